@@ -19,6 +19,7 @@
 #include "render/TextureMan.h"
 #include "render/draw/WorldDraw.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneDrawing.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void BuildWorld(Bench& b)
     // The terrain rectangle the pictures frame.
     TO& frame = *s.Terrain().AddTO();
     frame.mQuad.SetRect(RectF(0.0f, 0.0f, 128.0f, 72.0f));
-    s.mPreviewMesh.mTexture = b.textures->CreateTexture(VectorI(16, 16), false, true, 0);
+    s.Drawing().mPreviewMesh.mTexture = b.textures->CreateTexture(VectorI(16, 16), false, true, 0);
 }
 
 Bench& GetBench()

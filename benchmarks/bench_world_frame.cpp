@@ -17,6 +17,7 @@
 #include "foundation/ThreadPool.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
+#include "world/SceneDrawing.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void BuildWorld(Bench& b)
     test::WorldFixture& w = *b.world;
     w.Build(*b.textures, {3, 2, 1, 0});
     Scene& s = *w.mScene;
-    s.mDiscoveryMapReset = false;
+    s.Drawing().mDiscoveryMapReset = false;
     const RectF view(0.0f, 0.0f, 128.0f, 72.0f);
     for (int32_t index = s.mLayers.mLowest; index <= s.mLayers.mHighest; ++index)
     {

@@ -33,6 +33,7 @@
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 #include <cmath>
@@ -516,7 +517,7 @@ bool MakeScene(Scene& scene)
     scene.Fields().mGravityCenter = Centre;
     scene.Fields().mGravityStrength = 20.0f;
     scene.mIncludeBlueprints = true;
-    scene.mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
+    scene.Drawing().mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
     scene.mLayers.ResetToDefaults();
     const int32_t farLayer = -8;  // parallax 0.5
     if (Layer* far = scene.mLayers.GetLayer(farLayer))
@@ -596,7 +597,7 @@ bool MakeMapScene(Scene& scene)
     scene.Fields().mRadialGravity = true;
     scene.Fields().mGravityCenter = Centre;
     scene.mIncludeBlueprints = false;
-    scene.mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
+    scene.Drawing().mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
     scene.mLayers.ResetToDefaults();
     const int32_t farLayer = -8;
     if (Layer* far = scene.mLayers.GetLayer(farLayer))

@@ -16,6 +16,7 @@
 #include "game/WindowState.h"
 #include "render/Renderer.h"
 #include "ui/CoherentUI.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
@@ -47,7 +48,7 @@ int RunExitPath(LoadState& load, bool saveFirst)
     game.mSceneFiles->RunHookOnGameQuit();
     game.SaveUserConfig(true);
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
-        if (scene->TakeSaveDiscoveryMapRequest())
+        if (scene->Requests().TakeSaveDiscoveryMapRequest())
             gRenderer->Draw().SaveDiscoveryMap(scene);
     gSLVOptions->SaveSettingsFile();
     if (gRenderer->Context().mCreatedOk)

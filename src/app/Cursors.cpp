@@ -7,6 +7,7 @@
 #include "ui/EditWindowMan.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -159,7 +160,7 @@ void Cursors::UpdateCursor()
     EditWindow* window = mGame.mEditWindows.mWindowsHidden ? nullptr : mGame.mEditWindows.FindWindowAt(frame.mMouse, 15);
     int cursor = window ? ChooseEditWindowCursor(*window) : scene->mEditMode ? -1 : 1;
     if (cursor < 0)
-        SetCursorType(scene->mEditCursorType);
+        SetCursorType(scene->EditorState().mEditCursorType);
     else
         SelectCursor(mState, cursor);
 }

@@ -21,6 +21,7 @@
 #include "ui/CoherentUI.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneCameraFraming.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_video.h>
@@ -100,8 +101,8 @@ void EngineStart::StartFirstFrame()
     mGame.mCurrentScene->CameraFraming().UpdateCameraFromControllers();
     mGame.mCurrentScene->UpdateLayersForCamera();
     // The menu appears at once, without fading in.
-    mGame.mCurrentScene->mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);
-    mGame.mCurrentScene->mFullScrFadeTimer.mTime = mGame.mCurrentScene->mFullScrFadeTimer.mTimeLimit;
+    mGame.mCurrentScene->Drawing().mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);
+    mGame.mCurrentScene->Drawing().mFullScrFadeTimer.mTime = mGame.mCurrentScene->Drawing().mFullScrFadeTimer.mTimeLimit;
 }
 
 }  // namespace SLV

@@ -26,6 +26,7 @@
 #include "ui/LoadingScreen.h"
 #include "render/Renderer.h"
 #include "gameplay/SceneDrawLists.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
@@ -52,8 +53,8 @@ void DrawLoadingScene(bool preload)
     if (preload)
     {
         // Textures reach the GPU with the texture manager; the lists only empty here.
-        game.mGameScene.mPreloadList.count = 0;
-        game.mMenuScene.mPreloadList.count = 0;
+        game.mGameScene.Requests().mPreloadList.count = 0;
+        game.mMenuScene.Requests().mPreloadList.count = 0;
     }
 }
 
@@ -70,13 +71,13 @@ void UpdateLoadingTexts(const LoadState& load)
 void CollectPreloads()
 {
     SLVGame& game = *gSLVGame;
-    game.mGameScene.DrawLists().CollectUsedTextures(game.mGameScene.mPreloadList);
-    game.mMenuScene.DrawLists().CollectUsedTextures(game.mMenuScene.mPreloadList);
+    game.mGameScene.DrawLists().CollectUsedTextures(game.mGameScene.Requests().mPreloadList);
+    game.mMenuScene.DrawLists().CollectUsedTextures(game.mMenuScene.Requests().mPreloadList);
 }
 
 int32_t PreloadsLeft()
 {
-    return gSLVGame->mGameScene.mPreloadList.count + gSLVGame->mMenuScene.mPreloadList.count;
+    return gSLVGame->mGameScene.Requests().mPreloadList.count + gSLVGame->mMenuScene.Requests().mPreloadList.count;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "world/SceneFields.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 #include "world/SceneLibraryLinks.h"
 
@@ -333,7 +334,7 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
 {
     if (!scene)
         return;
-    Mesh& text = scene->mWorldTextMesh;
+    Mesh& text = scene->Drawing().mWorldTextMesh;
     const VectorF pixels = scene->mViewport.GetVectorF();
     auto toScreen = [&](const VectorF& world) {
         const VectorF r = scene->mLayers.InvertLayerTransform(world, 0) * pixels;

@@ -24,6 +24,7 @@
 #include "gameplay/SceneServices.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -87,8 +88,8 @@ void EditorFrame::UpdateSceneEditing(Scene& scene)
         SceneEditInput(scene).HandleSceneEditInput();
     SceneSelection selection = SceneSelection::Of(scene);
     selection.DropHiddenOrLockedSelection();
-    const EditInputState& input = scene.mEditInput;
-    scene.mToolBar.Update(mGame.mClock.mFrameTime, VectorF(float(input.mPointerPixels.mX),
+    const EditInputState& input = scene.EditorState().mEditInput;
+    scene.EditorState().mToolBar.Update(mGame.mClock.mFrameTime, VectorF(float(input.mPointerPixels.mX),
                                                           float(input.mPointerPixels.mY)));
     // SCENE mode with no gesture running.
     if (scene.mEditWhat == 0 && input.mSubMode == 0)

@@ -11,6 +11,7 @@
 #include "physics/materials/MaterialMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -247,8 +248,8 @@ void MaterialEditing::GoEditObjectMaterial()
 void MaterialEditing::GoEditMaterialPS(int32_t slot)
 {
     Scene& scene = *mGame.mCurrentScene;
-    scene.mEditChildPS = nullptr;
-    scene.mEditMaterialPSSlot = slot;
+    scene.EditorState().mEditChildPS = nullptr;
+    scene.EditorState().mEditMaterialPSSlot = slot;
     if (slot <= 0)
         return;
     if (SelectedObjectEdit::Of(scene).GetSelectedPS())
@@ -258,8 +259,8 @@ void MaterialEditing::GoEditMaterialPS(int32_t slot)
         mModes.EdyRequestEditWhat(ModePS, pageVisible, ModeMaterial);
         return;
     }
-    scene.mEditChildPS = nullptr;
-    scene.mEditMaterialPSSlot = 0;
+    scene.EditorState().mEditChildPS = nullptr;
+    scene.EditorState().mEditMaterialPSSlot = 0;
 }
 
 void MaterialEditing::GetColorPickerTableColors()

@@ -14,6 +14,7 @@
 #include "render/Texture.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -230,7 +231,7 @@ void SceneEditHUD::DrawEditMessages(bool windowsHidden)
 {
     Scene& scene = mScene;
     const VectorF size = scene.Cameras().mEditCamera.mViewportSize;
-    Mesh& mesh = scene.mMessageMesh;
+    Mesh& mesh = scene.Drawing().mMessageMesh;
     BeginText(mesh, scene.Services().PauseMesh().mTexture);
     const float cx = 0.5f * size.mX;
     const float cy = 0.6f * size.mY;

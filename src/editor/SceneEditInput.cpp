@@ -18,6 +18,7 @@
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -35,8 +36,8 @@ float AngleOf(const VectorF& v)
 
 SceneEditInput::SceneEditInput(Scene& scene)
     : mScene(scene),
-      mInput(scene.mEditInput),
-      mSelection(scene.mSelection),
+      mInput(scene.EditorState().mEditInput),
+      mSelection(scene.EditorState().mSelection),
       mSelect(SceneSelection::Of(scene)),
       mTransforms(SceneTransforms::Of(scene))
 {
@@ -51,10 +52,10 @@ void SceneEditInput::HandleSceneEditInput()
 {
     if (mInput.mWidgetHasPointer)
     {
-        mScene.mEditCursorType = 4;
+        mScene.EditorState().mEditCursorType = 4;
         return;
     }
-    mScene.mEditCursorType = 0;
+    mScene.EditorState().mEditCursorType = 0;
     switch (mScene.mEditWhat)
     {
     case EditWhatScene: HandleSceneMode(); break;
@@ -79,7 +80,7 @@ void SceneEditInput::HandleSceneEditInput()
 void SceneEditInput::UpdateToolBarAndHover(const VectorF& pointerView)
 {
     const VectorF window(float(mInput.mWindowSize.mX), float(mInput.mWindowSize.mY));
-    mScene.mToolBar.Update(0.0f, pointerView * window);
+    mScene.EditorState().mToolBar.Update(0.0f, pointerView * window);
     const bool active = mSelection.mToolBarActive;
     mSelection.mToolBarActive = true;
     mTransforms.UpdateTransformHover(pointerView);
@@ -112,7 +113,7 @@ void SceneEditInput::HandleSceneMode()
             mSelect.UpdateSelectionBounds(pointer);
             UpdateToolBarAndHover(pointer);
         }
-        const int32_t cursor = mScene.mEditCursorType;
+        const int32_t cursor = mScene.EditorState().mEditCursorType;
         // A point being dragged stays held even where the pointer left it.
         const bool dragging = in.mLeftDown && !in.mLeftPressed && !in.mLeftDragStarted;
         if (in.mSubMode == 0 && in.mFrameEdit && cursor != 1 && cursor != 2 && !dragging)
@@ -146,17 +147,17 @@ void SceneEditInput::HandleSceneMode()
     if (in.mSubMode == 0)
     {
         bool selecting = true;
-        const int32_t cursor = mScene.mEditCursorType;
+        const int32_t cursor = mScene.EditorState().mEditCursorType;
         if (in.mFrameEdit && cursor != 1 && cursor != 2 && (cursor < 11 || cursor > 13))
         {
             if (!in.mLeftDown || in.mLeftPressed)
                 PickFramePoint(in.mPointerView, selectionMods);
             else if (s.mFramePoint >= 0 && !in.mPanning && in.mPointerMoved)
                 DragFramePoint();
-            if (mScene.mEditCursorType == 0 && s.mPointerOverSelection)
-                mScene.mEditCursorType = 3;
+            if (mScene.EditorState().mEditCursorType == 0 && s.mPointerOverSelection)
+                mScene.EditorState().mEditCursorType = 3;
             s.mFrameVisible = !(in.mRectDrag && in.mNoToolKey) || s.mFramePoint >= 0;
-            selecting = mScene.mEditCursorType != 10;
+            selecting = mScene.EditorState().mEditCursorType != 10;
         }
         if (in.mLeftReleased && in.mFrameChanged)
         {
@@ -200,7 +201,7 @@ void SceneEditInput::HandleToolPress()
     EditInputState& in = mInput;
     SelectionInfo& s = mSelection;
     const int32_t tool = s.mHoverTool;
-    const bool onButton = s.mToolBarShown && mScene.mToolBar.count > 0 && tool >= ToolFlipX;
+    const bool onButton = s.mToolBarShown && mScene.EditorState().mToolBar.count > 0 && tool >= ToolFlipX;
     if (in.mLeftPressed)
     {
         int32_t subMode = 0;
@@ -270,7 +271,7 @@ void SceneEditInput::PickFramePoint(const VectorF& pointerView, bool selectionMo
     else
         s.mFramePoint = mTransforms.PickSelectedTOFramePoint(pointerView);
     if (s.mFramePoint >= 0)
-        mScene.mEditCursorType = 10;
+        mScene.EditorState().mEditCursorType = 10;
     if (!selectionMods)
         s.mToolBarActive = true;
 }
@@ -290,7 +291,7 @@ void SceneEditInput::DragFramePoint()
         mTransforms.MoveSelectedTOFramePoint(in.mPointerViewDelta);
     }
     in.mFrameChanged = true;
-    mScene.mEditCursorType = 10;
+    mScene.EditorState().mEditCursorType = 10;
 }
 
 void SceneEditInput::SelectByRectangle()
@@ -333,7 +334,7 @@ void SceneEditInput::EndGesture()
 void SceneEditInput::HandleMove()
 {
     EditInputState& in = mInput;
-    mScene.mEditCursorType = 3;
+    mScene.EditorState().mEditCursorType = 3;
     if ((in.mLeftDown || in.mMoveKey || in.mRotateKey) && !in.mPanning && (in.mPointerMoved || in.mMoveKey))
     {
         DefaultMan<TO>& tos = mScene.Terrain().mTOs;
@@ -384,7 +385,7 @@ void SceneEditInput::HandleScale()
     SelectionInfo& s = mSelection;
     if (in.mLeftDown)
     {
-        mScene.mEditCursorType = 4;
+        mScene.EditorState().mEditCursorType = 4;
         if (!in.mPanning && in.mPointerMoved)
         {
             mScene.SceneUndoAutoSaveStartSerie("TERRAIN - scale selected objects", Terrain);
@@ -409,7 +410,7 @@ void SceneEditInput::HandleRotate()
     SelectionInfo& s = mSelection;
     if (in.mLeftDown)
     {
-        mScene.mEditCursorType = 9;
+        mScene.EditorState().mEditCursorType = 9;
         if (!in.mPanning && in.mPointerMoved)
         {
             mScene.SceneUndoAutoSaveStartSerie("TERRAIN - rotate selected objects", Terrain);

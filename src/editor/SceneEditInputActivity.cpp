@@ -12,6 +12,7 @@
 #include "world/EditInputState.h"
 #include "world/SceneFields.h"
 #include "world/SelectionInfo.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -52,7 +53,7 @@ void SceneEditInput::HandleActivityMode()
                             float(in.mLeftPressPos.mY) / float(in.mWindowSize.mY));
         point = mScene.mLayers.ApplyLayerTransform(press, 0);
     }
-    mScene.mEditCursorType = in.mCtrl ? 2 : in.mShift ? 1 : 0;
+    mScene.EditorState().mEditCursorType = in.mCtrl ? 2 : in.mShift ? 1 : 0;
 
     if (in.mSubMode == 0)
         ClickActivity(point);
@@ -64,7 +65,7 @@ void SceneEditInput::HandleActivityMode()
     }
     else if (in.mSubMode == 1)
     {
-        mScene.mEditCursorType = 3;
+        mScene.EditorState().mEditCursorType = 3;
         ActivityBlueprint* entry = activity->GetSelected();
         if (entry && in.mLeftDown && in.mPointerMoved)
         {
@@ -110,7 +111,7 @@ void SceneEditInput::ClickActivity(const VectorF& point)
         const int32_t handle = selected ? selected->TargetPointAt(point) : -1;
         const int32_t vector = selected ? selected->TargetVectorAt(point) : -1;
         if (handle >= 0 || vector >= 0)
-            mScene.mEditCursorType = 4;
+            mScene.EditorState().mEditCursorType = 4;
         if (in.mLeftDragStarted)
         {
             if (handle >= 0)
@@ -146,7 +147,7 @@ void SceneEditInput::DragActivityTarget(const VectorF& point)
 {
     EditInputState& in = mInput;
     Activity& activity = *mScene.mActivity;
-    mScene.mEditCursorType = 4;
+    mScene.EditorState().mEditCursorType = 4;
     ActivityBlueprint* selected = activity.GetSelected();
     const bool ending = in.mLeftReleased || !in.mLeftDown;
     if (activity.mLinkDragging)

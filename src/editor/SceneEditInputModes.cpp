@@ -24,6 +24,7 @@
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -112,8 +113,8 @@ void SceneEditInput::HandlePSMode()
     if (in.mSubMode == 0 && in.mClick && mSelect.SelectPSAtPoint(point))
     {
         // A scene system is edited itself, not a child or a material's.
-        mScene.mEditChildPS = nullptr;
-        mScene.mEditMaterialPSSlot = 0;
+        mScene.EditorState().mEditChildPS = nullptr;
+        mScene.EditorState().mEditMaterialPSSlot = 0;
     }
     if (in.mSubMode >= 1 && in.mSubMode <= 3)
     {
@@ -151,8 +152,8 @@ void SceneEditInput::HandlePSMode()
         {
             copy->SetPositionTree(point);
             mScene.mBlueprintEditPSsOn = false;
-            mScene.mEditMaterialPSSlot = 0;
-            mScene.mEditChildPS = nullptr;
+            mScene.EditorState().mEditMaterialPSSlot = 0;
+            mScene.EditorState().mEditChildPS = nullptr;
             mScene.mEditedPS = nullptr;
             mSelect.SelectPS(copy);
         }
@@ -257,14 +258,14 @@ void SceneEditInput::HandleLightMode()
     {
         grabbed = lights.IsPointOnSelectedLight(point);
         if (grabbed)
-            mScene.mEditCursorType = 3;
+            mScene.EditorState().mEditCursorType = 3;
     }
     const VectorF delta = mScene.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0);
     if (in.mSubMode == 1)
     {
         if (in.mLeftDown && grabbed)
         {
-            mScene.mEditCursorType = 3;
+            mScene.EditorState().mEditCursorType = 3;
             if (in.mPointerMoved && !in.mPanning)
             {
                 mScene.UndoAutoSaveStartSerie("LIGHT - move light position", LightCategory);
@@ -281,7 +282,7 @@ void SceneEditInput::HandleLightMode()
     }
     else if (in.mSubMode == 3)
     {
-        mScene.mEditCursorType = 4;
+        mScene.EditorState().mEditCursorType = 4;
         if (in.mLeftDown && in.mPointerMoved && !in.mPanning)
         {
             mScene.UndoAutoSaveStartSerie("LIGHT - scale light radius", LightCategory);

@@ -22,6 +22,7 @@
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -240,7 +241,7 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
                                    gravity.mGravityStrength);
 
     // At the pointer the fragment's up turns to the local up there.
-    const VectorF pointer = target.mEditInput.mPointerWorld;
+    const VectorF pointer = target.EditorState().mEditInput.mPointerWorld;
     const float turn = keepPlace ? 0.0f : -(GravityAngle(target, pointer) + HalfPi);
     const VectorF offset = keepPlace ? VectorF() : pointer - fragment.GetSceneRect().GetCenter();
 
@@ -263,8 +264,8 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
     // A fragment stored upright goes back to where it was cut out.
     if (keepPlace && fragment.mPivotAngle != 0.0f)
         SceneTransforms::Of(target).RotateSelectedAround(fragment.mPivot, -fragment.mPivotAngle, false);
-    target.mSelection.mSelectionChanged = true;
-    selection.UpdateSelectionBounds(target.mEditInput.mPointerView);
+    target.EditorState().mSelection.mSelectionChanged = true;
+    selection.UpdateSelectionBounds(target.EditorState().mEditInput.mPointerView);
 
     target.Lifecycle().OnTerrainChanged();
     DrawOptions& options = target.mDrawOptions;

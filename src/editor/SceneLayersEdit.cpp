@@ -18,6 +18,7 @@
 #include "world/SceneTypes.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -113,7 +114,7 @@ SceneLayersEdit::SceneLayersEdit(SceneCore& core, SceneTerrain& terrain, Selecti
 
 SceneLayersEdit SceneLayersEdit::Of(Scene& scene)
 {
-    return SceneLayersEdit(scene, scene.Terrain(), scene.mSelection, scene.mGroups, scene.Cameras().mEditCamera);
+    return SceneLayersEdit(scene, scene.Terrain(), scene.EditorState().mSelection, scene.mGroups, scene.Cameras().mEditCamera);
 }
 
 SceneSelection SceneLayersEdit::Selection() const { return SceneSelection::Of(*mCore.mScene); }

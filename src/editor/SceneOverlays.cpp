@@ -11,6 +11,7 @@
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/ScreenButton.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -55,7 +56,7 @@ void CountDown(MOList& list, float dt)
 void SceneOverlays::BuildSelectionOverlay()
 {
     Scene& scene = mScene;
-    const SelectionInfo& s = scene.mSelection;
+    const SelectionInfo& s = scene.EditorState().mSelection;
     SceneServices& services = scene.Services();
 
     BasicArray<VectorF> points(256);
@@ -64,21 +65,21 @@ void SceneOverlays::BuildSelectionOverlay()
         AddEdges(points, colors, s.mRectSelectCorners, ColorRGBA(255, 255, 0, 155));
     if (s.mRectSelectPending)
         AddEdges(points, colors, s.mCorners, ColorRGBA(255, 255, 255, 155));
-    if (scene.mEditInput.mSubMode == 2)
+    if (scene.EditorState().mEditInput.mSubMode == 2)
     {
         points.Add(s.mBounds.GetCenter().GetRotatedLeft(scene.Cameras().mEditCamera.mOrientation));
-        points.Add(scene.mEditInput.mPointerWorld);
+        points.Add(scene.EditorState().mEditInput.mPointerWorld);
         colors.Add(ColorRGBA(0, 0, 0, 0));
         colors.Add(White);
     }
     services.HUDMesh(SceneServices::SelectionLineSlot).SetVertices(points, colors, PrimitiveLines);
 
     SceneTransforms::Of(scene).PlaceTransformToolBar();
-    for (int32_t i = 0; i < scene.mToolBar.count; ++i)
-        if (ScreenButton* button = scene.mToolBar.data[i])
+    for (int32_t i = 0; i < scene.EditorState().mToolBar.count; ++i)
+        if (ScreenButton* button = scene.EditorState().mToolBar.data[i])
             button->BuildMeshes();
 
-    const VectorF anchor = scene.mToolBar.mAnchor;
+    const VectorF anchor = scene.EditorState().mToolBar.mAnchor;
     Mesh& text = services.HUDMesh(SceneServices::SelectionTextSlot);
     VectorF pen = Truncated(anchor + VectorF(-8.0f, -90.0f));
     text.SetOutlinedText(std::string(), pen, White, Black);
@@ -102,7 +103,7 @@ void SceneOverlays::BuildSelectionOverlay()
 
 std::string SceneOverlays::GetSelectionSummaryText() const
 {
-    const SelectionInfo& s = mScene.mSelection;
+    const SelectionInfo& s = mScene.EditorState().mSelection;
     std::string text;
     if (s.mTOCount > 0)
     {

@@ -26,6 +26,7 @@
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -73,7 +74,7 @@ SceneSelection::SceneSelection(SceneCore& core, SceneTerrain& terrain, const Cam
 
 SceneSelection SceneSelection::Of(Scene& scene)
 {
-    return SceneSelection(scene, scene.Terrain(), scene.Cameras().mEditCamera, scene.mEditInput, scene.mSelection);
+    return SceneSelection(scene, scene.Terrain(), scene.Cameras().mEditCamera, scene.EditorState().mEditInput, scene.EditorState().mSelection);
 }
 
 int32_t SceneSelection::GetMOIndexAtPoint(const VectorF& point) const

@@ -22,6 +22,7 @@
 #include "world/SceneTypes.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -50,7 +51,7 @@ SceneTOEdit::SceneTOEdit(SceneCore& core, SceneTerrain& terrain, SceneFields& fi
 
 SceneTOEdit SceneTOEdit::Of(Scene& scene)
 {
-    return SceneTOEdit(scene, scene.Terrain(), scene.Fields(), scene.mSelection, scene.mGroups,
+    return SceneTOEdit(scene, scene.Terrain(), scene.Fields(), scene.EditorState().mSelection, scene.mGroups,
                        scene.Cameras().mEditCamera);
 }
 

@@ -22,6 +22,7 @@
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -82,8 +83,8 @@ SceneTransforms::SceneTransforms(SceneCore& core, SceneTerrain& terrain, SceneFi
 
 SceneTransforms SceneTransforms::Of(Scene& scene)
 {
-    return SceneTransforms(scene, scene.Terrain(), scene.Fields(), scene.Cameras().mEditCamera, scene.mEditInput,
-                           scene.mSelection, scene.mToolBar, scene.mEditCursorType);
+    return SceneTransforms(scene, scene.Terrain(), scene.Fields(), scene.Cameras().mEditCamera, scene.EditorState().mEditInput,
+                           scene.EditorState().mSelection, scene.EditorState().mToolBar, scene.EditorState().mEditCursorType);
 }
 
 template <typename F>

@@ -21,6 +21,7 @@
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -72,17 +73,17 @@ SelectedObjectEdit SelectedObjectEdit::Of(Scene& scene)
 PS* SelectedObjectEdit::GetSelectedPS()
 {
     Scene& scene = *mCore.mScene;
-    PS* candidate = scene.mEditMaterialPSSlot > 0 ? scene.GetSelectedMaterialPS() : nullptr;
+    PS* candidate = scene.EditorState().mEditMaterialPSSlot > 0 ? scene.GetSelectedMaterialPS() : nullptr;
     if (!candidate && mCore.mBlueprintEditPSsOn)
         candidate = SelectedIn(mCore.mBlueprintEditPSs.mPSs);
     // A system put into editing directly stands before the list's selection.
     if (!candidate)
         candidate = mCore.mEditedPS ? mCore.mEditedPS : SelectedIn(mCore.mPSs.mPSs);
-    if (scene.mEditChildPS)
+    if (scene.EditorState().mEditChildPS)
     {
-        if (candidate && (scene.mEditChildPS == candidate || HasDescendant(*candidate, scene.mEditChildPS)))
-            return scene.mEditChildPS;
-        scene.mEditChildPS = nullptr;
+        if (candidate && (scene.EditorState().mEditChildPS == candidate || HasDescendant(*candidate, scene.EditorState().mEditChildPS)))
+            return scene.EditorState().mEditChildPS;
+        scene.EditorState().mEditChildPS = nullptr;
     }
     return candidate;
 }
@@ -92,8 +93,8 @@ std::string SelectedObjectEdit::GetSelectedPSWhere()
     static const char* const slots[] = {"dent", "entry hole", "exit hole", "grind", "hit",
                                         "burn", "ash",        "melt",      "Aurium charge"};
     const Scene& scene = *mCore.mScene;
-    std::string where = scene.mEditChildPS ? "child PS of " : "";
-    const int32_t slot = scene.mEditMaterialPSSlot;
+    std::string where = scene.EditorState().mEditChildPS ? "child PS of " : "";
+    const int32_t slot = scene.EditorState().mEditMaterialPSSlot;
     if (slot >= 3 && slot <= 11)
         return where + slots[slot - 3] + " PS of selected material";
     if (slot > 0)
@@ -179,7 +180,7 @@ void SelectedObjectEdit::STO_SetFillColor(const ColorRGBA& color)
 void SelectedObjectEdit::STO_ScaleXY(float xPercent, float yPercent)
 {
     Scene& scene = *mCore.mScene;
-    SelectionInfo& selection = scene.mSelection;
+    SelectionInfo& selection = scene.EditorState().mSelection;
     const RectF from = selection.mBounds;
     const VectorF size = from.GetSize();
     const VectorF scaled(size.mX * xPercent * 0.01f, size.mY * yPercent * 0.01f);

@@ -9,6 +9,7 @@
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
 #include "particles/PS.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -45,8 +46,8 @@ void EditingSwitches::GoEditChildPSInTree(int index)
         return;
     if (PS* edited = scene->GetSelectedPS())
         if (PS* member = PS::GetPSInTree(edited, index))
-            scene->mEditChildPS = member;
-    scene->mPSEditViewRefresh = true;
+            scene->EditorState().mEditChildPS = member;
+    scene->EditorState().mPSEditViewRefresh = true;
 }
 
 void EditingSwitches::GoEditParentPS()

@@ -17,6 +17,7 @@
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -279,9 +280,9 @@ void EngineFileWatchers::RouteScriptChanges()
         mGame.mReloadScheduler->RestartReloadTimer(LibTextures);
     }
     if (mGame.mScriptEditing->mResetScene)
-        scene->mResetRequest = true;
+        scene->Requests().mResetRequest = true;
     if (mGame.mScriptEditing->mRunScript)
-        scene->SetPendingScript(mGame.mScriptEditing->mExtraScript);
+        scene->Requests().SetPendingScript(mGame.mScriptEditing->mExtraScript);
 }
 
 }  // namespace SLV

@@ -7,6 +7,8 @@
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "render/Renderer.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -36,11 +38,11 @@ FrameGame MakeFrameGame(SLVGame& game)
 void ApplyFrameDrawReport(SLVGame& game, const FrameDrawReport& report)
 {
     if (report.mPreloaded)
-        report.mPreloaded->mPreloadList.count = 0;
+        report.mPreloaded->Requests().mPreloadList.count = 0;
     if (report.mStreamed)
-        DropLastTextures(report.mStreamed->mPreloadList, report.mStreamedCount);
+        DropLastTextures(report.mStreamed->Requests().mPreloadList, report.mStreamedCount);
     if (report.mBaked)
-        report.mBaked->mHasPreview = false;
+        report.mBaked->Drawing().mHasPreview = false;
     // The long bake is not counted as game time.
     if (report.mShortFrame && game.mClock.mShortFrames == 0)
         game.mClock.mShortFrames = 1;

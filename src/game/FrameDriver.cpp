@@ -25,6 +25,7 @@
 #include "ui/EditWindowMan.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_timer.h>
@@ -59,13 +60,13 @@ bool RendererReady()
 // file's own step reports a failure.
 bool RunDiscoveryMapRequest(Scene& scene)
 {
-    if (scene.TakeSaveDiscoveryMapRequest())
+    if (scene.Requests().TakeSaveDiscoveryMapRequest())
     {
         if (RendererReady())
             gRenderer->Draw().SaveDiscoveryMap(&scene);
         return true;
     }
-    if (scene.TakeLoadDiscoveryMapRequest())
+    if (scene.Requests().TakeLoadDiscoveryMapRequest())
     {
         if (RendererReady())
             gRenderer->Draw().LoadDiscoveryMap(&scene);
@@ -119,7 +120,7 @@ void FrameDriver::Run()
 
     // Preloading: these draws upload the pictures of a scene the player does not see.
     Note(FrameStep::Preloading);
-    if (game.mMenuScene.mPreloadList.count > 0)
+    if (game.mMenuScene.Requests().mPreloadList.count > 0)
     {
         CurrentSceneFor menu(game, &game.mMenuScene);
         FrameRequest request = DefaultRequest();
@@ -128,7 +129,7 @@ void FrameDriver::Run()
         request.mDrawSceneTexts = true;
         DrawScene(&game.mMenuScene, request);
     }
-    if (game.mGameScene.mPreloadList.count > 0)
+    if (game.mGameScene.Requests().mPreloadList.count > 0)
     {
         CurrentSceneFor gameScene(game, &game.mGameScene);
         FrameRequest request = DefaultRequest();
@@ -199,7 +200,7 @@ void FrameDriver::Run()
         Note(FrameStep::ExtraScript);
         scene = game.mCurrentScene;
         std::string script;
-        script.swap(scene->mPendingScript);
+        script.swap(scene->Requests().mPendingScript);
         if (!script.empty() && scene->mLuaMan)
         {
             scene->mLuaMan->RunString(script, true);
@@ -313,7 +314,7 @@ void FrameDriver::BakeFromBootFile()
     config.mBakeMode = false;
     if (!config.mSaveAsName.empty())
         scene.Identity().SetName(config.mSaveAsName);
-    scene.mSaveRequested = true;
+    scene.Requests().mSaveRequested = true;
 }
 
 void FrameDriver::Advance(uint32_t now)

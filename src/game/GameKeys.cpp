@@ -38,6 +38,8 @@
 #include "world/SceneDayLight.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneRequests.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -247,9 +249,9 @@ void GameKeys::HandleFunctionKeys()
     if (k.ChordReleased(SDLK_LCTRL, SDLK_b))
         EditSelectedBlueprint(scene);
     if (k.CtrlChord(SDLK_F10))
-        scene.mSaveDiscoveryMapRequest = true;
+        scene.Requests().mSaveDiscoveryMapRequest = true;
     if (k.ShiftChord(SDLK_F10))
-        scene.mLoadDiscoveryMapRequest = true;
+        scene.Requests().mLoadDiscoveryMapRequest = true;
     if (k.Chord(SDLK_F10) && gUserConfig)
         gUserConfig->mShowFPS = !gUserConfig->mShowFPS;
     if (k.Chord(SDLK_F11) && !allowed && !windows.mAgreementShown)
@@ -307,7 +309,7 @@ void GameKeys::EditSelectedBlueprint(Scene& scene)
     if (scene.mEditWhat != ModeBlueprint)
     {
         scene.DrawLists().SetEditWhat(ModeBlueprint);
-        scene.mEditInput.mSubMode = 0;
+        scene.EditorState().mEditInput.mSubMode = 0;
     }
     if (!mGame.mEditWindows.mWindowsHidden)
         mGame.mEditWindows.SelectEditPage(ModeBlueprint);
@@ -381,7 +383,7 @@ void GameKeys::HandleEditorViewKeys()
     if (k.ButtonPressed(SDL_BUTTON_MIDDLE))
     {
         scene.DrawLists().SetEditWhat(scene.mEditWhat == ModeScene ? ModeActivity : ModeScene);
-        scene.mEditInput.mSubMode = 0;
+        scene.EditorState().mEditInput.mSubMode = 0;
     }
     if (k.Chord(SDLK_LCTRL, SDLK_LSHIFT, SDLK_k))
         scene.mDrawOptions.mDebugSwitchK = !scene.mDrawOptions.mDebugSwitchK;
@@ -439,7 +441,7 @@ void GameKeys::HandleEditSaveUndoKeys()
     Scene& scene = *current;
     const KeyPoll k = Keys();
     if (k.ChordReleased(SDLK_LCTRL, SDLK_s) || k.ChordReleased(SDLK_RCTRL, SDLK_s))
-        scene.mSaveRequested = true;
+        scene.Requests().mSaveRequested = true;
     if (scene.mEditWhat != ModeScene && scene.mEditWhat != ModeLight && scene.mEditWhat != ModeActivity)
         return;
     // Holding the chord lets Z repeat: one step each time.
@@ -598,7 +600,7 @@ void GameKeys::HandleEditCameraKeys()
     const KeyPoll k = Keys();
 
     const bool panning = k.Held(SDL_BUTTON_RIGHT) || k.ButtonPressed(SDL_BUTTON_RIGHT) || k.Down(SDLK_SPACE);
-    scene.mEditInput.mPanning = panning;
+    scene.EditorState().mEditInput.mPanning = panning;
     if (panning && k.Moved() && gGameInput)
     {
         camera.mPositionTarget +=

@@ -17,7 +17,10 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneRequests.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -203,7 +206,7 @@ bool GameSceneFiles::SaveScene(const std::string& name)
             return false;
         scene.Identity().SetName(name);
     }
-    scene.mSaveRequested = true;
+    scene.Requests().mSaveRequested = true;
     if (gUserConfig)
     {
         gUserConfig->mLastSceneFile = scene.mName + ".png";
@@ -279,14 +282,14 @@ void GameSceneFiles::RequestCreateTexture(const std::string& name, int32_t layer
 
 bool GameSceneFiles::CanCreateTextureFromSelectedTOs() const
 {
-    const SelectionInfo& selection = mGame.mCurrentScene->mSelection;
+    const SelectionInfo& selection = mGame.mCurrentScene->EditorState().mSelection;
     return selection.mTOCount > 0 && selection.mFirstLayer == selection.mLastLayer;
 }
 
 void GameSceneFiles::CreateTextureFromSelectedTOs()
 {
     if (CanCreateTextureFromSelectedTOs())
-        RequestCreateTexture("yap, create", mGame.mCurrentScene->mSelection.mFirstLayer);
+        RequestCreateTexture("yap, create", mGame.mCurrentScene->EditorState().mSelection.mFirstLayer);
 }
 
 bool GameSceneFiles::GetActivityEditEnabled()

@@ -30,6 +30,7 @@
 #include "ui/CoherentUI.h"
 #include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -372,7 +373,7 @@ void GameUpdate::UpdatePointer(Scene& scene)
 
 void GameUpdate::UpdateEditInput(Scene& scene)
 {
-    EditInputState& input = scene.mEditInput;
+    EditInputState& input = scene.EditorState().mEditInput;
     const VectorI size = mGame.mWindow.mWindowSize;
     const VectorF window(float(std::max(size.mX, 1)), float(std::max(size.mY, 1)));
     const VectorF view(float(mWindowMouse.mX) / window.mX, float(mWindowMouse.mY) / window.mY);

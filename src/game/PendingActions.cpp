@@ -25,6 +25,8 @@
 #include "render/Renderer.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -51,7 +53,7 @@ std::string Take(std::string& request)
 int PendingActions::RunGroupA()
 {
     SLVGame& game = mGame;
-    if (Take(game.mCurrentScene->mBlueprintPhotoRequest))
+    if (Take(game.mCurrentScene->Requests().mBlueprintPhotoRequest))
     {
         SaveEditedBlueprint(*game.mCurrentScene);
         return 1;
@@ -77,7 +79,7 @@ int PendingActions::RunGroupA()
 int PendingActions::RunGroupB()
 {
     SLVGame& game = mGame;
-    if (Take(game.mCurrentScene->mSaveRequested))
+    if (Take(game.mCurrentScene->Requests().mSaveRequested))
     {
         SaveSceneToMainLibrary(*game.mCurrentScene);
         return 1;
@@ -230,8 +232,8 @@ void PendingActions::SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, 
 
 void PendingActions::SaveEditedBlueprint(Scene& scene)
 {
-    Assembly* assembly = scene.mBlueprintPhotoAssembly;
-    scene.mBlueprintPhotoAssembly = nullptr;
+    Assembly* assembly = scene.Requests().mBlueprintPhotoAssembly;
+    scene.Requests().mBlueprintPhotoAssembly = nullptr;
     // The assembly may have been deleted since the request was made.
     if (assembly && (assembly == scene.mEditAssembly || IsListed(scene.mAssemblies, assembly) ||
                      IsListed(scene.mBlueprintEditAssemblies, assembly)))
@@ -486,7 +488,7 @@ void PendingActions::BakeDayLightStep(Scene& scene)
     Message(DayLightProgressText(day.mDayLightBakeState[0], day.mDayLightBakeFrames), cancel, 255);
     day.BakeDayLightStep();
     if (!scene.mDayLightBaking)
-        scene.mDiscoveryMapReset = true;
+        scene.Drawing().mDiscoveryMapReset = true;
     EndInputFrame();
 }
 

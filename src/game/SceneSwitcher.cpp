@@ -12,6 +12,7 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -89,9 +90,9 @@ void SceneSwitcher::SwitchToGame()
         return;
     Scene& scene = game.mGameScene;
     game.SetCurrentScene(&scene, true);
-    if (scene.mResetRequest)
+    if (scene.Requests().mResetRequest)
     {
-        scene.mResetRequest = false;
+        scene.Requests().mResetRequest = false;
         game.mFrameDriver->DrawMessageFrame(Restarting, "", 150);
         game.DoSceneReset(false);
     }

@@ -16,6 +16,8 @@
 #include "physics/MO.h"
 #include "world/Light.h"
 #include "world/SceneFields.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -612,8 +614,8 @@ void SceneContent::DeletePSAt(int32_t index, bool twin)
     if (!twin && mScene.mLayers.RemovePS(ps))
         mScene.mLayers.RemoveChildPSs(ps);
     mScene.UnqueuePSReindex(ps);
-    if (mScene.mEditChildPS && mScene.mEditChildPS->GetRoot() == ps)
-        mScene.mEditChildPS = nullptr;
+    if (mScene.EditorState().mEditChildPS && mScene.EditorState().mEditChildPS->GetRoot() == ps)
+        mScene.EditorState().mEditChildPS = nullptr;
     if (mScene.mEditedPS == ps)
         mScene.mEditedPS = nullptr;
     list.DeletePS(index);
@@ -644,7 +646,7 @@ void SceneContent::DeleteLightAt(int32_t index, bool twin)
         if (Layer* layer = mScene.mLayers.GetLayer(0))
             layer->RemoveLight(light);
     RemoveFrom(mScene.mChangedLights, light);
-    RemoveFrom(mScene.mVisibleLights, light);
+    RemoveFrom(mScene.Drawing().mVisibleLights, light);
     if (light->mID >= 0 && light->mID < list.mIds.count && list.mIds.data[light->mID] == light)
         list.mIds.data[light->mID] = nullptr;
     list.DeleteAt(index);

@@ -36,6 +36,7 @@
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -362,8 +363,8 @@ void SceneUpdate::UpdateActiveSets()
     }
     if (!s.mActiveSetsReset)
     {
-        if (s.mMiniMapChanged)
-            s.mMiniMapChanged = false;
+        if (s.Drawing().mMiniMapChanged)
+            s.Drawing().mMiniMapChanged = false;
         else if (s.mActivePoints.count == 0 && s.mActiveFragments.count == s.mActiveFragmentsPrevious.count)
         {
             bool same = true;
@@ -412,7 +413,7 @@ void SceneUpdate::RecomputeActiveSets()
         PS* ps = s.mPSs.mPSs.data[i];
         if (ps->mMiniMapPS)
         {
-            SetPSActive(s.mPSs, ps, s.mMiniMapOpacity > 0.0f);
+            SetPSActive(s.mPSs, ps, s.Drawing().mMiniMapOpacity > 0.0f);
             continue;
         }
         Assembly* a = RootOf(ps)->mAssemblyLinked;
@@ -581,48 +582,48 @@ void SceneUpdate::DestroyMarkedAssemblies()
 void SceneUpdate::UpdateFullScreenFade()
 {
     Scene& s = mScene;
-    Timer& t = s.mFullScrFadeTimer;
+    Timer& t = s.Drawing().mFullScrFadeTimer;
     if (t.mPaused)
         return;
     t.Update(s.mDt);
     if (t.mTimeLimit > t.mTime)
-        s.mFullScrFadeColor = s.mFullScrFadeStartColor.GetMorphedTo(s.mFullScrFadeEndColor, t.GetMorphTime());
+        s.Drawing().mFullScrFadeColor = s.Drawing().mFullScrFadeStartColor.GetMorphedTo(s.Drawing().mFullScrFadeEndColor, t.GetMorphTime());
     else
     {
         t.mPaused = true;
-        s.mFullScrFadeColor = s.mFullScrFadeEndColor;
+        s.Drawing().mFullScrFadeColor = s.Drawing().mFullScrFadeEndColor;
     }
 }
 
 void SceneUpdate::FullScrFadeTo(const ColorRGBA& color, float time)
 {
     Scene& s = mScene;
-    Timer& t = s.mFullScrFadeTimer;
+    Timer& t = s.Drawing().mFullScrFadeTimer;
     if (time > 0.0f)
     {
         // From where the last fade was heading, not from where it got to.
-        s.mFullScrFadeStartColor = s.mFullScrFadeEndColor;
-        s.mFullScrFadeEndColor = color;
+        s.Drawing().mFullScrFadeStartColor = s.Drawing().mFullScrFadeEndColor;
+        s.Drawing().mFullScrFadeEndColor = color;
         t.mTime = 0.0f;
         t.mTimeLimit = time;
         t.mHasLimit = true;
         t.mPaused = false;
         return;
     }
-    s.mFullScrFadeStartColor = s.mFullScrFadeEndColor = s.mFullScrFadeColor = color;
+    s.Drawing().mFullScrFadeStartColor = s.Drawing().mFullScrFadeEndColor = s.Drawing().mFullScrFadeColor = color;
     t.mPaused = true;
 }
 
 void SceneUpdate::UpdateMiniMap()
 {
     Scene& s = mScene;
-    const float before = s.mMiniMapOpacity;
+    const float before = s.Drawing().mMiniMapOpacity;
     const float step = 3.0f * s.mDt;
-    float opacity = s.mMiniMapZoomLimit > s.Cameras().GetFinalCamera().mZoom ? before - step : before + step;
+    float opacity = s.Drawing().mMiniMapZoomLimit > s.Cameras().GetFinalCamera().mZoom ? before - step : before + step;
     opacity = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
     if ((opacity == 0.0f) != (before == 0.0f))
-        s.mMiniMapChanged = true;
-    s.mMiniMapOpacity = opacity;
+        s.Drawing().mMiniMapChanged = true;
+    s.Drawing().mMiniMapOpacity = opacity;
 }
 
 void SceneUpdate::StepBlueprintEditorObjects(int32_t steps)
@@ -662,8 +663,8 @@ void SceneUpdate::CollectVisibleLights()
     Scene& s = mScene;
     if (Layer* layer = s.mLayers.GetLayer(0))
     {
-        s.mVisibleLights.SetSize(0, s.mVisibleLights.capacity);
-        layer->QueryLights(s.mVisibleLights, layer->mViewRect);
+        s.Drawing().mVisibleLights.SetSize(0, s.Drawing().mVisibleLights.capacity);
+        layer->QueryLights(s.Drawing().mVisibleLights, layer->mViewRect);
     }
 }
 

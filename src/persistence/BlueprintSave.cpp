@@ -7,6 +7,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "script/LuaMan.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -22,8 +23,8 @@ bool Scene::SaveEditedBlueprint()
     // write leaves it alone and the file watcher sees no change of ours.
     assembly->ImportExternalScript();
     assembly->mBlueprintChanged = true;
-    mBlueprintPhotoAssembly = assembly;
-    mBlueprintPhotoRequest = true;
+    Requests().mBlueprintPhotoAssembly = assembly;
+    Requests().mBlueprintPhotoRequest = true;
     if (gUserConfig)
         gUserConfig->mLastBlueprint = WStringToString(assembly->mFilePath);
     if (!mName.empty() && GetEditedBlueprintBelongsToCurrentScene())

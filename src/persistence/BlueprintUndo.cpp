@@ -15,6 +15,7 @@
 #include "persistence/SceneUndo.h"
 #include "physics/MO.h"
 #include "world/Light.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -356,8 +357,8 @@ bool Scene::SelectEditBlueprintPS()
     const BlueprintPS* entry = mEditAssembly ? Selected(mEditAssembly->mBlueprint.mPSs) : nullptr;
     if (!entry || !SelectBuilt(mBlueprintEditPSs.mPSs, entry->mPSId, mBlueprintEditPSsOn))
         return false;
-    mEditChildPS = nullptr;
-    mEditMaterialPSSlot = 0;
+    EditorState().mEditChildPS = nullptr;
+    EditorState().mEditMaterialPSSlot = 0;
     return true;
 }
 

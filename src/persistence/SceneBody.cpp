@@ -25,6 +25,8 @@
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -240,8 +242,8 @@ void Scene::WriteScene(File& file)
     Sounds().mSoundSets.Save(file);
     mLayers.Save(file);
     mLights.Save(file);
-    for (float channel : {mAmbientLightColor.mRed, mAmbientLightColor.mGreen, mAmbientLightColor.mBlue,
-                          mAmbientLightColor.mAlpha})
+    const ColorRGBAF& ambient = Drawing().mAmbientLightColor;
+    for (float channel : {ambient.mRed, ambient.mGreen, ambient.mBlue, ambient.mAlpha})
         file.SaveFloat(channel);
     SaveColor3(file, DayLight().mDayLight.GetSurfaceAmbientColorNight());
     SaveColor3(file, DayLight().mDayLight.GetSurfaceAmbientColorDay());
@@ -272,7 +274,7 @@ void Scene::WriteScene(File& file)
         if (mPSs.mPSs.data[i]->mIncludeInScene)
             mPSs.mPSs.data[i]->Save(file);
 
-    SaveTerrainEditState(file, mSelection);
+    SaveTerrainEditState(file, EditorState().mSelection);
     WriteSceneActivity(*this, file);
     SaveSceneGroups(file, mGroups);
 }
@@ -346,9 +348,11 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
     if (v >= 7)
         mLights.Load(file, this);
     if (v >= 8)
-        for (float* channel : {&mAmbientLightColor.mRed, &mAmbientLightColor.mGreen, &mAmbientLightColor.mBlue,
-                               &mAmbientLightColor.mAlpha})
+    {
+        ColorRGBAF& ambient = Drawing().mAmbientLightColor;
+        for (float* channel : {&ambient.mRed, &ambient.mGreen, &ambient.mBlue, &ambient.mAlpha})
             file.LoadFloat(*channel);
+    }
     if (v >= 9)
     {
         DayLight().mDayLight.SetSurfaceAmbientColorNight(LoadColor3(file));
@@ -446,8 +450,8 @@ void Scene::ReadScene(File& file, const WStringArray* storedTextures, const WStr
         }
     }
 
-    LoadTerrainEditState(file, mSelection);
-    mSelection.mSelectionChanged = true;
+    LoadTerrainEditState(file, EditorState().mSelection);
+    EditorState().mSelection.mSelectionChanged = true;
 
     if (v >= 3 && v <= 10)
         ReadSceneActivity(*this, file);

@@ -21,6 +21,8 @@
 #include "world/SceneTimers.h"
 #include "world/TO.h"
 #include "world/Water.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -132,7 +134,7 @@ void Scene::Clear()
     mJoints.mActiveList.SetSize(0, 2048);
     mPSs.DeleteAll();
     mPSs.RebuildIndex();
-    mEditChildPS = nullptr;
+    EditorState().mEditChildPS = nullptr;
     mPSsToReindex.SetSize(0, 2048);
     mChangedLights.SetSize(0, 2048);
     mSaveBPAssembly = nullptr;
@@ -159,8 +161,8 @@ void Scene::Clear()
 
     for (Mesh& mesh : Services().mHUDMeshes)
         mesh.Reset();
-    mPreviewMesh.Reset();
-    mDiscoveryMapReset = true;
+    Drawing().mPreviewMesh.Reset();
+    Drawing().mDiscoveryMapReset = true;
     Cameras().mUseCamera = false;
     SceneCameras& cameras = Cameras();
     for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})

@@ -34,6 +34,7 @@
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -521,7 +522,7 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         file.SaveFloat(identity.mAuthorEditSeconds.data[i]);
     identity.mTags.Save(file);
     StringArray().Save(file);
-    mMapRect.Save(file);
+    Drawing().mMapRect.Save(file);
     for (int i = 0; i < 6; ++i)
         file.SaveFloat(0.0f);
     file.SaveInt(SceneActivityHasEntry(*this, "Standard Kelvan") ? 1 : 0);
@@ -597,7 +598,7 @@ bool Scene::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
 
     mSavedMessageTimer.mTime = 0.0f;
     mSceneChanged = false;
-    mHasPreview = true;
+    Drawing().mHasPreview = true;
     return true;
 }
 
@@ -707,10 +708,10 @@ bool Scene::LoadScene(const std::u16string& name, bool lookUp, bool createActivi
     identity.mTags.SetSize(0, 0);
     for (int32_t i = 0; i < header.tags.count; ++i)
         identity.mTags.Add(header.tags.strings[size_t(i)]);
-    mMapRect = header.mapRect;
+    Drawing().mMapRect = header.mapRect;
     identity.AddAuthor(identity.mAuthor);
 
-    mHasPreview = !mIsMenuScene;
+    Drawing().mHasPreview = !mIsMenuScene;
 
     SetSceneLoadingStage("Extracting textures and sounds");
     // Everything the file carries is read and checked before any of it is written.

@@ -20,6 +20,7 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -196,7 +197,7 @@ bool SceneUndo::IsEditingBlueprintPart()
             return true;
         break;
     case EditWhatPS:
-        if (scene.mBlueprintEditPSsOn && scene.mEditMaterialPSSlot < 1)
+        if (scene.mBlueprintEditPSsOn && scene.EditorState().mEditMaterialPSSlot < 1)
         {
             PS* root = Selected<PS>(scene.mBlueprintEditPSs.mPSs);
             // Bounded by the list sizes: a damaged parent chain cannot loop forever.
@@ -218,7 +219,7 @@ bool SceneUndo::IsEditingBlueprintPart()
 
 bool SceneUndo::EditsMaterials() const
 {
-    return mScene.mEditWhat == EditWhatMaterial || (mScene.mEditWhat == EditWhatPS && mScene.mEditMaterialPSSlot > 0);
+    return mScene.mEditWhat == EditWhatMaterial || (mScene.mEditWhat == EditWhatPS && mScene.EditorState().mEditMaterialPSSlot > 0);
 }
 
 // The edited material PS is saved to its library file with the materials.
@@ -305,10 +306,10 @@ PS* Scene::GetSelectedMaterialPS()
 {
     // The material list's current entry stands for the editor's selected material.
     Material* material = gMaterialMan ? Selected<Material>(*gMaterialMan) : nullptr;
-    if (!material || mEditMaterialPSSlot < 3 || mEditMaterialPSSlot > 11)
+    if (!material || EditorState().mEditMaterialPSSlot < 3 || EditorState().mEditMaterialPSSlot > 11)
         return nullptr;
     // Slots 3 to 10 are the lists dent to melt, 11 the Aurium charge (list 0).
-    const MaterialPSList list = material->GetPSList(mEditMaterialPSSlot == 11 ? 0 : mEditMaterialPSSlot - 2);
+    const MaterialPSList list = material->GetPSList(EditorState().mEditMaterialPSSlot == 11 ? 0 : EditorState().mEditMaterialPSSlot - 2);
     const int32_t index = list.mNames->selected;
     return index >= 0 && index < list.mPSs->count ? list.mPSs->data[index] : nullptr;
 }

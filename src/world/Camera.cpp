@@ -5,8 +5,7 @@
 #include <numbers>
 
 #include "foundation/Strings.h"
-#include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+#include "physics/SceneLinks.h"
 
 namespace SLV {
 
@@ -395,7 +394,7 @@ void Camera::SetPosition(const VectorF& point, bool orient)
     mPosition = mPositionStart = mPositionTarget = point;
     if (orient && mScene)
     {
-        const VectorF g = mScene->Fields().GetGravityAtPoint(point);
+        const VectorF g = GetSceneGravityAtPoint(mScene, point);
         mOrientation = WrapAngle(std::atan2(g.mY, g.mX) + Pi * 0.5f);
         mOrientationAngle.SetAngleToRadians(mOrientation);
         mOrientationStart = mOrientationTarget = mOrientation;

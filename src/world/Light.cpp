@@ -14,7 +14,8 @@
 #include "physics/SceneLinks.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -64,9 +65,9 @@ Light::Light()
 Light::~Light()
 {
     ReleaseOwnerSounds(mPlayingSounds, true);
-    if (mInChangedList && mScene)
+    if (SceneCore* core = mInChangedList ? GetSceneCore(mScene) : nullptr)
     {
-        BasicArray<Light*>& changed = mScene->mChangedLights;
+        BasicArray<Light*>& changed = core->mChangedLights;
         for (int32_t i = changed.count - 1; i >= 0; --i)
             if (changed.data[i] == this)
             {
@@ -312,8 +313,8 @@ void Light::Update(float dt)
 void Light::QueueForDeletion()
 {
     mToDelete = true;
-    if (mScene && !mBlueprintEditorLight)
-        mScene->mLightsToDelete.Add(mID);
+    if (SceneCore* core = mBlueprintEditorLight ? nullptr : GetSceneCore(mScene))
+        core->mLightsToDelete.Add(mID);
 }
 
 void Light::Reset()
@@ -328,10 +329,11 @@ void Light::Reset()
 
 void Light::MarkChanged()
 {
-    if (mBlueprintEditorLight || !mScene || mInChangedList)
+    SceneCore* core = mBlueprintEditorLight || mInChangedList ? nullptr : GetSceneCore(mScene);
+    if (!core)
         return;
     mInChangedList = true;
-    mScene->mChangedLights.Add(this);
+    core->mChangedLights.Add(this);
 }
 
 void Light::MirrorLinkHorizontally()
@@ -346,8 +348,9 @@ void Light::SetIncludeInScene(bool include)
 {
     const bool wasIncluded = mIncludeInScene;
     mIncludeInScene = include;
-    if (include && !wasIncluded && mScene && (mSceneID < 0 || !mScene->IsEditIdUnique(mSceneID, this)))
-        mSceneID = mScene->mNextEditId++;
+    SceneCore* core = include && !wasIncluded ? GetSceneCore(mScene) : nullptr;
+    if (core && (mSceneID < 0 || !IsEditIdUniqueInScene(mScene, mSceneID, this)))
+        mSceneID = core->mNextEditId++;
 }
 
 void Light::DetachFromAssembly()

@@ -3,7 +3,6 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -6,7 +6,8 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -151,7 +152,8 @@ void Radar::SetCheckResources(bool on)
 void Radar::Scan()
 {
     mSignals.count = 0;
-    if (!mEnabled || !mScene)
+    SceneCore* core = mEnabled ? GetSceneCore(mScene) : nullptr;
+    if (!core)
         return;
     mScanned = true;
     // The grid walk needs finite ends.
@@ -170,7 +172,7 @@ void Radar::Scan()
     VectorF d(mConeRange * std::cos(first), mConeRange * std::sin(first));
     const float backSin = std::sin(-mConeArc);
     const float backCos = std::cos(-mConeArc);
-    WorldGrid& grid = mScene->mWorldGrid;
+    WorldGrid& grid = core->mWorldGrid;
     MO* ownerMO = GetAssemblyFirstMO(mOwner);
     for (int32_t i = 0; i < n; ++i)
     {

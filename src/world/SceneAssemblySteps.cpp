@@ -1,11 +1,11 @@
 #include "world/SceneAssemblySteps.h"
 
 #include "physics/AssemblyLinks.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
-void RunSceneAssemblySteps(Scene& scene)
+void RunSceneAssemblySteps(SceneCore& scene)
 {
     AssemblyList& world = scene.mAssemblies;
     // A queued assembly deleted meanwhile is gone from the table; the queue

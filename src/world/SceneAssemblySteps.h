@@ -6,8 +6,8 @@
 
 namespace SLV {
 
-class Scene;
+struct SceneCore;
 
-void RunSceneAssemblySteps(Scene& scene);
+void RunSceneAssemblySteps(SceneCore& scene);
 
 }  // namespace SLV

@@ -14,6 +14,7 @@
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/RandomGenerator.h"
+#include "foundation/StringArray.h"
 #include "foundation/Timer.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
@@ -75,6 +76,14 @@ struct SceneCore
     // editor has the simulation paused the rebuild waits for play.
     bool mTerrainRebuildPending = false;
     bool mTerrainChangedWhilePaused = false;
+    // A rebuild slower than its limit pauses the editor's play.
+    bool mAutoPauseSimWhenTerrainComputeLags = true;
+    double mTerrainComputeMs = 0.0;  // the last terrain rebuild
+    // Steps left of the start after a resume.
+    int32_t mResumeFrames = 0;
+    bool mSceneFinished = false;
+    // Plays of this scene's name counted by the game this session; -1 without a name.
+    int32_t mPlayCount = 0;
 
     RandomGenerator mRandom;  // seed 1
     bool mEditMode = false;
@@ -141,6 +150,16 @@ struct SceneCore
     bool mBlueprintEditJointsOn = false;
     bool mBlueprintEditPSsOn = false;
     bool mBlueprintEditLightsOn = false;
+
+    // Built in this step; their Build hooks run at the next.
+    BasicArray<Assembly*> mAssembliesToBuild;
+    // Particle systems whose layer entries are refreshed before the next drawn frame.
+    BasicArray<PS*> mPSsToReindex;
+    // The lights changed since the last drawn frame (each is re-filed in the
+    // light tree of layer 0).
+    BasicArray<Light*> mChangedLights;
+    // The draw-order names the scene's scripts read, copied from the game's at set-up.
+    StringArray mZOrderNames;
 
     // The mouse in the world, written by the game each frame.
     VectorF mMouseWorldPoint;

@@ -1,5 +1,4 @@
 #include "world/ScenePhysics.h"
-#include "world/ScenePSLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +64,7 @@ float AtLeastTiny(float r)
 
 ScenePhysics::ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks) : mHooks(hooks), mCore(core)
 {
-    static const bool linked = (LinkScenesToPhysics(), LinkScenesToParticles(), LinkMOsToParticles(), true);
+    static const bool linked = (LinkMOsToParticles(), true);
     (void)linked;
 }
 

@@ -30,13 +30,10 @@ struct ScenePhysicsHooks
     void (*explodeMO)(void* context, MO* mo) = nullptr;
 };
 
-// Fills in the physics' table of what an MO asks of its scene (world/SceneLinks.cpp).
-void LinkScenesToPhysics();
-
 class ScenePhysics
 {
 public:
-    // Links the physics to the scenes (once for the program: every scene's
+    // Links the MOs to the particles (once for the program: every scene's
     // table is the same).
     ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks);
 

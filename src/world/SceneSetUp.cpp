@@ -3,19 +3,6 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
-#include "gameplay/Controller.h"
-#include "gameplay/ControllerList.h"
-#include "gameplay/MaterialEffects.h"
-#include "gameplay/SceneConstructs.h"
-#include "gameplay/SceneContent.h"
-#include "gameplay/SceneDrawLists.h"
-#include "gameplay/SceneGrouping.h"
-#include "gameplay/SceneMeasureLines.h"
-#include "gameplay/ScenePlayers.h"
-#include "gameplay/SceneQueries.h"
-#include "gameplay/SceneServices.h"
-#include "gameplay/SceneTools.h"
-#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/grid/WorldGrid.h"
@@ -23,20 +10,15 @@
 #include "script/LuaMan.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
-#include "world/RayGridTable.h"
 #include "world/SceneActivityLinks.h"
-#include "world/SceneCameras.h"
-#include "world/SceneDayLight.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/SceneGameLinks.h"
-#include "world/SceneHTMLElements.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
-#include "world/TransformToolBar.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -49,7 +31,7 @@ constexpr double AutoPauseRebuildMs = 0.3;
 
 // A terrain object enters the grid with collisions on, dynamics not passing
 // through it, and its layer shown.
-bool CountsForGrid(const Scene& s, const TO& object)
+bool CountsForGrid(const SceneCore& s, const TO& object)
 {
     if (!object.mCollisions || object.mPassDynamics)
         return false;
@@ -93,41 +75,31 @@ void SceneSetUp::LoadingText(const std::string& text)
         gSceneGameLinks.setLoadingStageText(text);
 }
 
+void SceneSetUp::Stage(SceneSetUpStage stage)
+{
+    if (mHooks.stage)
+        mHooks.stage(mHooks.context, stage);
+}
+
 void SceneSetUp::SetViewport(const VectorI& size)
 {
-    mScene.mViewport = size;
-    const VectorF sizeF = size.GetVectorF();
-    SceneCameras& cameras = mScene.Cameras();
-    for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
-        camera->SetViewportSize(sizeF);
-    mScene.UpdateLayersForCamera();
+    mCore.mViewport = size;
+    Stage(SceneSetUpStage::Viewport);
 }
 
 void SceneSetUp::SetUp(const StringArray& defaultZOrder)
 {
-    mScene.mZOrderNames = defaultZOrder;
-    mScene.ResetStatistics();
+    mCore.mZOrderNames = defaultZOrder;
     LogLine("Initializing Lua for scene");
-    mScene.mLuaMan->Open();
-    mScene.mLayers.ResetToDefaults();
-    mScene.mWorldGrid.Init();
-    // The ray lights' tables are built once per program and shared by every scene.
-    mScene.mRayTable256 = &SharedRayGridTable(256, mScene.mRayCellSize);
-    mScene.mRayTable1024 = &SharedRayGridTable(1024, mScene.mRayCellSize);
-    mScene.DayLight().mDayLight.Init();
-    // The editor's assembly and the one that drops from the library: empty, off-world.
-    if (!mScene.mEditAssembly)
-        mScene.mEditAssembly =
-            mScene.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
-    if (!mScene.mDropAssembly)
-        mScene.mDropAssembly =
-            mScene.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
-    CreateTransformToolBar(mScene.mToolBar);
+    mCore.mLuaMan->Open();
+    mCore.mLayers.ResetToDefaults();
+    mCore.mWorldGrid.Init();
+    Stage(SceneSetUpStage::SetUpOwners);
 }
 
 void SceneSetUp::Reset()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     // Scripts close before anything they watch is deleted; the activity's
     // assemblies come only after every list is empty and the layers rebuilt.
     win::OutputDebugStringA("Scene Reset : " + s.mName + "\n");
@@ -148,96 +120,43 @@ void SceneSetUp::Reset()
         s.mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
     UnregisterActivityScript(s.mActivity);
     // The handlers' references live in the state about to close.
-    s.HTMLElements().ClearUIHTMLElements();
+    Stage(SceneSetUpStage::CloseScripts);
     s.mLuaMan->Close();
-    s.Effects().mEffTriggeredInfo.Clear();
+    Stage(SceneSetUpStage::ResetPlay);
     s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);
     s.mPSsToReindex.SetSize(0, s.mPSsToReindex.capacity);
     s.mChangedLights.SetSize(0, s.mChangedLights.capacity);
-    s.Players().ResetInput();
-    s.ResetStatistics();
 
-    s.Cameras().mUseCamera = false;
-    const std::pair<Camera*, float> cameras[] = {{&s.Cameras().mCamera, 1.28f}, {&s.Cameras().mGameCamera, 0.8f}};
-    for (const auto& [camera, zoom] : cameras)
-    {
-        camera->Reset();
-        camera->mPosition = camera->mPositionStart = camera->mPositionTarget = s.Fields().mGravityCenter;
-        camera->ComputeViewRect();
-        camera->SetOrientation(0.0f);
-        camera->SetZoom(zoom);
-    }
-    s.mMiniMapChanged = true;
-    s.mMiniMapOpacity = 0.0f;
+    Stage(SceneSetUpStage::ResetView);
+    mSounds.StopAllSounds();
+    mSounds.ResetDelays();
+    mFields.DeleteMetaMapTOs();
 
-    s.Sounds().StopAllSounds();
-    s.Sounds().ResetDelays();
+    mFields.mHeatingTimer.mTime = 0.0f;
+    mFields.mHeatingTimer.mPaused = true;
+    mFields.ComputeHeatingField();
+    mFields.mZonesTimer.mTime = 0.0f;
+    mFields.mZonesTimer.mPaused = true;
+    mFields.ComputeZonesGrid();
 
-    // The scene fades in from black.
-    s.mFullScrFadeStartColor = ColorRGBA(0, 0, 0, 255);
-    s.mFullScrFadeEndColor = ColorRGBA(0, 0, 0, 0);
-    s.mFullScrFadeColor = s.mFullScrFadeStartColor;
-    s.mFullScrFadeTimer = Timer{.mTimeLimit = 0.5f, .mHasLimit = true};
-    s.Fields().DeleteMetaMapTOs();
-
-    s.Fields().mHeatingTimer.mTime = 0.0f;
-    s.Fields().mHeatingTimer.mPaused = true;
-    s.Fields().ComputeHeatingField();
-    s.Fields().mZonesTimer.mTime = 0.0f;
-    s.Fields().mZonesTimer.mPaused = true;
-    s.Fields().ComputeZonesGrid();
-
-    s.Stepping().ClearActiveSets();
-    s.mActiveSetsReset = true;
+    Stage(SceneSetUpStage::ResetSteps);
     if (s.mWorldGrid.mInitialised)
         s.mWorldGrid.ResetAssemblyIndex();
     for (int32_t i = 0; i < s.mAssemblies.count; ++i)
         AssemblyWorldGridRef(s.mAssemblies.data[i]) = -1;
-    s.Timers().ClearTimers();
+    mTimers.ClearTimers();
     ClearWorkTables();
-    s.mDiscoveryMapReset = true;
-    s.DayLight().mDayLight.SetTime(s.DayLight().mDayLight.mOrientationOnStart);
+    Stage(SceneSetUpStage::ResetDayLight);
 
-    s.mControllers->Clear();
-    s.Players().ClearBlueprintRecords();
-    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        s.Content().DeleteAssembly(s.mAssemblies.data[i]);
-    s.mAssemblies.Init(s.mMaxAssemblies);
-    // The lights of assemblies go; scene lights stay.
-    for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
-        if (!s.mLights.GetAt(i)->mIncludeInScene)
-            s.Content().DeleteLightAt(i, false);
-    s.mLights.RebuildIndex();
-    s.mLightsToDelete.SetSize(0, 1024);
-    while (s.mMOs.count > 0)
-        s.Content().DeleteMO(s.mMOs.data[0]);
-    s.mMOs.Init(s.mMaxMOs);
-    // Likewise the PSs: scene PSs stay.
-    for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
-        if (!s.mPSs.mPSs.data[i]->mIncludeInScene)
-            s.Content().DeletePSAt(i, false);
-    s.mPSs.RebuildIndex();
-    for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
-        s.Content().DeleteJointAt(i, false);
-    s.mJoints.mIDTable.SetSize(0, 4096);
-    s.mJoints.mActiveList.SetSize(0, 2048);
-    s.mExplosionWaves.DeleteAll();
-    for (int32_t i = s.mLayers.mLayers.count - 1; i >= 0; --i)
-        s.mLayers.mLayers.data[i]->Clear();
-    s.Constructs().DeleteAllConstructs();
+    Stage(SceneSetUpStage::DeleteObjects);
 
     s.mRandom.SetSeed(1);
     ClearWorkTables();
     s.mFrame = 0;
     s.mTime = 0.0f;
-    s.mDeterminismOK = true;
+    mDeterminismOK = true;
     s.mDrawOptions.mLastUpdatedFrame = 0;
-    s.mHUDFlags[0] = true;
-    s.mHUDFlags[1] = false;
-    s.MeasureLines().mMeasureLineDrawing = false;
-    // Room for every assembly and MO, so that the per-frame visibility pass never grows them.
-    s.DrawLists().mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
-    s.DrawLists().mMOScratch.SetSize(0, s.mMaxMOs);
+    Stage(SceneSetUpStage::ResetFrame);
 
     LoadingText("Scene Reset - Compute Layers");
     ComputeLayers();
@@ -247,8 +166,7 @@ void SceneSetUp::Reset()
     CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     // Pairs the build entered for parts that no longer overlap end before the first step.
     s.mMOs.UpdateOverlapPairs();
-    s.Services().SelectKelvanAssembly();
-    s.mEditMaterialPSSlot = 0;
+    Stage(SceneSetUpStage::AfterAssemblies);
 }
 
 void SceneSetUp::CreateActivityAssemblies(bool playersOnly)
@@ -261,19 +179,19 @@ void SceneSetUp::CreateActivityAssemblies(bool playersOnly)
         "Scene Reset - Create Assemblies Done"};
     for (int32_t pass = 1; pass <= 7; ++pass)
     {
-        CreateActivityEntryAssemblies(mScene, pass, playersOnly);
+        CreateActivityEntryAssemblies(*mCore.mScene, pass, playersOnly);
         LoadingText(passTexts[pass - 1]);
     }
     // Broken entries fall apart before the first step.
-    mScene.Physics().UpdateBreakingJoints();
-    mScene.Physics().UpdateBreakingMOs();
+    mPhysics.UpdateBreakingJoints();
+    mPhysics.UpdateBreakingMOs();
     LoadingText(passTexts[7]);
     LoadingText(passTexts[8]);
 }
 
 void SceneSetUp::ComputeLayers()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     LayerList& layers = s.mLayers;
     for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
     {
@@ -282,7 +200,7 @@ void SceneSetUp::ComputeLayers()
     }
     for (int32_t i = 0; i < layers.mLayers.count; ++i)
         layers.mLayers.data[i]->Clear();
-    const DefaultMan<TO>& tos = s.Terrain().mTOs;
+    const DefaultMan<TO>& tos = mTerrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         layers.AddTO(tos.data[i]);
     for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
@@ -294,10 +212,10 @@ void SceneSetUp::ComputeLayers()
 
 void SceneSetUp::RunPostLoadStages()
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     LoadingText("Updating Edit-IDs");
-    s.UpdateEditIds();
-    const DefaultMan<TO>& tos = s.Terrain().mTOs;
+    Stage(SceneSetUpStage::EditIds);
+    const DefaultMan<TO>& tos = mTerrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mSceneId == -1)
             tos.data[i]->mSceneId = s.mNextEditId++;
@@ -312,8 +230,8 @@ void SceneSetUp::RunPostLoadStages()
     for (int32_t i = 0; i < tos.count; ++i)
         tos.data[i]->ReloadTexture();
     LoadingText("Computing Zones");
-    s.Fields().RebuildZoneList();
-    s.Fields().ComputeZonesGrid();
+    mFields.RebuildZoneList();
+    mFields.ComputeZonesGrid();
     LoadingText("Computing Terrain");
     s.mWorldGrid.mTerrainEntered = false;
     if (s.mEditMode)
@@ -321,8 +239,8 @@ void SceneSetUp::RunPostLoadStages()
     else
         RebuildWorldGridTerrain();
     LoadingText("Computing Gravity and Heating");
-    s.mWorldGrid.SetGravity(s.Fields().mRadialGravity, s.Fields().mGravity, s.Fields().mGravityCenter, s.Fields().mGravityStrength);
-    s.Fields().ComputeHeatingField();
+    s.mWorldGrid.SetGravity(mFields.mRadialGravity, mFields.mGravity, mFields.mGravityCenter, mFields.mGravityStrength);
+    mFields.ComputeHeatingField();
     LoadingText("Updating Layers");
     ComputeLayers();
     LoadingText("Updating WorldGrid wire meshes");
@@ -331,35 +249,35 @@ void SceneSetUp::RunPostLoadStages()
 
 void SceneSetUp::PausePlaySwitch()
 {
-    if (mScene.mPaused)
+    if (mCore.mPaused)
         Resume();
-    else if (!mScene.mIsMenuScene)
-        mScene.mPaused = true;
+    else if (!mCore.mIsMenuScene)
+        mCore.mPaused = true;
 }
 
 void SceneSetUp::Resume()
 {
     // Editing the activity shows its start state: no single step.
-    if (!mScene.mEditMode || mScene.mEditWhat != 8)
-        mScene.mStepOnce = true;
-    mScene.mResumeFrames = 3;
-    mScene.mPaused = false;
+    if (!mCore.mEditMode || mCore.mEditWhat != 8)
+        mCore.mStepOnce = true;
+    mCore.mResumeFrames = 3;
+    mCore.mPaused = false;
 }
 
 void SceneSetUp::RebuildWorldGridTerrain()
 {
-    WorldGrid& grid = mScene.mWorldGrid;
+    WorldGrid& grid = mCore.mWorldGrid;
     if (!grid.mInitialised)
         return;
     const double start = GetTimeMs();
-    DefaultMan<TO>& tos = mScene.Terrain().mTOs;
+    DefaultMan<TO>& tos = mTerrain.mTOs;
     if (!grid.mTerrainIndexReady || grid.mTerrainLines.mObjects.count > 0)
         grid.ResetTerrainIndex();
     for (int32_t i = 0; i < tos.count; ++i)
     {
         TO& object = *tos.data[i];
         object.mGridIndex = -1;
-        if (!CountsForGrid(mScene, object) || !object.HasOutline())
+        if (!CountsForGrid(mCore, object) || !object.HasOutline())
             continue;
         object.mGridBounds = object.mOutlineBounds;
         grid.AddTerrainObject(&object);
@@ -368,37 +286,37 @@ void SceneSetUp::RebuildWorldGridTerrain()
     grid.mTerrainLengthStat = -1.0f;
     grid.FinishTerrainCells();
     grid.mTerrainEntered = true;
-    mScene.mTerrainRebuildPending = false;
-    mScene.mTerrainChangedWhilePaused = false;
+    mCore.mTerrainRebuildPending = false;
+    mCore.mTerrainChangedWhilePaused = false;
     ConsumeTOChangedFlags();
-    mScene.mTerrainComputeMs = GetTimeMs() - start;
+    mCore.mTerrainComputeMs = GetTimeMs() - start;
 }
 
 void SceneSetUp::RecomputeTerrain(bool allowAutoPause)
 {
-    mScene.mTerrainRebuildPending = true;
-    if (mScene.mEditMode && allowAutoPause && mScene.mTerrainComputeMs > AutoPauseRebuildMs && !mScene.mIsMenuScene)
-        mScene.mPaused = true;
-    if (mScene.mPaused)
+    mCore.mTerrainRebuildPending = true;
+    if (mCore.mEditMode && allowAutoPause && mCore.mTerrainComputeMs > AutoPauseRebuildMs && !mCore.mIsMenuScene)
+        mCore.mPaused = true;
+    if (mCore.mPaused)
         return;
     RebuildWorldGridTerrain();
-    mScene.mTerrainRebuildPending = false;
-    mScene.mTerrainChangedWhilePaused = false;
+    mCore.mTerrainRebuildPending = false;
+    mCore.mTerrainChangedWhilePaused = false;
 }
 
 void SceneSetUp::OnTerrainChanged()
 {
-    if (mScene.mEditMode && mScene.mPaused)
+    if (mCore.mEditMode && mCore.mPaused)
     {
-        if (!mScene.mTerrainChangedWhilePaused)
-            mScene.mWorldGrid.mTerrainEntered = false;
-        mScene.mTerrainChangedWhilePaused = true;
+        if (!mCore.mTerrainChangedWhilePaused)
+            mCore.mWorldGrid.mTerrainEntered = false;
+        mCore.mTerrainChangedWhilePaused = true;
         // Nothing is rebuilt yet, but an object pushed past the grid's edge shows it now.
-        const DefaultMan<TO>& tos = mScene.Terrain().mTOs;
+        const DefaultMan<TO>& tos = mTerrain.mTOs;
         for (int32_t i = tos.count - 1; i >= 0; --i)
         {
             TO& object = *tos.data[i];
-            const Layer* layer = mScene.mLayers.GetLayer(object.mLayer);
+            const Layer* layer = mCore.mLayers.GetLayer(object.mLayer);
             if (!object.mLinesChanged || !object.mCollisions || !object.HasOutline() || !layer ||
                 layer->mParallaxFactor != 1.0f)
                 continue;
@@ -409,21 +327,21 @@ void SceneSetUp::OnTerrainChanged()
         }
         return;
     }
-    if (mScene.mTerrainRebuildPending || ConsumeTOChangedFlags())
-        RecomputeTerrain(mScene.mAutoPauseSimWhenTerrainComputeLags);
+    if (mCore.mTerrainRebuildPending || ConsumeTOChangedFlags())
+        RecomputeTerrain(mCore.mAutoPauseSimWhenTerrainComputeLags);
 }
 
 bool SceneSetUp::ConsumeTOChangedFlags()
 {
     bool visibleChange = false;
-    const DefaultMan<TO>& tos = mScene.Terrain().mTOs;
+    const DefaultMan<TO>& tos = mTerrain.mTOs;
     for (int32_t i = tos.count - 1; i >= 0; --i)
     {
         TO& object = *tos.data[i];
         if (!object.mLinesChanged)
             continue;
         object.mLinesChanged = false;
-        const Layer* layer = mScene.mLayers.GetLayer(object.mLayer);
+        const Layer* layer = mCore.mLayers.GetLayer(object.mLayer);
         if (layer && layer->mVisible)
             visibleChange = true;
     }
@@ -432,7 +350,7 @@ bool SceneSetUp::ConsumeTOChangedFlags()
 
 void SceneSetUp::RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies)
 {
-    Scene& s = mScene;
+    SceneCore& s = mCore;
     s.mMaxMOsLog2 = LimitLog2(maxMOs);
     s.mMaxMOs = 1 << s.mMaxMOsLog2;
     s.mMaxAssembliesLog2 = LimitLog2(maxAssemblies);
@@ -449,23 +367,10 @@ void SceneSetUp::RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies)
 
 void SceneSetUp::ClearWorkTables()
 {
-    Scene& s = mScene;
-    ResetPairTables(s.mMOPairTables);
-    ResetPairTables(s.mAssemblyPairTables);
-    {
-        SceneGrouping& g = s.Grouping();
-        EmptyWithRoom(g.mMountGroupAssemblies, s.mMaxAssemblies);
-        EmptyWithRoom(g.mVoluntaryGroupAssemblies, s.mMaxAssemblies);
-        EmptyWithRoom(g.mGroupQueue, s.mMaxAssemblies);
-        EmptyWithRoom(g.mGroupScratch, s.mMaxAssemblies);
-        EmptyWithRoom(g.mMOVisitMarks, 256);
-        // Old stamps would match a restarted counter: they go with it.
-        g.mMOVisitStamps.SetSize(0, g.mMOVisitStamps.capacity);
-        g.mMOVisitStamp = 0;
-    }
-    s.Tools().ClearWork();
-    EmptyWithRoom(s.Physics().mBreakList, 256);
-    s.Queries().ClearWork();
+    ResetPairTables(mCore.mMOPairTables);
+    ResetPairTables(mCore.mAssemblyPairTables);
+    EmptyWithRoom(mPhysics.mBreakList, 256);
+    Stage(SceneSetUpStage::ClearWork);
 }
 
 }  // namespace SLV

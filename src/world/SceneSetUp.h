@@ -11,12 +11,47 @@
 
 namespace SLV {
 
-class Scene;
+class SceneFields;
+class ScenePhysics;
+class SceneSounds;
+class SceneTerrain;
+class SceneTimers;
+struct SceneCore;
+
+// The parts of the set-up and the reset that belong to the owners above this
+// folder (cameras, day light, players, content, the step, constructs, tools),
+// each called at its place in the order. The scene fills them in.
+enum class SceneSetUpStage
+{
+    Viewport,         // the cameras take the window size, the layers their views
+    SetUpOwners,      // ray tables, day light, the editor's assemblies, the tool bar
+    CloseScripts,     // before the Lua state closes: the HTML handlers
+    ResetPlay,        // the effects' triggers, the players' input, the statistics
+    ResetView,        // cameras, the mini map, the fade in from black
+    ResetSteps,       // the active sets
+    ResetDayLight,    // the discovery map, the day's start time
+    DeleteObjects,    // players, assemblies, lights, MOs, PSs, joints, waves, layers, constructs
+    ResetFrame,       // the HUD, the measure line, the draw lists' room
+    AfterAssemblies,  // the Kelvan assembly, the edited material slot
+    EditIds,          // the next edit id above every one carried
+    ClearWork,        // the grouping, tools and queries' work lists
+};
+
+struct SceneSetUpHooks
+{
+    void* context = nullptr;
+    void (*stage)(void* context, SceneSetUpStage stage) = nullptr;
+};
 
 class SceneSetUp
 {
 public:
-    explicit SceneSetUp(Scene& scene) : mScene(scene) {}
+    SceneSetUp(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, ScenePhysics& physics,
+               SceneSounds& sounds, SceneTimers& timers, const SceneSetUpHooks& hooks)
+        : mCore(core), mTerrain(terrain), mFields(fields), mPhysics(physics), mSounds(sounds), mTimers(timers),
+          mHooks(hooks)
+    {
+    }
 
     // The window size for the scene and its cameras.
     void SetViewport(const VectorI& size);
@@ -41,8 +76,17 @@ public:
 
 private:
     void LoadingText(const std::string& text);
+    void Stage(SceneSetUpStage stage);
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneTerrain& mTerrain;
+    SceneFields& mFields;
+    ScenePhysics& mPhysics;
+    SceneSounds& mSounds;
+    SceneTimers& mTimers;
+    SceneSetUpHooks mHooks;
+    // Set at each reset; no step reads it yet.
+    bool mDeterminismOK = true;
 };
 
 // The base-2 exponent of the power of two a limit is rounded up to: the

@@ -15,8 +15,9 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "render/TextureMaskCache.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -221,7 +222,8 @@ bool TO::UpdateShape(bool force)
     bool ok = true;
     if (!mRingPolygon)
     {
-        const Layer* layer = mScene ? mScene->mLayers.GetLayer(mLayer) : nullptr;
+        const SceneCore* core = GetSceneCore(mScene);
+        const Layer* layer = core ? core->mLayers.GetLayer(mLayer) : nullptr;
         if (force || mParalTex || !mScene || (layer && layer->mIsMainLayer))
         {
             ok = TraceOutline();

@@ -1,6 +1,7 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   SceneDayLight.cpp
+  SceneDrawing.cpp
   SceneEditorHooks.cpp
   ScreenButton.cpp
   TransformToolBar.cpp
@@ -21,17 +22,15 @@ set(SOURCES
   SceneFields.cpp
   SceneSetUp.cpp
   SceneActivityLinks.cpp
-  SceneSoundLinks.cpp
+  SceneWorldLinks.cpp
   EmbeddedBlueprints.cpp
   SceneTimers.cpp
   SceneSounds.cpp
   SceneUserTags.cpp
   SceneIdentity.cpp
-  SceneLinks.cpp
   TimerList.cpp
   ScenePhysics.cpp
   SceneBreaking.cpp
-  ScenePSLinks.cpp
   ZoneList.cpp
   TO.cpp
   TORecord.cpp

@@ -8,6 +8,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "ui/EditWindow.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
@@ -201,7 +202,7 @@ TEST_F(CursorsOnDisplay, BuiltAndSwitched)
         // Per frame: the scene's edit cursor in edit mode, the crosshair in play,
         // and the frame part of an edit window under the mouse.
         game.mCurrentScene->mEditMode = true;
-        game.mCurrentScene->mEditCursorType = 9;
+        game.mCurrentScene->EditorState().mEditCursorType = 9;
         cursors.UpdateCursor();
         EXPECT_EQ(cursors.mState.mCurrent, 18);
         game.mCurrentScene->mEditMode = false;

@@ -26,6 +26,7 @@
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
@@ -132,8 +133,8 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     EXPECT_TRUE(gSLVGame->mFileWatchers->mActive);
     EXPECT_TRUE(gUserConfig->mSaveEnabled);
     // The menu shows at once, without a fade.
-    EXPECT_EQ(gSLVGame->mMenuScene.mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_EQ(gSLVGame->mMenuScene.mFullScrFadeTimer.mTime, gSLVGame->mMenuScene.mFullScrFadeTimer.mTimeLimit);
+    EXPECT_EQ(gSLVGame->mMenuScene.Drawing().mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(gSLVGame->mMenuScene.Drawing().mFullScrFadeTimer.mTime, gSLVGame->mMenuScene.Drawing().mFullScrFadeTimer.mTimeLimit);
 
     // The first-frame work runs once only.
     gSLVGame->SetCurrentScene(&gSLVGame->mGameScene, false);

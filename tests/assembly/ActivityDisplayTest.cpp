@@ -18,6 +18,7 @@
 #include "render/PictureFixtures.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
+#include "world/SceneDrawing.h"
 
 namespace SLV {
 namespace {
@@ -179,10 +180,10 @@ TEST_F(ActivityDisplayTest, LabelsToOneTargetSpread16PixelsAboutTheMidpoint)
             from.AddTargetAssembly(std::string(1, char('a' + i)), "", "Label", 1);
         // The world drawing gives the text mesh its font; any texture places
         // the glyphs the same.
-        mScene->mWorldTextMesh.SetTexture(Entry(0).mPictureMesh.mTexture);
-        EXPECT_TRUE(mScene->mWorldTextMesh.UseDefaultFont());
+        mScene->Drawing().mWorldTextMesh.SetTexture(Entry(0).mPictureMesh.mTexture);
+        EXPECT_TRUE(mScene->Drawing().mWorldTextMesh.UseDefaultFont());
         from.DrawLabels(false, "", mScene.get());
-        const BasicArray<VectorF>& v = mScene->mWorldTextMesh.mVertices;
+        const BasicArray<VectorF>& v = mScene->Drawing().mWorldTextMesh.mVertices;
         const int32_t each = v.count / count;
         EXPECT_GT(each, 0);
         if (each == 0)

@@ -33,6 +33,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -80,9 +81,9 @@ protected:
         mEntriesBefore = scene.mActivity->mBlueprints.count;
         scene.mEditMode = true;
         scene.mEditWhat = 0;
-        scene.mEditInput = EditInputState();
-        scene.mEditInput.mWindowSize = VectorI(1000, 1000);
-        scene.mSelection = SelectionInfo();
+        scene.EditorState().mEditInput = EditInputState();
+        scene.EditorState().mEditInput.mWindowSize = VectorI(1000, 1000);
+        scene.EditorState().mSelection = SelectionInfo();
         Camera& camera = scene.Cameras().mEditCamera;
         camera.mOrientationAngle = Angle();
         camera.mViewportSize = VectorF(1000, 1000);
@@ -160,7 +161,7 @@ protected:
     void Frame()
     {
         Scene& scene = *mScene;
-        EditInputState& in = scene.mEditInput;
+        EditInputState& in = scene.EditorState().mEditInput;
         in.mPointerWorld = scene.mLayers.ApplyLayerTransform(in.mPointerView, 0);
         in.mNoToolKey = !in.mKeyA && !in.mKeyS && !in.mKeyD;
         SceneEditInput(scene).HandleSceneEditInput();
@@ -190,15 +191,15 @@ protected:
     // A still frame with the pointer at a world point (the summary is fresh).
     void Hover(const VectorF& world)
     {
-        mScene->mEditInput.mPointerView = View(world);
-        mScene->mEditInput.mPointerPixels = Pixels(world);
+        mScene->EditorState().mEditInput.mPointerView = View(world);
+        mScene->EditorState().mEditInput.mPointerPixels = Pixels(world);
         Frame();
     }
     // A left press at a world point, a drag through the points one frame
     // each, and the release, with the flags the key handler derives.
     void Drag(const VectorF& from, const std::vector<VectorF>& path)
     {
-        EditInputState& in = mScene->mEditInput;
+        EditInputState& in = mScene->EditorState().mEditInput;
         in.mPointerView = View(from);
         in.mLeftPressPos = Pixels(from);
         in.mLeftPressed = in.mLeftDown = true;
@@ -226,7 +227,7 @@ protected:
     }
     void Click(const VectorF& world)
     {
-        EditInputState& in = mScene->mEditInput;
+        EditInputState& in = mScene->EditorState().mEditInput;
         in.mPointerView = View(world);
         in.mLeftPressPos = Pixels(world);
         in.mLeftPressed = in.mLeftDown = true;

@@ -38,6 +38,7 @@
 
 #include "editor/EditInputFixture.h"
 #include "gameplay/SceneContent.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -61,15 +62,15 @@ TEST_F(SceneEditInputTest, ADragOnTheSelectionMovesItUnderOneUndoPointUnlessPann
         Hover(VectorF(0, 0));
         const int32_t before = Snapshots();
         const int32_t terrainEdits = mUser->mTerrainEditCount;
-        mScene->mEditInput.mPanning = panning;
+        mScene->EditorState().mEditInput.mPanning = panning;
         Drag(VectorF(0, 0), {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}});
-        mScene->mEditInput.mPanning = false;
+        mScene->EditorState().mEditInput.mPanning = false;
 
         const VectorF moved = panning ? VectorF() : VectorF(5, 2);
         EXPECT_TRUE(Near(a->GetCenter(), moved));
         EXPECT_TRUE(Near(b->GetCenter(), VectorF(10, 0) + moved));
         EXPECT_TRUE(Near(light->mPosition, VectorF(-10, 10) + moved));
-        EXPECT_EQ(mScene->mEditInput.mSubMode, 0);
+        EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, 0);
         EXPECT_FALSE(mScene->mUndoSeriesOpen);
         EXPECT_EQ(Snapshots() - before, panning ? 0 : 1);
         if (panning)
@@ -95,7 +96,7 @@ TEST_F(SceneEditInputTest, HoldingRKeepsTheCentroidOnThePointer)
     AddRock(VectorF(6, 2), true);
     AddLight(VectorF(-3, 4), 2.0f, true);
     Hover(VectorF(20, 20));
-    EditInputState& in = mScene->mEditInput;
+    EditInputState& in = mScene->EditorState().mEditInput;
     in.mMoveKey = true;
     in.mSubMode = 1;
     for (const VectorF& p : {VectorF(20, 20), VectorF(22, 18), VectorF(-7, 3)})
@@ -152,10 +153,10 @@ TEST_F(SceneEditInputTest, AScaleToZeroWidthIsRefusedAndLeavesNoNaN)
     Light* light = AddLight(VectorF(0, 0), 2.0f, true);
     AddRock(VectorF(4, 0), true);
     Hover(VectorF(30, 30));
-    const RectF bounds = mScene->mSelection.mBounds;
+    const RectF bounds = mScene->EditorState().mSelection.mBounds;
     const float width = bounds.GetSize().mX;
     // Grab the right edge with S and pull it onto the left one, then beyond.
-    EditInputState& in = mScene->mEditInput;
+    EditInputState& in = mScene->EditorState().mEditInput;
     in.mKeyS = true;
     const VectorF edge(bounds.mP2.mX, bounds.GetCenter().mY);
     in.mPointerView = View(edge);
@@ -163,7 +164,7 @@ TEST_F(SceneEditInputTest, AScaleToZeroWidthIsRefusedAndLeavesNoNaN)
     in.mLeftPressed = in.mLeftDown = true;
     Frame();
     ASSERT_EQ(in.mSubMode, 3);
-    mScene->mSelection.mGrabbedTool = ToolEdgeX2;
+    mScene->EditorState().mSelection.mGrabbedTool = ToolEdgeX2;
     in.mKeyS = false;
     const VectorF before = light->mPosition;
     for (const float dx : {-width, -1.0f, 3.0f})
@@ -173,11 +174,11 @@ TEST_F(SceneEditInputTest, AScaleToZeroWidthIsRefusedAndLeavesNoNaN)
         in.mPointerMoved = true;
         Frame();
         EXPECT_TRUE(std::isfinite(light->mPosition.mX) && std::isfinite(light->mRadius));
-        const RectF& start = mScene->mSelection.mFrameStartRect;
+        const RectF& start = mScene->EditorState().mSelection.mFrameStartRect;
         EXPECT_GT(start.GetSize().mX, 0.0f);
     }
     // The flattening frame was skipped; the two pulls after it count.
-    EXPECT_NEAR(mScene->mSelection.mFrameStartRect.GetSize().mX, width + 2.0f, 1e-3f);
+    EXPECT_NEAR(mScene->EditorState().mSelection.mFrameStartRect.GetSize().mX, width + 2.0f, 1e-3f);
     EXPECT_NE(light->mPosition, before);
     in.mScaleUp = true;
     Frame();
@@ -190,9 +191,9 @@ TEST_F(SceneEditInputTest, ARotateGestureTurnsAboutTheFrameCentre)
     TO* rock = AddRock(VectorF(4, 0), true);
     AddLight(VectorF(-4, 0), 1.0f, true);
     Hover(VectorF(30, 30));
-    const VectorF centre = mScene->mSelection.mBounds.GetCenter();
+    const VectorF centre = mScene->EditorState().mSelection.mBounds.GetCenter();
     const int32_t before = Snapshots();
-    EditInputState& in = mScene->mEditInput;
+    EditInputState& in = mScene->EditorState().mEditInput;
     in.mKeyA = true;
     // A quarter turn counter-clockwise of the pointer about the centre, in steps.
     std::vector<VectorF> path;
@@ -214,7 +215,7 @@ TEST_F(SceneEditInputTest, HandlesAndButtonsUnderThePointer)
 {
     AddRock(VectorF(0, 0), true);
     Hover(VectorF(30, 30));
-    const SelectionInfo& s = mScene->mSelection;
+    const SelectionInfo& s = mScene->EditorState().mSelection;
     const VectorF* c = s.mCorners;
     SceneTransforms transforms = SceneTransforms::Of(*mScene);
     // 1 world unit is 10 pixels here: corners answer within 5, edges within 20.
@@ -244,34 +245,34 @@ TEST_F(SceneEditInputTest, HandlesAndButtonsUnderThePointer)
     }
 
     // The tool bar answers only while it is active this frame.
-    mScene->mSelection.mToolBarShown = true;
-    const ScreenButton* flip = mScene->mToolBar.FindButton("flip y");
+    mScene->EditorState().mSelection.mToolBarShown = true;
+    const ScreenButton* flip = mScene->EditorState().mToolBar.FindButton("flip y");
     ASSERT_NE(flip, nullptr);
     const VectorF at = flip->mPosition + flip->mOffset;
-    mScene->mToolBar.Update(0.0f, at);
+    mScene->EditorState().mToolBar.Update(0.0f, at);
     const VectorF view = at * 0.001f;
-    mScene->mSelection.mToolBarActive = false;
+    mScene->EditorState().mSelection.mToolBarActive = false;
     transforms.UpdateTransformHover(view);
     EXPECT_EQ(s.mHoverTool, ToolNone);
-    mScene->mSelection.mToolBarActive = true;
+    mScene->EditorState().mSelection.mToolBarActive = true;
     transforms.UpdateTransformHover(view);
     EXPECT_EQ(s.mHoverTool, ToolFlipY);
-    EXPECT_EQ(mScene->mEditCursorType, 0);
+    EXPECT_EQ(mScene->EditorState().mEditCursorType, 0);
 }
 
 TEST_F(SceneEditInputTest, PressingAToolBarButtonNeitherSelectsNorDeselects)
 {
     TO* selected = AddRock(VectorF(0, 0), true);
     Hover(VectorF(0, 0));
-    mScene->mSelection.mToolBarShown = true;
+    mScene->EditorState().mSelection.mToolBarShown = true;
     Hover(VectorF(0, 0));
-    const ScreenButton* bezier = mScene->mToolBar.FindButton("bezier edit");
+    const ScreenButton* bezier = mScene->EditorState().mToolBar.FindButton("bezier edit");
     ASSERT_NE(bezier, nullptr);
     const VectorF at = (bezier->mPosition + bezier->mOffset) * 0.001f * 100.0f - VectorF(50, 50);
     // A second rock right under the button.
     TO* under = AddRock(at, false);
     Click(at);
-    EXPECT_TRUE(mScene->mEditInput.mFrameEdit) << "the button was pressed";
+    EXPECT_TRUE(mScene->EditorState().mEditInput.mFrameEdit) << "the button was pressed";
     EXPECT_TRUE(selected->mSelected);
     EXPECT_FALSE(under->mSelected);
 }
@@ -282,13 +283,13 @@ TEST_F(SceneEditInputTest, WithOneObjectInFrameEditingTheToolBarClearsItsOwnQuad
     Hover(VectorF(30, 30));
     SceneTransforms transforms = SceneTransforms::Of(*mScene);
     transforms.PlaceTransformToolBar();
-    const float plain = mScene->mToolBar.mAnchor.mX;
+    const float plain = mScene->EditorState().mToolBar.mAnchor.mX;
     // The quad (not rebuilt) reaches 3 units right of the selection rectangle.
     rock->mQuad.Translate(VectorF(3.2f, 0));
-    mScene->mEditInput.mFrameEdit = true;
+    mScene->EditorState().mEditInput.mFrameEdit = true;
     transforms.PlaceTransformToolBar();
-    EXPECT_NEAR(mScene->mToolBar.mAnchor.mX, plain + 30.0f, 0.5f);
-    EXPECT_EQ(mScene->mToolBar.FindButton("scale")->mOffset, mScene->mToolBar.mAnchor);
+    EXPECT_NEAR(mScene->EditorState().mToolBar.mAnchor.mX, plain + 30.0f, 0.5f);
+    EXPECT_EQ(mScene->EditorState().mToolBar.FindButton("scale")->mOffset, mScene->EditorState().mToolBar.mAnchor);
 }
 
 TEST_F(SceneEditInputTest, DraggingTheCommonFrameDeformsEveryObjectOrNone)
@@ -296,11 +297,11 @@ TEST_F(SceneEditInputTest, DraggingTheCommonFrameDeformsEveryObjectOrNone)
     TO* a = AddRock(VectorF(0, 0), true);
     TO* b = AddRock(VectorF(6, 0), true);
     Light* light = AddLight(VectorF(3, 2), 0.5f, true);
-    mScene->mEditInput.mFrameEdit = true;
-    mScene->mSelection.mSelectionChanged = true;
+    mScene->EditorState().mEditInput.mFrameEdit = true;
+    mScene->EditorState().mSelection.mSelectionChanged = true;
     Hover(VectorF(30, 30));
-    ASSERT_TRUE(mScene->mSelection.mUseCommonFrame);
-    const VectorF corner = mScene->mSelection.mFrameRect.mP2;
+    ASSERT_TRUE(mScene->EditorState().mSelection.mUseCommonFrame);
+    const VectorF corner = mScene->EditorState().mSelection.mFrameRect.mP2;
     const VectorF aBefore = a->GetCenter(), bBefore = b->GetCenter(), lightBefore = light->mPosition;
     const int32_t before = Snapshots();
 
@@ -308,7 +309,7 @@ TEST_F(SceneEditInputTest, DraggingTheCommonFrameDeformsEveryObjectOrNone)
     EXPECT_EQ(Snapshots() - before, 1);
     EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - edit objects with beziers");
     EXPECT_FALSE(mScene->mUndoSeriesOpen);
-    EXPECT_FALSE(mScene->mEditInput.mFrameChanged);
+    EXPECT_FALSE(mScene->EditorState().mEditInput.mFrameChanged);
     EXPECT_GT(b->GetCenter().mX, bBefore.mX + 0.5f);
     EXPECT_GT(light->mPosition.mY, lightBefore.mY);
     EXPECT_LT(a->GetCenter().GetLengthSquaredTo(aBefore), b->GetCenter().GetLengthSquaredTo(bBefore));
@@ -316,14 +317,14 @@ TEST_F(SceneEditInputTest, DraggingTheCommonFrameDeformsEveryObjectOrNone)
     // Pulled through to the far side the frame folds the objects inside out:
     // refused for all of them, and the frame stays.
     const VectorF aNow = a->GetCenter(), bNow = b->GetCenter(), lightNow = light->mPosition;
-    const BezierFrame frameNow = mScene->mSelection.mFrame;
+    const BezierFrame frameNow = mScene->EditorState().mSelection.mFrame;
     const VectorF moved = corner + VectorF(3, 3);
     Drag(moved, {moved + VectorF(-20, -20)});
     EXPECT_EQ(a->GetCenter(), aNow);
     EXPECT_EQ(b->GetCenter(), bNow);
     EXPECT_EQ(light->mPosition, lightNow);
     for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(mScene->mSelection.mFrame.mPoints[k], frameNow.mPoints[k]) << k;
+        EXPECT_EQ(mScene->EditorState().mSelection.mFrame.mPoints[k], frameNow.mPoints[k]) << k;
 }
 
 TEST_F(SceneEditInputTest, FlipRequestsRecordTheirLabelsAndMirrorAboutTheCentroid)
@@ -342,7 +343,7 @@ TEST_F(SceneEditInputTest, FlipRequestsRecordTheirLabelsAndMirrorAboutTheCentroi
     for (const Case& c : cases)
     {
         const int32_t before = Snapshots();
-        (c.y ? mScene->mEditInput.mReqFlipY : mScene->mEditInput.mReqFlipX) = true;
+        (c.y ? mScene->EditorState().mEditInput.mReqFlipY : mScene->EditorState().mEditInput.mReqFlipX) = true;
         Frame();
         EXPECT_EQ(Snapshots() - before, 1);
         EXPECT_EQ(mScene->mUndoLabel, c.label);
@@ -375,7 +376,7 @@ TEST_F(SceneEditInputTest, SelectionRequestsRecordTheirLabelsAndAct)
     {
         const int32_t snapshots = Snapshots();
         const int32_t tos = mScene->Terrain().mTOs.count;
-        mScene->mEditInput.*c.request = true;
+        mScene->EditorState().mEditInput.*c.request = true;
         Frame();
         EXPECT_EQ(Snapshots() - snapshots, 1) << c.label;
         EXPECT_EQ(mScene->mUndoLabel, c.label);
@@ -386,13 +387,13 @@ TEST_F(SceneEditInputTest, SelectionRequestsRecordTheirLabelsAndAct)
         selected += mScene->Terrain().mTOs.data[i]->mSelected ? 1 : 0;
     ASSERT_GT(selected, 0);
     const int32_t tos = mScene->Terrain().mTOs.count;
-    mScene->mEditInput.mReqDelete = true;
+    mScene->EditorState().mEditInput.mReqDelete = true;
     Frame();
     EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - delete selected objects");
     EXPECT_EQ(mScene->Terrain().mTOs.count, tos - selected);
     // Alpha inversion is shown, not an edit: no undo point.
     const int32_t snapshots = Snapshots();
-    mScene->mEditInput.mReqAlphaInvert = true;
+    mScene->EditorState().mEditInput.mReqAlphaInvert = true;
     Frame();
     EXPECT_EQ(Snapshots(), snapshots);
 }
@@ -428,7 +429,7 @@ TEST_F(SceneEditInputTest, TextureRequestsStepTheFirstSelectedObjectAndResetDefo
     for (const Case& c : cases)
     {
         const int32_t snapshots = Snapshots();
-        mScene->mEditInput.*c.request = true;
+        mScene->EditorState().mEditInput.*c.request = true;
         Frame();
         EXPECT_EQ(Snapshots() - snapshots, 1);
         EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - change texture");
@@ -444,7 +445,7 @@ TEST_F(SceneEditInputTest, TextureRequestsStepTheFirstSelectedObjectAndResetDefo
     first->mSelected = false;
     met->mSelected = false;
     TO* stranger = AddRock(VectorF(0, 10), true);
-    mScene->mEditInput.mReqNextTexture = true;
+    mScene->EditorState().mEditInput.mReqNextTexture = true;
     Frame();
     EXPECT_EQ(stranger->mTextureFileName, rock);
 
@@ -453,7 +454,7 @@ TEST_F(SceneEditInputTest, TextureRequestsStepTheFirstSelectedObjectAndResetDefo
     stranger->RotateAround(stranger->GetCenter(), 0.7f);
     const VectorF centre = stranger->GetCenter();
     const int32_t snapshots = Snapshots();
-    mScene->mEditInput.mReqResetDeform = true;
+    mScene->EditorState().mEditInput.mReqResetDeform = true;
     Frame();
     EXPECT_EQ(Snapshots() - snapshots, 1);
     EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - reset deformation on selected objects");
@@ -586,14 +587,14 @@ TEST_F(SceneEditInputTest, ANewObjectTakesThePlacingSizeAndAngleLessTheCamera)
         SCOPED_TRACE(c.script);
         const int32_t count = tos.count;
         const int32_t before = Snapshots();
-        (c.script ? mScene->mEditInput.mReqCreateTO : mScene->mEditInput.mReqInsert) = true;
+        (c.script ? mScene->EditorState().mEditInput.mReqCreateTO : mScene->EditorState().mEditInput.mReqInsert) = true;
         Frame();
         EXPECT_EQ(tos.count, count + 1);
         EXPECT_EQ(Snapshots() - before, 1);
         EXPECT_EQ(mScene->mUndoLabel, "TERRAIN - add new object");
-        EXPECT_EQ(mScene->mEditInput.mSubMode, c.subMode);
-        EXPECT_FALSE(mScene->mEditInput.mReqCreateTO);
-        mScene->mEditInput.mSubMode = 0;
+        EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, c.subMode);
+        EXPECT_FALSE(mScene->EditorState().mEditInput.mReqCreateTO);
+        mScene->EditorState().mEditInput.mSubMode = 0;
     }
 }
 
@@ -685,7 +686,7 @@ TEST_F(SceneEditInputTest, BrokenObjectsAreSkippedWithoutNaN)
     transforms.RotateSelected(1.0f, true);
     transforms.FlipSelectedX(true, 0.3f);
     transforms.ScaleSelectedRect(RectF(0, 0, 4, 4), RectF(0, 0, 8, 2), Angle());
-    SceneTransforms::BeginFrameEdit(scene, scene.Terrain(), scene.mSelection, RectF(-5, -5, 5, 5));
+    SceneTransforms::BeginFrameEdit(scene, scene.Terrain(), scene.EditorState().mSelection, RectF(-5, -5, 5, 5));
     transforms.ApplyFrameDeformation();
     for (const VectorF& p : {rock->GetCenter(), loose->mPosition, empty->mPosition, broken->mOutline.mPoints.data[0]})
         EXPECT_TRUE(std::isfinite(p.mX) && std::isfinite(p.mY));

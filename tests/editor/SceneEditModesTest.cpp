@@ -16,6 +16,7 @@
 #include "physics/MO.h"
 #include "world/SceneTypes.h"
 #include "world/Water.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -67,7 +68,7 @@ protected:
     // the key handler gives the drag, and the release.
     void ModeDrag(const VectorF& from, const std::vector<VectorF>& path, int32_t subMode)
     {
-        EditInputState& in = mScene->mEditInput;
+        EditInputState& in = mScene->EditorState().mEditInput;
         in.mPointerView = View(from);
         in.mLeftPressPos = Pixels(from);
         in.mLeftPressed = in.mLeftDown = true;
@@ -95,7 +96,7 @@ protected:
     // A left click with the modifiers held for both frames.
     void ModeClick(const VectorF& world, bool ctrl = false, bool shift = false)
     {
-        EditInputState& in = mScene->mEditInput;
+        EditInputState& in = mScene->EditorState().mEditInput;
         in.mPointerView = View(world);
         in.mLeftPressPos = Pixels(world);
         in.mLeftPressed = in.mLeftDown = true;
@@ -111,8 +112,8 @@ protected:
     // One frame at a world point with a request or sub-mode set by the caller.
     void Request(const VectorF& world, bool EditInputState::*flag)
     {
-        mScene->mEditInput.mPointerView = View(world);
-        mScene->mEditInput.*flag = true;
+        mScene->EditorState().mEditInput.mPointerView = View(world);
+        mScene->EditorState().mEditInput.*flag = true;
         Frame();
     }
 
@@ -159,9 +160,9 @@ TEST_F(SceneEditModesTest, ALightIsPickedMovedAndScaledUnderOneSeriesEach)
     EXPECT_EQ(Snapshots(), before);
 
     // Panning holds the light and opens nothing.
-    mScene->mEditInput.mPanning = true;
+    mScene->EditorState().mEditInput.mPanning = true;
     ModeDrag(VectorF(10, 10), {{12, 10}, {14, 11}}, 1);
-    mScene->mEditInput.mPanning = false;
+    mScene->EditorState().mEditInput.mPanning = false;
     EXPECT_TRUE(Near(light->mPosition, VectorF(10, 10)));
     EXPECT_EQ(Snapshots(), before);
 
@@ -170,7 +171,7 @@ TEST_F(SceneEditModesTest, ALightIsPickedMovedAndScaledUnderOneSeriesEach)
     EXPECT_EQ(Snapshots() - before, 1);
     EXPECT_TRUE(EndsWith(mScene->mUndoLabel, "LIGHT - move light position")) << mScene->mUndoLabel;
     EXPECT_FALSE(mScene->mUndoSeriesOpen);
-    EXPECT_EQ(mScene->mEditInput.mSubMode, 0);
+    EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, 0);
 
     // The radius follows the pointer's movement, both axes summed.
     before = Snapshots();
@@ -245,10 +246,10 @@ TEST_F(SceneEditModesTest, AnActivityEntryIsDraggedOrJumpsToThePointer)
     EXPECT_EQ(Snapshots() - before, 1);
     EXPECT_EQ(mScene->mUndoLabel, "ACTIVITY - blueprint start position");
     EXPECT_EQ(mUser->mActivityEditCount - edits, 1);
-    EXPECT_EQ(mScene->mEditInput.mSubMode, 0);
+    EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, 0);
 
     // R held: one point per frame, straight onto the pointer.
-    EditInputState& in = mScene->mEditInput;
+    EditInputState& in = mScene->EditorState().mEditInput;
     for (const VectorF& p : {VectorF(-7, 4), VectorF(-8, 5)})
     {
         in.mPointerView = View(p);
@@ -360,7 +361,7 @@ TEST_F(SceneEditModesTest, TheFrameCarriesSelectedEntriesBilinearly)
     Hover(VectorF(30, 30));
     SceneTransforms transforms = SceneTransforms::Of(*mScene);
     const RectF frame(-1, -1, 1, 1);
-    SceneTransforms::BeginFrameEdit(*mScene, mScene->Terrain(), mScene->mSelection, frame);
+    SceneTransforms::BeginFrameEdit(*mScene, mScene->Terrain(), mScene->EditorState().mSelection, frame);
     // Corner 2 (x2, y2) moves by (2, 2): (0.5, 0.5) sits at 3/4 of both axes.
     ASSERT_TRUE(transforms.MoveFramePoint(10, VectorF(2, 2)));
     EXPECT_TRUE(Near(entry->mPosition, VectorF(0.5f + 2 * 0.75f * 0.75f, 0.5f + 2 * 0.75f * 0.75f)));
@@ -381,7 +382,7 @@ TEST_F(SceneEditModesTest, ShiftCtrlClickSelectsTheGroupsOfTheObjectInTurn)
         for (TO* to : members)
             group->mTOs.Add(to->mSceneId);
     }
-    EditInputState& in = mScene->mEditInput;
+    EditInputState& in = mScene->EditorState().mEditInput;
     auto groupClick = [&](const VectorF& at, bool alt) {
         in.mPointerView = View(at);
         in.mLeftClick = in.mClick = true;
@@ -421,7 +422,7 @@ TEST_F(SceneEditModesTest, SingleObjectModesDeleteCopyAndFill)
 {
     Scene& scene = *mScene;
     SceneContent& content = scene.Content();
-    EditInputState& in = scene.mEditInput;
+    EditInputState& in = scene.EditorState().mEditInput;
 
     // JOINT: the selected joint goes.
     scene.mEditWhat = EditWhatJoint;
@@ -491,7 +492,7 @@ TEST_F(SceneEditModesTest, SingleObjectModesDeleteCopyAndFill)
 TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtThePointer)
 {
     Scene& scene = *mScene;
-    EditInputState& in = scene.mEditInput;
+    EditInputState& in = scene.EditorState().mEditInput;
     const std::string rock = mFolder + "\\rock.png";
 
     // MOVABLE OBJECT: nothing without a picture chosen, else an MO at the pointer.

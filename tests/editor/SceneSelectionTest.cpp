@@ -18,6 +18,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -34,8 +35,8 @@ protected:
         Scene& scene = *mScene;
         scene.mEditMode = true;
         scene.mEditWhat = 0;
-        scene.mEditInput = EditInputState();
-        scene.mSelection = SelectionInfo();
+        scene.EditorState().mEditInput = EditInputState();
+        scene.EditorState().mSelection = SelectionInfo();
         scene.Cameras().mEditCamera.mOrientationAngle = Angle();
         Layer* main = scene.mLayers.GetLayer(0);
         ASSERT_NE(main, nullptr);
@@ -131,14 +132,14 @@ TEST_F(SceneSelectionTest, NothingSelectedKeepsTheBoundsAndClearsTheCurrentObjec
     AddBox(RectF(0, 0, 2, 2), false);
     mScene->Terrain().mTOs.selected = 0;
     const RectF before(1, 2, 3, 4);
-    mScene->mSelection.mBounds = before;
-    mScene->mSelection.mCorners[2] = VectorF(7, 7);
+    mScene->EditorState().mSelection.mBounds = before;
+    mScene->EditorState().mSelection.mCorners[2] = VectorF(7, 7);
     Selection().UpdateSelectionBounds(View(VectorF(1, 1)));
-    EXPECT_EQ(mScene->mSelection.mBounds, before);
-    EXPECT_EQ(mScene->mSelection.mCorners[2], VectorF(7, 7));
-    EXPECT_EQ(mScene->mSelection.mTOCount, 0);
+    EXPECT_EQ(mScene->EditorState().mSelection.mBounds, before);
+    EXPECT_EQ(mScene->EditorState().mSelection.mCorners[2], VectorF(7, 7));
+    EXPECT_EQ(mScene->EditorState().mSelection.mTOCount, 0);
     EXPECT_EQ(mScene->Terrain().mTOs.selected, -1);
-    EXPECT_FALSE(mScene->mSelection.mPointerOverSelection);
+    EXPECT_FALSE(mScene->EditorState().mSelection.mPointerOverSelection);
 }
 
 TEST_F(SceneSelectionTest, TheSummaryCountsStackedObjectsAndFindsThePointer)
@@ -159,7 +160,7 @@ TEST_F(SceneSelectionTest, TheSummaryCountsStackedObjectsAndFindsThePointer)
     entry->mSelected = true;
 
     Selection().UpdateSelectionBounds(View(VectorF(5.5f, 5.5f)));
-    const SelectionInfo& s = mScene->mSelection;
+    const SelectionInfo& s = mScene->EditorState().mSelection;
     EXPECT_EQ(s.mTOCount, 2);
     EXPECT_EQ(s.mLightCount, 1);
     EXPECT_EQ(s.mPSCount, 0);
@@ -177,7 +178,7 @@ TEST_F(SceneSelectionTest, TheSummaryCountsStackedObjectsAndFindsThePointer)
 
     // Over the first, unselected box only.
     Selection().UpdateSelectionBounds(View(VectorF(0.5f, 0.5f)));
-    EXPECT_FALSE(mScene->mSelection.mPointerOverSelection);
+    EXPECT_FALSE(mScene->EditorState().mSelection.mPointerOverSelection);
 }
 
 TEST_F(SceneSelectionTest, TheSelectionCornersFollowTheEditCamera)
@@ -192,7 +193,7 @@ TEST_F(SceneSelectionTest, TheSelectionCornersFollowTheEditCamera)
         SCOPED_TRACE(c.angle);
         mScene->Cameras().mEditCamera.mOrientationAngle = Angle::FromRadians(c.angle);
         Selection().UpdateSelectionBounds(VectorF());
-        const VectorF* corners = mScene->mSelection.mCorners;
+        const VectorF* corners = mScene->EditorState().mSelection.mCorners;
         // The rectangle's bottom edge runs along the camera's x axis ...
         const VectorF edge = corners[1] - corners[0];
         const VectorF side = corners[3] - corners[0];
@@ -215,8 +216,8 @@ TEST_F(SceneSelectionTest, TheSelectionCornersFollowTheEditCamera)
     // Unturned, the rectangle is the outline's bounds grown by 0.2.
     mScene->Cameras().mEditCamera.mOrientationAngle = Angle();
     Selection().UpdateSelectionBounds(VectorF());
-    EXPECT_EQ(mScene->mSelection.mBounds, RectF(-0.2f, -0.2f, 2.2f, 1.2f));
-    EXPECT_EQ(mScene->mSelection.mCorners[3], VectorF(-0.2f, 1.2f));
+    EXPECT_EQ(mScene->EditorState().mSelection.mBounds, RectF(-0.2f, -0.2f, 2.2f, 1.2f));
+    EXPECT_EQ(mScene->EditorState().mSelection.mCorners[3], VectorF(-0.2f, 1.2f));
 }
 
 TEST_F(SceneSelectionTest, HiddenOrLockedKindsLeaveTheSelection)

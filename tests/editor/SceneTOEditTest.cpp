@@ -20,6 +20,7 @@
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -354,7 +355,7 @@ TEST_F(SceneTOEditTest, TheSummaryGivesOneSelectedObjectsPixelsPerUnitInItsLayer
     TO* to = AddTO(-1, RectF(0.0f, 0.0f, 4.0f, 4.0f), true);
     to->SetGridSize(1, 1);
     mScene->Terrain().mTOs.selected = Index(to);
-    SelectionInfo& selection = mScene->mSelection;
+    SelectionInfo& selection = mScene->EditorState().mSelection;
     const SelectionInfo before = selection;
     selection.mTOCount = 1;
     selection.mFirstLayer = selection.mLastLayer = -1;

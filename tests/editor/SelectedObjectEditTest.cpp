@@ -18,6 +18,7 @@
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Water.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -44,8 +45,8 @@ protected:
         while (scene.mPSs.mPSs.count > mPSsBefore)
             scene.mPSs.DeletePS(scene.mPSs.mPSs.count - 1);
         scene.mPSs.mPSs.selected = -1;
-        scene.mEditChildPS = nullptr;
-        scene.mEditMaterialPSSlot = 0;
+        scene.EditorState().mEditChildPS = nullptr;
+        scene.EditorState().mEditMaterialPSSlot = 0;
         scene.mBlueprintEditPSsOn = false;
     }
 
@@ -97,13 +98,13 @@ TEST_F(SelectedObjectEditTest, AChildThatLeftTheTreeIsDropped)
     PS* child = parent->AddChildPS();
     PS* grandchild = child->AddChildPS();
     mScene->mPSs.mPSs.selected = mScene->mPSs.mPSs.count - 1;
-    mScene->mEditChildPS = grandchild;
+    mScene->EditorState().mEditChildPS = grandchild;
     EXPECT_EQ(Edit().GetSelectedPS(), grandchild);
 
     PS* stranger = mScene->mPSs.AddPS();
-    mScene->mEditChildPS = stranger;
+    mScene->EditorState().mEditChildPS = stranger;
     EXPECT_EQ(Edit().GetSelectedPS(), parent);
-    EXPECT_EQ(mScene->mEditChildPS, nullptr);
+    EXPECT_EQ(mScene->EditorState().mEditChildPS, nullptr);
 
     mScene->mPSs.mPSs.selected = -1;
     EXPECT_EQ(Edit().GetSelectedPS(), nullptr);
@@ -130,8 +131,8 @@ TEST_F(SelectedObjectEditTest, WhereTheEditedSystemLives)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.where);
-        mScene->mEditMaterialPSSlot = c.slot;
-        mScene->mEditChildPS = c.child ? child : nullptr;
+        mScene->EditorState().mEditMaterialPSSlot = c.slot;
+        mScene->EditorState().mEditChildPS = c.child ? child : nullptr;
         mScene->mBlueprintEditPSsOn = c.blueprint;
         EXPECT_EQ(Edit().GetSelectedPSWhere(), c.where);
     }
@@ -190,7 +191,7 @@ TEST_F(SelectedObjectEditTest, ScalingTheSelectionByPercentsAboutItsCentre)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.x);
-        mScene->mSelection.mBounds = c.bounds;
+        mScene->EditorState().mSelection.mBounds = c.bounds;
         Edit().STO_ScaleXY(c.x, c.y);
         const RectF got = to->GetQuadBounds();
         EXPECT_NEAR(got.mP1.mX, c.expected.mP1.mX, 1e-4f);
@@ -199,7 +200,7 @@ TEST_F(SelectedObjectEditTest, ScalingTheSelectionByPercentsAboutItsCentre)
         EXPECT_NEAR(got.mP2.mY, c.expected.mP2.mY, 1e-4f);
         EXPECT_TRUE(std::isfinite(got.mP1.mX) && std::isfinite(got.mP2.mY));
     }
-    EXPECT_NEAR(mScene->mSelection.mBounds.mP2.mY, 3.0f, 1e-4f);
+    EXPECT_NEAR(mScene->EditorState().mSelection.mBounds.mP2.mY, 3.0f, 1e-4f);
 }
 
 TEST_F(SelectedObjectEditTest, ADensityReachesTheMOsOfThatLibraryMaterialOnly)

@@ -20,6 +20,7 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneDrawing.h"
 
 namespace SLV {
 namespace {
@@ -289,7 +290,7 @@ TEST_F(EditHUDTest, MessagesOfHiddenWindowsAndPlayWhileEditing)
     Scene& scene = Current();
     scene.Services().mPlayWhileEditing = true;
     Draw(true);
-    const std::vector<Line> lines = LinesOf(scene.mMessageMesh);
+    const std::vector<Line> lines = LinesOf(scene.Drawing().mMessageMesh);
     const std::string hidden = "PRESS SHIFT+F2 TO SHOW EDIT WINDOWS OR F2 TO CANCEL EDIT MODE";
     const std::string play = "BLUEPRINT CONTROL IS NOW ENABLED WHILE EDITING (CTRL + F2)";
     ASSERT_EQ(TextsOf(lines), (std::vector<std::string>{hidden, play}));
@@ -299,7 +300,7 @@ TEST_F(EditHUDTest, MessagesOfHiddenWindowsAndPlayWhileEditing)
     // Out of edit mode neither shows.
     scene.mEditMode = false;
     Draw(true);
-    EXPECT_TRUE(LinesOf(scene.mMessageMesh).empty());
+    EXPECT_TRUE(LinesOf(scene.Drawing().mMessageMesh).empty());
 }
 
 TEST_F(EditHUDTest, TheLogoSitsAboveTheBottomRightCorner)

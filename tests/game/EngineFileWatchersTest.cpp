@@ -39,6 +39,7 @@
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 #include "game/FrameClock.h"
 
@@ -291,13 +292,13 @@ protected:
     bool ServeSaveRequest()
     {
         Scene& scene = *mGame.mCurrentScene;
-        if (!scene.mBlueprintPhotoRequest || scene.mBlueprintPhotoAssembly != &mBlueprint)
+        if (!scene.Requests().mBlueprintPhotoRequest || scene.Requests().mBlueprintPhotoAssembly != &mBlueprint)
             return false;
         const std::string file = mFolders[0] + "/Kelvan.png";
         std::error_code ignored;
         fs::remove(file, ignored);
-        return mGame.mPendingActions->RunGroupA() == 1 && !scene.mBlueprintPhotoRequest &&
-               scene.mBlueprintPhotoAssembly == nullptr && fs::exists(file);
+        return mGame.mPendingActions->RunGroupA() == 1 && !scene.Requests().mBlueprintPhotoRequest &&
+               scene.Requests().mBlueprintPhotoAssembly == nullptr && fs::exists(file);
     }
     void WriteScript(const std::string& text) { std::ofstream(mNative + "/Kelvan.lua", std::ios::binary) << text; }
     std::string ReadScript() const
@@ -370,8 +371,8 @@ TEST_F(ScriptChangeTest, TheOptionsActIndependently)
     {
         SCOPED_TRACE(::testing::Message() << c.save << c.reset << c.run);
         Scene& scene = *mGame.mCurrentScene;
-        scene.mResetRequest = false;
-        scene.mPendingScript.clear();
+        scene.Requests().mResetRequest = false;
+        scene.Requests().mPendingScript.clear();
         ClearSchedule();
         mGame.mScriptEditing->mSaveBlueprint = c.save;
         mGame.mScriptEditing->mResetScene = c.reset;
@@ -380,8 +381,8 @@ TEST_F(ScriptChangeTest, TheOptionsActIndependently)
         ScriptsChanged();
         mBlueprint.mScriptFileWritten = false;
         EXPECT_EQ(RescanScheduled(LibTextures), c.save);
-        EXPECT_EQ(scene.mResetRequest, c.reset);
-        EXPECT_EQ(scene.mPendingScript, c.run ? mGame.mScriptEditing->mExtraScript : "");
+        EXPECT_EQ(scene.Requests().mResetRequest, c.reset);
+        EXPECT_EQ(scene.Requests().mPendingScript, c.run ? mGame.mScriptEditing->mExtraScript : "");
     }
     EXPECT_NE(mGame.mScriptEditing->mExtraScript.find("you can write here a script"),
               std::string::npos);
@@ -392,25 +393,25 @@ TEST_F(ScriptChangeTest, NothingHappensWithoutARealChange)
     mGame.mScriptEditing->mResetScene = true;
     // The same text again.
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->mResetRequest);
+    EXPECT_FALSE(mGame.mCurrentScene->Requests().mResetRequest);
 
     // The engine's own write is not the user's edit, and its flag is used up.
     WriteScript("return 3\n");
     mBlueprint.mScriptFileWritten = true;
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->mResetRequest);
+    EXPECT_FALSE(mGame.mCurrentScene->Requests().mResetRequest);
     EXPECT_FALSE(mBlueprint.mScriptFileWritten);
 
     // An unreadable script is no change.
     fs::remove(mNative + "/Kelvan.lua");
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->mResetRequest);
+    EXPECT_FALSE(mGame.mCurrentScene->Requests().mResetRequest);
 
     // Without an edited blueprint a scripts change does nothing.
     WriteScript("return 4\n");
     mGame.mCurrentScene->mEditAssembly = nullptr;
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->mResetRequest);
+    EXPECT_FALSE(mGame.mCurrentScene->Requests().mResetRequest);
 }
 
 TEST(EngineFileWatchers, StartingAndStoppingFollowTheFlag)

@@ -30,6 +30,7 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneEditorHooks.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -71,7 +72,7 @@ protected:
         scene.Services().mPhysicsDebugDecimals = 0;
         scene.Services().mShowLogPanel = false;
         scene.mEditWhat = 0;
-        scene.mEditInput.mSubMode = 0;
+        scene.EditorState().mEditInput.mSubMode = 0;
         scene.mIsMenuScene = false;
         scene.mResumeFrames = 0;
     }
@@ -164,11 +165,11 @@ TEST_F(GameKeysTest, TheNumberKeysChooseTheEditModesAndWaterHasNone)
                  {SDLK_7, 6}, {SDLK_8, 8}, {SDLK_9, 9}, {SDLK_0, 10}, {SDLK_1, 0}};
     for (const auto& c : cases)
     {
-        Current().mEditInput.mSubMode = 3;
+        Current().EditorState().mEditInput.mSubMode = 3;
         Events().Chord({c.key});
         EXPECT_EQ(Current().mEditWhat, c.mode) << SDL_GetKeyName(c.key);
         // A mode change starts its tool afresh.
-        EXPECT_EQ(Current().mEditInput.mSubMode, 0) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(Current().EditorState().mEditInput.mSubMode, 0) << SDL_GetKeyName(c.key);
     }
     // With Ctrl the number keys are developer keys, not modes.
     Events().Chord({SDLK_LCTRL, SDLK_3});
@@ -182,22 +183,22 @@ TEST_F(GameKeysTest, AParticleSystemGestureKeepsItsSubModeAndHoldsTheNumberKeys)
     Events().MouseMove(600, 300);
     Events().Button(SDL_BUTTON_LEFT, true);
     Events().Update();
-    ASSERT_EQ(Current().mEditInput.mSubMode, 0);
+    ASSERT_EQ(Current().EditorState().mEditInput.mSubMode, 0);
     // Ctrl would make it 2, and 1 would choose SCENE: neither while the button is down.
     Events().Key(SDLK_LCTRL, true);
     Events().Key(SDLK_1, true);
     Events().Update();
-    EXPECT_EQ(Current().mEditInput.mSubMode, 0);
+    EXPECT_EQ(Current().EditorState().mEditInput.mSubMode, 0);
     EXPECT_EQ(Current().mEditWhat, 5);
     Events().Key(SDLK_1, false);
     Events().Button(SDL_BUTTON_LEFT, false);
     Events().Update();
     Events().Update();
     // The button up, Ctrl takes effect.
-    EXPECT_EQ(Current().mEditInput.mSubMode, 2);
+    EXPECT_EQ(Current().EditorState().mEditInput.mSubMode, 2);
     Events().Key(SDLK_LCTRL, false);
     Events().Update();
-    EXPECT_EQ(Current().mEditInput.mSubMode, 0);
+    EXPECT_EQ(Current().EditorState().mEditInput.mSubMode, 0);
 }
 
 TEST_F(GameKeysTest, HeldCtrlZUndoesStepAfterStepInSceneModeOnly)
@@ -438,17 +439,17 @@ TEST_F(GameKeysTest, WithoutInputDevicesNoKeyActs)
 {
     EnterEditor();
     Scene& scene = Current();
-    scene.mEditInput.mReqInsert = true;
+    scene.EditorState().mEditInput.mReqInsert = true;
     GameInput* saved = gGameInput;
     gGameInput = nullptr;
     mGame->mUpdate->Update();
     gGameInput = saved;
     EXPECT_TRUE(scene.mEditMode);
-    EXPECT_FALSE(scene.mEditInput.mReqInsert);
-    EXPECT_FALSE(scene.mEditInput.mLeftDown);
-    EXPECT_FALSE(scene.mEditInput.mCtrl);
+    EXPECT_FALSE(scene.EditorState().mEditInput.mReqInsert);
+    EXPECT_FALSE(scene.EditorState().mEditInput.mLeftDown);
+    EXPECT_FALSE(scene.EditorState().mEditInput.mCtrl);
     EXPECT_EQ(scene.mEditWhat, 0);
-    EXPECT_EQ(scene.mEditInput.UpdateKeys(nullptr, 5), 11);
+    EXPECT_EQ(scene.EditorState().mEditInput.UpdateKeys(nullptr, 5), 11);
 }
 
 TEST_F(GameKeysTest, KeysThatNeedAMissingObjectDoNothing)

@@ -18,6 +18,7 @@
 #include "script/LuaMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -294,16 +295,16 @@ TEST(GameLoop, EachGroupServesOneRequestAFrameAndKeepsTheRest)
     SLVGame& game = test::SharedGame();
     Scene& scene = game.mGameScene;
     game.mClock.mMicroPause = 1.0f;
-    scene.mBlueprintPhotoRequest = true;
+    scene.Requests().mBlueprintPhotoRequest = true;
     scene.Copies().mSaveBPRequested = true;
-    scene.mSaveRequested = true;
+    scene.Requests().mSaveRequested = true;
     game.mCreateTextureRequest = "layer";
     game.mCreateTextureLayer = 3;
     game.mExportAllBlueprintsRequested = true;
     game.mFrameDriver->Run();
-    EXPECT_FALSE(scene.mBlueprintPhotoRequest);
+    EXPECT_FALSE(scene.Requests().mBlueprintPhotoRequest);
     EXPECT_TRUE(scene.Copies().mSaveBPRequested);
-    EXPECT_FALSE(scene.mSaveRequested);
+    EXPECT_FALSE(scene.Requests().mSaveRequested);
     EXPECT_TRUE(game.mCreateTextureRequest.empty());
     EXPECT_EQ(game.mCreateTextureLayer, 0);
     EXPECT_TRUE(game.mExportAllBlueprintsRequested);
@@ -312,17 +313,17 @@ TEST(GameLoop, EachGroupServesOneRequestAFrameAndKeepsTheRest)
     EXPECT_FALSE(game.mExportAllBlueprintsRequested);
 
     // A captured frame takes group A's place and always advances 1/30 s.
-    scene.mBlueprintPhotoRequest = true;
+    scene.Requests().mBlueprintPhotoRequest = true;
     game.mCaptureFrames = true;
     game.mClock.mMicroPause = 0.0f;
     game.mClock.mLastTimeMs = 1000;
     game.mFrameDriver->Advance(1001);
     EXPECT_EQ(game.mClock.mStepsDue, 4u);
     game.mFrameDriver->Run();
-    EXPECT_TRUE(scene.mBlueprintPhotoRequest);
+    EXPECT_TRUE(scene.Requests().mBlueprintPhotoRequest);
     EXPECT_EQ(game.mCaptureFrameNumber, 1);
     game.mCaptureFrames = false;
-    scene.mBlueprintPhotoRequest = false;
+    scene.Requests().mBlueprintPhotoRequest = false;
 }
 
 TEST(GameLoop, CaptureNamesCountWithAtLeastFiveDigits)

@@ -18,6 +18,7 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneRequests.h"
 
 namespace SLV {
 namespace {
@@ -37,12 +38,12 @@ protected:
         mGame->mSaveSceneFragmentRequest.clear();
         mGame->mSaveLibrarySceneAsRequest.clear();
         mGame->mSaveLibraryBlueprintAsRequest.clear();
-        mGame->mGameScene.mSaveRequested = false;
+        mGame->mGameScene.Requests().mSaveRequested = false;
     }
     void TearDown() override
     {
         mGame->mCurrentScene = &mGame->mGameScene;
-        mGame->mGameScene.mSaveRequested = false;
+        mGame->mGameScene.Requests().mSaveRequested = false;
         if (gUserConfig == mConfig.get())
             gUserConfig = nullptr;
     }
@@ -72,12 +73,12 @@ TEST_F(GameSceneFilesTest, ASavedSceneLoadsBackByTheLastSceneOfTheUser)
     scene.Identity().SetDescription("kept across the save");
     Run("slv:SaveScene('" + name + "')");
     EXPECT_EQ(scene.mName, name);
-    EXPECT_TRUE(scene.mSaveRequested);
+    EXPECT_TRUE(scene.Requests().mSaveRequested);
     EXPECT_EQ(gSLVOptions->mLastActionString, "Scene saved: " + name + ".png");
     EXPECT_EQ(gUserConfig->mLastSceneFile, name + ".png");
 
     // The frame's save action writes what the request asks for.
-    scene.mSaveRequested = false;
+    scene.Requests().mSaveRequested = false;
     File preview;
     const char png[] = "\x89PNG fake preview";
     preview.SaveBytes(png, int(sizeof(png) - 1));
@@ -153,7 +154,7 @@ TEST_F(GameSceneFilesTest, RequestsTakePlainNamesUnchangedAndRefuseOthers)
     const std::string before = game.mGameScene.mName;
     Run("slv:SaveScene('..')");
     EXPECT_EQ(game.mGameScene.mName, before);
-    EXPECT_FALSE(game.mGameScene.mSaveRequested);
+    EXPECT_FALSE(game.mGameScene.Requests().mSaveRequested);
 }
 
 TEST_F(GameSceneFilesTest, SaveAsNamesAreCleanedOrKeptAsTyped)

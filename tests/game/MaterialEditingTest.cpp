@@ -22,6 +22,7 @@
 #include "ui/EditWindowMan.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -224,11 +225,11 @@ TEST_F(MaterialEditingTest, AnEffectSlotWithoutASystemIsLeft)
     Scene& scene = *mGame->mCurrentScene;
     scene.mEditWhat = 9;
     Run("slv:GoEditMaterialPS(4)");
-    EXPECT_EQ(scene.mEditMaterialPSSlot, 0);
+    EXPECT_EQ(scene.EditorState().mEditMaterialPSSlot, 0);
     EXPECT_EQ(scene.mEditWhat, 9);
     Run("slv:GoEditMaterialPS(-3)");
-    EXPECT_EQ(scene.mEditMaterialPSSlot, -3);
-    scene.mEditMaterialPSSlot = 0;
+    EXPECT_EQ(scene.EditorState().mEditMaterialPSSlot, -3);
+    scene.EditorState().mEditMaterialPSSlot = 0;
 
     // The MATERIAL page edits a list material or the selected object's own.
     mMaterials->selected = 1;

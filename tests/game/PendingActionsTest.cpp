@@ -39,6 +39,8 @@
 #include "world/SceneDayLight.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneRequests.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV::test {
 
@@ -194,9 +196,9 @@ TEST_F(PendingActionsTest, SceneSaveWritesItsThumbnailAndTheSceneLoadsBack)
     AddTO("wide.png", 180, 90);
     Written("Scenes/" + mName + ".png");
     Written("Textures/Scenes/" + mName);
-    scene.mSaveRequested = true;
+    scene.Requests().mSaveRequested = true;
     EXPECT_EQ(game.mPendingActions->RunGroupB(), 1);
-    EXPECT_FALSE(scene.mSaveRequested);
+    EXPECT_FALSE(scene.Requests().mSaveRequested);
 
     const Decoded picture = DecodeFile(u"DATA:Scenes\\" + win::Utf8ToUtf16(mName) + u".png");
     ASSERT_EQ(picture.mWidth, Side);
@@ -224,8 +226,8 @@ TEST_F(PendingActionsTest, EachGroupSavesOneThingAFrame)
     cart->mScene = &scene;
     cart->mBlueprint.mName = bpName;
     cart->mFilePath = folder + u"\\" + win::Utf8ToUtf16(bpName) + u".png";
-    scene.mBlueprintPhotoRequest = true;
-    scene.mBlueprintPhotoAssembly = cart;
+    scene.Requests().mBlueprintPhotoRequest = true;
+    scene.Requests().mBlueprintPhotoAssembly = cart;
     Written("Textures/" + win::Utf16ToUtf8(folder));
 
     PS* ps = scene.mPSs.AddPS();
@@ -236,7 +238,7 @@ TEST_F(PendingActionsTest, EachGroupSavesOneThingAFrame)
     ASSERT_TRUE(scene.Copies().mSaveBPRequested);
     Written("Particle Systems/" + ps->mName + ".png");
 
-    scene.mSaveRequested = true;
+    scene.Requests().mSaveRequested = true;
     Written("Scenes/" + mName + ".png");
     Written("Textures/Scenes/" + mName);
 
@@ -306,7 +308,7 @@ TEST_F(PendingActionsTest, TheSelectedParticleSystemIsSavedUnderTheScriptsName)
         for (const char* folder : {"Particle Systems", "Material PSs"})
             Written(std::string(folder) + "/" + name + ".png");
         scene.mEditedPS = c.edited;
-        scene.mEditMaterialPSSlot = c.slot;
+        scene.EditorState().mEditMaterialPSSlot = c.slot;
         ASSERT_TRUE(lua.RunString(std::string("slv:") + c.call + "('" + name + "')", true));
         EXPECT_EQ(game.mPendingActions->RunGroupB(), 5);
         EXPECT_TRUE(game.mSceneFiles->mSaveSelectedPSAsRequest.empty());
@@ -322,7 +324,7 @@ TEST_F(PendingActionsTest, TheSelectedParticleSystemIsSavedUnderTheScriptsName)
     EXPECT_NE(bytes.find(mName + "Saved0"), std::string::npos);
     EXPECT_EQ(game.mPendingActions->RunGroupB(), 0);
     scene.mEditedPS = nullptr;
-    scene.mEditMaterialPSSlot = 0;
+    scene.EditorState().mEditMaterialPSSlot = 0;
     gMaterialMan = savedMaterials;
 }
 
@@ -333,12 +335,12 @@ TEST_F(PendingActionsTest, AFailedRenderEndsItsActionWithNothingWritten)
     // Without a renderer there is no picture, so nothing is saved.
     gRenderer = nullptr;
     Written("Scenes/" + mName + ".png");
-    scene.mSaveRequested = true;
+    scene.Requests().mSaveRequested = true;
     game.mSaveSceneFragmentRequest = mName;
     Written("Scenes/Fragments/" + mName + ".png");
     EXPECT_EQ(game.mPendingActions->RunGroupB(), 1);
     EXPECT_EQ(game.mPendingActions->RunGroupC(), 1);
-    EXPECT_FALSE(scene.mSaveRequested);
+    EXPECT_FALSE(scene.Requests().mSaveRequested);
     EXPECT_TRUE(game.mSaveSceneFragmentRequest.empty());
     EXPECT_FALSE(Exists("Scenes/" + mName + ".png"));
     EXPECT_FALSE(Exists("Scenes/Fragments/" + mName + ".png"));
@@ -397,7 +399,7 @@ TEST_F(PendingActionsTest, LibrarySceneIsSavedUnderTheNewName)
         Written("Scenes/" + name + ".png");
         Written("Textures/Scenes/" + name);
     }
-    scene.mSaveRequested = true;
+    scene.Requests().mSaveRequested = true;
     EXPECT_EQ(game.mPendingActions->RunGroupB(), 1);
     library.mSelectedName = win::Utf8ToUtf16(mName);
 
@@ -488,7 +490,7 @@ TEST_F(PendingActionsTest, ScriptNamesForFilesStayInsideTheDataFolder)
     AddTO("wide.png", 180, 90);
     Written("Scenes/" + mName + ".png");
     Written("Textures/Scenes/" + mName);
-    scene.mSaveRequested = true;
+    scene.Requests().mSaveRequested = true;
     game.mPendingActions->RunGroupB();
     FileLibrary scenes;
     FileLibrary blueprints;

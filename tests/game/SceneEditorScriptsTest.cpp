@@ -32,6 +32,7 @@
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -216,7 +217,7 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
 {
     TO* rock = AddRock("a.png", VectorF(0, 0), 2.0f);
     rock->mSelected = true;
-    mScene->mSelection.mBounds = rock->GetQuadBounds();
+    mScene->EditorState().mSelection.mBounds = rock->GetQuadBounds();
     // 0 percent is a size the scaling refuses.
     EXPECT_EQ(Run("scene:STO_ScaleXY(0/0, 50) return 0"), "0");
     EXPECT_TRUE(Near(rock->GetQuadBounds().GetSize(), VectorF(2, 2)));

@@ -29,6 +29,7 @@
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV::test {
 
@@ -224,7 +225,7 @@ TEST_F(SceneFragmentsTest, SpawnAtThePointerTurnsByTheChangeOfGravity)
     for (const Case& c : cases)
     {
         const VectorF pointer = OnCircle(100.0f, c.pointerAngle);
-        scene.mEditInput.mPointerWorld = pointer;
+        scene.EditorState().mEditInput.mPointerWorld = pointer;
         ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName), false, false, false)) << c.name;
 
         const std::vector<TO*> newTOs = SelectedTOs();
@@ -277,7 +278,7 @@ TEST_F(SceneFragmentsTest, SpawnInPlaceLandsWhereItWasCut)
     EXPECT_NEAR(upright.mY, 80.0f, 1e-3f) << Text(upright);
     game.mSceneFiles->Fragments().ClearFragmentScene();
 
-    scene.mEditInput.mPointerWorld = OnCircle(50.0f, -1.0f);
+    scene.EditorState().mEditInput.mPointerWorld = OnCircle(50.0f, -1.0f);
     ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName), true, false, false));
     const std::vector<TO*> tos = SelectedTOs();
     const std::vector<Light*> lights = SelectedLights();
@@ -363,7 +364,7 @@ TEST_F(SceneFragmentsTest, EachSpawnMakesOneGroupNamedAfterTheFragment)
     scene.mGroups.selected = -1;
 
     scene.mDrawOptions.mAddSceneFragmentToGroups = true;
-    scene.mEditInput.mPointerWorld = OnCircle(60.0f, -2.0f);
+    scene.EditorState().mEditInput.mPointerWorld = OnCircle(60.0f, -2.0f);
     for (int spawn = 1; spawn <= 2; ++spawn)
     {
         ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName), false, false, false));
@@ -407,7 +408,7 @@ TEST_F(SceneFragmentsTest, AFileThatLoadsNeitherWayChangesNothing)
     };
     for (const Case& c : cases)
     {
-        scene.mEditInput.mPointerWorld = VectorF(40.0f, 40.0f);
+        scene.EditorState().mEditInput.mPointerWorld = VectorF(40.0f, 40.0f);
         EXPECT_FALSE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(c.file), false, c.tryAsScene, false)) << c.name;
         EXPECT_EQ(scene.Terrain().mTOs.count, 1) << c.name;
         EXPECT_TRUE(scene.Terrain().mTOs.data[0]->mSelected) << c.name;

@@ -37,6 +37,8 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -108,7 +110,7 @@ TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
         ColorRGBA mFadeEnd;
         int32_t mTexts;
         bool mUseCamera;
-    } before{mScene->mFullScrFadeEndColor, mScene->HTMLElements().mScreenTexts.count, mScene->Cameras().mUseCamera};
+    } before{mScene->Drawing().mFullScrFadeEndColor, mScene->HTMLElements().mScreenTexts.count, mScene->Cameras().mUseCamera};
     mGame->mCurrentScene = nullptr;
 
     struct Case
@@ -160,7 +162,7 @@ TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
                   "scene:FullScrFadeTo(ColorRGBA(1, 2, 3, 4), 0) scene:WriteToScreen('t', VectorF(1, 1), true) "
                   "scene:SetUseCamera(true, false) return 0"),
               "0");
-    EXPECT_EQ(mScene->mFullScrFadeEndColor, before.mFadeEnd);
+    EXPECT_EQ(mScene->Drawing().mFullScrFadeEndColor, before.mFadeEnd);
     EXPECT_EQ(mScene->HTMLElements().mScreenTexts.count, before.mTexts);
     EXPECT_EQ(mScene->Cameras().mUseCamera, before.mUseCamera);
     EXPECT_EQ(mScene->mName, name);
@@ -449,19 +451,19 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_EQ(root->mChildPSs.count, 2);
     Run("scene:EditAddChildPS()");
     EXPECT_EQ(root->mChildPSs.count, 3);
-    EXPECT_EQ(mScene->mEditChildPS, root->mChildPSs.data[2]);
+    EXPECT_EQ(mScene->EditorState().mEditChildPS, root->mChildPSs.data[2]);
     Run("scene:EditDelChildPS()");
     EXPECT_EQ(root->mChildPSs.count, 2);
-    EXPECT_EQ(mScene->mEditChildPS, root);
+    EXPECT_EQ(mScene->EditorState().mEditChildPS, root);
 
     // The tree is filed under the layers its systems name; a child's handle
     // changes nothing.
     const int32_t filed = root->mLayerIndex;
     root->mLayer = filed + 1;
-    mScene->mEditChildPS = root->mChildPSs.data[0];
+    mScene->EditorState().mEditChildPS = root->mChildPSs.data[0];
     Run("scene:PSLayerChange(scene:SPS())");
     EXPECT_EQ(root->mLayerIndex, filed);
-    mScene->mEditChildPS = nullptr;
+    mScene->EditorState().mEditChildPS = nullptr;
     Run("scene:PSLayerChange(scene:SPS())");
     EXPECT_EQ(root->mLayerIndex, filed + 1);
     EXPECT_EQ(root->mChildPSs.data[0]->mLayerIndex, root->mChildPSs.data[0]->mLayer);
@@ -470,12 +472,12 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_EQ(Run("return scene:SelectPSByIndex(" + std::to_string(mScene->mPSs.mPSs.count) + ")"), "false");
     EXPECT_TRUE(mScene->mBlueprintEditPSsOn);
     mScene->mBlueprintEditPSsOn = false;
-    mScene->mEditChildPS = nullptr;
+    mScene->EditorState().mEditChildPS = nullptr;
 
     // The edited tree goes to the library under its root's name; an unnamed root saves nothing.
     SceneCopies& copies = mScene->Copies();
     copies.mSaveBPRequested = false;
-    mScene->mEditChildPS = root->mChildPSs.data[1];
+    mScene->EditorState().mEditChildPS = root->mChildPSs.data[1];
     root->mName.clear();
     Run("scene:SaveSelectedPSToPSLib()");
     EXPECT_FALSE(copies.mSaveBPRequested);
@@ -488,7 +490,7 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_EQ(pending->mBlueprint.mName, "Root");
     mScene->Content().DeleteAssembly(pending);
     copies.mSaveBPRequested = false;
-    mScene->mEditChildPS = nullptr;
+    mScene->EditorState().mEditChildPS = nullptr;
     mScene->Content().DeletePS(root);
 }
 
@@ -559,8 +561,8 @@ TEST_F(SceneScriptObject, SelectedTerrainObjectsReadThePrimaryAndWriteAll)
         EXPECT_FALSE(to->mCollisions);
     }
     EXPECT_EQ(Run("return scene:CreateTO()"), "true");
-    EXPECT_TRUE(mScene->mEditInput.mReqCreateTO);
-    mScene->mEditInput.mReqCreateTO = false;
+    EXPECT_TRUE(mScene->EditorState().mEditInput.mReqCreateTO);
+    mScene->EditorState().mEditInput.mReqCreateTO = false;
     Run("scene:STO_SetPassParticles(true) scene:STO_SetSlippery(0.5)");
     EXPECT_TRUE(zone->mPassParticles);
     EXPECT_EQ(Run("return scene:STO_GetSlippery()"), "0.5");

@@ -31,6 +31,7 @@
 #include "platform/win/WinApi.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -108,31 +109,31 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
 
     // Without a system being edited only the view is refreshed.
     mGame.mEditingSwitches->GoEditChildPSInTree(1);
-    EXPECT_EQ(scene.mEditChildPS, nullptr);
-    EXPECT_TRUE(scene.mPSEditViewRefresh);
+    EXPECT_EQ(scene.EditorState().mEditChildPS, nullptr);
+    EXPECT_TRUE(scene.EditorState().mPSEditViewRefresh);
 
     scene.mEditedPS = &root;
     PS* const expected[] = {&root, a, a1, a2, b};
     for (int i = 0; i < 5; ++i)
     {
-        scene.mPSEditViewRefresh = false;
+        scene.EditorState().mPSEditViewRefresh = false;
         mGame.mEditingSwitches->GoEditChildPSInTree(i);
-        EXPECT_EQ(scene.mEditChildPS, expected[i]) << i;
-        EXPECT_TRUE(scene.mPSEditViewRefresh);
+        EXPECT_EQ(scene.EditorState().mEditChildPS, expected[i]) << i;
+        EXPECT_TRUE(scene.EditorState().mPSEditViewRefresh);
     }
     // Out of range keeps the selection.
     mGame.mEditingSwitches->GoEditChildPSInTree(5);
     mGame.mEditingSwitches->GoEditChildPSInTree(-1);
-    EXPECT_EQ(scene.mEditChildPS, b);
+    EXPECT_EQ(scene.EditorState().mEditChildPS, b);
 
     mGame.mEditingSwitches->GoEditChildPSInTree(3);
     mGame.mEditingSwitches->GoEditParentPS();
-    EXPECT_EQ(scene.mEditChildPS, a);
+    EXPECT_EQ(scene.EditorState().mEditChildPS, a);
     mGame.mEditingSwitches->GoEditParentPS();
     mGame.mEditingSwitches->GoEditParentPS();
-    EXPECT_EQ(scene.mEditChildPS, &root);
+    EXPECT_EQ(scene.EditorState().mEditChildPS, &root);
     scene.mEditedPS = nullptr;
-    scene.mEditChildPS = nullptr;
+    scene.EditorState().mEditChildPS = nullptr;
 }
 
 TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)

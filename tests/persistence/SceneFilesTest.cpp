@@ -30,6 +30,8 @@
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "gameplay/SceneServices.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -186,7 +188,7 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.Services().mZoomFadeOuterLimit = 12.0f;
         scene.mUndoLabel = "moved";
         scene.mColor = ColorRGBA(1, 2, 3, 4);
-        scene.mAmbientLightColor.mBlue = 0.5f;
+        scene.Drawing().mAmbientLightColor.mBlue = 0.5f;
         scene.DayLight().mDayLight.SetSurfaceAmbientColorNight(ColorRGBA(7, 8, 9, 255));
         scene.DayLight().mDayLight.SetSurfaceAmbientColorDay(ColorRGBA(70, 80, 90, 255));
         scene.DayLight().mDayLight.mSpeed = 0.02f;
@@ -195,8 +197,8 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.Fields().mLightHeatingSpeed = 0.25f;
         scene.Fields().mAmbientTemperatureMax = 3.0f;
         scene.Fields().mAmbientTemperatureMin = -4.0f;
-        scene.mSelection.mTOCount = 3;
-        scene.mSelection.mToolBarShown = true;
+        scene.EditorState().mSelection.mTOCount = 3;
+        scene.EditorState().mSelection.mToolBarShown = true;
         scene.mGroups.DeleteAll();
         SceneGroup* group = scene.mGroups.AddNew();
         group->mName = "walls";
@@ -235,7 +237,7 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_EQ(read.Services().mZoomFadeOuterLimit, 12.0f);
         EXPECT_EQ(read.mUndoLabel, "moved");
         EXPECT_EQ(read.mColor.GetUInt32(), ColorRGBA(1, 2, 3, 4).GetUInt32());
-        EXPECT_EQ(read.mAmbientLightColor.mBlue, 0.5f);
+        EXPECT_EQ(read.Drawing().mAmbientLightColor.mBlue, 0.5f);
         EXPECT_EQ(read.DayLight().mDayLight.GetSurfaceAmbientColorNight().mGreen, 8);
         EXPECT_EQ(read.DayLight().mDayLight.GetSurfaceAmbientColorDay().mBlue, 90);
         EXPECT_EQ(read.DayLight().mDayLight.mSpeed, 0.02f);
@@ -245,8 +247,8 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_EQ(read.Fields().mAmbientTemperatureMax, 3.0f);
         EXPECT_EQ(read.Fields().mAmbientTemperatureMin, -4.0f);
         EXPECT_TRUE(read.Fields().mLightHeatingOrCoolingON);
-        EXPECT_EQ(read.mSelection.mTOCount, 3);
-        EXPECT_TRUE(read.mSelection.mToolBarShown);
+        EXPECT_EQ(read.EditorState().mSelection.mTOCount, 3);
+        EXPECT_TRUE(read.EditorState().mSelection.mToolBarShown);
         ASSERT_EQ(read.mGroups.count, 1);
         EXPECT_EQ(read.mGroups.data[0]->mName, "walls");
         ASSERT_EQ(read.mGroups.data[0]->mLights.count, 1);
@@ -406,7 +408,7 @@ TEST_F(SceneFileTest, SavedFileHasItsLayoutAndTheLibraryReadsItsHeader)
     scene.mName = mName;
     scene.mIncludeBlueprints = false;
     scene.Identity().mTags.Add("cave");
-    scene.mMapRect = RectF(-10.0f, -20.0f, 30.0f, 40.0f);
+    scene.Drawing().mMapRect = RectF(-10.0f, -20.0f, 30.0f, 40.0f);
     scene.Identity().mEditCount = 5;
     scene.Identity().mEditSeconds = 7.0f;
     scene.mSceneChanged = true;

@@ -12,6 +12,7 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -87,13 +88,13 @@ TEST_F(SceneUndoTest, UndoAndRedoFollowTheIndexRules)
 TEST_F(SceneUndoTest, RestoredBodyWritesTheSnapshotsBytes)
 {
     Scene& scene = *mScene;
-    scene.mSelection.mTOCount = 2;
-    scene.mSelection.mToolBarShown = true;
+    scene.EditorState().mSelection.mTOCount = 2;
+    scene.EditorState().mSelection.mToolBarShown = true;
     scene.UndoAutoSave("move rock", "terrain");
     const std::string before = Body();
     EXPECT_EQ(gUserConfig->mTerrainEditCount, 1);
     Rock(1)->Move(VectorF(0.0f, 4.0f));
-    scene.mSelection.mTOCount = 0;
+    scene.EditorState().mSelection.mTOCount = 0;
     const std::string after = Body();
     ASSERT_NE(before, after);
 
@@ -103,7 +104,7 @@ TEST_F(SceneUndoTest, RestoredBodyWritesTheSnapshotsBytes)
     while (at < restored.size() && at < before.size() && restored[at] == before[at])
         ++at;
     EXPECT_EQ(at, before.size()) << "first difference at byte " << at << " of " << before.size() << "/" << restored.size();
-    EXPECT_EQ(scene.mSelection.mTOCount, 2) << "the terrain-edit state comes back with the body";
+    EXPECT_EQ(scene.EditorState().mSelection.mTOCount, 2) << "the terrain-edit state comes back with the body";
     EXPECT_EQ(mSkips, 1);
     EXPECT_TRUE(scene.mSceneChanged);
     scene.SceneRedoNow();
@@ -187,7 +188,7 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
         {"activity", EditWhatActivity, [] {}, 1, 0, 0},
         {"blueprint", EditWhatBlueprint, [] {}, 0, 1, 0},
         {"material", EditWhatMaterial, [] {}, 0, 0, 1},
-        {"material PS slot", EditWhatPS, [&] { scene.mEditMaterialPSSlot = 1; }, 0, 0, 1},
+        {"material PS slot", EditWhatPS, [&] { scene.EditorState().mEditMaterialPSSlot = 1; }, 0, 0, 1},
         {"scene PS", EditWhatPS, [&] { scene.mEditedPS = mSmoke; }, 1, 0, 0},
         {"other assembly's PS", EditWhatPS, [&] { scene.mEditedPS = assemblyPS; }, 0, 0, 0},
         {"no PS", EditWhatPS, [&] { scene.mEditedPS = nullptr; }, 0, 0, 0},
@@ -212,7 +213,7 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        scene.mEditMaterialPSSlot = 0;
+        scene.EditorState().mEditMaterialPSSlot = 0;
         scene.mBlueprintEditMOsOn = scene.mBlueprintEditLightsOn = false;
         scene.mEditWhat = c.mode;
         c.select();
@@ -264,7 +265,7 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
         SCOPED_TRACE(c.name);
         dust->mModified = spark->mModified = false;
         scene.mEditWhat = c.mode;
-        scene.mEditMaterialPSSlot = c.slot;
+        scene.EditorState().mEditMaterialPSSlot = c.slot;
         const int32_t snapshots = materials.mUndo.GetCount();
         scene.UndoAutoSave("tint", "colour");
         ++counted;
@@ -279,7 +280,7 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
 
     // A series takes one snapshot; the steps inside it count all the same.
     scene.mEditWhat = EditWhatPS;
-    scene.mEditMaterialPSSlot = 3;
+    scene.EditorState().mEditMaterialPSSlot = 3;
     dust->mModified = false;
     materials.mChanged = false;
     const int32_t snapshots = materials.mUndo.GetCount();

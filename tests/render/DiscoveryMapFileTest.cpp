@@ -16,6 +16,7 @@
 #include "render/draw/WorldDraw.h"
 #include "render/gl/GLTextureBytes.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -242,9 +243,9 @@ TEST_F(DiscoveryMapFileGLTest, ASavedMapLoadsBackUnchangedAndClearsTheResetFlag)
     ASSERT_TRUE(std::filesystem::exists(FilePath()));
 
     Fill(*map, std::vector<uint8_t>(static_cast<size_t>(DiscoveryMapBytes), 0));
-    mScene->mDiscoveryMapReset = true;
+    mScene->Drawing().mDiscoveryMapReset = true;
     ASSERT_TRUE(mDraw->LoadDiscoveryMap(mScene.get()));
-    EXPECT_FALSE(mScene->mDiscoveryMapReset);
+    EXPECT_FALSE(mScene->Drawing().mDiscoveryMapReset);
     EXPECT_TRUE(ReadBack(*map) == seen);
 }
 
@@ -266,9 +267,9 @@ TEST_F(DiscoveryMapFileGLTest, ARefusedFileLeavesTheTextureAndTheFlag)
         std::fclose(f);
     }
     Fill(*map, std::vector<uint8_t>(static_cast<size_t>(DiscoveryMapBytes), 9));
-    mScene->mDiscoveryMapReset = true;
+    mScene->Drawing().mDiscoveryMapReset = true;
     EXPECT_FALSE(mDraw->LoadDiscoveryMap(mScene.get()));
-    EXPECT_TRUE(mScene->mDiscoveryMapReset);
+    EXPECT_TRUE(mScene->Drawing().mDiscoveryMapReset);
     EXPECT_TRUE(ReadBack(*map) == std::vector<uint8_t>(static_cast<size_t>(DiscoveryMapBytes), 9));
 }
 

@@ -23,6 +23,7 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "render/draw/WorldDraw.h"
+#include "world/SceneDrawing.h"
 
 namespace SLV::test {
 
@@ -223,8 +224,8 @@ TEST_F(OffscreenDrawGLTest, SceneThumbnailIsTransparentWhereNothingIsDrawnAndFra
     File file;
     bool transparent = false;
     ASSERT_TRUE(Offscreen().RenderSceneThumbnail(&TheScene(), VectorI(32, 32), &file, false, &transparent, false));
-    EXPECT_TRUE(NearRect(TheScene().mMapRect, RectF(-1.1f, -1.1f, 1.1f, 1.1f)))
-        << TheScene().mMapRect.mP1.mX << " " << TheScene().mMapRect.mP2.mX;
+    EXPECT_TRUE(NearRect(TheScene().Drawing().mMapRect, RectF(-1.1f, -1.1f, 1.1f, 1.1f)))
+        << TheScene().Drawing().mMapRect.mP1.mX << " " << TheScene().Drawing().mMapRect.mP2.mX;
     const Decoded picture = Decode(file);
     ASSERT_EQ(picture.mWidth, 32);
     ASSERT_EQ(picture.mHeight, 32);

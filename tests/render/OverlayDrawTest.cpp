@@ -17,6 +17,8 @@
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV::test {
 
@@ -47,7 +49,7 @@ protected:
         mWorld->Build(*mTextures, {1, 0});
         SLV::Scene& s = Scene();
         s.mViewport = VectorI(64, 64);
-        s.mWorldTextMesh.UseDefaultFont();
+        s.Drawing().mWorldTextMesh.UseDefaultFont();
         // One line in each world-grid view, inside the 64 x 64 view.
         for (Mesh& mesh : s.mWorldGrid.mDebugMeshes)
             SetLine(mesh);
@@ -140,7 +142,7 @@ TEST_F(OverlayDrawTest, OutsideEditModeOnlyTheMeasuringLinesAndWhilePanningNothi
     for (const Case& c : cases)
     {
         o.mDebugKeysInPlay = c.mDebugKeysInPlay;
-        Scene().mEditInput.mPanning = c.mPanning;
+        Scene().EditorState().mEditInput.mPanning = c.mPanning;
         Draw(c.mEdit, SceneMode);
         EXPECT_EQ(Drawn(names), c.mDrawn) << c.mName;
     }
@@ -180,7 +182,7 @@ TEST_F(OverlayDrawTest, ASelectedTerrainObjectDuringAFrameDragGetsNoSelectionOve
     };
     for (const Case& c : cases)
     {
-        EditInputState& input = Scene().mEditInput;
+        EditInputState& input = Scene().EditorState().mEditInput;
         input.mSubMode = c.mSubMode;
         input.mFrameEdit = c.mFrameEdit;
         input.mFrameDown = c.mFrameDown;
@@ -188,7 +190,7 @@ TEST_F(OverlayDrawTest, ASelectedTerrainObjectDuringAFrameDragGetsNoSelectionOve
         EXPECT_EQ(Drawn(names), c.mDrawn) << c.mSubMode << c.mFrameEdit << c.mFrameDown;
     }
     // Selected and current in no list: orange; outside the grid: red.
-    Scene().mEditInput = EditInputState();
+    Scene().EditorState().mEditInput = EditInputState();
     Draw(true, SceneMode);
     ASSERT_FALSE(Tints().empty());
     EXPECT_EQ(Tints().front(), ColorRGBA(255, 180, 0, 255));
@@ -232,7 +234,7 @@ TEST_F(OverlayDrawTest, InMaterialModeTheSelectedObjectKeepsItsOutlineAndMassLab
 
     Draw(true, MOMode);
     EXPECT_EQ(Drawn(names), "");
-    EXPECT_EQ(Scene().mWorldTextMesh.mVertices.count, 0);
+    EXPECT_EQ(Scene().Drawing().mWorldTextMesh.mVertices.count, 0);
 
     Draw(true, MaterialMode);
     EXPECT_EQ(Drawn(names), "O");
@@ -242,9 +244,9 @@ TEST_F(OverlayDrawTest, InMaterialModeTheSelectedObjectKeepsItsOutlineAndMassLab
     Scene().HTMLElements().AddWorldLabel(expected, "nil ( 2 KG )", mo->mPosition, VectorF(0.0f, 30.0f),
                                          ColorRGBA(255, 255, 255, 255), ColorRGBA(0, 0, 0, 255));
     ASSERT_GT(expected.mVertices.count, 0);
-    ASSERT_EQ(Scene().mWorldTextMesh.mVertices.count, expected.mVertices.count);
+    ASSERT_EQ(Scene().Drawing().mWorldTextMesh.mVertices.count, expected.mVertices.count);
     for (int32_t i = 0; i < expected.mVertices.count; ++i)
-        EXPECT_EQ(Scene().mWorldTextMesh.mVertices.data[i], expected.mVertices.data[i]) << i;
+        EXPECT_EQ(Scene().Drawing().mWorldTextMesh.mVertices.data[i], expected.mVertices.data[i]) << i;
 }
 
 // Scenes from other people's files: whatever is missing, the step concerned is skipped.
@@ -296,7 +298,7 @@ TEST_F(OverlayDrawTest, SceneTextsShowTheDebugTextsAndActiveMarksOnlyWithTheEdit
         {&services.HUDMesh(SceneServices::PhysicsDebugSlot), 'd'},
         {&services.HUDMesh(SceneServices::PhysicsPanelSlot), 'p'},
         {&services.HUDMesh(SceneServices::LuaErrorSlot), 'e'},
-        {&s.mWorldTextMesh, 'w'}};
+        {&s.Drawing().mWorldTextMesh, 'w'}};
     for (const auto& [mesh, name] : names)
     {
         Mesh& m = const_cast<Mesh&>(*mesh);
@@ -315,13 +317,13 @@ TEST_F(OverlayDrawTest, SceneTextsShowTheDebugTextsAndActiveMarksOnlyWithTheEdit
     ASSERT_TRUE(s.mMOs.Append(first));
     ASSERT_TRUE(s.mMOs.Append(&second));
     s.mDrawOptions.mDebugSwitchK = true;
-    const int32_t worldVertices = s.mWorldTextMesh.mVertices.count;
+    const int32_t worldVertices = s.Drawing().mWorldTextMesh.mVertices.count;
 
     config.mDebugKeysEnabled = false;
     mRenderer->mCurrentCom->Empty();
     mHUD->DrawSceneTexts(&s);
     EXPECT_EQ(Drawn(names), "w");
-    EXPECT_EQ(s.mWorldTextMesh.mVertices.count, worldVertices);
+    EXPECT_EQ(s.Drawing().mWorldTextMesh.mVertices.count, worldVertices);
 
     config.mDebugKeysEnabled = true;
     mRenderer->mCurrentCom->Empty();
@@ -335,11 +337,11 @@ TEST_F(OverlayDrawTest, SceneTextsShowTheDebugTextsAndActiveMarksOnlyWithTheEdit
     expected.AddOutlinedText("A", pen, 18.0f, ColorRGBA(255, 255, 255, 255), ColorRGBA(255, 0, 0, 0));
     pen = VectorF(10.0f, -3.0f);
     expected.AddText("A", pen, 18.0f, ColorRGBA(255, 0, 0, 255));
-    ASSERT_EQ(s.mWorldTextMesh.mVertices.count, expected.mVertices.count);
+    ASSERT_EQ(s.Drawing().mWorldTextMesh.mVertices.count, expected.mVertices.count);
     for (int32_t i = 0; i < expected.mVertices.count; ++i)
     {
-        EXPECT_EQ(s.mWorldTextMesh.mVertices.data[i], expected.mVertices.data[i]) << i;
-        EXPECT_EQ(s.mWorldTextMesh.mColors.data[i], expected.mColors.data[i]) << i;
+        EXPECT_EQ(s.Drawing().mWorldTextMesh.mVertices.data[i], expected.mVertices.data[i]) << i;
+        EXPECT_EQ(s.Drawing().mWorldTextMesh.mColors.data[i], expected.mColors.data[i]) << i;
     }
     first->mAssemblyLinked = nullptr;
 }

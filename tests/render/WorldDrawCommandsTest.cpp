@@ -18,6 +18,8 @@
 #include "world/BlueprintEditState.h"
 #include "world/SceneDayLight.h"
 #include "render/draw/WorldDraw.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV::test {
 
@@ -54,7 +56,7 @@ protected:
     {
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, types);
-        mWorld->mScene->mDiscoveryMapReset = false;
+        mWorld->mScene->Drawing().mDiscoveryMapReset = false;
         return *mWorld->mScene;
     }
     GLRenderCom& Com() { return *mRenderer->mCurrentCom; }
@@ -148,11 +150,11 @@ TEST_F(WorldDrawCommandsTest, DiscoveryResetRunsOnceBeforeTheLightPassEvenWhenIt
     {
         SCOPED_TRACE(zoom);
         Scene& scene = BuildWorld();
-        scene.mDiscoveryMapReset = true;
+        scene.Drawing().mDiscoveryMapReset = true;
         scene.Cameras().GetFinalCamera().mZoom = zoom;
         DrawWorld();
         EXPECT_EQ(Targets(), zoom >= 11.0f ? "DWW" : "DLWW");
-        EXPECT_FALSE(scene.mDiscoveryMapReset);
+        EXPECT_FALSE(scene.Drawing().mDiscoveryMapReset);
     }
 }
 
@@ -256,7 +258,7 @@ TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePr
     mo->mMeshes[0].SetQuad(nullptr, RectF(0.0f, 0.0f, 1.0f, 1.0f), ColorRGBA(255, 255, 255, 255), false, false);
     assembly.mMOs.Add(mo);
     scene.mEditAssembly = &assembly;
-    scene.mEditInput.mPointerWorld = VectorF(5.0f, 7.0f);
+    scene.EditorState().mEditInput.mPointerWorld = VectorF(5.0f, 7.0f);
     const RectF layerView = scene.mLayers.GetLayer(0)->mViewRect;
 
     struct Case
@@ -385,7 +387,7 @@ TEST_F(WorldDrawCommandsTest, ClosingScreenShowsTheRightText)
         SCOPED_TRACE(testing::Message() << '"' << c.mText << "\", \"" << c.mGameText << '"');
         game.mClosingText = c.mGameText;
         mDraw->DrawClosingPath(&scene, game, c.mText, 1.0f, false);
-        const Mesh& mesh = scene.mOverlayMeshes[0];
+        const Mesh& mesh = scene.Drawing().mOverlayMeshes[0];
         ASSERT_GT(mesh.mVertices.count, 0);
         // Centred: 9 pixels a character left of the middle of 64.
         EXPECT_NEAR(mesh.mBounds.mP1.mX, 32.0f - 9.0f * float(c.mShownLength), 2.5f);

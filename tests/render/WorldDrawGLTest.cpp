@@ -13,6 +13,8 @@
 #include "render/Texture.h"
 #include "world/SceneDayLight.h"
 #include "render/draw/WorldDraw.h"
+#include "world/RayGridTable.h"
+#include "world/SceneDrawing.h"
 
 namespace SLV::test {
 
@@ -135,8 +137,8 @@ TEST_F(WorldDrawGLTest, RayLightIsCutByTerrainAndParticlesShowWhereTheyAre)
     Scene& scene = *mWorld->mScene;
     scene.mDrawOptions.mDiscoveryEnabled = false;
     scene.mWorldGrid.Init();
-    scene.mRayTable256 = &SharedRayGridTable(256, scene.mRayCellSize);
-    scene.mRayTable1024 = &SharedRayGridTable(1024, scene.mRayCellSize);
+    scene.Drawing().mRayTable256 = &SharedRayGridTable(256, scene.Drawing().mRayCellSize);
+    scene.Drawing().mRayTable1024 = &SharedRayGridTable(1024, scene.Drawing().mRayCellSize);
     WorldGrid& grid = scene.mWorldGrid;
     const VectorF bar[4] = {{40.0f, 28.0f}, {41.0f, 28.0f}, {41.0f, 36.0f}, {40.0f, 36.0f}};
     const int32_t k = grid.mTerrainLines.AddObject(nullptr);
@@ -221,7 +223,7 @@ TEST_F(WorldDrawGLTest, ClosingWinsOverLoading)
     SetMode(Mode::Deferred);
     InstallShippedData(ShippedTextures());
     DrawFrame(true, true);
-    EXPECT_GT(mWorld->mScene->mOverlayMeshes[0].mVertices.count, 0);
+    EXPECT_GT(mWorld->mScene->Drawing().mOverlayMeshes[0].mVertices.count, 0);
     EXPECT_EQ(mWorld->mScene->mHUDMesh.mVertices.count, 0);
 }
 
@@ -234,7 +236,7 @@ TEST_F(WorldDrawGLTest, DiscoveringLightsPaintForTheirNumberOfFrames)
     for (const int32_t frames : {2, 0, -1})
     {
         SCOPED_TRACE(frames);
-        mWorld->mScene->mDiscoveryMapReset = true;
+        mWorld->mScene->Drawing().mDiscoveryMapReset = true;
         light->mDiscoverForNumOfFrames = frames;
         for (int pass = 0; pass < 4; ++pass)
         {
@@ -258,12 +260,12 @@ TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
                                                 false);
     Light* light = mWorld->AddLight(VectorF(900.0f, 900.0f), 10.0f);
     light->mDiscovery = true;
-    scene.mDiscoveryMapReset = false;
+    scene.Drawing().mDiscoveryMapReset = false;
     mDraw->Lights().DrawDiscoveryMap(&scene);   // the texture is made; nothing is cleared yet
-    scene.mDiscoveryMapReset = true;
+    scene.Drawing().mDiscoveryMapReset = true;
     light->mPosition = VectorF(600.0f, 600.0f);
     mDraw->Lights().DrawDiscoveryMap(&scene);
-    EXPECT_FALSE(scene.mDiscoveryMapReset);
+    EXPECT_FALSE(scene.Drawing().mDiscoveryMapReset);
     EXPECT_GT(Discovered(VectorF(100.0f, 100.0f)), 128);   // the surface
     EXPECT_GT(Discovered(VectorF(600.0f, 600.0f)), 128);   // this pass's light
     EXPECT_LT(Discovered(VectorF(900.0f, 900.0f)), 128);   // the earlier pass's light is gone
@@ -311,7 +313,7 @@ TEST_F(WorldDrawGLTest, DiscoveryOverlayDarkensOnlyTheUnexploredWorld)
         if (c.surfaceRight > 0.0f)
             scene.DayLight().mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, c.surfaceRight, 1024.0f),
                                                         White, false, false);
-        scene.mDiscoveryMapReset = true;
+        scene.Drawing().mDiscoveryMapReset = true;
         DrawFrame();
         EXPECT_TRUE(ColorNear(ReadPixel(16, 32), c.left));
         EXPECT_TRUE(ColorNear(ReadPixel(48, 32), c.right));
@@ -358,7 +360,7 @@ TEST_F(WorldDrawGLTest, HUDPiecesShowOverTheWorld)
     for (const bool logo : {true, false})
     {
         SCOPED_TRACE(logo);
-        scene.mWorldTextMesh.SetQuad(white, RectF(0.0f, 48.0f, 16.0f, 64.0f), green, false, false);
+        scene.Drawing().mWorldTextMesh.SetQuad(white, RectF(0.0f, 48.0f, 16.0f, 64.0f), green, false, false);
         FrameRequest request;
         request.mScene = &scene;
         request.mDrawSceneTexts = true;
@@ -372,7 +374,7 @@ TEST_F(WorldDrawGLTest, HUDPiecesShowOverTheWorld)
         EXPECT_TRUE(ColorNear(ReadPixel(56, 8), blue));
     }
     // The world-text mesh lives for one frame.
-    EXPECT_EQ(scene.mWorldTextMesh.mVertices.count, 0);
+    EXPECT_EQ(scene.Drawing().mWorldTextMesh.mVertices.count, 0);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 

@@ -27,6 +27,7 @@
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -170,7 +171,7 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
     EXPECT_TRUE(farInZone->mActive);
     EXPECT_FALSE(outside->mActive);
     EXPECT_FALSE(near->mActive);
-    s.mMiniMapChanged = false;
+    s.Drawing().mMiniMapChanged = false;
     s.mMOs.SetActive(outside, true);
     s.Stepping().CollectActivePoints();
     s.Stepping().UpdateActiveSets();
@@ -210,31 +211,31 @@ TEST_F(SceneStepTest, OneStepClearsWhatLivesForOneStep)
 TEST_F(SceneStepTest, TheResetFadeAndTheMiniMapRunOnSteps)
 {
     Scene& s = *mScene;
-    EXPECT_EQ(s.mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
+    EXPECT_EQ(s.Drawing().mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
     Steps(52);
-    EXPECT_GT(s.mFullScrFadeColor.mAlpha, 100);
-    EXPECT_LT(s.mFullScrFadeColor.mAlpha, 160);
+    EXPECT_GT(s.Drawing().mFullScrFadeColor.mAlpha, 100);
+    EXPECT_LT(s.Drawing().mFullScrFadeColor.mAlpha, 160);
     Steps(54);
-    EXPECT_EQ(s.mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_TRUE(s.mFullScrFadeTimer.mPaused);
+    EXPECT_EQ(s.Drawing().mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_TRUE(s.Drawing().mFullScrFadeTimer.mPaused);
 
     Camera& c = s.Cameras().mGameCamera;
     c.mZoom = c.mZoomStart = c.mZoomTarget = 5.0f;
     Steps(69);
-    EXPECT_LT(s.mMiniMapOpacity, 1.0f);
+    EXPECT_LT(s.Drawing().mMiniMapOpacity, 1.0f);
     Steps(2);
-    EXPECT_EQ(s.mMiniMapOpacity, 1.0f);
+    EXPECT_EQ(s.Drawing().mMiniMapOpacity, 1.0f);
     c.mZoom = c.mZoomStart = c.mZoomTarget = 4.9f;
-    s.mMiniMapChanged = false;
+    s.Drawing().mMiniMapChanged = false;
     int steps = 0;
-    while (s.mMiniMapOpacity > 0.0f && steps < 80)
+    while (s.Drawing().mMiniMapOpacity > 0.0f && steps < 80)
     {
         Steps(1);
         ++steps;
     }
     EXPECT_GE(steps, 70);
     EXPECT_LE(steps, 71);
-    EXPECT_TRUE(s.mMiniMapChanged) << "the mini map is redrawn when it disappears";
+    EXPECT_TRUE(s.Drawing().mMiniMapChanged) << "the mini map is redrawn when it disappears";
 }
 
 // The same scene stepped twice from a reset ends in the same poses.

@@ -1,6 +1,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "script/LuaMan.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
+#include "world/RayGridTable.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -135,11 +137,11 @@ TEST(SceneTest, SetUpBuildsTheGridAndTheRayTables)
     Scene& scene = test::SharedScene();
     EXPECT_TRUE(scene.mLuaMan->IsOpen());
     EXPECT_TRUE(scene.mWorldGrid.mInitialised);
-    ASSERT_TRUE(scene.mRayTable256 && scene.mRayTable1024);
-    EXPECT_EQ(scene.mRayTable256->mCount, 256);
-    EXPECT_EQ(scene.mRayTable1024->mCount, 1024);
+    ASSERT_TRUE(scene.Drawing().mRayTable256 && scene.Drawing().mRayTable1024);
+    EXPECT_EQ(scene.Drawing().mRayTable256->mCount, 256);
+    EXPECT_EQ(scene.Drawing().mRayTable1024->mCount, 1024);
     // Every scene shares the program's tables.
-    EXPECT_EQ(scene.mRayTable1024, &SharedRayGridTable(1024, scene.mRayCellSize));
+    EXPECT_EQ(scene.Drawing().mRayTable1024, &SharedRayGridTable(1024, scene.Drawing().mRayCellSize));
     // The blueprint editor's assembly and the library's drop assembly: two, empty, off-world.
     ASSERT_TRUE(scene.mEditAssembly && scene.mDropAssembly);
     EXPECT_NE(scene.mEditAssembly, scene.mDropAssembly);
@@ -176,11 +178,11 @@ TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
     EXPECT_EQ(scene.Cameras().mGameCamera.mPositionTarget, VectorF(300.0f, 200.0f));
     EXPECT_EQ(scene.Cameras().mGameCamera.mZoom, 0.8f);
     EXPECT_EQ(scene.Cameras().mGameCamera.mZoomTarget, 0.8f);
-    EXPECT_EQ(scene.mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
-    EXPECT_EQ(scene.mFullScrFadeEndColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_EQ(scene.mFullScrFadeTimer.mTimeLimit, 0.5f);
-    EXPECT_EQ(scene.mFullScrFadeTimer.mTime, 0.0f);
-    EXPECT_FALSE(scene.mFullScrFadeTimer.mPaused);
+    EXPECT_EQ(scene.Drawing().mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
+    EXPECT_EQ(scene.Drawing().mFullScrFadeEndColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(scene.Drawing().mFullScrFadeTimer.mTimeLimit, 0.5f);
+    EXPECT_EQ(scene.Drawing().mFullScrFadeTimer.mTime, 0.0f);
+    EXPECT_FALSE(scene.Drawing().mFullScrFadeTimer.mPaused);
 }
 
 TEST(SceneTest, PauseSwitch)

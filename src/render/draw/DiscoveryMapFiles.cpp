@@ -12,6 +12,7 @@
 #include "render/draw/WorldDraw.h"
 #include "render/gl/GLTextureBytes.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -71,7 +72,7 @@ bool WorldDraw::LoadDiscoveryMap(Scene* scene)
     if (!ReadDiscoveryMap(file, texels) || !UploadRenderTextureRed(mRenderer, *map, MapSize, texels.data()))
         return false;
     // The next discovery pass paints over the loaded map instead of restarting it.
-    scene->mDiscoveryMapReset = false;
+    scene->Drawing().mDiscoveryMapReset = false;
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/Light.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -484,7 +485,7 @@ void EditWindowDraw::DrawPosedBlueprintAtPointer(Scene& scene)
     if (!scene.mEditMode || scene.mBlueprintEdit.mEditWhat != BlueprintEditState::Poses || !assembly ||
         !assembly->mBlueprint.GetPlayingAnim() || !layer)
         return;
-    const VectorF shift = scene.mEditInput.mPointerWorld + VectorF(0.0f, 2.0f);
+    const VectorF shift = scene.EditorState().mEditInput.mPointerWorld + VectorF(0.0f, 2.0f);
     mRenderer.SetViewRect(RectF(layer->mViewRect.mP1 - shift, layer->mViewRect.mP2 - shift));
     BlueprintDrawFlags flags;
     flags.mParticles = true;

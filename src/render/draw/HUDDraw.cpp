@@ -17,6 +17,7 @@
 #include "render/Renderer.h"
 #include "world/SceneCameras.h"
 #include "world/ScreenButton.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -129,7 +130,7 @@ void HUDDraw::DrawFadeQuad(Scene* scene, const ColorRGBA& color)
 {
     if (!scene || color.mAlpha == 0)
         return;
-    Mesh& mesh = scene->mFullScrFadeMesh;
+    Mesh& mesh = scene->Drawing().mFullScrFadeMesh;
     if (!mesh.mTexture)
         mesh.SetTextureByName("Editor\\white.png");
     if (!mesh.mTexture)
@@ -180,7 +181,7 @@ void HUDDraw::DrawSceneTexts(Scene* scene)
         if (scene->mDrawOptions.mDebugSwitchK)
             AddActiveObjectMarks(*scene);
     }
-    mRenderer.DrawMesh(&scene->mWorldTextMesh);
+    mRenderer.DrawMesh(&scene->Drawing().mWorldTextMesh);
 }
 
 void HUDDraw::AddActiveObjectMarks(Scene& scene)
@@ -196,9 +197,9 @@ void HUDDraw::AddActiveObjectMarks(Scene& scene)
         VectorF pen(std::trunc(f.mX * size.mX), std::trunc(f.mY * size.mY));
         const Assembly* assembly = mo->mAssemblyLinked;
         if (assembly && assembly->mBlueprint.mUpdateWhenOutOfSight)
-            scene.mWorldTextMesh.AddText("A", pen, 18.0f, ColorRGBA(255, 0, 0, 255));
+            scene.Drawing().mWorldTextMesh.AddText("A", pen, 18.0f, ColorRGBA(255, 0, 0, 255));
         else
-            scene.mWorldTextMesh.AddOutlinedText("A", pen, 18.0f, ColorRGBA(255, 255, 255, 255),
+            scene.Drawing().mWorldTextMesh.AddOutlinedText("A", pen, 18.0f, ColorRGBA(255, 255, 255, 255),
                                                  ColorRGBA(255, 0, 0, 0));
     }
 }

@@ -18,6 +18,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "gameplay/SceneServices.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
 
@@ -100,8 +101,8 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
     const RectF parallaxCull = mainLayer ? mainLayer->mViewRect : mRenderer.mCullRect;
     com.SetLightMapMode(false);
     const bool lighting = s.mDrawOptions.mLightingEnabled;
-    const bool onlyFarLayers = !viewOverride && !s.mIsMenuScene && !s.mEditMode && s.IsZoomedOut();
-    const bool wires = s.mEditMode || s.mDrawCollidingPSsWires;
+    const bool onlyFarLayers = !viewOverride && !s.mIsMenuScene && !s.mEditMode && s.Drawing().IsZoomedOut();
+    const bool wires = s.mEditMode || s.Drawing().mDrawCollidingPSsWires;
 
     const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
     for (int32_t index = s.mLayers.mLowest; index <= s.mLayers.mHighest; ++index)
@@ -232,8 +233,8 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
     if (!viewOverride && !s.mIsMenuScene && !s.mEditMode && zoom > SceneMapZoomStart)
     {
         const uint8_t alpha = uint8_t(std::min((zoom - SceneMapZoomStart) * 0.25f, 1.0f) * 255.0f);
-        mRenderer.UpdateTexture(s.mPreviewMesh.mTexture);
-        mRenderer.DrawMesh(&s.mPreviewMesh, alpha);
+        mRenderer.UpdateTexture(s.Drawing().mPreviewMesh.mTexture);
+        mRenderer.DrawMesh(&s.Drawing().mPreviewMesh, alpha);
     }
 
     const bool debugWires =
@@ -286,10 +287,10 @@ void LayerDraw::DrawLightGlows(Scene* scene)
         return;
     const bool visibleOnly =
         gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled;
-    const int32_t count = visibleOnly ? scene->mVisibleLights.count : scene->mLights.GetCount();
+    const int32_t count = visibleOnly ? scene->Drawing().mVisibleLights.count : scene->mLights.GetCount();
     for (int32_t i = 0; i < count; ++i)
     {
-        Light* light = visibleOnly ? scene->mVisibleLights.data[i] : scene->mLights.GetAt(i);
+        Light* light = visibleOnly ? scene->Drawing().mVisibleLights.data[i] : scene->mLights.GetAt(i);
         if (!light || light->mLightGlow == 0 || !light->mSwitchedOn || light->mHidden || !(light->mFlashIntensity > 0.0f))
             continue;
         const VectorF r(light->mRadius, light->mRadius);
@@ -297,7 +298,7 @@ void LayerDraw::DrawLightGlows(Scene* scene)
             continue;
         if (light->mRayLight)
         {
-            light->CastRays(&scene->mWorldGrid, scene->mRayTable1024, scene->mRayTable256);
+            light->CastRays(&scene->mWorldGrid, scene->Drawing().mRayTable1024, scene->Drawing().mRayTable256);
             Mesh& glow = light->mRayGlowMesh;
             mRenderer.UpdateTexture(glow.mTexture);
             if (glow.mTexture && glow.mVertices.count > 0 && glow.mTriangles.count > 0)
@@ -324,7 +325,7 @@ void LayerDraw::DrawPSsOnTop(Scene* scene)
 {
     if (!scene)
         return;
-    const bool wires = scene->mEditMode || scene->mDrawCollidingPSsWires;
+    const bool wires = scene->mEditMode || scene->Drawing().mDrawCollidingPSsWires;
     for (int32_t i = 0; i < scene->mLayers.mLayers.count; ++i)
         if (Layer* layer = scene->mLayers.mLayers.data[i])
             for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
@@ -337,16 +338,16 @@ void LayerDraw::DrawPSsOnTop(Scene* scene)
 
 void LayerDraw::DrawMiniMap(Scene* scene)
 {
-    if (!scene || !(scene->mMiniMapOpacity > 0.0f))
+    if (!scene || !(scene->Drawing().mMiniMapOpacity > 0.0f))
         return;
-    const bool wires = scene->mEditMode || scene->mDrawCollidingPSsWires;
+    const bool wires = scene->mEditMode || scene->Drawing().mDrawCollidingPSsWires;
     for (int32_t i = 0; i < scene->mLayers.mLayers.count; ++i)
         if (Layer* layer = scene->mLayers.mLayers.data[i])
             for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
                 if (ps->GetRoot()->mMiniMapPS)
-                    mPS.DrawPSPass(ps, wires, false, false, true, scene->mMiniMapOpacity);
+                    mPS.DrawPSPass(ps, wires, false, false, true, scene->Drawing().mMiniMapOpacity);
             }
 }
 

@@ -18,6 +18,7 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -36,12 +37,12 @@ bool VisibleLightsOnly()
 
 int32_t LightCount(Scene& scene)
 {
-    return VisibleLightsOnly() ? scene.mVisibleLights.count : scene.mLights.GetCount();
+    return VisibleLightsOnly() ? scene.Drawing().mVisibleLights.count : scene.mLights.GetCount();
 }
 
 Light* LightAt(Scene& scene, int32_t i)
 {
-    return VisibleLightsOnly() ? scene.mVisibleLights.data[i] : scene.mLights.GetAt(i);
+    return VisibleLightsOnly() ? scene.Drawing().mVisibleLights.data[i] : scene.mLights.GetAt(i);
 }
 
 bool Lights(const Light& light)
@@ -125,7 +126,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
 
     com.SetRenderTarget(1, mRenderer.Records().mMainRenderTexture);
     com.ResetState();
-    com.Clear(s.GetAmbientLightColor());
+    com.Clear(s.Drawing().GetAmbientLightColor());
     mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
     mLayers.SetSceneView(scene);
     // The light map is drawn at gamma 1; the frame sets its own gamma again.
@@ -170,7 +171,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
             continue;
         if (light->mRayLight)
         {
-            light->CastRays(&s.mWorldGrid, s.mRayTable1024, s.mRayTable256);
+            light->CastRays(&s.mWorldGrid, s.Drawing().mRayTable1024, s.Drawing().mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);
@@ -197,7 +198,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
         mRenderer.DrawMesh(&sprite, false, ColorRGBA(255, 255, 255, alpha), alpha != 255, false, AdditiveBlend);
     }
 
-    const bool wires = s.mEditMode || s.mDrawCollidingPSsWires;
+    const bool wires = s.mEditMode || s.Drawing().mDrawCollidingPSsWires;
     for (int32_t i = 0; i < s.mLayers.mLayers.count; ++i)
     {
         Layer* layer = s.mLayers.mLayers.data[i];
@@ -216,7 +217,7 @@ void LightDraw::DrawLightMapView(Scene* scene)
     if (!scene || !scene->mDrawOptions.mShowLightMap || !scene->mEditMode || !mRenderer.Records().mMainRenderTexture)
         return;
     mLayers.SetSceneView(scene);
-    Mesh& quad = scene->mOverlayMeshes[1];
+    Mesh& quad = scene->Drawing().mOverlayMeshes[1];
     SetViewQuad(quad, mRenderer.mViewRect, mRenderer.mViewRotation);
     mRenderer.DrawMeshLightMapRender(mRenderer.Records().mMainRenderTexture, &quad);
 }
@@ -241,10 +242,10 @@ void LightDraw::DrawDiscoveryMap(Scene* scene)
     const RectF world(0.0f, 0.0f, float(DiscoveryMapSize), float(DiscoveryMapSize));
     mRenderer.SetView(world, 0.0f, world);
     com.SetDiscoveryLightMode(true);
-    if (s.mDiscoveryMapReset)
+    if (s.Drawing().mDiscoveryMapReset)
     {
         // The surface that day light reaches starts discovered.
-        s.mDiscoveryMapReset = false;
+        s.Drawing().mDiscoveryMapReset = false;
         com.Clear(ColorRGBA(0, 0, 0, 0));
         Mesh& ambient = s.DayLight().mDayLight.mSurfaceAmbientMesh;
         mRenderer.UpdateTexture(ambient.mTexture);
@@ -264,7 +265,7 @@ void LightDraw::DrawDiscoveryMap(Scene* scene)
             light->PrepareRays();
             if (!light->mRayLight)
                 continue;
-            light->CastRays(&s.mWorldGrid, s.mRayTable1024, s.mRayTable256);
+            light->CastRays(&s.mWorldGrid, s.Drawing().mRayTable1024, s.Drawing().mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);
@@ -289,7 +290,7 @@ void LightDraw::DrawDiscoveryOverlay(Scene* scene)
     mLayers.SetSceneView(scene);
     // Fixed to the world (UV = position / 1024) and drawn with the blend that
     // keeps the scene by the map's value: undiscovered ground goes dark.
-    Mesh& quad = scene->mDiscoveryMapMeshes[0];
+    Mesh& quad = scene->Drawing().mDiscoveryMapMeshes[0];
     quad.SetWorldTexturedQuad(mRenderer.mViewRect, Angle(mRenderer.mViewSin, mRenderer.mViewCos));
     mRenderer.DrawMeshDiscoveryRender(map, &quad);
 }

@@ -23,6 +23,7 @@
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -262,7 +263,7 @@ bool OffscreenDraw::RenderSceneThumbnail(Scene* scene, const VectorI& size, File
         return false;
     const RectF rect = wholeScene ? scene->GetSceneRect() : scene->Terrain().GetTerrainRect();
     const RectF view = SquareFraming(rect);
-    scene->mMapRect = view;
+    scene->Drawing().mMapRect = view;
 
     mRenderer.Frames().SetInstantMode(true);
     mRenderer.mCurrentCom->Empty();

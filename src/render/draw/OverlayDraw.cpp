@@ -28,6 +28,8 @@
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Water.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -114,7 +116,7 @@ void OverlayDraw::Draw(Scene& scene)
 
     // The posed blueprint at the pointer is drawn just before, by the edit
     // windows' drawing; it stays while the view is panned.
-    if (!scene.mEditInput.mPanning)
+    if (!scene.EditorState().mEditInput.mPanning)
     {
         if (editing)
             DrawActivityEntries(scene, mode);
@@ -135,7 +137,7 @@ void OverlayDraw::Draw(Scene& scene)
         DrawMeasureLines(scene);
     }
     mRenderer.SetScreenView();
-    if (editing && mode == ModeScene && scene.mDrawOptions.mShowZoneNames && !scene.mEditInput.mPanning)
+    if (editing && mode == ModeScene && scene.mDrawOptions.mShowZoneNames && !scene.EditorState().mEditInput.mPanning)
         DrawZoneNames(scene);
 }
 
@@ -202,7 +204,7 @@ void OverlayDraw::DrawMOs(Scene& scene, int32_t mode)
     const DrawOptions& o = scene.mDrawOptions;
     const MOList& mos = scene.mMOs;
     MO* selected = mos.selected >= 0 && mos.selected < mos.count ? mos.data[mos.selected] : nullptr;
-    const VectorF pointer = scene.mEditInput.mPointerWorld;
+    const VectorF pointer = scene.EditorState().mEditInput.mPointerWorld;
     const bool outlineModes = (mode == ModeAssembly || mode == ModeMO || mode == ModeMaterial || mode == ModeTests) &&
                               (!scene.mBlueprintEditMOsOn || mode == ModeMaterial);
     for (int32_t i = 0; i < mos.count; ++i)
@@ -237,7 +239,7 @@ void OverlayDraw::DrawMOs(Scene& scene, int32_t mode)
                 const bool hasMaterial = mo->mPhysicsMaterial || mo->mPrivateMaterial;
                 const std::string text = (hasMaterial ? mo->GetPhysicsMaterialName() : std::string("nil")) +
                                          " ( " + FloatToString(mo->mMass, 0) + " KG )";
-                scene.HTMLElements().AddWorldLabel(scene.mWorldTextMesh, text, mo->mPosition, VectorF(0.0f, 30.0f),
+                scene.HTMLElements().AddWorldLabel(scene.Drawing().mWorldTextMesh, text, mo->mPosition, VectorF(0.0f, 30.0f),
                                                    White, Black);
             }
         }
@@ -294,7 +296,7 @@ void OverlayDraw::DrawTO(Scene& scene, Layer& layer, TO& to)
     if (to.mChangeFrames < to.mChangeFramesLimit)
         return;
     const DrawOptions& o = scene.mDrawOptions;
-    const EditInputState& input = scene.mEditInput;
+    const EditInputState& input = scene.EditorState().mEditInput;
     Layer* layer0 = scene.mLayers.GetLayer(0);
     const bool parallax = to.mParalTex && layer.mIndex != 0;
     if (parallax)
@@ -347,7 +349,7 @@ void OverlayDraw::DrawTO(Scene& scene, Layer& layer, TO& to)
             mRenderer.DrawMeshVBO(&to.mBeziersMesh);
         }
     }
-    if (selected && input.mFrameEdit && !scene.mSelection.mUseCommonFrame && scene.mSelection.mFrameVisible)
+    if (selected && input.mFrameEdit && !scene.EditorState().mSelection.mUseCommonFrame && scene.EditorState().mSelection.mFrameVisible)
     {
         rebuildFrame();
         if (to.mOutsideGrid)
@@ -387,7 +389,7 @@ void OverlayDraw::DrawWorldGridViews(Scene& scene, int32_t mode)
         RefreshTerrain(scene);
         Mesh& cells = grid.GetDebugMesh(TerrainCells);
         const bool changed = scene.mTerrainRebuildPending || scene.mTerrainChangedWhilePaused;
-        if (!changed && grid.IsPointInsideTerrain(scene.mEditInput.mPointerWorld))
+        if (!changed && grid.IsPointInsideTerrain(scene.EditorState().mEditInput.mPointerWorld))
             mRenderer.DrawMeshVBOTinted(&cells, Red);
         else
             mRenderer.DrawMeshVBO(&cells);
@@ -479,7 +481,7 @@ void OverlayDraw::DrawLights(Scene& scene, int32_t mode)
 
 void OverlayDraw::DrawSelectionSummary(Scene& scene)
 {
-    const SelectionInfo& s = scene.mSelection;
+    const SelectionInfo& s = scene.EditorState().mSelection;
     if (s.mTOCount <= 0 && s.mLightCount <= 0 && s.mPSCount <= 0 && s.mActivityCount <= 0 && !s.mRectSelect)
         return;
     SceneServices& services = scene.Services();
@@ -502,7 +504,7 @@ void OverlayDraw::DrawSelectionSummary(Scene& scene)
         if (s.mToolBarActive)
         {
             mRenderer.SetScreenView();
-            mHUD.DrawScreenButtons(&scene.mToolBar);
+            mHUD.DrawScreenButtons(&scene.EditorState().mToolBar);
             DrawTextured(mRenderer, services.HUDMesh(SceneServices::SelectionTextSlot));
         }
     }

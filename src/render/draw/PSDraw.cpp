@@ -7,6 +7,7 @@
 
 #include "particles/PS.h"
 #include "render/Renderer.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -27,7 +28,7 @@ bool Wires(PS& ps, bool allowWires)
     if (ps.mDrawWireFrame)
         return true;
     const Scene* scene = ps.GetRoot()->mScene;
-    return scene && scene->mDrawCollidingPSsWires && (ps.mBounceOffMOs || ps.mBounceOffTerrain);
+    return scene && scene->Drawing().mDrawCollidingPSsWires && (ps.mBounceOffMOs || ps.mBounceOffTerrain);
 }
 
 // A flat pass culls by the bounds of the root's whole tree.

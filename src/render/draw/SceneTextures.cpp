@@ -9,6 +9,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/draw/OffscreenDraw.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -83,7 +84,7 @@ void SceneTextures::BakeSceneMap(Scene* scene, FrameDrawReport& report)
     if (!scene)
         return;
     report.mBaked = scene;
-    Texture* texture = scene->mPreviewMesh.mTexture;
+    Texture* texture = scene->Drawing().mPreviewMesh.mTexture;
     if (!texture)
         return;
     mOffscreen.RenderSceneThumbnail(scene, VectorI(SceneMapSide, SceneMapSide), nullptr, false, nullptr, false);

@@ -18,6 +18,8 @@
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
 #include "ui/UIView.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -41,7 +43,7 @@ void DrawScreenMesh(Renderer& renderer, Mesh& mesh)
 // The light pass and the discovery pass are left out in play while zoomed out.
 bool DrawsLightPass(Scene& scene)
 {
-    return scene.mEditMode || !scene.IsZoomedOut();
+    return scene.mEditMode || !scene.Drawing().IsZoomedOut();
 }
 
 // Run by the GL executor where the frame's commands reach the window.
@@ -68,7 +70,7 @@ WorldDraw::WorldDraw(Renderer& renderer)
 void WorldDraw::SetupView(bool toSceneTexture, Scene* scene, float gamma)
 {
     GLRenderCom& com = *mRenderer.mCurrentCom;
-    RenderTexture* target = toSceneTexture && scene ? mRenderer.Records().FindRenderTexture(scene->mRenderTextureId) : nullptr;
+    RenderTexture* target = toSceneTexture && scene ? mRenderer.Records().FindRenderTexture(scene->Drawing().mRenderTextureId) : nullptr;
     if (target)
         com.SetRenderTarget(1, target);
     else
@@ -89,8 +91,8 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     changes = FrameDrawReport();
 
     // Pre-pass: uploads and the scene-map bake finish before anything is recorded.
-    const bool bake = scene && scene->mHasPreview;
-    const bool waiting = scene && scene->mPreloadList.count > 0;
+    const bool bake = scene && scene->Drawing().mHasPreview;
+    const bool waiting = scene && scene->Requests().mPreloadList.count > 0;
     if (request.mReloadShaders || waiting || bake)
     {
         mRenderer.Frames().SetInstantMode(true);
@@ -105,13 +107,13 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
         }
         if (waiting)
         {
-            mTextures.PreloadSceneTextures(scene->mPreloadList);
+            mTextures.PreloadSceneTextures(scene->Requests().mPreloadList);
             changes.mPreloaded = scene;
         }
         if (bake)
         {
             mTextures.BakeSceneMap(scene, changes);
-            scene->mPreviewMesh.SetQuad(scene->mPreviewMesh.mTexture, scene->mMapRect, White, false, false);
+            scene->Drawing().mPreviewMesh.SetQuad(scene->Drawing().mPreviewMesh.mTexture, scene->Drawing().mMapRect, White, false, false);
             scene->UpdateLayersForCamera();
         }
         mRenderer.mCurrentCom->ProcessBuffer();
@@ -122,21 +124,21 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     if (request.mStreamTextures)
     {
         Scene* streamed = nullptr;
-        if (game.mGameScene && game.mGameScene->mPreloadList.count > 0 && changes.mPreloaded != game.mGameScene)
+        if (game.mGameScene && game.mGameScene->Requests().mPreloadList.count > 0 && changes.mPreloaded != game.mGameScene)
             streamed = game.mGameScene;
-        else if (game.mMenuScene && game.mMenuScene->mPreloadList.count > 0 && changes.mPreloaded != game.mMenuScene)
+        else if (game.mMenuScene && game.mMenuScene->Requests().mPreloadList.count > 0 && changes.mPreloaded != game.mMenuScene)
             streamed = game.mMenuScene;
         if (streamed)
         {
             changes.mStreamed = streamed;
-            changes.mStreamedCount = mTextures.UploadSomeSceneTextures(streamed->mPreloadList);
+            changes.mStreamedCount = mTextures.UploadSomeSceneTextures(streamed->Requests().mPreloadList);
         }
     }
 
-    if (toSceneTexture && scene && !mRenderer.Records().FindRenderTexture(scene->mRenderTextureId))
+    if (toSceneTexture && scene && !mRenderer.Records().FindRenderTexture(scene->Drawing().mRenderTextureId))
     {
         RenderTexture* target = mRenderer.Records().CreateRenderTexture(mRenderer.mGivenSize, 3, true);
-        scene->mRenderTextureId = target ? target->mId : -1;
+        scene->Drawing().mRenderTextureId = target ? target->mId : -1;
     }
 
     if (request.mClosing)
@@ -157,7 +159,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
         DrawScreenMesh(mRenderer, drag->DrawDragInfo());
     }
     if (scene)
-        scene->mWorldTextMesh.UseDefaultFont();
+        scene->Drawing().mWorldTextMesh.UseDefaultFont();
     if (request.mPresent && game.mMainWindow)
         mRenderer.mCurrentCom->SwapBuffers(game.mMainWindow);
     // While loading, the loading task creates the edit windows on its own
@@ -176,7 +178,7 @@ void WorldDraw::DrawClosingPath(Scene* scene, const FrameGame& game, const std::
     SetupView(toSceneTexture, scene, gamma);
     mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
     mRenderer.SetScreenView();
-    Mesh& mesh = scene->mOverlayMeshes[0];
+    Mesh& mesh = scene->Drawing().mOverlayMeshes[0];
     mRenderer.UpdateTexture(mesh.mTexture);
     mesh.UseDefaultFont();
     const std::string& shown = text.empty()             ? std::string("HOLD ESCAPE TO QUIT")
@@ -236,7 +238,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             com.SetLightMapMode(false);
             if (com.mTintEnabled)
                 com.SetTintEnabled(false);
-            scene->UpdateMovedPSsInLayers();
+            scene->Drawing().UpdateMovedPSsInLayers();
             for (int32_t i = 0; i < scene->mLayers.GetCount(); ++i)
                 scene->mLayers.mLayers.data[i]->UpdateVisiblePSs();
             if (gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled)
@@ -245,7 +247,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
                 scene->Stepping().CollectVisibleLights();
             }
             bool discoveryDone = false;
-            if (scene->mDiscoveryMapReset)
+            if (scene->Drawing().mDiscoveryMapReset)
             {
                 mLights.DrawDiscoveryMap(scene);
                 discoveryDone = true;
@@ -308,8 +310,8 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             }
             if (scene->mEditMode && !cleanView)
                 mHUD.DrawCompass(scene);
-            if (scene->mEditMode ? scene->mRenderFullScrFadeInEditMode : !scene->mTransitionIn)
-                mHUD.DrawFadeQuad(scene, scene->GetFullScrFadeColor());
+            if (scene->mEditMode ? scene->Drawing().mRenderFullScrFadeInEditMode : !scene->mTransitionIn)
+                mHUD.DrawFadeQuad(scene, scene->Drawing().GetFullScrFadeColor());
             if (showLogo)
             {
                 mHUD.DrawLogo(scene);
@@ -326,7 +328,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             if (!hideEditor)
             {
                 mRenderer.SetScreenView();
-                DrawScreenMesh(mRenderer, scene->mMessageMesh);
+                DrawScreenMesh(mRenderer, scene->Drawing().mMessageMesh);
             }
         }
     }
@@ -380,7 +382,7 @@ bool WorldDraw::DrawMessageFrame(Scene* scene, const std::string& title, const s
     mRenderer.SetScreenView();
     if (scene)
     {
-        Mesh& mesh = scene->mOverlayMeshes[0];
+        Mesh& mesh = scene->Drawing().mOverlayMeshes[0];
         mesh.UseDefaultFont();
         mRenderer.UpdateTexture(mesh.mTexture);
         const int32_t w = mRenderer.mGivenSize.mX;
@@ -411,9 +413,9 @@ void WorldDraw::PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Wi
     if (scene)
     {
         mLayers.SetSceneView(scene);
-        Mesh& quad = scene->mOverlayMeshes[1];
+        Mesh& quad = scene->Drawing().mOverlayMeshes[1];
         quad.SetQuad(nullptr, mRenderer.mViewRect, color, false, false);
-        if (RenderTexture* target = mRenderer.Records().FindRenderTexture(scene->mRenderTextureId))
+        if (RenderTexture* target = mRenderer.Records().FindRenderTexture(scene->Drawing().mRenderTextureId))
             mRenderer.DrawMeshScreenshotRender(target, &quad);
     }
     com.SwapBuffers(window ? window : mRenderer.Context().mWindow);
@@ -450,8 +452,8 @@ void WorldDraw::PreloadSceneTextures(Scene* scene)
 {
     if (!scene)
         return;
-    mTextures.PreloadSceneTextures(scene->mPreloadList);
-    scene->mPreloadList.count = 0;
+    mTextures.PreloadSceneTextures(scene->Requests().mPreloadList);
+    scene->Requests().mPreloadList.count = 0;
 }
 
 }  // namespace SLV

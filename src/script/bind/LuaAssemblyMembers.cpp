@@ -13,7 +13,8 @@
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "physics/AssemblyList.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -283,37 +284,40 @@ object TemperatureMO(const AssemblyWrap& h, lua_State* state)
 object CollidedMOs(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    if (!a || !a->mScene)
+    SceneCore* scene = a ? GetSceneCore(a->mScene) : nullptr;
+    if (!scene)
         return object();
     BasicArray<int32_t> ids;
     a->CollectCollidedMOs(ids);
     BasicArray<MO*> list;
     for (int32_t i = 0; i < ids.count; ++i)
-        if (MO* mo = a->mScene->mMOs.GetMOByID(ids.data[i]))
+        if (MO* mo = scene->mMOs.GetMOByID(ids.data[i]))
             list.Add(mo);
     return Table(state, *a, list);
 }
 object CollidedAssemblies(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    if (!a || !a->mScene)
+    SceneCore* scene = a ? GetSceneCore(a->mScene) : nullptr;
+    if (!scene)
         return object();
     BasicArray<int32_t> ids;
     a->CollectCollidedAssemblies(ids);
     BasicArray<Assembly*> list;
     for (int32_t i = 0; i < ids.count; ++i)
-        if (Assembly* other = a->mScene->mAssemblies.GetByID(ids.data[i]))
+        if (Assembly* other = scene->mAssemblies.GetByID(ids.data[i]))
             list.Add(other);
     return Table(state, *a, list);
 }
 object CollidedPSs(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    if (!a || !a->mScene)
+    SceneCore* scene = a ? GetSceneCore(a->mScene) : nullptr;
+    if (!scene)
         return object();
     BasicArray<int32_t> ids;
     a->CollectCollidedPSs(ids);
-    const BasicArray<PS*>& byId = a->mScene->mPSs.mPSTable;
+    const BasicArray<PS*>& byId = scene->mPSs.mPSTable;
     BasicArray<PS*> list;
     for (int32_t i = 0; i < ids.count; ++i)
         if (byId.IsValidIndex(ids.data[i]) && byId.data[ids.data[i]])

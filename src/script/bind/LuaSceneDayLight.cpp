@@ -8,7 +8,9 @@
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/DayLightAnim.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -144,12 +146,21 @@ void SetDiscoveryEnabled(W, bool on)
     if (Scene* s = Current())
         s->mDrawOptions.mDiscoveryEnabled = on;
 }
-// The world drawing carries the requests out in its next frame.
-template <bool Scene::*Request>
-void Ask(W)
+// The world drawing and the game's frame carry the requests out in their next frame.
+void ResetDiscoveryMap(W)
 {
     if (Scene* s = Current())
-        s->*Request = true;
+        s->Drawing().mDiscoveryMapReset = true;
+}
+void SaveDiscoveryMap(W)
+{
+    if (Scene* s = Current())
+        s->Requests().mSaveDiscoveryMapRequest = true;
+}
+void LoadDiscoveryMap(W)
+{
+    if (Scene* s = Current())
+        s->Requests().mLoadDiscoveryMapRequest = true;
 }
 bool IsDiscovered(W, const VectorF& point)
 {
@@ -213,10 +224,10 @@ void RegisterSceneDiscovery(SceneClass& c)
 {
     c.def("GetDiscoveryEnabled", &DiscoveryEnabled)
         .def("SetDiscoveryEnabled", &SetDiscoveryEnabled)
-        .def("ResetDiscoveryMap", &Ask<&Scene::mDiscoveryMapReset>)
+        .def("ResetDiscoveryMap", &ResetDiscoveryMap)
         .def("IsDiscovered", &IsDiscovered)
-        .def("SaveDiscoveryMap", &Ask<&Scene::mSaveDiscoveryMapRequest>)
-        .def("LoadDiscoveryMap", &Ask<&Scene::mLoadDiscoveryMapRequest>);
+        .def("SaveDiscoveryMap", &SaveDiscoveryMap)
+        .def("LoadDiscoveryMap", &LoadDiscoveryMap);
 }
 
 void RegisterSceneZoomFade(SceneClass& c)

@@ -12,6 +12,7 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -57,13 +58,13 @@ bool SelectedEdit(W)
 ColorRGBA AmbientColor(W)
 {
     Scene* s = Current();
-    return s ? s->GetAmbientLightColor() : ColorRGBA(0, 0, 0, 0);
+    return s ? s->Drawing().GetAmbientLightColor() : ColorRGBA(0, 0, 0, 0);
 }
 void SetAmbientColor(W, const ColorRGBA& c)
 {
     constexpr float ByteToUnit = 0.003921569f;
     if (Scene* s = Current())
-        s->mAmbientLightColor = ColorRGBAF(c.mRed * ByteToUnit, c.mGreen * ByteToUnit, c.mBlue * ByteToUnit,
+        s->Drawing().mAmbientLightColor = ColorRGBAF(c.mRed * ByteToUnit, c.mGreen * ByteToUnit, c.mBlue * ByteToUnit,
                                            c.mAlpha * ByteToUnit);
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/Color.h"
 #include "gameplay/SceneUpdate.h"
 #include "script/bind/detail/LuaSceneParts.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -54,12 +55,12 @@ void FullScrFadeTo(W, const ColorRGBA& color, float time)
 void SetFadeInEditMode(W, bool on)
 {
     if (Scene* s = Current())
-        s->mRenderFullScrFadeInEditMode = on;
+        s->Drawing().mRenderFullScrFadeInEditMode = on;
 }
 bool GetFadeInEditMode(W)
 {
     Scene* s = Current();
-    return s && s->mRenderFullScrFadeInEditMode;
+    return s && s->Drawing().mRenderFullScrFadeInEditMode;
 }
 bool IsMenuScene(W)
 {

@@ -22,6 +22,7 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -124,8 +125,8 @@ void MakeNewPhoto(W, const AssemblyWrap* assembly)
     Assembly* object = Arg(assembly);
     if (Scene* s = Current())
     {
-        s->mBlueprintPhotoAssembly = object;
-        s->mBlueprintPhotoRequest = object != nullptr;
+        s->Requests().mBlueprintPhotoAssembly = object;
+        s->Requests().mBlueprintPhotoRequest = object != nullptr;
     }
 }
 

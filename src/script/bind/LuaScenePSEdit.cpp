@@ -13,6 +13,8 @@
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
 #include "world/SceneEditorHooks.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -61,7 +63,7 @@ void AddChild(W)
     PS* ps = s ? Edited(*s) : nullptr;
     PS* child = ps ? ps->AddChildPS() : nullptr;
     if (child && child->mParentPS)
-        s->mEditChildPS = child;
+        s->EditorState().mEditChildPS = child;
 }
 
 void DeleteChild(W)
@@ -124,12 +126,12 @@ void FocusPS(W)
 bool GetWires(W)
 {
     Scene* s = Current();
-    return s && s->mDrawCollidingPSsWires;
+    return s && s->Drawing().mDrawCollidingPSsWires;
 }
 void SetWires(W, bool on)
 {
     if (Scene* s = Current())
-        s->mDrawCollidingPSsWires = on;
+        s->Drawing().mDrawCollidingPSsWires = on;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "world/SceneEditorHooks.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -68,7 +69,7 @@ bool CreateTO(W)
     Scene* s = SceneWrap::GetScene();
     if (!s)
         return false;
-    s->mEditInput.mReqCreateTO = true;
+    s->EditorState().mEditInput.mReqCreateTO = true;
     return true;
 }
 bool ShowTOEditButtons(W)

@@ -12,6 +12,7 @@
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -45,6 +46,12 @@ void Write(W, std::remove_cvref_t<decltype(std::declval<Scene&>().*Field)> value
 {
     if (Scene* s = Current())
         s->*Field = value;
+}
+
+float MiniMapOpacity(W)
+{
+    Scene* s = Current();
+    return s ? s->Drawing().mMiniMapOpacity : 0.0f;
 }
 
 // The clean-up resets the scene, which closes its Lua state: never under
@@ -87,7 +94,7 @@ bool PlaysFirstTime(W)
 bool ShowMiniMap(W)
 {
     Scene* s = Current();
-    return s && s->mMiniMapOpacity > 0.0f;
+    return s && s->Drawing().mMiniMapOpacity > 0.0f;
 }
 float InvDeltaTime(W)
 {
@@ -190,7 +197,7 @@ void AddSceneStateMethods(SceneClass& scene, SceneFamily family)
         scene.def("GetCurrentFrameIndex", &Read<&Scene::mFrame>)
             .def("GetCurrentTime", &Read<&Scene::mTime>)
             .def("GetShowMiniMap", &ShowMiniMap)
-            .def("GetMiniMapOpacity", &Read<&Scene::mMiniMapOpacity>)
+            .def("GetMiniMapOpacity", &MiniMapOpacity)
             .def("GetSceneFinished", &Read<&Scene::mSceneFinished>)
             .def("SetSceneFinished", &Write<&Scene::mSceneFinished>)
             .def("GetPaused", &Read<&Scene::mPaused>)

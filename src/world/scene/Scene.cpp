@@ -1,4 +1,7 @@
 #include "world/scene/Scene.h"
+#include "world/scene/ScenePSLinks.h"
+#include "world/scene/ScenePhysicsLinks.h"
+#include "world/scene/SceneSoundLinks.h"
 #include "assembly/Activity.h"
 #include "assembly/ActivityLinks.h"
 #include "assembly/SceneAssemblyMoves.h"
@@ -32,7 +35,9 @@
 #include "script/LuaMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
-#include "world/SceneSoundLinks.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneRequests.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
@@ -40,10 +45,19 @@
 #include "particles/PS.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneTerrain.h"
+#include "world/RayGridTable.h"
+#include "world/TransformToolBar.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
 namespace {
+
+template <typename T>
+void EmptyWithRoom(BasicArray<T>& list, int32_t room)
+{
+    list.SetSize(0, list.capacity > room ? list.capacity : room);
+}
 
 // The physics reaches the joints, MOs, pieces and effects it removes or
 // starts through the scene's owners above it.
@@ -60,6 +74,145 @@ ScenePhysicsHooks PhysicsHooks(Scene* scene)
     { static_cast<Scene*>(s)->Effects().EmitShards(color, point, velocity, count); };
     hooks.explodeMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->Effects().ExplodeMO(mo); };
     return hooks;
+}
+
+// The set-up's and the reset's work on the owners above world/, each stage
+// at its place in their order.
+void RunSetUpStage(void* context, SceneSetUpStage stage)
+{
+    Scene& s = *static_cast<Scene*>(context);
+    switch (stage)
+    {
+    case SceneSetUpStage::Viewport:
+    {
+        const VectorF size = s.mViewport.GetVectorF();
+        SceneCameras& cameras = s.Cameras();
+        for (Camera* camera :
+             {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
+            camera->SetViewportSize(size);
+        s.UpdateLayersForCamera();
+        break;
+    }
+    case SceneSetUpStage::SetUpOwners:
+        // The ray lights' tables are built once per program and shared by every scene.
+        s.Drawing().mRayTable256 = &SharedRayGridTable(256, s.Drawing().mRayCellSize);
+        s.Drawing().mRayTable1024 = &SharedRayGridTable(1024, s.Drawing().mRayCellSize);
+        s.DayLight().mDayLight.Init();
+        // The editor's assembly and the one that drops from the library: empty, off-world.
+        if (!s.mEditAssembly)
+            s.mEditAssembly =
+                s.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+        if (!s.mDropAssembly)
+            s.mDropAssembly =
+                s.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+        CreateTransformToolBar(s.EditorState().mToolBar);
+        break;
+    case SceneSetUpStage::CloseScripts:
+        s.HTMLElements().ClearUIHTMLElements();
+        break;
+    case SceneSetUpStage::ResetPlay:
+        s.Effects().mEffTriggeredInfo.Clear();
+        s.Players().ResetInput();
+        s.ResetStatistics();
+        break;
+    case SceneSetUpStage::ResetView:
+    {
+        s.Cameras().mUseCamera = false;
+        const std::pair<Camera*, float> cameras[] = {{&s.Cameras().mCamera, 1.28f},
+                                                     {&s.Cameras().mGameCamera, 0.8f}};
+        for (const auto& [camera, zoom] : cameras)
+        {
+            camera->Reset();
+            camera->mPosition = camera->mPositionStart = camera->mPositionTarget = s.Fields().mGravityCenter;
+            camera->ComputeViewRect();
+            camera->SetOrientation(0.0f);
+            camera->SetZoom(zoom);
+        }
+        s.Drawing().mMiniMapChanged = true;
+        s.Drawing().mMiniMapOpacity = 0.0f;
+        // The scene fades in from black.
+        s.Drawing().mFullScrFadeStartColor = ColorRGBA(0, 0, 0, 255);
+        s.Drawing().mFullScrFadeEndColor = ColorRGBA(0, 0, 0, 0);
+        s.Drawing().mFullScrFadeColor = s.Drawing().mFullScrFadeStartColor;
+        s.Drawing().mFullScrFadeTimer = Timer{.mTimeLimit = 0.5f, .mHasLimit = true};
+        break;
+    }
+    case SceneSetUpStage::ResetSteps:
+        s.Stepping().ClearActiveSets();
+        s.mActiveSetsReset = true;
+        break;
+    case SceneSetUpStage::ResetDayLight:
+        s.Drawing().mDiscoveryMapReset = true;
+        s.DayLight().mDayLight.SetTime(s.DayLight().mDayLight.mOrientationOnStart);
+        break;
+    case SceneSetUpStage::DeleteObjects:
+        s.mControllers->Clear();
+        s.Players().ClearBlueprintRecords();
+        for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+            s.Content().DeleteAssembly(s.mAssemblies.data[i]);
+        s.mAssemblies.Init(s.mMaxAssemblies);
+        // The lights of assemblies go; scene lights stay.
+        for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
+            if (!s.mLights.GetAt(i)->mIncludeInScene)
+                s.Content().DeleteLightAt(i, false);
+        s.mLights.RebuildIndex();
+        s.mLightsToDelete.SetSize(0, 1024);
+        while (s.mMOs.count > 0)
+            s.Content().DeleteMO(s.mMOs.data[0]);
+        s.mMOs.Init(s.mMaxMOs);
+        // Likewise the PSs: scene PSs stay.
+        for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
+            if (!s.mPSs.mPSs.data[i]->mIncludeInScene)
+                s.Content().DeletePSAt(i, false);
+        s.mPSs.RebuildIndex();
+        for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
+            s.Content().DeleteJointAt(i, false);
+        s.mJoints.mIDTable.SetSize(0, 4096);
+        s.mJoints.mActiveList.SetSize(0, 2048);
+        s.mExplosionWaves.DeleteAll();
+        for (int32_t i = s.mLayers.mLayers.count - 1; i >= 0; --i)
+            s.mLayers.mLayers.data[i]->Clear();
+        s.Constructs().DeleteAllConstructs();
+        break;
+    case SceneSetUpStage::ResetFrame:
+        s.mHUDFlags[0] = true;
+        s.mHUDFlags[1] = false;
+        s.MeasureLines().mMeasureLineDrawing = false;
+        // Room for every assembly and MO, so that the per-frame visibility pass never grows them.
+        s.DrawLists().mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
+        s.DrawLists().mMOScratch.SetSize(0, s.mMaxMOs);
+        break;
+    case SceneSetUpStage::AfterAssemblies:
+        s.Services().SelectKelvanAssembly();
+        s.EditorState().mEditMaterialPSSlot = 0;
+        break;
+    case SceneSetUpStage::EditIds:
+        s.UpdateEditIds();
+        break;
+    case SceneSetUpStage::ClearWork:
+    {
+        SceneGrouping& g = s.Grouping();
+        EmptyWithRoom(g.mMountGroupAssemblies, s.mMaxAssemblies);
+        EmptyWithRoom(g.mVoluntaryGroupAssemblies, s.mMaxAssemblies);
+        EmptyWithRoom(g.mGroupQueue, s.mMaxAssemblies);
+        EmptyWithRoom(g.mGroupScratch, s.mMaxAssemblies);
+        EmptyWithRoom(g.mMOVisitMarks, 256);
+        // Old stamps would match a restarted counter: they go with it.
+        g.mMOVisitStamps.SetSize(0, g.mMOVisitStamps.capacity);
+        g.mMOVisitStamp = 0;
+        s.Tools().ClearWork();
+        s.Queries().ClearWork();
+        break;
+    }
+    }
+}
+
+// The world's objects reach the scene's shared data and its edit ids.
+void LinkScenesToWorld()
+{
+    gSceneWorldLinks.core = [](Scene* s) -> SceneCore* { return s; };
+    gSceneWorldLinks.isEditIdUnique = [](const Scene* s, int32_t id, const void* object)
+    { return s->IsEditIdUnique(id, object); };
 }
 
 // What particles and MOs show where they hit, heat, etch or break comes from
@@ -94,7 +247,6 @@ Scene::Scene()
       mContent(std::make_unique<SceneContent>(*this)),
       mUpdate(std::make_unique<SceneUpdate>(*this)),
       mHolograms(std::make_unique<SceneHolograms>(*this)),
-      mSceneSetUp(std::make_unique<SceneSetUp>(*this)),
       mGrouping(std::make_unique<SceneGrouping>(*this)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
       mTerrain(std::make_unique<SceneTerrain>(*this)),
@@ -105,22 +257,28 @@ Scene::Scene()
       mIdentity(std::make_unique<SceneIdentity>(*this)),
       mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
       mAssemblyMoves(std::make_unique<SceneAssemblyMoves>(*mFields)),
+      mSceneSetUp(std::make_unique<SceneSetUp>(*this, *mTerrain, *mFields, *mPhysics, *mSounds, *mSceneTimers,
+                                               SceneSetUpHooks{this, RunSetUpStage})),
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
       mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
       mQueries(std::make_unique<SceneQueries>(*this)),
       mCameras(std::make_unique<SceneCameras>(*this)),
+      mDrawing(std::make_unique<SceneDrawing>(*this, *mCameras)),
       mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields)),
       mServices(std::make_unique<SceneServices>(*this, *mFields, *mCameras, *mSounds, *mPlayers, *mAssemblyMoves)),
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
-      mHTMLElements(std::make_unique<SceneHTMLElements>(*this))
+      mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
+      mRequests(std::make_unique<SceneRequests>()),
+      mEditorState(std::make_unique<SceneEditorState>())
 {
-    // The lower layers ask the assemblies, the activity, the scene's own
-    // sounds and its material effects through tables set here.
-    static const bool linked =
-        (LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), true);
+    // The lower layers ask the scene, the assemblies, the activity, the
+    // scene's own sounds and its material effects through tables set here.
+    static const bool linked = (LinkScenesToWorld(), LinkScenesToPhysics(), LinkScenesToParticles(),
+                                LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkScenesToSounds(),
+                                LinkEffectsToScenes(), true);
     (void)linked;
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
@@ -158,7 +316,7 @@ Scene::~Scene()
         mContent->DeleteLightAt(i, false);
     mSounds->StopAllSounds();
     mSceneTimers->ClearTimers();
-    FreeRayGridTables();
+    Drawing().FreeRayGridTables();
     for (int32_t i = mBlueprintEditPSs.mPSs.count - 1; i >= 0; --i)
         mContent->DeletePSAt(i, true);
     for (int32_t i = mBlueprintEditJoints.count - 1; i >= 0; --i)
@@ -211,12 +369,6 @@ void Scene::SetPhysicsFrequency(int32_t f)
     mPhysicsFrequency = 1.0f / mDt;
 }
 
-void Scene::FreeRayGridTables()
-{
-    mRayTable1024 = nullptr;
-    mRayTable256 = nullptr;
-}
-
 void Scene::ResetForPlay()
 {
     mEditMode = false;
@@ -248,6 +400,13 @@ void Scene::ShowStatusMessage(const std::string& text)
         return;
     mStatusMessage = text;
     mStatusMessageTimer.SetTimer(0.0f, 2.0f);
+}
+
+void Scene::ShowMessage(const std::string& text)
+{
+    if (text.empty())
+        return;
+    ShowStatusMessage(text);
 }
 
 void Scene::FlashStatusMessage(const std::string& text)
@@ -296,15 +455,8 @@ void Scene::UnqueuePSReindex(PS* ps)
 
 void Scene::SelectParentPS()
 {
-    if (mEditChildPS && mEditChildPS->mParentPS)
-        mEditChildPS = mEditChildPS->mParentPS;
-}
-
-bool Scene::TakeSaveDiscoveryMapRequest()
-{
-    bool request = mSaveDiscoveryMapRequest;
-    mSaveDiscoveryMapRequest = false;
-    return request;
+    if (EditorState().mEditChildPS && EditorState().mEditChildPS->mParentPS)
+        EditorState().mEditChildPS = EditorState().mEditChildPS->mParentPS;
 }
 
 }  // namespace SLV

@@ -7,38 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "audio/SoundSet.h"
-#include "foundation/Angle.h"
-#include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
-#include "foundation/RandomGenerator.h"
 #include "foundation/Rect.h"
-#include "foundation/StringArray.h"
 #include "foundation/UndoHistory.h"
 #include "foundation/Vector.h"
-#include "particles/PSList.h"
-#include "physics/AssemblyList.h"
-#include "physics/ExplosionWave.h"
-#include "physics/Joint.h"
-#include "physics/MOList.h"
-#include "physics/grid/WorldGrid.h"
-#include "render/Mesh.h"
 #include "world/BlueprintEditState.h"
-#include "world/Camera.h"
-#include "world/DrawOptions.h"
-#include "world/EditInputState.h"
 #include "world/EmbeddedBlueprints.h"
-#include "world/LayerList.h"
-#include "world/Radar.h"
-#include "world/RayGridTable.h"
 #include "world/SceneCore.h"
-#include "world/SceneIdentity.h"
 #include "world/SceneTypes.h"
-#include "world/ScreenButton.h"
-#include "world/SelectionInfo.h"
-#include "world/TimerList.h"
-#include "world/LightList.h"
 
 namespace SLV {
 
@@ -66,6 +43,7 @@ class SceneCameraFraming;
 class SceneCameras;
 class SceneContent;
 class SceneDayLight;
+class SceneDrawing;
 class MaterialEffects;
 class SceneCopies;
 class SceneDrawLists;
@@ -75,6 +53,8 @@ class SceneFields;
 class SceneHTMLElements;
 class SceneIdentity;
 class SceneQueries;
+struct SceneRequests;
+struct SceneEditorState;
 class SceneServices;
 class SceneUpdate;
 class SceneSetUp;
@@ -110,6 +90,8 @@ public:
     SceneQueries& Queries() { return *mQueries; }
     const SceneQueries& Queries() const { return *mQueries; }
     SceneHTMLElements& HTMLElements() { return *mHTMLElements; }
+    // The one-shot requests the game's frame takes.
+    SceneRequests& Requests() { return *mRequests; }
     SceneIdentity& Identity() { return *mIdentity; }
     const SceneIdentity& Identity() const { return *mIdentity; }
     SceneTerrain& Terrain() { return *mTerrain; }
@@ -120,6 +102,10 @@ public:
     const ScenePhysics& Physics() const { return *mPhysics; }
     SceneCameras& Cameras() { return *mCameras; }
     const SceneCameras& Cameras() const { return *mCameras; }
+    SceneDrawing& Drawing() { return *mDrawing; }
+    const SceneDrawing& Drawing() const { return *mDrawing; }
+    SceneEditorState& EditorState() { return *mEditorState; }
+    const SceneEditorState& EditorState() const { return *mEditorState; }
     SceneCameraFraming& CameraFraming() { return *mCameraFraming; }
     const SceneCameraFraming& CameraFraming() const { return *mCameraFraming; }
     SceneTimers& Timers() { return *mSceneTimers; }
@@ -159,7 +145,6 @@ public:
     void ResetFullStatistics();
     // "Menu Scene" or "Game Scene".
     const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }
-    VectorF GetPivot() const { return mPivot; }
     // Shows text on screen for a few seconds.
     void ShowStatusMessage(const std::string& text);
     // The next edit-ID: one above the highest one carried.
@@ -226,26 +211,8 @@ public:
     // The statistics text headed "SCENE:"; returns text.
     std::string& GetStatsText(std::string& text) const;
 
-    // Returns and clears the one-shot request to save the discovery map.
-    bool TakeSaveDiscoveryMapRequest();
-
-    // What the world drawing asks of the scene (world/scene/SceneDrawing.cpp).
-    // The camera in use is zoomed out beyond the lit layers (zoom 11 or more).
-    bool IsZoomedOut();
-    ColorRGBA GetAmbientLightColor() const;
-    ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
     // Shows text in the message mesh (empty text: nothing).
     void ShowMessage(const std::string& text);
-    // Particle systems that moved since the last drawn frame are re-filed in their layers.
-    void UpdateMovedPSsInLayers();
-    bool TakeLoadDiscoveryMapRequest()
-    {
-        const bool requested = mLoadDiscoveryMapRequest;
-        mLoadDiscoveryMapRequest = false;
-        return requested;
-    }
-    // A Lua text the scene runs in its state at its next update.
-    void SetPendingScript(const std::string& text) { mPendingScript = text; }
     // Saves the blueprint being edited and remembers it as the user's last
     // edited blueprint; false when none is edited or the save failed.
     bool SaveEditedBlueprint();
@@ -253,8 +220,6 @@ public:
     PS* GetSelectedPS() { return mEditedPS; }
     // Moves the particle-system selection one level up its tree.
     void SelectParentPS();
-
-    void FreeRayGridTables();
 
     // True when no scene object but the given one carries the edit id.
     bool IsEditIdUnique(int32_t id, const void* object) const;
@@ -353,97 +318,26 @@ public:
 
     // Fields not yet moved into their owners (the shared ones are in
     // SceneCore); owner classes below.
-    // Plays of this scene's name counted by the game this session; -1 without a name.
-    int32_t mPlayCount = 0;
-    int32_t mResumeFrames = 0;
-    bool mSceneFinished = false;
-    // One-shot request taken by the game's frame: reset after library files changed.
-    bool mResetRequest = false;
-    bool mSaveDiscoveryMapRequest = false;
-    // One-shot requests the game's frame takes (reads and clears): the
-    // discovery map load, a blueprint save with its preview picture, a PS
-    // save, and a scene save.
-    bool mLoadDiscoveryMapRequest = false;
-    bool mBlueprintPhotoRequest = false;
-    bool mSaveRequested = false;
     // The transition to or from the menu cross-fades the two scenes.
     bool mTransitionCrossFade = false;
     // Reported by the scene's Lua method WasLoadedFromMetaGame.
     bool mLoadedFromMetaGame = true;
-    // Particle-system editing: the child system of the edited system's tree
-    // that is selected, and the edit view's refresh request.
-    PS* mEditChildPS = nullptr;
-    bool mPSEditViewRefresh = false;
-    BasicArray<PS*> mPSsToReindex;
-    const RayGridTable* mRayTable1024 = nullptr;
-    const RayGridTable* mRayTable256 = nullptr;
-    float mRayCellSize = 0.25f;  // the world grid's cell size
-    int32_t mEditCursorType = 0;  // 0..15
 
-    // Full-screen fade: the current colour, the two it runs between, its progress.
-    ColorRGBA mFullScrFadeColor;
-    ColorRGBA mFullScrFadeStartColor{0, 0, 0, 0};
-    ColorRGBA mFullScrFadeEndColor{0, 0, 0, 0};
-    Timer mFullScrFadeTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
-
-    bool mAutoPauseSimWhenTerrainComputeLags = true;
-    double mTerrainComputeMs = 0.0;  // the last terrain rebuild
     VectorF mPivot;  // rotation pivot of the world
     float mPivotAngle = 0.0f;
-
-    // Shell state outside the data model: textures the main loop preloads
-    // (emptied once drawn) and a Lua text run at the next update.
-    BasicArray<Texture*> mPreloadList;
-    std::string mPendingScript;
-
-    // The lights changed since the last drawn frame (each is re-filed in the
-    // light tree of layer 0).
-    BasicArray<Light*> mChangedLights;
-    // Built in this step; their Build hooks run at the next.
-    BasicArray<Assembly*> mAssembliesToBuild;
-
-
-    // World drawing: the ambient light, the discovery map's reset request, the lights found in
-    // the view, the scene map baked for zoomed-out frames over mMapRect
-    // (mPreviewMesh, baked while mHasPreview is set), and the screen meshes.
-    ColorRGBAF mAmbientLightColor;
-    bool mDiscoveryMapReset = true;
-    Mesh mDiscoveryMapMeshes[3];
-    BasicArray<Light*> mVisibleLights;
-    Mesh mFullScrFadeMesh;
-    bool mRenderFullScrFadeInEditMode = true;
-    bool mDrawCollidingPSsWires = false;
-    float mMiniMapOpacity = 0.0f;
-    Mesh mPreviewMesh;
-    bool mHasPreview = false;
-    RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
-    Mesh mMessageMesh;
-    Mesh mWorldTextMesh;
-    // [0] the closing text, [1] the quad over the whole view.
-    Mesh mOverlayMeshes[5];
-    // The render texture a cross-fade draws the scene into; -1 for none.
-    int32_t mRenderTextureId = -1;
 
     // The blueprint editor's twins of the world lists (never in the world grid).
     Assembly* mDropAssembly = nullptr;
     DefaultMan<SceneGroup> mGroups;
     DefaultMan<UILabel> mUILabels;
-    StringArray mZOrderNames;
     bool mActiveSetsReset = true;
     bool mAllActive = false;
     bool mMappableWorld = false;
     float mBlueprintEditTime = 0.0f;
-    float mMiniMapZoomLimit = 5.0f;
-    bool mMiniMapChanged = true;
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
-    bool mDeterminismOK = true;
     bool mHUDFlags[2] = {true, false};
-    int32_t mEditMaterialPSSlot = 0;
-    // One-shot requests the game's frame takes.
-    Assembly* mBlueprintPhotoAssembly = nullptr;
     bool mBlueprintSavedFlag = false;
-    std::string mChangedFileText;
     // A blueprint load waiting for the answer to the save question of the
     // blueprint editor, and the blueprint it would load.
     bool mPendingBlueprintLoad = false;
@@ -458,11 +352,6 @@ public:
     // The scene carries its blueprints in its own folder ("Blueprints\Scenes\" + name).
     bool mIncludeBlueprints = true;
     ColorRGBA mColor{255, 255, 255, 100};
-    // The editor: this frame's input, and the selection summary (saved in part).
-    EditInputState mEditInput;
-    SelectionInfo mSelection;
-    // The transform tool bar beside the selection.
-    ScreenButtonList mToolBar;
     UndoHistory mUndo;
     std::string mUndoLabel;
     bool mUndoSeriesOpen = false;
@@ -480,8 +369,6 @@ private:
     std::unique_ptr<SceneUpdate> mUpdate;
     // The players' hologram pass.
     std::unique_ptr<SceneHolograms> mHolograms;
-    // Set-up, reset, pause and the terrain rebuilds.
-    std::unique_ptr<SceneSetUp> mSceneSetUp;
     // Assembly groups, mounts and their queries.
     std::unique_ptr<SceneGrouping> mGrouping;
     std::unique_ptr<SceneTimers> mSceneTimers;
@@ -494,17 +381,22 @@ private:
     std::unique_ptr<SceneIdentity> mIdentity;
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneAssemblyMoves> mAssemblyMoves;
+    // Set-up, reset, pause and the terrain rebuilds.
+    std::unique_ptr<SceneSetUp> mSceneSetUp;
     std::unique_ptr<SceneDayLight> mSceneDayLight;
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
     std::unique_ptr<SceneQueries> mQueries;
     std::unique_ptr<SceneCameras> mCameras;
+    std::unique_ptr<SceneDrawing> mDrawing;
     std::unique_ptr<SceneCameraFraming> mCameraFraming;
     std::unique_ptr<SceneServices> mServices;
     std::unique_ptr<SceneConstructs> mConstructs;
     std::unique_ptr<SceneTools> mTools;
     std::unique_ptr<SceneCopies> mCopies;
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
+    std::unique_ptr<SceneRequests> mRequests;
+    std::unique_ptr<SceneEditorState> mEditorState;
 };
 
 // The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.

@@ -2,8 +2,10 @@
 set(SOURCES
   Scene.cpp
   SceneDisplayOffsets.cpp
-  SceneDrawing.cpp
   SceneEditIds.cpp
   SceneFolders.cpp
   SceneLayout.cpp
+  ScenePhysicsLinks.cpp
+  ScenePSLinks.cpp
+  SceneSoundLinks.cpp
 )

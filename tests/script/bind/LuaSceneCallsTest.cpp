@@ -53,6 +53,9 @@
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneRequests.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV::test {
 
@@ -146,8 +149,8 @@ TEST_F(LuaSceneCalls, EveryRowOfTheSceneTableHolds)
     // The clean-up waits for the scene's next step; the terrain object's
     // request for the edit step. Neither is left for the next case.
     EXPECT_TRUE(Lua().HasDeferred());
-    EXPECT_TRUE(mScene->mEditInput.mReqCreateTO);
-    mScene->mEditInput.mReqCreateTO = false;
+    EXPECT_TRUE(mScene->EditorState().mEditInput.mReqCreateTO);
+    mScene->EditorState().mEditInput.mReqCreateTO = false;
 }
 
 // Every form of the table's rows while no scene is current: neutral results
@@ -322,10 +325,10 @@ TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
               "falsenilnil");
 
     Run("scene:SetAmbientLightColor(ColorRGBA(255, 0, 51, 255))");
-    EXPECT_NEAR(s.mAmbientLightColor.mRed, 1.0f, 1e-6f);
-    EXPECT_EQ(s.mAmbientLightColor.mGreen, 0.0f);
-    EXPECT_NEAR(s.mAmbientLightColor.mBlue, 0.2f, 1e-6f);
-    EXPECT_NEAR(s.mAmbientLightColor.mAlpha, 1.0f, 1e-6f);
+    EXPECT_NEAR(s.Drawing().mAmbientLightColor.mRed, 1.0f, 1e-6f);
+    EXPECT_EQ(s.Drawing().mAmbientLightColor.mGreen, 0.0f);
+    EXPECT_NEAR(s.Drawing().mAmbientLightColor.mBlue, 0.2f, 1e-6f);
+    EXPECT_NEAR(s.Drawing().mAmbientLightColor.mAlpha, 1.0f, 1e-6f);
 
     // A spot light switched back to a plain light loses its spot and is relit.
     second->mRayLight = second->mSpotLight = true;
@@ -682,9 +685,9 @@ TEST_F(LuaSceneCalls, DayLightTemperatureAndZoomFade)
               "1.5 12");
     EXPECT_EQ(Run("return tostring(scene:IsDiscovered(VectorF(-5, 300)))"), "true") << "outside the grid";
     EXPECT_EQ(Run("scene:SaveDiscoveryMap() scene:LoadDiscoveryMap() scene:ResetDiscoveryMap()"), "nil");
-    EXPECT_TRUE(s.TakeSaveDiscoveryMapRequest());
-    EXPECT_TRUE(s.TakeLoadDiscoveryMapRequest());
-    EXPECT_TRUE(s.mDiscoveryMapReset);
+    EXPECT_TRUE(s.Requests().TakeSaveDiscoveryMapRequest());
+    EXPECT_TRUE(s.Requests().TakeLoadDiscoveryMapRequest());
+    EXPECT_TRUE(s.Drawing().mDiscoveryMapReset);
 }
 
 // Two overlapping "Camp" objects and a "Lake" with a zone text.

@@ -1,6 +1,6 @@
 // The sound front's view of a scene as the owner of sounds: it has no
 // position, and its list keeps the sounds in attach order.
-#include "world/SceneSoundLinks.h"
+#include "world/scene/SceneSoundLinks.h"
 
 #include "audio/Sound.h"
 #include "audio/SoundLinks.h"

@@ -1,7 +1,7 @@
 // The scene calls of particles/PSLinks.h and the scene's PS refresh list.
+#include "world/scene/ScenePSLinks.h"
 
 #include "world/SceneCameras.h"
-#include "world/ScenePSLinks.h"
 
 #include "foundation/Strings.h"
 #include "particles/PSLinks.h"

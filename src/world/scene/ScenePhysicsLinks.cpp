@@ -1,5 +1,6 @@
-// The physics' table of what an MO asks of its scene, filled in by the
-// scene's physics owner.
+// The physics' table of what an MO asks of its scene, filled in by the scene.
+#include "world/scene/ScenePhysicsLinks.h"
+
 #include "physics/SceneLinks.h"
 
 #include "foundation/PathText.h"

@@ -1,5 +1,5 @@
 // Fills in the particle systems' table of scene calls (particles/PSLinks.h);
-// the first scene physics made does it.
+// the scene does it when made.
 #pragma once
 
 namespace SLV {

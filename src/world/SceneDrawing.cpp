@@ -1,0 +1,53 @@
+#include "world/SceneDrawing.h"
+
+#include <cmath>
+
+#include "particles/PS.h"
+#include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+
+namespace SLV {
+
+namespace {
+
+constexpr float ZoomedOutLimit = 11.0f;
+
+uint8_t ToByte(float value)
+{
+    const float v = std::round(value * 255.0f);
+    return uint8_t(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
+}
+
+}  // namespace
+
+bool SceneDrawing::IsZoomedOut()
+{
+    return mCameras.GetFinalCamera().mZoom >= ZoomedOutLimit;
+}
+
+ColorRGBA SceneDrawing::GetAmbientLightColor() const
+{
+    const ColorRGBAF& c = mAmbientLightColor;
+    return ColorRGBA(ToByte(c.mRed), ToByte(c.mGreen), ToByte(c.mBlue), ToByte(c.mAlpha));
+}
+
+void SceneDrawing::UpdateMovedPSsInLayers()
+{
+    BasicArray<PS*>& moved = mCore.mPSsToReindex;
+    for (int32_t i = 0; i < moved.count; ++i)
+    {
+        PS* ps = moved.data[i];
+        Layer* layer = mCore.mLayers.GetLayer(ps->mLayerIndex);
+        if (!layer || !layer->mPSTree.Update(ps))
+            mCore.mLayers.AddPS(ps);
+    }
+    moved.count = 0;
+}
+
+void SceneDrawing::FreeRayGridTables()
+{
+    mRayTable1024 = nullptr;
+    mRayTable256 = nullptr;
+}
+
+}  // namespace SLV

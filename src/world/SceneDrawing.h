@@ -1,0 +1,77 @@
+// What the world drawing keeps of a scene between frames: the ambient light,
+// the full-screen fade, the mini map, the scene map baked for zoomed-out
+// frames, the lights found in the view, the screen meshes and the ray
+// lights' tables; the drawing in render/draw/ reads and fills them.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/BasicArray.h"
+#include "foundation/Color.h"
+#include "foundation/Rect.h"
+#include "foundation/Timer.h"
+#include "render/Mesh.h"
+
+namespace SLV {
+
+class Light;
+class SceneCameras;
+class RayGridTable;
+struct SceneCore;
+
+class SceneDrawing
+{
+public:
+    SceneDrawing(SceneCore& core, SceneCameras& cameras) : mCore(core), mCameras(cameras) {}
+    SceneDrawing(const SceneDrawing&) = delete;
+    SceneDrawing& operator=(const SceneDrawing&) = delete;
+
+    // The camera in use is zoomed out beyond the lit layers (zoom 11 or more).
+    bool IsZoomedOut();
+    ColorRGBA GetAmbientLightColor() const;
+    ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
+    // Particle systems that moved since the last drawn frame are re-filed in their layers.
+    void UpdateMovedPSsInLayers();
+    void FreeRayGridTables();
+
+    ColorRGBAF mAmbientLightColor;
+    // The discovery map starts again at the next drawn frame.
+    bool mDiscoveryMapReset = true;
+    Mesh mDiscoveryMapMeshes[3];
+    BasicArray<Light*> mVisibleLights;
+
+    // Full-screen fade: the current colour, the two it runs between, its progress.
+    ColorRGBA mFullScrFadeColor;
+    ColorRGBA mFullScrFadeStartColor{0, 0, 0, 0};
+    ColorRGBA mFullScrFadeEndColor{0, 0, 0, 0};
+    Timer mFullScrFadeTimer{.mTimeLimit = 1.0f, .mHasLimit = true};
+    Mesh mFullScrFadeMesh;
+    bool mRenderFullScrFadeInEditMode = true;
+
+    bool mDrawCollidingPSsWires = false;
+    float mMiniMapOpacity = 0.0f;
+    float mMiniMapZoomLimit = 5.0f;
+    bool mMiniMapChanged = true;
+    // The scene map baked for zoomed-out frames over mMapRect (baked while
+    // mHasPreview is set).
+    Mesh mPreviewMesh;
+    bool mHasPreview = false;
+    RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
+    Mesh mMessageMesh;
+    Mesh mWorldTextMesh;
+    // [0] the closing text, [1] the quad over the whole view.
+    Mesh mOverlayMeshes[5];
+    // The render texture a cross-fade draws the scene into; -1 for none.
+    int32_t mRenderTextureId = -1;
+
+    // The ray lights' tables, shared by every scene of the program.
+    const RayGridTable* mRayTable1024 = nullptr;
+    const RayGridTable* mRayTable256 = nullptr;
+    float mRayCellSize = 0.25f;  // the world grid's cell size
+
+private:
+    SceneCore& mCore;
+    SceneCameras& mCameras;
+};
+
+}  // namespace SLV

@@ -1,0 +1,7 @@
+#include "world/SceneWorldLinks.h"
+
+namespace SLV {
+
+SceneWorldLinks gSceneWorldLinks;
+
+}  // namespace SLV
