@@ -117,7 +117,9 @@ T* InstanceAt(lua_State* state, int index)
 
 int NoMatch(lua_State* state)
 {
-    lua_pushstring(state, (std::string("No matching overload found, candidates:\n") + kFramingSignature).c_str());
+    std::string message = "No matching overload found, candidates:\n";
+    message += kFramingSignature;
+    lua_pushstring(state, message.c_str());
     return lua_error(state);
 }
 

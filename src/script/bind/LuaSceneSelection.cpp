@@ -19,7 +19,10 @@ float FiniteArg(float value, const char* method)
 {
     if (std::isfinite(value))
         return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
+    std::string line = "scene:";
+    line += method;
+    line += ": a number that is not finite was taken as 0";
+    LogLuaLine(line);
     return 0.0f;
 }
 
