@@ -117,9 +117,10 @@ T* InstanceAt(lua_State* state, int index)
 
 int NoMatch(lua_State* state)
 {
-    std::string message = "No matching overload found, candidates:\n";
-    message += kFramingSignature;
-    lua_pushstring(state, message.c_str());
+    // Lua joins the text: no string of ours may be alive when lua_error jumps out.
+    lua_pushstring(state, "No matching overload found, candidates:\n");
+    lua_pushstring(state, kFramingSignature);
+    lua_concat(state, 2);
     return lua_error(state);
 }
 
