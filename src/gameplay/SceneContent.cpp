@@ -17,7 +17,6 @@
 #include "world/Light.h"
 #include "world/SceneFields.h"
 #include "world/SceneDrawing.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 

@@ -21,7 +21,6 @@ class MO;
 class LayerList;
 class PS;
 class SceneDrawing;
-class SceneEditorState;
 class SceneFields;
 class SceneGrouping;
 class ScenePlayers;
@@ -63,13 +62,12 @@ public:
     // The peers made after the content, and the blueprint files' hook; the
     // scene sets them once all its owners are made.
     void Connect(SceneFields& fields, SceneGrouping& grouping, ScenePlayers& players, SceneDrawing& drawing,
-                 SceneEditorState& editorState, const SceneContentHooks& hooks)
+                 const SceneContentHooks& hooks)
     {
         mFields = &fields;
         mGrouping = &grouping;
         mPlayers = &players;
         mDrawing = &drawing;
-        mEditorState = &editorState;
         mHooks = hooks;
     }
 
@@ -152,7 +150,6 @@ private:
     SceneGrouping* mGrouping = nullptr;
     ScenePlayers* mPlayers = nullptr;
     SceneDrawing* mDrawing = nullptr;
-    SceneEditorState* mEditorState = nullptr;
     SceneContentHooks mHooks;
     // Library names refused for leaving their folder, each reported once.
     std::set<std::string> mRefusedNames;

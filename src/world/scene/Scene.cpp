@@ -396,7 +396,7 @@ Scene::Scene()
          LinkScenesToPlayers(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkEntryPassesToScenes(),
          LinkScenesToSounds(), LinkEffectsToScenes(), LinkMaterialsToScenes(), true);
     (void)linked;
-    mContent->Connect(*mFields, *mGrouping, *mPlayers, *mDrawing, *mEditorState, ContentHooks(this));
+    mContent->Connect(*mFields, *mGrouping, *mPlayers, *mDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
     mSceneSetUp->RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
