@@ -131,10 +131,10 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     scene.FileIO().mIncludeBlueprints = false;
     StringArray names;
     // A blueprint in both libraries is listed once, where it first appears.
-    GetBlueprintsWithTags(scene, {"vehicle", "", "", ""}, names);
+    GetBlueprintsWithTags(scene.FileIO(), {"vehicle", "", "", ""}, names);
     ASSERT_EQ(names.count, 1);
     EXPECT_EQ(names.strings[0], "Rover");
-    GetBlueprintsWithTags(scene, {"", "", "", ""}, names);
+    GetBlueprintsWithTags(scene.FileIO(), {"", "", "", ""}, names);
     ASSERT_EQ(names.count, 2);
     EXPECT_EQ(names.strings[0], "Rover");
     EXPECT_EQ(names.strings[1], "Rock");
@@ -148,11 +148,11 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     own.Load(Folder("Scene"), u"*.png");
     gSceneBPLib = &own;
     scene.FileIO().mIncludeBlueprints = true;
-    GetBlueprintsWithTags(scene, {"vehicle", "", "", ""}, names);
+    GetBlueprintsWithTags(scene.FileIO(), {"vehicle", "", "", ""}, names);
     ASSERT_EQ(names.count, 2);
     EXPECT_EQ(names.strings[0], "Cart");
     EXPECT_EQ(names.strings[1], "Rover");
-    GetBlueprintsWithTags(scene, {"", "", "", ""}, names);
+    GetBlueprintsWithTags(scene.FileIO(), {"", "", "", ""}, names);
     ASSERT_EQ(names.count, 3);
     EXPECT_EQ(names.strings[2], "Rock") << "the main library last";
     scene.FileIO().mIncludeBlueprints = false;
