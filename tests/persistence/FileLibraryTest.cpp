@@ -155,11 +155,14 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     GetBlueprintsWithTags(scene.FileIO(), {"", "", "", ""}, names);
     ASSERT_EQ(names.count, 3);
     EXPECT_EQ(names.strings[2], "Rock") << "the main library last";
+    // The lookup by title asks the scene's own files, and finds its own first.
+    std::u16string path;
+    int32_t kind = 0;
+    EXPECT_TRUE(FindBlueprintTexture(&scene, "Rover", path, kind, nullptr));
+    EXPECT_EQ(kind, 3);
     scene.FileIO().mIncludeBlueprints = false;
     gSceneBPLib = nullptr;
 
-    std::u16string path;
-    int32_t kind = 0;
     EXPECT_TRUE(FindBlueprintTexture(&scene, "Rover", path, kind, nullptr));
     EXPECT_EQ(kind, 1);
     EXPECT_TRUE(FindBlueprintTexture(&scene, "Rock", path, kind, nullptr));
