@@ -9,6 +9,7 @@
 #include "platform/win/OleDragDrop.h"
 #include "platform/win/WinApi.h"
 #include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 
@@ -119,7 +120,7 @@ void DragItems::StartDragItem(const std::string& encodedKind, const std::string&
             if (kind == entry.mKind)
                 path = entry.mFolder + wide;
         if (kind == "scene bp" && scene)
-            path = GetSceneBlueprintsFolder(*scene) + u"\\" + wide;
+            path = scene->Identity().GetSceneBlueprintsFolder() + u"\\" + wide;
         if (path.empty())
             return;
         if (kind == "scene")

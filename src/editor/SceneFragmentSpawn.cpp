@@ -34,9 +34,9 @@ constexpr float HalfPi = 1.57079632679f;
 
 bool InIncludedGroup(const Scene& scene, BasicArray<int32_t> SceneGroup::*list, int32_t editId)
 {
-    for (int32_t i = 0; i < scene.mGroups.count; ++i)
+    for (int32_t i = 0; i < scene.Terrain().mGroups.count; ++i)
     {
-        const SceneGroup& group = *scene.mGroups.data[i];
+        const SceneGroup& group = *scene.Terrain().mGroups.data[i];
         if (!group.mIncludeWhenSceneIsImported)
             continue;
         const BasicArray<int32_t>& ids = group.*list;
@@ -244,7 +244,7 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
     // At the pointer the fragment's up turns to the local up there.
     const VectorF pointer = target.EditorState().mEditInput.mPointerWorld;
     const float turn = keepPlace ? 0.0f : -(GravityAngle(target, pointer) + HalfPi);
-    const VectorF offset = keepPlace ? VectorF() : pointer - fragment.GetSceneRect().GetCenter();
+    const VectorF offset = keepPlace ? VectorF() : pointer - fragment.Terrain().GetSceneRect().GetCenter();
 
     SceneSelection selection = SceneSelection::Of(target);
     selection.DeselectAllTOs();

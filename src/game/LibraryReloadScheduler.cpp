@@ -17,6 +17,7 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 
@@ -222,7 +223,7 @@ void LibraryReloadScheduler::RunReload(ReloadLibrary library)
     {
         // The scene's own folder may have changed with the scene.
         if (scene)
-            files->Load(GetSceneBlueprintsFolder(*scene), u"*.png");
+            files->Load(scene->Identity().GetSceneBlueprintsFolder(), u"*.png");
     }
     else
         files->Reload();

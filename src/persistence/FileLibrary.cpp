@@ -11,6 +11,7 @@
 #include "persistence/SceneRecords.h"
 #include "world/SceneGameLinks.h"
 #include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 
@@ -350,9 +351,9 @@ std::u16string GetSceneTexturePath(const std::string& name)
 bool CheckSceneBlueprintFolder(const Scene& scene)
 {
     // Without a name the folder would be the one that holds every scene's.
-    if (GetSceneFileName(scene).empty())
+    if (scene.Identity().GetSceneFileName().empty())
         return false;
-    return FolderExists(u"DATA:" + GetSceneBlueprintsFolder(scene));
+    return FolderExists(u"DATA:" + scene.Identity().GetSceneBlueprintsFolder());
 }
 
 void DeleteAllSceneBlueprintFiles()
@@ -381,7 +382,7 @@ bool FindLibraryBlueprint(const Scene& scene, const std::string& name, std::u16s
         int32_t kind;
     };
     const Place places[] = {
-        {scene.FileIO().mIncludeBlueprints ? gSceneBPLib : nullptr, GetSceneBlueprintsFolder(scene) + u"\\", 3},
+        {scene.FileIO().mIncludeBlueprints ? gSceneBPLib : nullptr, scene.Identity().GetSceneBlueprintsFolder() + u"\\", 3},
         {gWorkshopBPLib, u"Blueprints\\Workshop\\", 1},
         {gBlueprintLib, u"Blueprints\\", 0},
         {gDownloadedBPLib, u"Blueprints\\Downloaded\\", 2}};

@@ -30,6 +30,7 @@
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
+#include "gameplay/SceneContent.h"
 
 namespace SLV {
 
@@ -278,7 +279,7 @@ void SceneFileIO::WriteScene(File& file)
 
     SaveTerrainEditState(file, mScene.EditorState().mSelection);
     WriteSceneActivity(mScene, file);
-    SaveSceneGroups(file, mScene.mGroups);
+    SaveSceneGroups(file, mScene.Terrain().mGroups);
 }
 
 void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
@@ -446,7 +447,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
             ps->Load(file, false, true);
             if (!ps->mIncludeInScene)
             {
-                if (ps->mScene && (ps->mSceneID < 0 || !mScene.IsEditIdUnique(ps->mSceneID, ps)))
+                if (ps->mScene && (ps->mSceneID < 0 || !mScene.Content().IsEditIdUnique(ps->mSceneID, ps)))
                     ps->mSceneID = mScene.mNextEditId++;
                 ps->mIncludeInScene = true;
             }
@@ -463,17 +464,17 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
 
     if (v >= 24)
     {
-        if (!LoadSceneGroups(file, mScene.mGroups))
+        if (!LoadSceneGroups(file, mScene.Terrain().mGroups))
         {
             SLVLogger::Error("Scene body: the group list is damaged and was left out");
-            mScene.mGroups.DeleteAll();
-            mScene.mGroups.selected = -1;
+            mScene.Terrain().mGroups.DeleteAll();
+            mScene.Terrain().mGroups.selected = -1;
         }
     }
     else
     {
-        mScene.mGroups.DeleteAll();
-        mScene.mGroups.selected = -1;
+        mScene.Terrain().mGroups.DeleteAll();
+        mScene.Terrain().mGroups.selected = -1;
     }
 
     SetSceneLoadingStage("Updating textures and sounds");

@@ -13,6 +13,7 @@
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinFile.h"
 #include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 
@@ -22,7 +23,7 @@ void SceneFileIO::GatherActivityBlueprintFiles()
     StringArray names;
     GetSceneActivityBlueprintNames(mScene, names);
     StringArray handled;
-    const std::u16string folders[] = {u"DATA:" + GetSceneBlueprintsFolder(mScene), u"DATA:Blueprints\\Workshop",
+    const std::u16string folders[] = {u"DATA:" + mScene.Identity().GetSceneBlueprintsFolder(), u"DATA:Blueprints\\Workshop",
                                       u"DATA:Blueprints", u"DATA:Blueprints\\Downloaded"};
     for (int32_t i = 0; i < names.count; ++i)
     {
@@ -73,13 +74,13 @@ void SceneFileIO::ExtractSceneBlueprints()
 {
     if (mEmbeddedBlueprints.mItems.count == 0)
         return;
-    const std::string own = GetSceneFileName(mScene);
+    const std::string own = mScene.Identity().GetSceneFileName();
     if (PlainFileName(own) != own || own.empty())
     {
         SLVLogger::Error("Carried blueprints not written: the scene name is no file name: " + own);
         return;
     }
-    const std::u16string folder = AddTrailingBackslash(GetSceneBlueprintsFolder(mScene));
+    const std::u16string folder = AddTrailingBackslash(mScene.Identity().GetSceneBlueprintsFolder());
     CreateFolders(u"DATA:", folder);
     bool written = false;
     for (int32_t i = 0; i < mEmbeddedBlueprints.mItems.count; ++i)
@@ -121,7 +122,7 @@ bool SceneFileIO::HaveEmbeddedBlueprintsChanged() const
 {
     if (!mIncludeBlueprints)
         return false;
-    const std::u16string folder = u"DATA:" + GetSceneBlueprintsFolder(mScene) + u"\\";
+    const std::u16string folder = u"DATA:" + mScene.Identity().GetSceneBlueprintsFolder() + u"\\";
     const DefaultMan<EmbeddedBlueprint>& items = mEmbeddedBlueprints.mItems;
     for (int32_t i = 0; i < items.count; ++i)
     {

@@ -462,7 +462,7 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         mEmbeddedBlueprints.Clear();
 
     // The file keeps its own name; a header name that differs is only shown.
-    const std::string plain = PlainFileName(GetSceneFileName(mScene));
+    const std::string plain = PlainFileName(mScene.Identity().GetSceneFileName());
     if (plain.empty())
     {
         SLVLogger::Error("Scene not saved: its name is no file name: " + mScene.mName);
@@ -783,7 +783,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
                 }
     file.ClearReadPastEnd();
     ReadScene(file, &storedTextures, &newTextures, &storedSounds, &newSounds, mScene.mFilePath, mScene.mFilePath);
-    mScene.SelectLayer(0);
+    mScene.mLayers.SelectLayer(0);
     mScene.DayLight().mDayLight.CompleteFrameLoads();
     mScene.DayLight().mDayLight.DropBakedData();
     mScene.DayLight().mDayLight.mDataSize = 0;

@@ -98,9 +98,9 @@ TEST(SceneTest, AFreshSceneHasTheDefaults)
     EXPECT_EQ(scene.mDt, 1.0f / 210.0f);
     EXPECT_EQ(scene.mTimers.mOwner, &scene);
     EXPECT_EQ(scene.Cameras().mGameCamera.mScene, &scene);
-    EXPECT_STREQ(scene.GetSceneTypeName(), "Game Scene");
+    EXPECT_STREQ(scene.Identity().GetSceneTypeName(), "Game Scene");
     scene.mIsMenuScene = true;
-    EXPECT_STREQ(scene.GetSceneTypeName(), "Menu Scene");
+    EXPECT_STREQ(scene.Identity().GetSceneTypeName(), "Menu Scene");
 
     // The camera in use follows edit mode, then the transition flags.
     EXPECT_EQ(&scene.Cameras().GetFinalCamera(), &scene.Cameras().mGameCamera);
@@ -212,7 +212,7 @@ TEST(SceneTest, PauseSwitch)
         EXPECT_EQ(scene.mStepOnce, c.stepOnce) << c.editMode << " " << c.editWhat;
         EXPECT_EQ(scene.mResumeFrames, 3);
     }
-    EXPECT_STREQ(scene.GetPausedIcoFN(), "Editor\\btn_play.png");
+    EXPECT_STREQ(scene.Lifecycle().GetPausedIcoFN(), "Editor\\btn_play.png");
 }
 
 TEST(SceneTest, TerrainChangesWaitWhileTheEditorIsPaused)
