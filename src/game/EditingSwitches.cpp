@@ -45,8 +45,10 @@ void EditingSwitches::GoEditChildPSInTree(int index)
     Scene* scene = mGame.mCurrentScene;
     if (!scene)
         return;
+    // The index runs over the whole tree from its root: a selected child
+    // stands for the system being edited.
     if (PS* edited = scene->Copies().GetSelectedPS())
-        if (PS* member = PS::GetPSInTree(edited, index))
+        if (PS* member = PS::GetPSInTree(edited->GetRoot(), index))
             scene->mEditChildPS = member;
     scene->EditorState().mPSEditViewRefresh = true;
 }

@@ -357,7 +357,7 @@ void PendingActions::SaveSelectedPSAs(const std::string& newName)
     // A material effect's system goes to the material library, any other to the main one.
     if (PS* material = scene.Undo().GetSelectedMaterialPS())
         copies.SavePSToMaterialPSLib(PercentEncode(newName), material);
-    else if (scene.Copies().GetSelectedPS())
+    else if (copies.GetSelectedPS())
         copies.SavePSToPSLib(PercentEncode(newName));
     else
         return;

@@ -19,8 +19,12 @@
 #include "common/SharedGame.h"
 #include "editor/DropFiles.h"
 #include "editor/SceneEditorCalls.h"
+#include "game/EditingSwitches.h"
 #include "foundation/Drives.h"
 #include "gameplay/SceneContent.h"
+#include "gameplay/SceneCopies.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
 #include "persistence/SceneFileIO.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
@@ -436,6 +440,41 @@ TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
     EXPECT_EQ(list.front(), '[');
     mScene->Content().DeleteMO(unnamed);
     mScene->Content().DeleteMO(named);
+}
+
+// The game's particle-system switches take the system the editor resolves:
+// with no system put into editing directly, the scene list's selection, and
+// a selected child in its place while it belongs to that system.
+TEST_F(SceneEditorScripts, TheSceneListsSelectedPSIsTheOneTheSwitchesEdit)
+{
+    Scene& scene = *mScene;
+    ASSERT_EQ(scene.mEditedPS, nullptr);
+    PS* root = scene.mPSs.AddPS();
+    ASSERT_NE(root, nullptr);
+    PS* child = root->mChildPSs.AddNew();
+    child->mParentPS = root;
+    PS* grandchild = child->mChildPSs.AddNew();
+    grandchild->mParentPS = child;
+    const int32_t selectedBefore = scene.mPSs.mPSs.selected;
+    scene.mPSs.mPSs.selected = scene.mPSs.mPSs.count - 1;
+
+    EXPECT_EQ(scene.Copies().GetSelectedPS(), root);
+    mGame->mEditingSwitches->GoEditChildPSInTree(2);
+    EXPECT_EQ(scene.mEditChildPS, grandchild);
+    EXPECT_EQ(scene.Copies().GetSelectedPS(), grandchild);
+    // The index still counts from the root while a child is selected.
+    mGame->mEditingSwitches->GoEditChildPSInTree(1);
+    EXPECT_EQ(scene.mEditChildPS, child);
+    mGame->mEditingSwitches->GoEditParentPS();
+    EXPECT_EQ(scene.Copies().GetSelectedPS(), root);
+
+    // Another system selected in the list: the old child no longer counts.
+    scene.mPSs.mPSs.selected = -1;
+    EXPECT_EQ(scene.Copies().GetSelectedPS(), nullptr);
+    EXPECT_EQ(scene.mEditChildPS, nullptr);
+
+    scene.mPSs.mPSs.selected = selectedBefore;
+    scene.Content().DeletePS(root);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "common/SharedScene.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneContent.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
 #include "physics/grid/WorldGrid.h"
 #include "script/LuaMan.h"
 #include "world/SceneGameLinks.h"
@@ -502,3 +505,35 @@ TEST(SceneTest, ResetRemovesMetaMapObjectsAndKeepsTheRest)
     EXPECT_EQ(scene.Terrain().mTOs.data[0], kept);
     RemoveBlocks(scene);
 }
+
+namespace SLV {
+namespace {
+
+// A system that moves is queued once for its layer's tree; the drawn frame
+// re-files it and lets it queue again, so that its next move counts too.
+TEST(SceneTest, ADrawnFrameRefilesMovedPSsAndLetsThemQueueAgain)
+{
+    Scene& scene = test::SharedScene();
+    PS* ps = scene.mPSs.AddPS();
+    ASSERT_NE(ps, nullptr);
+    ps->mScene = &scene;
+    ps->mLayer = ps->mLayerIndex = 0;
+    ASSERT_NE(scene.mLayers.GetLayer(0), nullptr);
+    const int32_t queued = scene.mPSsToReindex.count;
+
+    for (int32_t frame = 0; frame < 2; ++frame)
+    {
+        ps->Update(false);
+        ASSERT_TRUE(ps->mReindexQueued) << frame;
+        ASSERT_EQ(scene.mPSsToReindex.count, queued + 1) << frame;
+        scene.Drawing().UpdateMovedPSsInLayers();
+        EXPECT_FALSE(ps->mReindexQueued) << frame;
+        EXPECT_EQ(scene.mPSsToReindex.count, 0) << frame;
+        EXPECT_TRUE(scene.mLayers.GetLayer(0)->mPSTree.Contains(ps)) << frame;
+    }
+    scene.Content().DeletePS(ps);
+    EXPECT_EQ(scene.mPSsToReindex.count, 0);
+}
+
+}  // namespace
+}  // namespace SLV
