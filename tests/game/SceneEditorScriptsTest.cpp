@@ -26,6 +26,7 @@
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "persistence/SceneFileIO.h"
+#include "persistence/SceneUndo.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
@@ -475,6 +476,40 @@ TEST_F(SceneEditorScripts, TheSceneListsSelectedPSIsTheOneTheSwitchesEdit)
 
     scene.mPSs.mPSs.selected = selectedBefore;
     scene.Content().DeletePS(root);
+}
+
+// An edit in the particle-system mode is undoable when the system the
+// editor edits, here the scene list's selection, belongs to the scene.
+TEST_F(SceneEditorScripts, AnEditOfTheListsSelectedScenePSIsUndoable)
+{
+    Scene& scene = *mScene;
+    ASSERT_EQ(scene.mEditedPS, nullptr);
+    PS* ps = scene.mPSs.AddPS();
+    ASSERT_NE(ps, nullptr);
+    const int32_t selectedBefore = scene.mPSs.mPSs.selected;
+    const int32_t editWhatBefore = scene.mEditWhat;
+    scene.mPSs.mPSs.selected = scene.mPSs.mPSs.count - 1;
+    scene.mEditWhat = EditWhatPS;
+
+    struct Case
+    {
+        const char* name;
+        bool inScene;
+        int32_t steps;
+    };
+    const Case cases[] = {{"a scene PS", true, 1}, {"an assembly's PS", false, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ps->mIncludeInScene = c.inScene;
+        const int32_t before = scene.Undo().mUndo.GetCount();
+        scene.Undo().UndoAutoSave("edit");
+        EXPECT_EQ(scene.Undo().mUndo.GetCount() - before, c.steps);
+    }
+
+    scene.mEditWhat = editWhatBefore;
+    scene.mPSs.mPSs.selected = selectedBefore;
+    scene.Content().DeletePS(ps);
 }
 
 }  // namespace

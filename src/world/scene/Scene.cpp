@@ -379,8 +379,8 @@ Scene::Scene()
       mStatusLine(std::make_unique<SceneStatusLine>(*this)),
       mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, *mBlueprintIO)),
       mBlueprintUndo(std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, *mBlueprintIO)),
-      mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mBlueprintUndo,
-                                             SnapshotHooks(mFileIO.get()))),
+      mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mCopies,
+                                             *mBlueprintUndo, SnapshotHooks(mFileIO.get()))),
       mActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mContent, *mFields, *mGrouping)),
       mUpdate(std::make_unique<SceneUpdate>(*this, UpdatePeers(*this), UpdateHooks(this)))
 {
