@@ -2,8 +2,9 @@
 // and the single step, timers, the active sets that decide which objects
 // simulate, the players' input, the physics step, the assemblies' scripts,
 // the deletion of what died, the fade, the mini map and the listener.
-// Also the per-step helpers, the drawing services, the transitions and the
-// draw order. The scene holds it (scene.Stepping()).
+// Also the per-step helpers, the drawing services (the layers' views for the
+// camera), the transitions, the draw order and its names, and the step's
+// statistics. The scene holds it (scene.Stepping()).
 #pragma once
 
 #include <cstdint>

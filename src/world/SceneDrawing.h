@@ -1,7 +1,9 @@
 // What the world drawing keeps of a scene between frames: the ambient light,
 // the full-screen fade, the mini map, the scene map baked for zoomed-out
-// frames, the lights found in the view, the screen meshes and the ray
-// lights' tables; the drawing in render/draw/ reads and fills them.
+// frames, the lights found in the view, the screen meshes, the ray lights'
+// tables and the cross-fade switch; the drawing in render/draw/ reads and
+// fills them. Also the queue of particle systems re-filed in their layers
+// before a frame is drawn.
 #pragma once
 
 #include <cstdint>

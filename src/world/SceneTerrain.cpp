@@ -167,33 +167,19 @@ bool SceneTerrain::GetLayerType1TerrainRect(RectF& out) const
     return found;
 }
 
-namespace {
-
-bool GroupListHas(const DefaultMan<SceneGroup>& groups, int32_t editId, bool lights)
+bool SceneTerrain::IsInIncludedGroup(BasicArray<int32_t> SceneGroup::*list, int32_t editId) const
 {
-    for (int32_t i = 0; i < groups.count; ++i)
+    for (int32_t i = 0; i < mGroups.count; ++i)
     {
-        const SceneGroup& group = *groups.data[i];
+        const SceneGroup& group = *mGroups.data[i];
         if (!group.mIncludeWhenSceneIsImported)
             continue;
-        const BasicArray<int32_t>& list = lights ? group.mLights : group.mTOs;
-        for (int32_t k = 0; k < list.count; ++k)
-            if (list.data[k] == editId)
+        const BasicArray<int32_t>& ids = group.*list;
+        for (int32_t k = 0; k < ids.count; ++k)
+            if (ids.data[k] == editId)
                 return true;
     }
     return false;
-}
-
-}  // namespace
-
-bool SceneTerrain::IsTOInIncludedGroup(int32_t editId) const
-{
-    return GroupListHas(mGroups, editId, false);
-}
-
-bool SceneTerrain::IsLightInIncludedGroup(int32_t editId) const
-{
-    return GroupListHas(mGroups, editId, true);
 }
 
 }  // namespace SLV

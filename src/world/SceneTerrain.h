@@ -50,9 +50,11 @@ public:
     RectF GetSceneRect() const;
     // Adds the objects of the layers lit as type 1 to out; false when there are none.
     bool GetLayerType1TerrainRect(RectF& out) const;
-    // A group that a scene import takes along lists the edit id.
-    bool IsTOInIncludedGroup(int32_t editId) const;
-    bool IsLightInIncludedGroup(int32_t editId) const;
+    // A group that a scene import takes along lists the edit id (in its list
+    // of terrain objects, lights, or the one named).
+    bool IsTOInIncludedGroup(int32_t editId) const { return IsInIncludedGroup(&SceneGroup::mTOs, editId); }
+    bool IsLightInIncludedGroup(int32_t editId) const { return IsInIncludedGroup(&SceneGroup::mLights, editId); }
+    bool IsInIncludedGroup(BasicArray<int32_t> SceneGroup::*list, int32_t editId) const;
 
     SceneCore& mCore;
     DefaultMan<TO> mTOs;
