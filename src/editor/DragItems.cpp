@@ -10,6 +10,7 @@
 #include "platform/win/WinApi.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 
@@ -120,7 +121,7 @@ void DragItems::StartDragItem(const std::string& encodedKind, const std::string&
             if (kind == entry.mKind)
                 path = entry.mFolder + wide;
         if (kind == "scene bp" && scene)
-            path = GetSceneBlueprintsFolder(*scene) + u"\\" + wide;
+            path = scene->Identity().GetSceneBlueprintsFolder() + u"\\" + wide;
         if (path.empty())
             return;
         if (kind == "scene")

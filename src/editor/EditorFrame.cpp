@@ -30,6 +30,7 @@
 #include "ui/EditWindowMan.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -116,7 +117,7 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
         since = std::clamp(since + seconds, 0.0f, 10.0f);
     }
     // The view keys set it again while they pan.
-    scene.mBlueprintEdit.mPanning = false;
+    scene.EditedBlueprint().mBlueprintEdit.mPanning = false;
     EditWindowMan& windows = mGame.mEditWindows;
     EditWindow* window = windows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
     BlueprintEditor editor(scene);

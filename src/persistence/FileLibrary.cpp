@@ -9,7 +9,6 @@
 #include "foundation/settings/UserConfigHooks.h"
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
-#include "world/SceneCore.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneIdentity.h"
 
@@ -348,12 +347,12 @@ std::u16string GetSceneTexturePath(const std::string& name)
     return path;
 }
 
-bool CheckSceneBlueprintFolder(const SceneCore& scene)
+bool CheckSceneBlueprintFolder(const SceneIdentity& identity)
 {
     // Without a name the folder would be the one that holds every scene's.
-    if (GetSceneFileName(scene).empty())
+    if (identity.GetSceneFileName().empty())
         return false;
-    return FolderExists(u"DATA:" + GetSceneBlueprintsFolder(scene));
+    return FolderExists(u"DATA:" + identity.GetSceneBlueprintsFolder());
 }
 
 void DeleteAllSceneBlueprintFiles()
@@ -367,7 +366,7 @@ void DeleteAllSceneBlueprintFiles()
         DeleteFilePath(folder + files.strings[size_t(i)]);
 }
 
-bool FindLibraryBlueprint(const SceneCore& scene, const SceneFileIO& files, const std::string& name,
+bool FindLibraryBlueprint(const SceneIdentity& identity, const SceneFileIO& files, const std::string& name,
                           std::u16string& path, int32_t& kind, LibraryItem** item)
 {
     path.clear();
@@ -382,7 +381,7 @@ bool FindLibraryBlueprint(const SceneCore& scene, const SceneFileIO& files, cons
         int32_t kind;
     };
     const Place places[] = {
-        {files.mIncludeBlueprints ? gSceneBPLib : nullptr, GetSceneBlueprintsFolder(scene) + u"\\", 3},
+        {files.mIncludeBlueprints ? gSceneBPLib : nullptr, identity.GetSceneBlueprintsFolder() + u"\\", 3},
         {gWorkshopBPLib, u"Blueprints\\Workshop\\", 1},
         {gBlueprintLib, u"Blueprints\\", 0},
         {gDownloadedBPLib, u"Blueprints\\Downloaded\\", 2}};

@@ -17,7 +17,7 @@ namespace SLV {
 class File;
 class Scene;
 class SceneFileIO;
-struct SceneCore;
+class SceneIdentity;
 
 class FileLibrary
 {
@@ -85,8 +85,8 @@ extern FileLibrary* gMaterialPSLib;
 bool FindSceneTexture(const std::string& name, std::u16string& path, LibraryItem** item);
 std::u16string GetSceneTexturePath(const std::string& name);
 // FindBlueprintTexture (world/SceneLibraryLinks.h) reaches the libraries
-// through this, with the scene's core and files.
-bool FindLibraryBlueprint(const SceneCore& scene, const SceneFileIO& files, const std::string& name,
+// through this, with the scene's identity and files.
+bool FindLibraryBlueprint(const SceneIdentity& identity, const SceneFileIO& files, const std::string& name,
                           std::u16string& path, int32_t& kind, LibraryItem** item);
 std::u16string GetBlueprintTexturePath(const Scene* scene, const std::string& name);
 // Blueprint titles whose items carry every non-empty tag: the scene's own
@@ -95,7 +95,7 @@ void GetBlueprintsWithTags(const SceneFileIO& files, const std::string (&tags)[4
 void GetWorkshopBlueprintsWithTags(const std::string (&tags)[4], StringArray& names);
 // True when the scene has a name and its own blueprint folder
 // ("Blueprints\Scenes\" + name) lies in the data folder; false when it has none.
-bool CheckSceneBlueprintFolder(const SceneCore& scene);
+bool CheckSceneBlueprintFolder(const SceneIdentity& identity);
 // Deletes the files the scene blueprint library lists; the library keeps its
 // listing until its next reload.
 void DeleteAllSceneBlueprintFiles();

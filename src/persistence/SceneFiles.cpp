@@ -462,7 +462,7 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         mEmbeddedBlueprints.Clear();
 
     // The file keeps its own name; a header name that differs is only shown.
-    const std::string plain = PlainFileName(GetSceneFileName(mCore));
+    const std::string plain = PlainFileName(mPeers.identity.GetSceneFileName());
     if (plain.empty())
     {
         SLVLogger::Error("Scene not saved: its name is no file name: " + mCore.mName);

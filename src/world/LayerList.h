@@ -115,10 +115,9 @@ public:
 
     // Null outside lowest..highest, or for a position past the list.
     Layer* GetLayer(int32_t index) const;
-    int32_t GetCount() const { return mLayers.count; }
-    // Selects the layer whose index is given; no layer of that index leaves
-    // the selection as it was.
+    // The layer carrying that index becomes the selected one; none: no change.
     void SelectLayer(int32_t index);
+    int32_t GetCount() const { return mLayers.count; }
     bool AddTO(TO* to);
     bool RemoveTO(TO* to);
     bool AddPS(PS* ps);

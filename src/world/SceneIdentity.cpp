@@ -109,19 +109,24 @@ void SceneIdentity::ClearAuthorStatistics()
     mEditSeconds = 0.0f;
 }
 
-std::string GetSceneFileName(const SceneCore& scene)
+const char* SceneIdentity::GetSceneTypeName() const
 {
-    return scene.mFileName.empty() ? scene.mName : scene.mFileName;
+    return mCore.mIsMenuScene ? "Menu Scene" : "Game Scene";
 }
 
-std::u16string GetSceneFolderName(const SceneCore& scene)
+std::string SceneIdentity::GetSceneFileName() const
 {
-    return u"Scenes\\" + StringToWString(GetSceneFileName(scene));
+    return mCore.mFileName.empty() ? mCore.mName : mCore.mFileName;
 }
 
-std::u16string GetSceneBlueprintsFolder(const SceneCore& scene)
+std::u16string SceneIdentity::GetSceneFolderName() const
 {
-    return u"Blueprints\\" + GetSceneFolderName(scene);
+    return u"Scenes\\" + StringToWString(GetSceneFileName());
+}
+
+std::u16string SceneIdentity::GetSceneBlueprintsFolder() const
+{
+    return u"Blueprints\\" + GetSceneFolderName();
 }
 
 }  // namespace SLV

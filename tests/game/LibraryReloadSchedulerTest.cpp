@@ -31,6 +31,7 @@
 #include "render/TextureMan.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 namespace {
@@ -175,7 +176,7 @@ TEST_F(LibraryReloadSchedulerTest, ABlueprintRescanRefreshesTheScenesReferences)
     const std::string savedName = scene.mName, savedFile = scene.mFileName;
     scene.mName = "ReloadTest" + std::to_string(getpid());
     scene.mFileName.clear();
-    const std::string folder = win::NativePath(ResolvePath(u"DATA:" + GetSceneBlueprintsFolder(scene)));
+    const std::string folder = win::NativePath(ResolvePath(u"DATA:" + scene.Identity().GetSceneBlueprintsFolder()));
     for (bool present : {false, true})
     {
         SCOPED_TRACE(present);
@@ -185,7 +186,7 @@ TEST_F(LibraryReloadSchedulerTest, ABlueprintRescanRefreshesTheScenesReferences)
         Reloads().RestartReloadTimer(LibSceneBPs);
         Reloads().ProcessLibraryReloads(0.2f, false);
         EXPECT_EQ(scene.FileIO().mIncludeBlueprints, present);
-        EXPECT_EQ(sceneBPs.mFolder, GetSceneBlueprintsFolder(scene));
+        EXPECT_EQ(sceneBPs.mFolder, scene.Identity().GetSceneBlueprintsFolder());
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);

@@ -36,6 +36,7 @@
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
+#include "world/SceneTerrain.h"
 
 namespace SLV {
 namespace {
@@ -202,8 +203,8 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.Fields().mAmbientTemperatureMin = -4.0f;
         scene.EditorState().mSelection.mTOCount = 3;
         scene.EditorState().mSelection.mToolBarShown = true;
-        scene.mGroups.DeleteAll();
-        SceneGroup* group = scene.mGroups.AddNew();
+        scene.Terrain().mGroups.DeleteAll();
+        SceneGroup* group = scene.Terrain().mGroups.AddNew();
         group->mName = "walls";
         group->mLights.Add(4);
         group->mIncludeWhenSceneIsImported = 0;
@@ -252,11 +253,11 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_TRUE(read.Fields().mLightHeatingOrCoolingON);
         EXPECT_EQ(read.EditorState().mSelection.mTOCount, 3);
         EXPECT_TRUE(read.EditorState().mSelection.mToolBarShown);
-        ASSERT_EQ(read.mGroups.count, 1);
-        EXPECT_EQ(read.mGroups.data[0]->mName, "walls");
-        ASSERT_EQ(read.mGroups.data[0]->mLights.count, 1);
-        EXPECT_EQ(read.mGroups.data[0]->mLights.data[0], 4);
-        EXPECT_EQ(read.mGroups.data[0]->mIncludeWhenSceneIsImported, 0);
+        ASSERT_EQ(read.Terrain().mGroups.count, 1);
+        EXPECT_EQ(read.Terrain().mGroups.data[0]->mName, "walls");
+        ASSERT_EQ(read.Terrain().mGroups.data[0]->mLights.count, 1);
+        EXPECT_EQ(read.Terrain().mGroups.data[0]->mLights.data[0], 4);
+        EXPECT_EQ(read.Terrain().mGroups.data[0]->mIncludeWhenSceneIsImported, 0);
     }
 }
 
@@ -289,8 +290,8 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
         scene.Identity().mDescription = "stays?";
         scene.Fields().mLightHeatingSpeed = 9.0f;
         scene.Fields().mAmbientTemperatureChangeSpeed = 9.0f;
-        scene.mGroups.DeleteAll();
-        scene.mGroups.AddNew();
+        scene.Terrain().mGroups.DeleteAll();
+        scene.Terrain().mGroups.AddNew();
         File file;
         WriteOldBody(file, c.version, c.day, 1);
         file.Seek(0);
@@ -299,10 +300,10 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
         EXPECT_EQ(scene.FileIO().mPivot == VectorF(0.0f, 0.0f), c.pivotReset);
         EXPECT_EQ(scene.FileIO().mPivotAngle == 0.0f, c.pivotReset);
         EXPECT_EQ(scene.Identity().mDescription, "");
-        EXPECT_EQ(scene.mGroups.count == 0, c.groupsEmpty);
+        EXPECT_EQ(scene.Terrain().mGroups.count == 0, c.groupsEmpty);
         if (c.groupsEmpty)
         {
-            EXPECT_EQ(scene.mGroups.selected, -1);
+            EXPECT_EQ(scene.Terrain().mGroups.selected, -1);
         }
         EXPECT_EQ(scene.Fields().mLightHeatingSpeed, c.heatingSpeed);
         EXPECT_EQ(scene.Fields().mAmbientTemperatureChangeSpeed, c.changeSpeed);
@@ -525,7 +526,7 @@ TEST_F(SceneFileTest, ALoadEmptiesTheSceneThroughItsClearHook)
     Clears clears{&scene, {}};
     const SceneFilePeers peers{scene.Identity(), scene.Terrain(), scene.Sounds(),      scene.Fields(),
                                scene.DayLight(), scene.Drawing(), scene.EditorState(), scene.Lifecycle(),
-                               scene.Services(), scene.Undo(),    scene.mGroups};
+                               scene.Services(), scene.Undo(),    scene.Terrain().mGroups};
     const SceneFileHooks hooks{&clears, [](void* context) {
                                    Clears& c = *static_cast<Clears*>(context);
                                    c.goalsSeen.push_back(c.scene->Identity().mGoal);
@@ -810,17 +811,17 @@ TEST_F(SceneFileTest, ReindexQueueDropsEveryEntryOfAGonePS)
     PS* ps = scene.mPSs.AddPS();
     ASSERT_NE(ps, nullptr);
     ps->mScene = &scene;
-    scene.QueuePSReindex(ps);
-    scene.QueuePSReindex(ps);
+    scene.Drawing().QueuePSReindex(ps);
+    scene.Drawing().QueuePSReindex(ps);
     EXPECT_EQ(scene.mPSsToReindex.count, 2);
-    scene.UnqueuePSReindex(ps);
+    scene.Drawing().UnqueuePSReindex(ps);
     EXPECT_EQ(scene.mPSsToReindex.count, 0);
 
     // Not filed in a layer: only the queued flag goes.
     ps->mLayerIndex = 0xFFFF;
     ps->mReindexQueued = true;
-    scene.QueuePSReindex(ps);
-    scene.ReindexQueuedPSs();
+    scene.Drawing().QueuePSReindex(ps);
+    scene.Drawing().ReindexQueuedPSs();
     EXPECT_FALSE(ps->mReindexQueued);
     EXPECT_EQ(scene.mPSsToReindex.count, 0);
     scene.Clear();
@@ -1047,7 +1048,7 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
 
     ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
-    EXPECT_EQ(GetSceneFileName(scene), other);
+    EXPECT_EQ(scene.Identity().GetSceneFileName(), other);
     EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(other));
     EXPECT_EQ(read("Blueprints/Scenes/" + mName + "/" + blueprint + ".png"), "VICTIM");
     EXPECT_EQ(read("Blueprints/Scenes/" + other + "/" + blueprint + ".png"), "CARRIED");
@@ -1070,7 +1071,7 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
 
     // A rename is a new file: the save follows the new name.
     scene.Identity().SetName("Renamed");
-    EXPECT_EQ(GetSceneFileName(scene), "Renamed");
+    EXPECT_EQ(scene.Identity().GetSceneFileName(), "Renamed");
 
     std::error_code ec;
     for (const std::string& name : {other})

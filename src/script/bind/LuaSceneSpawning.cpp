@@ -15,6 +15,7 @@
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -135,7 +136,7 @@ void RefreshEditBP(W)
 {
     Scene* s = Current();
     if (s && s->mEditAssembly)
-        s->mBlueprintEdit.mRebuildRequested = true;
+        s->EditedBlueprint().mBlueprintEdit.mRebuildRequested = true;
 }
 bool SaveBlueprint(W)
 {

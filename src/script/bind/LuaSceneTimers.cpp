@@ -91,12 +91,12 @@ void ZOrderClear(W)
 void ZOrderAdd(W, const std::string& name)
 {
     if (Scene* s = Current())
-        s->ZOrderAdd(name);
+        s->Stepping().ZOrderAdd(name);
 }
 std::string ZOrderGet(W, int32_t index)
 {
     Scene* s = Current();
-    return s ? s->ZOrderGet(index) : std::string();
+    return s ? s->Stepping().ZOrderGet(index) : std::string();
 }
 int32_t ZOrderGetCount(W)
 {

@@ -9,6 +9,7 @@
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneUserTags.h"
 #include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 
@@ -38,7 +39,7 @@ bool SetTagText(W, S name, S key, S value)
 bool WasLoadedFromMetaGame(W)
 {
     Scene* s = Current();
-    return s && s->mLoadedFromMetaGame;
+    return s && s->Identity().mLoadedFromMetaGame;
 }
 
 object NamesTable(const StringArray& names, lua_State* state)

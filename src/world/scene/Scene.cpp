@@ -106,7 +106,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         for (Camera* camera :
              {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
             camera->SetViewportSize(size);
-        s.UpdateLayersForCamera();
+        s.Stepping().UpdateLayersForCamera();
         break;
     }
     case SceneSetUpStage::SetUpOwners:
@@ -129,7 +129,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
     case SceneSetUpStage::ResetPlay:
         s.Effects().mEffTriggeredInfo.Clear();
         s.Players().ResetInput();
-        s.ResetStatistics();
+        s.Stepping().ResetStatistics();
         break;
     case SceneSetUpStage::ResetView:
     {
@@ -191,8 +191,8 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         s.Constructs().DeleteAllConstructs();
         break;
     case SceneSetUpStage::ResetFrame:
-        s.mHUDFlags[0] = true;
-        s.mHUDFlags[1] = false;
+        s.Services().mHUDFlags[0] = true;
+        s.Services().mHUDFlags[1] = false;
         s.MeasureLines().mMeasureLineDrawing = false;
         // Room for every assembly and MO, so that the per-frame visibility pass never grows them.
         s.DrawLists().mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
@@ -203,7 +203,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         s.mEditMaterialPSSlot = 0;
         break;
     case SceneSetUpStage::EditIds:
-        s.UpdateEditIds();
+        s.Content().UpdateEditIds();
         break;
     case SceneSetUpStage::ClearWork:
     {
@@ -228,7 +228,7 @@ void LinkScenesToWorld()
 {
     gSceneWorldLinks.core = [](Scene* s) -> SceneCore* { return s; };
     gSceneWorldLinks.isEditIdUnique = [](const Scene* s, int32_t id, const void* object) {
-        return s->IsEditIdUnique(id, object);
+        return s->Content().IsEditIdUnique(id, object);
     };
 }
 
@@ -238,7 +238,7 @@ void LinkScenesToLibraries()
 {
     gSceneLibraryLinks.findBlueprintTexture = [](const Scene& s, const std::string& name, std::u16string& path,
                                                  int32_t& kind, LibraryItem** item) {
-        return FindLibraryBlueprint(s, s.FileIO(), name, path, kind, item);
+        return FindLibraryBlueprint(s.Identity(), s.FileIO(), name, path, kind, item);
     };
 }
 
@@ -263,8 +263,7 @@ void LinkScenesToPlayers()
     links.tools = [](Scene* s) -> SceneTools& { return s->Tools(); };
 }
 
-// The content loads blueprint files and drops deleted PSs from the reindex
-// queue through the owners above it.
+// The content loads blueprint files through the owners above it.
 SceneContentHooks ContentHooks(Scene* scene)
 {
     SceneContentHooks hooks;
@@ -275,7 +274,6 @@ SceneContentHooks ContentHooks(Scene* scene)
             offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint, load.mTargetPS, load.mHueShift,
             load.mBrightness, load.mRunBuildScript, load.mMirror);
     };
-    hooks.unqueuePSReindex = [](void* s, PS* ps) { static_cast<Scene*>(s)->UnqueuePSReindex(ps); };
     return hooks;
 }
 
@@ -306,7 +304,7 @@ SceneSnapshotHooks SnapshotHooks(Scene* scene)
 SceneFilePeers FilePeers(Scene& s)
 {
     return SceneFilePeers{s.Identity(),    s.Terrain(),   s.Sounds(),   s.Fields(), s.DayLight(), s.Drawing(),
-                          s.EditorState(), s.Lifecycle(), s.Services(), s.Undo(),   s.mGroups};
+                          s.EditorState(), s.Lifecycle(), s.Services(), s.Undo(),   s.Terrain().mGroups};
 }
 
 SceneFileHooks FileHooks(Scene* scene)
@@ -350,13 +348,11 @@ void LinkMaterialsToScenes()
     links.gravity = [](Scene* s) { return s->Fields().mGravity; };
 }
 
-// The step restarts the statistics and runs the assemblies' steps over the
-// whole scene.
+// The step runs the assemblies' steps over the whole scene.
 SceneUpdateHooks UpdateHooks(Scene* scene)
 {
     SceneUpdateHooks hooks;
     hooks.context = scene;
-    hooks.resetStatistics = [](void* s) { static_cast<Scene*>(s)->ResetStatistics(); };
     hooks.runAssemblySteps = [](void* s) { RunSceneAssemblySteps(*static_cast<Scene*>(s)); };
     return hooks;
 }
@@ -407,8 +403,8 @@ Scene::Scene()
       mStatusLine(std::make_unique<SceneStatusLine>(*this)),
       mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, *mBlueprintIO)),
       mBlueprintUndo(std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, *mBlueprintIO)),
-      mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mBlueprintUndo,
-                                             SnapshotHooks(this))),
+      mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mCopies,
+                                             *mBlueprintUndo, SnapshotHooks(this))),
       mFileIO(std::make_unique<SceneFileIO>(*this, FilePeers(*this), FileHooks(this))),
       mActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mContent, *mFields, *mGrouping)),
       mUpdate(std::make_unique<SceneUpdate>(*this, UpdatePeers(*this), UpdateHooks(this)))
@@ -421,7 +417,7 @@ Scene::Scene()
          LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(),
          LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), LinkMaterialsToScenes(), true);
     (void)linked;
-    mContent->Connect(*mFields, *mGrouping, *mPlayers, *mDrawing, ContentHooks(this));
+    mContent->Connect(*mTerrain, *mFields, *mGrouping, *mPlayers, *mDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
     mSceneSetUp->RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
@@ -527,65 +523,6 @@ void Scene::ResetForPlay()
     mTerrainComputeMs = 0.0;
     mAutoPauseSimWhenTerrainComputeLags = true;
     mSceneSetUp->Reset();
-}
-
-void Scene::ResetStatistics()
-{
-    // The scene keeps no entries in the logger's statistics table yet.
-}
-
-void Scene::ResetFullStatistics()
-{
-    // The scene keeps no entries in the logger's statistics table yet.
-}
-
-void Scene::ShowMessage(const std::string& text)
-{
-    if (text.empty())
-        return;
-    mStatusLine->ShowStatusMessage(text);
-}
-
-void Scene::UpdateLayersForCamera()
-{
-    const Camera& camera = mCameras->GetFinalCamera();
-    mLayers.UpdateViews(VectorF(float(mViewport.mX), float(mViewport.mY)), camera.mPosition, camera.mZoom,
-                        camera.mOrientation, DayLight().mDayLight.mDayTimer.mTime * 0.15915494f, Fields().mGravityCenter,
-                        mServices->mZoomFadeInnerLimit, mServices->mZoomFadeOuterLimit);
-    if (const Layer* main = mLayers.GetLayer(0))
-        mDrawOptions.mMainLayerViewRect = main->mViewRect;
-}
-
-std::string& Scene::GetStatsText(std::string& text) const
-{
-    text = "SCENE:\r\n";
-    return text;
-}
-
-std::string Scene::ZOrderGet(int32_t index) const
-{
-    return index >= 0 && index < mZOrderNames.count ? mZOrderNames.strings[size_t(index)] : std::string();
-}
-
-void Scene::QueuePSReindex(PS* ps)
-{
-    mPSsToReindex.Add(ps);
-}
-
-void Scene::UnqueuePSReindex(PS* ps)
-{
-    // Every occurrence goes: a PS queued twice must not outlive itself in the queue.
-    int32_t kept = 0;
-    for (int32_t i = 0; i < mPSsToReindex.count; ++i)
-        if (mPSsToReindex.data[i] != ps)
-            mPSsToReindex.data[kept++] = mPSsToReindex.data[i];
-    mPSsToReindex.count = kept;
-}
-
-void Scene::SelectParentPS()
-{
-    if (mEditChildPS && mEditChildPS->mParentPS)
-        mEditChildPS = mEditChildPS->mParentPS;
 }
 
 }  // namespace SLV

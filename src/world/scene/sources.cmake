@@ -2,8 +2,6 @@
 set(SOURCES
   Scene.cpp
   SceneClear.cpp
-  SceneEditIds.cpp
-  SceneLayout.cpp
   ScenePhysicsLinks.cpp
   ScenePSLinks.cpp
   SceneSoundLinks.cpp
