@@ -22,8 +22,6 @@
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
-#include "gameplay/SceneDrawLists.h"
-#include "gameplay/SceneCameraFraming.h"
 #include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 

@@ -10,7 +10,6 @@
 #include "platform/win/WinApi.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
-#include "world/SceneIdentity.h"
 
 namespace SLV {
 

@@ -24,8 +24,6 @@
 #include "persistence/FileLibrary.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
-#include "persistence/BlueprintFileIO.h"
-#include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneEditorState.h"

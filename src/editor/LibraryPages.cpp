@@ -16,7 +16,6 @@
 #include "ui/EditWindowMan.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
-#include "world/SceneIdentity.h"
 
 namespace SLV {
 

@@ -21,7 +21,6 @@
 #include "world/SceneRequests.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
-#include "world/SceneIdentity.h"
 
 namespace SLV {
 

@@ -33,7 +33,6 @@
 #include "world/SceneRequests.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
-#include "world/SceneIdentity.h"
 #include "persistence/BlueprintUndo.h"
 
 namespace SLV {

@@ -31,7 +31,6 @@
 #include "render/TextureMan.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
-#include "world/SceneIdentity.h"
 
 namespace SLV {
 namespace {

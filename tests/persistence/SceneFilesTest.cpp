@@ -32,7 +32,6 @@
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
-#include "gameplay/SceneServices.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
