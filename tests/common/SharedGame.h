@@ -4,10 +4,13 @@
 // no two run at once. Every call brings it back
 // to the start of play: the game scene current, not paused and not editing,
 // the clock at 120 steps per second with nothing carried over, no request
-// pending, no Lua hook defined and an empty Lua error ring.
+// pending, no Lua hook defined and an empty Lua error ring, and the game scene
+// holding an edited and a drop assembly of its own (a fresh empty one for any
+// a case deleted or left pointing elsewhere).
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/InputMan.h"
 #include "foundation/SLVLogger.h"
@@ -16,6 +19,8 @@
 #include "game/FrameClock.h"
 #include "game/FrameDriver.h"
 #include "game/SLVGame.h"
+#include "gameplay/SceneContent.h"
+#include "physics/AssemblyList.h"
 #include "script/LuaMan.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
@@ -38,13 +43,27 @@ struct SharedGameObjects
     SLVGame mGame;
 };
 
+// Whether assembly is one of the list's: compares addresses only, so a
+// pointer to a deleted assembly is never read.
+inline bool IsListed(const AssemblyList& list, const Assembly* assembly)
+{
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.data[i] == assembly)
+            return true;
+    return false;
+}
+
 inline SLVGame& SharedGame()
 {
     static std::unique_ptr<SharedGameObjects> objects;
     if (!objects)
         objects = std::make_unique<SharedGameObjects>();
-    // Another case of the program may have made and dropped a game of its own.
+    // Another case of the program may have made and dropped a game, a logger,
+    // settings or an input manager of its own.
     gSLVGame = &objects->mGame;
+    gSLVLogger = &objects->mLogger;
+    gSLVOptions = &objects->mOptions;
+    gGameInput = &objects->mInput;
     SLVGame& game = objects->mGame;
     SLVConfig& options = objects->mOptions;
     options.mSingleUpdateCall = true;
@@ -61,6 +80,7 @@ inline SLVGame& SharedGame()
     clock.mMicroPause = 0.0f;
     clock.mTimeScale = 1.0f;
     clock.mStepsDue = 0;
+    clock.mSkipCount = 0;
     game.mQuit = false;
     game.mInLuaUpdate = false;
     game.mResetRequested = game.mResetGameSceneRequested = false;
@@ -77,6 +97,10 @@ inline SLVGame& SharedGame()
     scene.mPaused = false;
     scene.mEditMode = false;
     scene.mFrame = 0;
+    for (Assembly** held : {&scene.mEditAssembly, &scene.mDropAssembly})
+        if (!IsListed(scene.mBlueprintEditAssemblies, *held))
+            *held = scene.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false,
+                                                          false);
     scene.mLuaMan->RunString("slv_update = nil", true);
     scene.mLuaMan->ClearErrors();
     return game;
