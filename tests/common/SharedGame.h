@@ -22,6 +22,7 @@
 #include "gameplay/SceneContent.h"
 #include "physics/AssemblyList.h"
 #include "script/LuaMan.h"
+#include "ui/EditWindowMan.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
@@ -104,6 +105,17 @@ inline SLVGame& SharedGame()
     scene.mLuaMan->RunString("slv_update = nil", true);
     scene.mLuaMan->ClearErrors();
     return game;
+}
+
+// Deletes the game's edit windows with their stacking order, focus and the
+// calling page: a stale order entry would name a window added later twice.
+inline void DeleteEditWindows(SLVGame& game)
+{
+    EditWindowMan& windows = game.mEditWindows;
+    windows.mWindows.DeleteAll();
+    windows.mZOrder.SetSize(0, windows.mZOrder.capacity);
+    windows.mFocusedWindow = -1;
+    windows.mCurrentWindow = nullptr;
 }
 
 }  // namespace SLV::test
