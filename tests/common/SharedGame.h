@@ -10,17 +10,15 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "app/InputMan.h"
+#include "common/OwnOffWorldAssemblies.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "game/EngineTuning.h"
 #include "game/FrameClock.h"
 #include "game/FrameDriver.h"
 #include "game/SLVGame.h"
-#include "gameplay/SceneContent.h"
-#include "physics/AssemblyList.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneSetUp.h"
@@ -43,16 +41,6 @@ struct SharedGameObjects
     InputMan mInput;
     SLVGame mGame;
 };
-
-// Whether assembly is one of the list's: compares addresses only, so a
-// pointer to a deleted assembly is never read.
-inline bool IsListed(const AssemblyList& list, const Assembly* assembly)
-{
-    for (int32_t i = 0; i < list.count; ++i)
-        if (list.data[i] == assembly)
-            return true;
-    return false;
-}
 
 inline SLVGame& SharedGame()
 {
@@ -98,10 +86,7 @@ inline SLVGame& SharedGame()
     scene.mPaused = false;
     scene.mEditMode = false;
     scene.mFrame = 0;
-    for (Assembly** held : {&scene.mEditAssembly, &scene.mDropAssembly})
-        if (!IsListed(scene.mBlueprintEditAssemblies, *held))
-            *held = scene.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false,
-                                                          false);
+    KeepOwnOffWorldAssemblies(scene);
     scene.mLuaMan->RunString("slv_update = nil", true);
     scene.mLuaMan->ClearErrors();
     return game;

@@ -1,6 +1,7 @@
 // The one set-up scene of a test program (its Lua state, grid and ray tables
 // are made once), shared by its cases. Every call resets it to the state after a
-// reset in play (not paused, not editing, default gravity and limits).
+// reset in play (not paused, not editing, default gravity and limits, an
+// edited and a drop assembly of its own).
 //
 // SharedSceneWorld() builds a small world in it for the script class tests:
 // flat terrain, an assembly holding a box MO, a joint from that box to a
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "assembly/Assembly.h"
+#include "common/OwnOffWorldAssemblies.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneContent.h"
@@ -54,6 +56,7 @@ inline Scene& SharedScene()
         scene->Lifecycle().SetUp();
     }
     scene->ResetForPlay();
+    KeepOwnOffWorldAssemblies(*scene);
     return *scene;
 }
 
