@@ -82,7 +82,12 @@ inline SharedWorld& SharedSceneWorld()
     Scene& s = SharedScene();
     world.mScene = &s;
     if (!current)
+    {
         current = std::make_unique<CurrentScene>(s);
+        // Reset once more with the scene current: the scripts' "activity" is
+        // taken at the open, and is this scene's from the first case on.
+        SharedScene();
+    }
 
     while (s.mControllers->Count() > 0)
         s.Players().DeleteController(s.mControllers->At(s.mControllers->Count() - 1));
