@@ -8,6 +8,7 @@
 #include "foundation/Strings.h"
 #include "platform/win/OleDragDrop.h"
 #include "platform/win/WinApi.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {

@@ -14,6 +14,7 @@
 #include "steam/SteamService.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {

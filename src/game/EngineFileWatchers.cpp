@@ -19,6 +19,7 @@
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
 #include "world/SceneRequests.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {

@@ -16,6 +16,7 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {

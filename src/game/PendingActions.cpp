@@ -31,6 +31,7 @@
 #include "world/SceneTerrain.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneRequests.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {

@@ -116,6 +116,9 @@ public:
     // Null outside lowest..highest, or for a position past the list.
     Layer* GetLayer(int32_t index) const;
     int32_t GetCount() const { return mLayers.count; }
+    // Selects the layer whose index is given; no layer of that index leaves
+    // the selection as it was.
+    void SelectLayer(int32_t index);
     bool AddTO(TO* to);
     bool RemoveTO(TO* to);
     bool AddPS(PS* ps);

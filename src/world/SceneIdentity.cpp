@@ -109,4 +109,19 @@ void SceneIdentity::ClearAuthorStatistics()
     mEditSeconds = 0.0f;
 }
 
+std::string GetSceneFileName(const SceneCore& scene)
+{
+    return scene.mFileName.empty() ? scene.mName : scene.mFileName;
+}
+
+std::u16string GetSceneFolderName(const SceneCore& scene)
+{
+    return u"Scenes\\" + StringToWString(GetSceneFileName(scene));
+}
+
+std::u16string GetSceneBlueprintsFolder(const SceneCore& scene)
+{
+    return u"Blueprints\\" + GetSceneFolderName(scene);
+}
+
 }  // namespace SLV

@@ -67,4 +67,12 @@ private:
     SceneCore& mCore;
 };
 
+// The name of the scene's own file (mFileName), or mName when it has none:
+// its folders and saves use it.
+std::string GetSceneFileName(const SceneCore& scene);
+// "Scenes\" + the scene's file name.
+std::u16string GetSceneFolderName(const SceneCore& scene);
+// The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
+std::u16string GetSceneBlueprintsFolder(const SceneCore& scene);
+
 }  // namespace SLV

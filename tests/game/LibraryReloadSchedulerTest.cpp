@@ -29,6 +29,7 @@
 #include "render/Picture.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {

@@ -510,6 +510,83 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
     EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), first);
 }
 
+// Scene files of their own on the shared scene's owners, whose clear hook
+// counts its calls and notes the goal the scene had at each: a load empties
+// the scene once before it reads, again when it refuses the body, never when
+// it refuses the header or finds no file.
+TEST_F(SceneFileTest, ALoadEmptiesTheSceneThroughItsClearHook)
+{
+    struct Clears
+    {
+        Scene* scene = nullptr;
+        std::vector<std::string> goalsSeen;
+    };
+    Scene& scene = test::SharedScene();
+    Clears clears{&scene, {}};
+    const SceneFilePeers peers{scene.Identity(), scene.Terrain(), scene.Sounds(),      scene.Fields(),
+                               scene.DayLight(), scene.Drawing(), scene.EditorState(), scene.Lifecycle(),
+                               scene.Services(), scene.Undo(),    scene.mGroups};
+    const SceneFileHooks hooks{&clears, [](void* context) {
+                                   Clears& c = *static_cast<Clears*>(context);
+                                   c.goalsSeen.push_back(c.scene->Identity().mGoal);
+                                   c.scene->Clear();
+                               }};
+    SceneFileIO files(scene, peers, hooks);
+
+    scene.mName = mName;
+    scene.Identity().mGoal = "saved";
+    File preview;
+    preview.SaveBytes("\x89PNG", 4);
+    ASSERT_TRUE(files.SaveScene(preview, false, FileTypeScene));
+    EXPECT_TRUE(clears.goalsSeen.empty()) << "a save never empties the scene";
+    fs::remove(Native("Scenes/backups/" + mName + ".png"));
+    const std::string good = Bytes("Scenes\\" + mName + ".png");
+
+    // The picture, the data block's start and the header up to the name's end.
+    const size_t header = 4 + 4 + 7 + 4 + 17 + 1 + 4 + mName.size() + 2;
+    struct Case
+    {
+        const char* what;
+        size_t keep;  // bytes of the saved file kept; 0: no file at all
+        bool loaded;
+        size_t clears;
+    };
+    const Case cases[] = {{"intact", good.size(), true, 1},
+                          {"body cut", good.size() - 40, false, 2},
+                          {"header cut", header, false, 0},
+                          {"no file", 0, false, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(Native("Scenes/" + mName + ".png"));
+        if (c.keep > 0)
+        {
+            File cut;
+            cut.SaveBytes(good.data(), int(c.keep));
+            if (c.keep < good.size())
+            {
+                // A trailer that still points at the data block after the 4-byte picture.
+                cut.SaveUInt(PackedFileMagic);
+                cut.SaveInt(4);
+                cut.SaveInt(int32_t(c.keep - 4));
+            }
+            ASSERT_TRUE(cut.Save(ScenePath()));
+        }
+        clears.goalsSeen.clear();
+        scene.Identity().mGoal = "before";
+        EXPECT_EQ(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false), c.loaded);
+        ASSERT_EQ(clears.goalsSeen.size(), c.clears);
+        if (c.clears > 0)
+        {
+            EXPECT_EQ(clears.goalsSeen[0], "before") << "emptied before the file is read";
+        }
+        if (c.loaded)
+        {
+            EXPECT_EQ(scene.Identity().mGoal, "saved");
+        }
+    }
+}
+
 TEST_F(SceneFileTest, MissingFileIsRestoredFromItsBackupCopy)
 {
     Scene& scene = test::SharedScene();

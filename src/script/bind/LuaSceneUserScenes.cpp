@@ -57,7 +57,7 @@ object WithTags(S a, S b, S c, S d, bool workshopOnly, lua_State* state)
         if (workshopOnly)
             GetWorkshopBlueprintsWithTags(tags, names);
         else
-            GetBlueprintsWithTags(*s, tags, names);
+            GetBlueprintsWithTags(s->FileIO(), tags, names);
     }
     return NamesTable(names, state);
 }

@@ -49,12 +49,14 @@
 #include "persistence/SceneUndo.h"
 #include "world/SceneTimers.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/FileLibrary.h"
 #include "persistence/SceneFileIO.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneRequests.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLibraryLinks.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
@@ -230,6 +232,16 @@ void LinkScenesToWorld()
     };
 }
 
+// A blueprint looked up by title searches the scene's own library only while
+// the scene's files carry their blueprints.
+void LinkScenesToLibraries()
+{
+    gSceneLibraryLinks.findBlueprintTexture = [](const Scene& s, const std::string& name, std::u16string& path,
+                                                 int32_t& kind, LibraryItem** item) {
+        return FindLibraryBlueprint(s, s.FileIO(), name, path, kind, item);
+    };
+}
+
 // Assemblies and the activity reach the scene's fields, cameras, splits and undo.
 void LinkScenesToAssemblies()
 {
@@ -275,18 +287,31 @@ void LinkEntryPassesToScenes()
     };
 }
 
-// The scene's undo snapshots are the scene body.
-SceneSnapshotHooks SnapshotHooks(SceneFileIO* files)
+// The scene's undo snapshots are the scene body. The files are made after
+// the undo, which they empty on a load.
+SceneSnapshotHooks SnapshotHooks(Scene* scene)
 {
     SceneSnapshotHooks hooks;
-    hooks.context = files;
-    hooks.writeScene = [](void* f, File& file) { static_cast<SceneFileIO*>(f)->WriteScene(file); };
-    hooks.readScene = [](void* f, File& file)
-    {
-        static_cast<SceneFileIO*>(f)->ReadScene(file, nullptr, nullptr, nullptr, nullptr, std::u16string(),
-                                                std::u16string());
+    hooks.context = scene;
+    hooks.writeScene = [](void* s, File& file) { static_cast<Scene*>(s)->FileIO().WriteScene(file); };
+    hooks.readScene = [](void* s, File& file) {
+        static_cast<Scene*>(s)->FileIO().ReadScene(file, nullptr, nullptr, nullptr, nullptr, std::u16string(),
+                                                   std::u16string());
     };
     return hooks;
+}
+
+// What the scene files take: the owners whose fields they write and read,
+// and the holder's clear, which empties every owner.
+SceneFilePeers FilePeers(Scene& s)
+{
+    return SceneFilePeers{s.Identity(),    s.Terrain(),   s.Sounds(),   s.Fields(), s.DayLight(), s.Drawing(),
+                          s.EditorState(), s.Lifecycle(), s.Services(), s.Undo(),   s.mGroups};
+}
+
+SceneFileHooks FileHooks(Scene* scene)
+{
+    return SceneFileHooks{scene, [](void* s) { static_cast<Scene*>(s)->Clear(); }};
 }
 
 // What particles and MOs show where they hit, heat, etch or break comes from
@@ -378,13 +403,13 @@ Scene::Scene()
       mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
       mRequests(std::make_unique<SceneRequests>()),
       mEditorState(std::make_unique<SceneEditorState>()),
-      mFileIO(std::make_unique<SceneFileIO>(*this)),
       mBlueprintIO(std::make_unique<BlueprintFileIO>(*this, *mIdentity, *mContent)),
       mStatusLine(std::make_unique<SceneStatusLine>(*this)),
       mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, *mBlueprintIO)),
       mBlueprintUndo(std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, *mBlueprintIO)),
       mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mBlueprintUndo,
-                                             SnapshotHooks(mFileIO.get()))),
+                                             SnapshotHooks(this))),
+      mFileIO(std::make_unique<SceneFileIO>(*this, FilePeers(*this), FileHooks(this))),
       mActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mContent, *mFields, *mGrouping)),
       mUpdate(std::make_unique<SceneUpdate>(*this, UpdatePeers(*this), UpdateHooks(this)))
 {
@@ -392,9 +417,9 @@ Scene::Scene()
     // activity, the scene's own sounds and its material effects through
     // tables set here.
     static const bool linked =
-        (LinkScenesToWorld(), LinkScenesToPhysics(), LinkScenesToParticles(), LinkScenesToAssemblies(),
-         LinkScenesToPlayers(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkEntryPassesToScenes(),
-         LinkScenesToSounds(), LinkEffectsToScenes(), LinkMaterialsToScenes(), true);
+        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToPhysics(), LinkScenesToParticles(),
+         LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(),
+         LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), LinkMaterialsToScenes(), true);
     (void)linked;
     mContent->Connect(*mFields, *mGrouping, *mPlayers, *mDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;

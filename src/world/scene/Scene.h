@@ -176,7 +176,6 @@ public:
     // A new empty scene "Untitled" with radial gravity, reset.
     void CleanUp();
     void ReindexQueuedPSs();
-    void SelectLayer(int32_t index);
     // Brings every layer's view up to date for the camera in use.
     void UpdateLayersForCamera();
 
@@ -250,27 +249,20 @@ private:
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
     std::unique_ptr<SceneRequests> mRequests;
     std::unique_ptr<SceneEditorState> mEditorState;
-    // Scene files and the blueprints they carry; blueprint files and builds.
-    std::unique_ptr<SceneFileIO> mFileIO;
+    // Blueprint files and builds.
     std::unique_ptr<BlueprintFileIO> mBlueprintIO;
     std::unique_ptr<SceneStatusLine> mStatusLine;
     // The blueprint editor's loads, its undo and clipboards, the scene's undo.
     std::unique_ptr<BlueprintEditLoads> mBlueprintLoads;
     std::unique_ptr<BlueprintUndo> mBlueprintUndo;
     std::unique_ptr<SceneUndo> mSceneUndo;
+    // Scene files and the blueprints they carry.
+    std::unique_ptr<SceneFileIO> mFileIO;
     // The activity entries' assemblies.
     std::unique_ptr<SceneActivityAssemblies> mActivityAssemblies;
     // The fixed step, its helpers, the transitions and the draw order: made
     // after every owner it runs.
     std::unique_ptr<SceneUpdate> mUpdate;
 };
-
-// The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
-std::u16string GetSceneBlueprintsFolder(const Scene& scene);
-// The name of the scene's own file (mFileName), or mName when it has none:
-// its folders and saves use it.
-std::string GetSceneFileName(const Scene& scene);
-// "Scenes\" + the scene's file name.
-std::u16string GetSceneFolderName(const Scene& scene);
 
 }  // namespace SLV

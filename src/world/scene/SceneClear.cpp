@@ -222,11 +222,4 @@ void Scene::ReindexQueuedPSs()
     mPSsToReindex.SetSize(0, mPSsToReindex.capacity);
 }
 
-void Scene::SelectLayer(int32_t index)
-{
-    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
-        if (mLayers.mLayers.data[i]->mIndex == index)
-            mLayers.mLayers.selected = i;
-}
-
 }  // namespace SLV
