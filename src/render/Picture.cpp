@@ -190,11 +190,15 @@ bool Picture::Decode(const uint8_t* bytes, int byteCount, const std::u16string& 
     if (channels != 3 && channels != 4)
         return Refuse(name, "only RGB and RGBA pictures are read");
 
-    stbi_set_flip_vertically_on_load(1);
+    // Bottom row first for this decode only: stb's switch is shared, and the
+    // other decoders (the page frames on their own thread, the window icon)
+    // want the file's order.
+    stbi_set_flip_vertically_on_load_thread(1);
     int w = 0;
     int h = 0;
     int c = 0;
     uint8_t* decoded = stbi_load_from_memory(bytes, byteCount, &w, &h, &c, 0);
+    stbi_set_flip_vertically_on_load_thread(0);
     if (!decoded)
         return Refuse(name, stbi_failure_reason());
     if (w != width || h != height || (c != 3 && c != 4))

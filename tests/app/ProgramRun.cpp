@@ -205,8 +205,16 @@ bool ProgramRun::CloseWindow(const std::string& title)
     Xlib x;
     if (!x.Ok())
         return false;
+    // The run's own cookie for this connection only: the test's own display
+    // keeps its authority for the windows later cases open.
+    const char* kept = std::getenv("XAUTHORITY");
+    const std::string ownAuthority = kept ? kept : "";
     setenv("XAUTHORITY", (mFolder + "/xauth").c_str(), 1);
     Display* display = x.openDisplay(mDisplay.c_str());
+    if (kept)
+        setenv("XAUTHORITY", ownAuthority.c_str(), 1);
+    else
+        unsetenv("XAUTHORITY");
     if (!display)
         return false;
     Window window = FindWindow(x, display, DefaultRootWindow(display), title);

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 #include "app/InputMan.h"
 #include "game/GameInput.h"
@@ -24,6 +26,9 @@ class GameEvents
 public:
     explicit GameEvents(SLVGame& game) : mGame(game)
     {
+        // The driver is put back after: a later case may open a real window.
+        if (const char* driver = getenv("SDL_VIDEODRIVER"))
+            mSavedDriver = driver;
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         mStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -35,6 +40,10 @@ public:
             gGameInput->ClearAll();
         if (mStarted)
             SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        if (mSavedDriver)
+            setenv("SDL_VIDEODRIVER", mSavedDriver->c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
     }
     GameEvents(const GameEvents&) = delete;
     GameEvents& operator=(const GameEvents&) = delete;
@@ -104,6 +113,7 @@ private:
 
     SLVGame& mGame;
     bool mStarted = false;
+    std::optional<std::string> mSavedDriver;
     VectorI mMouse;
 };
 

@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,10 @@ void KeepLoadedLibraries()
 
 ::testing::AssertionResult HiddenGLWindow::Open(const char* title, int width, int height)
 {
+    // An earlier case of the program may have chosen the dummy driver for its
+    // events; it has no OpenGL, so a drawing window never wants it.
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::strcmp(driver, "dummy") == 0)
+        unsetenv("SDL_VIDEODRIVER");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return ::testing::AssertionFailure() << SDL_GetError() << " (the drawing tests need a display: run under xvfb-run)";
     mSDLStarted = true;

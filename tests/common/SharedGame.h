@@ -4,12 +4,15 @@
 // no two run at once. Every call brings it back
 // to the start of play: the game scene current, not paused and not editing,
 // the clock at 120 steps per second with nothing carried over, no request
-// pending, no Lua hook defined and an empty Lua error ring.
+// pending, no Lua hook defined and an empty Lua error ring, and the game scene
+// holding an edited and a drop assembly of its own (a fresh empty one for any
+// a case deleted or left pointing elsewhere).
 #pragma once
 
 #include <memory>
 
 #include "app/InputMan.h"
+#include "common/OwnOffWorldAssemblies.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "game/EngineTuning.h"
@@ -17,6 +20,7 @@
 #include "game/FrameDriver.h"
 #include "game/SLVGame.h"
 #include "script/LuaMan.h"
+#include "ui/EditWindowMan.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
@@ -43,8 +47,12 @@ inline SLVGame& SharedGame()
     static std::unique_ptr<SharedGameObjects> objects;
     if (!objects)
         objects = std::make_unique<SharedGameObjects>();
-    // Another case of the program may have made and dropped a game of its own.
+    // Another case of the program may have made and dropped a game, a logger,
+    // settings or an input manager of its own.
     gSLVGame = &objects->mGame;
+    gSLVLogger = &objects->mLogger;
+    gSLVOptions = &objects->mOptions;
+    gGameInput = &objects->mInput;
     SLVGame& game = objects->mGame;
     SLVConfig& options = objects->mOptions;
     options.mSingleUpdateCall = true;
@@ -61,6 +69,7 @@ inline SLVGame& SharedGame()
     clock.mMicroPause = 0.0f;
     clock.mTimeScale = 1.0f;
     clock.mStepsDue = 0;
+    clock.mSkipCount = 0;
     game.mQuit = false;
     game.mInLuaUpdate = false;
     game.mResetRequested = game.mResetGameSceneRequested = false;
@@ -77,9 +86,21 @@ inline SLVGame& SharedGame()
     scene.mPaused = false;
     scene.mEditMode = false;
     scene.mFrame = 0;
+    KeepOwnOffWorldAssemblies(scene);
     scene.mLuaMan->RunString("slv_update = nil", true);
     scene.mLuaMan->ClearErrors();
     return game;
+}
+
+// Deletes the game's edit windows with their stacking order, focus and the
+// calling page: a stale order entry would name a window added later twice.
+inline void DeleteEditWindows(SLVGame& game)
+{
+    EditWindowMan& windows = game.mEditWindows;
+    windows.mWindows.DeleteAll();
+    windows.mZOrder.SetSize(0, windows.mZOrder.capacity);
+    windows.mFocusedWindow = -1;
+    windows.mCurrentWindow = nullptr;
 }
 
 }  // namespace SLV::test

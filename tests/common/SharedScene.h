@@ -1,6 +1,7 @@
 // The one set-up scene of a test program (its Lua state, grid and ray tables
 // are made once), shared by its cases. Every call resets it to the state after a
-// reset in play (not paused, not editing, default gravity and limits).
+// reset in play (not paused, not editing, default gravity and limits, an
+// edited and a drop assembly of its own).
 //
 // SharedSceneWorld() builds a small world in it for the script class tests:
 // flat terrain, an assembly holding a box MO, a joint from that box to a
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "assembly/Assembly.h"
+#include "common/OwnOffWorldAssemblies.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneContent.h"
@@ -54,6 +56,7 @@ inline Scene& SharedScene()
         scene->Lifecycle().SetUp();
     }
     scene->ResetForPlay();
+    KeepOwnOffWorldAssemblies(*scene);
     return *scene;
 }
 
@@ -79,7 +82,12 @@ inline SharedWorld& SharedSceneWorld()
     Scene& s = SharedScene();
     world.mScene = &s;
     if (!current)
+    {
         current = std::make_unique<CurrentScene>(s);
+        // Reset once more with the scene current: the scripts' "activity" is
+        // taken at the open, and is this scene's from the first case on.
+        SharedScene();
+    }
 
     while (s.mControllers->Count() > 0)
         s.Players().DeleteController(s.mControllers->At(s.mControllers->Count() - 1));

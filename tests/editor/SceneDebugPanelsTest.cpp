@@ -45,12 +45,13 @@ protected:
         }
         mScene->mEditMode = true;
         mScene->Cameras().mEditCamera.mViewportSize = VectorF(800.0f, 600.0f);
+        mSavedEdited = mScene->mEditAssembly;
     }
     void TearDown() override
     {
         while (mScene->mMOs.count > mMOsBefore)
             mScene->mMOs.Delete(mScene->mMOs.count - 1);
-        mScene->mEditAssembly = nullptr;
+        mScene->mEditAssembly = mSavedEdited;
         mScene->Services().mPhysicsDebugDecimals = 0;
         mScene->mEditMode = false;
         // The shared scene outlives this case's texture manager.
@@ -84,6 +85,7 @@ protected:
     std::unique_ptr<SLVLogger> mLogger;
     std::unique_ptr<PictureMan> mPictures;
     std::unique_ptr<TextureMan> mTextures;
+    Assembly* mSavedEdited = nullptr;  // the scene's own, put back after the case
     Scene* mScene = nullptr;
     int32_t mMOsBefore = 0;
 };
@@ -159,6 +161,7 @@ TEST_F(SceneDebugPanelsTest, TheBlueprintPanelBlinksItsProblemAtTwoHertz)
 {
     Mesh& mesh = Slot(SceneServices::BlueprintInfoSlot);
     const VectorF size(600.0f, 400.0f);
+    mScene->mEditAssembly = nullptr;
     SceneDebugPanels::Of(*mScene).DrawBlueprintEditInfo(size);
     ExpectTexts(mesh, {{"blueprint editing error", VectorF(230.0f, 352.0f), 8.0f, White}});
 

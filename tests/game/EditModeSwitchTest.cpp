@@ -33,9 +33,7 @@ protected:
         mConfig.mEulaAccepted = true;
         gUserConfig = &mConfig;
         EditWindowMan& windows = mGame->mEditWindows;
-        windows.mWindows.DeleteAll();
-        windows.mZOrder.SetSize(0, 32);
-        windows.mFocusedWindow = -1;
+        test::DeleteEditWindows(*mGame);
         windows.mWindowsHidden = 0;
         windows.mHelpShown = false;
         // Mode page n at (100 + 10n, 600) of 300 x 400, each a little apart.
@@ -54,9 +52,7 @@ protected:
     void TearDown() override
     {
         mGame->SetShellHooks(nullptr, nullptr, nullptr);
-        mGame->mEditWindows.mWindows.DeleteAll();
-        mGame->mEditWindows.mCurrentWindow = nullptr;
-        mGame->mEditWindows.mFocusedWindow = -1;
+        test::DeleteEditWindows(*mGame);
         mGame->mCurrentScene->mEditMode = false;
         gUserConfig = mSavedConfig;
     }

@@ -36,10 +36,11 @@ protected:
         mGame->SetShellHooks(&mFrame, nullptr, nullptr);
         mSavedConfig = gUserConfig;
         gUserConfig = &mConfig;
+        mSavedEdited = mGame->mCurrentScene->mEditAssembly;
     }
     void TearDown() override
     {
-        mGame->mCurrentScene->mEditAssembly = nullptr;
+        mGame->mCurrentScene->mEditAssembly = mSavedEdited;
         mGame->SetShellHooks(nullptr, nullptr, nullptr);
         gUserConfig = mSavedConfig;
     }
@@ -90,6 +91,7 @@ protected:
     EditorFrame mFrame{test::SharedGame()};
     UserConfig mConfig;
     UserConfig* mSavedConfig = nullptr;
+    Assembly* mSavedEdited = nullptr;  // the scene's own, put back after the case
     std::unique_ptr<Assembly> mAssembly;
 };
 

@@ -42,7 +42,7 @@ protected:
         Edit().mMaterialsFile = mFolder.DrivePath() + u"\\materials.xml";
         Edit().mColorTableFile = mFolder.DrivePath() + u"\\ColorPickerTable.slv";
         EditWindowMan& windows = mGame->mEditWindows;
-        windows.mWindows.DeleteAll();
+        test::DeleteEditWindows(*mGame);
         mPicker = windows.AddWindow(VectorF(300, 300), VectorF(0, 300), true, true, EditWindow::KindColorPicker, "p",
                                     "", "", false);
         ASSERT_TRUE(mPicker);
@@ -55,7 +55,7 @@ protected:
                 for (int32_t i = scene->Terrain().mTOs.count - 1; i >= 0; --i)
                     if (scene->Terrain().mTOs.data[i] == to)
                         scene->Terrain().DeleteTO(i);
-        mGame->mEditWindows.mWindows.DeleteAll();
+        test::DeleteEditWindows(*mGame);
         mGame->SetShellHooks(nullptr, nullptr, nullptr);
         mMaterials.reset();
         gMaterialMan = mSaved;

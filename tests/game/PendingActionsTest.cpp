@@ -196,6 +196,9 @@ TEST_F(PendingActionsTest, SceneSaveWritesItsThumbnailAndTheSceneLoadsBack)
     SLVGame& game = SharedGame();
     Scene& scene = game.mGameScene;
     AddTO("wide.png", 180, 90);
+    // The update before the save puts the new object's lines into the world
+    // grid, whose terrain cells the thumbnail frames.
+    scene.Terrain().UpdateChangedTOLines();
     Written("Scenes/" + mName + ".png");
     Written("Textures/Scenes/" + mName);
     scene.Requests().mSaveRequested = true;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Paths.h"
@@ -97,6 +99,29 @@ TEST_F(PictureTest, FilesWrittenByOtherProgramsDecodeToBottomUpRGBA)
             EXPECT_EQ(got.mAlpha, probe.color.mAlpha);
         }
     }
+}
+
+// A picture is stored bottom row first, but the decoder's switch for it is
+// shared: the other readers of PNGs (the page frames on their own thread, the
+// window icon) still get the file's top row first after it.
+TEST_F(PictureTest, ADecodeLeavesOtherReadersTheFilesRowOrder)
+{
+    const std::string png = MakePng(1, 2, 4, {255, 0, 0, 255, 0, 0, 255, 255});  // red over blue
+    Picture p;
+    ASSERT_TRUE(DecodeBytes(p, png));
+    EXPECT_EQ(p.GetPixel(0, 0), ColorRGBA(0, 0, 255, 255)) << "the picture starts at its bottom row";
+    auto firstRed = [&png] {
+        int w = 0, h = 0, c = 0;
+        stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &w,
+                                                &h, &c, 4);
+        const int red = pixels ? pixels[0] : -1;
+        stbi_image_free(pixels);
+        return red;
+    };
+    EXPECT_EQ(firstRed(), 255) << "on the decoding thread";
+    int onOther = -1;
+    std::thread([&] { onOther = firstRed(); }).join();
+    EXPECT_EQ(onOther, 255) << "on another thread";
 }
 
 TEST_F(PictureTest, OversizePicturesAreScaledToTheLimitKeepingTheirShape)

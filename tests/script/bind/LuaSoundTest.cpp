@@ -8,6 +8,7 @@
 #include "common/ScriptState.h"
 #include "common/SoundSystem.h"
 #include "game/SLVGame.h"
+#include "script/bind/CurrentScene.h"
 #include "script/handles/CheckedRef.h"
 #include "foundation/Angle.h"
 #include "world/Light.h"
@@ -131,6 +132,8 @@ TEST_F(LuaSoundTest, ScriptsPlayAndStopSoundsThroughTheScene)
 {
     SLVGame game;
     Scene& scene = *game.GetCurrentScene();
+    // "scene" in scripts is this one, whatever scene an earlier case left current.
+    CurrentScene current(scene);
     scene.mFrame = 1;
     test::AddSoundSet(scene.Sounds().mSoundSets, "Talk", {"a.wav"});
     test::AddSoundSet(scene.Sounds().mSoundSets, "Hum", {"b.wav"});
@@ -166,6 +169,8 @@ TEST_F(LuaSoundTest, PlayFormsPassTheirTypesAndTheMixerKeepsAcceptedValues)
     mSystem.AddWav("Ambience\\wind.ogg", 3.0f);
     SLVGame game;
     Scene& scene = *game.GetCurrentScene();
+    // "scene" in scripts is this one, whatever scene an earlier case left current.
+    CurrentScene current(scene);
     scene.mFrame = 1;
     test::AddSoundSet(scene.Sounds().mSoundSets, "Talk", {"a.wav"});
     const std::pair<const char*, int32_t> forms[] = {
