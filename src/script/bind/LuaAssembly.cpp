@@ -23,8 +23,6 @@ std::ostream& operator<<(std::ostream& out, const AssemblyWrap& handle)
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 std::string AssemblyType(const AssemblyWrap&)
 {
     return "Assembly";

@@ -15,8 +15,6 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 bool IsAlive(const AssemblyWrap& h)
 {
     const Assembly* a = Get(h);

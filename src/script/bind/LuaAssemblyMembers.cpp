@@ -21,8 +21,6 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 // The selected index brought into range: one outside the list becomes 0.
 template <typename T>
 T* Selected(const BasicArray<T*>& list, int32_t& index)

@@ -18,8 +18,6 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 VectorF ApproxPos(const AssemblyWrap& h)
 {
     Assembly* a = Get(h);

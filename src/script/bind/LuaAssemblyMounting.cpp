@@ -13,8 +13,6 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 bool Owns(const Assembly& a, const Joint* joint)
 {
     return joint && Holds(a.mJoints, const_cast<Joint*>(joint));

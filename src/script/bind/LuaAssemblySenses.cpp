@@ -22,8 +22,6 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 const ColorRGBA kWhite(255, 255, 255, 255);
 
 // Ray casts: a new signal owned by Lua, or nil. Handle arguments come as

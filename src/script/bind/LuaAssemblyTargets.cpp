@@ -11,8 +11,6 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 // Tags.
 bool AddTag(const AssemblyWrap& h, const std::string& tag)
 {

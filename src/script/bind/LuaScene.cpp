@@ -3,12 +3,14 @@
 #include "persistence/SceneFileIO.h"
 #include "script/bind/CurrentScene.h"
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
 #include "assembly/Blueprint.h"
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
+#include "foundation/SLVLogger.h"
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneQueries.h"
@@ -32,6 +34,16 @@
 namespace SLV {
 
 Scene* SceneWrap::GetScene() { return CurrentScene::Get(); }
+
+float Finite(float value, const char* method)
+{
+    if (std::isfinite(value))
+        return value;
+    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
+    return 0.0f;
+}
+
+VectorF Finite(const VectorF& v, const char* method) { return VectorF(Finite(v.mX, method), Finite(v.mY, method)); }
 
 std::ostream& operator<<(std::ostream& out, const SceneWrap&)
 {

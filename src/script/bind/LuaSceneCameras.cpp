@@ -21,13 +21,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current()
-{
-    return SceneWrap::GetScene();
-}
-
 void SetUseCamera(W, bool on)
 {
     if (Scene* s = Current())

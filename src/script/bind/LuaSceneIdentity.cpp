@@ -15,11 +15,6 @@ namespace SLV {
 
 namespace {
 
-Scene* Current()
-{
-    return SceneWrap::GetScene();
-}
-
 std::string GetName(const SceneWrap&)
 {
     Scene* s = Current();

@@ -16,10 +16,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 Layer* Selected(Scene& scene)
 {
     const DefaultMan<Layer>& layers = scene.mLayers.mLayers;
@@ -45,13 +41,6 @@ void Set(W, std::remove_cvref_t<decltype(std::declval<Layer&>().*Field)> value)
         layer->*Field = value;
 }
 
-float Finite(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
-}
 template <auto Field>
 void SetFloat(W wrap, float value)
 {

@@ -20,17 +20,6 @@ std::unique_ptr<SceneLayersEditing> Ops()
     return scene ? GetSceneEditorHooks().LayersEditing(*scene) : nullptr;
 }
 
-// A number that is not finite is reported and taken as 0.
-float Finite(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
-}
-
-VectorF Finite(const VectorF& v, const char* method) { return VectorF(Finite(v.mX, method), Finite(v.mY, method)); }
-
 // Calls an operation when there is one to call; R() otherwise.
 template <typename R, typename F>
 R Call(F&& f)
@@ -46,7 +35,6 @@ R Call(F&& f)
 void AddSceneLayersMethods(SceneClass& scene, SceneFamily family)
 {
     using E = SceneLayersEditing;
-    using W = const SceneWrap&;
     switch (family)
     {
     case SceneFamily::Deleting:

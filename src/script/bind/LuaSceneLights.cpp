@@ -20,10 +20,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 luabind::object Ref(lua_State* state, Light* light)
 {
     return light ? luabind::object(state, LightRef(light)) : luabind::object();
@@ -135,7 +131,7 @@ void OnSelected(F&& f)
 
 // A number that is not finite would poison the light's mesh: the call is
 // refused and reported.
-bool Finite(float v, const char* method)
+bool FiniteOrRefused(float v, const char* method)
 {
     if (std::isfinite(v))
         return true;
@@ -153,12 +149,12 @@ void SetGlow(W, uint8_t glow)
 }
 void SetPosition(W, const VectorF& p)
 {
-    if (Finite(p.mX, "SLI_SetPosition") && Finite(p.mY, "SLI_SetPosition"))
+    if (FiniteOrRefused(p.mX, "SLI_SetPosition") && FiniteOrRefused(p.mY, "SLI_SetPosition"))
         OnSelected([&](Light& l) { l.SetPosition(p); });
 }
 void SetRadius(W, float radius)
 {
-    if (Finite(radius, "SLI_SetRadius"))
+    if (FiniteOrRefused(radius, "SLI_SetRadius"))
         OnSelected([&](Light& l) { l.SetRadius(radius); });
 }
 // The texture library keeps its selection as wide text; each character is
@@ -209,7 +205,7 @@ void SetRayLight(W, bool on)
 }
 void SetRayLightTOFalloff(W, float falloff)
 {
-    if (Finite(falloff, "SLI_SetRayLightTOFalloff"))
+    if (FiniteOrRefused(falloff, "SLI_SetRayLightTOFalloff"))
         OnSelected([&](Light& l) { l.SetRayLightTOFalloff(falloff); });
 }
 void SetSpotLight(W, bool on)
@@ -218,12 +214,12 @@ void SetSpotLight(W, bool on)
 }
 void SetSpotLightAngle(W, float angle)
 {
-    if (Finite(angle, "SLI_SetSpotLightAngle"))
+    if (FiniteOrRefused(angle, "SLI_SetSpotLightAngle"))
         OnSelected([&](Light& l) { l.SetSpotLightAngle(angle); });
 }
 void SetSpotLightConeAngle(W, float angle)
 {
-    if (Finite(angle, "SLI_SetSpotLightConeAngle"))
+    if (FiniteOrRefused(angle, "SLI_SetSpotLightConeAngle"))
         OnSelected([&](Light& l) { l.SetSpotLightConeAngle(angle); });
 }
 void SetDiscovery(W, bool on)

@@ -30,23 +30,11 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 // The handle's object; null for nil, and for a dead handle after its message.
 template <typename Wrap>
 auto* Arg(const Wrap* handle)
 {
     return handle ? Get(*handle) : nullptr;
-}
-
-float Finite(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
 }
 
 void DeleteMO(W, const MOWrap* mo)

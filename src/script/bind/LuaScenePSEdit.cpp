@@ -21,10 +21,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 // The edited PS of the current scene; null without one.
 PS* Edited(Scene& scene)
 {

@@ -18,13 +18,8 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
 using luabind::object;
 
-Scene* Current()
-{
-    return SceneWrap::GetScene();
-}
 ScenePlayers* Players()
 {
     Scene* s = Current();

@@ -27,10 +27,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 luabind::object Value(lua_State* state, const Assembly* a) { return luabind::object(state, HandleOfAssembly(a)); }
 luabind::object Value(lua_State* state, const MO* mo) { return luabind::object(state, HandleOfMO(mo)); }
 luabind::object Value(lua_State* state, const Joint* j) { return luabind::object(state, HandleOfJoint(j)); }
@@ -61,7 +57,7 @@ luabind::object Table(lua_State* state, const BasicArray<T*>& list)
 }
 
 // Whether the query may run; a centre or range that is not finite is refused.
-bool Finite(const VectorF& centre, float range, const char* method)
+bool QueryIsFinite(const VectorF& centre, float range, const char* method)
 {
     if (std::isfinite(centre.mX) && std::isfinite(centre.mY) && std::isfinite(range))
         return true;
@@ -76,7 +72,7 @@ luabind::object AssembliesByTag(const VectorF& centre, float range, const std::s
     if (!s)
         return luabind::object();
     BasicArray<Assembly*> found;
-    if (Finite(centre, range, method))
+    if (QueryIsFinite(centre, range, method))
         s->Queries().GetAssembliesInRange(centre, range, tag, found);
     return Table(state, found);
 }
@@ -96,7 +92,7 @@ luabind::object MOsInRange(W, const VectorF& centre, float range, lua_State* sta
     if (!s)
         return luabind::object();
     BasicArray<MO*> found;
-    if (Finite(centre, range, Explosive ? "GetExplosiveMOsInRange" : "GetMOsInRange"))
+    if (QueryIsFinite(centre, range, Explosive ? "GetExplosiveMOsInRange" : "GetMOsInRange"))
     {
         if (Explosive)
             s->Queries().GetExplosiveMOsInRange(centre, range, found);
@@ -111,7 +107,7 @@ luabind::object JointsInRange(W, const VectorF& centre, float range, lua_State* 
     if (!s)
         return luabind::object();
     BasicArray<Joint*> found;
-    if (Finite(centre, range, "GetJointsInRange"))
+    if (QueryIsFinite(centre, range, "GetJointsInRange"))
         s->Queries().GetJointsInRange(centre, range, found);
     return Table(state, found);
 }
@@ -121,7 +117,7 @@ luabind::object ConstructsInRange(W, const VectorF& centre, float range, lua_Sta
     if (!s)
         return luabind::object();
     BasicArray<Construct*> found;
-    if (Finite(centre, range, "GetConstructsInRange"))
+    if (QueryIsFinite(centre, range, "GetConstructsInRange"))
     {
         BasicArray<Construct*> objects;
         BasicArray<float> distances;

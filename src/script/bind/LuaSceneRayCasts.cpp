@@ -19,8 +19,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
 template <typename Wrap>
 auto* Arg(const Wrap* handle)
 {

@@ -21,8 +21,6 @@ namespace SLV {
 namespace {
 
 using E = SelectedObjectEditing;
-using W = const SceneWrap&;
-
 // A getter's answer: the neutral value without a scene, the default without
 // a primary selected TO, else the TO's value.
 template <typename T, typename F>
@@ -42,14 +40,6 @@ void Do(F&& f)
     Scene* s = SceneWrap::GetScene();
     if (std::unique_ptr<E> ops = s ? GetSceneEditorHooks().SelectedEditing(*s) : nullptr)
         f(*ops);
-}
-
-float Finite(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
 }
 
 // The primary selected TO as a checked reference; nil when none.

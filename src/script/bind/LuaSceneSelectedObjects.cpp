@@ -22,8 +22,6 @@ namespace SLV {
 namespace {
 
 using E = SelectedObjectEditing;
-using W = const SceneWrap&;
-
 std::unique_ptr<E> Ops()
 {
     Scene* scene = SceneWrap::GetScene();
@@ -50,15 +48,6 @@ void Do(F&& f)
 {
     if (std::unique_ptr<E> ops = Ops())
         f(*ops);
-}
-
-// A number that is not finite is reported and taken as 0.
-float Finite(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
 }
 
 luabind::object SelectedPS(W, lua_State* state)

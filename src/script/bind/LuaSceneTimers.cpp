@@ -19,10 +19,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 template <typename Wrap>
 auto* Arg(const Wrap* handle)
 {

@@ -14,14 +14,8 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
 using S = const std::string&;
 using luabind::object;
-
-Scene* Current()
-{
-    return SceneWrap::GetScene();
-}
 
 bool SceneExists(W, S name)
 {

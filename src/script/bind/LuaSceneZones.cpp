@@ -20,10 +20,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 template <typename T>
 luabind::object Table(lua_State* state, const std::vector<T>& values)
 {

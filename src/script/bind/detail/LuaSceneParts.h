@@ -10,7 +10,20 @@
 
 namespace SLV {
 
+class Scene;
+class VectorF;
+
 using SceneClass = luabind::class_<SceneWrap>;
+
+// A scene method's handle only makes it a method: the call acts on the game's
+// current scene, null without one.
+using W = const SceneWrap&;
+inline Scene* Current() { return SceneWrap::GetScene(); }
+
+// A number from a script that is not finite is reported under the method's
+// name and taken as 0.
+float Finite(float value, const char* method);
+VectorF Finite(const VectorF& v, const char* method);
 
 // The families of the class's methods, in the order they are registered.
 enum class SceneFamily
