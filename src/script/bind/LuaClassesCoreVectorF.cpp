@@ -24,11 +24,11 @@ void PushVector(lua_State* state, const VectorF& value)
     luabind::object(state, value).push(state);
 }
 
-void Equal(lua_State* state, VectorF& left, const VectorF& right)
+void PushEqual(lua_State* state, VectorF& left, const VectorF& right)
 {
     lua_pushboolean(state, left == right ? 1 : 0);
 }
-void Add(lua_State* state, const VectorF& v, const VectorF& w) { PushVector(state, v + w); }
+void PushSum(lua_State* state, const VectorF& v, const VectorF& w) { PushVector(state, v + w); }
 void Sub(lua_State* state, const VectorF& v, const VectorF& w) { PushVector(state, v - w); }
 void Mul(lua_State* state, const VectorF& v, const VectorF& w) { PushVector(state, v * w); }
 void Div(lua_State* state, const VectorF& v, const VectorF& w) { PushVector(state, v / w); }
@@ -61,8 +61,8 @@ luabind::scope RegisterVectorFClass()
     c.def(luabind::constructor<>())
         .def("__init", &FromOne)
         .def(luabind::constructor<float, float>())
-        .def("__eq", &Equal)
-        .def("__add", &Add)
+        .def("__eq", &PushEqual)
+        .def("__add", &PushSum)
         .def("__sub", &Sub)
         .def("__mul", &Mul)
         .def("__div", &Div)

@@ -13,6 +13,7 @@
 #include "script/bind/LuaHandles.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/SoundWrap.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaJointParts.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/handles/CheckedRef.h"
@@ -28,7 +29,7 @@ namespace {
 using luabind::object;
 
 template <typename H>
-object Wrap(lua_State* state, bool exists, const H& handle)
+object HandleIfExists(lua_State* state, bool exists, const H& handle)
 {
     return exists ? object(state, handle) : object();
 }
@@ -45,7 +46,7 @@ void WriteMarked(const JointWrap& h, T value)
     }
 }
 template <bool Joint::*M, bool Value>
-void Flag(const JointWrap& h)
+void MarkJointChanged(const JointWrap& h)
 {
     if (Joint* j = Get(h))
         j->*M = Value;
@@ -75,12 +76,12 @@ bool IsMOB(const JointWrap& h, const MOWrap* mo)
 object MOA(const JointWrap& h, lua_State* state)
 {
     const Joint* j = Get(h);
-    return j ? Wrap(state, j->mMOA != nullptr, HandleOfMO(j->mMOA)) : object();
+    return j ? HandleIfExists(state, j->mMOA != nullptr, HandleOfMO(j->mMOA)) : object();
 }
 object MOB(const JointWrap& h, lua_State* state)
 {
     const Joint* j = Get(h);
-    return j ? Wrap(state, j->mMOB != nullptr, HandleOfMO(j->mMOB)) : object();
+    return j ? HandleIfExists(state, j->mMOB != nullptr, HandleOfMO(j->mMOB)) : object();
 }
 // The body at the other end from the given one; nil when it is neither end.
 object OtherMO(const JointWrap& h, const MOWrap* given, lua_State* state)
@@ -90,7 +91,7 @@ object OtherMO(const JointWrap& h, const MOWrap* given, lua_State* state)
         return object();
     const MO* mo = ArgumentMO(given);
     const MO* other = mo == j->mMOA ? j->mMOB : mo == j->mMOB ? j->mMOA : nullptr;
-    return Wrap(state, other != nullptr, HandleOfMO(other));
+    return HandleIfExists(state, other != nullptr, HandleOfMO(other));
 }
 std::string NameA(const JointWrap& h)
 {
@@ -135,7 +136,7 @@ bool JointEnabled(const JointWrap& h)
 object JointAssembly(const JointWrap& h, lua_State* state)
 {
     const Joint* j = Get(h);
-    return j ? Wrap(state, j->mAssemblyLinked != nullptr, HandleOfAssembly(j->mAssemblyLinked)) : object();
+    return j ? HandleIfExists(state, j->mAssemblyLinked != nullptr, HandleOfAssembly(j->mAssemblyLinked)) : object();
 }
 template <VectorF (Joint::*F)() const>
 VectorF Point(const JointWrap& h)
@@ -148,12 +149,12 @@ bool Mounted(const JointWrap& h)
     const Joint* j = Get(h);
     return j && IsMountJointMounted(*j);
 }
-bool MountedToMO(const JointWrap& h)
+bool JointOnMO(const JointWrap& h)
 {
     const Joint* j = Get(h);
     return j && j->mIsMountJoint && !j->mWorldJoint && j->mMOA && j->mMOB;
 }
-bool MountedToWorld(const JointWrap& h)
+bool JointOnWorld(const JointWrap& h)
 {
     const Joint* j = Get(h);
     return j && j->mIsMountJoint && j->mWorldJoint && j->mMOA;
@@ -168,7 +169,7 @@ bool Involuntary(const JointWrap& h)
     const Joint* j = Get(h);
     return j && !j->mVoluntary;
 }
-void SetInvoluntary(const JointWrap& h, bool on)
+void SetJointInvoluntary(const JointWrap& h, bool on)
 {
     SetJointField<bool, &Joint::mVoluntary>(h, !on);
 }
@@ -180,7 +181,7 @@ void NullMeasured(const JointWrap& h)
 {
     SetJointField<float, &Joint::mMaxConstraintReachedSqrL>(h, 0.0f);
 }
-float ConsumeAurium(const JointWrap& h, float amount)
+float ConsumeJointAurium(const JointWrap& h, float amount)
 {
     Joint* j = Get(h);
     return j ? j->ConsumeAurium(amount) : 0.0f;
@@ -191,29 +192,25 @@ object JointSoundSets(const JointWrap& h, lua_State* state)
     Joint* j = Get(h);
     return j ? object(state, RefInside(&j->mSoundSets, j->mSerial.Get(), SceneWrap::GetScene())) : object();
 }
-object WrapSound(lua_State* state, Sound* sound)
-{
-    return sound ? object(state, SoundWrap{sound->mSerial}) : object();
-}
 object JointPlaySound(const JointWrap& h, const std::string& name, lua_State* state)
 {
     Joint* j = Get(h);
-    return WrapSound(state, j ? j->PlaySound(name) : nullptr);
+    return SoundObject(state, j ? j->PlaySound(name) : nullptr);
 }
 object JointPlaySoundPitched(const JointWrap& h, const std::string& name, float pitch, lua_State* state)
 {
     Joint* j = Get(h);
-    return WrapSound(state, j ? j->PlaySound(name, pitch) : nullptr);
+    return SoundObject(state, j ? j->PlaySound(name, pitch) : nullptr);
 }
 object JointPlaySoundLoop(const JointWrap& h, const std::string& name, lua_State* state)
 {
     Joint* j = Get(h);
-    return WrapSound(state, j ? j->PlaySoundLoop(name) : nullptr);
+    return SoundObject(state, j ? j->PlaySoundLoop(name) : nullptr);
 }
 object JointPlaySoundPreview(const JointWrap& h, const std::string& name, lua_State* state)
 {
     Joint* j = Get(h);
-    return WrapSound(state, j ? j->PlaySoundPreview(name) : nullptr);
+    return SoundObject(state, j ? j->PlaySoundPreview(name) : nullptr);
 }
 // True for any live joint, also with a nil or finished sound.
 bool JointStopSoundLoop(const JointWrap& h, const SoundWrap* sound)
@@ -245,8 +242,8 @@ luabind::scope RegisterJointClass()
         .def("IsDead", &JointField<bool, &J::mDead>)
         .def("SetHidden", &SetJointField<bool, &J::mHidden>)
         .def("GetHidden", &JointField<bool, &J::mHidden>)
-        .def("Hide", &Flag<&J::mHidden, true>)
-        .def("UnHide", &Flag<&J::mHidden, false>)
+        .def("Hide", &MarkJointChanged<&J::mHidden, true>)
+        .def("UnHide", &MarkJointChanged<&J::mHidden, false>)
         .def("IsWorldJoint", &JointField<bool, &J::mWorldJoint>)
         .def("GetWorldJoint", &JointField<bool, &J::mWorldJoint>)
         .def("IsGearJoint", &JointField<bool, &J::mGearJoint>)
@@ -270,7 +267,7 @@ luabind::scope RegisterJointClass()
         .def("CanChangeToMountJoint", &CanChangeToMount)
         .def("ChangeToMountJoint", &ChangeToMountJoint)
         .def("GetJointEnabled", &JointEnabled)
-        .def("BreakJoint", &Flag<&J::mBreakRequested, true>)
+        .def("BreakJoint", &MarkJointChanged<&J::mBreakRequested, true>)
         .def("GetAssemblyLinked", &JointAssembly)
         .def("GetPointA", &JointField<VectorF, &J::mPointA>)
         .def("SetPointA", &WriteMarked<VectorF, &J::mPointA>)
@@ -289,12 +286,12 @@ luabind::scope RegisterJointClass()
         .def("SetAutoMountToTerrain", &SetJointField<bool, &J::mAutoMountToTerrain>)
         .def("GetIsMountable", &Mountable)
         .def("GetMountJointMounted", &Mounted)
-        .def("GetMountJointMountedToMO", &MountedToMO)
-        .def("GetMountJointMountedToWorld", &MountedToWorld)
+        .def("GetMountJointMountedToMO", &JointOnMO)
+        .def("GetMountJointMountedToWorld", &JointOnWorld)
         .def("GetVoluntary", &JointField<bool, &J::mVoluntary>)
         .def("GetInvoluntary", &Involuntary)
         .def("SetVoluntary", &SetJointField<bool, &J::mVoluntary>)
-        .def("SetInvoluntary", &SetInvoluntary)
+        .def("SetInvoluntary", &SetJointInvoluntary)
         .def("GetConstraint", &JointField<VectorF, &J::mConstraint>)
         .def("GetConstraintSqrL", &ConstraintSqrL)
         .def("GetMaxConstraintReachedSqrL", &JointField<float, &J::mMaxConstraintReachedSqrL>)
@@ -302,7 +299,7 @@ luabind::scope RegisterJointClass()
         .def("GetBreakJointMinForce", &JointField<float, &J::mBreakJointMinForce>)
         .def("SetBreakJointMinForce", &SetJointField<float, &J::mBreakJointMinForce>)
         .def("DontBreakFor", &SetJointField<float, &J::mDontBreakTime>)
-        .def("ConsumeAurium", &ConsumeAurium)
+        .def("ConsumeAurium", &ConsumeJointAurium)
         .def("GetFrozen", &JointField<bool, &J::mFrozen>)
         .def("SolveSoftlyNow", &ApplyJointRule<&JointRules::SolveSoftlyNow>)
         .def("GetSoundSets", &JointSoundSets)

@@ -24,7 +24,7 @@ void SpringAngleByPose(Joint& j, const std::string& pose) { j.SetAngularSpringAn
 void SlideJoint(Joint& j, bool on) { j.SetSlideJoint(on); }
 void SlidePoint1(Joint& j, VectorF p) { j.SetSlidePoint1(p); }
 void SlidePoint2(Joint& j, VectorF p) { j.SetSlidePoint2(p); }
-void ForceOnSlide(Joint& j, float force) { j.ForceOnSlide(force); }
+void PushOnSlide(Joint& j, float force) { j.ForceOnSlide(force); }
 void MotorForce(Joint& j, float target) { JointRules::DoMotorForce(j, target); }
 void MotorForceKept(Joint& j, float target, bool keep) { JointRules::DoMotorForce(j, target, keep); }
 
@@ -75,7 +75,7 @@ void AddJointDriveMethods(luabind::class_<JointWrap>& joint)
         .def("SetSlideFriction", &ApplyJointRule<&SetSlideFriction, float>)
         .def("GetSlideCramp", &JointField<bool, &J::mSlideCramp>)
         .def("SetSlideCramp", &ApplyJointRule<&SetSlideCramp, bool>)
-        .def("ForceOnSlide", &ApplyJointRule<&ForceOnSlide, float>)
+        .def("ForceOnSlide", &ApplyJointRule<&PushOnSlide, float>)
         .def("SlideForceToPosition", &ApplyJointRule<&SlideForceToPosition, float, float, bool>)
         .def("GetSlideForcing", &JointField<bool, &J::mSlideForcing>)
         .def("SetSlideForcing", &SetJointField<bool, &J::mSlideForcing>)

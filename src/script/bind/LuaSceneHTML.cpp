@@ -36,7 +36,7 @@ LuaKeptFunction Keep(const object& function)
 
 const ColorRGBA White(255, 255, 255, 255);
 
-void Write(const SceneWrap&, const std::string& text, const VectorF& at, bool centred)
+void WriteScreenText(const SceneWrap&, const std::string& text, const VectorF& at, bool centred)
 {
     if (SceneHTMLElements* e = Elements())
         e->WriteToScreen(text, at, centred, White, 18.0f, true);
@@ -170,7 +170,7 @@ void ClearElements(const SceneWrap&)
 
 void AddSceneHTMLMethods(SceneClass& scene)
 {
-    scene.def("WriteToScreen", &Write)
+    scene.def("WriteToScreen", &WriteScreenText)
         .def("WriteToScreen", &WriteColored)
         .def("WriteToScreen", &WriteSized)
         .def("WriteToScreenByWorldPos", &WriteAt)

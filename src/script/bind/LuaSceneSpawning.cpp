@@ -12,6 +12,7 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/scene/Scene.h"
@@ -66,10 +67,6 @@ AssemblyWrap AddAssembly2(W, const std::string& name, const VectorF& position, f
     return Spawn(name, position, angle, turnWithGravity, VectorF(), 0.0f, nullptr, hueShift, brightness);
 }
 
-luabind::object AssemblyObject(lua_State* state, const Assembly* assembly)
-{
-    return assembly ? luabind::object(state, HandleOfAssembly(assembly)) : luabind::object();
-}
 luabind::object PSObject(lua_State* state, const PS* ps)
 {
     return ps ? luabind::object(state, HandleOfPS(ps)) : luabind::object();
@@ -82,7 +79,7 @@ luabind::object AddAssemblyPS(W, const std::string& name, const VectorF& positio
         return luabind::object();
     return AssemblyObject(state, s->Content().LoadPSAssembly(StringToWString(name + ".png"), position));
 }
-luabind::object AddPS(W, const std::string& name, const VectorF& position, lua_State* state)
+luabind::object AddScenePS(W, const std::string& name, const VectorF& position, lua_State* state)
 {
     Scene* s = Current();
     if (!s || !IsFinite(position))
@@ -129,7 +126,7 @@ bool SaveBlueprint(W)
     Scene* s = Current();
     return s && s->BlueprintIO().SaveEditedBlueprint();
 }
-void EndUndoSerie(W)
+void EndSceneUndoSerie(W)
 {
     Scene* s = Current();
     if (s && s->mEditAssembly)
@@ -146,7 +143,7 @@ void AddSceneSpawningMethods(SceneClass& scene, SceneFamily family)
         scene.def("GetEditAssembly", &EditAssembly)
             .def("RefreshEditBP", &RefreshEditBP)
             .def("SaveBlueprint", &SaveBlueprint)
-            .def("BlueprintUndoAutoSaveEndSerie", &EndUndoSerie);
+            .def("BlueprintUndoAutoSaveEndSerie", &EndSceneUndoSerie);
         break;
     case SceneFamily::AssembliesByName:
         scene.def("AddAssembly", &AddAssembly)
@@ -155,7 +152,7 @@ void AddSceneSpawningMethods(SceneClass& scene, SceneFamily family)
             .def("AddAssembly", &AddAssemblyTinted)
             .def("AddAssembly2", &AddAssembly2)
             .def("AddAssemblyPS", &AddAssemblyPS)
-            .def("AddPS", &AddPS)
+            .def("AddPS", &AddScenePS)
             .def("AddPS", &AddPSOnMO)
             .def("BoomPS", &BoomPS)
             .def("MoveAssemblyToPosition", &MoveAssemblyToPosition);

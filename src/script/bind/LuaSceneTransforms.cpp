@@ -12,7 +12,7 @@ namespace SLV {
 
 namespace {
 
-void MoveXY(const SceneWrap&, float x, float y)
+void MoveSelectionXY(const SceneWrap&, float x, float y)
 {
     if (Scene* scene = SceneWrap::GetScene())
         GetSceneEditorHooks().MoveSelectedXY(*scene, VectorF(Finite(x, "STO_MoveXY"), Finite(y, "STO_MoveXY")));
@@ -65,7 +65,7 @@ void AddSceneTransformMethods(SceneClass& scene, SceneFamily family)
     case SceneFamily::SelectedTO:
         scene.def("STO_Rotate", &Rotate)
             .def("STO_Scale", &Scale)
-            .def("STO_MoveXY", &MoveXY)
+            .def("STO_MoveXY", &MoveSelectionXY)
             .def("STO_FlipX", &FlipX)
             .def("STO_FlipY", &FlipY);
         break;
