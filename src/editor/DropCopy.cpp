@@ -70,7 +70,7 @@ bool InLibrary(FileLibrary* library, const DroppedFile& file)
 
 // Stores the file's bytes under its item name; a name from the header that is
 // not a plain file name is refused, so nothing lands outside the library.
-bool Store(FileLibrary* library, DroppedFile& file, bool overwrite)
+bool StoreInLibrary(FileLibrary* library, DroppedFile& file, bool overwrite)
 {
     if (!library)
         return false;
@@ -156,7 +156,7 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
                 FileLibrary* library = toScene ? gSceneBPLib : gWorkshopBPLib;
                 LibraryOutcome& outcome = toScene ? sceneBPs : workshopBPs;
                 if (!InLibrary(library, file))
-                    outcome.mWritten |= Store(library, file, true);
+                    outcome.mWritten |= StoreInLibrary(library, file, true);
                 outcome.Keep(name);
             }
             else if (InLibrary(gBlueprintLib, file))
@@ -170,7 +170,7 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
                 if (mDroppedBlueprintSource == -1)
                     mDroppedBlueprintSource = source;
                 const bool overwrite = !(Has(mode, "BPs no overwrite if present.") && source != -1);
-                if (Store(gBlueprintLib, file, overwrite))
+                if (StoreInLibrary(gBlueprintLib, file, overwrite))
                 {
                     blueprints.mWritten = true;
                     blueprints.Keep(name);
@@ -192,7 +192,7 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
                 if (mDroppedSceneSource == -1)
                     mDroppedSceneSource = source;
                 const bool overwrite = !(Has(mode, "Scenes no overwrite if present.") && source != -1);
-                if (Store(gSceneLib, file, overwrite))
+                if (StoreInLibrary(gSceneLib, file, overwrite))
                 {
                     scenes.mWritten = true;
                     scenes.Keep(name);
@@ -214,7 +214,7 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
                                       : file.mKind == FileTypeMaterialPS   ? materialPSs
                                                                            : fragments;
             if (!InLibrary(library, file))
-                outcome.mWritten |= Store(library, file, true);
+                outcome.mWritten |= StoreInLibrary(library, file, true);
             outcome.Keep(name);
             break;
         }

@@ -11,6 +11,7 @@
 #include "editor/SceneLayersEdit.h"
 #include "editor/SceneSelection.h"
 #include "editor/SceneTransforms.h"
+#include "foundation/Pi.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
 #include "gameplay/SceneContent.h"
@@ -30,7 +31,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float HalfPi = 1.57079632679f;
 
 bool InIncludedGroup(const Scene& scene, BasicArray<int32_t> SceneGroup::*list, int32_t editId)
 {

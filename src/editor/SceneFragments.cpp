@@ -4,6 +4,7 @@
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
@@ -26,7 +27,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float HalfPi = 1.57079632679f;
 
 void DeleteAllTOs(Scene& scene)
 {

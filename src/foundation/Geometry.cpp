@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/Angle.h"
+#include "foundation/Pi.h"
 #include "foundation/Rect.h"
 #include "foundation/VectorStream.h"
 
@@ -10,8 +11,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float TwoPi = 6.2831855f;
-constexpr float Pi = 3.1415927f;
 
 inline float Cross(const VectorF& u, const VectorF& v) { return u.mX * v.mY - u.mY * v.mX; }
 

@@ -7,6 +7,7 @@
 #include "assembly/Construct.h"
 #include "assembly/SceneAssemblyMoves.h"
 #include "foundation/Geometry.h"
+#include "foundation/Pi.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneConstructs.h"
@@ -23,7 +24,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
 
 float Wrap(float x)
 {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "gameplay/PlayerInput.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr float SnapDistance = 0.2f;
 constexpr int32_t RoomStep = 16;
-constexpr float TwoPi = 6.2831855f;
-constexpr float Pi = 3.1415927f;
 constexpr float RadToDeg = 57.29578f;
 constexpr int32_t ArcSteps = 31;
 const ColorRGBA White{255, 255, 255, 255};

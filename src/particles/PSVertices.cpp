@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/Pi.h"
 #include "foundation/VectorStream.h"
 #include "particles/PS.h"
 #include "particles/PSLinks.h"
@@ -14,7 +15,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
 // The alignment grid of snapped particles and its inverse.
 constexpr float AlignGridSize = 0.125f;
 constexpr float AlignGridInverse = 8.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "particles/PS.h"
 #include "world/Camera.h"
@@ -18,7 +19,6 @@ constexpr float MaxFactor = 100.0f;
 const RectF TreeRect(-1000.0f, -1000.0f, 2000.0f, 2000.0f);
 constexpr int32_t TreeThreshold = 16;
 constexpr int32_t TreeDepthLimit = 6;
-constexpr float TwoPi = 6.2831855f;
 
 bool FactorInRange(float factor)
 {

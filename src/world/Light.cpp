@@ -8,6 +8,7 @@
 #include "audio/SoundLinks.h"
 #include "foundation/Angle.h"
 #include "foundation/File.h"
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
@@ -21,7 +22,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
 constexpr float Turn = 2.0f * Pi;
 
 ColorRGBAF ToFloat(const ColorRGBA& c)
@@ -553,7 +553,7 @@ void MirrorLink(Light* light)
     light->MirrorLinkHorizontally();
 }
 
-const std::string& Name(const Light* light)
+const std::string& LightName(const Light* light)
 {
     return light->mName;
 }
@@ -566,7 +566,7 @@ void LinkLightsToPhysics()
     links.linkLocalPoint = LinkLocalPoint;
     links.setMOLink = SetMOLink;
     links.updateFromMO = UpdateFromMO;
-    links.name = Name;
+    links.name = LightName;
     links.mirrorLink = MirrorLink;
 }
 

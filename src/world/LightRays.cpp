@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "foundation/Pi.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
@@ -15,7 +16,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
 constexpr float MaxRayRadius = 50.0f;
 
 int32_t Wrap(int32_t i, int32_t n)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "physics/MO.h"
@@ -22,8 +23,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = 3.1415927f;
-constexpr float TwoPi = 6.2831855f;
 constexpr int32_t MapSide = 4096;
 constexpr int64_t MapBytes = int64_t(MapSide) * MapSide;
 // The walk keeps inside the grid by this margin.

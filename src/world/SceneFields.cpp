@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/Pi.h"
 #include "foundation/RandomGenerator.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
@@ -18,7 +19,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
 
 // A value a script hands in that is not finite is reported and taken as zero.
 float Finite(float v, const char* what)
@@ -44,7 +44,7 @@ bool TakeDue(Timer& timer)
     return true;
 }
 
-void Restart(Timer& timer)
+void RestartFields(Timer& timer)
 {
     timer.mTime = 0.0f;
     timer.mPaused = false;
@@ -101,7 +101,7 @@ void SceneFields::ComputeGravityField()
         grid.mConstantGravity = mGravity;
         grid.mGravityCentre = mGravityCenter;
         grid.mGravityStrength = mGravityStrength;
-        Restart(mGravityTimer);
+        RestartFields(mGravityTimer);
         return;
     }
     grid.SetGravity(mRadialGravity, mGravity, mGravityCenter, mGravityStrength);
@@ -177,7 +177,7 @@ void SceneFields::OnZonesChanged()
     }
     if (mCore.mWorldGrid.mInitialised)
         mCore.mWorldGrid.ClearFragmentIndex();
-    Restart(mZonesTimer);
+    RestartFields(mZonesTimer);
 }
 
 void SceneFields::RebuildZoneList()
@@ -193,7 +193,7 @@ void SceneFields::RebuildZoneList()
 void SceneFields::HeatingChanged()
 {
     if (mCore.mEditMode)
-        Restart(mHeatingTimer);
+        RestartFields(mHeatingTimer);
     else
         ComputeHeatingField();
 }

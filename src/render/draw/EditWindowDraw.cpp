@@ -9,6 +9,7 @@
 #include "assembly/Blueprint.h"
 #include "editor/SceneDebugPanels.h"
 #include "foundation/Color.h"
+#include "foundation/Pi.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneServices.h"
@@ -31,7 +32,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
 const ColorRGBA White(255, 255, 255, 255);
 const ColorRGBA Black(0, 0, 0, 255);
 
