@@ -23,10 +23,17 @@ set(SLV_UNITY_ALONE
   ProgramRun.cpp
 )
 
+# Headers whose users batch apart from the rest (see cmake/unity-batches.awk):
+# the scene holder changes when an owner is added, and its users are a
+# quarter of the engine.
+set(SLV_UNITY_APART
+  src/world/scene/Scene.h
+)
+
 function(slv_unity_sources out batch name)
   file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/tests/*.h)
   execute_process(
-    COMMAND awk -f ${CMAKE_SOURCE_DIR}/cmake/unity-batches.awk -v batch=${batch} -v "alone=${SLV_UNITY_ALONE}"
+    COMMAND awk -f ${CMAKE_SOURCE_DIR}/cmake/unity-batches.awk -v batch=${batch} -v "alone=${SLV_UNITY_ALONE}" -v "apart=${SLV_UNITY_APART}"
             pass=1 ${ARGN} pass=2 ${ARGN} ${headers}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     OUTPUT_VARIABLE plan RESULT_VARIABLE rc)

@@ -3,7 +3,11 @@
 # that the other, or a project header it includes, mentions: joined, they would clash, or worse, a call would
 # quietly pick the other file's overload.
 #
-#   awk -f unity-batches.awk -v batch=<n> -v alone="<a.cpp;b.cpp>" pass=1 <sources> pass=2 <sources> <headers>
+#   awk -f unity-batches.awk -v batch=<n> -v alone="<a.cpp;b.cpp>" -v apart="<src/x.h;...>" pass=1 <sources> pass=2 <sources> <headers>
+#
+# A source that reaches one of the "apart" headers is batched only with
+# sources that reach the same ones, so that touching such a header rebuilds
+# the batches of its users and not every batch that happens to hold one.
 #
 # Prints "B <batch> <file>" for each batched file, "A <file>" for each file
 # that keeps its own translation unit, and "U <file> <macro>" for the macros a
@@ -20,6 +24,7 @@ BEGIN {
           "operator return true false nullptr this static_assert sizeof alignof decltype noexcept", kw, " ")
     for (i in kw)
         keyword[kw[i]] = 1
+    napart = split(apart, apartlist, ";")
 }
 
 FNR == 1 {
@@ -317,6 +322,9 @@ function clashes(file,    todo, ntodo, reached, cur, n, parts, k, h, m, names, j
             }
         }
     }
+    group[file] = ""
+    for (k = 1; k <= napart; k++)
+        group[file] = group[file] ((apartlist[k] in reached) ? "1" : "0")
 }
 
 END {
@@ -330,13 +338,16 @@ END {
         if (base in isalone) { print "A " file; continue }
         placed = -1
         for (b = 0; b < nbatches && placed < 0; b++) {
-            if (size[b] >= batch) continue
+            if (size[b] >= batch || bgroup[b] != group[file]) continue
             ok = 1
             for (j = 1; j <= size[b] && ok; j++)
                 if ((file, member[b, j]) in clash) ok = 0
             if (ok) placed = b
         }
-        if (placed < 0) placed = nbatches++
+        if (placed < 0) {
+            placed = nbatches++
+            bgroup[placed] = group[file]
+        }
         member[placed, ++size[placed]] = file
         print "B " placed " " file
         n = split(macros[file], ms, " ")

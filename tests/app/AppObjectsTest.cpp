@@ -163,8 +163,12 @@ TEST(AppObjects, SoundLibraryListsTheAudioFilesOfItsFolderTree)
 
 TEST(StartupMarkers, MarkerTextIsExactlyDigitsWorthOne)
 {
+    // Built in place: g++ 12 takes the inlined operator+ of a long string for
+    // a copy past its end (-Warray-bounds).
+    std::string longOne(201, '0');
+    longOne.back() = '1';
     const std::pair<std::string, bool> cases[] = {
-        {"1", true},   {"0001", true},     {std::string(200, '0') + "1", true}, {"", false},
+        {"1", true},   {"0001", true},     {longOne, true},                     {"", false},
         {"0", false},  {"1\n", true},      {"2", false},                        {"10", false},
         {" 1", true},  {"01x", false},     {"99999999999999999999999", false},  {"-1", false},
         {"1\r\n", true}, {"\t1 \r\n", true}, {"1 1", false},                       {" \r\n", false},

@@ -53,6 +53,10 @@ protected:
             // The reset registers the activity's script again: clear after it.
             sScene->Lifecycle().Reset();
             sScene->mActivity->ClearAll();
+            // Unregistered, the script object still points at its preset,
+            // which dies with our preset list below: the next suite's reset
+            // would unregister it again.
+            sScene->mActivity->mScriptObject.mPreset = nullptr;
         }
         sScene = nullptr;
         delete sPresets;
