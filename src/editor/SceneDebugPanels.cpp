@@ -23,10 +23,7 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA White{255, 255, 255, 255};
-const ColorRGBA Red{255, 0, 0, 255};
 const ColorRGBA Orange{255, 128, 0, 255};
-const ColorRGBA Yellow{255, 255, 0, 255};
 constexpr float RadToDeg = 57.29578f;
 constexpr int32_t LuaPartFirst = 76;
 constexpr int32_t LuaPartAverageFirst = 96;
@@ -87,14 +84,14 @@ VectorI ScreenPoint(const Scene& scene, const VectorF& world, const VectorF& siz
 
 void SceneDebugPanels::LogPen::AddTitle(const std::string& text)
 {
-    mMesh.AddTextAt(text, mPen, 8.0f, Red);
+    mMesh.AddTextAt(text, mPen, 8.0f, OpaqueRed);
     mPen.mY -= 10.0f;
 }
 
 void SceneDebugPanels::LogPen::AddLine(const std::string& text)
 {
     if (!text.empty())
-        mMesh.AddTextAt(text, mPen, 8.0f, White);
+        mMesh.AddTextAt(text, mPen, 8.0f, OpaqueWhite);
     mPen.mY -= 10.0f;
     if (mPen.mY < 100.0f)
         StartColumn();
@@ -236,7 +233,7 @@ void SceneDebugPanels::DrawPhysicsDebugView(int32_t mode)
         ColorRGBA mColor;
     };
     static const View views[9] = {
-        {"", White},
+        {"", OpaqueWhite},
         {"OBJECT WEIGHTS", {0, 255, 0, 255}},
         {"OBJECT AREAS", {255, 255, 0, 255}},
         {"IMPULSES", {0, 0, 255, 255}},
@@ -336,7 +333,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
     Assembly* assembly = scene.mEditAssembly;
     if (!assembly)
     {
-        mesh.AddTextAt("blueprint editing error", a, 8.0f, White);
+        mesh.AddTextAt("blueprint editing error", a, 8.0f, OpaqueWhite);
         return;
     }
     const Blueprint& blueprint = assembly->mBlueprint;
@@ -351,7 +348,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
         mesh.AddTextAt(ShortPath(assembly->mFilePath), VectorF(5.0f, h - 20.0f), 16.0f, Orange);
 
     auto heading = [&](const char* text) { mesh.AddTextAt(text, a, 16.0f, Orange); };
-    auto detail = [&](const std::string& text, const VectorF& at) { mesh.AddTextAt(text, at, 8.0f, White); };
+    auto detail = [&](const std::string& text, const VectorF& at) { mesh.AddTextAt(text, at, 8.0f, OpaqueWhite); };
     const DefaultMan<BlueprintJoint>& joints = blueprint.mJoints;
     const BlueprintJoint* joint =
         joints.selected >= 0 && joints.selected < joints.count ? joints.data[joints.selected] : nullptr;
@@ -363,7 +360,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
     case BlueprintEditState::Joints:
         heading("Joints");
         detail("selected joint:", b);
-        mesh.AddTextAt(joint ? joint->mName : std::string(), b + VectorF(125.0f, 0.0f), 12.0f, Yellow);
+        mesh.AddTextAt(joint ? joint->mName : std::string(), b + VectorF(125.0f, 0.0f), 12.0f, OpaqueYellow);
         detail("obj A:  " + (joint ? joint->mObjAName : std::string()), b + VectorF(0.0f, -14.0f));
         detail("obj B:  " + (joint ? joint->mObjBName : std::string()), b + VectorF(0.0f, -26.0f));
         detail("angle:  " + poseAngle, b + VectorF(0.0f, -38.0f));
@@ -409,7 +406,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
     }
     default: break;
     }
-    mesh.AddTextAt("LAST ACTION: " + assembly->GetInfoText(), VectorF(4.0f, 4.0f), 8.0f, Yellow);
+    mesh.AddTextAt("LAST ACTION: " + assembly->GetInfoText(), VectorF(4.0f, 4.0f), 8.0f, OpaqueYellow);
 }
 
 std::string SceneDebugPanels::GetMemoryReport()

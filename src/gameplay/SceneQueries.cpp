@@ -19,7 +19,6 @@ namespace {
 constexpr int StatRayCasts = 166;
 
 const ColorRGBA RayColor(255, 255, 255, 100);
-const ColorRGBA Red(255, 0, 0, 255);
 const ColorRGBA Magenta(255, 0, 255, 255);
 const ColorRGBA PaleYellow(255, 255, 200, 255);
 
@@ -61,7 +60,7 @@ bool SceneQueries::RayCast(const VectorF& from, const VectorF& to, VectorF* outH
     if (ShowRayWires())
     {
         mCore.mDebugWireMesh.AddLine(from, to, RayColor);
-        mCore.mDebugWireMesh.AddLine(from, hit, moLine ? Red : Magenta);
+        mCore.mDebugWireMesh.AddLine(from, hit, moLine ? OpaqueRed : Magenta);
     }
     return true;
 }
@@ -85,7 +84,7 @@ MO* SceneQueries::RayCastMO(const VectorF& from, const VectorF& to, VectorF* out
     if (outHit)
         *outHit = hit;
     if (wires)
-        mCore.mDebugWireMesh.AddLine(from, hit, Red);
+        mCore.mDebugWireMesh.AddLine(from, hit, OpaqueRed);
     return moLine->mMO;
 }
 

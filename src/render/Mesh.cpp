@@ -23,7 +23,6 @@ using detail::FreeArray;
 
 namespace {
 
-const ColorRGBA OpaqueWhite{255, 255, 255, 255};
 
 bool TriangleIsValid(const MeshTriangle& t, int vertexCount)
 {

@@ -17,7 +17,6 @@ namespace {
 // vertices is refused rather than allocated.
 constexpr int64_t MaxShapeVertices = int64_t(1) << 22;
 
-const ColorRGBA OpaqueWhite{255, 255, 255, 255};
 
 }  // namespace
 

@@ -12,7 +12,6 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA OpaqueWhite{255, 255, 255, 255};
 
 static_assert(sizeof(PolygonTriangle) == sizeof(MeshTriangle));
 

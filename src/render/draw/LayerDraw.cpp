@@ -29,7 +29,6 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA White{255, 255, 255, 255};
 constexpr float SceneMapZoomStart = 7.0f;
 
 enum LightingType : int32_t
@@ -125,7 +124,7 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
         case Unlit:
             com.SetLightMapMode(false);
             SetTint(com, true);
-            SetTintColor(com, White);
+            SetTintColor(com, OpaqueWhite);
             break;
         case DayLayer:
         {

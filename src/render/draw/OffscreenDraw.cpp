@@ -31,8 +31,6 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA OpaqueBlack(0, 0, 0, 255);
-const ColorRGBA OpaqueWhite(255, 255, 255, 255);
 const ColorRGBA ThumbnailBackground(12, 45, 64, 255);
 constexpr float PreviewPixelsPerUnit = 120.0f;
 constexpr float PreviewMargin = 0.26666668f;
