@@ -25,7 +25,7 @@ namespace SLV {
 
 namespace {
 
-constexpr ColorRGBA Orange{255, 180, 0, 255};
+constexpr ColorRGBA HighlightOrange{255, 180, 0, 255};
 constexpr ColorRGBA PaleYellow{255, 255, 128, 50};
 constexpr int EditModeScene = 0;
 constexpr int EditModeActivity = 8;
@@ -45,7 +45,7 @@ ShapeParams OutlineTemplate()
     return p;
 }
 
-VectorF Turn(const VectorF& v, float a)
+VectorF TurnedBy(const VectorF& v, float a)
 {
     const float c = std::cos(a), s = std::sin(a);
     return {v.mX * c - v.mY * s, v.mX * s + v.mY * c};
@@ -54,9 +54,9 @@ VectorF Turn(const VectorF& v, float a)
 // Mirrors p about the line through pivot at angle, as Mesh::Mirror does.
 VectorF MirrorAbout(const VectorF& p, const VectorF& pivot, float angle)
 {
-    VectorF local = Turn(p - pivot, -angle);
+    VectorF local = TurnedBy(p - pivot, -angle);
     local.mX = -local.mX;
-    return Turn(local, angle) + pivot;
+    return TurnedBy(local, angle) + pivot;
 }
 
 RectF BoundsOf(const BasicArray<VectorF>& points, int32_t first)
@@ -206,7 +206,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
         BasicArray<ColorRGBA> colors(2 * n + 64);
         for (int32_t i = 0; i < n; ++i)
         {
-            const VectorF p = Turn(outline.data[i], a) + mPosition;
+            const VectorF p = TurnedBy(outline.data[i], a) + mPosition;
             outline.data[i] = p;
         }
         for (int32_t i = 0; i < n; ++i)
@@ -241,13 +241,13 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
             AddSegment(points, colors, p - VectorF(0.0f, 0.1f), p + VectorF(0.0f, 0.1f), OpaqueWhite);
         }
         for (int32_t i = markersFrom; i < points.count; ++i)
-            points.data[i] = Turn(points.data[i], a) + mPosition;
+            points.data[i] = TurnedBy(points.data[i], a) + mPosition;
         for (int i = 0; i < 4; ++i)
-            mCorners[i] = Turn(c[i], a) + mPosition;
+            mCorners[i] = TurnedBy(c[i], a) + mPosition;
         mBounds = BoundsOf(points, markersFrom);
         mMarkerMesh.SetVertices(points, colors, PrimitiveLines);
     }
-    mMarkerMesh.SetAllVertexColors(drawSelected ? Orange : OpaqueWhite);
+    mMarkerMesh.SetAllVertexColors(drawSelected ? HighlightOrange : OpaqueWhite);
 
     if (traced && mMirror)
     {
@@ -276,7 +276,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
         {
             ColorRGBA colour = OpaqueWhite;
             if (highlight || (hovered && mActivity->mLinkConnector == mTargetNames.strings[size_t(i)]))
-                colour = i == selectedName ? OpaqueYellow : Orange;
+                colour = i == selectedName ? OpaqueYellow : HighlightOrange;
             const VectorF p = GetTargetPoint(i);
             for (float radius : {0.23f, 0.24f, 0.072f, 0.0216f, 0.00648f})
                 AppendCircleLines(p, radius, 12, colour, v, col);
@@ -289,7 +289,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
     {
         const TargetVector& t = *mTargetVectors.data[i];
         const VectorF w = centre + GetSceneFields(scene).RotateVectorForGravity(t.mOffset, centre);
-        const ColorRGBA colour = highlight ? (i == mTargetVectors.selected ? OpaqueYellow : Orange) : OpaqueWhite;
+        const ColorRGBA colour = highlight ? (i == mTargetVectors.selected ? OpaqueYellow : HighlightOrange) : OpaqueWhite;
         mMarkerMesh.AddArrow(centre, w, colour, 0.35f);
         mMarkerMesh.AddArrow(GetTargetPointByName(t.mName), w, PaleYellow, 0.25f);
     }
@@ -304,7 +304,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
             const ActivityBlueprint* target = mActivity ? mActivity->GetAt(t.mTargetIndex) : nullptr;
             if (!target)
                 continue;
-            const ColorRGBA colour = highlight ? (pass == 1 ? OpaqueYellow : Orange) : OpaqueWhite;
+            const ColorRGBA colour = highlight ? (pass == 1 ? OpaqueYellow : HighlightOrange) : OpaqueWhite;
             mMarkerMesh.AddCurve(
                 LinkCurve(scene, GetTargetPointByName(t.mName), target->GetTargetPointByName(t.mConnector)),
                 colour);
@@ -326,7 +326,7 @@ void ActivityBlueprint::BuildOutline()
     const float a = GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) + mOrientation;
     mOutline.SetSize(0, points.count + 1);
     for (int32_t i = 0; i < points.count; ++i)
-        mOutline.Add(Turn(points.data[i], a) + mPosition);
+        mOutline.Add(TurnedBy(points.data[i], a) + mPosition);
     mOutline.Add(mOutline.data[0]);
 }
 
@@ -351,9 +351,9 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
         for (int32_t i = 0; i < mTargetNames.count; ++i)
         {
             const std::string& name = mTargetNames.strings[size_t(i)];
-            ColorRGBA colour = highlighted ? Orange : OpaqueWhite;
+            ColorRGBA colour = highlighted ? HighlightOrange : OpaqueWhite;
             if (!hoveredName.empty())
-                colour = name == hoveredName ? Orange : OpaqueWhite;
+                colour = name == hoveredName ? HighlightOrange : OpaqueWhite;
             text.AddOutlinedTextAt(name, toScreen(GetTargetPointShifted(i, {0.4f, 0.0f})), 12.0f, colour, OpaqueBlack);
         }
 
@@ -389,7 +389,7 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
         if (t.mName.empty())
             continue;
         const VectorF w = centre + GetSceneFields(scene).RotateVectorForGravity(t.mOffset, centre);
-        const ColorRGBA colour = highlighted ? (i == mTargetVectors.selected ? OpaqueYellow : Orange) : OpaqueWhite;
+        const ColorRGBA colour = highlighted ? (i == mTargetVectors.selected ? OpaqueYellow : HighlightOrange) : OpaqueWhite;
         text.AddOutlinedTextAt(t.mName, centred(toScreen((centre + w) * 0.5f), t.mName), 12.0f, colour, OpaqueBlack);
     }
 }

@@ -11,7 +11,7 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA Orange{255, 175, 34, 255};
+const ColorRGBA DropLabelOrange{255, 175, 34, 255};
 
 }  // namespace
 
@@ -98,13 +98,13 @@ Mesh& DropOverlay::DrawDragInfo()
     const std::string title = "DRAG FILE";
     const std::string kind = GetDropKindLabel();
     const std::string item = GetDropItemName();
-    mesh.AddOutlinedTextAt(title, VectorF(middle.mX - 8.0f * float(title.size()), middle.mY), 16, Orange, OpaqueBlack);
-    mesh.AddOutlinedTextAt(kind, VectorF(middle.mX - 6.0f * float(kind.size()), middle.mY - 16), 12, Orange, OpaqueBlack);
+    mesh.AddOutlinedTextAt(title, VectorF(middle.mX - 8.0f * float(title.size()), middle.mY), 16, DropLabelOrange, OpaqueBlack);
+    mesh.AddOutlinedTextAt(kind, VectorF(middle.mX - 6.0f * float(kind.size()), middle.mY - 16), 12, DropLabelOrange, OpaqueBlack);
     mesh.AddOutlinedTextAt(item, VectorF(middle.mX - 6.0f * float(item.size()), middle.mY - 36), 12, OpaqueWhite, OpaqueBlack);
     const VectorF p = GetDropPointInWindowUp().GetVectorF();
     if (mHoveredDropTarget >= 0 && mHoveredDropTarget < mDropTargets.count)
     {
-        mesh.AddTextInRect(mDropTargets.data[mHoveredDropTarget]->mLabel, VectorF(p.mX + 28, p.mY), 8, Orange,
+        mesh.AddTextInRect(mDropTargets.data[mHoveredDropTarget]->mLabel, VectorF(p.mX + 28, p.mY), 8, DropLabelOrange,
                            false, false, OpaqueBlack, nullptr);
         return mesh;
     }

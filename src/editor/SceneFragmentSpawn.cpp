@@ -31,7 +31,6 @@ namespace SLV {
 
 namespace {
 
-
 bool InIncludedGroup(const Scene& scene, BasicArray<int32_t> SceneGroup::*list, int32_t editId)
 {
     for (int32_t i = 0; i < scene.mGroups.count; ++i)

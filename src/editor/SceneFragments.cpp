@@ -27,8 +27,7 @@ namespace SLV {
 
 namespace {
 
-
-void DeleteAllTOs(Scene& scene)
+void DeleteFragmentTOs(Scene& scene)
 {
     DefaultMan<TO>& tos = scene.Terrain().mTOs;
     for (int32_t i = tos.count - 1; i >= 0; --i)
@@ -58,7 +57,7 @@ void SceneFragments::EmptyFragmentScene()
     Scene& fragment = mGame.mSFScene;
     if (gUserConfig && gUserConfig->mEulaAccepted)
         fragment.mEditMode = true;
-    DeleteAllTOs(fragment);
+    DeleteFragmentTOs(fragment);
     for (int32_t i = fragment.mLights.GetCount() - 1; i >= 0; --i)
         fragment.Content().DeleteLightAt(i, false);
     DeleteAllPSs(fragment);

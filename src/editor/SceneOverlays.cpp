@@ -18,7 +18,6 @@ namespace SLV {
 
 namespace {
 
-
 VectorF Truncated(const VectorF& v)
 {
     return VectorF(std::trunc(v.mX), std::trunc(v.mY));

@@ -11,7 +11,6 @@ namespace SLV {
 
 namespace {
 
-
 inline float Cross(const VectorF& u, const VectorF& v) { return u.mX * v.mY - u.mY * v.mX; }
 
 // The one segment test behind all five forms; see the header for its tie rules.

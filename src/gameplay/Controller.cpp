@@ -29,7 +29,6 @@ ControllerSceneLinks gControllerSceneLinks;
 
 namespace {
 
-
 // Into [-pi, pi).
 float WrapPi(float a)
 {

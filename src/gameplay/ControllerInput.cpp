@@ -13,7 +13,6 @@ namespace SLV {
 
 namespace {
 
-
 bool HasActionBit(uint32_t word, int32_t bit) { return (word & ActionBit(bit)) != 0; }
 
 void SetBit(uint32_t& word, int32_t bit, bool on)
@@ -32,7 +31,6 @@ VectorF RotatedBy(const VectorF& v, float a)
 }
 
 float StickLength(const VectorF& v) { return std::sqrt(v.mX * v.mX + v.mY * v.mY); }
-
 
 // p + v * 10 / |v|, or p + (10, 0) for a zero vector.
 VectorF AtTen(const VectorF& p, const VectorF& v)

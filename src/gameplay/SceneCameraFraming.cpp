@@ -16,7 +16,6 @@ namespace SLV {
 
 namespace {
 
-
 void AddUnique(BasicArray<Assembly*>& list, Assembly* a)
 {
     for (int32_t i = 0; i < list.count; ++i)

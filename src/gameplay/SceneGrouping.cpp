@@ -18,7 +18,6 @@ namespace SLV {
 
 namespace {
 
-
 constexpr int32_t Backquote = 96, KeyI = 105, KeyU = 117;
 constexpr int32_t LeftCtrl = 0x400000E0, LeftShift = 0x400000E1, RightCtrl = 0x400000E4, RightShift = 0x400000E5;
 constexpr int LeftButton = 1;

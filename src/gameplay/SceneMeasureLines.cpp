@@ -15,7 +15,6 @@ namespace {
 
 constexpr float SnapDistance = 0.2f;
 constexpr int32_t RoomStep = 16;
-constexpr float RadToDeg = 57.29578f;
 constexpr int32_t ArcSteps = 31;
 
 VectorF Turned(const VectorF& v, float c, float s)

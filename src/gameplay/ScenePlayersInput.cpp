@@ -19,7 +19,6 @@ namespace SLV {
 
 namespace {
 
-
 // SDL key codes.
 namespace Key {
 constexpr int32_t W = 119, S = 115, A = 97, D = 100, E = 101, Q = 113, F = 102, X = 120;
@@ -141,7 +140,6 @@ VectorF DeadZone(const VectorF* stick)
     const float l = std::sqrt(stick->mX * stick->mX + stick->mY * stick->mY);
     return l < 0.2f ? VectorF() : *stick;
 }
-
 
 float VectorLength(const VectorF& v) { return std::sqrt(v.mX * v.mX + v.mY * v.mY); }
 

@@ -33,12 +33,6 @@ bool ShowRayWires()
     return gSLVOptions && gSLVOptions->mShowAllRadars;
 }
 
-float DistanceSq(const VectorF& a, const VectorF& b)
-{
-    const VectorF d = a - b;
-    return d.mX * d.mX + d.mY * d.mY;
-}
-
 }  // namespace
 
 bool SceneQueries::RayCast(const VectorF& from, const VectorF& to, VectorF* outHit, float* outT, bool terrain,
@@ -167,10 +161,10 @@ void SceneQueries::GetAssembliesInRange(const VectorF& point, float range, const
     for (int32_t i = 0; i < list.count;)
     {
         Assembly* a = list.data[i];
-        float d = DistanceSq(point, a->GetApproxPos());
+        float d = point.GetLengthSquaredTo(a->GetApproxPos());
         // The master MO counts where it is nearer than the approximate position.
         if (a->mMasterMO)
-            d = std::min(d, DistanceSq(point, a->mMasterMO->mPosition));
+            d = std::min(d, point.GetLengthSquaredTo(a->mMasterMO->mPosition));
         if (d > rangeSq)
         {
             list.data[i] = list.data[list.count - 1];
@@ -198,7 +192,7 @@ void SceneQueries::GetMOsInRange(const VectorF& point, float range, bool explosi
         const Material* material = mo->mPrivateMaterial ? mo->mPrivateMaterial : mo->mPhysicsMaterial;
         if (explosiveOnly && (!material || !material->mExplodeWhenBroken || mo->mExploded))
             continue;
-        const float d = DistanceSq(point, mo->mPosition);
+        const float d = point.GetLengthSquaredTo(mo->mPosition);
         if (d <= rangeSq)
         {
             list.Add(mo);
@@ -221,7 +215,7 @@ void SceneQueries::GetJointsInRange(const VectorF& point, float range)
         const Assembly* a = j->mAssemblyLinked;
         if (j->mHidden || (a && (!a->mActive || a->mBeingConstructed)))
             continue;
-        const float d = DistanceSq(point, j->GetWorldPosition());
+        const float d = point.GetLengthSquaredTo(j->GetWorldPosition());
         if (d <= rangeSq)
         {
             list.Add(j);

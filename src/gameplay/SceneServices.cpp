@@ -25,7 +25,6 @@ namespace SLV {
 
 namespace {
 
-
 float WrapToPi(float a)
 {
     a = std::fmod(a + Pi, 2.0f * Pi);

@@ -21,7 +21,6 @@ namespace SLV {
 
 namespace {
 
-
 // Float and point columns keep the aligned storage the point kernels want.
 template <typename T>
 constexpr bool AlignedColumn = std::is_same_v<T, float> || std::is_same_v<T, VectorF>;

@@ -18,7 +18,6 @@ namespace SLV {
 
 namespace {
 
-
 // A burst's count scaled, within [0, the particle limit] before it becomes an int.
 int32_t ScaledBoomCount(int32_t n, float factor)
 {

@@ -41,7 +41,6 @@ bool JointPose::Load(File& file)
 
 namespace {
 
-
 // Drops every entry of joint from an MO's joint list; true when there was one.
 bool UnlinkFrom(MO* mo, const Joint* joint)
 {

@@ -19,7 +19,6 @@ namespace SLV {
 
 namespace {
 
-
 float Cross(VectorF a, VectorF b)
 {
     return a.mX * b.mY - a.mY * b.mX;

@@ -16,7 +16,6 @@ namespace SLV {
 
 namespace {
 
-
 float WrapAngleTo2Pi(float a)
 {
     float r = std::fmod(a, TwoPi);

@@ -133,11 +133,6 @@ void MO::UpdateDrawMesh()
     mesh.mBrightness = mHighlighted ? 3.0f : mLightness;
 }
 
-namespace {
-
-
-}  // namespace
-
 void MO::DrawCollisionDebug(bool flag)
 {
     const int n = mOutline.count;

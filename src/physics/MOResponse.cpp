@@ -20,7 +20,6 @@ namespace SLV {
 
 namespace {
 
-
 float Dot(VectorF a, VectorF b)
 {
     return a.mX * b.mX + a.mY * b.mY;

@@ -16,8 +16,6 @@ namespace SLV::MORules {
 
 namespace {
 
-// Single precision, as the engine's angle reductions use them.
-
 void Wake(MO& mo)
 {
     mo.mSleeping = false;

@@ -28,7 +28,6 @@ namespace SLV {
 
 namespace {
 
-
 // NaN or infinite: all exponent bits set.
 bool IsBad(float x)
 {

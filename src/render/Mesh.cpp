@@ -23,7 +23,6 @@ using detail::FreeArray;
 
 namespace {
 
-
 bool TriangleIsValid(const MeshTriangle& t, int vertexCount)
 {
     return t.mA >= 0 && t.mB >= 0 && t.mC >= 0 && t.mA < vertexCount && t.mB < vertexCount && t.mC < vertexCount;

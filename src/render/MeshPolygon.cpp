@@ -12,7 +12,6 @@ namespace SLV {
 
 namespace {
 
-
 static_assert(sizeof(PolygonTriangle) == sizeof(MeshTriangle));
 
 // Polygons come from files: triangles naming points that do not exist are left out.

@@ -18,7 +18,7 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA Orange{255, 180, 0, 255};
+const ColorRGBA NoticeOrange{255, 180, 0, 255};
 const ColorRGBA Grey{100, 100, 100, 255};
 const char* const EngineLogo = "SLV Logo\\Solvane-Full-Colour-NoFX-With-Texture-Twitch.png";
 const char* const GameLogo = "SLV Logo\\Glebora Kelvans Logo Medium.png";
@@ -154,9 +154,9 @@ void LoadingScreen::DrawEngineLoadingScreen(bool luaDebugging, const std::string
         AddCentred(mesh, "LOADING", x0, y0, 8.0f, OpaqueWhite);
         AddDots(mesh, x0 + 28.0f, y0, mLoadingClock);
         float y = y0 - 100.0f;
-        AddCentred(mesh, gSLVOptions ? gSLVOptions->mBuildLabel : std::string("TEST BUILD"), x0, y, 8.0f, Orange);
+        AddCentred(mesh, gSLVOptions ? gSLVOptions->mBuildLabel : std::string("TEST BUILD"), x0, y, 8.0f, NoticeOrange);
         y -= 12.0f;
-        AddCentred(mesh, "WORK IN PROGRESS", x0, y, 8.0f, Orange);
+        AddCentred(mesh, "WORK IN PROGRESS", x0, y, 8.0f, NoticeOrange);
         y -= 24.0f;
         ColorRGBA color = HintColor(mLoadingClock);
         AddCentred(mesh, "ALT + ENTER TOGGLES FULLSCREEN", x0, y, 8.0f, color);
@@ -201,7 +201,7 @@ void LoadingScreen::DrawGameLoadingScreen(const std::string& title, const std::s
             AddCentred(mesh, "No Assemblies Mode ON!", c.mX, y, 8.0f, OpaqueRed);
         }
         y -= 20.0f;
-        const ColorRGBA color(Orange.mRed, Orange.mGreen, Orange.mBlue, HintColor(mLoadingClock).mAlpha);
+        const ColorRGBA color(NoticeOrange.mRed, NoticeOrange.mGreen, NoticeOrange.mBlue, HintColor(mLoadingClock).mAlpha);
         AddCentred(mesh, title, c.mX, y, 12.0f, color);
         y -= 26.0f;
         AddCentred(mesh, second, c.mX, y, 8.0f, color);

@@ -22,8 +22,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float Turn = 2.0f * Pi;
-
 ColorRGBAF ToFloat(const ColorRGBA& c)
 {
     return {float(c.mRed) / 255.0f, float(c.mGreen) / 255.0f, float(c.mBlue) / 255.0f, float(c.mAlpha) / 255.0f};
@@ -339,8 +337,8 @@ void Light::MarkChanged()
 void Light::MirrorLinkHorizontally()
 {
     mLinkLocalPoint.mX = -mLinkLocalPoint.mX;
-    float a = std::fmod(Pi - mLinkLocalAngle, Turn);
-    mLinkLocalAngle = a < 0.0f ? a + Turn : a;
+    float a = std::fmod(Pi - mLinkLocalAngle, TwoPi);
+    mLinkLocalAngle = a < 0.0f ? a + TwoPi : a;
     GetPosition();
 }
 
@@ -517,7 +515,7 @@ void ClearMOLink(Light* light)
     light->mLinkedMO = nullptr;
 }
 
-void SetHidden(Light* light, bool hidden)
+void SetLightHidden(Light* light, bool hidden)
 {
     light->mHidden = hidden;
 }
@@ -561,7 +559,7 @@ const std::string& LightName(const Light* light)
 void LinkLightsToPhysics()
 {
     LightLinks& links = gLightLinks;
-    links.setHidden = SetHidden;
+    links.setHidden = SetLightHidden;
     links.clearMOLink = ClearMOLink;
     links.linkLocalPoint = LinkLocalPoint;
     links.setMOLink = SetMOLink;

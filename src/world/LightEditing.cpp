@@ -20,7 +20,6 @@ namespace SLV {
 
 namespace {
 
-
 ColorRGBA WithAlpha(ColorRGBA color, uint8_t alpha)
 {
     color.mAlpha = alpha;

@@ -19,9 +19,8 @@ namespace SLV {
 
 namespace {
 
-
 // A value a script hands in that is not finite is reported and taken as zero.
-float Finite(float v, const char* what)
+float FiniteOrZero(float v, const char* what)
 {
     if (std::isfinite(v))
         return v;
@@ -29,9 +28,9 @@ float Finite(float v, const char* what)
     return 0.0f;
 }
 
-VectorF Finite(const VectorF& v, const char* what)
+VectorF FiniteOrZero(const VectorF& v, const char* what)
 {
-    return {Finite(v.mX, what), Finite(v.mY, what)};
+    return {FiniteOrZero(v.mX, what), FiniteOrZero(v.mY, what)};
 }
 
 // A due timer is one that ran up to its limit.
@@ -60,7 +59,7 @@ VectorF TurnVector(const VectorF& v, float a)
 
 void SceneFields::SetGravityPoint(const VectorF& requested)
 {
-    const VectorF centre = Finite(requested, "SetGravityPoint");
+    const VectorF centre = FiniteOrZero(requested, "SetGravityPoint");
     if (centre.mX == mGravityCenter.mX && centre.mY == mGravityCenter.mY)
         return;
     if (mRadialGravity && gUserConfig && gUserConfig->mRotateContentWithGravityPoint)
@@ -79,7 +78,7 @@ void SceneFields::SetRadialGravity(bool radial)
 
 void SceneFields::SetGravityStrength(float strength)
 {
-    mGravityStrength = Finite(strength, "SetGravityAcc");
+    mGravityStrength = FiniteOrZero(strength, "SetGravityAcc");
     ShowCircleGrid();
     ComputeGravityField();
 }
@@ -200,13 +199,13 @@ void SceneFields::HeatingChanged()
 
 void SceneFields::SetAmbientTemperatureMax(float value)
 {
-    mAmbientTemperatureMax = Finite(value, "SetAmbientTemperatureMax");
+    mAmbientTemperatureMax = FiniteOrZero(value, "SetAmbientTemperatureMax");
     HeatingChanged();
 }
 
 void SceneFields::SetAmbientTemperatureMin(float value)
 {
-    mAmbientTemperatureMin = Finite(value, "SetAmbientTemperatureMin");
+    mAmbientTemperatureMin = FiniteOrZero(value, "SetAmbientTemperatureMin");
     HeatingChanged();
 }
 

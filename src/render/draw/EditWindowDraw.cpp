@@ -32,7 +32,6 @@ namespace SLV {
 
 namespace {
 
-
 bool IsUnanimated(int32_t kind)
 {
     return kind == EditWindow::KindPage1080 || kind == EditWindow::KindGameTextLayer ||

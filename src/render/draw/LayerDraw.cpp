@@ -55,7 +55,7 @@ void SetTint(GLRenderCom& com, bool on)
         com.SetTintEnabled(on);
 }
 
-void SetTintColor(GLRenderCom& com, const ColorRGBA& color)
+void SetLayerTint(GLRenderCom& com, const ColorRGBA& color)
 {
     if (com.GetTintColor() != color)
         com.SetTintColor(color);
@@ -124,7 +124,7 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
         case Unlit:
             com.SetLightMapMode(false);
             SetTint(com, true);
-            SetTintColor(com, OpaqueWhite);
+            SetLayerTint(com, OpaqueWhite);
             break;
         case DayLayer:
         {
@@ -133,7 +133,7 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
                 continue;
             com.SetLightMapMode(false);
             SetTint(com, true);
-            SetTintColor(com, color);
+            SetLayerTint(com, color);
             break;
         }
         case SkyLayer:
@@ -142,7 +142,7 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
             color.mAlpha = 255;
             com.SetLightMapMode(false);
             SetTint(com, true);
-            SetTintColor(com, color);
+            SetLayerTint(com, color);
             break;
         }
         default:

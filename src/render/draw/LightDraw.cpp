@@ -44,7 +44,7 @@ Light* LightAt(Scene& scene, int32_t i)
     return VisibleLightsOnly() ? scene.Drawing().mVisibleLights.data[i] : scene.mLights.GetAt(i);
 }
 
-bool Lights(const Light& light)
+bool GivesLight(const Light& light)
 {
     return light.mSwitchedOn && !light.mHidden && light.mFlashIntensity > 0.0f;
 }
@@ -166,7 +166,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
             SLVLogger::Error("light");
         if (light->mRayLight)
             light->PrepareRays();
-        if (!Lights(*light) || !mRenderer.IsVisible(StoreBounds(*light)))
+        if (!GivesLight(*light) || !mRenderer.IsVisible(StoreBounds(*light)))
             continue;
         if (light->mRayLight)
         {
@@ -253,7 +253,7 @@ void LightDraw::DrawDiscoveryMap(Scene* scene)
     for (int32_t i = 0, n = LightCount(s); i < n; ++i)
     {
         Light* light = LightAt(s, i);
-        if (!light || !light->mDiscovery || !Lights(*light) || !mRenderer.IsVisible(StoreBounds(*light)))
+        if (!light || !light->mDiscovery || !GivesLight(*light) || !mRenderer.IsVisible(StoreBounds(*light)))
             continue;
         if (light->mDiscoverForNumOfFrames == 0)
             continue;

@@ -52,7 +52,7 @@ enum EditMode : int32_t
     ModeNone = -1,
 };
 
-const ColorRGBA Orange{255, 180, 0, 255};
+const ColorRGBA SelectedOrange{255, 180, 0, 255};
 const ColorRGBA LightBlue{160, 160, 255, 255};
 const ColorRGBA FaintWhite{255, 255, 255, 55};
 const ColorRGBA VeilWhite{255, 255, 255, 100};
@@ -320,7 +320,7 @@ void OverlayDraw::DrawTO(Scene& scene, Layer& layer, TO& to)
                 to.mRebuildOutlineMesh = !to.BuildOutlineMesh();
             const DefaultMan<TO>& list = scene.Terrain().mTOs;
             const bool current = list.selected >= 0 && list.selected < list.count && list.data[list.selected] == &to;
-            const ColorRGBA color = to.mOutsideGrid ? OpaqueRed : !selected ? LightBlue : current ? OpaqueYellow : Orange;
+            const ColorRGBA color = to.mOutsideGrid ? OpaqueRed : !selected ? LightBlue : current ? OpaqueYellow : SelectedOrange;
             mRenderer.DrawMeshVBOTinted(&to.mOutlineMesh, color);
         }
         if (triangles)
@@ -452,7 +452,7 @@ void OverlayDraw::DrawLights(Scene& scene, int32_t mode)
             Light* light = lights.GetAt(i);
             if (!light || !light->mIncludeInScene || !(scene.mDrawOptions.mSceneEditShowLights || light->mSelected))
                 continue;
-            ColorRGBA color = light->mSelected ? Orange : LightBlue;
+            ColorRGBA color = light->mSelected ? SelectedOrange : LightBlue;
             color.mAlpha = alpha;
             mRenderer.DrawMeshVBOTinted(&light->mMarksMesh, color);
         }

@@ -22,8 +22,6 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-const ColorRGBA kWireWhite(255, 255, 255, 255);
-
 // Ray casts: a new signal owned by Lua, or nil. Handle arguments come as
 // pointers, so nil is none and a number matches no form; a gone assembly to
 // ignore ignores nothing.
@@ -95,21 +93,21 @@ void WireTo(const AssemblyWrap& h, const VectorF& point)
 {
     Assembly* self = Get(h);
     if (self && self->mScene)
-        self->DrawWireVector(self->GetApproxPos(), point - self->GetApproxPos(), kWireWhite);
+        self->DrawWireVector(self->GetApproxPos(), point - self->GetApproxPos(), OpaqueWhite);
 }
 void AssemblyWireLine(const AssemblyWrap& h, const VectorF& a, const VectorF& b)
 {
-    Wire(h, a, b, kWireWhite);
+    Wire(h, a, b, OpaqueWhite);
 }
 void WireVectorFromPos(const AssemblyWrap& h, const VectorF& v)
 {
     Assembly* self = Get(h);
     if (self && self->mScene)
-        self->DrawWireVector(self->GetApproxPos(), v, kWireWhite);
+        self->DrawWireVector(self->GetApproxPos(), v, OpaqueWhite);
 }
 void WireVector(const AssemblyWrap& h, const VectorF& a, const VectorF& v)
 {
-    Wire(h, a, a + v, kWireWhite);
+    Wire(h, a, a + v, OpaqueWhite);
 }
 void WireVectorColour(const AssemblyWrap& h, const VectorF& a, const VectorF& v, const ColorRGBA& colour)
 {

@@ -47,7 +47,7 @@ VectorF& SetZero(VectorF& v)
 
 using Clamp4 = void (VectorF::*)(float, float, float, float);
 using Clamp2 = void (VectorF::*)(float, float);
-using Turn = void (VectorF::*)(float);
+using TurnMethod = void (VectorF::*)(float);
 using TurnBy = void (VectorF::*)(const Angle&);
 using Turned = VectorF (VectorF::*)(float) const;
 using TurnedBy = VectorF (VectorF::*)(const Angle&) const;
@@ -102,11 +102,11 @@ luabind::scope RegisterVectorFClass()
         .def("MorphVector", &VectorF::MorphVector)
         .def("MorphTo", &VectorF::MorphTo)
         .def("GetMorphedTo", &VectorF::GetMorphedTo)
-        .def("RotateLeft", static_cast<Turn>(&VectorF::RotateLeft))
+        .def("RotateLeft", static_cast<TurnMethod>(&VectorF::RotateLeft))
         .def("RotateLeft", static_cast<TurnBy>(&VectorF::RotateLeft))
         .def("RotateLeft90", &VectorF::RotateLeft90)
         .def("RotateAroundPivot", &VectorF::RotateAroundPivot)
-        .def("RotateRight", static_cast<Turn>(&VectorF::RotateRight))
+        .def("RotateRight", static_cast<TurnMethod>(&VectorF::RotateRight))
         .def("RotateRight", static_cast<TurnBy>(&VectorF::RotateRight))
         .def("RotateRight90", &VectorF::RotateRight90)
         .def("GetRotatedLeft", static_cast<Turned>(&VectorF::GetRotatedLeft))

@@ -17,15 +17,11 @@ namespace {
 
 using luabind::object;
 
-// The 32-bit colour -1.
-const ColorRGBA kMOWireWhite(255, 255, 255, 255);
-
-
 void MOWire(MO& mo, VectorF a, VectorF b, const ColorRGBA& c) { AddSceneDebugWire(mo.mScene, a, b, c); }
-void LineTo(MO& mo, VectorF p) { MOWire(mo, mo.mPosition, p, kMOWireWhite); }
-void LineAB(MO& mo, VectorF a, VectorF b) { MOWire(mo, a, b, kMOWireWhite); }
-void VectorOf(MO& mo, VectorF v) { MOWire(mo, mo.mPosition, mo.mPosition + v, kMOWireWhite); }
-void VectorAt(MO& mo, VectorF a, VectorF v) { MOWire(mo, a, a + v, kMOWireWhite); }
+void LineTo(MO& mo, VectorF p) { MOWire(mo, mo.mPosition, p, OpaqueWhite); }
+void LineAB(MO& mo, VectorF a, VectorF b) { MOWire(mo, a, b, OpaqueWhite); }
+void VectorOf(MO& mo, VectorF v) { MOWire(mo, mo.mPosition, mo.mPosition + v, OpaqueWhite); }
+void VectorAt(MO& mo, VectorF a, VectorF v) { MOWire(mo, a, a + v, OpaqueWhite); }
 void VectorAtColored(MO& mo, VectorF a, VectorF v, const ColorRGBA& c) { MOWire(mo, a, a + v, c); }
 
 // The list lives and dies inside the MO.

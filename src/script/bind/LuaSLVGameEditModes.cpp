@@ -13,7 +13,6 @@ namespace SLV {
 
 namespace {
 
-
 EditModeCalls* Modes(SLVGame& game)
 {
     return game.EditorFrame().ModeCalls();

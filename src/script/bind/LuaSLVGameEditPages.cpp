@@ -12,7 +12,6 @@ namespace SLV {
 
 namespace {
 
-
 LuaConsoleCalls* Console(SLVGame& game)
 {
     return game.EditorFrame().ConsoleCalls();

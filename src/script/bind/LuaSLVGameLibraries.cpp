@@ -18,7 +18,6 @@ namespace SLV {
 
 namespace {
 
-
 LibraryPageCalls* Pages(SLVGame& game)
 {
     return game.EditorFrame().LibraryCalls();

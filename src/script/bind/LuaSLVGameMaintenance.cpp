@@ -15,7 +15,6 @@ namespace SLV {
 
 namespace {
 
-
 // The editor's services; a game without an editor answers neutral values.
 MaintenanceCalls* Services(SLVGame& game)
 {

@@ -34,7 +34,6 @@ LuaKeptFunction Keep(const object& function)
     return kept;
 }
 
-
 void WriteScreenText(const SceneWrap&, const std::string& text, const VectorF& at, bool centred)
 {
     if (SceneHTMLElements* e = Elements())

@@ -21,7 +21,7 @@ std::unique_ptr<SceneTOEditing> TOEditOps()
     return scene ? GetSceneEditorHooks().TOEditing(*scene) : nullptr;
 }
 
-void SelectOverlappingTOs(const SceneWrap&)
+void SelectOverlapping(const SceneWrap&)
 {
     if (std::unique_ptr<SceneTOEditing> ops = TOEditOps())
         ops->SelectOverlappingTOs();
@@ -39,7 +39,7 @@ void SelectErrorPolygon(const SceneWrap&)
         ops->SelectTOWithErrorPolygon();
 }
 
-float GetSelectByBlur(const SceneWrap&)
+float BlurSelection(const SceneWrap&)
 {
     std::unique_ptr<SceneTOEditing> ops = TOEditOps();
     return ops ? ops->GetSelectByBlur() : 0.0f;
@@ -51,7 +51,7 @@ void SelectByBlur(const SceneWrap&)
         ops->SelectTOsByBlur();
 }
 
-void SetSelectByBlur(const SceneWrap&, float blur)
+void SetBlurSelection(const SceneWrap&, float blur)
 {
     if (!std::isfinite(blur))
     {
@@ -89,10 +89,10 @@ void AddSceneTerrainEditMethods(SceneClass& scene, SceneFamily family)
     case SceneFamily::SelectedTO:
         scene.def("STO_RandomColorize", &RandomColorize)
             .def("SelectTOWithErrorPolygon", &SelectErrorPolygon)
-            .def("SelectOverlappingTOs", &SelectOverlappingTOs)
+            .def("SelectOverlappingTOs", &SelectOverlapping)
             .def("STO_SelectByBlur", &SelectByBlur)
-            .def("STO_GetSelectByBlur", &GetSelectByBlur)
-            .def("STO_SetSelectByBlur", &SetSelectByBlur);
+            .def("STO_GetSelectByBlur", &BlurSelection)
+            .def("STO_SetSelectByBlur", &SetBlurSelection);
         break;
     default:
         break;

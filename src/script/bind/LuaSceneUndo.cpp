@@ -14,19 +14,19 @@ namespace {
 
 // The owner of the scene that does the call.
 template <typename Owner>
-Owner& Of(Scene& scene);
+Owner& UndoOwnerOf(Scene& scene);
 template <>
-SceneUndo& Of<SceneUndo>(Scene& scene)
+SceneUndo& UndoOwnerOf<SceneUndo>(Scene& scene)
 {
     return scene.Undo();
 }
 template <>
-BlueprintUndo& Of<BlueprintUndo>(Scene& scene)
+BlueprintUndo& UndoOwnerOf<BlueprintUndo>(Scene& scene)
 {
     return scene.EditedBlueprint();
 }
 template <>
-BlueprintEditLoads& Of<BlueprintEditLoads>(Scene& scene)
+BlueprintEditLoads& UndoOwnerOf<BlueprintEditLoads>(Scene& scene)
 {
     return scene.BlueprintLoads();
 }
@@ -37,28 +37,28 @@ template <typename Owner, void (Owner::*Method)()>
 void CallUndoOwner(const SceneWrap&)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        (Of<Owner>(*scene).*Method)();
+        (UndoOwnerOf<Owner>(*scene).*Method)();
 }
 
 template <typename Owner, void (Owner::*Method)(const std::string&, const std::string&)>
 void CallLabel(const SceneWrap&, const std::string& label)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        (Of<Owner>(*scene).*Method)(label, std::string());
+        (UndoOwnerOf<Owner>(*scene).*Method)(label, std::string());
 }
 
 template <typename Owner, void (Owner::*Method)(const std::string&, const std::string&)>
 void CallLabelCategory(const SceneWrap&, const std::string& label, const std::string& category)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        (Of<Owner>(*scene).*Method)(label, category);
+        (UndoOwnerOf<Owner>(*scene).*Method)(label, category);
 }
 
 template <typename Owner, bool (Owner::*Method)()>
 bool AskUndoOwner(const SceneWrap&)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene && (Of<Owner>(*scene).*Method)();
+    return scene && (UndoOwnerOf<Owner>(*scene).*Method)();
 }
 
 bool BelongsToScene(const SceneWrap&)
