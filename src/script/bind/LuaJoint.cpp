@@ -14,6 +14,7 @@
 #include "script/bind/SceneWrap.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaConventions.h"
+#include "script/bind/detail/LuaSoundCalls.h"
 #include "script/bind/detail/LuaJointParts.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/handles/CheckedRef.h"
@@ -192,36 +193,6 @@ object JointSoundSets(const JointWrap& h, lua_State* state)
     Joint* j = Get(h);
     return j ? object(state, RefInside(&j->mSoundSets, j->mSerial.Get(), SceneWrap::GetScene())) : object();
 }
-object JointPlaySound(const JointWrap& h, const std::string& name, lua_State* state)
-{
-    Joint* j = Get(h);
-    return SoundObject(state, j ? j->PlaySound(name) : nullptr);
-}
-object JointPlaySoundPitched(const JointWrap& h, const std::string& name, float pitch, lua_State* state)
-{
-    Joint* j = Get(h);
-    return SoundObject(state, j ? j->PlaySound(name, pitch) : nullptr);
-}
-object JointPlaySoundLoop(const JointWrap& h, const std::string& name, lua_State* state)
-{
-    Joint* j = Get(h);
-    return SoundObject(state, j ? j->PlaySoundLoop(name) : nullptr);
-}
-object JointPlaySoundPreview(const JointWrap& h, const std::string& name, lua_State* state)
-{
-    Joint* j = Get(h);
-    return SoundObject(state, j ? j->PlaySoundPreview(name) : nullptr);
-}
-// True for any live joint, also with a nil or finished sound.
-bool JointStopSoundLoop(const JointWrap& h, const SoundWrap* sound)
-{
-    if (!Get(h))
-        return false;
-    if (sound && gSoundMan)
-        gSoundMan->StopSoundLoop(sound->Get(), true);
-    return true;
-}
-
 }  // namespace
 
 luabind::scope RegisterJointClass()
@@ -303,11 +274,11 @@ luabind::scope RegisterJointClass()
         .def("GetFrozen", &JointField<bool, &J::mFrozen>)
         .def("SolveSoftlyNow", &ApplyJointRule<&JointRules::SolveSoftlyNow>)
         .def("GetSoundSets", &JointSoundSets)
-        .def("PlaySound", &JointPlaySound)
-        .def("PlaySound", &JointPlaySoundPitched)
-        .def("PlaySoundLoop", &JointPlaySoundLoop)
-        .def("StopSoundLoop", &JointStopSoundLoop)
-        .def("PlaySoundPreview", &JointPlaySoundPreview);
+        .def("PlaySound", &PlayOwnSound<JointWrap>)
+        .def("PlaySound", &PlayOwnSoundPitched<JointWrap>)
+        .def("PlaySoundLoop", &PlayOwnSoundLoop<JointWrap>)
+        .def("StopSoundLoop", &StopOwnSoundLoop<JointWrap>)
+        .def("PlaySoundPreview", &PlayOwnSoundPreview<JointWrap>);
     AddJointDriveMethods(joint);
     return joint;
 }

@@ -11,6 +11,7 @@
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/CheckedCall.h"
 #include "script/bind/detail/LuaConventions.h"
+#include "script/bind/detail/LuaSoundCalls.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
 
@@ -93,34 +94,6 @@ luabind::object PlayLightSound(const LightHandle& ref, const std::string& name, 
     return SoundObject(state, light ? light->PlaySound(name, 0.0f) : nullptr);
 }
 
-luabind::object PlayLightSoundPitched(const LightHandle& ref, const std::string& name, float pitch, lua_State* state)
-{
-    Light* light = Get(ref);
-    return SoundObject(state, light ? light->PlaySound(name, pitch) : nullptr);
-}
-
-luabind::object PlayLightSoundPreview(const LightHandle& ref, const std::string& name, lua_State* state)
-{
-    Light* light = Get(ref);
-    return SoundObject(state, light ? light->PlaySoundPreview(name) : nullptr);
-}
-
-luabind::object PlayLightSoundLoop(const LightHandle& ref, const std::string& name, lua_State* state)
-{
-    Light* light = Get(ref);
-    return SoundObject(state, light ? light->PlaySoundLoop(name) : nullptr);
-}
-
-// A sound that has ended (or nil) stops nothing: its serial finds no sound.
-bool StopLightSoundLoop(const LightHandle& ref, const SoundWrap* sound)
-{
-    if (!Get(ref))
-        return false;
-    if (gSoundMan && sound)
-        gSoundMan->StopSoundLoop(sound->Get(), true);
-    return true;
-}
-
 }  // namespace
 
 luabind::scope RegisterLightClass()
@@ -173,10 +146,10 @@ luabind::scope RegisterLightClass()
                                .def("MakeFlash", &MakeFlash)
                                .def("GetSoundSets", &LightSoundSets)
                                .def("PlaySound", &PlayLightSound)
-                               .def("PlaySound", &PlayLightSoundPitched)
-                               .def("PlaySoundLoop", &PlayLightSoundLoop)
-                               .def("StopSoundLoop", &StopLightSoundLoop)
-                               .def("PlaySoundPreview", &PlayLightSoundPreview)
+                               .def("PlaySound", &PlayOwnSoundPitched<LightHandle>)
+                               .def("PlaySoundLoop", &PlayOwnSoundLoop<LightHandle>)
+                               .def("StopSoundLoop", &StopOwnSoundLoop<LightHandle>)
+                               .def("PlaySoundPreview", &PlayOwnSoundPreview<LightHandle>)
                                .def("GetRayLight", &Checked<&Light::GetRayLight>::Call)
                                .def("SetRayLight", &Checked<&Light::SetRayLight>::Call)
                                .def("GetRayLightTOFalloff", &Checked<&Light::GetRayLightTOFalloff>::Call)

@@ -7,6 +7,7 @@
 #include "physics/SceneLinks.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaConventions.h"
+#include "script/bind/detail/LuaSoundCalls.h"
 #include "script/bind/detail/LuaMOParts.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/MOCalls.h"
@@ -30,36 +31,6 @@ object MOSoundSets(const MOWrap& h, lua_State* state)
     MO* mo = Get(h);
     return mo ? object(state, RefInside(&mo->mSoundSets, mo->mSerial.Get(), mo->mScene)) : object();
 }
-object PlayMOSound(const MOWrap& h, const std::string& name, lua_State* state)
-{
-    MO* mo = Get(h);
-    return SoundObject(state, mo ? mo->PlaySound(name) : nullptr);
-}
-object PlayMOSoundPitched(const MOWrap& h, const std::string& name, float pitch, lua_State* state)
-{
-    MO* mo = Get(h);
-    return SoundObject(state, mo ? mo->PlaySound(name, pitch) : nullptr);
-}
-object PlayMOSoundPreview(const MOWrap& h, const std::string& name, lua_State* state)
-{
-    MO* mo = Get(h);
-    return SoundObject(state, mo ? mo->PlaySoundPreview(name) : nullptr);
-}
-object PlayMOSoundLoop(const MOWrap& h, const std::string& name, lua_State* state)
-{
-    MO* mo = Get(h);
-    return SoundObject(state, mo ? mo->PlaySoundLoop(name) : nullptr);
-}
-// True for any live MO, also with a nil or finished sound.
-bool StopMOSoundLoop(const MOWrap& h, const SoundWrap* sound)
-{
-    if (!Get(h))
-        return false;
-    if (sound && gSoundMan)
-        gSoundMan->StopSoundLoop(sound->Get(), true);
-    return true;
-}
-
 }  // namespace
 
 void AddMOLooksMethods(luabind::class_<MOWrap>& mo)
@@ -81,11 +52,11 @@ void AddMOLooksMethods(luabind::class_<MOWrap>& mo)
         .def("GetMotionBlurIntensity", MORead<&MO::mMotionBlurIntensity>)
         .def("SetMotionBlurIntensity", MOWriteNumber<&MO::mMotionBlurIntensity, "MotionBlurIntensity">)
         .def("GetSoundSets", &MOSoundSets)
-        .def("PlaySound", &PlayMOSound)
-        .def("PlaySound", &PlayMOSoundPitched)
-        .def("PlaySoundPreview", &PlayMOSoundPreview)
-        .def("PlaySoundLoop", &PlayMOSoundLoop)
-        .def("StopSoundLoop", &StopMOSoundLoop)
+        .def("PlaySound", &PlayOwnSound<MOWrap>)
+        .def("PlaySound", &PlayOwnSoundPitched<MOWrap>)
+        .def("PlaySoundPreview", &PlayOwnSoundPreview<MOWrap>)
+        .def("PlaySoundLoop", &PlayOwnSoundLoop<MOWrap>)
+        .def("StopSoundLoop", &StopOwnSoundLoop<MOWrap>)
         .def("DrawWireLine", MOCall<&LineTo>)
         .def("DrawWireLine", MOCall<&LineAB>)
         .def("DrawWireLine", MOCall<&MOWire>)
