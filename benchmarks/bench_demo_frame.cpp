@@ -67,7 +67,7 @@ void FollowPlayer(Scene& scene)
     if (Assembly* player = scene.Services().GetSelectedAssembly())
         camera.mPosition = camera.mPositionTarget = player->GetApproxPos();
     camera.ComputeViewRect();
-    scene.UpdateLayersForCamera();
+    scene.Stepping().UpdateLayersForCamera();
 }
 
 void PlayFrame(Bench& b)

@@ -67,7 +67,7 @@ void UndoInput(Scene& s)
     s.mLights.RebuildIndex();
     for (int32_t i = 0; i < s.mLayers.mLayers.count; ++i)
         s.mLayers.mLayers.data[i]->Clear();
-    s.mGroups.DeleteAll();
+    s.Terrain().mGroups.DeleteAll();
     while (s.Sounds().mSoundSets.count > 0)
         s.Sounds().mSoundSets.DeleteAt(s.Sounds().mSoundSets.count - 1);
     s.FileIO().mEmbeddedBlueprints.Clear();

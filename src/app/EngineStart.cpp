@@ -22,8 +22,6 @@
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
-#include "gameplay/SceneDrawLists.h"
-#include "gameplay/SceneCameraFraming.h"
 #include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
@@ -102,7 +100,7 @@ void EngineStart::StartFirstFrame()
     mGame.mCurrentScene = &mGame.mMenuScene;
     mGame.DoSceneReset(false);
     mGame.mCurrentScene->CameraFraming().UpdateCameraFromControllers();
-    mGame.mCurrentScene->UpdateLayersForCamera();
+    mGame.mCurrentScene->Stepping().UpdateLayersForCamera();
     // The menu appears at once, without fading in.
     mGame.mCurrentScene->Drawing().mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);
     mGame.mCurrentScene->Drawing().mFullScrFadeTimer.mTime = mGame.mCurrentScene->Drawing().mFullScrFadeTimer.mTimeLimit;

@@ -25,6 +25,7 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/scene/Scene.h"
+#include "gameplay/SceneCopies.h"
 
 namespace SLV {
 
@@ -120,7 +121,7 @@ struct BlueprintEditor::Keys
     bool released = false;
 };
 
-BlueprintEditor::BlueprintEditor(Scene& scene) : mScene(scene), mState(scene.mBlueprintEdit) {}
+BlueprintEditor::BlueprintEditor(Scene& scene) : mScene(scene), mState(scene.EditedBlueprint().mBlueprintEdit) {}
 
 int32_t BlueprintEditor::GetTimelinePose(float x, float width, int32_t poseCount)
 {
@@ -174,7 +175,7 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
     }
     for (int32_t i = 0; i < assembly->mPSs.count; ++i)
         if (PS* ps = assembly->mPSs.data[i])
-            ps->DrawEditorMarks(ps == mScene.GetSelectedPS());
+            ps->DrawEditorMarks(ps == mScene.Copies().GetSelectedPS());
     // The blueprint's light while one is edited; it may be gone since.
     Light* edited = nullptr;
     if (mState.mEditLight)

@@ -1,8 +1,9 @@
 // The blueprint editor: the edited assembly kept up to date with its
 // blueprint, the editor window's buttons and save question, and the mouse
 // and keys that edit the blueprint's objects, joints, poses, particle
-// systems and lights. Its state is the scene's (mBlueprintEdit and the
-// edited assembly), so it is made on the spot for the scene of the call.
+// systems and lights. Its state is the scene's (the blueprint undo owner's
+// mBlueprintEdit and the edited assembly), so it is made on the spot for the
+// scene of the call.
 #pragma once
 
 #include <cstdint>

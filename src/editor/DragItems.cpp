@@ -8,6 +8,7 @@
 #include "foundation/Strings.h"
 #include "platform/win/OleDragDrop.h"
 #include "platform/win/WinApi.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -119,7 +120,7 @@ void DragItems::StartDragItem(const std::string& encodedKind, const std::string&
             if (kind == entry.mKind)
                 path = entry.mFolder + wide;
         if (kind == "scene bp" && scene)
-            path = GetSceneBlueprintsFolder(*scene) + u"\\" + wide;
+            path = scene->Identity().GetSceneBlueprintsFolder() + u"\\" + wide;
         if (path.empty())
             return;
         if (kind == "scene")

@@ -511,9 +511,9 @@ void DropCopy::DropFileToBPEditor()
     if (window && mOverlay)
     {
         BlueprintEditor(*scene).UpdateMouse(*window, mOverlay->GetDropPointInWindowUp());
-        scene->EditedBlueprint().mBlueprintEditMousePoint = scene->mBlueprintEdit.mPointer;
+        scene->EditedBlueprint().mBlueprintEditMousePoint = scene->EditedBlueprint().mBlueprintEdit.mPointer;
     }
-    scene->mBlueprintEdit.mEditWhat = texture ? BlueprintEditState::Objects : BlueprintEditState::Particles;
+    scene->EditedBlueprint().mBlueprintEdit.mEditWhat = texture ? BlueprintEditState::Objects : BlueprintEditState::Particles;
     if (texture)
         scene->EditedBlueprint().AddBlueprintMOFromTextureLib();
     else

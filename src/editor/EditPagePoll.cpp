@@ -16,6 +16,7 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -92,7 +93,7 @@ void EditPagePoll::QueueBlueprintTab(EditWindow& page)
     const Scene* scene = mGame.mCurrentScene;
     if (!scene)
         return;
-    const int32_t tab = scene->mBlueprintEdit.mEditWhat;
+    const int32_t tab = scene->EditedBlueprint().mBlueprintEdit.mEditWhat;
     if (tab == mBlueprintTabSent || tab < 0 || tab >= int32_t(std::size(blocks)))
         return;
     mBlueprintTabSent = tab;

@@ -24,12 +24,11 @@
 #include "persistence/FileLibrary.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
-#include "persistence/BlueprintFileIO.h"
-#include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -116,7 +115,7 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
         since = std::clamp(since + seconds, 0.0f, 10.0f);
     }
     // The view keys set it again while they pan.
-    scene.mBlueprintEdit.mPanning = false;
+    scene.EditedBlueprint().mBlueprintEdit.mPanning = false;
     EditWindowMan& windows = mGame.mEditWindows;
     EditWindow* window = windows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
     BlueprintEditor editor(scene);

@@ -14,6 +14,7 @@
 #include "steam/SteamService.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -404,7 +405,7 @@ void LibraryPages::SendBlueprintLibDecals()
     if (!window || !gBlueprintLib)
         return;
     const Scene* scene = mGame.mCurrentScene;
-    const std::u16string sceneFolder = scene ? GetSceneBlueprintsFolder(*scene) + u"\\" : std::u16string();
+    const std::u16string sceneFolder = scene ? scene->Identity().GetSceneBlueprintsFolder() + u"\\" : std::u16string();
     std::string text;
     const FileList& list = gBlueprintLib->mFiles;
     for (int32_t i = 0; i < list.files.count; ++i)
@@ -428,7 +429,7 @@ void LibraryPages::SendBlueprintItemDecals(FileLibrary* library, const char* obj
     if (!window || !library)
         return;
     const Scene* scene = mGame.mCurrentScene;
-    const std::u16string sceneFolder = scene ? GetSceneBlueprintsFolder(*scene) + u"\\" : std::u16string();
+    const std::u16string sceneFolder = scene ? scene->Identity().GetSceneBlueprintsFolder() + u"\\" : std::u16string();
     std::string text;
     const FileList& list = library->mFiles;
     for (int32_t i = 0; i < list.files.count; ++i)

@@ -188,22 +188,22 @@ void MasterEditPanel::GoEdit(GoEditTarget target)
     switch (target)
     {
     case GoBlueprintMO:
-        scene.mBlueprintEdit.mEditWhat = BlueprintEditState::Objects;
+        scene.EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Objects;
         scene.EditedBlueprint().SelectEditBlueprintMO();
         mode = 3, previous = ModeBlueprint;
         break;
     case GoBlueprintJoint:
-        scene.mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
+        scene.EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
         scene.EditedBlueprint().SelectEditBlueprintJoint();
         mode = 4, previous = ModeBlueprint;
         break;
     case GoBlueprintPS:
-        scene.mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
+        scene.EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
         scene.EditedBlueprint().SelectEditBlueprintPS();
         mode = 5, previous = ModeBlueprint;
         break;
     case GoBlueprintLight:
-        scene.mBlueprintEdit.mEditWhat = BlueprintEditState::Lights;
+        scene.EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Lights;
         SceneLayersEdit::Of(scene).SelectEditBlueprintLight();
         mode = 6, previous = ModeBlueprint;
         break;
@@ -244,7 +244,7 @@ void MasterEditPanel::ShowBlueprint3DVisualisation()
         return;
     if (!editor->mVisible)
         windows.ToggleWindowsOfKind(EditWindow::KindBlueprintEditor, false);
-    mGame.mCurrentScene->mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
+    mGame.mCurrentScene->EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
     if (gSLVOptions)
         gSLVOptions->mBPJointTool = JointToolRotateView;
 }

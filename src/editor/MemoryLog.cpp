@@ -17,6 +17,7 @@
 #include "world/SceneDayLight.h"
 #include "world/TO.h"
 #include "world/scene/Scene.h"
+#include "gameplay/SceneUpdate.h"
 
 namespace SLV {
 
@@ -31,8 +32,8 @@ std::string BuildMemoryLogText(SLVGame& game)
     text += gap + gTextureMan->GetStatsText(stats);
     text += gap + gRenderer->Records().GetStatsText(stats);
     text += gap + game.mGameScene.DayLight().mDayLight.GetStatsText(stats);
-    text += gap + game.mGameScene.GetStatsText(stats);
-    text += gap + game.mMenuScene.GetStatsText(stats);
+    text += gap + game.mGameScene.Stepping().GetStatsText(stats);
+    text += gap + game.mMenuScene.Stepping().GetStatsText(stats);
     text += gap + SceneDebugPanels::Of(game.mGameScene).GetMemoryReport();
     text += gap + SceneDebugPanels::Of(game.mMenuScene).GetMemoryReport();
     text += gap;

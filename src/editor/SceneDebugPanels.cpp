@@ -19,6 +19,7 @@
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -355,7 +356,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
     const DefaultMan<BlueprintMO>& mos = blueprint.mMOs;
     const BlueprintMO* entry = mos.selected >= 0 && mos.selected < mos.count ? mos.data[mos.selected] : nullptr;
     const std::string poseAngle = FloatToString(blueprint.GetSelectedPoseAngle() * RadToDeg, 4);
-    switch (scene.mBlueprintEdit.mEditWhat)
+    switch (scene.EditedBlueprint().mBlueprintEdit.mEditWhat)
     {
     case BlueprintEditState::Joints:
         heading("Joints");

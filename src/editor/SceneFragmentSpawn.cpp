@@ -31,21 +31,6 @@ namespace SLV {
 
 namespace {
 
-bool InIncludedGroup(const Scene& scene, BasicArray<int32_t> SceneGroup::*list, int32_t editId)
-{
-    for (int32_t i = 0; i < scene.mGroups.count; ++i)
-    {
-        const SceneGroup& group = *scene.mGroups.data[i];
-        if (!group.mIncludeWhenSceneIsImported)
-            continue;
-        const BasicArray<int32_t>& ids = group.*list;
-        for (int32_t k = 0; k < ids.count; ++k)
-            if (ids.data[k] == editId)
-                return true;
-    }
-    return false;
-}
-
 float GravityAngle(const Scene& scene, const VectorF& point)
 {
     const VectorF g = scene.mWorldGrid.GetGravityAt(point);
@@ -68,19 +53,19 @@ void SceneFragments::KeepIncludedObjects()
     Scene& fragment = mGame.mSFScene;
     DefaultMan<TO>& tos = fragment.Terrain().mTOs;
     for (int32_t i = tos.count - 1; i >= 0; --i)
-        if (!InIncludedGroup(fragment, &SceneGroup::mTOs, tos.data[i]->mSceneId))
+        if (!fragment.Terrain().IsTOInIncludedGroup(tos.data[i]->mSceneId))
         {
             fragment.mLayers.RemoveTO(tos.data[i]);
             fragment.Terrain().DeleteTO(i);
         }
     for (int32_t i = fragment.mLights.GetCount() - 1; i >= 0; --i)
-        if (!InIncludedGroup(fragment, &SceneGroup::mLights, fragment.mLights.GetAt(i)->mSceneID))
+        if (!fragment.Terrain().IsLightInIncludedGroup(fragment.mLights.GetAt(i)->mSceneID))
             fragment.Content().DeleteLightAt(i, false);
     DefaultMan<PS>& pss = fragment.mPSs.mPSs;
     for (int32_t i = pss.count - 1; i >= 0; --i)
     {
         PS* ps = pss.data[i];
-        if (InIncludedGroup(fragment, &SceneGroup::mPSs, ps->mSceneID))
+        if (fragment.Terrain().IsInIncludedGroup(&SceneGroup::mPSs, ps->mSceneID))
             continue;
         PS::Unlink(ps);
         if (fragment.mLayers.RemovePS(ps))
@@ -89,7 +74,7 @@ void SceneFragments::KeepIncludedObjects()
     }
     if (Activity* activity = fragment.mActivity)
         for (int32_t i = activity->GetCount() - 1; i >= 0; --i)
-            if (!InIncludedGroup(fragment, &SceneGroup::mActivityEntries, activity->GetAt(i)->mSceneID))
+            if (!fragment.Terrain().IsInIncludedGroup(&SceneGroup::mActivityEntries, activity->GetAt(i)->mSceneID))
                 activity->DeleteBlueprintAt(i);
     fragment.Fields().RebuildZoneList();
 }
@@ -243,7 +228,7 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
     // At the pointer the fragment's up turns to the local up there.
     const VectorF pointer = target.EditorState().mEditInput.mPointerWorld;
     const float turn = keepPlace ? 0.0f : -(GravityAngle(target, pointer) + HalfPi);
-    const VectorF offset = keepPlace ? VectorF() : pointer - fragment.GetSceneRect().GetCenter();
+    const VectorF offset = keepPlace ? VectorF() : pointer - fragment.Terrain().GetSceneRect().GetCenter();
 
     SceneSelection selection = SceneSelection::Of(target);
     selection.DeselectAllTOs();

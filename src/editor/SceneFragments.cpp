@@ -68,8 +68,8 @@ void SceneFragments::EmptyFragmentScene()
         activity->mUnsaved = true;
     }
     // Groups name the edit-IDs of the objects just deleted.
-    fragment.mGroups.DeleteAll();
-    fragment.mGroups.selected = -1;
+    fragment.Terrain().mGroups.DeleteAll();
+    fragment.Terrain().mGroups.selected = -1;
 }
 
 void SceneFragments::ClearFragmentScene()
@@ -124,7 +124,7 @@ void SceneFragments::CopyGravityAndStandUp(Scene& source)
     if (!to.mRadialGravity)
         return;
     const VectorF centre = to.mGravityCenter;
-    const VectorF middle = fragment.GetSceneRect().GetCenter();
+    const VectorF middle = fragment.Terrain().GetSceneRect().GetCenter();
     const float angle = std::atan2(middle.mY - centre.mY, middle.mX - centre.mX) - HalfPi;
     fragment.FileIO().mPivot = centre;
     fragment.FileIO().mPivotAngle = angle;

@@ -115,7 +115,7 @@ SceneLayersEdit::SceneLayersEdit(SceneCore& core, SceneTerrain& terrain, Selecti
 
 SceneLayersEdit SceneLayersEdit::Of(Scene& scene)
 {
-    return SceneLayersEdit(scene, scene.Terrain(), scene.EditorState().mSelection, scene.mGroups, scene.Cameras().mEditCamera);
+    return SceneLayersEdit(scene, scene.Terrain(), scene.EditorState().mSelection, scene.Terrain().mGroups, scene.Cameras().mEditCamera);
 }
 
 SceneSelection SceneLayersEdit::Selection() const { return SceneSelection::Of(*mCore.mScene); }

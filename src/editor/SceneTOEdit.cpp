@@ -45,7 +45,7 @@ SceneTOEdit::SceneTOEdit(SceneCore& core, SceneTerrain& terrain, SceneFields& fi
 
 SceneTOEdit SceneTOEdit::Of(Scene& scene)
 {
-    return SceneTOEdit(scene, scene.Terrain(), scene.Fields(), scene.EditorState().mSelection, scene.mGroups,
+    return SceneTOEdit(scene, scene.Terrain(), scene.Fields(), scene.EditorState().mSelection, scene.Terrain().mGroups,
                        scene.Cameras().mEditCamera);
 }
 
@@ -405,7 +405,7 @@ bool SceneTOEdit::MoveSelectedTOsLayer(int32_t step)
             to->UpdateShape(false);
         layers.AddTO(to);
     }
-    mCore.mScene->SortTOsByLayers();
+    mCore.mScene->Fields().SortTOsByLayers();
     return true;
 }
 

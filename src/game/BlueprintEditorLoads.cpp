@@ -113,7 +113,7 @@ void BlueprintEditorLoads::SavePSToPSLib(const std::string& name)
 void BlueprintEditorLoads::SavePSToMaterialPSLib(const std::string& name)
 {
     if (mGame.mCurrentScene)
-        mGame.mCurrentScene->Copies().SavePSToMaterialPSLib(name, mGame.mCurrentScene->GetSelectedPS());
+        mGame.mCurrentScene->Copies().SavePSToMaterialPSLib(name, mGame.mCurrentScene->Copies().GetSelectedPS());
 }
 
 }  // namespace SLV

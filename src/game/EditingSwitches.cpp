@@ -11,6 +11,7 @@
 #include "particles/PS.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
+#include "gameplay/SceneCopies.h"
 
 namespace SLV {
 
@@ -44,8 +45,10 @@ void EditingSwitches::GoEditChildPSInTree(int index)
     Scene* scene = mGame.mCurrentScene;
     if (!scene)
         return;
-    if (PS* edited = scene->GetSelectedPS())
-        if (PS* member = PS::GetPSInTree(edited, index))
+    // The index runs over the whole tree from its root: a selected child
+    // stands for the system being edited.
+    if (PS* edited = scene->Copies().GetSelectedPS())
+        if (PS* member = PS::GetPSInTree(edited->GetRoot(), index))
             scene->mEditChildPS = member;
     scene->EditorState().mPSEditViewRefresh = true;
 }
@@ -53,7 +56,7 @@ void EditingSwitches::GoEditChildPSInTree(int index)
 void EditingSwitches::GoEditParentPS()
 {
     if (mGame.mCurrentScene)
-        mGame.mCurrentScene->SelectParentPS();
+        mGame.mCurrentScene->Copies().SelectParentPS();
 }
 
 float EditingSwitches::GetTimeSpeed() const

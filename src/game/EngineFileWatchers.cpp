@@ -19,6 +19,7 @@
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
 #include "world/SceneRequests.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -209,7 +210,7 @@ void EngineFileWatchers::RouteBlueprintChanges()
         {u"Downloaded\\", gDownloadedBPLib, LibDownloadedBPs, false},
     };
     bool sceneBPNoted = false;
-    const std::u16string sceneFolder = mGame.mCurrentScene ? GetSceneBlueprintsFolder(*mGame.mCurrentScene) : std::u16string();
+    const std::u16string sceneFolder = mGame.mCurrentScene ? mGame.mCurrentScene->Identity().GetSceneBlueprintsFolder() : std::u16string();
     for (int i = 0; i < mChanges.count; ++i)
     {
         const FileChange& change = *mChanges.data[i];

@@ -28,6 +28,7 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
+#include "world/SceneDrawing.h"
 
 #include <SDL2/SDL_timer.h>
 
@@ -243,9 +244,9 @@ void FrameDriver::DrawWorld()
     // The transition to and from the menu.
     float k = 0.0f;
     if (scene == &game.mGameScene && !scene->mEditMode && (scene->mTransitionOut || scene->mTransitionIn))
-        k = scene->mTransitionCrossFade ? game.mSceneSwitcher->GetFadeToMenuAmount() : 1.0f;
+        k = scene->Drawing().mTransitionCrossFade ? game.mSceneSwitcher->GetFadeToMenuAmount() : 1.0f;
     FrameRequest request = DefaultRequest();
-    if (k > 0.0f && scene->mTransitionCrossFade)
+    if (k > 0.0f && scene->Drawing().mTransitionCrossFade)
     {
         DrawScene(&game.mGameScene, request);
         CurrentSceneFor menu(game, &game.mMenuScene);

@@ -44,6 +44,7 @@
 #include "world/SceneRequests.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -472,7 +473,7 @@ void GameKeys::HandleBlueprintEditorViewKeys()
     const float unit = view.mZoom;
     if (k.Held(SDL_BUTTON_RIGHT) || k.ButtonPressed(SDL_BUTTON_RIGHT) || k.Down(SDLK_SPACE))
     {
-        scene->mBlueprintEdit.mPanning = true;
+        scene->EditedBlueprint().mBlueprintEdit.mPanning = true;
         if (k.Moved() && gGameInput)
             view.mPosition += PanByMouse(gGameInput->GetMouseDelta(0), unit * 0.15f, view.mOrientation);
     }

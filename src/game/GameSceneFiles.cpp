@@ -114,7 +114,7 @@ void GameSceneFiles::RequestLoad(const std::string& name)
     // No name: the last scene of this user, so the load has a file to take.
     const std::string file = name.empty() && gUserConfig ? gUserConfig->mLastSceneFile : name;
     mGame.SetSceneToLoad(StringToWString(file));
-    mGame.mGameScene.mLoadedFromMetaGame = false;
+    mGame.mGameScene.Identity().mLoadedFromMetaGame = false;
 }
 
 void GameSceneFiles::PrepareSceneLoad()

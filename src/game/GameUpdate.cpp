@@ -33,6 +33,7 @@
 #include "ui/SceneTextLayer.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
+#include "gameplay/SceneServices.h"
 
 #include <SDL2/SDL_keycode.h>
 
@@ -189,7 +190,7 @@ void GameUpdate::Update()
     scene.Players().mGameHasInput = !scene.mEditMode && !game.mEditWindows.GetFocusedWindow();
     if (input && scene.Players().mGameHasInput)
         scene.Players().MapControllersInput(input, steps);
-    else if (!scene.mHUDFlags[1])
+    else if (!scene.Services().mHUDFlags[1])
         scene.Stepping().ReleaseLocalPlayersInput();
 
     // The steps.
@@ -217,7 +218,7 @@ void GameUpdate::Update()
         GameKeys(game).HandleGameKeys();
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
-        current.UpdateLayersForCamera();
+        current.Stepping().UpdateLayersForCamera();
         StatTimerPair texts(StatPreRenderPart2, StatPreRenderPart2 + 1);
         texts.Start();
         game.EditorFrame().BuildOverlayTexts(current, clock.mFrameTime);
@@ -301,7 +302,7 @@ void GameUpdate::StepSimulation(bool)
         hooks.Stop();
     }
     full.Stop();
-    scene.UpdateLayersForCamera();
+    scene.Stepping().UpdateLayersForCamera();
 }
 
 void GameUpdate::RunUpdateHooks()

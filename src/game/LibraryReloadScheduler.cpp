@@ -16,6 +16,7 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -127,7 +128,7 @@ void RefreshBlueprintReferences(Scene* scene, ReloadLibrary library)
     if (!scene)
         return;
     scene->Players().RefreshBlueprintReferences();
-    if (library == LibSceneBPs && CheckSceneBlueprintFolder(*scene))
+    if (library == LibSceneBPs && CheckSceneBlueprintFolder(scene->Identity()))
         scene->FileIO().mIncludeBlueprints = true;
 }
 
@@ -222,7 +223,7 @@ void LibraryReloadScheduler::RunReload(ReloadLibrary library)
     {
         // The scene's own folder may have changed with the scene.
         if (scene)
-            files->Load(GetSceneBlueprintsFolder(*scene), u"*.png");
+            files->Load(scene->Identity().GetSceneBlueprintsFolder(), u"*.png");
     }
     else
         files->Reload();

@@ -31,7 +31,9 @@
 #include "world/SceneTerrain.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneRequests.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -246,7 +248,7 @@ void PendingActions::SaveEditedBlueprint(Scene& scene)
         Blueprint& blueprint = assembly->mBlueprint;
         const int32_t pose = PreviewPose(blueprint);
         blueprint.SetAnimPoses(pose, pose);
-        scene.mBlueprintEdit.mRebuildRequested = true;
+        scene.EditedBlueprint().mBlueprintEdit.mRebuildRequested = true;
         mGame.EditorFrame().RefreshEditedAssembly(scene);
         std::u16string folder = assembly->GetFileDirW();
         while (!folder.empty() && folder.back() == u'\\')
@@ -355,7 +357,7 @@ void PendingActions::SaveSelectedPSAs(const std::string& newName)
     // A material effect's system goes to the material library, any other to the main one.
     if (PS* material = scene.Undo().GetSelectedMaterialPS())
         copies.SavePSToMaterialPSLib(PercentEncode(newName), material);
-    else if (scene.GetSelectedPS())
+    else if (copies.GetSelectedPS())
         copies.SavePSToPSLib(PercentEncode(newName));
     else
         return;
@@ -419,7 +421,7 @@ void PendingActions::CreateTextureFromLayer(const std::string&)
     File picture;
     if (!drawer || !drawer->RenderLayerTexture(&scene, picture, mGame.mCreateTextureLayer, mGame.mCreateTextureScale))
         return;
-    const std::u16string sceneName = StringToWString(GetSceneFileName(scene));
+    const std::u16string sceneName = StringToWString(scene.Identity().GetSceneFileName());
     if (RefusedName("CreateTextureFromLayer", sceneName))
         return;
     const std::u16string folder = u"Textures\\" + sceneName + u"\\";

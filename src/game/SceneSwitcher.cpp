@@ -15,6 +15,8 @@
 #include "world/SceneCameras.h"
 #include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
+#include "world/SceneDrawing.h"
 
 namespace SLV {
 
@@ -41,15 +43,10 @@ std::string LuaLiteral(const std::string& text)
 
 }  // namespace
 
-std::string SceneSwitcher::GetSceneFileName(const Scene& scene)
-{
-    return scene.mFileName.empty() ? scene.mName : scene.mFileName;
-}
-
 bool SceneSwitcher::TransitionDone(Scene& scene) const
 {
     Camera& camera = scene.Cameras().mTransitionCamera;
-    if (scene.mTransitionCrossFade)
+    if (scene.Drawing().mTransitionCrossFade)
         return camera.mZoom == camera.mZoomTarget;
     camera.SetByCamera(scene.Cameras().mGameCamera);
     camera.mZoomStart = camera.mZoomTarget = camera.mZoom;
@@ -70,7 +67,7 @@ void SceneSwitcher::EndTransitions()
         game.SetCurrentScene(&game.mMenuScene, true);
         Scene& menu = game.mMenuScene;
         const DefaultMan<Controller>& players = menu.mControllers->mControllers;
-        if (menu.mTransitionCrossFade && players.selected >= 0 && players.selected < players.count)
+        if (menu.Drawing().mTransitionCrossFade && players.selected >= 0 && players.selected < players.count)
             if (Controller* player = players.data[players.selected])
             {
                 player->mCamera.SetCurrentOrientation(scene.Cameras().mTransitionCamera.mOrientation);
@@ -103,7 +100,7 @@ void SceneSwitcher::SwitchToGame()
     {
         scene.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.0f;
         scene.mTransitionIn = true;
-        scene.mTransitionCrossFade = true;
+        scene.Drawing().mTransitionCrossFade = true;
         scene.mTransitionOut = false;
     }
     else
@@ -119,7 +116,7 @@ void SceneSwitcher::LoadMenuScene()
     Scene* previous = game.mCurrentScene;
     Scene& menu = game.mMenuScene;
     game.mCurrentScene = &menu;
-    if (!(game.mMenuSceneLoadOnlyIfDifferent && GetSceneFileName(menu) == game.mMenuSceneToLoad))
+    if (!(game.mMenuSceneLoadOnlyIfDifferent && menu.Identity().GetSceneFileName() == game.mMenuSceneToLoad))
     {
         // Straight into the menu scene until the game's own scene loading comes.
         if (menu.FileIO().LoadScene(StringToWString(game.mMenuSceneToLoad + ".png"), true, false, false, false))
@@ -137,12 +134,12 @@ void SceneSwitcher::LoadGameScene()
     Scene* previous = game.mCurrentScene;
     Scene& scene = game.mGameScene;
     game.mCurrentScene = &scene;
-    const bool same = GetSceneFileName(scene) == game.mGameSceneToLoad;
+    const bool same = scene.Identity().GetSceneFileName() == game.mGameSceneToLoad;
     if (!game.mGameSceneLoadOnlyIfDifferent || !same)
     {
         // The main loop loads it with its loading screen.
         game.SetSceneToLoad(StringToWString(game.mGameSceneToLoad + ".png"));
-        scene.mLoadedFromMetaGame = true;
+        scene.Identity().mLoadedFromMetaGame = true;
     }
     else if (game.mGameSceneResetIfSame)
     {
@@ -172,10 +169,10 @@ std::string SceneSwitcher::GetPendingSceneName() const
 {
     const SLVGame& game = mGame;
     if (!game.mGameSceneToLoad.empty() &&
-        !(game.mGameSceneLoadOnlyIfDifferent && GetSceneFileName(game.mGameScene) == game.mGameSceneToLoad))
+        !(game.mGameSceneLoadOnlyIfDifferent && game.mGameScene.Identity().GetSceneFileName() == game.mGameSceneToLoad))
         return game.mGameSceneToLoad;
     if (!game.mMenuSceneToLoad.empty() &&
-        !(game.mMenuSceneLoadOnlyIfDifferent && GetSceneFileName(game.mMenuScene) == game.mMenuSceneToLoad))
+        !(game.mMenuSceneLoadOnlyIfDifferent && game.mMenuScene.Identity().GetSceneFileName() == game.mMenuSceneToLoad))
         return game.mMenuSceneToLoad;
     return std::string();
 }
@@ -198,7 +195,7 @@ float SceneSwitcher::GetFadeToMenuAmount() const
 bool SceneSwitcher::GetGameSceneLoadedAndPlaying(const std::string& name) const
 {
     const Scene& scene = mGame.mGameScene;
-    return GetSceneFileName(scene) == name && scene.mFrame > 0 && scene.mTime > 0.0f;
+    return scene.Identity().GetSceneFileName() == name && scene.mFrame > 0 && scene.mTime > 0.0f;
 }
 
 namespace {
@@ -238,7 +235,7 @@ void SceneSwitcher::DeleteSceneSaveData(Scene& scene)
     if (!lua.IsOpen())
         return;
     // The name goes in as an escaped literal, never as code.
-    lua.RunString("if save and save.delete then save.delete(" + LuaLiteral(GetSceneFileName(scene)) + ") end", true);
+    lua.RunString("if save and save.delete then save.delete(" + LuaLiteral(scene.Identity().GetSceneFileName()) + ") end", true);
 }
 
 bool SceneSwitcher::RestartIfRequested()

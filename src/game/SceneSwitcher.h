@@ -28,8 +28,6 @@ public:
     void DeleteSceneSaveData(Scene& scene);
     // slv_update.on_activate_menu_scene in the current scene's Lua state, when open.
     void RunHookOnActivateMenuScene();
-    // The name a scene was loaded under.
-    static std::string GetSceneFileName(const Scene& scene);
 
 private:
     void EndTransitions();

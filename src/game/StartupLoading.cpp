@@ -192,16 +192,16 @@ void StartupLoading::LoadStartupScenes()
     mGame.mMenuScene.Lifecycle().SetUp(defaultZOrder);
     mGame.mMenuScene.FileIO().LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false,
                                         false);
-    mGame.mCurrentScene->mLoadedFromMetaGame = true;
+    mGame.mCurrentScene->Identity().mLoadedFromMetaGame = true;
 
     SetText(config.mBakeMode ? "Baking Scene: " + choice.bakeName : "Loading Scene: " + choice.sceneName);
     LogLine("Initializing Game Scene");
     mGame.SetCurrentScene(&mGame.mGameScene, false);
     mGame.mGameScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     mGame.mGameScene.Lifecycle().SetUp(defaultZOrder);
-    mGame.mGameScene.mLoadedFromMetaGame = true;
+    mGame.mGameScene.Identity().mLoadedFromMetaGame = true;
     mGame.mSceneFiles->LoadSceneNow(StringToWString(choice.startScene));
-    mGame.mCurrentScene->mLoadedFromMetaGame = true;
+    mGame.mCurrentScene->Identity().mLoadedFromMetaGame = true;
 
     if (config.mBakeMode)
     {

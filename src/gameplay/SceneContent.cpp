@@ -598,7 +598,7 @@ void SceneContent::DeletePSAt(int32_t index, bool twin)
     ps->mAssemblyLinked = nullptr;
     if (!twin && mCore.mLayers.RemovePS(ps))
         mCore.mLayers.RemoveChildPSs(ps);
-    mHooks.unqueuePSReindex(mHooks.context, ps);
+    mDrawing->UnqueuePSReindex(ps);
     if (mCore.mEditChildPS && mCore.mEditChildPS->GetRoot() == ps)
         mCore.mEditChildPS = nullptr;
     if (mCore.mEditedPS == ps)

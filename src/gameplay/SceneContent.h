@@ -24,6 +24,7 @@ class SceneDrawing;
 class SceneFields;
 class SceneGrouping;
 class ScenePlayers;
+class SceneTerrain;
 struct SceneCore;
 
 // The inputs of the one library loader.
@@ -46,13 +47,11 @@ struct LibraryLoad
 
 // What the content asks of the owners above it: the scene sets these. The
 // load reads load's file into the assembly (built off the world lists with
-// offWorld), false when it cannot; a deleted PS leaves the scene's reindex
-// queue.
+// offWorld), false when it cannot.
 struct SceneContentHooks
 {
     void* context = nullptr;
     bool (*loadBlueprintFile)(void* context, const LibraryLoad& load, bool offWorld, Assembly* assembly) = nullptr;
-    void (*unqueuePSReindex)(void* context, PS* ps) = nullptr;
 };
 
 class SceneContent
@@ -61,9 +60,10 @@ public:
     explicit SceneContent(SceneCore& core) : mCore(core) {}
     // The peers made after the content, and the blueprint files' hook; the
     // scene sets them once all its owners are made.
-    void Connect(SceneFields& fields, SceneGrouping& grouping, ScenePlayers& players, SceneDrawing& drawing,
-                 const SceneContentHooks& hooks)
+    void Connect(SceneTerrain& terrain, SceneFields& fields, SceneGrouping& grouping, ScenePlayers& players,
+                 SceneDrawing& drawing, const SceneContentHooks& hooks)
     {
+        mTerrain = &terrain;
         mFields = &fields;
         mGrouping = &grouping;
         mPlayers = &players;
@@ -71,6 +71,11 @@ public:
         mHooks = hooks;
     }
 
+    // The edit ids: one number space over the terrain objects, scene PSs,
+    // activity entries and scene lights. The next one is one above the
+    // highest carried; an id is unique when no object but the given one carries it.
+    void UpdateEditIds();
+    bool IsEditIdUnique(int32_t id, const void* object) const;
 
     // One step of the scene's generator as a new object's seed; never 0.
     int32_t NextSeed();
@@ -146,6 +151,7 @@ private:
     MO* SetUpNewMO(MO* mo, bool twin, int32_t after);
 
     SceneCore& mCore;
+    SceneTerrain* mTerrain = nullptr;
     SceneFields* mFields = nullptr;
     SceneGrouping* mGrouping = nullptr;
     ScenePlayers* mPlayers = nullptr;

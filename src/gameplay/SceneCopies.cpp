@@ -162,19 +162,22 @@ void SceneCopies::SavePSTree(const std::string& encodedFileName, PS* ps, const c
     RequestBlueprintSave(assembly, root, folder);
 }
 
-PS* SceneCopies::GetEditedPS() const
+PS* SceneCopies::GetSelectedPS() const
 {
-    // The editor resolves the system being edited (a material slot's, the
-    // blueprint editor's, the scene list's, a selected child); without an
-    // editor only a system put into editing directly.
     std::unique_ptr<SelectedObjectEditing> editing =
         mCore.mScene ? GetSceneEditorHooks().SelectedEditing(*mCore.mScene) : nullptr;
     return editing ? editing->GetSelectedPS() : mCore.mEditedPS;
 }
 
+void SceneCopies::SelectParentPS()
+{
+    if (mCore.mEditChildPS && mCore.mEditChildPS->mParentPS)
+        mCore.mEditChildPS = mCore.mEditChildPS->mParentPS;
+}
+
 void SceneCopies::SavePSToPSLib(const std::string& fileName)
 {
-    SavePSTree(fileName, GetEditedPS(), u"Particle Systems");
+    SavePSTree(fileName, GetSelectedPS(), u"Particle Systems");
 }
 
 void SceneCopies::SavePSToMaterialPSLib(const std::string& fileName, PS* ps)
@@ -192,7 +195,7 @@ void SceneCopies::RequestBlueprintSave(Assembly* assembly, PS* ps, const std::u1
 
 void SceneCopies::SaveSelectedPSToPSLib()
 {
-    PS* ps = GetEditedPS();
+    PS* ps = GetSelectedPS();
     if (!ps)
         return;
     PS* root = ps->GetRoot();

@@ -2,7 +2,8 @@
 // current scene's selection into its copying scene before a fragment is
 // saved), and PS trees saved into the PS libraries. Every copy goes through
 // the object's own record in a temporary File. Also holds the blueprint
-// editor's clipboards.
+// editor's clipboards, and finds the particle system being edited, which the
+// saves take.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +42,13 @@ public:
     // next pending action; the file name comes percent-encoded from the pages.
     void SavePSToPSLib(const std::string& fileName);
     void SaveSelectedPSToPSLib();
-    // The PS the editor edits, whose tree the saves take.
-    PS* GetEditedPS() const;
+    // The particle system being edited, as the editor resolves it (a
+    // material slot's, the blueprint editor's, the scene list's selection, a
+    // selected child); without an editor only one put into editing directly;
+    // null when none.
+    PS* GetSelectedPS() const;
+    // Moves the particle-system selection one level up its tree.
+    void SelectParentPS();
     void SavePSToMaterialPSLib(const std::string& fileName, PS* ps);
     // The pending save's assembly while it is still in one of the scene's
     // lists; null (and forgotten) otherwise.

@@ -89,6 +89,9 @@ public:
     static constexpr int32_t HUDPauseMesh = 3;
     static constexpr int32_t HUDLogoMesh = 4;
     Mesh mHUDMeshes[16];
+    // The edit HUD's switches; while [1] is set the game keeps the players'
+    // input when an editor window takes the input.
+    bool mHUDFlags[2] = {true, false};
     Mesh& PauseMesh() { return mHUDMeshes[HUDPauseMesh]; }
     Mesh& LogoMesh() { return mHUDMeshes[HUDLogoMesh]; }
 

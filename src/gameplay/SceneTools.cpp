@@ -18,7 +18,6 @@
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/MaterialEffects.h"
 #include "world/SceneCore.h"
-#include "world/ScenePhysics.h"
 #include "world/TO.h"
 
 namespace SLV {

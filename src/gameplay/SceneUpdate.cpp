@@ -100,7 +100,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.mDebugWireMesh.ResetLines();
     // The statistics start again every 1,000 steps.
     if (s.mFrame % 1000 == 0)
-        mHooks.resetStatistics(mHooks.context);
+        ResetStatistics();
     // Terrain and the single step.
     auto owed = [this, &s]() {
         return s.mTerrainRebuildPending || !s.mWorldGrid.mTerrainEntered ||
@@ -806,6 +806,43 @@ void SceneUpdate::KillFirstLocalPlayer()
             return;
         }
     }
+}
+
+void SceneUpdate::ZOrderAdd(const std::string& name)
+{
+    mCore.mZOrderNames.Add(name);
+}
+
+std::string SceneUpdate::ZOrderGet(int32_t index) const
+{
+    return index >= 0 && index < mCore.mZOrderNames.count ? mCore.mZOrderNames.strings[size_t(index)] : std::string();
+}
+
+void SceneUpdate::UpdateLayersForCamera()
+{
+    const Camera& camera = mPeers.cameras.GetFinalCamera();
+    mCore.mLayers.UpdateViews(VectorF(float(mCore.mViewport.mX), float(mCore.mViewport.mY)), camera.mPosition,
+                              camera.mZoom, camera.mOrientation,
+                              mPeers.dayLight.mDayLight.mDayTimer.mTime * 0.15915494f, mPeers.fields.mGravityCenter,
+                              mPeers.services.mZoomFadeInnerLimit, mPeers.services.mZoomFadeOuterLimit);
+    if (const Layer* main = mCore.mLayers.GetLayer(0))
+        mCore.mDrawOptions.mMainLayerViewRect = main->mViewRect;
+}
+
+void SceneUpdate::ResetStatistics()
+{
+    // The scene keeps no entries in the logger's statistics table yet.
+}
+
+void SceneUpdate::ResetFullStatistics()
+{
+    // The scene keeps no entries in the logger's statistics table yet.
+}
+
+std::string& SceneUpdate::GetStatsText(std::string& text) const
+{
+    text = "SCENE:\r\n";
+    return text;
 }
 
 }  // namespace SLV

@@ -2,8 +2,9 @@
 // and the single step, timers, the active sets that decide which objects
 // simulate, the players' input, the physics step, the assemblies' scripts,
 // the deletion of what died, the fade, the mini map and the listener.
-// Also the per-step helpers, the drawing services, the transitions and the
-// draw order. The scene holds it (scene.Stepping()).
+// Also the per-step helpers, the drawing services (the layers' views for the
+// camera), the transitions, the draw order and its names, and the step's
+// statistics. The scene holds it (scene.Stepping()).
 #pragma once
 
 #include <cstdint>
@@ -66,12 +67,11 @@ struct SceneUpdatePeers
     SceneTools& tools;
 };
 
-// What the step asks of the scene holder: the statistics restart and the
-// assemblies' own steps, which take the whole scene.
+// What the step asks of the scene holder: the assemblies' own steps, which
+// take the whole scene.
 struct SceneUpdateHooks
 {
     void* context = nullptr;
-    void (*resetStatistics)(void* context) = nullptr;
     void (*runAssemblySteps)(void* context) = nullptr;
 };
 
@@ -114,6 +114,16 @@ public:
     void ReleaseMOZOrderFront(MO* mo);
     void SetMOZOrderBack(MO* mo);
     void ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool before, bool withJoined);
+    // The draw-order names the scene's scripts read.
+    void ZOrderAdd(const std::string& name);
+    std::string ZOrderGet(int32_t index) const;
+    // Brings every layer's view up to date for the camera in use.
+    void UpdateLayersForCamera();
+    // The step's statistics: restarted at reset and every 1,000 steps; the
+    // text is headed "SCENE:" and returned.
+    void ResetStatistics();
+    void ResetFullStatistics();
+    std::string& GetStatsText(std::string& text) const;
     TO* GetTOByName(const std::string& name) const;
     void KillFirstLocalPlayer();
 

@@ -15,6 +15,7 @@ set(SOURCES
   SceneActivityAssemblies.cpp
   SceneAssemblySplit.cpp
   SceneContent.cpp
+  SceneEditIds.cpp
   ScenePSCopy.cpp
   SceneScriptLists.cpp
   SceneCopies.cpp

@@ -3,13 +3,15 @@
 // for MO and PS entries, the drops of textures and particle-system files,
 // and the selections of what the edited entries were built into. The edited
 // assembly and the blueprint-edit lists are the core's, the clipboards the
-// copies owner's; this owner keeps the editor's mouse point for the drops.
+// copies owner's; this owner keeps the editor's mouse point for the drops and
+// what the editor keeps between frames (mBlueprintEdit).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "foundation/Vector.h"
+#include "world/BlueprintEditState.h"
 
 namespace SLV {
 
@@ -63,6 +65,9 @@ public:
     // The blueprint editor's mouse point and whether it is over the selected object.
     VectorF mBlueprintEditMousePoint;
     bool mBlueprintEditMouseOverSelected = false;
+    // The editor's sub-mode, pointer and drag; the editor changes it and the
+    // drawing reads it.
+    BlueprintEditState mBlueprintEdit;
 
 private:
     // Rebuilds the edited assembly from the snapshot and says so.

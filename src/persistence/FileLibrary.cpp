@@ -10,7 +10,7 @@
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
 #include "world/SceneGameLinks.h"
-#include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 
@@ -347,12 +347,12 @@ std::u16string GetSceneTexturePath(const std::string& name)
     return path;
 }
 
-bool CheckSceneBlueprintFolder(const Scene& scene)
+bool CheckSceneBlueprintFolder(const SceneIdentity& identity)
 {
     // Without a name the folder would be the one that holds every scene's.
-    if (GetSceneFileName(scene).empty())
+    if (identity.GetSceneFileName().empty())
         return false;
-    return FolderExists(u"DATA:" + GetSceneBlueprintsFolder(scene));
+    return FolderExists(u"DATA:" + identity.GetSceneBlueprintsFolder());
 }
 
 void DeleteAllSceneBlueprintFiles()
@@ -366,8 +366,8 @@ void DeleteAllSceneBlueprintFiles()
         DeleteFilePath(folder + files.strings[size_t(i)]);
 }
 
-bool FindLibraryBlueprint(const Scene& scene, const std::string& name, std::u16string& path, int32_t& kind,
-                          LibraryItem** item)
+bool FindLibraryBlueprint(const SceneIdentity& identity, const SceneFileIO& files, const std::string& name,
+                          std::u16string& path, int32_t& kind, LibraryItem** item)
 {
     path.clear();
     kind = -1;
@@ -381,7 +381,7 @@ bool FindLibraryBlueprint(const Scene& scene, const std::string& name, std::u16s
         int32_t kind;
     };
     const Place places[] = {
-        {scene.FileIO().mIncludeBlueprints ? gSceneBPLib : nullptr, GetSceneBlueprintsFolder(scene) + u"\\", 3},
+        {files.mIncludeBlueprints ? gSceneBPLib : nullptr, identity.GetSceneBlueprintsFolder() + u"\\", 3},
         {gWorkshopBPLib, u"Blueprints\\Workshop\\", 1},
         {gBlueprintLib, u"Blueprints\\", 0},
         {gDownloadedBPLib, u"Blueprints\\Downloaded\\", 2}};
@@ -429,10 +429,10 @@ void CollectTagged(FileLibrary* library, const std::string (&tags)[4], StringArr
 
 }  // namespace
 
-void GetBlueprintsWithTags(const Scene& scene, const std::string (&tags)[4], StringArray& names)
+void GetBlueprintsWithTags(const SceneFileIO& files, const std::string (&tags)[4], StringArray& names)
 {
     names.SetSize(0, 0);
-    if (scene.FileIO().mIncludeBlueprints)
+    if (files.mIncludeBlueprints)
         CollectTagged(gSceneBPLib, tags, names);
     CollectTagged(gWorkshopBPLib, tags, names);
     CollectTagged(gBlueprintLib, tags, names);

@@ -16,6 +16,8 @@ namespace SLV {
 
 class File;
 class Scene;
+class SceneFileIO;
+class SceneIdentity;
 
 class FileLibrary
 {
@@ -82,17 +84,18 @@ extern FileLibrary* gMaterialPSLib;
 // A scene file by title in the workshop, main and downloaded scene libraries.
 bool FindSceneTexture(const std::string& name, std::u16string& path, LibraryItem** item);
 std::u16string GetSceneTexturePath(const std::string& name);
-// FindBlueprintTexture (world/SceneLibraryLinks.h) reaches the libraries through this.
-bool FindLibraryBlueprint(const Scene& scene, const std::string& name, std::u16string& path, int32_t& kind,
-                          LibraryItem** item);
+// FindBlueprintTexture (world/SceneLibraryLinks.h) reaches the libraries
+// through this, with the scene's identity and files.
+bool FindLibraryBlueprint(const SceneIdentity& identity, const SceneFileIO& files, const std::string& name,
+                          std::u16string& path, int32_t& kind, LibraryItem** item);
 std::u16string GetBlueprintTexturePath(const Scene* scene, const std::string& name);
 // Blueprint titles whose items carry every non-empty tag: the scene's own
-// library (when it carries its blueprints), the workshop, then the main one.
-void GetBlueprintsWithTags(const Scene& scene, const std::string (&tags)[4], StringArray& names);
+// library (when its files carry their blueprints), the workshop, then the main one.
+void GetBlueprintsWithTags(const SceneFileIO& files, const std::string (&tags)[4], StringArray& names);
 void GetWorkshopBlueprintsWithTags(const std::string (&tags)[4], StringArray& names);
 // True when the scene has a name and its own blueprint folder
 // ("Blueprints\Scenes\" + name) lies in the data folder; false when it has none.
-bool CheckSceneBlueprintFolder(const Scene& scene);
+bool CheckSceneBlueprintFolder(const SceneIdentity& identity);
 // Deletes the files the scene blueprint library lists; the library keeps its
 // listing until its next reload.
 void DeleteAllSceneBlueprintFiles();

@@ -19,17 +19,19 @@
 #include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneTypes.h"
+#include "world/SceneWorldLinks.h"
 #include "world/TO.h"
-#include "world/SceneDrawing.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -225,100 +227,100 @@ bool LoadSceneGroups(File& file, DefaultMan<SceneGroup>& groups)
 
 void SceneFileIO::WriteScene(File& file)
 {
-    CleanName(mScene.mName);
+    CleanName(mCore.mName);
     file.SaveChar(BodyVersion);
-    file.SaveName(mScene.mName);
-    mScene.Identity().mTags.Save(file);
-    file.SaveString(mScene.Identity().mDescription);
-    file.SaveString(mScene.Identity().mGoal);
-    mScene.Fields().mGravity.Save(file);
-    file.SaveBool(mScene.Fields().mRadialGravity);
-    mScene.Fields().mGravityCenter.Save(file);
-    file.SaveFloat(mScene.Fields().mGravityStrength);
+    file.SaveName(mCore.mName);
+    mPeers.identity.mTags.Save(file);
+    file.SaveString(mPeers.identity.mDescription);
+    file.SaveString(mPeers.identity.mGoal);
+    mPeers.fields.mGravity.Save(file);
+    file.SaveBool(mPeers.fields.mRadialGravity);
+    mPeers.fields.mGravityCenter.Save(file);
+    file.SaveFloat(mPeers.fields.mGravityStrength);
     mPivot.Save(file);
     file.SaveFloat(mPivotAngle);
-    file.SaveFloat(mScene.Services().mZoomFadeInnerLimit);
-    file.SaveFloat(mScene.Services().mZoomFadeOuterLimit);
-    file.SaveString(mScene.Undo().mUndoLabel);
+    file.SaveFloat(mPeers.services.mZoomFadeInnerLimit);
+    file.SaveFloat(mPeers.services.mZoomFadeOuterLimit);
+    file.SaveString(mPeers.undo.mUndoLabel);
     mColor.Save(file);
-    mScene.Sounds().mSoundSets.Save(file);
-    mScene.mLayers.Save(file);
-    mScene.mLights.Save(file);
-    const ColorRGBAF& ambient = mScene.Drawing().mAmbientLightColor;
+    mPeers.sounds.mSoundSets.Save(file);
+    mCore.mLayers.Save(file);
+    mCore.mLights.Save(file);
+    const ColorRGBAF& ambient = mPeers.drawing.mAmbientLightColor;
     for (float channel : {ambient.mRed, ambient.mGreen, ambient.mBlue, ambient.mAlpha})
         file.SaveFloat(channel);
-    SaveColor3(file, mScene.DayLight().mDayLight.GetSurfaceAmbientColorNight());
-    SaveColor3(file, mScene.DayLight().mDayLight.GetSurfaceAmbientColorDay());
-    file.SaveFloat(mScene.DayLight().mDayLight.mSpeed);
-    file.SaveFloat(mScene.DayLight().mDayLight.mOrientationOnStart);
-    file.SaveFloat(mScene.Fields().mAmbientTemperatureChangeSpeed);
-    file.SaveFloat(mScene.Fields().mLightHeatingSpeed);
-    file.SaveFloat(mScene.Fields().mAmbientTemperatureMax);
-    file.SaveFloat(mScene.Fields().mAmbientTemperatureMin);
+    SaveColor3(file, mPeers.dayLight.mDayLight.GetSurfaceAmbientColorNight());
+    SaveColor3(file, mPeers.dayLight.mDayLight.GetSurfaceAmbientColorDay());
+    file.SaveFloat(mPeers.dayLight.mDayLight.mSpeed);
+    file.SaveFloat(mPeers.dayLight.mDayLight.mOrientationOnStart);
+    file.SaveFloat(mPeers.fields.mAmbientTemperatureChangeSpeed);
+    file.SaveFloat(mPeers.fields.mLightHeatingSpeed);
+    file.SaveFloat(mPeers.fields.mAmbientTemperatureMax);
+    file.SaveFloat(mPeers.fields.mAmbientTemperatureMin);
 
     int32_t count = 0;
-    for (int32_t i = 0; i < mScene.mLayers.mLayers.count; ++i)
-        count += mScene.mLayers.mLayers.data[i]->mTOs.count;
+    for (int32_t i = 0; i < mCore.mLayers.mLayers.count; ++i)
+        count += mCore.mLayers.mLayers.data[i]->mTOs.count;
     file.SaveInt(count);
-    for (int32_t i = 0; i < mScene.mLayers.mLayers.count; ++i)
+    for (int32_t i = 0; i < mCore.mLayers.mLayers.count; ++i)
     {
-        const Layer& layer = *mScene.mLayers.mLayers.data[i];
+        const Layer& layer = *mCore.mLayers.mLayers.data[i];
         for (int32_t k = 0; k < layer.mTOs.count; ++k)
             layer.mTOs.data[k]->Save(file);
     }
     file.SaveInt(count);
 
     int32_t psCount = 0;
-    for (int32_t i = 0; i < mScene.mPSs.mPSs.count; ++i)
-        psCount += mScene.mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
+    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
+        psCount += mCore.mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
     file.SaveInt(psCount);
-    for (int32_t i = 0; i < mScene.mPSs.mPSs.count; ++i)
-        if (mScene.mPSs.mPSs.data[i]->mIncludeInScene)
-            mScene.mPSs.mPSs.data[i]->Save(file);
+    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
+        if (mCore.mPSs.mPSs.data[i]->mIncludeInScene)
+            mCore.mPSs.mPSs.data[i]->Save(file);
 
-    SaveTerrainEditState(file, mScene.EditorState().mSelection);
-    WriteSceneActivity(mScene, file);
-    SaveSceneGroups(file, mScene.mGroups);
+    SaveTerrainEditState(file, mPeers.editorState.mSelection);
+    WriteSceneActivity(mCore, file);
+    SaveSceneGroups(file, mPeers.groups);
 }
 
 void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
                             const WStringArray* storedSounds, const WStringArray* newSounds,
                             const std::u16string& textureFolder, const std::u16string& soundFolder)
 {
-    for (int32_t i = mScene.mPSs.mPSs.count - 1; i >= 0; --i)
+    for (int32_t i = mCore.mPSs.mPSs.count - 1; i >= 0; --i)
     {
-        PS* ps = mScene.mPSs.mPSs.data[i];
+        PS* ps = mCore.mPSs.mPSs.data[i];
         if (!ps->mIncludeInScene)
             continue;
         PS::Unlink(ps);
-        if (mScene.mLayers.RemovePS(ps))
-            mScene.mLayers.RemoveChildPSs(ps);
-        mScene.mPSs.DeletePS(i);
+        if (mCore.mLayers.RemovePS(ps))
+            mCore.mLayers.RemoveChildPSs(ps);
+        mCore.mPSs.DeletePS(i);
     }
     const bool remap = storedTextures || newTextures || storedSounds || newSounds;
 
     const int8_t v = int8_t(file.ReadByte());
     if (v >= 17)
-        file.LoadName(mScene.mName);
+        file.LoadName(mCore.mName);
     if (v >= 22)
-        mScene.Identity().mTags.Load(file);
-    mScene.Identity().mDescription.clear();
-    mScene.Identity().mGoal.clear();
+        mPeers.identity.mTags.Load(file);
+    mPeers.identity.mDescription.clear();
+    mPeers.identity.mGoal.clear();
     if (v >= 26)
     {
-        file.LoadString(mScene.Identity().mDescription);
-        file.LoadString(mScene.Identity().mGoal);
+        file.LoadString(mPeers.identity.mDescription);
+        file.LoadString(mPeers.identity.mGoal);
     }
-    const std::string soundPrefix = v <= 19 ? mScene.Identity().GetAuthorFolder() : std::string();
+    const std::string soundPrefix = v <= 19 ? mPeers.identity.GetAuthorFolder() : std::string();
     const std::u16string textures = AddTrailingBackslash(textureFolder);
     const std::u16string sounds = AddTrailingBackslash(soundFolder);
 
     if (v >= 12)
     {
-        mScene.Fields().mGravity.Load(file);
-        file.LoadBool(mScene.Fields().mRadialGravity);
-        mScene.Fields().mGravityCenter.Load(file);
-        file.LoadFloat(mScene.Fields().mGravityStrength);
+        mPeers.fields.mGravity.Load(file);
+        file.LoadBool(mPeers.fields.mRadialGravity);
+        mPeers.fields.mGravityCenter.Load(file);
+        file.LoadFloat(mPeers.fields.mGravityStrength);
     }
     if (v >= 23)
     {
@@ -332,68 +334,68 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     }
     if (v >= 13)
     {
-        file.LoadFloat(mScene.Services().mZoomFadeInnerLimit);
-        file.LoadFloat(mScene.Services().mZoomFadeOuterLimit);
+        file.LoadFloat(mPeers.services.mZoomFadeInnerLimit);
+        file.LoadFloat(mPeers.services.mZoomFadeOuterLimit);
     }
     if (v >= 5)
-        file.LoadString(mScene.Undo().mUndoLabel);
+        file.LoadString(mPeers.undo.mUndoLabel);
     if (v >= 19)
         mColor.Load(file);
 
     if (v >= 15)
-        mScene.Sounds().mSoundSets.Load(file, soundPrefix);
+        mPeers.sounds.mSoundSets.Load(file, soundPrefix);
     else
-        while (mScene.Sounds().mSoundSets.count > 0)
-            mScene.Sounds().mSoundSets.DeleteAt(mScene.Sounds().mSoundSets.count - 1);
+        while (mPeers.sounds.mSoundSets.count > 0)
+            mPeers.sounds.mSoundSets.DeleteAt(mPeers.sounds.mSoundSets.count - 1);
     if (v >= 4)
-        mScene.mLayers.Load(file);
+        mCore.mLayers.Load(file);
     if (v >= 7)
-        mScene.mLights.Load(file, &mScene);
+        mCore.mLights.Load(file, mCore.mScene);
     if (v >= 8)
     {
-        ColorRGBAF& ambient = mScene.Drawing().mAmbientLightColor;
+        ColorRGBAF& ambient = mPeers.drawing.mAmbientLightColor;
         for (float* channel : {&ambient.mRed, &ambient.mGreen, &ambient.mBlue, &ambient.mAlpha})
             file.LoadFloat(*channel);
     }
     if (v >= 9)
     {
-        mScene.DayLight().mDayLight.SetSurfaceAmbientColorNight(LoadColor3(file));
-        mScene.DayLight().mDayLight.SetSurfaceAmbientColorDay(LoadColor3(file));
+        mPeers.dayLight.mDayLight.SetSurfaceAmbientColorNight(LoadColor3(file));
+        mPeers.dayLight.mDayLight.SetSurfaceAmbientColorDay(LoadColor3(file));
     }
     if (v >= 10)
     {
         const float f = file.ReadFloat();
         // Older bodies stored the length of a day.
-        mScene.DayLight().mDayLight.mSpeed = v >= 14 ? f : 6.2831855f / f;
+        mPeers.dayLight.mDayLight.mSpeed = v >= 14 ? f : 6.2831855f / f;
     }
     if (v >= 16)
     {
-        mScene.DayLight().mDayLight.mOrientationOnStart = file.ReadFloat();
-        mScene.DayLight().mDayLight.SetTime(mScene.DayLight().mDayLight.mOrientationOnStart);
+        mPeers.dayLight.mDayLight.mOrientationOnStart = file.ReadFloat();
+        mPeers.dayLight.mDayLight.SetTime(mPeers.dayLight.mDayLight.mOrientationOnStart);
     }
     if (v >= 25)
     {
-        file.LoadFloat(mScene.Fields().mAmbientTemperatureChangeSpeed);
-        file.LoadFloat(mScene.Fields().mLightHeatingSpeed);
-        file.LoadFloat(mScene.Fields().mAmbientTemperatureMax);
-        file.LoadFloat(mScene.Fields().mAmbientTemperatureMin);
+        file.LoadFloat(mPeers.fields.mAmbientTemperatureChangeSpeed);
+        file.LoadFloat(mPeers.fields.mLightHeatingSpeed);
+        file.LoadFloat(mPeers.fields.mAmbientTemperatureMax);
+        file.LoadFloat(mPeers.fields.mAmbientTemperatureMin);
     }
     else if (v >= 18)
     {
         // These stored the light heating first and the shadow cooling as a positive speed.
-        file.LoadFloat(mScene.Fields().mLightHeatingSpeed);
-        mScene.Fields().mAmbientTemperatureChangeSpeed = -file.ReadFloat();
-        file.LoadFloat(mScene.Fields().mAmbientTemperatureMax);
-        file.LoadFloat(mScene.Fields().mAmbientTemperatureMin);
+        file.LoadFloat(mPeers.fields.mLightHeatingSpeed);
+        mPeers.fields.mAmbientTemperatureChangeSpeed = -file.ReadFloat();
+        file.LoadFloat(mPeers.fields.mAmbientTemperatureMax);
+        file.LoadFloat(mPeers.fields.mAmbientTemperatureMin);
     }
-    mScene.Fields().mLightHeatingOrCoolingON =
-        mScene.Fields().mLightHeatingSpeed != 0.0f || mScene.Fields().mAmbientTemperatureChangeSpeed != 0.0f;
+    mPeers.fields.mLightHeatingOrCoolingON =
+        mPeers.fields.mLightHeatingSpeed != 0.0f || mPeers.fields.mAmbientTemperatureChangeSpeed != 0.0f;
 
     SetSceneLoadingStage("Loading terrain");
     int32_t count = file.ReadInt();
-    DefaultMan<TO>& tos = mScene.Terrain().mTOs;
+    DefaultMan<TO>& tos = mPeers.terrain.mTOs;
     while (tos.count > 0)
-        mScene.Terrain().DeleteTO(tos.count - 1);
+        mPeers.terrain.DeleteTO(tos.count - 1);
     if (!CountFits(file, count, 1))
     {
         SLVLogger::Error("Scene body: terrain object count past the end of the data");
@@ -401,10 +403,10 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     }
     for (int32_t i = 0; i < count; ++i)
     {
-        TO* to = mScene.Terrain().AddTO();
+        TO* to = mPeers.terrain.AddTO();
         if (!to)
             break;
-        to->mScene = &mScene;
+        to->mScene = mCore.mScene;
         to->Load(file);
         if (gMaterialMan)
             to->mPhysicsMaterial = gMaterialMan->GetByName(to->mPhysicsMaterialName);
@@ -423,7 +425,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         }
         for (int32_t i = 0; i < psCount; ++i)
         {
-            PS* ps = mScene.mPSs.AddPS();
+            PS* ps = mCore.mPSs.AddPS();
             if (!ps)
             {
                 // A full list still consumes the record.
@@ -431,49 +433,49 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
                 scratch.Load(file, false, false);
                 continue;
             }
-            ps->mScene = &mScene;
-            ps->mSceneID = mScene.mNextEditId++;
+            ps->mScene = mCore.mScene;
+            ps->mSceneID = mCore.mNextEditId++;
             ps->SetName(std::string());
-            ps->SetTimeStep(mScene.mDt);
-            ps->SetSceneGravity(mScene.Fields().mGravity);
-            mScene.mRandom.GetRandom();
-            const int32_t seed = std::abs(mScene.mRandom.GetState() / 2);
+            ps->SetTimeStep(mCore.mDt);
+            ps->SetSceneGravity(mPeers.fields.mGravity);
+            mCore.mRandom.GetRandom();
+            const int32_t seed = std::abs(mCore.mRandom.GetState() / 2);
             // A zero seed would stall the generator.
             ps->mRandomGenerator.SetSeed(seed == 0 ? 1 : seed);
             ps->SetTexture(std::string());
             ps->mLayer = 0;
-            mScene.mLayers.AddPSTree(ps);
+            mCore.mLayers.AddPSTree(ps);
             ps->Load(file, false, true);
             if (!ps->mIncludeInScene)
             {
-                if (ps->mScene && (ps->mSceneID < 0 || !mScene.IsEditIdUnique(ps->mSceneID, ps)))
-                    ps->mSceneID = mScene.mNextEditId++;
+                if (ps->mScene && (ps->mSceneID < 0 || !IsEditIdUniqueInScene(mCore.mScene, ps->mSceneID, ps)))
+                    ps->mSceneID = mCore.mNextEditId++;
                 ps->mIncludeInScene = true;
             }
         }
     }
 
-    LoadTerrainEditState(file, mScene.EditorState().mSelection);
-    mScene.EditorState().mSelection.mSelectionChanged = true;
+    LoadTerrainEditState(file, mPeers.editorState.mSelection);
+    mPeers.editorState.mSelection.mSelectionChanged = true;
 
     if (v >= 3 && v <= 10)
-        ReadSceneActivity(mScene, file);
+        ReadSceneActivity(mCore, file);
     else if (v >= 11 && int8_t(file.ReadByte()) > 0)
-        ReadSceneActivity(mScene, file);
+        ReadSceneActivity(mCore, file);
 
     if (v >= 24)
     {
-        if (!LoadSceneGroups(file, mScene.mGroups))
+        if (!LoadSceneGroups(file, mPeers.groups))
         {
             SLVLogger::Error("Scene body: the group list is damaged and was left out");
-            mScene.mGroups.DeleteAll();
-            mScene.mGroups.selected = -1;
+            mPeers.groups.DeleteAll();
+            mPeers.groups.selected = -1;
         }
     }
     else
     {
-        mScene.mGroups.DeleteAll();
-        mScene.mGroups.selected = -1;
+        mPeers.groups.DeleteAll();
+        mPeers.groups.selected = -1;
     }
 
     SetSceneLoadingStage("Updating textures and sounds");
@@ -492,11 +494,11 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
             }
             const StringArray oldNames = ToNarrow(*storedTextures);
             const StringArray newNames = ToNarrow(*newTextures);
-            for (int32_t i = 0; i < mScene.mLights.GetCount(); ++i)
-                mScene.mLights.GetAt(i)->RemapTextureName(oldNames, newNames, WStringToString(textures));
-            for (int32_t i = 0; i < mScene.mPSs.mPSs.count; ++i)
-                if (mScene.mPSs.mPSs.data[i]->mIncludeInScene)
-                    ForEachPSInTree(mScene.mPSs.mPSs.data[i], [&](PS* ps) {
+            for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+                mCore.mLights.GetAt(i)->RemapTextureName(oldNames, newNames, WStringToString(textures));
+            for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
+                if (mCore.mPSs.mPSs.data[i]->mIncludeInScene)
+                    ForEachPSInTree(mCore.mPSs.mPSs.data[i], [&](PS* ps) {
                         if (!ps->mTextureName.empty())
                             ps->SetTexture(WStringToString(RemapTextureName(StringToWString(ps->mTextureName),
                                                                             *storedTextures, *newTextures, textures)));
@@ -505,18 +507,18 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         const StringArray oldSounds = storedSounds ? ToNarrow(*storedSounds) : StringArray();
         const StringArray newSoundNames = newSounds ? ToNarrow(*newSounds) : StringArray();
         const std::string soundPath = WStringToString(sounds);
-        mScene.Sounds().mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
-        for (int32_t i = 0; i < mScene.mLights.GetCount(); ++i)
-            mScene.mLights.GetAt(i)->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
-        for (int32_t i = 0; i < mScene.mPSs.mPSs.count; ++i)
-            if (mScene.mPSs.mPSs.data[i]->mIncludeInScene)
-                ForEachPSInTree(mScene.mPSs.mPSs.data[i],
+        mPeers.sounds.mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
+        for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+            mCore.mLights.GetAt(i)->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
+        for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
+            if (mCore.mPSs.mPSs.data[i]->mIncludeInScene)
+                ForEachPSInTree(mCore.mPSs.mPSs.data[i],
                                 [&](PS* ps) { ps->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath); });
     }
 
-    mScene.Lifecycle().RunPostLoadStages();
+    mPeers.lifecycle.RunPostLoadStages();
     SetSceneLoadingStage("");
-    MarkSelectedAssembly(mScene);
+    MarkSelectedAssembly(mCore);
 }
 
 }  // namespace SLV

@@ -12,7 +12,8 @@
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinFile.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 
@@ -20,9 +21,9 @@ void SceneFileIO::GatherActivityBlueprintFiles()
 {
     mEmbeddedBlueprints.Clear();
     StringArray names;
-    GetSceneActivityBlueprintNames(mScene, names);
+    GetSceneActivityBlueprintNames(mCore, names);
     StringArray handled;
-    const std::u16string folders[] = {u"DATA:" + GetSceneBlueprintsFolder(mScene), u"DATA:Blueprints\\Workshop",
+    const std::u16string folders[] = {u"DATA:" + mPeers.identity.GetSceneBlueprintsFolder(), u"DATA:Blueprints\\Workshop",
                                       u"DATA:Blueprints", u"DATA:Blueprints\\Downloaded"};
     for (int32_t i = 0; i < names.count; ++i)
     {
@@ -73,13 +74,13 @@ void SceneFileIO::ExtractSceneBlueprints()
 {
     if (mEmbeddedBlueprints.mItems.count == 0)
         return;
-    const std::string own = GetSceneFileName(mScene);
+    const std::string own = mPeers.identity.GetSceneFileName();
     if (PlainFileName(own) != own || own.empty())
     {
         SLVLogger::Error("Carried blueprints not written: the scene name is no file name: " + own);
         return;
     }
-    const std::u16string folder = AddTrailingBackslash(GetSceneBlueprintsFolder(mScene));
+    const std::u16string folder = AddTrailingBackslash(mPeers.identity.GetSceneBlueprintsFolder());
     CreateFolders(u"DATA:", folder);
     bool written = false;
     for (int32_t i = 0; i < mEmbeddedBlueprints.mItems.count; ++i)
@@ -121,7 +122,7 @@ bool SceneFileIO::HaveEmbeddedBlueprintsChanged() const
 {
     if (!mIncludeBlueprints)
         return false;
-    const std::u16string folder = u"DATA:" + GetSceneBlueprintsFolder(mScene) + u"\\";
+    const std::u16string folder = u"DATA:" + mPeers.identity.GetSceneBlueprintsFolder() + u"\\";
     const DefaultMan<EmbeddedBlueprint>& items = mEmbeddedBlueprints.mItems;
     for (int32_t i = 0; i < items.count; ++i)
     {

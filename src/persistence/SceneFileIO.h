@@ -1,7 +1,7 @@
 // Scene and scene-fragment files and the scene body inside them, with the
 // blueprints a scene carries in its file. Everything read from a file is
 // bounded by the bytes it holds. The scene holds it (scene.FileIO()); it
-// empties the scene through the holder's Clear before a file is read in.
+// empties the scene through the holder's clear hook before a file is read in.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +15,55 @@
 namespace SLV {
 
 class File;
-class Scene;
+class SceneDayLight;
+class SceneDrawing;
+class SceneFields;
+class SceneIdentity;
+class SceneServices;
+class SceneSetUp;
+class SceneSounds;
+class SceneTerrain;
+class SceneUndo;
 class WStringArray;
+struct SceneCore;
+struct SceneEditorState;
+struct SceneGroup;
+template <typename T>
+struct DefaultMan;
+
+// The owners whose fields the scene files write and read.
+struct SceneFilePeers
+{
+    SceneIdentity& identity;
+    SceneTerrain& terrain;
+    SceneSounds& sounds;
+    SceneFields& fields;
+    SceneDayLight& dayLight;
+    SceneDrawing& drawing;
+    SceneEditorState& editorState;
+    SceneSetUp& lifecycle;
+    SceneServices& services;
+    SceneUndo& undo;
+    DefaultMan<SceneGroup>& groups;
+};
+
+// What only the scene holder can do: empty every owner before a file is read
+// in (and again when a read fails part-way).
+struct SceneFileHooks
+{
+    void* context = nullptr;
+    void (*clear)(void* context) = nullptr;
+};
 
 class SceneFileIO
 {
 public:
-    explicit SceneFileIO(Scene& scene) : mScene(scene) {}
+    SceneFileIO(SceneCore& core, const SceneFilePeers& peers, const SceneFileHooks& hooks)
+        : mCore(core), mPeers(peers), mHooks(hooks)
+    {
+    }
+    SceneFileIO(const SceneFileIO&) = delete;
+    SceneFileIO& operator=(const SceneFileIO&) = delete;
 
     // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
     // the scene; with extractOnly set, only extracts the data it carries.
@@ -68,7 +110,11 @@ public:
     Timer mSavedMessageTimer{.mTime = 2.0f, .mTimeLimit = 2.0f};
 
 private:
-    Scene& mScene;
+    void ClearScene() { mHooks.clear(mHooks.context); }
+
+    SceneCore& mCore;
+    SceneFilePeers mPeers;
+    SceneFileHooks mHooks;
 };
 
 }  // namespace SLV

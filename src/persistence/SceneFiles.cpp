@@ -29,15 +29,15 @@
 #include "platform/win/WinFile.h"
 #include "render/Picture.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -372,7 +372,7 @@ bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& n
 
 void SceneFileIO::MergeDuplicateTerrainTextures()
 {
-    DefaultMan<TO>& tos = mScene.Terrain().mTOs;
+    DefaultMan<TO>& tos = mPeers.terrain.mTOs;
     std::vector<std::u16string> names;
     auto note = [&](const std::u16string& name) {
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
@@ -418,7 +418,7 @@ void SceneFileIO::GatherSceneFiles(WStringArray& textures, WStringArray& sounds,
     const std::u16string textureRoot = u"DATA:Textures";
     const std::u16string subfolder = AddTrailingBackslash(folder);
     CreateFolders(textureRoot + u"\\", folder);
-    DefaultMan<TO>& tos = mScene.Terrain().mTOs;
+    DefaultMan<TO>& tos = mPeers.terrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
     {
         TO* to = tos.data[i];
@@ -429,12 +429,12 @@ void SceneFileIO::GatherSceneFiles(WStringArray& textures, WStringArray& sounds,
             CopyFileUnique(StringToWString(to->mParalTexFileName), copied, textures, subfolder, textureRoot))
             to->SetParalTexFileName(WStringToString(copied));
     }
-    for (int32_t i = 0; i < mScene.mLights.GetCount(); ++i)
-        if (mScene.mLights.GetAt(i)->mIncludeInScene)
-            mScene.mLights.GetAt(i)->CopyTextureToFolder(textures, subfolder, textureRoot + u"\\");
-    for (int32_t i = 0; i < mScene.mPSs.mPSs.count; ++i)
+    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+        if (mCore.mLights.GetAt(i)->mIncludeInScene)
+            mCore.mLights.GetAt(i)->CopyTextureToFolder(textures, subfolder, textureRoot + u"\\");
+    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
     {
-        PS* root = mScene.mPSs.mPSs.data[i];
+        PS* root = mCore.mPSs.mPSs.data[i];
         if (!root->mIncludeInScene)
             continue;
         std::vector<PS*> tree{root};
@@ -448,13 +448,13 @@ void SceneFileIO::GatherSceneFiles(WStringArray& textures, WStringArray& sounds,
                 ps->SetTexture(WStringToString(copied));
         }
     }
-    mScene.Sounds().mSoundSets.CopySoundFiles(sounds, subfolder, u"DATA:Audio\\");
+    mPeers.sounds.mSoundSets.CopySoundFiles(sounds, subfolder, u"DATA:Audio\\");
 }
 
 bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
 {
     const bool fragment = kind == FileTypeSceneFragment;
-    if (mScene.mName.empty())
+    if (mCore.mName.empty())
         return false;
     if (mIncludeBlueprints)
         GatherActivityBlueprintFiles();
@@ -462,32 +462,32 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         mEmbeddedBlueprints.Clear();
 
     // The file keeps its own name; a header name that differs is only shown.
-    const std::string plain = PlainFileName(GetSceneFileName(mScene));
+    const std::string plain = PlainFileName(mPeers.identity.GetSceneFileName());
     if (plain.empty())
     {
-        SLVLogger::Error("Scene not saved: its name is no file name: " + mScene.mName);
+        SLVLogger::Error("Scene not saved: its name is no file name: " + mCore.mName);
         return false;
     }
-    if (!fragment && !mScene.DayLight().mDayLight.HasBakedData() && mScene.DayLight().mDayLight.mDataSize > 0 &&
-        !mScene.DayLight().mDayLight.mScenePath.empty())
+    if (!fragment && !mPeers.dayLight.mDayLight.HasBakedData() && mPeers.dayLight.mDayLight.mDataSize > 0 &&
+        !mPeers.dayLight.mDayLight.mScenePath.empty())
     {
         File part;
-        if (part.LoadPart(mScene.DayLight().mDayLight.mScenePath, mScene.DayLight().mDayLight.mDataBaseOffset,
-                          mScene.DayLight().mDayLight.mDataSize) &&
-            mScene.DayLight().mDayLight.PeekHeader(part))
+        if (part.LoadPart(mPeers.dayLight.mDayLight.mScenePath, mPeers.dayLight.mDayLight.mDataBaseOffset,
+                          mPeers.dayLight.mDayLight.mDataSize) &&
+            mPeers.dayLight.mDayLight.PeekHeader(part))
         {
-            mScene.DayLight().mDayLight.mDataFile.Clear();
+            mPeers.dayLight.mDayLight.mDataFile.Clear();
             part.Seek(0);
-            mScene.DayLight().mDayLight.mDataFile.LoadFromFile(part, part.GetSize());
+            mPeers.dayLight.mDayLight.mDataFile.LoadFromFile(part, part.GetSize());
         }
     }
-    mScene.mFilePath = (fragment ? u"Scenes\\Fragments\\" : u"Scenes\\") + StringToWString(plain);
-    const std::u16string path = mScene.mFilePath + u".png";
+    mCore.mFilePath = (fragment ? u"Scenes\\Fragments\\" : u"Scenes\\") + StringToWString(plain);
+    const std::u16string path = mCore.mFilePath + u".png";
 
     MergeDuplicateTerrainTextures();
     WStringArray textures;
     WStringArray sounds;
-    GatherSceneFiles(textures, sounds, mScene.mFilePath);
+    GatherSceneFiles(textures, sounds, mCore.mFilePath);
 
     File stored;
     const bool keep = keepStoredPicture && LoadPackedPicture(u"DATA:" + path, stored) && [&] {
@@ -501,8 +501,8 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     const int32_t pictureSize = file.GetSize();
     file.WritePackedFileHeader(fragment ? PackedTextSceneFragment : PackedTextScene);
     file.SaveUChar(HeaderVersion);
-    file.SaveString(mScene.mName);
-    SceneIdentity& identity = mScene.Identity();
+    file.SaveString(mCore.mName);
+    SceneIdentity& identity = mPeers.identity;
     file.SaveString(identity.mDescription);
     file.SaveString(identity.mGoal);
     file.SaveString(identity.mAuthorId);
@@ -526,13 +526,13 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         file.SaveFloat(identity.mAuthorEditSeconds.data[i]);
     identity.mTags.Save(file);
     StringArray().Save(file);
-    mScene.Drawing().mMapRect.Save(file);
+    mPeers.drawing.mMapRect.Save(file);
     for (int i = 0; i < 6; ++i)
         file.SaveFloat(0.0f);
-    file.SaveInt(SceneActivityHasEntry(mScene, "Standard Kelvan") ? 1 : 0);
+    file.SaveInt(SceneActivityHasEntry(mCore, "Standard Kelvan") ? 1 : 0);
     file.SaveInt(0);
 
-    WriteEmbeddedFiles(file, textures, mScene.mFilePath, sounds, mScene.mFilePath);
+    WriteEmbeddedFiles(file, textures, mCore.mFilePath, sounds, mCore.mFilePath);
     file.SaveUChar(mIncludeBlueprints ? 1 : 0);
     if (mIncludeBlueprints)
     {
@@ -550,22 +550,22 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     }
     WriteScene(file);
 
-    const int32_t oldOffset = mScene.DayLight().mDayLight.mDataBaseOffset;
-    const int32_t oldSize = mScene.DayLight().mDayLight.mDataSize;
-    const std::u16string oldPath = mScene.DayLight().mDayLight.mScenePath;
+    const int32_t oldOffset = mPeers.dayLight.mDayLight.mDataBaseOffset;
+    const int32_t oldSize = mPeers.dayLight.mDayLight.mDataSize;
+    const std::u16string oldPath = mPeers.dayLight.mDayLight.mScenePath;
     if (fragment)
         file.SaveUChar(1);
     else
     {
-        mScene.DayLight().mDayLight.CompleteFrameLoads();
-        if (mScene.DayLight().mDayLight.HasBakedData())
+        mPeers.dayLight.mDayLight.CompleteFrameLoads();
+        if (mPeers.dayLight.mDayLight.HasBakedData())
         {
             file.SaveUChar(1);
-            file.SaveInt(mScene.DayLight().mDayLight.mDataFile.GetSize());
-            mScene.DayLight().mDayLight.mDataBaseOffset = file.GetPosition();
-            mScene.DayLight().mDayLight.mDataSize = mScene.DayLight().mDayLight.mDataFile.GetSize();
-            file.SaveBytes(mScene.DayLight().mDayLight.mDataFile.GetData(),
-                           mScene.DayLight().mDayLight.mDataFile.GetSize());
+            file.SaveInt(mPeers.dayLight.mDayLight.mDataFile.GetSize());
+            mPeers.dayLight.mDayLight.mDataBaseOffset = file.GetPosition();
+            mPeers.dayLight.mDayLight.mDataSize = mPeers.dayLight.mDayLight.mDataFile.GetSize();
+            file.SaveBytes(mPeers.dayLight.mDayLight.mDataFile.GetData(),
+                           mPeers.dayLight.mDayLight.mDataFile.GetSize());
         }
     }
     file.SaveUChar(0);
@@ -580,9 +580,9 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     {
         // Nothing was replaced: the old file, its day light and the edit statistics stay as they were.
         SLVLogger::Error("Scene could not be saved: " + WStringToString(ResolvePath(u"DATA:" + path)));
-        mScene.DayLight().mDayLight.mDataBaseOffset = oldOffset;
-        mScene.DayLight().mDayLight.mDataSize = oldSize;
-        mScene.DayLight().mDayLight.mScenePath = oldPath;
+        mPeers.dayLight.mDayLight.mDataBaseOffset = oldOffset;
+        mPeers.dayLight.mDayLight.mDataSize = oldSize;
+        mPeers.dayLight.mDayLight.mScenePath = oldPath;
         identity.mAuthorEditCounts.data[me] -= pendingCount;
         identity.mAuthorEditSeconds.data[me] -= pendingSeconds;
         identity.mEditCount = pendingCount;
@@ -590,10 +590,10 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         identity.mEditSecondsPending = pendingUncounted;
         return false;
     }
-    if (!fragment && mScene.DayLight().mDayLight.HasBakedData())
+    if (!fragment && mPeers.dayLight.mDayLight.HasBakedData())
     {
-        mScene.DayLight().mDayLight.mScenePath = u"DATA:" + path;
-        mScene.DayLight().mDayLight.DropBakedData();
+        mPeers.dayLight.mDayLight.mScenePath = u"DATA:" + path;
+        mPeers.dayLight.mDayLight.DropBakedData();
     }
     const std::u16string folder = GetFolderPartW(path);
     CreateFolders(u"DATA:", folder + u"backups");
@@ -602,8 +602,8 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         SLVLogger::Error("Scene saved, but its backup copy could not be written: " + WStringToString(ResolvePath(backup)));
 
     mSavedMessageTimer.mTime = 0.0f;
-    mScene.mSceneChanged = false;
-    mScene.Drawing().mHasPreview = true;
+    mCore.mSceneChanged = false;
+    mPeers.drawing.mHasPreview = true;
     return true;
 }
 
@@ -613,7 +613,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
     const std::string shown = WStringToString(name);
     LogLine(extractOnly ? "Extracting Scene " + shown
                         : fragment ? "Loading Scene Fragment: " + shown : "Loading Scene: " + shown);
-    mScene.Undo().mUndo.Empty();
+    mPeers.undo.mUndo.Empty();
     const std::u16string fileName = SetExtensionW(PlainFileNameW(name), u"png");
     if (PlainFileNameW(name).empty())
         return false;
@@ -687,16 +687,16 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
     }
 
     SetSceneLoadingStage("Clean up");
-    mScene.Clear();
-    mScene.mName = RemoveExtensionW(fileName).empty() ? std::string() : WStringToString(RemoveExtensionW(fileName));
+    ClearScene();
+    mCore.mName = RemoveExtensionW(fileName).empty() ? std::string() : WStringToString(RemoveExtensionW(fileName));
     if (header.version >= 4)
-        mScene.mName = header.name;
-    CleanName(mScene.mName);
+        mCore.mName = header.name;
+    CleanName(mCore.mName);
     // Folders and saves go by the file's own name: a header naming another
     // scene changes only the name shown.
-    mScene.mFilePath = folder + u"\\" + RemoveExtensionW(fileName);
-    mScene.mFileName = WStringToString(RemoveExtensionW(fileName));
-    SceneIdentity& identity = mScene.Identity();
+    mCore.mFilePath = folder + u"\\" + RemoveExtensionW(fileName);
+    mCore.mFileName = WStringToString(RemoveExtensionW(fileName));
+    SceneIdentity& identity = mPeers.identity;
     identity.mDescription = header.description;
     identity.mGoal = header.goal;
     identity.mAuthor = header.author;
@@ -713,10 +713,10 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
     identity.mTags.SetSize(0, 0);
     for (int32_t i = 0; i < header.tags.count; ++i)
         identity.mTags.Add(header.tags.strings[size_t(i)]);
-    mScene.Drawing().mMapRect = header.mapRect;
+    mPeers.drawing.mMapRect = header.mapRect;
     identity.AddAuthor(identity.mAuthor);
 
-    mScene.Drawing().mHasPreview = !mScene.mIsMenuScene;
+    mPeers.drawing.mHasPreview = !mCore.mIsMenuScene;
 
     SetSceneLoadingStage("Extracting textures and sounds");
     // Everything the file carries is read and checked before any of it is written.
@@ -724,7 +724,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
     std::string refusal;
     if (!ReadEmbeddedFileList(file, embedded, &refusal))
     {
-        mScene.Clear();
+        ClearScene();
         if (!refusal.empty())
         {
             SLVLogger::Error("Scene file refused, " + refusal + ": " + where);
@@ -739,7 +739,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
     {
         mIncludeBlueprints = true;
         GatherActivityBlueprintFiles();
-        mScene.mSceneChanged = true;
+        mCore.mSceneChanged = true;
     }
     else
     {
@@ -749,7 +749,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
         if (mIncludeBlueprints && !ReadEmbeddedBlueprints(file))
         {
             SLVLogger::Error("Scene file carried blueprints are damaged: " + where);
-            mScene.Clear();
+            ClearScene();
             return damaged();
         }
     }
@@ -759,15 +759,15 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
     if (!EmbeddedSizeFits(embedded.totalBytes + carried, &refusal))
     {
         SLVLogger::Error("Scene file refused, " + refusal + ": " + where);
-        mScene.Clear();
+        ClearScene();
         return false;
     }
     WStringArray storedTextures;
     WStringArray newTextures;
     WStringArray storedSounds;
     WStringArray newSounds;
-    ExtractEmbeddedFiles(embedded, storedTextures, newTextures, mScene.mFilePath, storedSounds, newSounds,
-                         mScene.mFilePath);
+    ExtractEmbeddedFiles(embedded, storedTextures, newTextures, mCore.mFilePath, storedSounds, newSounds,
+                         mCore.mFilePath);
     ExtractSceneBlueprints();
     if (extractOnly)
         return true;
@@ -782,13 +782,13 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
                     renamed->RemoveAt(i);
                 }
     file.ClearReadPastEnd();
-    ReadScene(file, &storedTextures, &newTextures, &storedSounds, &newSounds, mScene.mFilePath, mScene.mFilePath);
-    mScene.SelectLayer(0);
-    mScene.DayLight().mDayLight.CompleteFrameLoads();
-    mScene.DayLight().mDayLight.DropBakedData();
-    mScene.DayLight().mDayLight.mDataSize = 0;
-    mScene.DayLight().mDayLight.mDataBaseOffset = 0;
-    mScene.DayLight().mDayLight.mScenePath.clear();
+    ReadScene(file, &storedTextures, &newTextures, &storedSounds, &newSounds, mCore.mFilePath, mCore.mFilePath);
+    mCore.mLayers.SelectLayer(0);
+    mPeers.dayLight.mDayLight.CompleteFrameLoads();
+    mPeers.dayLight.mDayLight.DropBakedData();
+    mPeers.dayLight.mDayLight.mDataSize = 0;
+    mPeers.dayLight.mDayLight.mDataBaseOffset = 0;
+    mPeers.dayLight.mDayLight.mScenePath.clear();
     uint8_t dayLight = 0;
     file.LoadByte(dayLight);
     if (!fragment && dayLight > 0)
@@ -797,24 +797,24 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
         if (!CountFits(file, size, 1))
         {
             SLVLogger::Error("Scene file day-light data runs past its end: " + where);
-            mScene.Clear();
+            ClearScene();
             return damaged();
         }
         const int32_t start = file.GetPosition();
-        mScene.DayLight().mDayLight.mDataBaseOffset = start;
-        mScene.DayLight().mDayLight.mDataSize = size;
-        mScene.DayLight().mDayLight.Load(file, drivePath);
+        mPeers.dayLight.mDayLight.mDataBaseOffset = start;
+        mPeers.dayLight.mDayLight.mDataSize = size;
+        mPeers.dayLight.mDayLight.Load(file, drivePath);
         file.Seek(start + size);
     }
     if (file.ReadPastEnd())
     {
         SLVLogger::Error("Scene file body is damaged: " + where);
-        mScene.Clear();
+        ClearScene();
         return damaged();
     }
     if (createActivityAssemblies)
-        mScene.Lifecycle().CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
-    mScene.Services().SelectKelvanAssembly();
+        mPeers.lifecycle.CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
+    mPeers.services.SelectKelvanAssembly();
     return true;
 }
 

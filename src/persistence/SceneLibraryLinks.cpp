@@ -28,7 +28,6 @@ bool FindSceneFileBounds(bool workshop, const std::u16string& fileName, RectF& b
 void LinkSceneLibraries()
 {
     gSceneLibraryLinks.findSceneItem = FindSceneItem;
-    gSceneLibraryLinks.findBlueprintTexture = FindLibraryBlueprint;
     gFindSceneFileBounds = FindSceneFileBounds;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/UndoHistory.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintUndo.h"
 #include "physics/MO.h"
@@ -204,7 +205,7 @@ void SceneUndo::UndoAutoSave(const std::string& label, const std::string& catego
     }
     if (mCore.mEditWhat == EditWhatPS)
     {
-        const PS* ps = mCore.mEditedPS;
+        const PS* ps = mCopies.GetSelectedPS();
         if (ps && ps->mIncludeInScene)
             SceneUndoAutoSave("SCENE - " + label, category);
         return;

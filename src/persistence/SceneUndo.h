@@ -15,6 +15,7 @@ namespace SLV {
 class BlueprintUndo;
 class File;
 class PS;
+class SceneCopies;
 class SceneIdentity;
 class SceneSetUp;
 class SceneStatusLine;
@@ -50,12 +51,14 @@ class SceneUndo
 {
 public:
     SceneUndo(SceneCore& core, SceneIdentity& identity, SceneTerrain& terrain, SceneSetUp& setUp,
-              SceneStatusLine& statusLine, BlueprintUndo& blueprintUndo, const SceneSnapshotHooks& hooks)
+              SceneStatusLine& statusLine, SceneCopies& copies, BlueprintUndo& blueprintUndo,
+              const SceneSnapshotHooks& hooks)
         : mCore(core),
           mIdentity(identity),
           mTerrain(terrain),
           mSetUp(setUp),
           mStatusLine(statusLine),
+          mCopies(copies),
           mBlueprintUndo(blueprintUndo),
           mHooks(hooks)
     {
@@ -97,6 +100,9 @@ private:
     SceneTerrain& mTerrain;
     SceneSetUp& mSetUp;
     SceneStatusLine& mStatusLine;
+    // Finds the particle system being edited: an edit in its mode counts
+    // when that system belongs to the scene.
+    SceneCopies& mCopies;
     BlueprintUndo& mBlueprintUndo;
     SceneSnapshotHooks mHooks;
 };

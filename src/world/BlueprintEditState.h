@@ -1,7 +1,8 @@
 // What the blueprint editor keeps between frames: its sub-mode, the pointer
-// in the edited blueprint's frame and the state of a drag. The scene holds
-// it; the editor (editor/BlueprintEditor.h) changes it and the drawing reads
-// it. The save question is the scene's pending blueprint load.
+// in the edited blueprint's frame and the state of a drag. The blueprint
+// undo owner (persistence/BlueprintUndo.h) holds it; the editor
+// (editor/BlueprintEditor.h) changes it and the drawing reads it. The save
+// question is the scene's pending blueprint load.
 #pragma once
 
 #include <cstdint>

@@ -262,6 +262,13 @@ Layer* LayerList::GetLayer(int32_t index) const
     return position < mLayers.count ? mLayers.data[position] : nullptr;
 }
 
+void LayerList::SelectLayer(int32_t index)
+{
+    for (int32_t i = 0; i < mLayers.count; ++i)
+        if (mLayers.data[i]->mIndex == index)
+            mLayers.selected = i;
+}
+
 bool LayerList::AddTO(TO* to)
 {
     Layer* layer = GetLayer(to->mLayer);

@@ -115,6 +115,8 @@ public:
 
     // Null outside lowest..highest, or for a position past the list.
     Layer* GetLayer(int32_t index) const;
+    // The layer carrying that index becomes the selected one; none: no change.
+    void SelectLayer(int32_t index);
     int32_t GetCount() const { return mLayers.count; }
     bool AddTO(TO* to);
     bool RemoveTO(TO* to);

@@ -40,8 +40,41 @@ void SceneDrawing::UpdateMovedPSsInLayers()
         Layer* layer = mCore.mLayers.GetLayer(ps->mLayerIndex);
         if (!layer || !layer->mPSTree.Update(ps))
             mCore.mLayers.AddPS(ps);
+        ps->mReindexQueued = false;
     }
     moved.count = 0;
+}
+
+void SceneDrawing::QueuePSReindex(PS* ps)
+{
+    mCore.mPSsToReindex.Add(ps);
+}
+
+void SceneDrawing::UnqueuePSReindex(PS* ps)
+{
+    // Every occurrence goes: a PS queued twice must not outlive itself in the queue.
+    BasicArray<PS*>& queue = mCore.mPSsToReindex;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < queue.count; ++i)
+        if (queue.data[i] != ps)
+            queue.data[kept++] = queue.data[i];
+    queue.count = kept;
+}
+
+void SceneDrawing::ReindexQueuedPSs()
+{
+    BasicArray<PS*>& queue = mCore.mPSsToReindex;
+    LayerList& layers = mCore.mLayers;
+    for (int32_t i = 0; i < queue.count; ++i)
+    {
+        PS* ps = queue.data[i];
+        const int32_t index = ps->mLayerIndex;
+        if (layers.mLayers.count > 0 && index >= layers.mLowest && index <= layers.mHighest)
+            if (Layer* layer = layers.GetLayer(index))
+                layer->mPSTree.Update(ps);
+        ps->mReindexQueued = false;
+    }
+    queue.SetSize(0, queue.capacity);
 }
 
 void SceneDrawing::FreeRayGridTables()

@@ -1,7 +1,9 @@
 // What the world drawing keeps of a scene between frames: the ambient light,
 // the full-screen fade, the mini map, the scene map baked for zoomed-out
-// frames, the lights found in the view, the screen meshes and the ray
-// lights' tables; the drawing in render/draw/ reads and fills them.
+// frames, the lights found in the view, the screen meshes, the ray lights'
+// tables and the cross-fade switch; the drawing in render/draw/ reads and
+// fills them. Also the queue of particle systems re-filed in their layers
+// before a frame is drawn.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 namespace SLV {
 
 class Light;
+class PS;
 class SceneCameras;
 class RayGridTable;
 struct SceneCore;
@@ -30,8 +33,19 @@ public:
     bool IsZoomedOut();
     ColorRGBA GetAmbientLightColor() const;
     ColorRGBA GetFullScrFadeColor() const { return mFullScrFadeColor; }
-    // Particle systems that moved since the last drawn frame are re-filed in their layers.
+    // Particle systems whose layer quad-tree entries are refreshed before the
+    // next drawn frame (mPSsToReindex): each is queued once while its queued
+    // flag is set; a deleted one leaves the queue.
+    void QueuePSReindex(PS* ps);
+    void UnqueuePSReindex(PS* ps);
+    // The queue emptied: each entry refreshed in its layer's tree when the
+    // layer exists, and its queued flag cleared.
+    void ReindexQueuedPSs();
+    // The same for the drawn frame, filing a system its layer's tree lacks;
+    // the flags clear, so that the systems queue again when they next move.
     void UpdateMovedPSsInLayers();
+    // The transition to or from the menu cross-fades the two scenes.
+    bool mTransitionCrossFade = false;
     void FreeRayGridTables();
 
     ColorRGBAF mAmbientLightColor;

@@ -179,6 +179,31 @@ void SceneFields::OnZonesChanged()
     RestartFields(mZonesTimer);
 }
 
+void SceneFields::SortTOsByLayers()
+{
+    DefaultMan<TO>& tos = mTerrain.mTOs;
+    BasicArray<TO*> ordered;
+    for (int32_t i = 0; i < mCore.mLayers.mLayers.count; ++i)
+    {
+        const Layer& layer = *mCore.mLayers.mLayers.data[i];
+        for (int32_t k = 0; k < layer.mTOs.count; ++k)
+            ordered.Add(layer.mTOs.data[k]);
+    }
+    if (ordered.count != tos.count)
+    {
+        SLVLogger::Error("Terrain objects placement in layers error");
+        return;
+    }
+    const TO* selected = tos.selected >= 0 && tos.selected < tos.count ? tos.data[tos.selected] : nullptr;
+    for (int32_t i = 0; i < tos.count; ++i)
+        tos.data[i] = ordered.data[i];
+    tos.selected = 0;
+    for (int32_t i = 0; i < tos.count; ++i)
+        if (tos.data[i] == selected)
+            tos.selected = i;
+    mZoneListDirty = true;
+}
+
 void SceneFields::RebuildZoneList()
 {
     mZoneListDirty = false;

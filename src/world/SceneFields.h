@@ -35,6 +35,9 @@ public:
     void ComputeZonesGrid();
     void OnZonesChanged();
     void RebuildZoneList();
+    // Terrain objects in layer order; refused when the layers do not hold
+    // them all. The zone list, which keeps their indices, is rebuilt.
+    void SortTOsByLayers();
     void SetAmbientTemperatureMax(float value);
     void SetAmbientTemperatureMin(float value);
     void UpdateFieldTimers();

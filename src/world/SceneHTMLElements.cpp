@@ -7,7 +7,6 @@
 
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
-#include "render/Mesh.h"
 #include "script/LuaMan.h"
 #include "world/SceneCore.h"
 

@@ -109,4 +109,24 @@ void SceneIdentity::ClearAuthorStatistics()
     mEditSeconds = 0.0f;
 }
 
+const char* SceneIdentity::GetSceneTypeName() const
+{
+    return mCore.mIsMenuScene ? "Menu Scene" : "Game Scene";
+}
+
+std::string SceneIdentity::GetSceneFileName() const
+{
+    return mCore.mFileName.empty() ? mCore.mName : mCore.mFileName;
+}
+
+std::u16string SceneIdentity::GetSceneFolderName() const
+{
+    return u"Scenes\\" + StringToWString(GetSceneFileName());
+}
+
+std::u16string SceneIdentity::GetSceneBlueprintsFolder() const
+{
+    return u"Blueprints\\" + GetSceneFolderName();
+}
+
 }  // namespace SLV

@@ -46,6 +46,15 @@ public:
     std::string GetAuthorFolder() const;
     // No authors and no edits counted, for a scene cleared before a load.
     void ClearAuthorStatistics();
+    // "Menu Scene" or "Game Scene".
+    const char* GetSceneTypeName() const;
+    // The name of the scene's own file (mFileName), or mName when it has
+    // none: its folders and saves use it.
+    std::string GetSceneFileName() const;
+    // "Scenes\" + the scene's file name.
+    std::u16string GetSceneFolderName() const;
+    // The folder of the scene's own blueprints: "Blueprints\" + GetSceneFolderName.
+    std::u16string GetSceneBlueprintsFolder() const;
 
     std::string mDescription;
     std::string mGoal;
@@ -62,6 +71,8 @@ public:
     int32_t mEditCount = 0;
     float mEditSecondsPending = 0.0f;
     float mEditSeconds = 0.0f;
+    // Reported by the scene's Lua method WasLoadedFromMetaGame.
+    bool mLoadedFromMetaGame = true;
 
 private:
     SceneCore& mCore;

@@ -1,7 +1,8 @@
 // What a terrain object, an assembly or a player reads of the scene and
-// blueprint libraries, which live above world/: a table the libraries fill in
-// when the first one is made, replaceable in a test. Without libraries
-// nothing is found.
+// blueprint libraries, which live above world/: a table replaceable in a
+// test. The libraries fill in the scene items when the first one is made;
+// the scene fills in the blueprint lookup, which asks its files whether it
+// carries its own blueprints. Without libraries nothing is found.
 #pragma once
 
 #include <cstdint>

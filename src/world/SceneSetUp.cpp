@@ -264,6 +264,11 @@ void SceneSetUp::Resume()
     mCore.mPaused = false;
 }
 
+const char* SceneSetUp::GetPausedIcoFN() const
+{
+    return mCore.mPaused ? "Editor\\btn_pause.png" : "Editor\\btn_play.png";
+}
+
 void SceneSetUp::RebuildWorldGridTerrain()
 {
     WorldGrid& grid = mCore.mWorldGrid;

@@ -66,6 +66,8 @@ public:
     void RunPostLoadStages();
     void PausePlaySwitch();
     void Resume();
+    // The editor's pause button for the state the switch would change.
+    const char* GetPausedIcoFN() const;
     void RebuildWorldGridTerrain();
     void RecomputeTerrain(bool allowAutoPause);
     void OnTerrainChanged();

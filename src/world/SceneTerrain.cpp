@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "particles/PS.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/LayerList.h"
+#include "world/Light.h"
 #include "world/TO.h"
 #include "world/Water.h"
 
@@ -117,6 +119,67 @@ RectF SceneTerrain::GetTerrainRect() const
         for (int32_t i = 0; i < tos.count; ++i)
             UniteBounds(total, TOBounds(*tos.data[i]));
     return total;
+}
+
+RectF SceneTerrain::GetLightsRect() const
+{
+    RectF total;
+    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+        UniteBounds(total, mCore.mLights.GetAt(i)->ComputeBounds());
+    return total;
+}
+
+RectF SceneTerrain::GetPSsRect() const
+{
+    RectF total;
+    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
+        UniteBounds(total, mCore.mPSs.mPSs.data[i]->GetBounds());
+    return total;
+}
+
+RectF SceneTerrain::GetSceneRect() const
+{
+    RectF total = GetTerrainRect();
+    const RectF lights = GetLightsRect();
+    if (IsEmptyBounds(total))
+        total = lights;
+    else if (!IsEmptyBounds(lights))
+        UniteBounds(total, lights);
+    if (IsEmptyBounds(total))
+        total = GetPSsRect();
+    return total;
+}
+
+bool SceneTerrain::GetLayerType1TerrainRect(RectF& out) const
+{
+    bool found = false;
+    for (int32_t i = 0; i < mCore.mLayers.mLayers.count; ++i)
+    {
+        const Layer& layer = *mCore.mLayers.mLayers.data[i];
+        if (layer.mLightingType != 1)
+            continue;
+        for (int32_t k = layer.mTOs.count - 1; k >= 0; --k)
+        {
+            UniteBounds(out, TOBounds(*layer.mTOs.data[k]));
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool SceneTerrain::IsInIncludedGroup(BasicArray<int32_t> SceneGroup::*list, int32_t editId) const
+{
+    for (int32_t i = 0; i < mGroups.count; ++i)
+    {
+        const SceneGroup& group = *mGroups.data[i];
+        if (!group.mIncludeWhenSceneIsImported)
+            continue;
+        const BasicArray<int32_t>& ids = group.*list;
+        for (int32_t k = 0; k < ids.count; ++k)
+            if (ids.data[k] == editId)
+                return true;
+    }
+    return false;
 }
 
 }  // namespace SLV

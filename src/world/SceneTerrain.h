@@ -1,6 +1,7 @@
 // The scene's terrain objects and water bodies, and what the scene does with
 // them each update: terrain lines re-entered into the world grid when an
-// object's lines changed, and the editor's frame counters.
+// object's lines changed, and the editor's frame counters; the bounds of the
+// scene's content, and the editor's groups.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
 #include "world/SceneCore.h"
+#include "world/SceneTypes.h"
 
 namespace SLV {
 
@@ -41,6 +43,18 @@ public:
     // The world grid's terrain cells once set up; before that the bounds of
     // the objects in layers that do not scroll apart, or of all of them.
     RectF GetTerrainRect() const;
+    // The union of the lights' lit areas, of the particle systems' bounds,
+    // and the scene's: the terrain's, with the lights', else the PSs'.
+    RectF GetLightsRect() const;
+    RectF GetPSsRect() const;
+    RectF GetSceneRect() const;
+    // Adds the objects of the layers lit as type 1 to out; false when there are none.
+    bool GetLayerType1TerrainRect(RectF& out) const;
+    // A group that a scene import takes along lists the edit id (in its list
+    // of terrain objects, lights, or the one named).
+    bool IsTOInIncludedGroup(int32_t editId) const { return IsInIncludedGroup(&SceneGroup::mTOs, editId); }
+    bool IsLightInIncludedGroup(int32_t editId) const { return IsInIncludedGroup(&SceneGroup::mLights, editId); }
+    bool IsInIncludedGroup(BasicArray<int32_t> SceneGroup::*list, int32_t editId) const;
 
     SceneCore& mCore;
     DefaultMan<TO> mTOs;
@@ -51,6 +65,8 @@ public:
     bool mTOOrderChanged = false;
     // The world grid the lines go into: the scene's own unless set otherwise; not owned.
     WorldGrid* mWorldGrid = nullptr;
+    // The editor's named groups of terrain objects, entries, PSs and lights (by edit id).
+    DefaultMan<SceneGroup> mGroups;
 
 private:
     void RemoveFromGrid(TO& object);

@@ -31,11 +31,8 @@
 #include "steam/SteamService.h"
 #include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
-#include "game/FrameClock.h"
-#include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
-#include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -100,7 +100,7 @@ TEST_F(DemoFrameTest, PlayFrameAtThePlayerShowsTheWorld)
     Camera& camera = s.Cameras().mGameCamera;
     camera.mPosition = camera.mPositionTarget = player->GetApproxPos();
     camera.ComputeViewRect();
-    s.UpdateLayersForCamera();
+    s.Stepping().UpdateLayersForCamera();
     for (int i = 0; i < 3; ++i)
         DrawFrame();
 

@@ -191,7 +191,7 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     Scene& s = *mScene;
     const int32_t tos = s.Terrain().mTOs.count;
     const int32_t layers = s.mLayers.GetCount();
-    const int32_t groups = s.mGroups.count;
+    const int32_t groups = s.Terrain().mGroups.count;
     int32_t sceneLights = 0;
     for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
         sceneLights += s.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
@@ -212,7 +212,7 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     ASSERT_TRUE(s.FileIO().LoadScene(u"Roduriv", false, true, false, false));
     EXPECT_EQ(s.Terrain().mTOs.count, tos);
     EXPECT_EQ(s.mLayers.GetCount(), layers);
-    EXPECT_EQ(s.mGroups.count, groups);
+    EXPECT_EQ(s.Terrain().mGroups.count, groups);
     int32_t lights = 0;
     for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
         lights += s.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;

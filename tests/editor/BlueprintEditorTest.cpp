@@ -14,6 +14,7 @@
 #include "persistence/SceneUndo.h"
 #include "persistence/UndoFixture.h"
 #include "ui/EditWindow.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV::test {
 namespace {
@@ -90,7 +91,7 @@ protected:
                                  "BLUEPRINT EDITOR (F4)", false));
     }
 
-    BlueprintEditState& State() const { return mScene->mBlueprintEdit; }
+    BlueprintEditState& State() const { return mScene->EditedBlueprint().mBlueprintEdit; }
     BlueprintMO& Entry(int32_t index) const { return *Edited().mBlueprint.mMOs.data[index]; }
     int32_t Snapshots() const { return Edited().mUndoHistory.GetCount(); }
     // One editor frame: the buttons take the pointer, then the keys and mouse.

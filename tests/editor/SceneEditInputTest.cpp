@@ -556,7 +556,7 @@ TEST_F(SceneEditInputTest, ANewObjectTakesThePlacingSizeAndAngleLessTheCamera)
     mOptions->mTOsPlacingSizeMin = mOptions->mTOsPlacingSizeMax = VectorF(150, 150);
     mOptions->mTOsPlacingOrientationMin = mOptions->mTOsPlacingOrientationMax = 30.0f;
     mScene->Cameras().mEditCamera.mOrientationAngle = Angle::FromRadians(10.0f * degree);
-    mScene->SelectLayer(0);
+    mScene->mLayers.SelectLayer(0);
     SceneTransforms transforms = SceneTransforms::Of(*mScene);
     DefaultMan<TO>& tos = mScene->Terrain().mTOs;
 

@@ -19,6 +19,7 @@
 #include "world/SceneTypes.h"
 #include "world/Water.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneTerrain.h"
 
 namespace SLV {
 namespace {
@@ -41,8 +42,8 @@ protected:
         mJointsBefore = scene.mJoints.count;
         mPSsBefore = scene.mPSs.mPSs.count;
         mWatersBefore = scene.Terrain().mWaters.count;
-        scene.mGroups.DeleteAll();
-        scene.mGroups.selected = -1;
+        scene.Terrain().mGroups.DeleteAll();
+        scene.Terrain().mGroups.selected = -1;
         // Earlier cases leave redo snapshots that a new point would drop.
         scene.Undo().mUndo.Empty();
         scene.mLights.mLights.selected = -1;
@@ -61,7 +62,7 @@ protected:
         DefaultMan<Water>& waters = scene.Terrain().mWaters;
         while (waters.count > mWatersBefore)
             waters.Delete(waters.count - 1);
-        scene.mGroups.DeleteAll();
+        scene.Terrain().mGroups.DeleteAll();
         scene.mEditWhat = EditWhatScene;
         EditInputFixture::TearDown();
     }
@@ -380,7 +381,7 @@ TEST_F(SceneEditModesTest, ShiftCtrlClickSelectsTheGroupsOfTheObjectInTurn)
     // Group 0 holds a and b, group 1 a and c.
     for (const std::vector<TO*>& members : {std::vector<TO*>{a, b}, std::vector<TO*>{a, c}})
     {
-        SceneGroup* group = mScene->mGroups.AddNew();
+        SceneGroup* group = mScene->Terrain().mGroups.AddNew();
         for (TO* to : members)
             group->mTOs.Add(to->mSceneId);
     }
@@ -409,7 +410,7 @@ TEST_F(SceneEditModesTest, ShiftCtrlClickSelectsTheGroupsOfTheObjectInTurn)
     TO* lost = AddRock(VectorF(40, 40), false);
     lost->mSceneId = mScene->mNextEditId++;
     lost->mLayer = 99;
-    mScene->mGroups.AddNew()->mTOs.Add(lost->mSceneId);
+    mScene->Terrain().mGroups.AddNew()->mTOs.Add(lost->mSceneId);
     groupClick(VectorF(40, 40), false);
     EXPECT_FALSE(lost->mSelected);
     PS* stray = mScene->mPSs.AddPS();

@@ -33,8 +33,8 @@ protected:
         mScene->mEditWhat = 0;
         mScene->mPaused = true;
         mScene->mTerrainChangedWhilePaused = false;
-        mScene->mGroups.DeleteAll();
-        mScene->mGroups.selected = -1;
+        mScene->Terrain().mGroups.DeleteAll();
+        mScene->Terrain().mGroups.selected = -1;
         mTOsBefore = mScene->Terrain().mTOs.count;
         mLightsBefore = mScene->mLights.GetCount();
     }
@@ -54,8 +54,8 @@ protected:
             scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
         }
         scene.mChangedLights.SetSize(0, scene.mChangedLights.capacity);
-        scene.mGroups.DeleteAll();
-        scene.mGroups.selected = -1;
+        scene.Terrain().mGroups.DeleteAll();
+        scene.Terrain().mGroups.selected = -1;
         scene.mLayers.ResetToDefaults();
     }
 
@@ -320,7 +320,7 @@ TEST_F(SceneLayersEditTest, GroupsSelectTheirRemainingMembers)
     TO* outside = AddTO(0, false);
     SceneLayersEdit edit = Edit();
     edit.GroupsAdd();
-    ASSERT_EQ(mScene->mGroups.count, 1);
+    ASSERT_EQ(mScene->Terrain().mGroups.count, 1);
     EXPECT_EQ(edit.GroupsGetInArray(), "['%28no%20name%29%20%282%2C0%2C0%2C0%29']");
     EXPECT_EQ(edit.GroupsGetColorsInArray(), "['%231E3B2B']");
     EXPECT_EQ(edit.FindGroupOfObject(b->mSceneId, false), 0);
@@ -354,7 +354,7 @@ TEST_F(SceneLayersEditTest, GroupsSelectTheirRemainingMembers)
         }
     EXPECT_TRUE(edit.GroupHasNoObjects(0));
     edit.RemoveEmptyGroups();
-    EXPECT_EQ(mScene->mGroups.count, 0);
+    EXPECT_EQ(mScene->Terrain().mGroups.count, 0);
 
     // Bad indexes: neutral answers.
     EXPECT_FALSE(edit.GroupsSelect(3, false));
@@ -402,7 +402,7 @@ TEST_F(SceneLayersEditTest, GroupListRoundTripsByteForByte)
     for (bool xml : {false, true})
     {
         SCOPED_TRACE(xml ? "XML" : "binary");
-        DefaultMan<SceneGroup>& groups = mScene->mGroups;
+        DefaultMan<SceneGroup>& groups = mScene->Terrain().mGroups;
         FillGroups(groups);
         File out;
         if (xml)
@@ -444,7 +444,7 @@ TEST_F(SceneLayersEditTest, GroupListRoundTripsByteForByte)
 
 TEST_F(SceneLayersEditTest, DamagedGroupListsAreRefused)
 {
-    DefaultMan<SceneGroup>& groups = mScene->mGroups;
+    DefaultMan<SceneGroup>& groups = mScene->Terrain().mGroups;
     // A version-0 group has no include flag: it reads as off. Its selected
     // index names no group: nothing is selected.
     File old;

@@ -37,8 +37,8 @@ protected:
         mScene->mEditMode = true;
         mScene->mPaused = true;
         mScene->Cameras().mEditCamera.mOrientationAngle = Angle();
-        mScene->mGroups.DeleteAll();
-        mScene->mGroups.selected = -1;
+        mScene->Terrain().mGroups.DeleteAll();
+        mScene->Terrain().mGroups.selected = -1;
         mTOsBefore = mScene->Terrain().mTOs.count;
         mLightsBefore = mScene->mLights.GetCount();
     }
@@ -57,8 +57,8 @@ protected:
             scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
         }
         scene.mChangedLights.SetSize(0, scene.mChangedLights.capacity);
-        scene.mGroups.DeleteAll();
-        scene.mGroups.selected = -1;
+        scene.Terrain().mGroups.DeleteAll();
+        scene.Terrain().mGroups.selected = -1;
         scene.mLayers.ResetToDefaults();
     }
 
@@ -156,13 +156,13 @@ TEST_F(SceneTOEditTest, DeletingMovesTheCurrentEntryToAnUnselectedObject)
 TEST_F(SceneTOEditTest, DeletingTheLastMembersRemovesTheGroup)
 {
     TO* member = AddTO(0, RectF(0, 0, 1, 1), true);
-    SceneGroup* group = mScene->mGroups.AddNew();
+    SceneGroup* group = mScene->Terrain().mGroups.AddNew();
     group->mTOs.Add(member->mSceneId);
-    SceneGroup* other = mScene->mGroups.AddNew();
+    SceneGroup* other = mScene->Terrain().mGroups.AddNew();
     other->mTOs.Add(AddTO(0, RectF(5, 5, 6, 6), false)->mSceneId);
     Edit().DeleteSelected();
-    ASSERT_EQ(mScene->mGroups.count, 1);
-    EXPECT_EQ(mScene->mGroups.data[0], other);
+    ASSERT_EQ(mScene->Terrain().mGroups.count, 1);
+    EXPECT_EQ(mScene->Terrain().mGroups.data[0], other);
 }
 
 TEST_F(SceneTOEditTest, LayerMovesStopAtTheOutermostLayers)

@@ -37,6 +37,7 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/BlueprintEditState.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 namespace {
@@ -471,14 +472,14 @@ TEST_F(DragDropCopyTest, APictureDroppedOnTheBlueprintEditorBecomesAnObject)
     textures.mSelectedTexture = u"Rocks\\grey.png";
     ASSERT_TRUE(Window(EditWindow::KindBlueprintEditor, 0, Height, 400, 300));
     Drag(FileTypeTexture, 200, Height - 150);
-    scene.mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
+    scene.EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
     DefaultMan<BlueprintMO>& objects = scene.mEditAssembly->mBlueprint.mMOs;
     const int32_t before = objects.count;
 
     Calls().DropFileToBPEditor();
     ASSERT_EQ(objects.count, before + 1);
     EXPECT_EQ(objects.data[objects.selected]->mTextureFile, "Rocks\\grey.png");
-    EXPECT_EQ(scene.mBlueprintEdit.mEditWhat, BlueprintEditState::Objects);
+    EXPECT_EQ(scene.EditedBlueprint().mBlueprintEdit.mEditWhat, BlueprintEditState::Objects);
     EXPECT_FALSE(scene.mEditAssembly->mUndoSerieOpen) << "the drop's undo series is closed";
     objects.RemoveAt(objects.selected);
 }

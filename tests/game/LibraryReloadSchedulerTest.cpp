@@ -29,6 +29,7 @@
 #include "render/Picture.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
+#include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -174,7 +175,7 @@ TEST_F(LibraryReloadSchedulerTest, ABlueprintRescanRefreshesTheScenesReferences)
     const std::string savedName = scene.mName, savedFile = scene.mFileName;
     scene.mName = "ReloadTest" + std::to_string(getpid());
     scene.mFileName.clear();
-    const std::string folder = win::NativePath(ResolvePath(u"DATA:" + GetSceneBlueprintsFolder(scene)));
+    const std::string folder = win::NativePath(ResolvePath(u"DATA:" + scene.Identity().GetSceneBlueprintsFolder()));
     for (bool present : {false, true})
     {
         SCOPED_TRACE(present);
@@ -184,7 +185,7 @@ TEST_F(LibraryReloadSchedulerTest, ABlueprintRescanRefreshesTheScenesReferences)
         Reloads().RestartReloadTimer(LibSceneBPs);
         Reloads().ProcessLibraryReloads(0.2f, false);
         EXPECT_EQ(scene.FileIO().mIncludeBlueprints, present);
-        EXPECT_EQ(sceneBPs.mFolder, GetSceneBlueprintsFolder(scene));
+        EXPECT_EQ(sceneBPs.mFolder, scene.Identity().GetSceneBlueprintsFolder());
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);

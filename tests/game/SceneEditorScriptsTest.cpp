@@ -19,9 +19,14 @@
 #include "common/SharedGame.h"
 #include "editor/DropFiles.h"
 #include "editor/SceneEditorCalls.h"
+#include "game/EditingSwitches.h"
 #include "foundation/Drives.h"
 #include "gameplay/SceneContent.h"
+#include "gameplay/SceneCopies.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
 #include "persistence/SceneFileIO.h"
+#include "persistence/SceneUndo.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
@@ -436,6 +441,75 @@ TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
     EXPECT_EQ(list.front(), '[');
     mScene->Content().DeleteMO(unnamed);
     mScene->Content().DeleteMO(named);
+}
+
+// The game's particle-system switches take the system the editor resolves:
+// with no system put into editing directly, the scene list's selection, and
+// a selected child in its place while it belongs to that system.
+TEST_F(SceneEditorScripts, TheSceneListsSelectedPSIsTheOneTheSwitchesEdit)
+{
+    Scene& scene = *mScene;
+    ASSERT_EQ(scene.mEditedPS, nullptr);
+    PS* root = scene.mPSs.AddPS();
+    ASSERT_NE(root, nullptr);
+    PS* child = root->mChildPSs.AddNew();
+    child->mParentPS = root;
+    PS* grandchild = child->mChildPSs.AddNew();
+    grandchild->mParentPS = child;
+    const int32_t selectedBefore = scene.mPSs.mPSs.selected;
+    scene.mPSs.mPSs.selected = scene.mPSs.mPSs.count - 1;
+
+    EXPECT_EQ(scene.Copies().GetSelectedPS(), root);
+    mGame->mEditingSwitches->GoEditChildPSInTree(2);
+    EXPECT_EQ(scene.mEditChildPS, grandchild);
+    EXPECT_EQ(scene.Copies().GetSelectedPS(), grandchild);
+    // The index still counts from the root while a child is selected.
+    mGame->mEditingSwitches->GoEditChildPSInTree(1);
+    EXPECT_EQ(scene.mEditChildPS, child);
+    mGame->mEditingSwitches->GoEditParentPS();
+    EXPECT_EQ(scene.Copies().GetSelectedPS(), root);
+
+    // Another system selected in the list: the old child no longer counts.
+    scene.mPSs.mPSs.selected = -1;
+    EXPECT_EQ(scene.Copies().GetSelectedPS(), nullptr);
+    EXPECT_EQ(scene.mEditChildPS, nullptr);
+
+    scene.mPSs.mPSs.selected = selectedBefore;
+    scene.Content().DeletePS(root);
+}
+
+// An edit in the particle-system mode is undoable when the system the
+// editor edits, here the scene list's selection, belongs to the scene.
+TEST_F(SceneEditorScripts, AnEditOfTheListsSelectedScenePSIsUndoable)
+{
+    Scene& scene = *mScene;
+    ASSERT_EQ(scene.mEditedPS, nullptr);
+    PS* ps = scene.mPSs.AddPS();
+    ASSERT_NE(ps, nullptr);
+    const int32_t selectedBefore = scene.mPSs.mPSs.selected;
+    const int32_t editWhatBefore = scene.mEditWhat;
+    scene.mPSs.mPSs.selected = scene.mPSs.mPSs.count - 1;
+    scene.mEditWhat = EditWhatPS;
+
+    struct Case
+    {
+        const char* name;
+        bool inScene;
+        int32_t steps;
+    };
+    const Case cases[] = {{"a scene PS", true, 1}, {"an assembly's PS", false, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ps->mIncludeInScene = c.inScene;
+        const int32_t before = scene.Undo().mUndo.GetCount();
+        scene.Undo().UndoAutoSave("edit");
+        EXPECT_EQ(scene.Undo().mUndo.GetCount() - before, c.steps);
+    }
+
+    scene.mEditWhat = editWhatBefore;
+    scene.mPSs.mPSs.selected = selectedBefore;
+    scene.Content().DeletePS(ps);
 }
 
 }  // namespace

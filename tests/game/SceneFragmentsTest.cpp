@@ -306,7 +306,7 @@ TEST_F(SceneFragmentsTest, IngredientWithoutIncludedGroupsAddsOnlyMissingSoundSe
     Scene& scene = GameScene();
     const TO* to = AddTO(VectorF(10.0f, 10.0f), VectorF(2.0f, 2.0f));
     const Light* light = AddLight(VectorF(12.0f, 10.0f), 0.0f);
-    SceneGroup* group = scene.mGroups.AddNew();
+    SceneGroup* group = scene.Terrain().mGroups.AddNew();
     group->mName = "kept out";
     group->mTOs.Add(to->mSceneId);
     group->mLights.Add(light->mSceneID);
@@ -324,7 +324,7 @@ TEST_F(SceneFragmentsTest, IngredientWithoutIncludedGroupsAddsOnlyMissingSoundSe
     ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName + ".png"), true, true, true));
     EXPECT_EQ(scene.Terrain().mTOs.count, 0);
     EXPECT_EQ(scene.mLights.GetCount(), 0);
-    EXPECT_EQ(scene.mGroups.count, 0) << "nothing came, so no group is made";
+    EXPECT_EQ(scene.Terrain().mGroups.count, 0) << "nothing came, so no group is made";
     const SoundSetMan& now = scene.Sounds().mSoundSets;
     ASSERT_EQ(now.count, 2);
     EXPECT_EQ(now.data[0]->mName, "Shared");
@@ -341,8 +341,8 @@ TEST_F(SceneFragmentsTest, IngredientWithoutIncludedGroupsAddsOnlyMissingSoundSe
     // Once its group is included, the same ingredient brings its objects.
     scene.Clear();
     ASSERT_TRUE(game.mCopyScene.FileIO().LoadScene(win::Utf8ToUtf16(mName + ".png"), false, false, false, false));
-    ASSERT_EQ(game.mCopyScene.mGroups.count, 1);
-    game.mCopyScene.mGroups.data[0]->mIncludeWhenSceneIsImported = 1;
+    ASSERT_EQ(game.mCopyScene.Terrain().mGroups.count, 1);
+    game.mCopyScene.Terrain().mGroups.data[0]->mIncludeWhenSceneIsImported = 1;
     File picture;
     const std::vector<uint8_t> pixels(4 * 4 * 4, 255);
     ASSERT_TRUE(EncodePNG(pixels.data(), VectorI(4, 4), true, VectorI(), &picture, nullptr));
@@ -361,16 +361,16 @@ TEST_F(SceneFragmentsTest, EachSpawnMakesOneGroupNamedAfterTheFragment)
     AddTO(OnCircle(60.0f, 1.0f), VectorF(2.0f, 2.0f));
     AddLight(OnCircle(60.0f, 1.1f), 0.0f);
     SaveSelectionAsFragment(mName);
-    scene.mGroups.DeleteAll();
-    scene.mGroups.selected = -1;
+    scene.Terrain().mGroups.DeleteAll();
+    scene.Terrain().mGroups.selected = -1;
 
     scene.mDrawOptions.mAddSceneFragmentToGroups = true;
     scene.EditorState().mEditInput.mPointerWorld = OnCircle(60.0f, -2.0f);
     for (int spawn = 1; spawn <= 2; ++spawn)
     {
         ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName), false, false, false));
-        ASSERT_EQ(scene.mGroups.count, spawn);
-        const SceneGroup& group = *scene.mGroups.data[scene.mGroups.selected];
+        ASSERT_EQ(scene.Terrain().mGroups.count, spawn);
+        const SceneGroup& group = *scene.Terrain().mGroups.data[scene.Terrain().mGroups.selected];
         EXPECT_EQ(group.mName, mName);
         ASSERT_EQ(group.mTOs.count, 1) << "spawn " << spawn;
         EXPECT_EQ(group.mTOs.data[0], SelectedTOs()[0]->mSceneId) << "spawn " << spawn;
@@ -379,7 +379,7 @@ TEST_F(SceneFragmentsTest, EachSpawnMakesOneGroupNamedAfterTheFragment)
 
     scene.mDrawOptions.mAddSceneFragmentToGroups = false;
     ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName), false, false, false));
-    EXPECT_EQ(scene.mGroups.count, 2);
+    EXPECT_EQ(scene.Terrain().mGroups.count, 2);
 }
 
 // A name that is no fragment or scene file on the drive: false, and the
@@ -414,7 +414,7 @@ TEST_F(SceneFragmentsTest, AFileThatLoadsNeitherWayChangesNothing)
         EXPECT_EQ(scene.Terrain().mTOs.count, 1) << c.name;
         EXPECT_TRUE(scene.Terrain().mTOs.data[0]->mSelected) << c.name;
         EXPECT_EQ(scene.mLights.GetCount(), 0) << c.name;
-        EXPECT_EQ(scene.mGroups.count, 0) << c.name;
+        EXPECT_EQ(scene.Terrain().mGroups.count, 0) << c.name;
     }
 }
 

@@ -42,6 +42,7 @@
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 namespace {
@@ -340,7 +341,7 @@ TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
 TEST_F(SceneScriptObject, BlueprintEditingModes)
 {
     ASSERT_NE(gSLVOptions, nullptr);
-    int32_t& mode = mScene->mBlueprintEdit.mEditWhat;
+    int32_t& mode = mScene->EditedBlueprint().mBlueprintEdit.mEditWhat;
     struct Case
     {
         const char* call;
@@ -593,19 +594,19 @@ TEST_F(SceneScriptObject, GroupsAndMetaMapObjectsThroughTheEditor)
     ASSERT_NE(light, nullptr);
     light->mSelected = true;
     light->mIncludeInScene = true;
-    const int32_t groupsBefore = mScene->mGroups.count;
+    const int32_t groupsBefore = mScene->Terrain().mGroups.count;
     Run("scene:GroupsAdd() scene:GroupsRename('G1')");
-    ASSERT_EQ(mScene->mGroups.count, groupsBefore + 1);
+    ASSERT_EQ(mScene->Terrain().mGroups.count, groupsBefore + 1);
     EXPECT_EQ(Run("return scene:GroupsGetName()"), "G1");
     EXPECT_NE(Run("return scene:GroupsGetInArray()").find("'G1%20%282%2C0%2C0%2C1%29'"), std::string::npos);
     Run("scene:GroupsSetIncludeWhenSceneIsImported(true)");
     EXPECT_NE(Run("return scene:GroupsGetColorsInArray()").find("'%231E3B2B'"), std::string::npos);
     a->mSelected = false;
-    EXPECT_EQ(Run("return scene:GroupsSelect(" + std::to_string(mScene->mGroups.count - 1) + ")"), "true");
+    EXPECT_EQ(Run("return scene:GroupsSelect(" + std::to_string(mScene->Terrain().mGroups.count - 1) + ")"), "true");
     EXPECT_TRUE(a->mSelected);
     EXPECT_EQ(Run("return scene:GroupsSelect(99)"), "false");
     Run("scene:GroupsDel()");
-    EXPECT_EQ(mScene->mGroups.count, groupsBefore);
+    EXPECT_EQ(mScene->Terrain().mGroups.count, groupsBefore);
     mScene->Content().DeleteLight(light);
 
     // A meta-map object centred on the point with the name as its zone; the last one goes first.

@@ -12,6 +12,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameDriver.h"
 #include "game/SceneSwitcher.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(SceneSwitchingTest, ALoadAndASwitchInOneUpdateSwitchAfterTheLoad)
 TEST_F(SceneSwitchingTest, LoadingTheSameSceneOnlyIfDifferentLoadsNothing)
 {
     SLVGame& game = *mGame;
-    const std::string name = SceneSwitcher::GetSceneFileName(game.mGameScene);
+    const std::string name = game.mGameScene.Identity().GetSceneFileName();
     Run("slv:LoadGameScene('" + name + "', true, false)");
     EXPECT_EQ(game.mSceneSwitcher->GetPendingSceneName(), "");
     game.mSceneSwitcher->UpdateSceneSwitch();
@@ -106,7 +107,7 @@ TEST_F(SceneSwitchingTest, OnlyTheStepMayResetTheUserConfiguration)
 TEST_F(SceneSwitchingTest, LoadedAndPlayingOnlyAfterTheFirstStep)
 {
     SLVGame& game = *mGame;
-    const std::string name = SceneSwitcher::GetSceneFileName(game.mGameScene);
+    const std::string name = game.mGameScene.Identity().GetSceneFileName();
     game.mGameScene.mFrame = 0;
     game.mGameScene.mTime = 0.0f;
     EXPECT_FALSE(Answer("slv:GetGameSceneLoadedAndPlaying('" + name + "')"));

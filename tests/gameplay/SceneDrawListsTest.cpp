@@ -193,7 +193,7 @@ TEST_F(SceneDrawListsTest, ClonedLightsKeepAnEditIdOnlyWhileItIsFree)
     EXPECT_GE(collided->mSceneID, 20);
     EXPECT_EQ(free->mSceneID, 9);
     EXPECT_TRUE(collided->mIncludeInScene && free->mIncludeInScene);
-    EXPECT_TRUE(s.IsEditIdUnique(collided->mSceneID, collided));
+    EXPECT_TRUE(s.Content().IsEditIdUnique(collided->mSceneID, collided));
 }
 
 TEST_F(SceneDrawListsTest, ClonedPSsTakeTheirRecordAndAFreeEditId)

@@ -46,7 +46,7 @@ TEST(ScenePSCopy, ACopyReadsTheCachedOrTheCurrentRecordAndIsAWorldPSOfItsOwn)
         EXPECT_EQ(copy->GetPositionValue(), c.position) << c.useStateFile;
         // The record carries the source's edit-ID; the copy must not keep it.
         EXPECT_NE(copy->mSceneID, source->mSceneID);
-        EXPECT_TRUE(scene.IsEditIdUnique(copy->mSceneID, copy));
+        EXPECT_TRUE(scene.Content().IsEditIdUnique(copy->mSceneID, copy));
         EXPECT_TRUE(copy->mIncludeInScene);
         EXPECT_EQ(copy->mScene, &scene);
     }

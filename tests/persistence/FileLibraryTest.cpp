@@ -131,10 +131,10 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     scene.FileIO().mIncludeBlueprints = false;
     StringArray names;
     // A blueprint in both libraries is listed once, where it first appears.
-    GetBlueprintsWithTags(scene, {"vehicle", "", "", ""}, names);
+    GetBlueprintsWithTags(scene.FileIO(), {"vehicle", "", "", ""}, names);
     ASSERT_EQ(names.count, 1);
     EXPECT_EQ(names.strings[0], "Rover");
-    GetBlueprintsWithTags(scene, {"", "", "", ""}, names);
+    GetBlueprintsWithTags(scene.FileIO(), {"", "", "", ""}, names);
     ASSERT_EQ(names.count, 2);
     EXPECT_EQ(names.strings[0], "Rover");
     EXPECT_EQ(names.strings[1], "Rock");
@@ -148,18 +148,21 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     own.Load(Folder("Scene"), u"*.png");
     gSceneBPLib = &own;
     scene.FileIO().mIncludeBlueprints = true;
-    GetBlueprintsWithTags(scene, {"vehicle", "", "", ""}, names);
+    GetBlueprintsWithTags(scene.FileIO(), {"vehicle", "", "", ""}, names);
     ASSERT_EQ(names.count, 2);
     EXPECT_EQ(names.strings[0], "Cart");
     EXPECT_EQ(names.strings[1], "Rover");
-    GetBlueprintsWithTags(scene, {"", "", "", ""}, names);
+    GetBlueprintsWithTags(scene.FileIO(), {"", "", "", ""}, names);
     ASSERT_EQ(names.count, 3);
     EXPECT_EQ(names.strings[2], "Rock") << "the main library last";
+    // The lookup by title asks the scene's own files, and finds its own first.
+    std::u16string path;
+    int32_t kind = 0;
+    EXPECT_TRUE(FindBlueprintTexture(&scene, "Rover", path, kind, nullptr));
+    EXPECT_EQ(kind, 3);
     scene.FileIO().mIncludeBlueprints = false;
     gSceneBPLib = nullptr;
 
-    std::u16string path;
-    int32_t kind = 0;
     EXPECT_TRUE(FindBlueprintTexture(&scene, "Rover", path, kind, nullptr));
     EXPECT_EQ(kind, 1);
     EXPECT_TRUE(FindBlueprintTexture(&scene, "Rock", path, kind, nullptr));

@@ -32,10 +32,10 @@
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
-#include "gameplay/SceneServices.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
+#include "world/SceneTerrain.h"
 
 namespace SLV {
 namespace {
@@ -202,8 +202,8 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         scene.Fields().mAmbientTemperatureMin = -4.0f;
         scene.EditorState().mSelection.mTOCount = 3;
         scene.EditorState().mSelection.mToolBarShown = true;
-        scene.mGroups.DeleteAll();
-        SceneGroup* group = scene.mGroups.AddNew();
+        scene.Terrain().mGroups.DeleteAll();
+        SceneGroup* group = scene.Terrain().mGroups.AddNew();
         group->mName = "walls";
         group->mLights.Add(4);
         group->mIncludeWhenSceneIsImported = 0;
@@ -252,11 +252,11 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         EXPECT_TRUE(read.Fields().mLightHeatingOrCoolingON);
         EXPECT_EQ(read.EditorState().mSelection.mTOCount, 3);
         EXPECT_TRUE(read.EditorState().mSelection.mToolBarShown);
-        ASSERT_EQ(read.mGroups.count, 1);
-        EXPECT_EQ(read.mGroups.data[0]->mName, "walls");
-        ASSERT_EQ(read.mGroups.data[0]->mLights.count, 1);
-        EXPECT_EQ(read.mGroups.data[0]->mLights.data[0], 4);
-        EXPECT_EQ(read.mGroups.data[0]->mIncludeWhenSceneIsImported, 0);
+        ASSERT_EQ(read.Terrain().mGroups.count, 1);
+        EXPECT_EQ(read.Terrain().mGroups.data[0]->mName, "walls");
+        ASSERT_EQ(read.Terrain().mGroups.data[0]->mLights.count, 1);
+        EXPECT_EQ(read.Terrain().mGroups.data[0]->mLights.data[0], 4);
+        EXPECT_EQ(read.Terrain().mGroups.data[0]->mIncludeWhenSceneIsImported, 0);
     }
 }
 
@@ -289,8 +289,8 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
         scene.Identity().mDescription = "stays?";
         scene.Fields().mLightHeatingSpeed = 9.0f;
         scene.Fields().mAmbientTemperatureChangeSpeed = 9.0f;
-        scene.mGroups.DeleteAll();
-        scene.mGroups.AddNew();
+        scene.Terrain().mGroups.DeleteAll();
+        scene.Terrain().mGroups.AddNew();
         File file;
         WriteOldBody(file, c.version, c.day, 1);
         file.Seek(0);
@@ -299,10 +299,10 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
         EXPECT_EQ(scene.FileIO().mPivot == VectorF(0.0f, 0.0f), c.pivotReset);
         EXPECT_EQ(scene.FileIO().mPivotAngle == 0.0f, c.pivotReset);
         EXPECT_EQ(scene.Identity().mDescription, "");
-        EXPECT_EQ(scene.mGroups.count == 0, c.groupsEmpty);
+        EXPECT_EQ(scene.Terrain().mGroups.count == 0, c.groupsEmpty);
         if (c.groupsEmpty)
         {
-            EXPECT_EQ(scene.mGroups.selected, -1);
+            EXPECT_EQ(scene.Terrain().mGroups.selected, -1);
         }
         EXPECT_EQ(scene.Fields().mLightHeatingSpeed, c.heatingSpeed);
         EXPECT_EQ(scene.Fields().mAmbientTemperatureChangeSpeed, c.changeSpeed);
@@ -508,6 +508,83 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
     EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
     ASSERT_TRUE(Save(scene));
     EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), first);
+}
+
+// Scene files of their own on the shared scene's owners, whose clear hook
+// counts its calls and notes the goal the scene had at each: a load empties
+// the scene once before it reads, again when it refuses the body, never when
+// it refuses the header or finds no file.
+TEST_F(SceneFileTest, ALoadEmptiesTheSceneThroughItsClearHook)
+{
+    struct Clears
+    {
+        Scene* scene = nullptr;
+        std::vector<std::string> goalsSeen;
+    };
+    Scene& scene = test::SharedScene();
+    Clears clears{&scene, {}};
+    const SceneFilePeers peers{scene.Identity(), scene.Terrain(), scene.Sounds(),      scene.Fields(),
+                               scene.DayLight(), scene.Drawing(), scene.EditorState(), scene.Lifecycle(),
+                               scene.Services(), scene.Undo(),    scene.Terrain().mGroups};
+    const SceneFileHooks hooks{&clears, [](void* context) {
+                                   Clears& c = *static_cast<Clears*>(context);
+                                   c.goalsSeen.push_back(c.scene->Identity().mGoal);
+                                   c.scene->Clear();
+                               }};
+    SceneFileIO files(scene, peers, hooks);
+
+    scene.mName = mName;
+    scene.Identity().mGoal = "saved";
+    File preview;
+    preview.SaveBytes("\x89PNG", 4);
+    ASSERT_TRUE(files.SaveScene(preview, false, FileTypeScene));
+    EXPECT_TRUE(clears.goalsSeen.empty()) << "a save never empties the scene";
+    fs::remove(Native("Scenes/backups/" + mName + ".png"));
+    const std::string good = Bytes("Scenes\\" + mName + ".png");
+
+    // The picture, the data block's start and the header up to the name's end.
+    const size_t header = 4 + 4 + 7 + 4 + 17 + 1 + 4 + mName.size() + 2;
+    struct Case
+    {
+        const char* what;
+        size_t keep;  // bytes of the saved file kept; 0: no file at all
+        bool loaded;
+        size_t clears;
+    };
+    const Case cases[] = {{"intact", good.size(), true, 1},
+                          {"body cut", good.size() - 40, false, 2},
+                          {"header cut", header, false, 0},
+                          {"no file", 0, false, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(Native("Scenes/" + mName + ".png"));
+        if (c.keep > 0)
+        {
+            File cut;
+            cut.SaveBytes(good.data(), int(c.keep));
+            if (c.keep < good.size())
+            {
+                // A trailer that still points at the data block after the 4-byte picture.
+                cut.SaveUInt(PackedFileMagic);
+                cut.SaveInt(4);
+                cut.SaveInt(int32_t(c.keep - 4));
+            }
+            ASSERT_TRUE(cut.Save(ScenePath()));
+        }
+        clears.goalsSeen.clear();
+        scene.Identity().mGoal = "before";
+        EXPECT_EQ(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false), c.loaded);
+        ASSERT_EQ(clears.goalsSeen.size(), c.clears);
+        if (c.clears > 0)
+        {
+            EXPECT_EQ(clears.goalsSeen[0], "before") << "emptied before the file is read";
+        }
+        if (c.loaded)
+        {
+            EXPECT_EQ(scene.Identity().mGoal, "saved");
+        }
+    }
 }
 
 TEST_F(SceneFileTest, MissingFileIsRestoredFromItsBackupCopy)
@@ -733,17 +810,17 @@ TEST_F(SceneFileTest, ReindexQueueDropsEveryEntryOfAGonePS)
     PS* ps = scene.mPSs.AddPS();
     ASSERT_NE(ps, nullptr);
     ps->mScene = &scene;
-    scene.QueuePSReindex(ps);
-    scene.QueuePSReindex(ps);
+    scene.Drawing().QueuePSReindex(ps);
+    scene.Drawing().QueuePSReindex(ps);
     EXPECT_EQ(scene.mPSsToReindex.count, 2);
-    scene.UnqueuePSReindex(ps);
+    scene.Drawing().UnqueuePSReindex(ps);
     EXPECT_EQ(scene.mPSsToReindex.count, 0);
 
     // Not filed in a layer: only the queued flag goes.
     ps->mLayerIndex = 0xFFFF;
     ps->mReindexQueued = true;
-    scene.QueuePSReindex(ps);
-    scene.ReindexQueuedPSs();
+    scene.Drawing().QueuePSReindex(ps);
+    scene.Drawing().ReindexQueuedPSs();
     EXPECT_FALSE(ps->mReindexQueued);
     EXPECT_EQ(scene.mPSsToReindex.count, 0);
     scene.Clear();
@@ -970,7 +1047,7 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
 
     ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
-    EXPECT_EQ(GetSceneFileName(scene), other);
+    EXPECT_EQ(scene.Identity().GetSceneFileName(), other);
     EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(other));
     EXPECT_EQ(read("Blueprints/Scenes/" + mName + "/" + blueprint + ".png"), "VICTIM");
     EXPECT_EQ(read("Blueprints/Scenes/" + other + "/" + blueprint + ".png"), "CARRIED");
@@ -993,7 +1070,7 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
 
     // A rename is a new file: the save follows the new name.
     scene.Identity().SetName("Renamed");
-    EXPECT_EQ(GetSceneFileName(scene), "Renamed");
+    EXPECT_EQ(scene.Identity().GetSceneFileName(), "Renamed");
 
     std::error_code ec;
     for (const std::string& name : {other})

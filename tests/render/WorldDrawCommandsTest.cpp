@@ -20,6 +20,7 @@
 #include "render/draw/WorldDraw.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV::test {
 
@@ -279,7 +280,7 @@ TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePr
     {
         SCOPED_TRACE(c.mName);
         scene.mEditMode = c.mEditMode;
-        scene.mBlueprintEdit.mEditWhat = c.mEditWhat;
+        scene.EditedBlueprint().mBlueprintEdit.mEditWhat = c.mEditWhat;
         assembly.mBlueprint.SetPlayingAnim(c.mPlaying);
         Com().Empty();
         mDraw->EditWindows().DrawPosedBlueprintAtPointer(scene);

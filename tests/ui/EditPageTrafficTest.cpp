@@ -50,6 +50,7 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 namespace {
@@ -237,17 +238,17 @@ TEST_F(EditPageTrafficTest, TheBlueprintPageOpensTheCurrentTabsBlockOnce)
                                  "var restore = restore_block;"
                                  "restore_block = function(id, open) { opened.push(id); restore(id, open); };</script>");
     ASSERT_TRUE(page && page->mView);
-    mGame.mCurrentScene->mBlueprintEdit.mEditWhat = 4;
+    mGame.mCurrentScene->EditedBlueprint().mBlueprintEdit.mEditWhat = 4;
     Poll();
     Poll();
     EXPECT_EQ(Read(*page, "opened.join()"), "blueprint_def_poses");
     EXPECT_EQ(Read(*page, "document.getElementById('blueprint_def_poses').style.display"), "");
 
-    mGame.mCurrentScene->mBlueprintEdit.mEditWhat = 1;
+    mGame.mCurrentScene->EditedBlueprint().mBlueprintEdit.mEditWhat = 1;
     Poll();
     EXPECT_EQ(Read(*page, "opened.join()"), "blueprint_def_poses,blueprint_def_joints");
     // The text layers' delivery never reaches the mode pages.
-    mGame.mCurrentScene->mBlueprintEdit.mEditWhat = 0;
+    mGame.mCurrentScene->EditedBlueprint().mBlueprintEdit.mEditWhat = 0;
     mFrame.PollEditWindows(true, true);
     EXPECT_EQ(Read(*page, "opened.length"), "2");
 }

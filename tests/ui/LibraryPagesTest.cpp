@@ -41,6 +41,7 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
+#include "gameplay/SceneUpdate.h"
 
 namespace SLV {
 namespace {
@@ -390,11 +391,11 @@ TEST_F(LibraryPagesTest, AScenesSetUpCopiesTheDefaultZOrder)
     Scene& scene = mGame.mMenuScene;
     scene.Init(VectorI(64, 64), 60, "user", "computer");
     scene.Lifecycle().SetUp(mFrame.mMaintenance.GetDefaultZOrder());
-    EXPECT_EQ(scene.ZOrderGet(0), "Back");
-    EXPECT_EQ(scene.ZOrderGet(1), "Front");
-    EXPECT_EQ(scene.ZOrderGet(2), "");
+    EXPECT_EQ(scene.Stepping().ZOrderGet(0), "Back");
+    EXPECT_EQ(scene.Stepping().ZOrderGet(1), "Front");
+    EXPECT_EQ(scene.Stepping().ZOrderGet(2), "");
     Run("slv:DefaultZOrderAdd('Later')");
-    EXPECT_EQ(scene.ZOrderGet(2), "") << "the scene keeps the list it copied";
+    EXPECT_EQ(scene.Stepping().ZOrderGet(2), "") << "the scene keeps the list it copied";
 }
 
 TEST_F(LibraryPagesTest, TheSaveAsNamesAreIndependent)

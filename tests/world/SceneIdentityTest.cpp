@@ -61,7 +61,7 @@ protected:
     std::u16string SceneFolder()
     {
         mScene->mName = Unique("Carrier");
-        const std::u16string folder = GetSceneBlueprintsFolder(*mScene);
+        const std::u16string folder = mScene->Identity().GetSceneBlueprintsFolder();
         mWritten.push_back(win::NativePath(ResolvePath(u"DATA:" + folder)));
         return folder;
     }
@@ -132,8 +132,8 @@ TEST_F(SceneIdentityTest, LightsBoundTheSceneWithoutTerrainObjects)
     }
     // Away from the origin, so that a union begun from an empty rectangle shows.
     const RectF expected(VectorF(60.0f, 90.0f), VectorF(115.0f, 125.0f));
-    EXPECT_EQ(mScene->GetLightsRect(), expected);
-    EXPECT_EQ(mScene->GetSceneRect(), expected);
+    EXPECT_EQ(mScene->Terrain().GetLightsRect(), expected);
+    EXPECT_EQ(mScene->Terrain().GetSceneRect(), expected);
 }
 
 TEST_F(SceneIdentityTest, CopiedEntriesKeepOnlyTargetsAmongTheCopies)
@@ -228,15 +228,15 @@ TEST_F(SceneIdentityTest, EditIdsAreOneNumberSpaceOverTheFourKinds)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(scene.IsEditIdUnique(c.id, nullptr));
-        EXPECT_TRUE(scene.IsEditIdUnique(c.id, c.owner)) << "its own ID does not count against it";
+        EXPECT_FALSE(scene.Content().IsEditIdUnique(c.id, nullptr));
+        EXPECT_TRUE(scene.Content().IsEditIdUnique(c.id, c.owner)) << "its own ID does not count against it";
     }
-    EXPECT_TRUE(scene.IsEditIdUnique(3, nullptr));
+    EXPECT_TRUE(scene.Content().IsEditIdUnique(3, nullptr));
 
-    scene.UpdateEditIds();
+    scene.Content().UpdateEditIds();
     EXPECT_EQ(scene.mNextEditId, 10) << "the entry holds the highest";
     entry->mSceneID = 0;
-    scene.UpdateEditIds();
+    scene.Content().UpdateEditIds();
     EXPECT_EQ(scene.mNextEditId, 5) << "then the terrain object";
 
     scene.Terrain().DeleteTO(scene.Terrain().mTOs.count - 1);

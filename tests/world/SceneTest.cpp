@@ -18,6 +18,9 @@
 #include "common/SharedScene.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneContent.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
 #include "physics/grid/WorldGrid.h"
 #include "script/LuaMan.h"
 #include "world/SceneGameLinks.h"
@@ -98,9 +101,9 @@ TEST(SceneTest, AFreshSceneHasTheDefaults)
     EXPECT_EQ(scene.mDt, 1.0f / 210.0f);
     EXPECT_EQ(scene.mTimers.mOwner, &scene);
     EXPECT_EQ(scene.Cameras().mGameCamera.mScene, &scene);
-    EXPECT_STREQ(scene.GetSceneTypeName(), "Game Scene");
+    EXPECT_STREQ(scene.Identity().GetSceneTypeName(), "Game Scene");
     scene.mIsMenuScene = true;
-    EXPECT_STREQ(scene.GetSceneTypeName(), "Menu Scene");
+    EXPECT_STREQ(scene.Identity().GetSceneTypeName(), "Menu Scene");
 
     // The camera in use follows edit mode, then the transition flags.
     EXPECT_EQ(&scene.Cameras().GetFinalCamera(), &scene.Cameras().mGameCamera);
@@ -212,7 +215,7 @@ TEST(SceneTest, PauseSwitch)
         EXPECT_EQ(scene.mStepOnce, c.stepOnce) << c.editMode << " " << c.editWhat;
         EXPECT_EQ(scene.mResumeFrames, 3);
     }
-    EXPECT_STREQ(scene.GetPausedIcoFN(), "Editor\\btn_play.png");
+    EXPECT_STREQ(scene.Lifecycle().GetPausedIcoFN(), "Editor\\btn_play.png");
 }
 
 TEST(SceneTest, TerrainChangesWaitWhileTheEditorIsPaused)
@@ -502,3 +505,35 @@ TEST(SceneTest, ResetRemovesMetaMapObjectsAndKeepsTheRest)
     EXPECT_EQ(scene.Terrain().mTOs.data[0], kept);
     RemoveBlocks(scene);
 }
+
+namespace SLV {
+namespace {
+
+// A system that moves is queued once for its layer's tree; the drawn frame
+// re-files it and lets it queue again, so that its next move counts too.
+TEST(SceneTest, ADrawnFrameRefilesMovedPSsAndLetsThemQueueAgain)
+{
+    Scene& scene = test::SharedScene();
+    PS* ps = scene.mPSs.AddPS();
+    ASSERT_NE(ps, nullptr);
+    ps->mScene = &scene;
+    ps->mLayer = ps->mLayerIndex = 0;
+    ASSERT_NE(scene.mLayers.GetLayer(0), nullptr);
+    const int32_t queued = scene.mPSsToReindex.count;
+
+    for (int32_t frame = 0; frame < 2; ++frame)
+    {
+        ps->Update(false);
+        ASSERT_TRUE(ps->mReindexQueued) << frame;
+        ASSERT_EQ(scene.mPSsToReindex.count, queued + 1) << frame;
+        scene.Drawing().UpdateMovedPSsInLayers();
+        EXPECT_FALSE(ps->mReindexQueued) << frame;
+        EXPECT_EQ(scene.mPSsToReindex.count, 0) << frame;
+        EXPECT_TRUE(scene.mLayers.GetLayer(0)->mPSTree.Contains(ps)) << frame;
+    }
+    scene.Content().DeletePS(ps);
+    EXPECT_EQ(scene.mPSsToReindex.count, 0);
+}
+
+}  // namespace
+}  // namespace SLV

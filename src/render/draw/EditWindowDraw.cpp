@@ -27,6 +27,7 @@
 #include "world/Light.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -323,7 +324,7 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, Scene* scene, u
     if (!assembly)
         return;
     Scene& s = *scene;
-    const BlueprintEditState& state = s.mBlueprintEdit;
+    const BlueprintEditState& state = s.EditedBlueprint().mBlueprintEdit;
     const bool saveQuestion = s.BlueprintLoads().mPendingBlueprintLoad;
     const RectF rect = OrderedRect(window.GetRect());
 
@@ -480,7 +481,7 @@ void EditWindowDraw::DrawPosedBlueprintAtPointer(Scene& scene)
 {
     Assembly* assembly = scene.mEditAssembly;
     const Layer* layer = scene.mLayers.GetLayer(0);
-    if (!scene.mEditMode || scene.mBlueprintEdit.mEditWhat != BlueprintEditState::Poses || !assembly ||
+    if (!scene.mEditMode || scene.EditedBlueprint().mBlueprintEdit.mEditWhat != BlueprintEditState::Poses || !assembly ||
         !assembly->mBlueprint.GetPlayingAnim() || !layer)
         return;
     const VectorF shift = scene.EditorState().mEditInput.mPointerWorld + VectorF(0.0f, 2.0f);

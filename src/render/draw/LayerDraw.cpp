@@ -19,11 +19,9 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
-#include "gameplay/SceneServices.h"
 #include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 

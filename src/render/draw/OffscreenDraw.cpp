@@ -26,6 +26,7 @@
 #include "world/TO.h"
 #include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
+#include "gameplay/SceneUpdate.h"
 
 namespace SLV {
 
@@ -248,7 +249,7 @@ void OffscreenDraw::RenderSceneToPicture(Scene* scene, const RectF& view, const 
     ReadBackViewport();
     target.SetPixels(mReadBack.data, mReadSize, size);
     Close();
-    s.UpdateLayersForCamera();
+    s.Stepping().UpdateLayersForCamera();
     com.Clear(ColorRGBA(0, 0, 0, 0));
     com.ProcessBuffer();
     com.Empty();
@@ -259,7 +260,7 @@ bool OffscreenDraw::RenderSceneThumbnail(Scene* scene, const VectorI& size, File
 {
     if (!scene || size.mX <= 0 || size.mY <= 0)
         return false;
-    const RectF rect = wholeScene ? scene->GetSceneRect() : scene->Terrain().GetTerrainRect();
+    const RectF rect = wholeScene ? scene->Terrain().GetSceneRect() : scene->Terrain().GetTerrainRect();
     const RectF view = SquareFraming(rect);
     scene->Drawing().mMapRect = view;
 
@@ -373,7 +374,7 @@ bool OffscreenDraw::RenderLayerTexture(Scene* scene, File& file, int32_t layer, 
         Renderer::AlphaFromTwoBackgrounds(*mPictures[0], *mPictures[1], size);
         result = mPictures[0]->mFullSize == size && EncodeBlack(&file, nullptr);
         Close();
-        scene->UpdateLayersForCamera();
+        scene->Stepping().UpdateLayersForCamera();
     }
     TurnAll(mLayerTOs, pivot, bestTurn);
     return result;

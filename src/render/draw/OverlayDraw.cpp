@@ -32,6 +32,7 @@
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
+#include "gameplay/SceneCopies.h"
 
 namespace SLV {
 
@@ -173,7 +174,7 @@ void OverlayDraw::DrawLayerObjects(Scene& scene, Layer& layer, int32_t mode)
                 DrawTO(scene, layer, *to);
     if (mode == ModeScene || mode == ModePS)
     {
-        PS* selPS = scene.GetSelectedPS();
+        PS* selPS = scene.Copies().GetSelectedPS();
         for (int32_t i = 0; i < layer.mPSs.count; ++i)
         {
             PS* ps = layer.mPSs.data[i];
@@ -363,7 +364,7 @@ void OverlayDraw::DrawWorldGridViews(Scene& scene, int32_t mode)
     const DrawOptions& o = scene.mDrawOptions;
     WorldGrid& grid = scene.mWorldGrid;
     Layer* layer0 = scene.mLayers.GetLayer(0);
-    PS* selPS = scene.GetSelectedPS();
+    PS* selPS = scene.Copies().GetSelectedPS();
     if ((mode == ModePS || mode == ModeTests) && selPS)
         if (SetLayerView(scene.mLayers.GetLayer(selPS->mLayer)))
         {

@@ -21,6 +21,7 @@
 #include "world/SceneDrawing.h"
 #include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
+#include "world/SceneStatusLine.h"
 
 namespace SLV {
 
@@ -113,7 +114,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
         {
             mTextures.BakeSceneMap(scene, changes);
             scene->Drawing().mPreviewMesh.SetQuad(scene->Drawing().mPreviewMesh.mTexture, scene->Drawing().mMapRect, OpaqueWhite, false, false);
-            scene->UpdateLayersForCamera();
+            scene->Stepping().UpdateLayersForCamera();
         }
         mRenderer.mCurrentCom->ProcessBuffer();
         mRenderer.mCurrentCom->Empty();
@@ -223,7 +224,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
         return;
     GLRenderCom& com = *mRenderer.mCurrentCom;
     if (!editWindowsOnly && !text.empty())
-        scene->ShowMessage(text);
+        scene->StatusLine().ShowStatusMessage(text);
     if (scene->mDrawOptions.mDoRenderScene)
     {
         if (editWindowsOnly)

@@ -26,6 +26,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -113,7 +114,7 @@ void MakeNewPhoto(W, const AssemblyWrap* assembly)
 void SetBlueprintEditingWhat(W, int32_t what)
 {
     if (Scene* s = Current())
-        s->mBlueprintEdit.mEditWhat = what >= 0 && what <= 4 ? what : 0;
+        s->EditedBlueprint().mBlueprintEdit.mEditWhat = what >= 0 && what <= 4 ? what : 0;
 }
 // The joints' turned view keeps its mode: the page asks only when the user
 // has not turned to it.
@@ -123,7 +124,7 @@ void SetBlueprintEditingWhatUnlessTurnedView(W, int32_t what)
     if (!s)
         return;
     constexpr uint8_t RotateViewTool = 5;
-    if (s->mBlueprintEdit.mEditWhat == BlueprintEditState::Joints && gSLVOptions &&
+    if (s->EditedBlueprint().mBlueprintEdit.mEditWhat == BlueprintEditState::Joints && gSLVOptions &&
         gSLVOptions->mBPJointTool == RotateViewTool)
         return;
     if (gSLVOptions)

@@ -69,7 +69,7 @@ void DeleteChild(W)
     if (!ps || !ps->mParentPS)
         return;
     PS* parent = ps->mParentPS;
-    s->SelectParentPS();
+    s->Copies().SelectParentPS();
     parent->DeleteChildPS(ps);
 }
 

@@ -16,6 +16,7 @@
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/scene/Scene.h"
+#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -119,7 +120,7 @@ void RefreshEditBP(W)
 {
     Scene* s = Current();
     if (s && s->mEditAssembly)
-        s->mBlueprintEdit.mRebuildRequested = true;
+        s->EditedBlueprint().mBlueprintEdit.mRebuildRequested = true;
 }
 bool SaveBlueprint(W)
 {

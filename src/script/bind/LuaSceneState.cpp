@@ -71,7 +71,7 @@ void PausePlaySwitch(W)
 std::string PausedIcon(W)
 {
     Scene* s = Current();
-    return s ? s->GetPausedIcoFN() : std::string();
+    return s ? s->Lifecycle().GetPausedIcoFN() : std::string();
 }
 
 bool PlaysFirstTime(W)

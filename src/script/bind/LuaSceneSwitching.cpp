@@ -5,13 +5,14 @@
 #include "game/SceneSwitcher.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 
 namespace {
 
-std::string GetMenuSceneName(SLVGame& game) { return SceneSwitcher::GetSceneFileName(game.mMenuScene); }
-std::string GetGameSceneName(SLVGame& game) { return SceneSwitcher::GetSceneFileName(game.mGameScene); }
+std::string GetMenuSceneName(SLVGame& game) { return game.mMenuScene.Identity().GetSceneFileName(); }
+std::string GetGameSceneName(SLVGame& game) { return game.mGameScene.Identity().GetSceneFileName(); }
 bool GetGameSceneLoadedAndPlaying(SLVGame& game, const std::string& name)
 {
     return game.mSceneSwitcher->GetGameSceneLoadedAndPlaying(name);

@@ -82,12 +82,12 @@ void ClearSceneZOrder(W)
 void AddSceneZOrderName(W, const std::string& name)
 {
     if (Scene* s = Current())
-        s->ZOrderAdd(name);
+        s->Stepping().ZOrderAdd(name);
 }
 std::string SceneZOrderNameAt(W, int32_t index)
 {
     Scene* s = Current();
-    return s ? s->ZOrderGet(index) : std::string();
+    return s ? s->Stepping().ZOrderGet(index) : std::string();
 }
 int32_t SceneZOrderCount(W)
 {

@@ -9,6 +9,7 @@
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneUserTags.h"
 #include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 
@@ -32,7 +33,7 @@ bool SetTagText(W, NameArg name, NameArg key, NameArg value)
 bool WasLoadedFromMetaGame(W)
 {
     Scene* s = Current();
-    return s && s->mLoadedFromMetaGame;
+    return s && s->Identity().mLoadedFromMetaGame;
 }
 
 object NamesTable(const StringArray& names, lua_State* state)
@@ -51,7 +52,7 @@ object WithTags(NameArg a, NameArg b, NameArg c, NameArg d, bool workshopOnly, l
         if (workshopOnly)
             GetWorkshopBlueprintsWithTags(tags, names);
         else
-            GetBlueprintsWithTags(*s, tags, names);
+            GetBlueprintsWithTags(s->FileIO(), tags, names);
     }
     return NamesTable(names, state);
 }

@@ -49,12 +49,14 @@
 #include "persistence/SceneUndo.h"
 #include "world/SceneTimers.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/FileLibrary.h"
 #include "persistence/SceneFileIO.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneRequests.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLibraryLinks.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
@@ -104,7 +106,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         for (Camera* camera :
              {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
             camera->SetViewportSize(size);
-        s.UpdateLayersForCamera();
+        s.Stepping().UpdateLayersForCamera();
         break;
     }
     case SceneSetUpStage::SetUpOwners:
@@ -127,7 +129,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
     case SceneSetUpStage::ResetPlay:
         s.Effects().mEffTriggeredInfo.Clear();
         s.Players().ResetInput();
-        s.ResetStatistics();
+        s.Stepping().ResetStatistics();
         break;
     case SceneSetUpStage::ResetView:
     {
@@ -189,8 +191,8 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         s.Constructs().DeleteAllConstructs();
         break;
     case SceneSetUpStage::ResetFrame:
-        s.mHUDFlags[0] = true;
-        s.mHUDFlags[1] = false;
+        s.Services().mHUDFlags[0] = true;
+        s.Services().mHUDFlags[1] = false;
         s.MeasureLines().mMeasureLineDrawing = false;
         // Room for every assembly and MO, so that the per-frame visibility pass never grows them.
         s.DrawLists().mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
@@ -201,7 +203,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         s.mEditMaterialPSSlot = 0;
         break;
     case SceneSetUpStage::EditIds:
-        s.UpdateEditIds();
+        s.Content().UpdateEditIds();
         break;
     case SceneSetUpStage::ClearWork:
     {
@@ -226,7 +228,17 @@ void LinkScenesToWorld()
 {
     gSceneWorldLinks.core = [](Scene* s) -> SceneCore* { return s; };
     gSceneWorldLinks.isEditIdUnique = [](const Scene* s, int32_t id, const void* object) {
-        return s->IsEditIdUnique(id, object);
+        return s->Content().IsEditIdUnique(id, object);
+    };
+}
+
+// A blueprint looked up by title searches the scene's own library only while
+// the scene's files carry their blueprints.
+void LinkScenesToLibraries()
+{
+    gSceneLibraryLinks.findBlueprintTexture = [](const Scene& s, const std::string& name, std::u16string& path,
+                                                 int32_t& kind, LibraryItem** item) {
+        return FindLibraryBlueprint(s.Identity(), s.FileIO(), name, path, kind, item);
     };
 }
 
@@ -251,8 +263,7 @@ void LinkScenesToPlayers()
     links.tools = [](Scene* s) -> SceneTools& { return s->Tools(); };
 }
 
-// The content loads blueprint files and drops deleted PSs from the reindex
-// queue through the owners above it.
+// The content loads blueprint files through the owners above it.
 SceneContentHooks ContentHooks(Scene* scene)
 {
     SceneContentHooks hooks;
@@ -263,7 +274,6 @@ SceneContentHooks ContentHooks(Scene* scene)
             offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint, load.mTargetPS, load.mHueShift,
             load.mBrightness, load.mRunBuildScript, load.mMirror);
     };
-    hooks.unqueuePSReindex = [](void* s, PS* ps) { static_cast<Scene*>(s)->UnqueuePSReindex(ps); };
     return hooks;
 }
 
@@ -275,18 +285,31 @@ void LinkEntryPassesToScenes()
     };
 }
 
-// The scene's undo snapshots are the scene body.
-SceneSnapshotHooks SnapshotHooks(SceneFileIO* files)
+// The scene's undo snapshots are the scene body. The files are made after
+// the undo, which they empty on a load.
+SceneSnapshotHooks SnapshotHooks(Scene* scene)
 {
     SceneSnapshotHooks hooks;
-    hooks.context = files;
-    hooks.writeScene = [](void* f, File& file) { static_cast<SceneFileIO*>(f)->WriteScene(file); };
-    hooks.readScene = [](void* f, File& file)
-    {
-        static_cast<SceneFileIO*>(f)->ReadScene(file, nullptr, nullptr, nullptr, nullptr, std::u16string(),
-                                                std::u16string());
+    hooks.context = scene;
+    hooks.writeScene = [](void* s, File& file) { static_cast<Scene*>(s)->FileIO().WriteScene(file); };
+    hooks.readScene = [](void* s, File& file) {
+        static_cast<Scene*>(s)->FileIO().ReadScene(file, nullptr, nullptr, nullptr, nullptr, std::u16string(),
+                                                   std::u16string());
     };
     return hooks;
+}
+
+// What the scene files take: the owners whose fields they write and read,
+// and the holder's clear, which empties every owner.
+SceneFilePeers FilePeers(Scene& s)
+{
+    return SceneFilePeers{s.Identity(),    s.Terrain(),   s.Sounds(),   s.Fields(), s.DayLight(), s.Drawing(),
+                          s.EditorState(), s.Lifecycle(), s.Services(), s.Undo(),   s.Terrain().mGroups};
+}
+
+SceneFileHooks FileHooks(Scene* scene)
+{
+    return SceneFileHooks{scene, [](void* s) { static_cast<Scene*>(s)->Clear(); }};
 }
 
 // What particles and MOs show where they hit, heat, etch or break comes from
@@ -325,13 +348,11 @@ void LinkMaterialsToScenes()
     links.gravity = [](Scene* s) { return s->Fields().mGravity; };
 }
 
-// The step restarts the statistics and runs the assemblies' steps over the
-// whole scene.
+// The step runs the assemblies' steps over the whole scene.
 SceneUpdateHooks UpdateHooks(Scene* scene)
 {
     SceneUpdateHooks hooks;
     hooks.context = scene;
-    hooks.resetStatistics = [](void* s) { static_cast<Scene*>(s)->ResetStatistics(); };
     hooks.runAssemblySteps = [](void* s) { RunSceneAssemblySteps(*static_cast<Scene*>(s)); };
     return hooks;
 }
@@ -378,13 +399,13 @@ Scene::Scene()
       mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
       mRequests(std::make_unique<SceneRequests>()),
       mEditorState(std::make_unique<SceneEditorState>()),
-      mFileIO(std::make_unique<SceneFileIO>(*this)),
       mBlueprintIO(std::make_unique<BlueprintFileIO>(*this, *mIdentity, *mContent)),
       mStatusLine(std::make_unique<SceneStatusLine>(*this)),
       mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, *mBlueprintIO)),
       mBlueprintUndo(std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, *mBlueprintIO)),
-      mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mBlueprintUndo,
-                                             SnapshotHooks(mFileIO.get()))),
+      mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mCopies,
+                                             *mBlueprintUndo, SnapshotHooks(this))),
+      mFileIO(std::make_unique<SceneFileIO>(*this, FilePeers(*this), FileHooks(this))),
       mActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mContent, *mFields, *mGrouping)),
       mUpdate(std::make_unique<SceneUpdate>(*this, UpdatePeers(*this), UpdateHooks(this)))
 {
@@ -392,11 +413,11 @@ Scene::Scene()
     // activity, the scene's own sounds and its material effects through
     // tables set here.
     static const bool linked =
-        (LinkScenesToWorld(), LinkScenesToPhysics(), LinkScenesToParticles(), LinkScenesToAssemblies(),
-         LinkScenesToPlayers(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(), LinkEntryPassesToScenes(),
-         LinkScenesToSounds(), LinkEffectsToScenes(), LinkMaterialsToScenes(), true);
+        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToPhysics(), LinkScenesToParticles(),
+         LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(),
+         LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), LinkMaterialsToScenes(), true);
     (void)linked;
-    mContent->Connect(*mFields, *mGrouping, *mPlayers, *mDrawing, ContentHooks(this));
+    mContent->Connect(*mTerrain, *mFields, *mGrouping, *mPlayers, *mDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
     mSceneSetUp->RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
@@ -502,65 +523,6 @@ void Scene::ResetForPlay()
     mTerrainComputeMs = 0.0;
     mAutoPauseSimWhenTerrainComputeLags = true;
     mSceneSetUp->Reset();
-}
-
-void Scene::ResetStatistics()
-{
-    // The scene keeps no entries in the logger's statistics table yet.
-}
-
-void Scene::ResetFullStatistics()
-{
-    // The scene keeps no entries in the logger's statistics table yet.
-}
-
-void Scene::ShowMessage(const std::string& text)
-{
-    if (text.empty())
-        return;
-    mStatusLine->ShowStatusMessage(text);
-}
-
-void Scene::UpdateLayersForCamera()
-{
-    const Camera& camera = mCameras->GetFinalCamera();
-    mLayers.UpdateViews(VectorF(float(mViewport.mX), float(mViewport.mY)), camera.mPosition, camera.mZoom,
-                        camera.mOrientation, DayLight().mDayLight.mDayTimer.mTime * 0.15915494f, Fields().mGravityCenter,
-                        mServices->mZoomFadeInnerLimit, mServices->mZoomFadeOuterLimit);
-    if (const Layer* main = mLayers.GetLayer(0))
-        mDrawOptions.mMainLayerViewRect = main->mViewRect;
-}
-
-std::string& Scene::GetStatsText(std::string& text) const
-{
-    text = "SCENE:\r\n";
-    return text;
-}
-
-std::string Scene::ZOrderGet(int32_t index) const
-{
-    return index >= 0 && index < mZOrderNames.count ? mZOrderNames.strings[size_t(index)] : std::string();
-}
-
-void Scene::QueuePSReindex(PS* ps)
-{
-    mPSsToReindex.Add(ps);
-}
-
-void Scene::UnqueuePSReindex(PS* ps)
-{
-    // Every occurrence goes: a PS queued twice must not outlive itself in the queue.
-    int32_t kept = 0;
-    for (int32_t i = 0; i < mPSsToReindex.count; ++i)
-        if (mPSsToReindex.data[i] != ps)
-            mPSsToReindex.data[kept++] = mPSsToReindex.data[i];
-    mPSsToReindex.count = kept;
-}
-
-void Scene::SelectParentPS()
-{
-    if (mEditChildPS && mEditChildPS->mParentPS)
-        mEditChildPS = mEditChildPS->mParentPS;
 }
 
 }  // namespace SLV

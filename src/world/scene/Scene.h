@@ -1,77 +1,52 @@
 // The scene: the holder of its owners, each in its subsystem's folder, built
-// in order and handed out by reference (scene.Content(), scene.Fields()...),
-// with the fields and the few bodies not yet moved into an owner.
+// in order and handed out by reference (scene.Content(), scene.Fields()...);
+// it keeps only what resets or sets up every owner at once.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "foundation/Color.h"
-#include "foundation/DefaultMan.h"
-#include "foundation/Rect.h"
 #include "foundation/Vector.h"
-#include "world/BlueprintEditState.h"
 #include "world/SceneCore.h"
-#include "world/SceneTypes.h"
 
 namespace SLV {
 
-class Activity;
-class ActivityBlueprint;
 class BlueprintEditLoads;
-class BlueprintUndo;
-class SceneStatusLine;
-class SceneUndo;
-class Assembly;
 class BlueprintFileIO;
-class Construct;
-class ConstructList;
+class BlueprintUndo;
+class MaterialEffects;
 class SceneActivityAssemblies;
 class SceneAssemblyMoves;
-class SceneConstructs;
-class SceneHolograms;
-class SceneTools;
-struct BezierCurve;
-class Controller;
-class ControllerList;
-class PlayerInput;
-class ScenePlayers;
-class WStringArray;
-class File;
-class Light;
-class LuaMan;
-class MO;
-class PS;
 class SceneCameraFraming;
 class SceneCameras;
+class SceneConstructs;
 class SceneContent;
+class SceneCopies;
 class SceneDayLight;
 class SceneDrawing;
-class MaterialEffects;
-class SceneCopies;
 class SceneDrawLists;
-class SceneFileIO;
-class SceneMeasureLines;
-class SceneGrouping;
 class SceneFields;
+class SceneFileIO;
+class SceneGrouping;
+class SceneHolograms;
 class SceneHTMLElements;
 class SceneIdentity;
+class SceneMeasureLines;
+class ScenePhysics;
+class ScenePlayers;
 class SceneQueries;
-struct SceneRequests;
-struct SceneEditorState;
 class SceneServices;
-class SceneUpdate;
 class SceneSetUp;
+class SceneSounds;
+class SceneStatusLine;
 class SceneTerrain;
 class SceneTimers;
-class TO;
-class WStringArray;
-class SceneSounds;
-class Sound;
-class ScenePhysics;
-class Texture;
-struct Timer;
+class SceneTools;
+class SceneUndo;
+class SceneUpdate;
+struct SceneEditorState;
+struct SceneRequests;
 
 class Scene : public SceneCore
 {
@@ -138,6 +113,7 @@ public:
     BlueprintEditLoads& BlueprintLoads() { return *mBlueprintLoads; }
     const BlueprintEditLoads& BlueprintLoads() const { return *mBlueprintLoads; }
     BlueprintUndo& EditedBlueprint() { return *mBlueprintUndo; }
+    const BlueprintUndo& EditedBlueprint() const { return *mBlueprintUndo; }
     SceneUndo& Undo() { return *mSceneUndo; }
     const SceneUndo& Undo() const { return *mSceneUndo; }
     SceneFileIO& FileIO() { return *mFileIO; }
@@ -156,64 +132,10 @@ public:
               const std::string& computerName);
     // Physics step 1 / f for the scene and its objects; f of 0 or less is refused.
     void SetPhysicsFrequency(int32_t f);
-    const char* GetPausedIcoFN() const { return mPaused ? "Editor\\btn_pause.png" : "Editor\\btn_play.png"; }
-    void ResetStatistics();
-    void ResetFullStatistics();
-    // "Menu Scene" or "Game Scene".
-    const char* GetSceneTypeName() const { return mIsMenuScene ? "Menu Scene" : "Game Scene"; }
-    // The next edit-ID: one above the highest one carried.
-    void UpdateEditIds();
-    bool IsTOInIncludedGroup(int32_t editId) const;
-    bool IsLightInIncludedGroup(int32_t editId) const;
-    // Terrain objects in layer order; refused when the layers do not hold them all.
-    void SortTOsByLayers();
-    RectF GetLightsRect();
-    RectF GetPSsRect();
-    RectF GetSceneRect();
-    bool GetLayerType1TerrainRect(RectF& out) const;
     // Empties the scene before a file is read into it.
     void Clear();
     // A new empty scene "Untitled" with radial gravity, reset.
     void CleanUp();
-    void ReindexQueuedPSs();
-    void SelectLayer(int32_t index);
-    // Brings every layer's view up to date for the camera in use.
-    void UpdateLayersForCamera();
-
-    // The statistics text headed "SCENE:"; returns text.
-    std::string& GetStatsText(std::string& text) const;
-
-    // Shows text in the message mesh (empty text: nothing).
-    void ShowMessage(const std::string& text);
-    // The particle system being edited; null when none.
-    PS* GetSelectedPS() { return mEditedPS; }
-    // Moves the particle-system selection one level up its tree.
-    void SelectParentPS();
-
-    // True when no scene object but the given one carries the edit id.
-    bool IsEditIdUnique(int32_t id, const void* object) const;
-    // Particle systems whose layer quad-tree entries are refreshed before the
-    // next drawn frame; each is queued once.
-    void QueuePSReindex(PS* ps);
-    void UnqueuePSReindex(PS* ps);
-
-    // The draw-order names the scene's scripts read.
-    void ZOrderAdd(const std::string& name) { mZOrderNames.Add(name); }
-    std::string ZOrderGet(int32_t index) const;
-
-
-    // Fields not yet moved into their owners (the shared ones are in
-    // SceneCore); owner classes below.
-    // The transition to or from the menu cross-fades the two scenes.
-    bool mTransitionCrossFade = false;
-    // Reported by the scene's Lua method WasLoadedFromMetaGame.
-    bool mLoadedFromMetaGame = true;
-
-
-    DefaultMan<SceneGroup> mGroups;
-    bool mHUDFlags[2] = {true, false};
-    BlueprintEditState mBlueprintEdit;
-
 
 private:
     // The owners, in construction order: each comes after the peers it takes.
@@ -250,27 +172,20 @@ private:
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
     std::unique_ptr<SceneRequests> mRequests;
     std::unique_ptr<SceneEditorState> mEditorState;
-    // Scene files and the blueprints they carry; blueprint files and builds.
-    std::unique_ptr<SceneFileIO> mFileIO;
+    // Blueprint files and builds.
     std::unique_ptr<BlueprintFileIO> mBlueprintIO;
     std::unique_ptr<SceneStatusLine> mStatusLine;
     // The blueprint editor's loads, its undo and clipboards, the scene's undo.
     std::unique_ptr<BlueprintEditLoads> mBlueprintLoads;
     std::unique_ptr<BlueprintUndo> mBlueprintUndo;
     std::unique_ptr<SceneUndo> mSceneUndo;
+    // Scene files and the blueprints they carry.
+    std::unique_ptr<SceneFileIO> mFileIO;
     // The activity entries' assemblies.
     std::unique_ptr<SceneActivityAssemblies> mActivityAssemblies;
     // The fixed step, its helpers, the transitions and the draw order: made
     // after every owner it runs.
     std::unique_ptr<SceneUpdate> mUpdate;
 };
-
-// The folder of a scene's own blueprints: "Blueprints\" + GetSceneFolderName.
-std::u16string GetSceneBlueprintsFolder(const Scene& scene);
-// The name of the scene's own file (mFileName), or mName when it has none:
-// its folders and saves use it.
-std::string GetSceneFileName(const Scene& scene);
-// "Scenes\" + the scene's file name.
-std::u16string GetSceneFolderName(const Scene& scene);
 
 }  // namespace SLV

@@ -1,6 +1,5 @@
 // Emptying a scene: completely before a file is read into it, or into a new
-// empty scene for the editor; and the queue of particle systems whose place
-// in the layers' quad trees is refreshed before drawing.
+// empty scene for the editor.
 #include "assembly/Activity.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -152,8 +151,8 @@ void Scene::Clear()
     mActiveFragmentsPrevious.SetSize(0, 64);
     mActiveFragmentPoints.SetSize(0, 64);
     mActivePoints.SetSize(0, 64);
-    mGroups.DeleteAll();
-    mGroups.selected = -1;
+    Terrain().mGroups.DeleteAll();
+    Terrain().mGroups.selected = -1;
     Timers().ClearTimers();
     mNextEditId = 0;
     Sounds().ClearSoundSets();
@@ -206,27 +205,6 @@ void Scene::CleanUp()
     mName = "Untitled";
     Lifecycle().Reset();
     Identity().ClearAuthorStatistics();
-}
-
-void Scene::ReindexQueuedPSs()
-{
-    for (int32_t i = 0; i < mPSsToReindex.count; ++i)
-    {
-        PS* ps = mPSsToReindex.data[i];
-        const int32_t index = ps->mLayerIndex;
-        if (mLayers.mLayers.count > 0 && index >= mLayers.mLowest && index <= mLayers.mHighest)
-            if (Layer* layer = mLayers.GetLayer(index))
-                layer->mPSTree.Update(ps);
-        ps->mReindexQueued = false;
-    }
-    mPSsToReindex.SetSize(0, mPSsToReindex.capacity);
-}
-
-void Scene::SelectLayer(int32_t index)
-{
-    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
-        if (mLayers.mLayers.data[i]->mIndex == index)
-            mLayers.mLayers.selected = i;
 }
 
 }  // namespace SLV

@@ -12,6 +12,9 @@
 #include "world/ScenePhysics.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
+#include "world/SceneDrawing.h"
+#include "gameplay/SceneCopies.h"
+#include "gameplay/SceneContent.h"
 
 namespace SLV {
 
@@ -61,12 +64,12 @@ void MakeSceneExplosionWave(Scene* scene, const VectorF& position, float radius,
 
 void QueuePSReindex(Scene* scene, PS* ps)
 {
-    scene->QueuePSReindex(ps);
+    scene->Drawing().QueuePSReindex(ps);
 }
 
 void UnqueuePSReindex(Scene* scene, PS* ps)
 {
-    scene->UnqueuePSReindex(ps);
+    scene->Drawing().UnqueuePSReindex(ps);
 }
 
 bool IsSceneMainLayer(Scene* scene, int32_t layer)
@@ -109,7 +112,7 @@ int32_t FindLayerByParallax(LayerList* target, LayerList* source, int32_t index)
 
 bool IsSceneEditIdUnique(Scene* scene, int32_t id, const void* object)
 {
-    return scene->IsEditIdUnique(id, object);
+    return scene->Content().IsEditIdUnique(id, object);
 }
 
 int32_t TakeSceneEditId(Scene* scene)
@@ -119,7 +122,7 @@ int32_t TakeSceneEditId(Scene* scene)
 
 PS* SceneSelectedPS(Scene* scene)
 {
-    return scene->GetSelectedPS();
+    return scene->Copies().GetSelectedPS();
 }
 
 MO* FindSceneMO(Scene* scene, int32_t id)

@@ -2,9 +2,6 @@
 set(SOURCES
   Scene.cpp
   SceneClear.cpp
-  SceneEditIds.cpp
-  SceneFolders.cpp
-  SceneLayout.cpp
   ScenePhysicsLinks.cpp
   ScenePSLinks.cpp
   SceneSoundLinks.cpp
