@@ -38,7 +38,7 @@ namespace {
 
 // An object that cannot be allocated stays null and creation goes on.
 template <typename T>
-T* Create(const char* name)
+T* CreateAppObject(const char* name)
 {
     LogLine(std::string("Creating ") + name);
     return new (std::nothrow) T();
@@ -55,7 +55,7 @@ void Destroy(const char* name, T*& object)
 // The libraries' instance pointers are set by the shell, not by the library.
 void CreateLibrary(const char* name, FileLibrary*& global)
 {
-    global = Create<FileLibrary>(name);
+    global = CreateAppObject<FileLibrary>(name);
 }
 
 void DestroyLibrary(const char* name, FileLibrary*& global)
@@ -90,21 +90,21 @@ GameShell* gOwnedShell = nullptr;
 
 void CreateAppObjects()
 {
-    gOwnedLogger = Create<SLVLogger>("SLVLogger");
-    gOwnedOptions = Create<SLVConfig>("SLVOptions");
-    gOwnedUserConfig = Create<UserConfig>("UserConfig");
-    gOwnedPools = Create<ThreadPoolPair>("ThreadPool");
-    gOwnedDropFiles = Create<DropFiles>("DropFiles");
-    gOwnedInput = Create<InputMan>("InputMan");
-    gOwnedPresets = Create<LuaPresetMan>("LuaPresetMan");
-    gOwnedClasses = Create<LuaClassMan>("LuaClassMan");
+    gOwnedLogger = CreateAppObject<SLVLogger>("SLVLogger");
+    gOwnedOptions = CreateAppObject<SLVConfig>("SLVOptions");
+    gOwnedUserConfig = CreateAppObject<UserConfig>("UserConfig");
+    gOwnedPools = CreateAppObject<ThreadPoolPair>("ThreadPool");
+    gOwnedDropFiles = CreateAppObject<DropFiles>("DropFiles");
+    gOwnedInput = CreateAppObject<InputMan>("InputMan");
+    gOwnedPresets = CreateAppObject<LuaPresetMan>("LuaPresetMan");
+    gOwnedClasses = CreateAppObject<LuaClassMan>("LuaClassMan");
     // Every Lua state opened from here on gets the engine's classes.
     InstallLuaBindings();
     // A scene's own Lua manager must not take the global pointer.
-    gLuaMan = Create<LuaMan>("LuaMan");
-    gOwnedPictures = Create<PictureMan>("PictureMan");
-    gOwnedTextures = Create<TextureMan>("TextureMan");
-    gOwnedMaterials = Create<MaterialMan>("MaterialMan");
+    gLuaMan = CreateAppObject<LuaMan>("LuaMan");
+    gOwnedPictures = CreateAppObject<PictureMan>("PictureMan");
+    gOwnedTextures = CreateAppObject<TextureMan>("TextureMan");
+    gOwnedMaterials = CreateAppObject<MaterialMan>("MaterialMan");
     CreateLibrary("BlueprintLib", gBlueprintLib);
     CreateLibrary("WorkshopBPLib", gWorkshopBPLib);
     CreateLibrary("DownloadedBPLib", gDownloadedBPLib);
@@ -113,19 +113,19 @@ void CreateAppObjects()
     CreateLibrary("WorkshopSceneLib", gWorkshopSceneLib);
     CreateLibrary("DownloadedSceneLib", gDownloadedSceneLib);
     CreateLibrary("SceneFragmentLib", gSceneFragmentLib);
-    gOwnedRenderer = Create<Renderer>("Renderer");
+    gOwnedRenderer = CreateAppObject<Renderer>("Renderer");
     if (gOwnedRenderer)
         gOwnedRenderer->SetDrawer(std::make_unique<WorldDraw>(*gOwnedRenderer));
-    gOwnedAudioLib = Create<AudioLib>("AudioLib");
-    gOwnedSoundLib = Create<SoundLib>("SoundLib");
-    gOwnedSoundMan = Create<SoundMan>("SoundMan");
-    gOwnedVideo = Create<VideoMan>("VideoMan");
-    gOwnedSteam = Create<SteamService>("Steam");
+    gOwnedAudioLib = CreateAppObject<AudioLib>("AudioLib");
+    gOwnedSoundLib = CreateAppObject<SoundLib>("SoundLib");
+    gOwnedSoundMan = CreateAppObject<SoundMan>("SoundMan");
+    gOwnedVideo = CreateAppObject<VideoMan>("VideoMan");
+    gOwnedSteam = CreateAppObject<SteamService>("Steam");
     CreateLibrary("PSLib", gPSLib);
     CreateLibrary("MaterialPSLib", gMaterialPSLib);
-    gOwnedUI = Create<CoherentUI>("Coherent UI");
+    gOwnedUI = CreateAppObject<CoherentUI>("Coherent UI");
     gCoherentUI = gOwnedUI;
-    gOwnedGame = Create<SLVGame>("SLVGame");
+    gOwnedGame = CreateAppObject<SLVGame>("SLVGame");
     // Not announced: a part of the game object.
     gOwnedShell = new GameShell(*gOwnedGame);
 }

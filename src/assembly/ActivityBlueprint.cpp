@@ -9,6 +9,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/LibraryItem.h"
 #include "foundation/PathText.h"
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "physics/AssemblyList.h"
@@ -21,8 +22,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float TwoPi = 6.2831855f;
-constexpr float Pi = 3.1415927f;
 // A point hits a target point or vector within 0.4.
 constexpr float HitRadiusSquared = 0.16000001f;
 

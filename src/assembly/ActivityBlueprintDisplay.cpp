@@ -25,11 +25,8 @@ namespace SLV {
 
 namespace {
 
-constexpr ColorRGBA White{255, 255, 255, 255};
-constexpr ColorRGBA Orange{255, 180, 0, 255};
-constexpr ColorRGBA Yellow{255, 255, 0, 255};
+constexpr ColorRGBA HighlightOrange{255, 180, 0, 255};
 constexpr ColorRGBA PaleYellow{255, 255, 128, 50};
-constexpr ColorRGBA Black{0, 0, 0, 255};
 constexpr int EditModeScene = 0;
 constexpr int EditModeActivity = 8;
 
@@ -48,7 +45,7 @@ ShapeParams OutlineTemplate()
     return p;
 }
 
-VectorF Turn(const VectorF& v, float a)
+VectorF TurnedBy(const VectorF& v, float a)
 {
     const float c = std::cos(a), s = std::sin(a);
     return {v.mX * c - v.mY * s, v.mX * s + v.mY * c};
@@ -57,9 +54,9 @@ VectorF Turn(const VectorF& v, float a)
 // Mirrors p about the line through pivot at angle, as Mesh::Mirror does.
 VectorF MirrorAbout(const VectorF& p, const VectorF& pivot, float angle)
 {
-    VectorF local = Turn(p - pivot, -angle);
+    VectorF local = TurnedBy(p - pivot, -angle);
     local.mX = -local.mX;
-    return Turn(local, angle) + pivot;
+    return TurnedBy(local, angle) + pivot;
 }
 
 RectF BoundsOf(const BasicArray<VectorF>& points, int32_t first)
@@ -172,7 +169,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
         mPictureChanged = -1;
         if (mPictureMesh.mTexture)
         {
-            mPictureMesh.SetRotatedQuad(mPictureMesh.mTexture, mPreviewRect, mPosition, a, White);
+            mPictureMesh.SetRotatedQuad(mPictureMesh.mTexture, mPreviewRect, mPosition, a, OpaqueWhite);
         }
         mPictureMesh.mWrapU = 2;
         mPictureMesh.mWrapV = 2;
@@ -209,11 +206,11 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
         BasicArray<ColorRGBA> colors(2 * n + 64);
         for (int32_t i = 0; i < n; ++i)
         {
-            const VectorF p = Turn(outline.data[i], a) + mPosition;
+            const VectorF p = TurnedBy(outline.data[i], a) + mPosition;
             outline.data[i] = p;
         }
         for (int32_t i = 0; i < n; ++i)
-            AddSegment(points, colors, outline.data[(i + n - 1) % n], outline.data[i], White);
+            AddSegment(points, colors, outline.data[(i + n - 1) % n], outline.data[i], OpaqueWhite);
         const int32_t markersFrom = points.count;
 
         r.mP1 -= VectorF(0.2f, 0.2f);
@@ -222,8 +219,8 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
         for (int i = 0; i < 4; ++i)
         {
             const VectorF& corner = c[i];
-            AddSegment(points, colors, corner, corner + (c[(i + 1) % 4] - corner) * 0.3f, White);
-            AddSegment(points, colors, corner, corner + (c[(i + 3) % 4] - corner) * 0.3f, White);
+            AddSegment(points, colors, corner, corner + (c[(i + 1) % 4] - corner) * 0.3f, OpaqueWhite);
+            AddSegment(points, colors, corner, corner + (c[(i + 3) % 4] - corner) * 0.3f, OpaqueWhite);
         }
         if (mIsBroken)
         {
@@ -233,24 +230,24 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
             const VectorF rr = c[2] + (c[1] - c[2]) * 0.3f;
             const VectorF l2 = l + (rr - l) * 0.4f;
             const VectorF r2 = rr + (l - rr) * 0.4f;
-            AddSegment(points, colors, m1, l2, White);
-            AddSegment(points, colors, l2, r2, White);
-            AddSegment(points, colors, r2, m2, White);
+            AddSegment(points, colors, m1, l2, OpaqueWhite);
+            AddSegment(points, colors, l2, r2, OpaqueWhite);
+            AddSegment(points, colors, r2, m2, OpaqueWhite);
         }
         for (int32_t i = 0; i < item->records.count; ++i)
         {
             const VectorF p{item->records.data[i].x, item->records.data[i].y};
-            AddSegment(points, colors, p - VectorF(0.1f, 0.0f), p + VectorF(0.1f, 0.0f), White);
-            AddSegment(points, colors, p - VectorF(0.0f, 0.1f), p + VectorF(0.0f, 0.1f), White);
+            AddSegment(points, colors, p - VectorF(0.1f, 0.0f), p + VectorF(0.1f, 0.0f), OpaqueWhite);
+            AddSegment(points, colors, p - VectorF(0.0f, 0.1f), p + VectorF(0.0f, 0.1f), OpaqueWhite);
         }
         for (int32_t i = markersFrom; i < points.count; ++i)
-            points.data[i] = Turn(points.data[i], a) + mPosition;
+            points.data[i] = TurnedBy(points.data[i], a) + mPosition;
         for (int i = 0; i < 4; ++i)
-            mCorners[i] = Turn(c[i], a) + mPosition;
+            mCorners[i] = TurnedBy(c[i], a) + mPosition;
         mBounds = BoundsOf(points, markersFrom);
         mMarkerMesh.SetVertices(points, colors, PrimitiveLines);
     }
-    mMarkerMesh.SetAllVertexColors(drawSelected ? Orange : White);
+    mMarkerMesh.SetAllVertexColors(drawSelected ? HighlightOrange : OpaqueWhite);
 
     if (traced && mMirror)
     {
@@ -277,22 +274,22 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
         const int32_t selectedName = mTargetNames.selected;
         for (int32_t i = 0; i < mTargetNames.count; ++i)
         {
-            ColorRGBA colour = White;
+            ColorRGBA colour = OpaqueWhite;
             if (highlight || (hovered && mActivity->mLinkConnector == mTargetNames.strings[size_t(i)]))
-                colour = i == selectedName ? Yellow : Orange;
+                colour = i == selectedName ? OpaqueYellow : HighlightOrange;
             const VectorF p = GetTargetPoint(i);
             for (float radius : {0.23f, 0.24f, 0.072f, 0.0216f, 0.00648f})
                 AppendCircleLines(p, radius, 12, colour, v, col);
         }
     }
     if (isSelected && mActivity->mLinkDragging)
-        mMarkerMesh.AddCurve(LinkCurve(scene, mActivity->mLinkStart, mActivity->mLinkEnd), Yellow);
+        mMarkerMesh.AddCurve(LinkCurve(scene, mActivity->mLinkStart, mActivity->mLinkEnd), OpaqueYellow);
     const VectorF centre = GetCenter();
     for (int32_t i = 0; i < mTargetVectors.count; ++i)
     {
         const TargetVector& t = *mTargetVectors.data[i];
         const VectorF w = centre + GetSceneFields(scene).RotateVectorForGravity(t.mOffset, centre);
-        const ColorRGBA colour = highlight ? (i == mTargetVectors.selected ? Yellow : Orange) : White;
+        const ColorRGBA colour = highlight ? (i == mTargetVectors.selected ? OpaqueYellow : HighlightOrange) : OpaqueWhite;
         mMarkerMesh.AddArrow(centre, w, colour, 0.35f);
         mMarkerMesh.AddArrow(GetTargetPointByName(t.mName), w, PaleYellow, 0.25f);
     }
@@ -307,7 +304,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
             const ActivityBlueprint* target = mActivity ? mActivity->GetAt(t.mTargetIndex) : nullptr;
             if (!target)
                 continue;
-            const ColorRGBA colour = highlight ? (pass == 1 ? Yellow : Orange) : White;
+            const ColorRGBA colour = highlight ? (pass == 1 ? OpaqueYellow : HighlightOrange) : OpaqueWhite;
             mMarkerMesh.AddCurve(
                 LinkCurve(scene, GetTargetPointByName(t.mName), target->GetTargetPointByName(t.mConnector)),
                 colour);
@@ -329,7 +326,7 @@ void ActivityBlueprint::BuildOutline()
     const float a = GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) + mOrientation;
     mOutline.SetSize(0, points.count + 1);
     for (int32_t i = 0; i < points.count; ++i)
-        mOutline.Add(Turn(points.data[i], a) + mPosition);
+        mOutline.Add(TurnedBy(points.data[i], a) + mPosition);
     mOutline.Add(mOutline.data[0]);
 }
 
@@ -354,10 +351,10 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
         for (int32_t i = 0; i < mTargetNames.count; ++i)
         {
             const std::string& name = mTargetNames.strings[size_t(i)];
-            ColorRGBA colour = highlighted ? Orange : White;
+            ColorRGBA colour = highlighted ? HighlightOrange : OpaqueWhite;
             if (!hoveredName.empty())
-                colour = name == hoveredName ? Orange : White;
-            text.AddOutlinedTextAt(name, toScreen(GetTargetPointShifted(i, {0.4f, 0.0f})), 12.0f, colour, Black);
+                colour = name == hoveredName ? HighlightOrange : OpaqueWhite;
+            text.AddOutlinedTextAt(name, toScreen(GetTargetPointShifted(i, {0.4f, 0.0f})), 12.0f, colour, OpaqueBlack);
         }
 
     const VectorF centre = GetCenter();
@@ -382,8 +379,8 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
         }
         VectorF at = toScreen(LinkCurve(scene, centre, target->GetCenter()).GetPoint(0.5f));
         at.mX += float((n - 1) * 8 - h * 16);
-        const ColorRGBA colour = highlighted && i == mTargetAssemblies.selected ? Yellow : White;
-        text.AddOutlinedTextAt(t.mName, centred(at, t.mName), 12.0f, colour, Black);
+        const ColorRGBA colour = highlighted && i == mTargetAssemblies.selected ? OpaqueYellow : OpaqueWhite;
+        text.AddOutlinedTextAt(t.mName, centred(at, t.mName), 12.0f, colour, OpaqueBlack);
     }
 
     for (int32_t i = 0; i < mTargetVectors.count; ++i)
@@ -392,8 +389,8 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
         if (t.mName.empty())
             continue;
         const VectorF w = centre + GetSceneFields(scene).RotateVectorForGravity(t.mOffset, centre);
-        const ColorRGBA colour = highlighted ? (i == mTargetVectors.selected ? Yellow : Orange) : White;
-        text.AddOutlinedTextAt(t.mName, centred(toScreen((centre + w) * 0.5f), t.mName), 12.0f, colour, Black);
+        const ColorRGBA colour = highlighted ? (i == mTargetVectors.selected ? OpaqueYellow : HighlightOrange) : OpaqueWhite;
+        text.AddOutlinedTextAt(t.mName, centred(toScreen((centre + w) * 0.5f), t.mName), 12.0f, colour, OpaqueBlack);
     }
 }
 

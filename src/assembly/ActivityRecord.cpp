@@ -13,7 +13,7 @@ namespace {
 // Least bytes of an entry record: version, an empty name and the position.
 constexpr int32_t MinEntryRecordBytes = 13;
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+void ReplaceAllIn(std::string& text, const std::string& from, const std::string& to)
 {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -42,8 +42,8 @@ bool Activity::Load(File& file)
     in.String(mScript);
     if (v <= 4)
     {
-        ReplaceAll(mScript, "Blueprint:Build()", "Activity:Build()");
-        ReplaceAll(mScript, "Blueprint:Update()", "Activity:Update()");
+        ReplaceAllIn(mScript, "Blueprint:Build()", "Activity:Build()");
+        ReplaceAllIn(mScript, "Blueprint:Update()", "Activity:Update()");
         if (v < 4)
             in.String(dropped);
     }

@@ -28,15 +28,7 @@ void RemoveLast(BasicArray<int32_t>& list, int32_t id)
         }
 }
 
-bool Contains(const BasicArray<int32_t>& list, int32_t id)
-{
-    for (int32_t i = 0; i < list.count; ++i)
-        if (list.data[i] == id)
-            return true;
-    return false;
-}
-
-void RemoveAt(BasicArray<int32_t>& list, int32_t i)
+void RemoveIdAt(BasicArray<int32_t>& list, int32_t i)
 {
     list.MoveElement(i, list.count - 1);
     list.SetSize(list.count - 1, list.capacity);
@@ -52,7 +44,7 @@ void Assembly::AddFlyOutAssembly(int32_t id)
     uint8_t* pair = GetAssemblyPairEntry(this, other, 1);
     if (pair && *pair)
         return;
-    if (Contains(mFlyOutAssemblies, id) || Contains(other->mFlyOutAssemblies, mID))
+    if (mFlyOutAssemblies.Contains(id) || other->mFlyOutAssemblies.Contains(mID))
         return;
     mFlyOutAssemblies.Add(id);
     other->mFlyOutAssemblies.Add(mID);
@@ -71,11 +63,11 @@ void Assembly::RemoveFlyOutLink(int32_t position)
         return;
     if (!other)
     {
-        RemoveAt(mFlyOutAssemblies, position);
+        RemoveIdAt(mFlyOutAssemblies, position);
         return;
     }
     RemoveLast(other->mFlyOutAssemblies, mID);
-    RemoveAt(mFlyOutAssemblies, position);
+    RemoveIdAt(mFlyOutAssemblies, position);
     if (uint8_t* pair = GetAssemblyPairEntry(this, other, 1))
         *pair = 0;
     if (uint8_t* touched = GetAssemblyPairEntry(this, other, 2))

@@ -19,7 +19,7 @@ std::string AssemblyLegacyPathPrefix(const Assembly* assembly)
     return assembly ? assembly->GetLegacyPathPrefix() : std::string();
 }
 
-bool AssemblyHasTag(const Assembly* assembly, const std::string& tag)
+bool AssemblyTagged(const Assembly* assembly, const std::string& tag)
 {
     return assembly && assembly->HasTag(tag);
 }
@@ -36,7 +36,7 @@ void LinkAssembliesToParticles()
     PSAssemblyLinks& links = gPSAssemblyLinks;
     links.removePSFromAssembly = RemovePSFromAssembly;
     links.assemblyLegacyPathPrefix = AssemblyLegacyPathPrefix;
-    links.assemblyHasTag = AssemblyHasTag;
+    links.assemblyHasTag = AssemblyTagged;
     links.assemblyName = AssemblyName;
 }
 

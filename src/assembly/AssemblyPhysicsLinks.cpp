@@ -73,7 +73,7 @@ bool HasTag(const Assembly* assembly, const char* tag)
     return assembly && assembly->HasTag(tag);
 }
 
-const std::string& Name(const Assembly* assembly)
+const std::string& AssemblyName(const Assembly* assembly)
 {
     return assembly->GetName();
 }
@@ -229,7 +229,7 @@ void LinkAssembliesToPhysics()
     links.legacyPathPrefix = LegacyPathPrefix;
     links.isUnoccupied = IsUnoccupied;
     links.hasTag = HasTag;
-    links.name = Name;
+    links.name = AssemblyName;
     links.moIndex = MOIndex;
     links.mass = Mass;
     links.controllerOf = ControllerOf;

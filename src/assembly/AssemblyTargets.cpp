@@ -16,7 +16,7 @@ bool Matches(const TargetAssembly& entry, const std::string* name, const std::st
     return (!name || entry.mName == *name) && (!connector || entry.mConnector == *connector);
 }
 
-int32_t Find(const DefaultMan<TargetAssembly>& list, const std::string& name, const std::string* connector,
+int32_t FindTarget(const DefaultMan<TargetAssembly>& list, const std::string& name, const std::string* connector,
              int32_t id)
 {
     for (int32_t i = 0; i < list.count; ++i)
@@ -66,7 +66,7 @@ Assembly* Assembly::GetTargetEntryAssembly(const TargetAssembly& entry) const
 
 bool Assembly::AddTargetAssembly(Assembly* other, const std::string& name, const std::string& connector)
 {
-    if (!other || other == this || Find(mTargets, name, &connector, other->mID) >= 0)
+    if (!other || other == this || FindTarget(mTargets, name, &connector, other->mID) >= 0)
         return false;
     TargetAssembly* target = mTargets.AddNew();
     TargetAssembly* back = other->mTargetedBy.AddNew();
@@ -92,7 +92,7 @@ void RemoveTargetAt(Assembly& self, int32_t index)
     self.mTargets.Delete(index);
     if (Assembly* other = self.GetTargetEntryAssembly(entry))
     {
-        const int32_t back = Find(other->mTargetedBy, entry.mName, &entry.mConnector, self.mID);
+        const int32_t back = FindTarget(other->mTargetedBy, entry.mName, &entry.mConnector, self.mID);
         if (back >= 0)
             other->mTargetedBy.Delete(back);
     }
@@ -104,7 +104,7 @@ bool Assembly::RemoveTargetAssembly(const std::string& name, const std::string& 
 {
     if (!other || other == this)
         return false;
-    const int32_t index = Find(mTargets, name, &connector, other->mID);
+    const int32_t index = FindTarget(mTargets, name, &connector, other->mID);
     if (index < 0)
         return false;
     RemoveTargetAt(*this, index);
@@ -115,7 +115,7 @@ bool Assembly::DelTargetAssembly(const std::string& name, Assembly* other)
 {
     if (!other)
         return false;
-    const int32_t index = Find(mTargets, name, nullptr, other->mID);
+    const int32_t index = FindTarget(mTargets, name, nullptr, other->mID);
     if (index < 0)
         return false;
     RemoveTargetAt(*this, index);

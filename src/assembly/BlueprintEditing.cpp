@@ -124,7 +124,7 @@ void MoveDown(StringArray& list)
     }
 }
 
-void DeleteSelected(StringArray& list)
+void DeleteSelectedEntries(StringArray& list)
 {
     if (list.selected >= 0 && list.selected < list.count)
         list.RemoveAt(list.selected);
@@ -345,7 +345,7 @@ void Blueprint::MoveTagDown()
 
 void Blueprint::TagsDeleteSelected()
 {
-    DeleteSelected(mTags);
+    DeleteSelectedEntries(mTags);
 }
 
 void Blueprint::AddTarget(const std::string& name)
@@ -372,7 +372,7 @@ void Blueprint::MoveTargetDown()
 
 void Blueprint::DelSelectedTarget()
 {
-    DeleteSelected(mTargets);
+    DeleteSelectedEntries(mTargets);
 }
 
 std::string Blueprint::GetTargetsArray() const

@@ -9,22 +9,22 @@ namespace SLV {
 
 namespace {
 
-VectorF Position(void* owner)
+VectorF AssemblyPosition(void* owner)
 {
     return static_cast<Assembly*>(owner)->GetApproxPos();
 }
 
-Scene* OwnScene(void* owner)
+Scene* AssemblyScene(void* owner)
 {
     return static_cast<Assembly*>(owner)->mScene;
 }
 
-void Add(void* owner, Sound* sound)
+void AttachToAssembly(void* owner, Sound* sound)
 {
     static_cast<Assembly*>(owner)->mAttachedSounds.Add(sound);
 }
 
-void Remove(void* owner, Sound* sound)
+void DetachFromAssembly(void* owner, Sound* sound)
 {
     // A loop that ends by itself leaves the assembly's loop list too.
     Assembly* assembly = static_cast<Assembly*>(owner);
@@ -36,7 +36,7 @@ void Remove(void* owner, Sound* sound)
 
 void LinkAssembliesToSounds()
 {
-    gSoundOwnerLinks[SoundOwnerAssembly] = {Position, OwnScene, Add, Remove, nullptr};
+    gSoundOwnerLinks[SoundOwnerAssembly] = {AssemblyPosition, AssemblyScene, AttachToAssembly, DetachFromAssembly, nullptr};
 }
 
 }  // namespace SLV

@@ -9,6 +9,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Blueprint.h"
+#include "foundation/Pi.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/PlayerInput.h"
@@ -30,15 +31,14 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
-constexpr int32_t Left = SDL_BUTTON_LEFT;
+constexpr int32_t LeftButton = SDL_BUTTON_LEFT;
 constexpr int32_t ToolSelect = 0;
 constexpr int32_t ToolAdd = 1;
-constexpr int32_t ToolRotate = 4;
+constexpr int32_t RotateTool = 4;
 constexpr int32_t ToolRotateView = 5;
 
 // Into [-pi, pi).
-float WrapSigned(float a)
+float WrapSignedAngle(float a)
 {
     a = std::fmod(a + Pi, 2.0f * Pi);
     if (a < 0.0f)
@@ -47,14 +47,14 @@ float WrapSigned(float a)
 }
 
 // The vector in a frame turned by angle.
-VectorF TurnBy(const VectorF& v, float angle)
+VectorF TurnPointBy(const VectorF& v, float angle)
 {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     return VectorF(c * v.mX - s * v.mY, s * v.mX + c * v.mY);
 }
 
-MO* FindMO(const Assembly& assembly, int32_t id)
+MO* FindEditedMO(const Assembly& assembly, int32_t id)
 {
     if (id < 0)
         return nullptr;
@@ -107,9 +107,9 @@ struct BlueprintEditor::Keys
     {
         shift = in.IsKeyDown(0, SDLK_LSHIFT) || in.IsKeyDown(0, SDLK_RSHIFT);
         ctrl = in.IsKeyDown(0, SDLK_LCTRL) || in.IsKeyDown(0, SDLK_RCTRL);
-        click = in.IsMouseButtonPressed(0, Left);
-        down = in.IsMouseButtonDown(0, Left);
-        released = in.IsMouseButtonReleased(0, Left);
+        click = in.IsMouseButtonPressed(0, LeftButton);
+        down = in.IsMouseButtonDown(0, LeftButton);
+        released = in.IsMouseButtonReleased(0, LeftButton);
     }
     bool Pressed(int32_t key) const { return input.IsKeyPressed(0, key); }
 
@@ -230,7 +230,7 @@ void BlueprintEditor::UpdateButtons(EditWindow& window, const VectorI& pointer, 
         buttons.SetButtonState(name, on, on, true);
     const int32_t tool = gSLVOptions ? gSLVOptions->mBPJointTool : ToolSelect;
     const std::pair<const char*, int32_t> tools[4] = {
-        {"j_select", ToolSelect}, {"j_add", ToolAdd}, {"j_rotate", ToolRotate}, {"rotate_view", ToolRotateView}};
+        {"j_select", ToolSelect}, {"j_add", ToolAdd}, {"j_rotate", RotateTool}, {"rotate_view", ToolRotateView}};
     for (const auto& [name, value] : tools)
         buttons.SetButtonState(name, tool == value, tool == value, mState.mEditWhat == BlueprintEditState::Joints);
 }
@@ -241,7 +241,7 @@ std::string BlueprintEditor::UpdateSaveDialog(EditWindow& window, const VectorI&
     ScreenButtonList& buttons = window.mSaveButtons;
     const VectorF relative(float(pointer.mX - window.mLeft), float(pointer.mY - window.mTop));
     buttons.Update(seconds, VectorF(relative.mX, relative.mY + float(window.mHeight)));
-    if (!input.IsMouseButtonPressed(0, Left))
+    if (!input.IsMouseButtonPressed(0, LeftButton))
         return std::string();
     if (buttons.IsMouseOver("save"))
         return "save";
@@ -306,7 +306,7 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
             return;
         }
         const std::pair<const char*, int32_t> tools[4] = {
-            {"j_select", ToolSelect}, {"j_add", ToolAdd}, {"j_rotate", ToolRotate}, {"rotate_view", ToolRotateView}};
+            {"j_select", ToolSelect}, {"j_add", ToolAdd}, {"j_rotate", RotateTool}, {"rotate_view", ToolRotateView}};
         for (const auto& [name, value] : tools)
             if (buttons.IsMouseOver(name))
             {
@@ -339,7 +339,7 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
     if (keys.click)
     {
         const BlueprintMO* entry = SelectedMOEntry(blueprint);
-        const MO* mo = entry ? FindMO(*assembly, entry->mMOIndex) : nullptr;
+        const MO* mo = entry ? FindEditedMO(*assembly, entry->mMOIndex) : nullptr;
         mState.mPressOnObject = mo && mo->IsPointInside(mState.mPointer);
     }
     if (keys.ctrl && keys.Pressed(SDLK_z))
@@ -437,8 +437,8 @@ void BlueprintEditor::MoveSelectedMO(Assembly& assembly, const VectorF& offset, 
     }
     else
     {
-        const MO* mo = FindMO(assembly, entry->mMOIndex);
-        const VectorF local = TurnBy(offset, -(mo ? mo->mOrientation : entry->mOrientation));
+        const MO* mo = FindEditedMO(assembly, entry->mMOIndex);
+        const VectorF local = TurnPointBy(offset, -(mo ? mo->mOrientation : entry->mOrientation));
         for (int32_t i = 0; i < blueprint.mJoints.count; ++i)
         {
             BlueprintJoint& joint = *blueprint.mJoints.data[i];
@@ -485,7 +485,7 @@ void BlueprintEditor::UpdateObjects(Assembly& assembly, const Keys& keys)
         if (keys.click)
         {
             const BlueprintMO* entry = SelectedMOEntry(blueprint);
-            const MO* current = entry ? FindMO(assembly, entry->mMOIndex) : nullptr;
+            const MO* current = entry ? FindEditedMO(assembly, entry->mMOIndex) : nullptr;
             int32_t start = -1;
             for (int32_t i = 0; current && i < assembly.mMOs.count; ++i)
                 if (assembly.mMOs.data[i] == current)
@@ -575,26 +575,26 @@ void BlueprintEditor::UpdateJoints(EditWindow& window, Assembly& assembly, const
                     mState.mCursorKind = 3;
                     assembly.UndoAutoSaveStartSerie("joint position", "bp3");
                     assembly.SetChangedAndUndoAutoSave("blueprint: joint positon", "bp3");
-                    entry->mObjAPos += TurnBy(delta, -angleA);
+                    entry->mObjAPos += TurnPointBy(delta, -angleA);
                     assembly.SetChangedAndUndoAutoSave("blueprint: joint positon", "bp3");
-                    entry->mObjBPos += TurnBy(delta, -angleB);
+                    entry->mObjBPos += TurnPointBy(delta, -angleB);
                 }
                 else if (keys.shift)
                 {
                     assembly.UndoAutoSaveStartSerie("joint object A position", "bp3");
-                    entry->mObjAPos += TurnBy(delta, -angleA);
+                    entry->mObjAPos += TurnPointBy(delta, -angleA);
                 }
                 else
                 {
                     assembly.UndoAutoSaveStartSerie("joint object B position", "bp3");
-                    entry->mObjBPos -= TurnBy(delta, -angleB);
+                    entry->mObjBPos -= TurnPointBy(delta, -angleB);
                 }
                 blueprint.MarkChanged();
                 mState.mRebuildRequested = true;
             }
         }
     }
-    if ((tool == ToolRotate || (tool == ToolSelect && keys.shift && keys.ctrl)) && dragging)
+    if ((tool == RotateTool || (tool == ToolSelect && keys.shift && keys.ctrl)) && dragging)
     {
         assembly.UndoAutoSaveStartSerie("blueprint: joint angle", "bp3");
         blueprint.SetSelectedPoseAngle(WrapAngle(blueprint.GetSelectedPoseAngle() + (delta.mY - delta.mX) * 0.5f));
@@ -624,7 +624,7 @@ void BlueprintEditor::UpdateJoints(EditWindow& window, Assembly& assembly, const
                 entry->mObjBName = b.mName;
                 entry->mObjAPos = a.GetLocalPointFromWorldPoint(mState.mPointer);
                 entry->mObjBPos = b.GetLocalPointFromWorldPoint(mState.mPointer);
-                const float angle = WrapSigned(WrapSigned(b.mOrientation) - WrapSigned(a.mOrientation));
+                const float angle = WrapSignedAngle(WrapSignedAngle(b.mOrientation) - WrapSignedAngle(a.mOrientation));
                 entry->mAngle = angle;
                 if (entry->mPoses.GetCount() > 0)
                     entry->mPoses.mList.data[0]->mAngle = angle;
@@ -688,14 +688,14 @@ void BlueprintEditor::UpdatePoses(EditWindow& window, Assembly& assembly, const 
                 mScene.EditedBlueprint().SelectEditBlueprintJoint();
                 const BlueprintJoint* jointEntry = SelectedJointEntry(blueprint);
                 const Joint* joint = jointEntry ? FindJoint(assembly, jointEntry->mJointIndex) : nullptr;
-                const MO* mo = FindMO(assembly, entry->mMOIndex);
+                const MO* mo = FindEditedMO(assembly, entry->mMOIndex);
                 if (joint)
                 {
                     // The angle the pointer swept around the joint since the last frame.
                     const VectorF centre = joint->GetWorldPositionA();
                     const VectorF before = mState.mPointer - delta - centre;
                     const VectorF now = mState.mPointer - centre;
-                    float swept = WrapSigned(std::atan2(now.mY, now.mX) - std::atan2(before.mY, before.mX));
+                    float swept = WrapSignedAngle(std::atan2(now.mY, now.mX) - std::atan2(before.mY, before.mX));
                     if (mo && joint->mMOB == mo && joint->mMOA != mo)
                         swept = -swept;
                     assembly.UndoAutoSaveStartSerie("blueprint: joint angle", "bp3");

@@ -45,7 +45,7 @@ namespace SLV {
 
 namespace {
 
-bool Has(const std::string& mode, const char* text)
+bool ModeHas(const std::string& mode, const char* text)
 {
     return mode.find(text) != std::string::npos;
 }
@@ -70,7 +70,7 @@ bool InLibrary(FileLibrary* library, const DroppedFile& file)
 
 // Stores the file's bytes under its item name; a name from the header that is
 // not a plain file name is refused, so nothing lands outside the library.
-bool Store(FileLibrary* library, DroppedFile& file, bool overwrite)
+bool StoreInLibrary(FileLibrary* library, DroppedFile& file, bool overwrite)
 {
     if (!library)
         return false;
@@ -85,7 +85,7 @@ bool Store(FileLibrary* library, DroppedFile& file, bool overwrite)
 }
 
 // Selected as the library browser selects: in the library, then on its page.
-void Select(LibraryPageCalls* pages, FileLibrary* library, ReloadLibrary page, const LibraryOutcome& outcome)
+void SelectDroppedFile(LibraryPageCalls* pages, FileLibrary* library, ReloadLibrary page, const LibraryOutcome& outcome)
 {
     if (outcome.mSelect.empty())
         return;
@@ -119,7 +119,7 @@ std::string Encoded(const std::u16string& name)
     return PercentEncode(WStringToString(name));
 }
 
-std::u16string FolderOf(const std::u16string& name)
+std::u16string FolderOfName(const std::u16string& name)
 {
     const size_t slash = name.rfind(u'\\');
     return slash == std::u16string::npos ? std::u16string() : name.substr(0, slash);
@@ -150,13 +150,13 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
         {
         case FileTypeOldPack:
         case FileTypeBlueprint:
-            if (Has(mode, "BPs to current scene BP lib.") || Has(mode, "BPs to workshop BP lib."))
+            if (ModeHas(mode, "BPs to current scene BP lib.") || ModeHas(mode, "BPs to workshop BP lib."))
             {
-                const bool toScene = Has(mode, "BPs to current scene BP lib.");
+                const bool toScene = ModeHas(mode, "BPs to current scene BP lib.");
                 FileLibrary* library = toScene ? gSceneBPLib : gWorkshopBPLib;
                 LibraryOutcome& outcome = toScene ? sceneBPs : workshopBPs;
                 if (!InLibrary(library, file))
-                    outcome.mWritten |= Store(library, file, true);
+                    outcome.mWritten |= StoreInLibrary(library, file, true);
                 outcome.Keep(name);
             }
             else if (InLibrary(gBlueprintLib, file))
@@ -169,8 +169,8 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
                                                                          : -1;
                 if (mDroppedBlueprintSource == -1)
                     mDroppedBlueprintSource = source;
-                const bool overwrite = !(Has(mode, "BPs no overwrite if present.") && source != -1);
-                if (Store(gBlueprintLib, file, overwrite))
+                const bool overwrite = !(ModeHas(mode, "BPs no overwrite if present.") && source != -1);
+                if (StoreInLibrary(gBlueprintLib, file, overwrite))
                 {
                     blueprints.mWritten = true;
                     blueprints.Keep(name);
@@ -191,8 +191,8 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
                 const int32_t source = !file.mInMemory && InLibrary(gWorkshopSceneLib, file) ? 1 : -1;
                 if (mDroppedSceneSource == -1)
                     mDroppedSceneSource = source;
-                const bool overwrite = !(Has(mode, "Scenes no overwrite if present.") && source != -1);
-                if (Store(gSceneLib, file, overwrite))
+                const bool overwrite = !(ModeHas(mode, "Scenes no overwrite if present.") && source != -1);
+                if (StoreInLibrary(gSceneLib, file, overwrite))
                 {
                     scenes.mWritten = true;
                     scenes.Keep(name);
@@ -214,7 +214,7 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
                                       : file.mKind == FileTypeMaterialPS   ? materialPSs
                                                                            : fragments;
             if (!InLibrary(library, file))
-                outcome.mWritten |= Store(library, file, true);
+                outcome.mWritten |= StoreInLibrary(library, file, true);
             outcome.Keep(name);
             break;
         }
@@ -222,7 +222,7 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
         {
             if (!gTextureMan)
                 break;
-            const bool intoFolder = Has(mode, "Dropped into Texture library.");
+            const bool intoFolder = ModeHas(mode, "Dropped into Texture library.");
             const std::u16string listed = file.mInMemory ? std::u16string() : gTextureMan->GetTextureNameFromPath(file.mFullPath);
             if (file.mInMemory || listed.empty() || intoFolder)
             {
@@ -262,11 +262,11 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
     Scene* scene = mGame.GetCurrentScene();
     LibraryPageCalls* pages = mGame.EditorFrame().LibraryCalls();
     BlueprintLibraryChanged(gBlueprintLib, blueprints, scene);
-    Select(pages, gBlueprintLib, LibBlueprints, blueprints);
+    SelectDroppedFile(pages, gBlueprintLib, LibBlueprints, blueprints);
     BlueprintLibraryChanged(gWorkshopBPLib, workshopBPs, scene);
-    Select(pages, gWorkshopBPLib, LibWorkshopBPs, workshopBPs);
+    SelectDroppedFile(pages, gWorkshopBPLib, LibWorkshopBPs, workshopBPs);
     BlueprintLibraryChanged(gSceneBPLib, sceneBPs, scene);
-    Select(pages, gSceneBPLib, LibSceneBPs, sceneBPs);
+    SelectDroppedFile(pages, gSceneBPLib, LibSceneBPs, sceneBPs);
     if (gSceneLib && scenes.mWritten)
     {
         gSceneLib->Reload();
@@ -275,14 +275,14 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
         if (gUserConfig)
             gUserConfig->UpdateSceneList(mGame.mMenuScene.mName);
     }
-    Select(pages, gSceneLib, LibScenes, scenes);
-    Select(pages, gWorkshopSceneLib, LibWorkshopScenes, workshopScenes);
+    SelectDroppedFile(pages, gSceneLib, LibScenes, scenes);
+    SelectDroppedFile(pages, gWorkshopSceneLib, LibWorkshopScenes, workshopScenes);
     ReloadIfWritten(gSceneFragmentLib, fragments);
-    Select(pages, gSceneFragmentLib, LibSceneFragments, fragments);
+    SelectDroppedFile(pages, gSceneFragmentLib, LibSceneFragments, fragments);
     ReloadIfWritten(gPSLib, pss);
-    Select(pages, gPSLib, LibPSs, pss);
+    SelectDroppedFile(pages, gPSLib, LibPSs, pss);
     ReloadIfWritten(gMaterialPSLib, materialPSs);
-    Select(pages, gMaterialPSLib, LibMaterialPSs, materialPSs);
+    SelectDroppedFile(pages, gMaterialPSLib, LibMaterialPSs, materialPSs);
     EditWindow* psLibrary = mGame.mEditWindows.GetPSLibraryWindow();
     if (psLibrary && !pss.mSelect.empty())
         psLibrary->QueueScript("tab_show_ps_lib();");
@@ -298,7 +298,7 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
         for (size_t j = 0; j < textures.size(); ++j)
         {
             const std::u16string& name = textures[j];
-            const std::u16string folder = FolderOf(name);
+            const std::u16string folder = FolderOfName(name);
             if (j == 0)
                 gTextureMan->SetCurrentFolder(folder);
             // Unmarked first, so that adding it to the selection marks it.
@@ -327,7 +327,7 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
         for (size_t j = 0; j < sounds.size(); ++j)
         {
             const std::u16string& name = sounds[j];
-            const std::u16string folder = FolderOf(name);
+            const std::u16string folder = FolderOfName(name);
             if (j == 0)
                 gSoundLib->SelectFolder(folder);
             if (!pages)

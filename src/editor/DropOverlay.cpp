@@ -57,7 +57,7 @@ const char* BlueprintEditorLabel(int32_t kind)
     }
 }
 
-bool Contains(const RectF& rect, const VectorF& point)
+bool PointInRect(const RectF& rect, const VectorF& point)
 {
     return point.mX >= rect.mP1.mX && point.mX <= rect.mP2.mX && point.mY >= rect.mP1.mY && point.mY <= rect.mP2.mY;
 }
@@ -340,7 +340,7 @@ void DropOverlay::UpdateDropTargets()
     for (int32_t i = mDropTargets.count - 1; i >= 0 && chosen < 0; --i)
     {
         const DropTargetRect& zone = *mDropTargets.data[i];
-        if (Contains(zone.mRect, point) && zone.mKind == kind && kind != 0 && !zone.mScript.empty())
+        if (PointInRect(zone.mRect, point) && zone.mKind == kind && kind != 0 && !zone.mScript.empty())
             chosen = i;
     }
     if (chosen != mHoveredDropTarget)

@@ -11,9 +11,7 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA Orange{255, 175, 34, 255};
-const ColorRGBA White{255, 255, 255, 255};
-const ColorRGBA Black{0, 0, 0, 255};
+const ColorRGBA DropLabelOrange{255, 175, 34, 255};
 
 }  // namespace
 
@@ -45,10 +43,10 @@ Mesh& DropOverlay::DrawDropTargetBorders()
         if (!IsFullWindow(zone))
             mesh.AddQuad(r, ColorRGBA(255, 255, 255, 30));
         // Each edge reaches 3 pixels beyond the zone on every side.
-        mesh.AddQuadEdges(r.mP1.mX - 3, r.mP2.mX + 3, r.mP1.mY - 3, r.mP1.mY + 3, White);
-        mesh.AddQuadEdges(r.mP1.mX - 3, r.mP2.mX + 3, r.mP2.mY - 3, r.mP2.mY + 3, White);
-        mesh.AddQuadEdges(r.mP1.mX - 3, r.mP1.mX + 3, r.mP1.mY - 3, r.mP2.mY + 3, White);
-        mesh.AddQuadEdges(r.mP2.mX - 3, r.mP2.mX + 3, r.mP1.mY - 3, r.mP2.mY + 3, White);
+        mesh.AddQuadEdges(r.mP1.mX - 3, r.mP2.mX + 3, r.mP1.mY - 3, r.mP1.mY + 3, OpaqueWhite);
+        mesh.AddQuadEdges(r.mP1.mX - 3, r.mP2.mX + 3, r.mP2.mY - 3, r.mP2.mY + 3, OpaqueWhite);
+        mesh.AddQuadEdges(r.mP1.mX - 3, r.mP1.mX + 3, r.mP1.mY - 3, r.mP2.mY + 3, OpaqueWhite);
+        mesh.AddQuadEdges(r.mP2.mX - 3, r.mP2.mX + 3, r.mP1.mY - 3, r.mP2.mY + 3, OpaqueWhite);
     }
     mesh.Compact();
     return mesh;
@@ -100,14 +98,14 @@ Mesh& DropOverlay::DrawDragInfo()
     const std::string title = "DRAG FILE";
     const std::string kind = GetDropKindLabel();
     const std::string item = GetDropItemName();
-    mesh.AddOutlinedTextAt(title, VectorF(middle.mX - 8.0f * float(title.size()), middle.mY), 16, Orange, Black);
-    mesh.AddOutlinedTextAt(kind, VectorF(middle.mX - 6.0f * float(kind.size()), middle.mY - 16), 12, Orange, Black);
-    mesh.AddOutlinedTextAt(item, VectorF(middle.mX - 6.0f * float(item.size()), middle.mY - 36), 12, White, Black);
+    mesh.AddOutlinedTextAt(title, VectorF(middle.mX - 8.0f * float(title.size()), middle.mY), 16, DropLabelOrange, OpaqueBlack);
+    mesh.AddOutlinedTextAt(kind, VectorF(middle.mX - 6.0f * float(kind.size()), middle.mY - 16), 12, DropLabelOrange, OpaqueBlack);
+    mesh.AddOutlinedTextAt(item, VectorF(middle.mX - 6.0f * float(item.size()), middle.mY - 36), 12, OpaqueWhite, OpaqueBlack);
     const VectorF p = GetDropPointInWindowUp().GetVectorF();
     if (mHoveredDropTarget >= 0 && mHoveredDropTarget < mDropTargets.count)
     {
-        mesh.AddTextInRect(mDropTargets.data[mHoveredDropTarget]->mLabel, VectorF(p.mX + 28, p.mY), 8, Orange,
-                           false, false, Black, nullptr);
+        mesh.AddTextInRect(mDropTargets.data[mHoveredDropTarget]->mLabel, VectorF(p.mX + 28, p.mY), 8, DropLabelOrange,
+                           false, false, OpaqueBlack, nullptr);
         return mesh;
     }
     const std::string none = "NO TARGET HERE (file(s) will be put in library)";
@@ -119,7 +117,7 @@ Mesh& DropOverlay::DrawDragInfo()
     if (at.mY + 8 > window.mY)
         at.mY -= at.mY + 8 - window.mY;
     at.mY = std::max(at.mY, 0.0f);
-    mesh.AddOutlinedTextAt(none, at, 8, White, Black);
+    mesh.AddOutlinedTextAt(none, at, 8, OpaqueWhite, OpaqueBlack);
     return mesh;
 }
 

@@ -13,6 +13,7 @@
 #include "game/WindowState.h"
 #include "gameplay/SceneServices.h"
 #include "script/LuaMan.h"
+#include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/scene/Scene.h"
 #include "persistence/BlueprintUndo.h"
@@ -21,7 +22,6 @@ namespace SLV {
 
 namespace {
 
-constexpr int32_t KindLuaConsole = 1;
 // The mode pages come first in the window table, each at its mode's index.
 constexpr int32_t BlueprintModePage = 1;
 const char* const ListenMarker = " --[[ SLV lua script update: --]] ";
@@ -134,7 +134,7 @@ void EditPagePoll::AskPagesForScripts()
                     gSLVOptions->mLastLuaEditString = command;
             }
         }
-        if (w->mKind == KindLuaConsole)
+        if (w->mKind == EditWindow::KindLuaConsole)
             w->mPendingConsoleScript +=
                 TakeAnswer(*w, "if(typeof get_lua_script_console == 'function') return get_lua_script_console()");
     }
@@ -182,7 +182,7 @@ void EditPagePoll::RunPageScripts()
             lua->RunString(script, true);
             lua->CollectErrors("edit window script; window: " + w->mTitle, scene->mFrame, false);
         }
-        if (w->mKind != KindLuaConsole)
+        if (w->mKind != EditWindow::KindLuaConsole)
             continue;
         const std::string command = w->TakePendingConsoleScript();
         if (!command.empty() && lua && lua->IsOpen())
@@ -216,13 +216,13 @@ void EditPagePoll::DrawLuaErrorNotice()
 
 void EditPagePoll::AddLuaResultStringToConsole(const std::string& text)
 {
-    if (EditWindow* console = mGame.mEditWindows.GetWindowOfKind(KindLuaConsole))
+    if (EditWindow* console = mGame.mEditWindows.GetWindowOfKind(EditWindow::KindLuaConsole))
         console->QueueScript("write_lua_result_console('" + PercentEncode(text) + "');");
 }
 
 void EditPagePoll::ShowLuaConsole()
 {
-    mGame.mEditWindows.ToggleWindowsOfKind(KindLuaConsole, true);
+    mGame.mEditWindows.ToggleWindowsOfKind(EditWindow::KindLuaConsole, true);
 }
 
 void EditPagePoll::CleanUpLuaResults()

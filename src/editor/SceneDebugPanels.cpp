@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assembly/Assembly.h"
+#include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
@@ -24,17 +25,13 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA White{255, 255, 255, 255};
-const ColorRGBA Red{255, 0, 0, 255};
-const ColorRGBA Orange{255, 128, 0, 255};
-const ColorRGBA Yellow{255, 255, 0, 255};
-constexpr float RadToDeg = 57.29578f;
+const ColorRGBA HeadingOrange{255, 128, 0, 255};
 constexpr int32_t LuaPartFirst = 76;
 constexpr int32_t LuaPartAverageFirst = 96;
 constexpr int32_t LuaPartCount = 17;
 
 // A statistic slot by its name, searched from slot from on; -1 when none.
-int32_t Stat(const std::string& name, int32_t from = 0)
+int32_t StatValue(const std::string& name, int32_t from = 0)
 {
     if (!gSLVLogger)
         return -1;
@@ -44,24 +41,24 @@ int32_t Stat(const std::string& name, int32_t from = 0)
     return -1;
 }
 
-std::string Line(const std::string& name, int32_t width, int32_t from = 0)
+std::string StatLine(const std::string& name, int32_t width, int32_t from = 0)
 {
-    const int32_t slot = Stat(name, from);
+    const int32_t slot = StatValue(name, from);
     return slot < 0 ? name : gSLVLogger->FormatStatLine(slot, width);
 }
 
 // An item with its average, which the table keeps in the next slot but one named " avg".
 std::string Pair(const std::string& name, int32_t width, const std::string& average = std::string())
 {
-    const int32_t a = Stat(name);
-    const int32_t b = Stat(average.empty() ? name + " avg" : average);
+    const int32_t a = StatValue(name);
+    const int32_t b = StatValue(average.empty() ? name + " avg" : average);
     return a < 0 || b < 0 ? name : gSLVLogger->FormatStatPairLine(a, b, width);
 }
 
 std::string ValuesFirst(const std::string& name)
 {
-    const int32_t a = Stat(name);
-    const int32_t b = Stat(name + " avg");
+    const int32_t a = StatValue(name);
+    const int32_t b = StatValue(name + " avg");
     return a < 0 || b < 0 ? name : gSLVLogger->FormatStatPairValue(a, b);
 }
 
@@ -88,14 +85,14 @@ VectorI ScreenPoint(const Scene& scene, const VectorF& world, const VectorF& siz
 
 void SceneDebugPanels::LogPen::AddTitle(const std::string& text)
 {
-    mMesh.AddTextAt(text, mPen, 8.0f, Red);
+    mMesh.AddTextAt(text, mPen, 8.0f, OpaqueRed);
     mPen.mY -= 10.0f;
 }
 
 void SceneDebugPanels::LogPen::AddLine(const std::string& text)
 {
     if (!text.empty())
-        mMesh.AddTextAt(text, mPen, 8.0f, White);
+        mMesh.AddTextAt(text, mPen, 8.0f, OpaqueWhite);
     mPen.mY -= 10.0f;
     if (mPen.mY < 100.0f)
         StartColumn();
@@ -118,17 +115,17 @@ void SceneDebugPanels::DrawLogPanel(const VectorF& start)
     if (!gSLVLogger)
         return;
 
-    pen.AddLine(Line("Picture resolution", 0));
+    pen.AddLine(StatLine("Picture resolution", 0));
     pen.AddLine("RENDERER: " + (gSLVOptions ? gSLVOptions->mRendererModeText : std::string()));
-    pen.AddLine(Line("FPS (rendered)", 0));
-    pen.AddLine(Line("Physics frequency", 0));
+    pen.AddLine(StatLine("FPS (rendered)", 0));
+    pen.AddLine(StatLine("Physics frequency", 0));
     for (const char* name : {"parallelism enabled", "TO quad tree enabled", "PS quad tree enabled",
                              "Lights quad tree enabled", "Instant render"})
-        pen.AddLine(Line(name, 35));
+        pen.AddLine(StatLine(name, 35));
     pen.AddLine("");
 
-    pen.AddLine(Line("Frame number", 25));
-    pen.AddLine(Line("frames computed", 0));
+    pen.AddLine(StatLine("Frame number", 25));
+    pen.AddLine(StatLine("frames computed", 0));
     for (const char* name : {"Game update", "MO meshes", "Text meshes"})
         pen.AddLine(Pair(name, 25));
     pen.AddLine(Pair("Last frame", 25, "Frame avg"));
@@ -137,7 +134,7 @@ void SceneDebugPanels::DrawLogPanel(const VectorF& start)
     pen.AddLine(Pair("Last frm xp1", 25));
     pen.AddLine(Pair("Last frm xp2", 25));
     pen.AddLine("");
-    pen.AddLine(Line("Load time", 25));
+    pen.AddLine(StatLine("Load time", 25));
     pen.AddLine("");
 
     for (const char* name : {"TOs", "Particles", "Break MOs", "Break joints", "Deformations", "Lights"})
@@ -159,14 +156,14 @@ void SceneDebugPanels::DrawLogPanel(const VectorF& start)
         pen.AddLine("   " + Pair(name, 34));
     for (const char* name : {"Render Swap data", "Render Delete objects", "Render process commands",
                              "Render flip buffer", "Render thread", "Wait Render thread finish"})
-        pen.AddLine(" " + Line(name, 34));
+        pen.AddLine(" " + StatLine(name, 34));
     pen.AddLine("");
-    pen.AddLine(" " + Line("Render commands count", 34));
-    pen.AddLine(" " + Line("Render meshes count", 34));
+    pen.AddLine(" " + StatLine("Render commands count", 34));
+    pen.AddLine(" " + StatLine("Render meshes count", 34));
     pen.AddLine("");
 
     // The counts come after the timings in the table; "TOs" and "Lights" are named twice.
-    const int32_t counts = Stat("MOs count");
+    const int32_t counts = StatValue("MOs count");
     const std::vector<std::vector<const char*>> groups = {
         {"MOs count", "Active MOs count", "MOs outer points count", "MOs pen. contacts count", "Joints",
          "Active Joints", "PSs", "Active PSs count", "Particles count", "Particles emitted", "Assemblies",
@@ -190,7 +187,7 @@ void SceneDebugPanels::DrawLogPanel(const VectorF& start)
         if (g > 0)
             pen.AddLine("");
         for (const char* name : groups[g])
-            pen.AddLine(Line(name, 35, counts < 0 ? 0 : counts));
+            pen.AddLine(StatLine(name, 35, counts < 0 ? 0 : counts));
     }
     pen.AddLine("");
 
@@ -237,7 +234,7 @@ void SceneDebugPanels::DrawPhysicsDebugView(int32_t mode)
         ColorRGBA mColor;
     };
     static const View views[9] = {
-        {"", White},
+        {"", OpaqueWhite},
         {"OBJECT WEIGHTS", {0, 255, 0, 255}},
         {"OBJECT AREAS", {255, 255, 0, 255}},
         {"IMPULSES", {0, 0, 255, 255}},
@@ -337,7 +334,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
     Assembly* assembly = scene.mEditAssembly;
     if (!assembly)
     {
-        mesh.AddTextAt("blueprint editing error", a, 8.0f, White);
+        mesh.AddTextAt("blueprint editing error", a, 8.0f, OpaqueWhite);
         return;
     }
     const Blueprint& blueprint = assembly->mBlueprint;
@@ -349,10 +346,10 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
         mesh.AddTextAt(problem, VectorF(5.0f, h - 20.0f), 16.0f, ColorRGBA(255, 55, 55, bright ? 255 : 128));
     }
     else
-        mesh.AddTextAt(ShortPath(assembly->mFilePath), VectorF(5.0f, h - 20.0f), 16.0f, Orange);
+        mesh.AddTextAt(ShortPath(assembly->mFilePath), VectorF(5.0f, h - 20.0f), 16.0f, HeadingOrange);
 
-    auto heading = [&](const char* text) { mesh.AddTextAt(text, a, 16.0f, Orange); };
-    auto detail = [&](const std::string& text, const VectorF& at) { mesh.AddTextAt(text, at, 8.0f, White); };
+    auto heading = [&](const char* text) { mesh.AddTextAt(text, a, 16.0f, HeadingOrange); };
+    auto detail = [&](const std::string& text, const VectorF& at) { mesh.AddTextAt(text, at, 8.0f, OpaqueWhite); };
     const DefaultMan<BlueprintJoint>& joints = blueprint.mJoints;
     const BlueprintJoint* joint =
         joints.selected >= 0 && joints.selected < joints.count ? joints.data[joints.selected] : nullptr;
@@ -364,7 +361,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
     case BlueprintEditState::Joints:
         heading("Joints");
         detail("selected joint:", b);
-        mesh.AddTextAt(joint ? joint->mName : std::string(), b + VectorF(125.0f, 0.0f), 12.0f, Yellow);
+        mesh.AddTextAt(joint ? joint->mName : std::string(), b + VectorF(125.0f, 0.0f), 12.0f, OpaqueYellow);
         detail("obj A:  " + (joint ? joint->mObjAName : std::string()), b + VectorF(0.0f, -14.0f));
         detail("obj B:  " + (joint ? joint->mObjBName : std::string()), b + VectorF(0.0f, -26.0f));
         detail("angle:  " + poseAngle, b + VectorF(0.0f, -38.0f));
@@ -410,7 +407,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
     }
     default: break;
     }
-    mesh.AddTextAt("LAST ACTION: " + assembly->GetInfoText(), VectorF(4.0f, 4.0f), 8.0f, Yellow);
+    mesh.AddTextAt("LAST ACTION: " + assembly->GetInfoText(), VectorF(4.0f, 4.0f), 8.0f, OpaqueYellow);
 }
 
 std::string SceneDebugPanels::GetMemoryReport()

@@ -11,6 +11,7 @@
 #include "editor/SceneLayersEdit.h"
 #include "editor/SceneSelection.h"
 #include "editor/SceneTransforms.h"
+#include "foundation/Pi.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
 #include "gameplay/SceneContent.h"
@@ -29,8 +30,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float HalfPi = 1.57079632679f;
 
 float GravityAngle(const Scene& scene, const VectorF& point)
 {

@@ -4,6 +4,7 @@
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
@@ -26,9 +27,7 @@ namespace SLV {
 
 namespace {
 
-constexpr float HalfPi = 1.57079632679f;
-
-void DeleteAllTOs(Scene& scene)
+void DeleteFragmentTOs(Scene& scene)
 {
     DefaultMan<TO>& tos = scene.Terrain().mTOs;
     for (int32_t i = tos.count - 1; i >= 0; --i)
@@ -58,7 +57,7 @@ void SceneFragments::EmptyFragmentScene()
     Scene& fragment = mGame.mSFScene;
     if (gUserConfig && gUserConfig->mEulaAccepted)
         fragment.mEditMode = true;
-    DeleteAllTOs(fragment);
+    DeleteFragmentTOs(fragment);
     for (int32_t i = fragment.mLights.GetCount() - 1; i >= 0; --i)
         fragment.Content().DeleteLightAt(i, false);
     DeleteAllPSs(fragment);

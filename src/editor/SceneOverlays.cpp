@@ -18,10 +18,6 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA White{255, 255, 255, 255};
-const ColorRGBA Black{0, 0, 0, 255};
-const ColorRGBA Yellow{255, 255, 0, 255};
-
 VectorF Truncated(const VectorF& v)
 {
     return VectorF(std::trunc(v.mX), std::trunc(v.mY));
@@ -70,7 +66,7 @@ void SceneOverlays::BuildSelectionOverlay()
         points.Add(s.mBounds.GetCenter().GetRotatedLeft(scene.Cameras().mEditCamera.mOrientation));
         points.Add(scene.EditorState().mEditInput.mPointerWorld);
         colors.Add(ColorRGBA(0, 0, 0, 0));
-        colors.Add(White);
+        colors.Add(OpaqueWhite);
     }
     services.HUDMesh(SceneServices::SelectionLineSlot).SetVertices(points, colors, PrimitiveLines);
 
@@ -82,23 +78,23 @@ void SceneOverlays::BuildSelectionOverlay()
     const VectorF anchor = scene.EditorState().mToolBar.mAnchor;
     Mesh& text = services.HUDMesh(SceneServices::SelectionTextSlot);
     VectorF pen = Truncated(anchor + VectorF(-8.0f, -90.0f));
-    text.SetOutlinedText(std::string(), pen, White, Black);
+    text.SetOutlinedText(std::string(), pen, OpaqueWhite, OpaqueBlack);
     const std::string lines = GetSelectionSummaryText();
     size_t start = 0;
     while (start < lines.size())
     {
         const size_t end = lines.find('\n', start);
         VectorF at = pen;
-        text.AddOutlinedText(lines.substr(start, end - start), at, 8.0f, White, Black);
+        text.AddOutlinedText(lines.substr(start, end - start), at, 8.0f, OpaqueWhite, OpaqueBlack);
         pen.mY -= 12.0f;
         start = end + 1;
     }
 
     services.HUDMesh(SceneServices::ToolBarHintSlot)
-        .SetOutlinedText("(F)", Truncated(anchor + VectorF(-8.0f, 0.0f)), White, Black);
+        .SetOutlinedText("(F)", Truncated(anchor + VectorF(-8.0f, 0.0f)), OpaqueWhite, OpaqueBlack);
     const TOQuad frame = SceneTransforms::FrameQuad(s.mFrame);
     services.HUDMesh(SceneServices::CommonFrameSlot)
-        .SetSelectionFrame(frame.mEdges, s.mFramePoint, White, White, Yellow);
+        .SetSelectionFrame(frame.mEdges, s.mFramePoint, OpaqueWhite, OpaqueWhite, OpaqueYellow);
 }
 
 std::string SceneOverlays::GetSelectionSummaryText() const

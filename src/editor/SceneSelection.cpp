@@ -51,12 +51,6 @@ void ExtendPoint(RectF& rect, bool& has, const VectorF& p)
     Extend(rect, has, RectF(p, p));
 }
 
-float DistanceSq(const VectorF& a, const VectorF& b)
-{
-    const VectorF d = a - b;
-    return d.mX * d.mX + d.mY * d.mY;
-}
-
 // The list's selected index, kept -1 for none.
 template <typename List>
 void Deselect(List& list)
@@ -151,7 +145,7 @@ int32_t SceneSelection::GetNearestJointIndex(const VectorF& point) const
     float bestSq = 100.0f;
     for (int32_t i = mCore.mJoints.count - 1; i >= 0; --i)
     {
-        const float d = DistanceSq(mCore.mJoints.data[i]->GetWorldPositionA(), point);
+        const float d = mCore.mJoints.data[i]->GetWorldPositionA().GetLengthSquaredTo(point);
         // From the end: an earlier joint wins only when strictly nearer.
         if (d <= 100.0f && (best < 0 || d < bestSq))
         {
@@ -182,8 +176,8 @@ int32_t SceneSelection::GetNearestPSIndex(const VectorF& point) const
     {
         PS& ps = *list.data[i];
         const VectorF p = ps.GetPositionValue();
-        const float d = std::min({DistanceSq(p, point), DistanceSq(p + ps.GetLine(), point),
-                                  DistanceSq(p + ps.GetStartMoveVector(), point)});
+        const float d = std::min({p.GetLengthSquaredTo(point), (p + ps.GetLine()).GetLengthSquaredTo(point),
+                                  (p + ps.GetStartMoveVector()).GetLengthSquaredTo(point)});
         if (d < bestSq)
         {
             best = i;

@@ -29,14 +29,8 @@ namespace SLV {
 
 namespace {
 
-float DistanceSq(const VectorF& a, const VectorF& b)
-{
-    const VectorF d = a - b;
-    return d.mX * d.mX + d.mY * d.mY;
-}
-
 template <typename T>
-T* SelectedIn(const DefaultMan<T>& list)
+T* SelectedItem(const DefaultMan<T>& list)
 {
     return list.selected >= 0 && list.selected < list.count ? list.data[list.selected] : nullptr;
 }
@@ -452,7 +446,7 @@ void SceneTOEdit::SelectOverlappingTOs()
         for (int32_t j = i + 1; j < systems.count; ++j)
         {
             const PS& later = *systems.data[j];
-            if (later.mIncludeInScene && later.mLayer == ps.mLayer && DistanceSq(ps.mPosition, later.mPosition) <= 0.01f)
+            if (later.mIncludeInScene && later.mLayer == ps.mLayer && ps.mPosition.GetLengthSquaredTo(later.mPosition) <= 0.01f)
             {
                 ps.mSelected = true;
                 break;
@@ -472,7 +466,7 @@ void SceneTOEdit::SelectOverlappingTOs()
         for (int32_t j = i + 1; j < lights.GetCount(); ++j)
         {
             const Light& later = *lights.GetAt(j);
-            if (later.mIncludeInScene && DistanceSq(light.mPosition, later.mPosition) <= 0.01f)
+            if (later.mIncludeInScene && light.mPosition.GetLengthSquaredTo(later.mPosition) <= 0.01f)
             {
                 light.mSelected = true;
                 break;
@@ -528,22 +522,22 @@ MO* SceneTOEdit::GetSelectedMO()
 {
     if (mCore.mBlueprintEditMOsOn)
     {
-        if (MO* mo = SelectedIn<MO>(mCore.mBlueprintEditMOs))
+        if (MO* mo = SelectedItem<MO>(mCore.mBlueprintEditMOs))
             return mo;
         mCore.mBlueprintEditMOsOn = false;
     }
-    return SelectedIn<MO>(mCore.mMOs);
+    return SelectedItem<MO>(mCore.mMOs);
 }
 
 Joint* SceneTOEdit::GetSelectedJoint()
 {
     if (mCore.mBlueprintEditJointsOn)
     {
-        if (Joint* joint = SelectedIn<Joint>(mCore.mBlueprintEditJoints))
+        if (Joint* joint = SelectedItem<Joint>(mCore.mBlueprintEditJoints))
             return joint;
         mCore.mBlueprintEditJointsOn = false;
     }
-    return SelectedIn<Joint>(mCore.mJoints);
+    return SelectedItem<Joint>(mCore.mJoints);
 }
 
 bool SceneTOEdit::EditedPSOffset(const VectorF& offset, PS*& ps, VectorF& mapped)

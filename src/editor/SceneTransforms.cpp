@@ -30,7 +30,7 @@ namespace SLV {
 namespace {
 
 // The sense every turn of the editor takes.
-VectorF Turn(const VectorF& v, float angle)
+VectorF TurnedClockwiseBy(const VectorF& v, float angle)
 {
     const float s = std::sin(angle), c = std::cos(angle);
     return {v.mX * c + v.mY * s, v.mY * c - v.mX * s};
@@ -324,7 +324,7 @@ void SceneTransforms::RotateSelected(float angle, bool aboutCentroid)
             ps.RotateAround(centroid, angle);
         else
         {
-            ps.mLine = Turn(ps.mLine, angle);
+            ps.mLine = TurnedClockwiseBy(ps.mLine, angle);
             ps.mStartDirection -= angle;
             ps.UpdateStartMoveVector();
         }
@@ -346,7 +346,7 @@ void SceneTransforms::RotateSelected(float angle, bool aboutCentroid)
         }
     }
     if (aboutCentroid)
-        ForFramePoints(mSelection, [&](const VectorF& p) { return centroid + Turn(p - centroid, angle); });
+        ForFramePoints(mSelection, [&](const VectorF& p) { return centroid + TurnedClockwiseBy(p - centroid, angle); });
     mSelection.mSelectionChanged = true;
 }
 
@@ -378,7 +378,7 @@ void SceneTransforms::RotateSelectedAround(const VectorF& pivot, float angle, bo
             entry.SetOrientation(entry.mOrientation + back);
         }
     }
-    ForFramePoints(mSelection, [&](const VectorF& p) { return pivot + Turn(p - pivot, angle); });
+    ForFramePoints(mSelection, [&](const VectorF& p) { return pivot + TurnedClockwiseBy(p - pivot, angle); });
 }
 
 void SceneTransforms::FlipSelectedX(bool aboutCentroid, float cameraAngle)

@@ -30,7 +30,7 @@ namespace SLV {
 namespace {
 
 template <typename T>
-T* SelectedIn(const DefaultMan<T>& list)
+T* SelectedEntry(const DefaultMan<T>& list)
 {
     return list.selected >= 0 && list.selected < list.count ? list.data[list.selected] : nullptr;
 }
@@ -76,10 +76,10 @@ PS* SelectedObjectEdit::GetSelectedPS()
     Scene& scene = *mCore.mScene;
     PS* candidate = scene.mEditMaterialPSSlot > 0 ? scene.Undo().GetSelectedMaterialPS() : nullptr;
     if (!candidate && mCore.mBlueprintEditPSsOn)
-        candidate = SelectedIn(mCore.mBlueprintEditPSs.mPSs);
+        candidate = SelectedEntry(mCore.mBlueprintEditPSs.mPSs);
     // A system put into editing directly stands before the list's selection.
     if (!candidate)
-        candidate = mCore.mEditedPS ? mCore.mEditedPS : SelectedIn(mCore.mPSs.mPSs);
+        candidate = mCore.mEditedPS ? mCore.mEditedPS : SelectedEntry(mCore.mPSs.mPSs);
     if (scene.mEditChildPS)
     {
         if (candidate && (scene.mEditChildPS == candidate || HasDescendant(*candidate, scene.mEditChildPS)))
@@ -126,7 +126,7 @@ void SelectedObjectEdit::SetSelectedPSsNoColliding()
 
 // Terrain objects
 
-TO* SelectedObjectEdit::Current() const { return SelectedIn(mTerrain.mTOs); }
+TO* SelectedObjectEdit::Current() const { return SelectedEntry(mTerrain.mTOs); }
 
 template <typename F>
 void SelectedObjectEdit::ForEachSelected(F&& f)
@@ -574,7 +574,7 @@ void SelectedObjectEdit::RelinkMaterials()
 
 void SelectedObjectEdit::OnMaterialDensityChanged(const std::string& name, float density)
 {
-    if (!gMaterialMan || !SelectedIn<Material>(*gMaterialMan))
+    if (!gMaterialMan || !SelectedEntry<Material>(*gMaterialMan))
         return;
     for (int32_t i = 0; i < mCore.mMOs.count; ++i)
     {
@@ -586,7 +586,7 @@ void SelectedObjectEdit::OnMaterialDensityChanged(const std::string& name, float
 
 void SelectedObjectEdit::OnMaterialAuriumChargeChanged(const std::string& name)
 {
-    if (!gMaterialMan || !SelectedIn<Material>(*gMaterialMan))
+    if (!gMaterialMan || !SelectedEntry<Material>(*gMaterialMan))
         return;
     for (int32_t i = 0; i < mCore.mMOs.count; ++i)
     {

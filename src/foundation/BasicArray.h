@@ -71,6 +71,15 @@ struct BasicArray
         else
             AddGrowing(value, false);
     }
+    // Whether any of the first count elements equals value.
+    template <typename U>
+    bool Contains(const U& value) const
+    {
+        for (int32_t i = 0; i < count; ++i)
+            if (data[i] == value)
+                return true;
+        return false;
+    }
     // False when an equal element (bitwise) is already among the first count.
     bool AddUnique(const T& value)
     {

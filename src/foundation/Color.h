@@ -55,6 +55,12 @@ public:
     bool Load(File& file);
 };
 
+// Full-alpha colours that many draws share.
+inline constexpr ColorRGBA OpaqueWhite{255, 255, 255, 255};
+inline constexpr ColorRGBA OpaqueBlack{0, 0, 0, 255};
+inline constexpr ColorRGBA OpaqueRed{255, 0, 0, 255};
+inline constexpr ColorRGBA OpaqueYellow{255, 255, 0, 255};
+
 class ColorRGBAF
 {
 public:

@@ -3,15 +3,13 @@
 #include <cmath>
 
 #include "foundation/Angle.h"
+#include "foundation/Pi.h"
 #include "foundation/Rect.h"
 #include "foundation/VectorStream.h"
 
 namespace SLV {
 
 namespace {
-
-constexpr float TwoPi = 6.2831855f;
-constexpr float Pi = 3.1415927f;
 
 inline float Cross(const VectorF& u, const VectorF& v) { return u.mX * v.mY - u.mY * v.mX; }
 

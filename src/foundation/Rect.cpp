@@ -9,7 +9,7 @@ namespace SLV {
 
 namespace {
 
-std::string Text(float value) { return FloatToString(value, 8, false); }
+std::string EdgeText(float value) { return FloatToString(value, 8, false); }
 
 }  // namespace
 
@@ -49,8 +49,8 @@ bool RectF::Load(File& file)
 std::ostream& operator<<(std::ostream& out, const RectF& r)
 {
     VectorF size = r.GetSize();
-    return out << "RectF, mP1: " << Text(r.mP1.mX) << ", " << Text(r.mP1.mY) << "; mP2: " << Text(r.mP2.mX) << ", "
-               << Text(r.mP2.mY) << "; size: " << Text(size.mX) << ", " << Text(size.mY);
+    return out << "RectF, mP1: " << EdgeText(r.mP1.mX) << ", " << EdgeText(r.mP1.mY) << "; mP2: " << EdgeText(r.mP2.mX) << ", "
+               << EdgeText(r.mP2.mY) << "; size: " << EdgeText(size.mX) << ", " << EdgeText(size.mY);
 }
 
 std::ostream& operator<<(std::ostream& out, const RectI& r)

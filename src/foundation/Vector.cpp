@@ -23,7 +23,7 @@ bool IsNaNOrInfinite(float value)
 }
 
 // The text forms' number format: at most 8 decimals, no trailing zeros.
-std::string Text(float value) { return FloatToString(value, 8, false); }
+std::string CoordinateText(float value) { return FloatToString(value, 8, false); }
 
 }  // namespace
 
@@ -232,8 +232,8 @@ std::string VectorI::ToCommaString() const { return IntToString(mX) + "," + IntT
 std::ostream& operator<<(std::ostream& out, const VectorF& v)
 {
     float radians = std::atan2(v.mY, v.mX);
-    return out << "VectorF, mX: " << Text(v.mX) << "; mY: " << Text(v.mY) << "; length: " << Text(v.GetLength())
-               << "; angle RAD: " << Text(radians) << "; angle DEG: " << Text(radians * DegreesPerRadian);
+    return out << "VectorF, mX: " << CoordinateText(v.mX) << "; mY: " << CoordinateText(v.mY) << "; length: " << CoordinateText(v.GetLength())
+               << "; angle RAD: " << CoordinateText(radians) << "; angle DEG: " << CoordinateText(radians * DegreesPerRadian);
 }
 
 std::ostream& operator<<(std::ostream& out, const VectorI& v)
@@ -243,8 +243,8 @@ std::ostream& operator<<(std::ostream& out, const VectorI& v)
     float length = std::sqrt(float(squared));
     float radians = std::atan2(float(v.mY), float(v.mX));
     return out << "VectorI, mX: " << IntToString(v.mX) << "; mY: " << IntToString(v.mY)
-               << "; length: " << Text(length) << "; angle RAD: " << Text(radians)
-               << "; angle DEG: " << Text(radians * DegreesPerRadian);
+               << "; length: " << CoordinateText(length) << "; angle RAD: " << CoordinateText(radians)
+               << "; angle DEG: " << CoordinateText(radians * DegreesPerRadian);
 }
 
 }  // namespace SLV

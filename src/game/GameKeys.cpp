@@ -35,6 +35,7 @@
 #include "physics/MO.h"
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
+#include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
@@ -48,15 +49,6 @@
 namespace SLV {
 
 namespace {
-
-// Window kinds the function keys open.
-constexpr int32_t KindLuaConsole = 1;
-constexpr int32_t KindTextureLibrary = 3;
-constexpr int32_t KindBlueprintLibrary = 6;
-constexpr int32_t KindLuaErrors = 8;
-constexpr int32_t KindPSLibrary = 9;
-constexpr int32_t KindSceneLibrary = 10;
-constexpr int32_t KindAudioLibrary = 13;
 
 constexpr int32_t ModeScene = 0;
 constexpr int32_t ModeBlueprint = 1;
@@ -209,33 +201,33 @@ void GameKeys::HandleFunctionKeys()
     if (editorKey(k.CtrlChord(SDLK_F4)))
     {
         EnterEditMode(scene);
-        ToggleWindowKind(KindAudioLibrary, false);
+        ToggleWindowKind(EditWindow::KindAudioLibrary, false);
     }
     if (editorKey(k.Chord(SDLK_F3)))
     {
         EnterEditMode(scene);
-        ToggleWindowKind(KindTextureLibrary, false);
+        ToggleWindowKind(EditWindow::KindTextureLibrary, false);
     }
     if (editorKey(k.Chord(SDLK_F5)))
     {
         EnterEditMode(scene);
-        ToggleWindowKind(KindSceneLibrary, false);
+        ToggleWindowKind(EditWindow::KindSceneLibrary, false);
     }
     if (editorKey(k.Chord(SDLK_F8)))
     {
         EnterEditMode(scene);
-        ToggleWindowKind(KindLuaConsole, true);
+        ToggleWindowKind(EditWindow::KindLuaConsole, true);
     }
     if (editorKey(k.CtrlChord(SDLK_F8)))
     {
-        ToggleWindowKind(KindLuaErrors, false);
+        ToggleWindowKind(EditWindow::KindLuaErrors, false);
         if (scene.mLuaMan)
             scene.mLuaMan->mErrorsSeen = scene.mLuaMan->mErrorsChanged;
     }
     if (editorKey(k.Chord(SDLK_F7)))
     {
         EnterEditMode(scene);
-        ToggleWindowKind(KindPSLibrary, false);
+        ToggleWindowKind(EditWindow::KindPSLibrary, false);
     }
     if (editorKey(k.Chord(SDLK_F4)))
     {
@@ -245,7 +237,7 @@ void GameKeys::HandleFunctionKeys()
     if (editorKey(k.Chord(SDLK_F6)))
     {
         EnterEditMode(scene);
-        ToggleWindowKind(KindBlueprintLibrary, false);
+        ToggleWindowKind(EditWindow::KindBlueprintLibrary, false);
     }
     if (k.Chord(SDLK_b))
         ShowSelectedBlueprintInLibrary(scene);
@@ -345,7 +337,7 @@ void GameKeys::HandleLayoutKeys()
         if (!windows.mWindowsHidden)
             windows.SelectEditPage(scene.mEditWhat);
     }
-    for (int32_t kind : {KindTextureLibrary, KindBlueprintLibrary})
+    for (int32_t kind : {EditWindow::KindTextureLibrary, EditWindow::KindBlueprintLibrary})
         if (EditWindow* w = windows.GetWindowOfKind(kind); w && !w->mVisible)
             w->Show();
 }

@@ -22,7 +22,7 @@ namespace {
 
 constexpr float UserConfigSaveDelay = 5.0f;
 
-void OpenAddress(const std::string& address)
+void OpenInBrowser(const std::string& address)
 {
     // The result is not reported: the system's handler shows its own errors.
     if (!address.empty())
@@ -62,23 +62,23 @@ void GameUpdate::CarryOut(EditWindow& window, const NavigationBarRequest& reques
         break;
     case NavigationBarRequest::Guides:
         if (!game.mWindow.mFullScreen)
-            OpenAddress(at.mGuides);
+            OpenInBrowser(at.mGuides);
         else if (steam)
             steamworks::ActivateGameOverlayToWebPage(at.mGuides);
         else
             window.LoadURLDeferred(window.GetListURL(1));
         break;
     case NavigationBarRequest::Store:
-        OpenAddress(at.mStore);
+        OpenInBrowser(at.mStore);
         break;
     case NavigationBarRequest::Workshop:
         if (steam)
             steamworks::ActivateGameOverlayToWebPage(at.mWorkshop);
         else
-            OpenAddress(at.mWorkshop);
+            OpenInBrowser(at.mWorkshop);
         break;
     case NavigationBarRequest::OpenAddress:
-        OpenAddress(request.mAddress);
+        OpenInBrowser(request.mAddress);
         break;
     case NavigationBarRequest::Restart:
         game.mSceneSwitcher->RequestRestart();

@@ -16,6 +16,7 @@
 #include "persistence/SceneFileIO.h"
 #include "render/TextureMan.h"
 #include "script/LuaMan.h"
+#include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneIdentity.h"
@@ -29,7 +30,6 @@ namespace SLV {
 namespace {
 
 constexpr float LoadedEditZoom = 5.0f;
-constexpr int32_t KindTextureLibrary = 3;
 // The longest wait for the folder watchers to report what the load itself changed.
 constexpr int WatcherSettleLimitMs = 200;
 
@@ -323,9 +323,9 @@ bool GameSceneFiles::AutoShowTextureLib()
 {
     EditWindowMan& windows = mGame.mEditWindows;
     for (int32_t i = 0; i < windows.mWindows.count; ++i)
-        if (windows.mWindows.data[i]->mKind == KindTextureLibrary && windows.mWindows.data[i]->mVisible)
+        if (windows.mWindows.data[i]->mKind == EditWindow::KindTextureLibrary && windows.mWindows.data[i]->mVisible)
             return false;
-    windows.ToggleWindowsOfKind(KindTextureLibrary, true);
+    windows.ToggleWindowsOfKind(EditWindow::KindTextureLibrary, true);
     return true;
 }
 

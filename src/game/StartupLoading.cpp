@@ -46,7 +46,7 @@ namespace {
 // The longest wait for the first start's extracted files to reach the watchers.
 constexpr int FileChangeSettleLimitMs = 200;
 
-struct LibraryLoad
+struct LibraryLoadStep
 {
     FileLibrary** library;
     const char* text;
@@ -54,7 +54,7 @@ struct LibraryLoad
     const char16_t* folder;
 };
 
-const LibraryLoad LibraryLoads[] = {
+const LibraryLoadStep LibraryLoadSteps[] = {
     {&gPSLib, "Loading PS library", "Initializing PSLib", u"Particle Systems"},
     {&gMaterialPSLib, "Loading Material PS library", "Initializing MaterialPSLib", u"Material PSs"},
     {&gBlueprintLib, "Loading Blueprint library", "Initializing BlueprintLib", u"Blueprints"},
@@ -100,7 +100,7 @@ void StartupLoading::Run()
     gSoundMan->mVoiceVolume = gUserConfig->mVoiceVolume;
     mGame.mMusic->Update(mGame.mClock.mFrameTime, mGame.mClock.mFrameTimeMs);
 
-    for (const LibraryLoad& load : LibraryLoads)
+    for (const LibraryLoadStep& load : LibraryLoadSteps)
     {
         SetText(load.text);
         LogLine(load.log);

@@ -18,7 +18,6 @@ BlueprintLibraryLinks gBlueprintLibraryLinks;
 
 namespace {
 
-const ColorRGBA White{255, 255, 255, 255};
 const char* const PartialName = "Partial";
 const char* const WorkshopName = "Workshop";
 
@@ -58,7 +57,7 @@ void CentredQuad(Mesh& mesh, const char* name, const VectorF& centre, float scal
     VectorF half;
     if (mesh.mTexture)
         half = mesh.mTexture->GetSizeF() * (0.5f * scale);
-    mesh.SetQuad(mesh.mTexture, RectF(centre - half, centre + half), White, false, false);
+    mesh.SetQuad(mesh.mTexture, RectF(centre - half, centre + half), OpaqueWhite, false, false);
 }
 
 // Slots for one more element, grown like a DefaultMan.
@@ -98,7 +97,7 @@ void BlueprintMenuEntry::Layout(const RectF& square, float scale)
 {
     if (!mThumbnailMesh.mTexture)
         mThumbnailMesh.SetTextureByName("..\\" + WStringToString(mFilePath));
-    mThumbnailMesh.SetQuad(mThumbnailMesh.mTexture, square, White, false, false);
+    mThumbnailMesh.SetQuad(mThumbnailMesh.mTexture, square, OpaqueWhite, false, false);
     const VectorF c = square.GetCenter();
     CentredQuad(mStatusPartialMesh, "UI\\Blueprint\\BP Frame Status Partial.png", c, scale);
     CentredQuad(mStatusReadyMesh, "UI\\Blueprint\\BP Frame Status Ready.png", c, scale);
@@ -655,7 +654,7 @@ void BlueprintMenu::Layout()
     {
         if (!mesh->mTexture)
             mesh->SetTextureByName(name);
-        mesh->SetQuad(mesh->mTexture, outer, White, false, false);
+        mesh->SetQuad(mesh->mTexture, outer, OpaqueWhite, false, false);
     }
 
     mTextMesh.UseDefaultFont();
@@ -668,7 +667,7 @@ void BlueprintMenu::Layout()
         {
             baseline -= 4.0f;
             VectorF pen(a + 8.0f, baseline);
-            mTextMesh.AddOutlinedText(name, pen, 12.0f, White, ColorRGBA{56, 93, 140, 255});
+            mTextMesh.AddOutlinedText(name, pen, 12.0f, OpaqueWhite, ColorRGBA{56, 93, 140, 255});
         }
         else
         {

@@ -6,6 +6,7 @@
 #include "assembly/AssemblyControllerLinks.h"
 #include "assembly/Construct.h"
 #include "foundation/LibraryItem.h"
+#include "foundation/Pi.h"
 #include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "gameplay/BlueprintLibraryLinks.h"
@@ -27,9 +28,6 @@ namespace SLV {
 ControllerSceneLinks gControllerSceneLinks;
 
 namespace {
-
-constexpr float Pi = 3.14159265358979f;
-constexpr float TwoPi = 6.28318530717959f;
 
 // Into [-pi, pi).
 float WrapPi(float a)

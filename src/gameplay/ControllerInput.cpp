@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/Pi.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
 
@@ -12,10 +13,7 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-constexpr float TwoPi = 6.28318530717959f;
-
-bool Has(uint32_t word, int32_t bit) { return (word & ActionBit(bit)) != 0; }
+bool HasActionBit(uint32_t word, int32_t bit) { return (word & ActionBit(bit)) != 0; }
 
 void SetBit(uint32_t& word, int32_t bit, bool on)
 {
@@ -25,21 +23,19 @@ void SetBit(uint32_t& word, int32_t bit, bool on)
         word &= ~ActionBit(bit);
 }
 
-VectorF Rotate(const VectorF& v, float a)
+VectorF RotatedBy(const VectorF& v, float a)
 {
     const float c = std::cos(a);
     const float s = std::sin(a);
     return VectorF(v.mX * c - v.mY * s, v.mX * s + v.mY * c);
 }
 
-float Length(const VectorF& v) { return std::sqrt(v.mX * v.mX + v.mY * v.mY); }
-
-bool IsZero(const VectorF& v) { return v.mX == 0.0f && v.mY == 0.0f; }
+float StickLength(const VectorF& v) { return std::sqrt(v.mX * v.mX + v.mY * v.mY); }
 
 // p + v * 10 / |v|, or p + (10, 0) for a zero vector.
 VectorF AtTen(const VectorF& p, const VectorF& v)
 {
-    const float l = Length(v);
+    const float l = StickLength(v);
     return l > 0.0f ? p + v * (10.0f / l) : p + VectorF(10.0f, 0.0f);
 }
 
@@ -72,7 +68,7 @@ bool Controller::ReleaseAllActions()
     constexpr uint32_t Low26 = (1u << 26) - 1u;
     mForceReleaseActions |= mActions & Low26;
     mDeviceActions &= ~Low26;
-    return Has(mActions, Action::Help);
+    return HasActionBit(mActions, Action::Help);
 }
 
 void Controller::RunSchedule(float dt)
@@ -121,17 +117,17 @@ void Controller::ApplySimulatedButtons()
 {
     for (int32_t bit : SimulatedBits)
     {
-        if (Has(mSimPress, bit))
+        if (HasActionBit(mSimPress, bit))
         {
             SetBit(mPulseActions, bit, true);
             SetBit(mDeviceActions, bit, true);
         }
-        if (Has(mSimRelease, bit))
+        if (HasActionBit(mSimRelease, bit))
         {
             SetBit(mForceReleaseActions, bit, true);
             SetBit(mDeviceActions, bit, false);
         }
-        if (Has(mSimHeld, bit))
+        if (HasActionBit(mSimHeld, bit))
             SetBit(mDeviceActions, bit, true);
     }
 }
@@ -141,7 +137,7 @@ void Controller::UpdateButtonTimes(float dt)
     const float holdMinimum = HoldMinimum();
     for (int32_t i = 0; i < 32; ++i)
     {
-        if (Has(mActions, i))
+        if (HasActionBit(mActions, i))
         {
             SetBit(mActionsTap, i, false);
             mHoldTime[i] += dt;
@@ -172,14 +168,14 @@ void Controller::UpdateAim(const VectorF& p, float upAngle)
         if (x == 0.0f && y == 0.0f)
         {
             mAimTurn = 0.0f;
-            mDeviceAimPoint = AtTen(p, Rotate(mAimDirection, upAngle));
+            mDeviceAimPoint = AtTen(p, RotatedBy(mAimDirection, upAngle));
             break;
         }
         VectorF d = mAimDirection;
-        if (IsZero(d))
+        if (d.IsZero())
         {
             const VectorF towards = mDeviceAimPoint - p;
-            const float l = Length(towards);
+            const float l = StickLength(towards);
             d = l > 0.0f ? towards * (1.0f / l) : VectorF(1.0f, 0.0f);
         }
         float delta = std::atan2(y, x) - std::atan2(d.mY, d.mX);
@@ -187,13 +183,13 @@ void Controller::UpdateAim(const VectorF& p, float upAngle)
         if (delta < -Pi)
             delta += TwoPi;
         mAimTurn = std::fmin((mAimTurn + 0.002f) * 1.05f, 1.0f);
-        d = Rotate(d, std::fmax(mAimTurn, 0.0f) * delta * 0.05f);
+        d = RotatedBy(d, std::fmax(mAimTurn, 0.0f) * delta * 0.05f);
         mAimDirection = d;
-        mDeviceAimPoint = AtTen(p, Rotate(d, upAngle));
+        mDeviceAimPoint = AtTen(p, RotatedBy(d, upAngle));
         break;
     }
     case 1:
-        mDeviceAimPoint = q.mIsMenuController ? p : p + Rotate(q.mStickAim * 10.0f, upAngle);
+        mDeviceAimPoint = q.mIsMenuController ? p : p + RotatedBy(q.mStickAim * 10.0f, upAngle);
         break;
     case 2:
         if (&q != this)
@@ -209,10 +205,10 @@ void Controller::LatchInput(float dt)
     mActionsPrevious = mActions;
     for (int32_t i = 0; i < 32; ++i)
     {
-        if (Has(mPulseActions, i))
+        if (HasActionBit(mPulseActions, i))
         {
             // A press of a bit that is down gets one step of release first.
-            if (Has(mActionsPrevious, i))
+            if (HasActionBit(mActionsPrevious, i))
                 SetBit(mActions, i, false);
             else
             {
@@ -220,13 +216,13 @@ void Controller::LatchInput(float dt)
                 SetBit(mActions, i, true);
             }
         }
-        else if (Has(mForceReleaseActions, i))
+        else if (HasActionBit(mForceReleaseActions, i))
         {
             SetBit(mActions, i, false);
             SetBit(mForceReleaseActions, i, false);
         }
         else
-            SetBit(mActions, i, Has(mDeviceActions, i));
+            SetBit(mActions, i, HasActionBit(mDeviceActions, i));
     }
     mAimPoint = mDeviceAimPoint;
     mMoveVector = mDeviceMoveVector;
@@ -245,15 +241,15 @@ void Controller::LatchInput(float dt)
 void Controller::SelectStickAim()
 {
     mAimMode = 1;
-    if (IsZero(mStickAim))
+    if (mStickAim.IsZero())
         mStickAim.mX = 1.0f;
 }
 
 void Controller::SetStickAim(const VectorF& aim)
 {
-    if (!IsZero(aim))
+    if (!aim.IsZero())
     {
-        if (IsZero(mStickAim))
+        if (mStickAim.IsZero())
             mStickAim.mX = 1.0f;
         mAimMode = 1;
     }
@@ -264,28 +260,28 @@ void Controller::SetStickAim(const VectorF& aim)
 VectorF Controller::GetDeviceMoveDirection() const
 {
     VectorF m;
-    m.mY = Has(mDeviceActions, Action::Up) ? 1.0f : (Has(mDeviceActions, Action::Down) ? -1.0f : 0.0f);
-    m.mX = Has(mDeviceActions, Action::Left) ? -1.0f : (Has(mDeviceActions, Action::Right) ? 1.0f : 0.0f);
+    m.mY = HasActionBit(mDeviceActions, Action::Up) ? 1.0f : (HasActionBit(mDeviceActions, Action::Down) ? -1.0f : 0.0f);
+    m.mX = HasActionBit(mDeviceActions, Action::Left) ? -1.0f : (HasActionBit(mDeviceActions, Action::Right) ? 1.0f : 0.0f);
     return m;
 }
 
-bool Controller::Btn(int32_t bit) const { return Has(GetInputController()->mActions, bit); }
+bool Controller::Btn(int32_t bit) const { return HasActionBit(GetInputController()->mActions, bit); }
 
 bool Controller::BtnPress(int32_t bit) const
 {
     const Controller& q = *GetInputController();
-    return Has(q.mActions, bit) && !Has(q.mActionsPrevious, bit);
+    return HasActionBit(q.mActions, bit) && !HasActionBit(q.mActionsPrevious, bit);
 }
 
 bool Controller::BtnRelease(int32_t bit) const
 {
     const Controller& q = *GetInputController();
-    return !Has(q.mActions, bit) && Has(q.mActionsPrevious, bit);
+    return !HasActionBit(q.mActions, bit) && HasActionBit(q.mActionsPrevious, bit);
 }
 
-bool Controller::BtnTap(int32_t bit) const { return Has(GetInputController()->mActionsTap, bit); }
+bool Controller::BtnTap(int32_t bit) const { return HasActionBit(GetInputController()->mActionsTap, bit); }
 
-bool Controller::BtnRepeat(int32_t bit) const { return Has(GetInputController()->mActionsRepeat, bit); }
+bool Controller::BtnRepeat(int32_t bit) const { return HasActionBit(GetInputController()->mActionsRepeat, bit); }
 
 bool Controller::BtnHold(int32_t bit) const { return BtnHoldTime(bit) >= HoldMinimum(); }
 

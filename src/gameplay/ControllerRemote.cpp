@@ -27,7 +27,7 @@ void RemoveIdAt(BasicArray<int32_t>& ids, int32_t index)
     --ids.count;
 }
 
-void Restart(BasicArray<int32_t>& ids, int32_t first)
+void RestartIdList(BasicArray<int32_t>& ids, int32_t first)
 {
     ids.SetSize(0, ids.capacity);
     ids.Add(first);
@@ -45,7 +45,7 @@ Controller* Controller::GetRemoteController()
 {
     if (!mScene || mDirectRemoteController < 0)
         return nullptr;
-    Restart(mRemoteChain, mID);
+    RestartIdList(mRemoteChain, mID);
     Controller* r = ControllerByID(mDirectRemoteController);
     if (!r || r == this)
         return r;
@@ -64,7 +64,7 @@ bool Controller::IsInRemoteTree(const Controller* other)
 {
     if (!mScene || !other || other == this)
         return false;
-    Restart(mRemoteChain, mID);
+    RestartIdList(mRemoteChain, mID);
     for (int32_t i = 0; i < mRemoteChain.count; ++i)
     {
         const Controller* c = ControllerByID(mRemoteChain.data[i]);
@@ -79,7 +79,7 @@ bool Controller::IsInRemoteTree(const Controller* other)
                 mRemoteChain.Add(id);
         }
     }
-    Restart(mRemoteChain, mID);
+    RestartIdList(mRemoteChain, mID);
     for (int32_t i = 0; i < mRemoteChain.count; ++i)
     {
         const Controller* c = ControllerByID(mRemoteChain.data[i]);
@@ -155,7 +155,7 @@ VectorF Controller::GetRemoteTreeFocusPoint()
     VectorF result = mAssemblyLinked ? mAssemblyLinked->GetApproxPos() : mFocusPoint;
     if (!mScene)
         return result;
-    Restart(mRemoteChain, mID);
+    RestartIdList(mRemoteChain, mID);
     VectorF sum;
     int32_t leaves = 0;
     for (int32_t i = 0; i < mRemoteChain.count; ++i)

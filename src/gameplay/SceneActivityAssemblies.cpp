@@ -20,14 +20,6 @@ namespace SLV {
 
 namespace {
 
-bool Contains(const BasicArray<MO*>& list, const MO* mo)
-{
-    for (int32_t i = 0; i < list.count; ++i)
-        if (list.data[i] == mo)
-            return true;
-    return false;
-}
-
 void Remove(BasicArray<MO*>& list, const MO* mo)
 {
     int32_t kept = 0;
@@ -85,7 +77,7 @@ void ApplyBrokenPart(SceneContent& content, const Activity& activity, int32_t en
             Remove(doomed, mo);
         else if (kept <= 0)
         {
-            if (!Contains(doomed, mo))
+            if (!doomed.Contains(mo))
                 doomed.Add(mo);
         }
         else
@@ -102,7 +94,7 @@ void ApplyBrokenPart(SceneContent& content, const Activity& activity, int32_t en
         if (p >= keep)
         {
             for (int32_t j = i + 1; j < n; ++j)
-                if (!Contains(doomed, assembly.mMOs.data[j]))
+                if (!doomed.Contains(assembly.mMOs.data[j]))
                     doomed.Add(assembly.mMOs.data[j]);
             break;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assembly/Assembly.h"
+#include "foundation/Pi.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "physics/MO.h"
@@ -14,8 +15,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float HalfPi = 1.57079632679490f;
 
 void AddUnique(BasicArray<Assembly*>& list, Assembly* a)
 {

@@ -34,15 +34,6 @@ void RemoveFrom(BasicArray<T*>& list, const T* item)
         }
 }
 
-template <typename T>
-bool Contains(const BasicArray<T*>& list, const T* item)
-{
-    for (int32_t i = 0; i < list.count; ++i)
-        if (list.data[i] == item)
-            return true;
-    return false;
-}
-
 template <typename List, typename T>
 int32_t FindIndex(const List& list, const T* item)
 {
@@ -252,7 +243,7 @@ bool SceneContent::LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float o
     ps->mMOLinkDirection = orientation;
     if (ps->mParticleEmitting && ps->mEmittingDelayTimer <= 0.0f)
         ps->SwitchOnEmitting();
-    if (!Contains(mo->mLinkedPSs, ps))
+    if (!mo->mLinkedPSs.Contains(ps))
         mo->mLinkedPSs.Add(ps);
     return true;
 }
@@ -337,7 +328,7 @@ bool SceneContent::LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint
     light->mLinkLocalAngle = orientation;
     light->mFollowMOPosition = true;
     light->mFollowMORotation = true;
-    if (!Contains(mo->mLinkedLights, light))
+    if (!mo->mLinkedLights.Contains(light))
         mo->mLinkedLights.Add(light);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/SceneAssemblyMoves.h"
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/PlayerInput.h"
@@ -16,9 +17,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float Pi = 3.14159265358979f;
-constexpr float TwoPi = 6.28318530717959f;
 
 constexpr int32_t Backquote = 96, KeyI = 105, KeyU = 117;
 constexpr int32_t LeftCtrl = 0x400000E0, LeftShift = 0x400000E1, RightCtrl = 0x400000E4, RightShift = 0x400000E5;

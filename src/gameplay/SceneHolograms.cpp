@@ -7,6 +7,7 @@
 #include "assembly/Construct.h"
 #include "assembly/SceneAssemblyMoves.h"
 #include "foundation/Geometry.h"
+#include "foundation/Pi.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneConstructs.h"
@@ -23,9 +24,7 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
-
-float Wrap(float x)
+float WrapToPi(float x)
 {
     float r = std::fmod(x + Pi, 2.0f * Pi) - Pi;
     if (r < -Pi)
@@ -313,11 +312,11 @@ void SceneHolograms::FollowAim(Controller& p)
     if (k)
     {
         const VectorF d = aim - k->mPosition;
-        const float held = Wrap(p.mHologramAngle + UpAngle(s, k->mPosition));
-        if (d.GetLengthSquared() > 0.0001f || std::fabs(Wrap(k->mOrientation - held)) > 0.0001f)
+        const float held = WrapToPi(p.mHologramAngle + UpAngle(s, k->mPosition));
+        if (d.GetLengthSquared() > 0.0001f || std::fabs(WrapToPi(k->mOrientation - held)) > 0.0001f)
         {
             const float angle = p.mHologramAngle + UpAngle(s, aim);
-            MoveHologram(*k, Wrap(angle - k->mOrientation), d, angle);
+            MoveHologram(*k, WrapToPi(angle - k->mOrientation), d, angle);
         }
         return;
     }

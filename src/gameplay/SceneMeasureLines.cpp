@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "gameplay/PlayerInput.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 constexpr float SnapDistance = 0.2f;
 constexpr int32_t RoomStep = 16;
-constexpr float TwoPi = 6.2831855f;
-constexpr float Pi = 3.1415927f;
-constexpr float RadToDeg = 57.29578f;
 constexpr int32_t ArcSteps = 31;
-const ColorRGBA White{255, 255, 255, 255};
 
 VectorF Turned(const VectorF& v, float c, float s)
 {
@@ -141,7 +138,7 @@ void SceneMeasureLines::BuildMeasureLineMesh()
     mColors.count = 0;
     auto add = [this](const VectorF& p) {
         mPoints.Add(p);
-        mColors.Add(White);
+        mColors.Add(OpaqueWhite);
     };
     // The arrow strokes: 5 % of the line, 0.3 rad off it.
     const float c1 = 0.9553365f, s1 = 0.29552022f;
@@ -197,7 +194,7 @@ void SceneMeasureLines::BuildMeasureLineTexts(const VectorF& viewSize)
         const std::string text =
             length >= 1.0f ? FloatToString(length, 2) + " m" : FloatToString(length * 100.0f, 0) + " cm";
         const VectorF mid = (lines.data[i].mStart + lines.data[i].mEnd) * 0.5f;
-        mTextMesh.AddTextAt(text, TextPlace(ToScreen(mid, viewSize), SameSign(d.mX, d.mY)), 8.0f, White);
+        mTextMesh.AddTextAt(text, TextPlace(ToScreen(mid, viewSize), SameSign(d.mX, d.mY)), 8.0f, OpaqueWhite);
     }
     for (int32_t j = 1; j < lines.count; ++j)
     {
@@ -208,7 +205,7 @@ void SceneMeasureLines::BuildMeasureLineTexts(const VectorF& viewSize)
         const VectorF middle = corner.mK + Turned(corner.mStart * 0.4f, std::cos(half), std::sin(half));
         const VectorF screen = ToScreen(middle, viewSize);
         mTextMesh.AddTextAt(FloatToString(std::fabs(corner.mSweep) * RadToDeg, 2) + " deg",
-                            TextPlace(screen, SameSign(screen.mX, screen.mY)), 8.0f, White);
+                            TextPlace(screen, SameSign(screen.mX, screen.mY)), 8.0f, OpaqueWhite);
     }
 }
 

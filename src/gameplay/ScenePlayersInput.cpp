@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "assembly/Assembly.h"
+#include "foundation/Pi.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/PlayerInput.h"
@@ -18,14 +19,11 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-constexpr float TwoPi = 6.28318530717959f;
-
 // SDL key codes.
 namespace Key {
 constexpr int32_t W = 119, S = 115, A = 97, D = 100, E = 101, Q = 113, F = 102, X = 120;
 constexpr int32_t Enter = 13, Esc = 27, Space = 32;
-constexpr int32_t Up = 0x40000052, Down = 0x40000051, Left = 0x40000050, Right = 0x4000004F;
+constexpr int32_t ArrowUp = 0x40000052, ArrowDown = 0x40000051, ArrowLeft = 0x40000050, ArrowRight = 0x4000004F;
 constexpr int32_t F1 = 0x4000003A;
 constexpr int32_t LeftCtrl = 0x400000E0, LeftShift = 0x400000E1, RightCtrl = 0x400000E4, RightShift = 0x400000E5;
 }  // namespace Key
@@ -143,13 +141,11 @@ VectorF DeadZone(const VectorF* stick)
     return l < 0.2f ? VectorF() : *stick;
 }
 
-bool IsZero(const VectorF& v) { return v.mX == 0.0f && v.mY == 0.0f; }
-
-float Length(const VectorF& v) { return std::sqrt(v.mX * v.mX + v.mY * v.mY); }
+float VectorLength(const VectorF& v) { return std::sqrt(v.mX * v.mX + v.mY * v.mY); }
 
 VectorF WithLength(const VectorF& v, float length)
 {
-    const float l = Length(v);
+    const float l = VectorLength(v);
     return l > 0.0f ? v * (length / l) : v;
 }
 
@@ -241,7 +237,7 @@ void ScenePlayers::MapControllersInput(PlayerInput* device, int32_t stepsDue)
                 {
                     c.mGameControllerID = id;
                     c.mGameControllerType = input.GetControllerType(id);
-                    if (IsZero(c.mStickAim))
+                    if (c.mStickAim.IsZero())
                         c.mStickAim = VectorF(1.0f, 0.0f);
                     c.mAimMode = 1;
                 }
@@ -266,10 +262,10 @@ void ScenePlayers::MapPlayerKeyboardMouse(PlayerInput& input, int32_t stepsDue, 
     w.Source(Action::MenuRight, KeyEdge(input, Key::D));
     w.Source(Action::MenuAccept, KeyEdge(input, Key::Enter));
     w.Source(Action::MenuBack, KeyEdge(input, Key::Esc));
-    w.Source(Action::MenuUp, KeyEdge(input, Key::Up));
-    w.Source(Action::MenuDown, KeyEdge(input, Key::Down));
-    w.Source(Action::MenuLeft, KeyEdge(input, Key::Left));
-    w.Source(Action::MenuRight, KeyEdge(input, Key::Right));
+    w.Source(Action::MenuUp, KeyEdge(input, Key::ArrowUp));
+    w.Source(Action::MenuDown, KeyEdge(input, Key::ArrowDown));
+    w.Source(Action::MenuLeft, KeyEdge(input, Key::ArrowLeft));
+    w.Source(Action::MenuRight, KeyEdge(input, Key::ArrowRight));
     w.Source(Action::MenuAccept, KeyEdge(input, Key::RightCtrl));
     w.Source(Action::MenuAccept, KeyEdge(input, Key::LeftCtrl));
     w.Source(Action::MenuAccept, KeyEdge(input, Key::Space));
@@ -294,10 +290,10 @@ void ScenePlayers::MapPlayerKeyboardMouse(PlayerInput& input, int32_t stepsDue, 
     w.Source(Action::Down, KeyEdge(input, Key::S));
     w.Source(Action::Left, KeyEdge(input, Key::A));
     w.Source(Action::Right, KeyEdge(input, Key::D));
-    w.Source(Action::AimUp, KeyEdge(input, Key::Up));
-    w.Source(Action::AimDown, KeyEdge(input, Key::Down));
-    w.Source(Action::AimLeft, KeyEdge(input, Key::Left));
-    w.Source(Action::AimRight, KeyEdge(input, Key::Right));
+    w.Source(Action::AimUp, KeyEdge(input, Key::ArrowUp));
+    w.Source(Action::AimDown, KeyEdge(input, Key::ArrowDown));
+    w.Source(Action::AimLeft, KeyEdge(input, Key::ArrowLeft));
+    w.Source(Action::AimRight, KeyEdge(input, Key::ArrowRight));
     w.Source(Action::Tool1, MouseEdge(input, MouseLeft));
     w.Source(Action::Tool2, MouseEdge(input, MouseRight));
     w.Source(Action::Pickup, KeyEdge(input, Key::E));
@@ -417,10 +413,10 @@ void ScenePlayers::MapPlayerPad(PlayerInput& input, int32_t stepsDue, Controller
     if (placing)
         std::swap(r, l);
     const float dt = s.mDt;
-    if (placing && !IsZero(r))
+    if (placing && !r.IsZero())
     {
         VectorF d = r - WithLength(r, 0.2f);
-        d = WithLength(d, Length(d) * Length(d));
+        d = WithLength(d, VectorLength(d) * VectorLength(d));
         d = d * (6.0f * dt);
         for (int32_t step = 0; step < stepsDue; ++step)
         {
@@ -432,9 +428,9 @@ void ScenePlayers::MapPlayerPad(PlayerInput& input, int32_t stepsDue, Controller
     }
     else
         c.mStickAimRamp = Clamp01(c.mStickAimRamp - 6.0f * dt);
-    if (!IsZero(r))
+    if (!r.IsZero())
         c.SetStickAim(r);
-    else if (!placing && Length(c.mStickAim) + 0.001f > 0.2f)
+    else if (!placing && VectorLength(c.mStickAim) + 0.001f > 0.2f)
         c.SetStickAim(WithLength(c.mStickAim, 0.2f));
     if (placing)
         for (int32_t step = 0; step < stepsDue; ++step)
@@ -457,10 +453,10 @@ void ScenePlayers::MapKeyboardMouseInput(PlayerInput* device, int32_t, Controlle
     w.Source(Action::MenuRight, KeyEdge(input, Key::D));
     w.Source(Action::MenuAccept, KeyEdge(input, Key::Enter));
     w.Source(Action::MenuBack, KeyEdge(input, Key::Esc));
-    w.Source(Action::MenuUp, KeyEdge(input, Key::Up));
-    w.Source(Action::MenuDown, KeyEdge(input, Key::Down));
-    w.Source(Action::MenuLeft, KeyEdge(input, Key::Left));
-    w.Source(Action::MenuRight, KeyEdge(input, Key::Right));
+    w.Source(Action::MenuUp, KeyEdge(input, Key::ArrowUp));
+    w.Source(Action::MenuDown, KeyEdge(input, Key::ArrowDown));
+    w.Source(Action::MenuLeft, KeyEdge(input, Key::ArrowLeft));
+    w.Source(Action::MenuRight, KeyEdge(input, Key::ArrowRight));
     w.Source(Action::MenuAccept, KeyEdge(input, Key::Space));
     w.Source(Action::Up, KeyEdge(input, Key::W));
     w.Source(Action::Down, KeyEdge(input, Key::S));
@@ -533,13 +529,13 @@ void ScenePlayers::MapKeyboardMouseInput(PlayerInput* device, int32_t, Controlle
         w.Activity(input.IsJoystickActive(p));
         const VectorF r = DeadZone(input.GetRightStick(p));
         const VectorF l = DeadZone(input.GetLeftStick(p));
-        if (!IsZero(r))
+        if (!r.IsZero())
         {
             c.mUsingMouse = false;
             c.SetStickAim(r);
             c.SelectStickAim();
         }
-        if (!IsZero(l))
+        if (!l.IsZero())
         {
             c.mUsingMouse = false;
             c.mDeviceMoveVector = l;

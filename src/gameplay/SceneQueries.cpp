@@ -19,7 +19,6 @@ namespace {
 constexpr int StatRayCasts = 166;
 
 const ColorRGBA RayColor(255, 255, 255, 100);
-const ColorRGBA Red(255, 0, 0, 255);
 const ColorRGBA Magenta(255, 0, 255, 255);
 const ColorRGBA PaleYellow(255, 255, 200, 255);
 
@@ -32,12 +31,6 @@ void CountRayCast()
 bool ShowRayWires()
 {
     return gSLVOptions && gSLVOptions->mShowAllRadars;
-}
-
-float DistanceSq(const VectorF& a, const VectorF& b)
-{
-    const VectorF d = a - b;
-    return d.mX * d.mX + d.mY * d.mY;
 }
 
 }  // namespace
@@ -61,7 +54,7 @@ bool SceneQueries::RayCast(const VectorF& from, const VectorF& to, VectorF* outH
     if (ShowRayWires())
     {
         mCore.mDebugWireMesh.AddLine(from, to, RayColor);
-        mCore.mDebugWireMesh.AddLine(from, hit, moLine ? Red : Magenta);
+        mCore.mDebugWireMesh.AddLine(from, hit, moLine ? OpaqueRed : Magenta);
     }
     return true;
 }
@@ -85,7 +78,7 @@ MO* SceneQueries::RayCastMO(const VectorF& from, const VectorF& to, VectorF* out
     if (outHit)
         *outHit = hit;
     if (wires)
-        mCore.mDebugWireMesh.AddLine(from, hit, Red);
+        mCore.mDebugWireMesh.AddLine(from, hit, OpaqueRed);
     return moLine->mMO;
 }
 
@@ -168,10 +161,10 @@ void SceneQueries::GetAssembliesInRange(const VectorF& point, float range, const
     for (int32_t i = 0; i < list.count;)
     {
         Assembly* a = list.data[i];
-        float d = DistanceSq(point, a->GetApproxPos());
+        float d = point.GetLengthSquaredTo(a->GetApproxPos());
         // The master MO counts where it is nearer than the approximate position.
         if (a->mMasterMO)
-            d = std::min(d, DistanceSq(point, a->mMasterMO->mPosition));
+            d = std::min(d, point.GetLengthSquaredTo(a->mMasterMO->mPosition));
         if (d > rangeSq)
         {
             list.data[i] = list.data[list.count - 1];
@@ -199,7 +192,7 @@ void SceneQueries::GetMOsInRange(const VectorF& point, float range, bool explosi
         const Material* material = mo->mPrivateMaterial ? mo->mPrivateMaterial : mo->mPhysicsMaterial;
         if (explosiveOnly && (!material || !material->mExplodeWhenBroken || mo->mExploded))
             continue;
-        const float d = DistanceSq(point, mo->mPosition);
+        const float d = point.GetLengthSquaredTo(mo->mPosition);
         if (d <= rangeSq)
         {
             list.Add(mo);
@@ -222,7 +215,7 @@ void SceneQueries::GetJointsInRange(const VectorF& point, float range)
         const Assembly* a = j->mAssemblyLinked;
         if (j->mHidden || (a && (!a->mActive || a->mBeingConstructed)))
             continue;
-        const float d = DistanceSq(point, j->GetWorldPosition());
+        const float d = point.GetLengthSquaredTo(j->GetWorldPosition());
         if (d <= rangeSq)
         {
             list.Add(j);

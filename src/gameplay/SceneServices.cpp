@@ -6,6 +6,7 @@
 #include "assembly/Assembly.h"
 #include "assembly/SceneAssemblyMoves.h"
 #include "audio/SoundMan.h"
+#include "foundation/Pi.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
@@ -23,8 +24,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float Pi = std::numbers::pi_v<float>;
 
 float WrapToPi(float a)
 {

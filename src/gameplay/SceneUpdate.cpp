@@ -44,15 +44,6 @@ namespace {
 
 constexpr float ActiveRangeSq = 900.0f;  // 30 units around an active point
 
-template <typename T>
-bool Contains(const BasicArray<T*>& list, const T* item)
-{
-    for (int32_t i = 0; i < list.count; ++i)
-        if (list.data[i] == item)
-            return true;
-    return false;
-}
-
 bool IsDrivenAssembly(const Assembly* assembly)
 {
     Controller* c = assembly->mController;
@@ -328,7 +319,7 @@ void SceneUpdate::AddActivePoint(const VectorF& point)
         if (!to->mActiveZone)
             return;
         found = true;
-        if (!Contains(s.mActiveFragments, to))
+        if (!s.mActiveFragments.Contains(to))
             s.mActiveFragments.Add(to);
     });
     (found ? s.mActiveFragmentPoints : s.mActivePoints).Add(point);
@@ -367,7 +358,7 @@ void SceneUpdate::UpdateActiveSets()
         {
             bool same = true;
             for (int32_t i = 0; i < s.mActiveFragments.count && same; ++i)
-                same = Contains(s.mActiveFragmentsPrevious, s.mActiveFragments.data[i]);
+                same = s.mActiveFragmentsPrevious.Contains(s.mActiveFragments.data[i]);
             if (same)
                 return;
         }
@@ -770,14 +761,14 @@ void SceneUpdate::ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool bef
                 if (j->mIsMountJoint && !j->mVoluntary)
                     continue;
                 for (MO* other : {j->mMOA, j->mMOB})
-                    if (other && other->mAssemblyLinked != reference->mAssemblyLinked && !Contains(moved, other))
+                    if (other && other->mAssemblyLinked != reference->mAssemblyLinked && !moved.Contains(other))
                         moved.Add(other);
             }
     // In list order, each taken out and put back beside the reference.
     for (int32_t i = 0; i < list.count; ++i)
     {
         MO* mo = list.data[i];
-        if (mo == reference || !Contains(moved, mo) || mo->mZOrderFront != reference->mZOrderFront ||
+        if (mo == reference || !moved.Contains(mo) || mo->mZOrderFront != reference->mZOrderFront ||
             mo->mZOrderBack != reference->mZOrderBack)
             continue;
         const int32_t r = list.IndexOf(reference);

@@ -17,7 +17,7 @@ VectorF Lerp(const VectorF& p, const VectorF& q, float t)
 }
 
 // R(x, y) = (x cs + y sn, y cs - x sn) and its inverse.
-VectorF Turn(const VectorF& v, float sn, float cs)
+VectorF TurnClockwise(const VectorF& v, float sn, float cs)
 {
     return {v.mX * cs + v.mY * sn, v.mY * cs - v.mX * sn};
 }
@@ -29,10 +29,10 @@ VectorF TurnBack(const VectorF& v, float sn, float cs)
 
 void TurnAbout(BezierCurve& c, float sn, float cs, const VectorF& pivot)
 {
-    c.mStart = pivot + Turn(c.mStart - pivot, sn, cs);
-    c.mEnd = pivot + Turn(c.mEnd - pivot, sn, cs);
-    c.mStartHandle = Turn(c.mStartHandle, sn, cs);
-    c.mEndHandle = Turn(c.mEndHandle, sn, cs);
+    c.mStart = pivot + TurnClockwise(c.mStart - pivot, sn, cs);
+    c.mEnd = pivot + TurnClockwise(c.mEnd - pivot, sn, cs);
+    c.mStartHandle = TurnClockwise(c.mStartHandle, sn, cs);
+    c.mEndHandle = TurnClockwise(c.mEndHandle, sn, cs);
 }
 
 void TurnBackAbout(BezierCurve& c, float sn, float cs, const VectorF& pivot)

@@ -26,7 +26,7 @@ void SetBreakError(int code)
         gSLVLogger->items[StatLastBreakError].Int() = code;
 }
 
-float WrapAngle(float x)
+float WrapCrackAngle(float x)
 {
     float r = std::fmod(x + CrackPi, 2.0f * CrackPi) - CrackPi;
     if (r < -CrackPi)
@@ -247,7 +247,7 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
                 continue;
             const VectorF& pq = mPoints.data[q];
             const float phi = std::atan2(pq.mY - start.mY, pq.mX - start.mX);
-            const float delta = std::fabs(WrapAngle(theta - phi));
+            const float delta = std::fabs(WrapCrackAngle(theta - phi));
             if (best < 0 || delta < bestDelta)
             {
                 best = d;
@@ -282,7 +282,7 @@ bool Polygon::Break(int startPoint, VectorF direction, Polygon& pieceA, Polygon&
                 if (random.GetState() & 1)
                     turn = -turn;
             }
-            theta = WrapAngle(theta + turn);
+            theta = WrapCrackAngle(theta + turn);
         }
         if (bestPoint < n && bestPoint != s)
             break;

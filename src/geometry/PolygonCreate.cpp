@@ -14,7 +14,7 @@ namespace {
 
 inline float Cross(const VectorF& u, const VectorF& v) { return u.mX * v.mY - u.mY * v.mX; }
 
-inline int Wrap(int i, int n) { return ((i % n) + n) % n; }
+inline int WrapVertexIndex(int i, int n) { return ((i % n) + n) % n; }
 
 float TriangleArea(const VectorF& a, const VectorF& b, const VectorF& c)
 {
@@ -386,8 +386,8 @@ bool Polygon::GetCoupledTrianglesPointsFromDiagonals(int diagonal, int a1, int b
         // The first triangle is an ear: d joins i and i + 2.
         const int v = (e0 + 2) % n == e1 ? e1 : e0;
         p0 = v;
-        p1 = Wrap(v - 2, n);
-        p2 = Wrap(v - 1, n);
+        p1 = WrapVertexIndex(v - 2, n);
+        p2 = WrapVertexIndex(v - 1, n);
         if (a2 < 0 && b2 < 0)
         {
             p3 = (e0 + 1) % n;

@@ -9,7 +9,7 @@ namespace SLV {
 
 namespace {
 
-constexpr uint32_t OpaqueWhite = 0xFFFFFFFFu;
+constexpr uint32_t PackedWhite = 0xFFFFFFFFu;
 constexpr uint32_t AlphaMask = 0xFF000000u;
 
 }  // namespace
@@ -28,7 +28,7 @@ void Polygon::RefreshStripColours()
     for (int j = 0; j < n; ++j)
         mMeshHeatColours.data[points + j] = mMeshHeatColours.data[j];
     for (int i = 0; i < total; ++i)
-        mMeshColours.data[i] = OpaqueWhite;
+        mMeshColours.data[i] = PackedWhite;
     auto flag = [this](int i) { return i < mPointFlags.count ? mPointFlags.data[i] : uint8_t(255); };
     for (int j = 0; j < n; ++j)
     {
@@ -73,7 +73,7 @@ void Polygon::BuildEdgeStrip()
         std::memset(mMeshHeatColours.data, 0, size_t(points) * sizeof(uint32_t));
     mMeshColours.SetSize(total, total);
     for (int i = 0; i < total; ++i)
-        mMeshColours.data[i] = OpaqueWhite;
+        mMeshColours.data[i] = PackedWhite;
 
     auto flag = [this](int i) { return i < mPointFlags.count ? mPointFlags.data[i] : uint8_t(255); };
     for (int j = 0; j < n; ++j)

@@ -12,7 +12,7 @@ namespace SLV {
 
 namespace {
 
-inline int Wrap(int i, int n) { return ((i % n) + n) % n; }
+inline int WrapTableIndex(int i, int n) { return ((i % n) + n) % n; }
 
 // Grows an aligned array to n entries without giving back storage.
 template <typename T>
@@ -82,7 +82,7 @@ void Polygon::BuildTriangles()
     }
     if (t == 2)
     {
-        const int d = mDiagonals.count > 0 ? Wrap(mDiagonals.data[0].mP1, 4) : 0;
+        const int d = mDiagonals.count > 0 ? WrapTableIndex(mDiagonals.data[0].mP1, 4) : 0;
         mTriangles.data[0] = {d, (d + 1) % 4, (d + 2) % 4};
         mTriangles.data[1] = {(d + 2) % 4, (d + 3) % 4, d};
         return;
@@ -132,7 +132,7 @@ bool Polygon::ComputeTriangleFromEdges(int triangle, PolygonTriangle& out) const
     }
     // An ear: d joins i and i + 2.
     const int v = d.mP2 == (d.mP1 + 2) % n ? d.mP2 : d.mP1;
-    out = {v, Wrap(v - 2, n), Wrap(v - 1, n)};
+    out = {v, WrapTableIndex(v - 2, n), WrapTableIndex(v - 1, n)};
     return true;
 }
 

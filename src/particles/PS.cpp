@@ -7,6 +7,7 @@
 
 #include "audio/Sound.h"
 #include "foundation/File.h"
+#include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "particles/PSLinks.h"
@@ -19,8 +20,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float Pi = 3.14159265358979f;
 
 // Float and point columns keep the aligned storage the point kernels want.
 template <typename T>

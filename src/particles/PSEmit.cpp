@@ -8,6 +8,7 @@
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
 #include "audio/SoundSet.h"
+#include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
 #include "particles/PS.h"
 #include "particles/PSLinks.h"
@@ -16,8 +17,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float TwoPi = 6.28318530718f;
 
 // A burst's count scaled, within [0, the particle limit] before it becomes an int.
 int32_t ScaledBoomCount(int32_t n, float factor)

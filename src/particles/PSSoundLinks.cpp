@@ -9,7 +9,7 @@ namespace SLV {
 
 namespace {
 
-VectorF Position(void* owner)
+VectorF PSPosition(void* owner)
 {
     return static_cast<PS*>(owner)->ComputePosition();
 }
@@ -22,12 +22,12 @@ Scene* RootScene(void* owner)
     return root->mScene;
 }
 
-void Add(void* owner, Sound* sound)
+void AttachToPS(void* owner, Sound* sound)
 {
     static_cast<PS*>(owner)->mAttachedSounds.Add(sound);
 }
 
-void Remove(void* owner, Sound* sound)
+void DetachFromPS(void* owner, Sound* sound)
 {
     RemoveSoundFromList(static_cast<PS*>(owner)->mAttachedSounds, sound);
 }
@@ -36,7 +36,7 @@ void Remove(void* owner, Sound* sound)
 
 void LinkPSsToSounds()
 {
-    gSoundOwnerLinks[SoundOwnerPS] = {Position, RootScene, Add, Remove, nullptr};
+    gSoundOwnerLinks[SoundOwnerPS] = {PSPosition, RootScene, AttachToPS, DetachFromPS, nullptr};
 }
 
 }  // namespace SLV

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
 #include "particles/PS.h"
 #include "particles/PSLinks.h"
@@ -14,7 +15,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float HalfPi = 1.57079632679f;
 // How many entries of the order array the loops fetch ahead.
 constexpr int32_t PrefetchDistance = 24;
 constexpr int32_t CellPrefetchDistance = 6;

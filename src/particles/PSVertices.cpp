@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/Pi.h"
 #include "foundation/VectorStream.h"
 #include "particles/PS.h"
 #include "particles/PSLinks.h"
@@ -14,12 +15,11 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
 // The alignment grid of snapped particles and its inverse.
 constexpr float AlignGridSize = 0.125f;
 constexpr float AlignGridInverse = 8.0f;
 
-VectorF Turn(const VectorF& v, float s, float c)
+VectorF TurnVertex(const VectorF& v, float s, float c)
 {
     return {v.mX * c - v.mY * s, v.mX * s + v.mY * c};
 }
@@ -128,7 +128,7 @@ int32_t PS::WriteSprites(bool glow, VectorF* positions, ColorRGBA* colors, Vecto
     const bool frames = !glow && !originalSize && mFrameRects.count > 0;
     const float upSin = up ? up[0] : 0.0f;
     const float upCos = up ? up[1] : 1.0f;
-    const VectorF shift = Turn(mPosShiftByCamera, upSin, upCos);
+    const VectorF shift = TurnVertex(mPosShiftByCamera, upSin, upCos);
     const VectorF* k = texture->mUVCorners;
     // The used rectangle's corners as K0..K3 for the original texture size.
     const VectorF used[4] = {{texture->mUVOrigin.mX, texture->mUVExtent.mY}, texture->mUVExtent,
@@ -184,11 +184,11 @@ int32_t PS::WriteSprites(bool glow, VectorF* positions, ColorRGBA* colors, Vecto
                 v = VectorF(size * std::cos(angle), size * std::sin(angle));
             }
             else if (style >= 4 && style <= 6)
-                v = Turn(VectorF(0.0f, size), upSin, upCos);
+                v = TurnVertex(VectorF(0.0f, size), upSin, upCos);
             else
                 v = u * size;
-            VectorF Q = Turn(v, angles[3], angles[4]);
-            VectorF P = Turn(Q, angles[1], angles[2]);
+            VectorF Q = TurnVertex(v, angles[3], angles[4]);
+            VectorF P = TurnVertex(Q, angles[1], angles[2]);
             const bool alongVelocity = style == 0 || style == 2 || style == 3 || style > 6 || style < 0;
             if (stretch != 0.0f && alongVelocity)
             {
@@ -205,13 +205,13 @@ int32_t PS::WriteSprites(bool glow, VectorF* positions, ColorRGBA* colors, Vecto
             if (aligned)
             {
                 // Snapped to whole grid steps along the grid's axes, cut toward zero.
-                const VectorF local = Turn(c - gridOrigin, -gridSin, gridCos);
+                const VectorF local = TurnVertex(c - gridOrigin, -gridSin, gridCos);
                 const VectorF snapped(std::trunc(local.mX * AlignGridInverse) * AlignGridSize,
                                       std::trunc(local.mY * AlignGridInverse) * AlignGridSize);
-                c = gridOrigin + Turn(snapped, gridSin, gridCos);
-                v = Turn(VectorF(0.0f, size), gridSin, gridCos);
-                Q = Turn(v, angles[3], angles[4]);
-                P = Turn(Q, angles[1], angles[2]);
+                c = gridOrigin + TurnVertex(snapped, gridSin, gridCos);
+                v = TurnVertex(VectorF(0.0f, size), gridSin, gridCos);
+                Q = TurnVertex(v, angles[3], angles[4]);
+                P = TurnVertex(Q, angles[1], angles[2]);
             }
             VectorF* pos = positions + 4 * q;
             pos[0] = c - P;

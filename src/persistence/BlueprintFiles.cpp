@@ -48,7 +48,7 @@ std::u16string WithoutExtension(const std::u16string& name)
     return dot == std::u16string::npos ? name : name.substr(0, dot);
 }
 
-std::u16string FolderOf(const std::u16string& path)
+std::u16string FolderOfPath(const std::u16string& path)
 {
     const size_t cut = path.find_last_of(u"\\/");
     return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut);
@@ -276,7 +276,7 @@ bool BlueprintFileIO::LoadBlueprintFile(const std::u16string& folder, const std:
     assembly->mFilePath = found;
     // A downloaded blueprint, or one a downloaded scene carries.
     assembly->mScriptObject.mDownloaded = IsDownloadedItemPath(found) || IsDownloadedItemPath(mCore.mFilePath);
-    const std::u16string fileFolder = FolderOf(found);
+    const std::u16string fileFolder = FolderOfPath(found);
 
     // The header; the position stands after the type text.
     uint8_t version = 0;

@@ -6,6 +6,7 @@
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
 #include "foundation/File.h"
+#include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/AssemblyLinks.h"
@@ -39,8 +40,6 @@ bool JointPose::Load(File& file)
 }
 
 namespace {
-
-constexpr float Pi = 3.14159265358979f;
 
 // Drops every entry of joint from an MO's joint list; true when there was one.
 bool UnlinkFrom(MO* mo, const Joint* joint)

@@ -17,8 +17,6 @@ constexpr float IconSide = 0.4f;
 constexpr int CircleSegments = 16;
 constexpr float MountCircleRadius = 0.0363f;
 constexpr float SlideMarkLength = 0.05f;
-const ColorRGBA Red(255, 0, 0, 255);
-const ColorRGBA White(255, 255, 255, 255);
 const ColorRGBA Green(0, 255, 0, 255);
 
 uint8_t AlphaByte(float alpha)
@@ -100,7 +98,7 @@ void Joint::DrawEditorShape(bool selected, float size, const ColorRGBA& color)
         return;
     const float s = 0.1f * size;
     const bool outside = AnchorsOutside(*this);
-    const ColorRGBA base = outside ? Red : selected ? ColorRGBA(255, 255, 0, 255) : ColorRGBA(255, 255, 225, 255);
+    const ColorRGBA base = outside ? OpaqueRed : selected ? ColorRGBA(255, 255, 0, 255) : ColorRGBA(255, 255, 225, 255);
     const VectorF anchorA = GetWorldPositionA();
     const VectorF anchorB = GetWorldPositionB();
     BasicArray<VectorF> points;
@@ -108,7 +106,7 @@ void Joint::DrawEditorShape(bool selected, float size, const ColorRGBA& color)
     points.growStep = colors.growStep = 128;
     if (selected)
     {
-        const ColorRGBA arm = outside ? Red : White;
+        const ColorRGBA arm = outside ? OpaqueRed : OpaqueWhite;
         if (mMOA)
             AddSegment(points, colors, anchorA, mMOA->mPosition, arm);
         if (mMOB)
@@ -123,7 +121,7 @@ void Joint::DrawEditorShape(bool selected, float size, const ColorRGBA& color)
             AddCross(points, colors, anchorA, s, base);
     }
     // Anchor B takes the caller's colour; a world joint's fixed point stands in for it.
-    const ColorRGBA crossB = outside ? Red : color;
+    const ColorRGBA crossB = outside ? OpaqueRed : color;
     if (mWorldJoint)
         AddCross(points, colors, mWorldPoint, s, crossB);
     else if (mMOB)
@@ -151,7 +149,7 @@ void Joint::DrawBlueprintEditorShape(bool selected, float size)
     const float depthB = float(GetAssemblyMOIndex(mAssemblyLinked, mMOB)) * step;
     const float s = 0.1f * size;
     const bool outside = AnchorsOutside(*this);
-    const ColorRGBA base = outside ? Red : selected ? ColorRGBA(255, 255, 0, 255) : ColorRGBA(255, 255, 225, 255);
+    const ColorRGBA base = outside ? OpaqueRed : selected ? ColorRGBA(255, 255, 0, 255) : ColorRGBA(255, 255, 225, 255);
     BasicArray<VectorF> flat;
     BasicArray<ColorRGBA> colors;
     BasicArray<float> depths;

@@ -7,6 +7,7 @@
 // and touch only this joint and its two MOs.
 #include <cmath>
 
+#include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "geometry/Polygon.h"
@@ -17,9 +18,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float Pi = 3.14159265358979f;
-constexpr float TwoPi = 2.0f * Pi;
 
 float Cross(VectorF a, VectorF b)
 {

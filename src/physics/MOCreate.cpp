@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/Angle.h"
+#include "foundation/Pi.h"
 #include "foundation/VectorStream.h"
 #include "geometry/PictureShape.h"
 #include "geometry/ShapeParams.h"
@@ -20,7 +21,6 @@ namespace {
 
 // World units per texture pixel.
 constexpr float UnitsPerPixel = 1.0f / 120.0f;
-constexpr float Pi = std::numbers::pi_v<float>;
 
 // Appends the first point again so that edges can be walked as i, i + 1.
 void CloseOutline(BasicArray<VectorF>& outline, int n)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/Pi.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
@@ -14,9 +15,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float Pi = std::numbers::pi_v<float>;
-constexpr float TwoPi = 2.0f * Pi;
 
 float WrapAngleTo2Pi(float a)
 {

@@ -133,12 +133,6 @@ void MO::UpdateDrawMesh()
     mesh.mBrightness = mHighlighted ? 3.0f : mLightness;
 }
 
-namespace {
-
-const ColorRGBA Red{255, 0, 0, 255};
-
-}  // namespace
-
 void MO::DrawCollisionDebug(bool flag)
 {
     const int n = mOutline.count;
@@ -195,7 +189,7 @@ void MO::DrawSleepDebug()
     if (points.count > 0)
     {
         points.data[points.count - 1] = mPosition;
-        colors.data[colors.count - 1] = Red;
+        colors.data[colors.count - 1] = OpaqueRed;
     }
     mMeshes[2].SetVertices(points, colors, PrimitivePoints);
     mMeshes[2].SetTexture(nullptr);
@@ -210,7 +204,7 @@ void MO::DrawPositionCross()
                            VectorF(0.0f, -0.07f)})
     {
         points.Add(p + offset);
-        colors.Add(Red);
+        colors.Add(OpaqueRed);
     }
     mMeshes[3].SetVertices(points, colors, PrimitivePoints);
 }
@@ -245,13 +239,13 @@ void MO::DrawCorrectionDebug()
         points.Add(mOutline.data[i]);
         points.Add(mOutline.data[i] + mPointCorrections.data[i] * 100.0f);
         sum += mPointCorrections.data[i];
-        colors.Add(Red);
-        colors.Add(Red);
+        colors.Add(OpaqueRed);
+        colors.Add(OpaqueRed);
     }
     points.Add(mPosition);
     points.Add(mPosition + sum * 100.0f);
-    colors.Add(Red);
-    colors.Add(Red);
+    colors.Add(OpaqueRed);
+    colors.Add(OpaqueRed);
     mMeshes[7].SetVertices(points, colors, PrimitiveLines);
 }
 
@@ -303,8 +297,8 @@ void MO::DrawPenetrationDebug()
         const PenetrationRegion& r = mPenetrationRegions.data[i];
         points.Add(r.mEntryPoint);
         points.Add(r.mExitPoint);
-        colors.Add(Red);
-        colors.Add(Red);
+        colors.Add(OpaqueRed);
+        colors.Add(OpaqueRed);
         const VectorF dir = r.mExitPoint - r.mEntryPoint;
         const float lengthSq = dir.mX * dir.mX + dir.mY * dir.mY;
         if (n <= 0 || !(lengthSq > 0.0f))

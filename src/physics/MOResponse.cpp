@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/IslandSolver.h"
@@ -18,8 +19,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float Pi = std::numbers::pi_v<float>;
 
 float Dot(VectorF a, VectorF b)
 {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "physics/Joint.h"
@@ -14,11 +15,6 @@
 namespace SLV::MORules {
 
 namespace {
-
-// Single precision, as the engine's angle reductions use them.
-constexpr float Pi = std::numbers::pi_v<float>;
-constexpr float HalfPi = Pi / 2.0f;
-constexpr float TwoPi = 2.0f * Pi;
 
 void Wake(MO& mo)
 {

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <ostream>
 
+#include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/VectorStream.h"
@@ -26,8 +27,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float Pi = std::numbers::pi_v<float>;
 
 // NaN or infinite: all exponent bits set.
 bool IsBad(float x)

@@ -23,8 +23,6 @@ using detail::FreeArray;
 
 namespace {
 
-const ColorRGBA OpaqueWhite{255, 255, 255, 255};
-
 bool TriangleIsValid(const MeshTriangle& t, int vertexCount)
 {
     return t.mA >= 0 && t.mB >= 0 && t.mC >= 0 && t.mA < vertexCount && t.mB < vertexCount && t.mC < vertexCount;
@@ -35,7 +33,7 @@ float SignedArea(const VectorF& a, const VectorF& b, const VectorF& c)
     return a.mX * b.mY - a.mY * b.mX + b.mX * c.mY - c.mX * b.mY + a.mY * c.mX - a.mX * c.mY;
 }
 
-void Grow(RectF& box, const VectorF& p)
+void GrowBoxTo(RectF& box, const VectorF& p)
 {
     if (p.mX < box.mP1.mX)
         box.mP1.mX = p.mX;
@@ -279,7 +277,7 @@ namespace {
 
 // Room for n more elements in one step: the larger of the needed size and capacity plus grow step.
 template <typename T>
-bool MakeRoom(BasicArray<T>& array, int n, bool aligned)
+bool MakeRoomFor(BasicArray<T>& array, int n, bool aligned)
 {
     const int64_t needed = int64_t(array.count) + n;
     if (needed <= array.capacity)
@@ -297,7 +295,7 @@ template <typename T>
 void AppendElements(BasicArray<T>& dst, const BasicArray<T>& src, bool aligned)
 {
     const int n = src.count;
-    if (n <= 0 || !MakeRoom(dst, n, aligned))
+    if (n <= 0 || !MakeRoomFor(dst, n, aligned))
         return;
     std::memcpy(static_cast<void*>(dst.data + dst.count), src.data, size_t(n) * sizeof(T));
     dst.count += n;
@@ -312,7 +310,7 @@ void Mesh::Append(const Mesh& other)
     AppendElements(mVertices, other.mVertices, true);
     AppendElements(mColors, other.mColors, false);
     AppendElements(mUVs, other.mUVs, true);
-    if (n <= 0 || !MakeRoom(mTriangles, n, false))
+    if (n <= 0 || !MakeRoomFor(mTriangles, n, false))
         return;
     const MeshTriangle* source = other.mTriangles.data;
     MeshTriangle* target = mTriangles.data + mTriangles.count;
@@ -486,9 +484,9 @@ void Mesh::RecomputeRangeBounds()
                 range.mBounds = RectF(mVertices.data[t.mA], mVertices.data[t.mA]);
                 started = true;
             }
-            Grow(range.mBounds, mVertices.data[t.mA]);
-            Grow(range.mBounds, mVertices.data[t.mB]);
-            Grow(range.mBounds, mVertices.data[t.mC]);
+            GrowBoxTo(range.mBounds, mVertices.data[t.mA]);
+            GrowBoxTo(range.mBounds, mVertices.data[t.mB]);
+            GrowBoxTo(range.mBounds, mVertices.data[t.mC]);
         }
     }
 }

@@ -2,6 +2,7 @@
 // colour per point, so a segment can fade from one colour to another.
 #include <cmath>
 
+#include "foundation/Pi.h"
 #include "geometry/BezierCurve.h"
 #include "geometry/Polygon.h"
 #include "render/Mesh.h"
@@ -11,7 +12,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float TwoPi = 6.2831855f;
 // Arrow barbs at 0.5 radians.
 constexpr float BarbCos = 0.87758255f;
 constexpr float BarbSin = 0.47942555f;

@@ -17,8 +17,6 @@ namespace {
 // vertices is refused rather than allocated.
 constexpr int64_t MaxShapeVertices = int64_t(1) << 22;
 
-const ColorRGBA OpaqueWhite{255, 255, 255, 255};
-
 }  // namespace
 
 bool Mesh::SetGridQuads(const VectorI& textureSize, const VectorI& usedSize, const VectorI& size,

@@ -12,8 +12,6 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA OpaqueWhite{255, 255, 255, 255};
-
 static_assert(sizeof(PolygonTriangle) == sizeof(MeshTriangle));
 
 // Polygons come from files: triangles naming points that do not exist are left out.

@@ -13,7 +13,6 @@ namespace SLV {
 namespace {
 
 const VectorF StandardUVs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-const ColorRGBA OpaqueWhite{255, 255, 255, 255};
 
 // The frame UV rectangle in vertex order, so the picture stands upright.
 void FrameUVs(const Texture& texture, VectorF out[4])

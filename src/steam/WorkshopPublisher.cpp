@@ -61,7 +61,7 @@ std::u16string NewTempFolder()
     return name.empty() ? std::u16string() : std::u16string(TempFolder) + u"\\" + name;
 }
 
-void OpenAddress(const std::string& address)
+void OpenWebAddress(const std::string& address)
 {
     if (!address.empty())
         OpenWithShell(win::Utf8ToUtf16(address));
@@ -500,8 +500,8 @@ void WorkshopPublisher::WorkshopGoToAgreementPage()
         steamworks::ActivateGameOverlayToWebPage(mSubscriberAgreementAddress);
 }
 
-void WorkshopPublisher::OpenVLMGKWeb() { OpenAddress(mWebSiteAddress); }
+void WorkshopPublisher::OpenVLMGKWeb() { OpenWebAddress(mWebSiteAddress); }
 
-void WorkshopPublisher::OpenSteamGKWeb() { OpenAddress(gEditPageAddresses.mStore); }
+void WorkshopPublisher::OpenSteamGKWeb() { OpenWebAddress(gEditPageAddresses.mStore); }
 
 }  // namespace SLV

@@ -5,7 +5,7 @@
 
 namespace SLV {
 
-const char16_t* const EditorPagesFolder = u"DATA:Editor";
+extern const char16_t* const EditorPagesFolder = u"DATA:Editor";
 
 std::u16string GetEditModePageName(int32_t editMode)
 {

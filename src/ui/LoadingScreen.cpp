@@ -18,9 +18,7 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA White{255, 255, 255, 255};
-const ColorRGBA Orange{255, 180, 0, 255};
-const ColorRGBA Red{255, 0, 0, 255};
+const ColorRGBA NoticeOrange{255, 180, 0, 255};
 const ColorRGBA Grey{100, 100, 100, 255};
 const char* const EngineLogo = "SLV Logo\\Solvane-Full-Colour-NoFX-With-Texture-Twitch.png";
 const char* const GameLogo = "SLV Logo\\Glebora Kelvans Logo Medium.png";
@@ -115,7 +113,7 @@ void LoadingScreen::PlaceLogo(const VectorF& centre)
     if (!logo)
         return;
     const VectorF half(logo->GetSizeF().mX * 0.5f, logo->GetSizeF().mY * 0.5f);
-    mLoadingLogoMesh.SetQuad(logo, RectF(centre - half, centre + half), White, false, false);
+    mLoadingLogoMesh.SetQuad(logo, RectF(centre - half, centre + half), OpaqueWhite, false, false);
 }
 
 // The effect file is tried once; its first system is stepped at the scene's step length.
@@ -153,12 +151,12 @@ void LoadingScreen::DrawEngineLoadingScreen(bool luaDebugging, const std::string
         const VectorF c = HalfViewport();
         const float y0 = float(int32_t(c.mY - 60.0f));
         float x0 = float(int32_t(c.mX - 4.0f));
-        AddCentred(mesh, "LOADING", x0, y0, 8.0f, White);
+        AddCentred(mesh, "LOADING", x0, y0, 8.0f, OpaqueWhite);
         AddDots(mesh, x0 + 28.0f, y0, mLoadingClock);
         float y = y0 - 100.0f;
-        AddCentred(mesh, gSLVOptions ? gSLVOptions->mBuildLabel : std::string("TEST BUILD"), x0, y, 8.0f, Orange);
+        AddCentred(mesh, gSLVOptions ? gSLVOptions->mBuildLabel : std::string("TEST BUILD"), x0, y, 8.0f, NoticeOrange);
         y -= 12.0f;
-        AddCentred(mesh, "WORK IN PROGRESS", x0, y, 8.0f, Orange);
+        AddCentred(mesh, "WORK IN PROGRESS", x0, y, 8.0f, NoticeOrange);
         y -= 24.0f;
         ColorRGBA color = HintColor(mLoadingClock);
         AddCentred(mesh, "ALT + ENTER TOGGLES FULLSCREEN", x0, y, 8.0f, color);
@@ -171,7 +169,7 @@ void LoadingScreen::DrawEngineLoadingScreen(bool luaDebugging, const std::string
         if (gSLVOptions && gSLVOptions->mNoAssembliesMode)
         {
             y -= 20.0f;
-            color = Red;
+            color = OpaqueRed;
             AddCentred(mesh, "No Assemblies Mode ON!", x0, y, 8.0f, color);
         }
         y -= 20.0f;
@@ -194,16 +192,16 @@ void LoadingScreen::DrawGameLoadingScreen(const std::string& title, const std::s
         const VectorF c = HalfViewport();
         const float y0 = float(int32_t(c.mY - 60.0f));
         const float x1 = float(int32_t(c.mX - 12.0f));
-        AddCentred(mesh, "LOADING GLEBORA", x1, y0, 8.0f, White);
+        AddCentred(mesh, "LOADING GLEBORA", x1, y0, 8.0f, OpaqueWhite);
         AddDots(mesh, x1 + 68.0f, y0, mLoadingClock);
         float y = float(int32_t(y0 - 80.0f));
         if (gSLVOptions && gSLVOptions->mNoAssembliesMode)
         {
             y -= 20.0f;
-            AddCentred(mesh, "No Assemblies Mode ON!", c.mX, y, 8.0f, Red);
+            AddCentred(mesh, "No Assemblies Mode ON!", c.mX, y, 8.0f, OpaqueRed);
         }
         y -= 20.0f;
-        const ColorRGBA color(Orange.mRed, Orange.mGreen, Orange.mBlue, HintColor(mLoadingClock).mAlpha);
+        const ColorRGBA color(NoticeOrange.mRed, NoticeOrange.mGreen, NoticeOrange.mBlue, HintColor(mLoadingClock).mAlpha);
         AddCentred(mesh, title, c.mX, y, 12.0f, color);
         y -= 26.0f;
         AddCentred(mesh, second, c.mX, y, 8.0f, color);

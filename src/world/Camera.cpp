@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "physics/SceneLinks.h"
 
@@ -11,8 +12,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
-constexpr float TwoPi = 2.0f * Pi;
 constexpr float DegToRad = 0.017453292f;
 constexpr float SubStepTime = 0.001f;
 

@@ -22,7 +22,6 @@ constexpr int32_t MaxFrames = 2000;
 constexpr int32_t MaxBlur = 100;
 constexpr int32_t FragmentStep = 63;  // neighbours share one row or column
 constexpr float PixelSize = 0.25f;
-constexpr ColorRGBA White{255, 255, 255, 255};
 
 // The world rectangle of fragment cell (i, j).
 RectF CellRect(int32_t i, int32_t j)
@@ -222,7 +221,7 @@ void DayLightAnimFrame::BuildFragmentMeshes(const uint8_t* lightMap, std::atomic
         sizeCount += fw * fh;
         const int32_t i = c % nx;
         const int32_t j = c / nx;
-        mesh->SetQuad(nullptr, CellRect(i, j), White, false, false);
+        mesh->SetQuad(nullptr, CellRect(i, j), OpaqueWhite, false, false);
         for (int32_t k = 0; k < mesh->mUVs.count; ++k)
         {
             VectorF& uv = mesh->mUVs.data[k];
@@ -296,29 +295,29 @@ void DayLightAnim::SetDefaultColors()
         keys->SetSize(0, keys->capacity);
     const ColorRGBA clear(255, 255, 255, 0);
     const ColorRGBA black(0, 0, 0, 255);
-    AddKey(mExtraColors, 0.25f, White);
-    AddKey(mExtraColors, 0.3f, White);
-    AddKey(mExtraColors, 0.4f, White);
+    AddKey(mExtraColors, 0.25f, OpaqueWhite);
+    AddKey(mExtraColors, 0.3f, OpaqueWhite);
+    AddKey(mExtraColors, 0.4f, OpaqueWhite);
     AddKey(mExtraColors, 0.41f, clear);
     AddKey(mExtraColors, 0.6f, clear);
-    AddKey(mExtraColors, 0.7f, White);
-    AddKey(mExtraColors, 0.75f, White);
+    AddKey(mExtraColors, 0.7f, OpaqueWhite);
+    AddKey(mExtraColors, 0.75f, OpaqueWhite);
     AddKey(mLayerTintColorsAlpha, 0.25f, ColorRGBA(0, 0, 0, 0));
     AddKey(mLayerTintColorsAlpha, 0.3f, ColorRGBA(130, 20, 0, 80));
-    AddKey(mLayerTintColorsAlpha, 0.4f, White);
-    AddKey(mLayerTintColorsAlpha, 0.6f, White);
+    AddKey(mLayerTintColorsAlpha, 0.4f, OpaqueWhite);
+    AddKey(mLayerTintColorsAlpha, 0.6f, OpaqueWhite);
     AddKey(mLayerTintColorsAlpha, 0.7f, ColorRGBA(100, 20, 10, 155));
     AddKey(mLayerTintColorsAlpha, 0.75f, ColorRGBA(0, 0, 0, 0));
     AddKey(mLayerTintColors, 0.25f, black);
     AddKey(mLayerTintColors, 0.3f, ColorRGBA(40, 10, 0, 255));
-    AddKey(mLayerTintColors, 0.4f, White);
-    AddKey(mLayerTintColors, 0.6f, White);
+    AddKey(mLayerTintColors, 0.4f, OpaqueWhite);
+    AddKey(mLayerTintColors, 0.6f, OpaqueWhite);
     AddKey(mLayerTintColors, 0.7f, ColorRGBA(30, 10, 10, 255));
     AddKey(mLayerTintColors, 0.75f, black);
     AddKey(mLightColors, 0.25f, black);
     AddKey(mLightColors, 0.3f, ColorRGBA(130, 20, 0, 255));
-    AddKey(mLightColors, 0.4f, White);
-    AddKey(mLightColors, 0.6f, White);
+    AddKey(mLightColors, 0.4f, OpaqueWhite);
+    AddKey(mLightColors, 0.6f, OpaqueWhite);
     AddKey(mLightColors, 0.7f, ColorRGBA(100, 20, 10, 255));
     AddKey(mLightColors, 0.75f, black);
     AddKey(mSurfaceAmbientColors, 0.0f, ColorRGBA(60, 60, 60, 255));
@@ -392,7 +391,7 @@ void DayLightAnim::BuildWhiteFragmentMeshes()
     for (int32_t j = 0; j < mFragmentsCount.mY; ++j)
         for (int32_t i = 0; i < mFragmentsCount.mX; ++i)
             if (Mesh* mesh = mWhiteFragmentMeshes.AddNew())
-                mesh->SetQuad(texture, CellRect(i, j), White, false, false);
+                mesh->SetQuad(texture, CellRect(i, j), OpaqueWhite, false, false);
 }
 
 void DayLightAnim::SetFramesCount(int32_t count)
@@ -488,7 +487,7 @@ DayLightAnimFrame* DayLightAnim::GetNextFrame()
 ColorRGBA DayLightAnim::GetGradientColor(const BasicArray<DayColorKey>& keys, float fraction, float offset)
 {
     if (keys.count == 0)
-        return White;
+        return OpaqueWhite;
     if (keys.count == 1)
         return keys.data[0].mColor;
     float b = fraction;
@@ -606,7 +605,7 @@ void DayLightAnim::UpdateSurfaceAmbientTexture()
         std::memset(pixels.data, 0, size_t(pixels.count));  // a map not held is dark
     mSurfaceAmbientTexture->mGPUStale = 1;
     const RectF world(0.0f, 0.0f, float(mMapSize.mX) * PixelSize, float(mMapSize.mY) * PixelSize);
-    mSurfaceAmbientMesh.SetQuad(mSurfaceAmbientTexture, world, White, false, false);
+    mSurfaceAmbientMesh.SetQuad(mSurfaceAmbientTexture, world, OpaqueWhite, false, false);
 }
 
 void DayLightAnim::BlurSurfaceAmbientMap()

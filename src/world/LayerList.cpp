@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "particles/PS.h"
 #include "world/Camera.h"
@@ -18,7 +19,6 @@ constexpr float MaxFactor = 100.0f;
 const RectF TreeRect(-1000.0f, -1000.0f, 2000.0f, 2000.0f);
 constexpr int32_t TreeThreshold = 16;
 constexpr int32_t TreeDepthLimit = 6;
-constexpr float TwoPi = 6.2831855f;
 
 bool FactorInRange(float factor)
 {
@@ -39,7 +39,7 @@ bool RemoveKeepingOrder(BasicArray<T*>& array, T* item)
     return false;
 }
 
-VectorF Turn(const VectorF& v, float s, float c)
+VectorF TurnLayerPoint(const VectorF& v, float s, float c)
 {
     return {v.mX * c - v.mY * s, v.mX * s + v.mY * c};
 }
@@ -127,7 +127,7 @@ void Layer::ComputeView(const VectorF& viewport, const VectorF& position, float 
         const VectorF corners[4] = {mViewRect.mP1, mViewRect.GetX2Y1(), mViewRect.mP2, mViewRect.GetX1Y2()};
         for (int i = 0; i < 4; ++i)
         {
-            const VectorF p = Turn(corners[i] - mViewPosition, mViewSin, mViewCos) + mViewPosition;
+            const VectorF p = TurnLayerPoint(corners[i] - mViewPosition, mViewSin, mViewCos) + mViewPosition;
             if (i == 0)
                 mCullRect = RectF(p, p);
             mCullRect.mP1 = VectorF(std::min(mCullRect.mP1.mX, p.mX), std::min(mCullRect.mP1.mY, p.mY));
@@ -405,7 +405,7 @@ void LayerList::UpdateViews(const VectorF& viewport, const VectorF& position, fl
         if (layer->mRotateWithDayLight)
         {
             // Clockwise by the day angle.
-            const VectorF offset = Turn(position - worldCenter, -std::sin(dayAngle), std::cos(dayAngle));
+            const VectorF offset = TurnLayerPoint(position - worldCenter, -std::sin(dayAngle), std::cos(dayAngle));
             layer->ComputeView(viewport, offset, zoom, angle - dayAngle, worldCenter, defaultInner, defaultOuter);
         }
         else
@@ -617,7 +617,7 @@ VectorF LayerList::ApplyLayerTransform(const VectorF& relative, int32_t index) c
     if (!layer)
         return relative;
     const VectorF p = layer->mViewRect.GetPointAtRelative(relative);
-    return Turn(p - layer->mViewPosition, std::sin(layer->mViewAngle), std::cos(layer->mViewAngle)) +
+    return TurnLayerPoint(p - layer->mViewPosition, std::sin(layer->mViewAngle), std::cos(layer->mViewAngle)) +
            layer->mViewPosition;
 }
 
@@ -629,7 +629,7 @@ VectorF LayerList::InvertLayerTransform(const VectorF& point, int32_t index) con
     const VectorF size = layer->mViewRect.GetSize();
     if (size.mX == 0.0f || size.mY == 0.0f)
         return point;
-    const VectorF p = Turn(point - layer->mViewPosition, -std::sin(layer->mViewAngle), std::cos(layer->mViewAngle)) +
+    const VectorF p = TurnLayerPoint(point - layer->mViewPosition, -std::sin(layer->mViewAngle), std::cos(layer->mViewAngle)) +
                       layer->mViewPosition;
     return layer->mViewRect.GetRelativePosition(p);
 }
@@ -640,7 +640,7 @@ VectorF LayerList::ScaleRotateByLayer(const VectorF& relative, int32_t index) co
     if (!layer)
         return relative;
     const VectorF size = layer->mViewRect.GetSize();
-    return Turn(VectorF(relative.mX * size.mX, relative.mY * size.mY), std::sin(layer->mViewAngle),
+    return TurnLayerPoint(VectorF(relative.mX * size.mX, relative.mY * size.mY), std::sin(layer->mViewAngle),
                 std::cos(layer->mViewAngle));
 }
 

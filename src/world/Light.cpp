@@ -8,6 +8,7 @@
 #include "audio/SoundLinks.h"
 #include "foundation/Angle.h"
 #include "foundation/File.h"
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
@@ -20,9 +21,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float Pi = std::numbers::pi_v<float>;
-constexpr float Turn = 2.0f * Pi;
 
 ColorRGBAF ToFloat(const ColorRGBA& c)
 {
@@ -339,8 +337,8 @@ void Light::MarkChanged()
 void Light::MirrorLinkHorizontally()
 {
     mLinkLocalPoint.mX = -mLinkLocalPoint.mX;
-    float a = std::fmod(Pi - mLinkLocalAngle, Turn);
-    mLinkLocalAngle = a < 0.0f ? a + Turn : a;
+    float a = std::fmod(Pi - mLinkLocalAngle, TwoPi);
+    mLinkLocalAngle = a < 0.0f ? a + TwoPi : a;
     GetPosition();
 }
 
@@ -517,7 +515,7 @@ void ClearMOLink(Light* light)
     light->mLinkedMO = nullptr;
 }
 
-void SetHidden(Light* light, bool hidden)
+void SetLightHidden(Light* light, bool hidden)
 {
     light->mHidden = hidden;
 }
@@ -553,7 +551,7 @@ void MirrorLink(Light* light)
     light->MirrorLinkHorizontally();
 }
 
-const std::string& Name(const Light* light)
+const std::string& LightName(const Light* light)
 {
     return light->mName;
 }
@@ -561,12 +559,12 @@ const std::string& Name(const Light* light)
 void LinkLightsToPhysics()
 {
     LightLinks& links = gLightLinks;
-    links.setHidden = SetHidden;
+    links.setHidden = SetLightHidden;
     links.clearMOLink = ClearMOLink;
     links.linkLocalPoint = LinkLocalPoint;
     links.setMOLink = SetMOLink;
     links.updateFromMO = UpdateFromMO;
-    links.name = Name;
+    links.name = LightName;
     links.mirrorLink = MirrorLink;
 }
 

@@ -8,6 +8,7 @@
 #include "audio/SoundMan.h"
 #include "foundation/LibraryFiles.h"
 #include "foundation/PathText.h"
+#include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
@@ -18,8 +19,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float Pi = std::numbers::pi_v<float>;
 
 ColorRGBA WithAlpha(ColorRGBA color, uint8_t alpha)
 {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "foundation/Pi.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
@@ -15,10 +16,9 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
 constexpr float MaxRayRadius = 50.0f;
 
-int32_t Wrap(int32_t i, int32_t n)
+int32_t WrapRayIndex(int32_t i, int32_t n)
 {
     i %= n;
     return i < 0 ? i + n : i;
@@ -65,15 +65,15 @@ void Light::GetSpotRange(bool forCast, int32_t& start, int32_t& end) const
     const float a0 = mSpotLightAngle - cone / 2.0f;
     const float perRadian = float(n) / (2.0f * Pi);
     // The cast takes in one ray before the cone: each fan wedge joins a ray to its predecessor.
-    start = forCast ? Wrap(-1 - int32_t(-a0 * perRadian), n) : Wrap(int32_t(a0 * perRadian), n);
+    start = forCast ? WrapRayIndex(-1 - int32_t(-a0 * perRadian), n) : WrapRayIndex(int32_t(a0 * perRadian), n);
     const int32_t k = -int32_t(-cone * perRadian);
-    const int32_t e = Wrap(start + k, n);
+    const int32_t e = WrapRayIndex(start + k, n);
     end = forCast ? e + 2 : e + 1;
     // A cone wider than pi that reaches round to its start takes every ray but one;
     // counted in whole turns, so a full circle does too.
     if (cone > Pi && k >= n - (forCast ? 2 : 1))
         end = start - 1;
-    end = Wrap(end, n);
+    end = WrapRayIndex(end, n);
 }
 
 void Light::CastRays(WorldGrid* grid, const RayGridTable* table1024, const RayGridTable* table256)
@@ -219,7 +219,7 @@ void Light::BuildRayMesh()
     if (mSpotLight)
     {
         GetSpotRange(false, start, end);
-        used = Wrap(end - start, n);
+        used = WrapRayIndex(end - start, n);
         if (used == 0)
             used = n;
     }

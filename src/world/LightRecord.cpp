@@ -13,7 +13,7 @@ namespace SLV {
 
 namespace {
 
-constexpr uint8_t RecordVersion = 12;
+constexpr uint8_t LightRecordVersion = 12;
 
 // A float from outside: one that is not finite is reported and becomes 0.
 float LoadFinite(File& file, float current)
@@ -38,7 +38,7 @@ ColorRGBAF ToFloat(const ColorRGBA& c)
 
 void Light::Save(File& file) const
 {
-    file.SaveUChar(RecordVersion);
+    file.SaveUChar(LightRecordVersion);
     mColor.Save(file);
     file.SaveUChar(mLightGlow);
     file.SaveFloat(mPosition.mX);

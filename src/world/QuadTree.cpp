@@ -10,7 +10,7 @@ namespace {
 
 constexpr float Growth = 0.0001f;
 
-bool Contains(const RectF& a, const RectF& b)
+bool Encloses(const RectF& a, const RectF& b)
 {
     return a.mP1.mX <= b.mP1.mX && b.mP2.mX <= a.mP2.mX && a.mP1.mY <= b.mP1.mY && b.mP2.mY <= a.mP2.mY;
 }
@@ -88,7 +88,7 @@ QuadTreeNode* QuadTreeBase::NewNode(QuadTreeNode* parent, const RectF& rect, int
 void QuadTreeBase::InsertItem(void* item, const RectF& rect)
 {
     const RectF grown = Grown(rect);
-    if (!Contains(mRootRect, grown))
+    if (!Encloses(mRootRect, grown))
         GrowRoot(grown);
     QuadTreeEntry entry;
     entry.mItem = item;
@@ -111,7 +111,7 @@ bool QuadTreeBase::PushDown(QuadTreeNode* node, const QuadTreeEntry& entry)
         return false;
     QuadTreeNode* target = nullptr;
     for (QuadTreeNode* child : node->mChildren)
-        if (Contains(child->mRect, entry.mRect))
+        if (Encloses(child->mRect, entry.mRect))
         {
             target = child;
             break;
@@ -200,7 +200,7 @@ bool QuadTreeBase::UpdateItem(void* item, const RectF& rect)
     const RectF grown = Grown(rect);
     QuadTreeNode* node = found->second.mNode;
     const int32_t position = found->second.mPosition;
-    if (!Contains(mRootRect, grown))
+    if (!Encloses(mRootRect, grown))
     {
         node->mEntries[size_t(position)].mRect = grown;
         GrowRoot(grown);
@@ -209,7 +209,7 @@ bool QuadTreeBase::UpdateItem(void* item, const RectF& rect)
     QuadTreeEntry entry = node->mEntries[size_t(position)];
     entry.mRect = grown;
     RemoveEntry(node, position);
-    if (Contains(node->mRect, grown))
+    if (Encloses(node->mRect, grown))
     {
         FileEntry(node, entry);
         return true;
@@ -217,7 +217,7 @@ bool QuadTreeBase::UpdateItem(void* item, const RectF& rect)
     for (QuadTreeNode* up = node->mParent; up; up = up->mParent)
         if (up->mHasChildren)
             for (QuadTreeNode* child : up->mChildren)
-                if (Contains(child->mRect, grown))
+                if (Encloses(child->mRect, grown))
                 {
                     FileEntry(child, entry);
                     return true;
@@ -297,7 +297,7 @@ void QuadTreeBase::Collect(const QuadTreeNode* node, const RectF& rect, bool who
     {
         if (!Overlaps(node->mRect, rect))
             return;
-        whole = Contains(rect, node->mRect);
+        whole = Encloses(rect, node->mRect);
     }
     if (whole)
         mScratch.insert(mScratch.end(), node->mEntries.begin(), node->mEntries.end());

@@ -20,7 +20,7 @@ const ColorRGBA MissColor(255, 255, 255, 255);
 const ColorRGBA MOColor(255, 0, 0, 255);
 const ColorRGBA TerrainColor(0, 255, 0, 255);
 
-VectorF Turn(const VectorF& v, float s, float c) { return VectorF(v.mX * c - v.mY * s, v.mX * s + v.mY * c); }
+VectorF TurnRay(const VectorF& v, float s, float c) { return VectorF(v.mX * c - v.mY * s, v.mX * s + v.mY * c); }
 
 }  // namespace
 
@@ -178,9 +178,9 @@ void Radar::Scan()
     {
         if (i > 0)
         {
-            d = Turn(d, mRayStepSin, mRayStepCos);
+            d = TurnRay(d, mRayStepSin, mRayStepCos);
             if (beforeWrap == 0)
-                d = Turn(d, backSin, backCos);
+                d = TurnRay(d, backSin, backCos);
             --beforeWrap;
         }
         const VectorF end = mConePoint + d;

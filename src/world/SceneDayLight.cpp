@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "physics/MO.h"
@@ -22,8 +23,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = 3.1415927f;
-constexpr float TwoPi = 6.2831855f;
 constexpr int32_t MapSide = 4096;
 constexpr int64_t MapBytes = int64_t(MapSide) * MapSide;
 // The walk keeps inside the grid by this margin.
@@ -31,7 +30,7 @@ constexpr float Low = 0.1f;
 constexpr float High = 1023.9f;
 constexpr float SunDistance = 1600.0f;
 
-float Wrap(float a)
+float WrapToTwoPi(float a)
 {
     a = std::fmod(a, TwoPi);
     if (a < 0.0f)
@@ -264,7 +263,7 @@ float SceneDayLight::GetTimeShiftAtPoint(const VectorF& point) const
     if (!mFields.mRadialGravity)
         return 0.0f;
     const VectorF v = point - mFields.mGravityCenter;
-    const float shift = Wrap(Pi * 0.5f - std::atan2(v.mY, v.mX)) / TwoPi;
+    const float shift = WrapToTwoPi(Pi * 0.5f - std::atan2(v.mY, v.mX)) / TwoPi;
     return shift >= 1.0f ? 0.0f : shift;
 }
 
@@ -274,7 +273,7 @@ float SceneDayLight::GetTimeAtPoint(const VectorF& point) const
     if (!mFields.mRadialGravity)
         return anim.GetDayFraction();
     const VectorF v = point - mFields.mGravityCenter;
-    return Wrap(Pi * 0.5f - std::atan2(v.mY, v.mX) + anim.mDayTimer.mTime) / TwoPi;
+    return WrapToTwoPi(Pi * 0.5f - std::atan2(v.mY, v.mX) + anim.mDayTimer.mTime) / TwoPi;
 }
 
 float SceneDayLight::GetDayLightIntensityAtPoint(const VectorF& point) const

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/Pi.h"
 #include "foundation/RandomGenerator.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
@@ -18,10 +19,8 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
-
 // A value a script hands in that is not finite is reported and taken as zero.
-float Finite(float v, const char* what)
+float FiniteOrZero(float v, const char* what)
 {
     if (std::isfinite(v))
         return v;
@@ -29,9 +28,9 @@ float Finite(float v, const char* what)
     return 0.0f;
 }
 
-VectorF Finite(const VectorF& v, const char* what)
+VectorF FiniteOrZero(const VectorF& v, const char* what)
 {
-    return {Finite(v.mX, what), Finite(v.mY, what)};
+    return {FiniteOrZero(v.mX, what), FiniteOrZero(v.mY, what)};
 }
 
 // A due timer is one that ran up to its limit.
@@ -44,7 +43,7 @@ bool TakeDue(Timer& timer)
     return true;
 }
 
-void Restart(Timer& timer)
+void RestartFields(Timer& timer)
 {
     timer.mTime = 0.0f;
     timer.mPaused = false;
@@ -60,7 +59,7 @@ VectorF TurnVector(const VectorF& v, float a)
 
 void SceneFields::SetGravityPoint(const VectorF& requested)
 {
-    const VectorF centre = Finite(requested, "SetGravityPoint");
+    const VectorF centre = FiniteOrZero(requested, "SetGravityPoint");
     if (centre.mX == mGravityCenter.mX && centre.mY == mGravityCenter.mY)
         return;
     if (mRadialGravity && gUserConfig && gUserConfig->mRotateContentWithGravityPoint)
@@ -79,7 +78,7 @@ void SceneFields::SetRadialGravity(bool radial)
 
 void SceneFields::SetGravityStrength(float strength)
 {
-    mGravityStrength = Finite(strength, "SetGravityAcc");
+    mGravityStrength = FiniteOrZero(strength, "SetGravityAcc");
     ShowCircleGrid();
     ComputeGravityField();
 }
@@ -101,7 +100,7 @@ void SceneFields::ComputeGravityField()
         grid.mConstantGravity = mGravity;
         grid.mGravityCentre = mGravityCenter;
         grid.mGravityStrength = mGravityStrength;
-        Restart(mGravityTimer);
+        RestartFields(mGravityTimer);
         return;
     }
     grid.SetGravity(mRadialGravity, mGravity, mGravityCenter, mGravityStrength);
@@ -177,7 +176,7 @@ void SceneFields::OnZonesChanged()
     }
     if (mCore.mWorldGrid.mInitialised)
         mCore.mWorldGrid.ClearFragmentIndex();
-    Restart(mZonesTimer);
+    RestartFields(mZonesTimer);
 }
 
 void SceneFields::SortTOsByLayers()
@@ -218,20 +217,20 @@ void SceneFields::RebuildZoneList()
 void SceneFields::HeatingChanged()
 {
     if (mCore.mEditMode)
-        Restart(mHeatingTimer);
+        RestartFields(mHeatingTimer);
     else
         ComputeHeatingField();
 }
 
 void SceneFields::SetAmbientTemperatureMax(float value)
 {
-    mAmbientTemperatureMax = Finite(value, "SetAmbientTemperatureMax");
+    mAmbientTemperatureMax = FiniteOrZero(value, "SetAmbientTemperatureMax");
     HeatingChanged();
 }
 
 void SceneFields::SetAmbientTemperatureMin(float value)
 {
-    mAmbientTemperatureMin = Finite(value, "SetAmbientTemperatureMin");
+    mAmbientTemperatureMin = FiniteOrZero(value, "SetAmbientTemperatureMin");
     HeatingChanged();
 }
 

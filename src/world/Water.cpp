@@ -29,7 +29,7 @@ struct Cast
     }
 };
 
-bool Contains(const BasicArray<VectorF>& points, const VectorF& p)
+bool InsidePolygon(const BasicArray<VectorF>& points, const VectorF& p)
 {
     for (int32_t i = 0; i < points.count; ++i)
         if (points.data[i] == p)
@@ -123,7 +123,7 @@ void Water::TraceOutline(const VectorF& s)
                 p = x + VectorF(line.mY, -line.mX) * 0.01f;
                 if (onLevel)
                     p.mY = level;
-                if (Contains(mOutline, p))
+                if (InsidePolygon(mOutline, p))
                     return fail();
                 mOutline.Add(p);
                 owner = cast.mLine->mOwner;
@@ -153,7 +153,7 @@ void Water::TraceOutline(const VectorF& s)
                 continue;
             }
             p = q;
-            if (Contains(mOutline, p))
+            if (InsidePolygon(mOutline, p))
                 return fail();
             mOutline.Add(p);
             const int32_t n = owner->mOutline.mPoints.count;

@@ -15,7 +15,7 @@
 namespace SLV {
 
 SLVConfig* gSLVOptions = nullptr;
-const char16_t* const EngineSettingsPath = u"DATA:Editor\\Engine Settings.xml";
+extern const char16_t* const EngineSettingsPath = u"DATA:Editor\\Engine Settings.xml";
 
 namespace {
 

@@ -11,7 +11,7 @@ int FindKey(const StringArray& keys, const std::string& key)
 
 // Keys and values stay parallel: both lists lose or gain the same index.
 template <typename T>
-void RemoveAt(StringArray& keys, BasicArray<T>& values, int index)
+void RemoveKeyAt(StringArray& keys, BasicArray<T>& values, int index)
 {
     keys.RemoveAt(index);
     for (int i = index; i + 1 < values.count; ++i)
@@ -33,7 +33,7 @@ void SetValue(StringArray& keys, BasicArray<T>& values, const std::string& key, 
     if (isZero)
     {
         if (index >= 0)
-            RemoveAt(keys, values, index);
+            RemoveKeyAt(keys, values, index);
         return;
     }
     if (index >= 0 && index < values.count)

@@ -25,7 +25,7 @@ const Json* Child(const Json& parent, const char* name)
     return it == parent.end() ? nullptr : &*it;
 }
 
-std::string Text(const Json* value)
+std::string JsonText(const Json* value)
 {
     return value && value->is_string() ? value->get<std::string>() : std::string();
 }
@@ -93,14 +93,14 @@ void HtmlView::Attach()
     if (!browser.Alive() ||
         !browser.Call("Target.createTarget", {{"url", "about:blank"}, {"width", mWidth}, {"height", mHeight}}, "",
                       &target) ||
-        !browser.Call("Target.attachToTarget", {{"targetId", Text(Child(target, "targetId"))}, {"flatten", true}}, "",
+        !browser.Call("Target.attachToTarget", {{"targetId", JsonText(Child(target, "targetId"))}, {"flatten", true}}, "",
                       &attached))
     {
         FallBack();
         return;
     }
-    mTargetId = Text(Child(target, "targetId"));
-    mSession = Text(Child(attached, "sessionId"));
+    mTargetId = JsonText(Child(target, "targetId"));
+    mSession = JsonText(Child(attached, "sessionId"));
     if (mSession.empty())
     {
         FallBack();
@@ -447,14 +447,14 @@ void HtmlView::TriggerEvent(const std::string& name, const std::string& argument
 
 void HtmlView::HandleEvent(Json& event)
 {
-    const std::string method = Text(Child(event, "method"));
+    const std::string method = JsonText(Child(event, "method"));
     const Json* paramsValue = Child(event, "params");
     const Json params = paramsValue && paramsValue->is_object() ? *paramsValue : Json::object();
     auto isMain = [this](const std::string& frameId) { return frameId == mTargetId; };
 
     if (method == "Page.frameStartedLoading")
     {
-        if (isMain(Text(Child(params, "frameId"))))
+        if (isMain(JsonText(Child(params, "frameId"))))
             mReady = false;
     }
     else if (method == "Page.frameNavigated")
@@ -462,8 +462,8 @@ void HtmlView::HandleEvent(Json& event)
         const Json* frame = Child(params, "frame");
         if (!frame)
             return;
-        const std::string id = Text(Child(*frame, "id"));
-        const std::string url = Text(Child(*frame, "url")) + Text(Child(*frame, "urlFragment"));
+        const std::string id = JsonText(Child(*frame, "id"));
+        const std::string url = JsonText(Child(*frame, "url")) + JsonText(Child(*frame, "urlFragment"));
         const bool main = !Child(*frame, "parentId");
         mFrameUrls[id] = url;
         if (main)
@@ -473,8 +473,8 @@ void HtmlView::HandleEvent(Json& event)
     }
     else if (method == "Page.navigatedWithinDocument")
     {
-        const std::string id = Text(Child(params, "frameId"));
-        const std::string url = Text(Child(params, "url"));
+        const std::string id = JsonText(Child(params, "frameId"));
+        const std::string url = JsonText(Child(params, "url"));
         mFrameUrls[id] = url;
         if (isMain(id))
             mMainUrl = url;
@@ -490,7 +490,7 @@ void HtmlView::HandleEvent(Json& event)
     }
     else if (method == "Page.frameStoppedLoading")
     {
-        const std::string id = Text(Child(params, "frameId"));
+        const std::string id = JsonText(Child(params, "frameId"));
         if (!isMain(id) && mListener)
             mListener->OnFinishLoad(mFrameUrls[id], false);
     }
@@ -498,7 +498,7 @@ void HtmlView::HandleEvent(Json& event)
     {
         mReady = true;
         if (mListener)
-            mListener->OnFailLoad(Text(Child(params, "url")), Text(Child(params, "errorText")), true);
+            mListener->OnFailLoad(JsonText(Child(params, "url")), JsonText(Child(params, "errorText")), true);
     }
     else if (method == "Runtime.executionContextCreated")
     {
@@ -507,7 +507,7 @@ void HtmlView::HandleEvent(Json& event)
         const Json* id = context ? Child(*context, "id") : nullptr;
         const Json* isDefault = aux ? Child(*aux, "isDefault") : nullptr;
         if (!aux || !id || !id->is_number_integer() || !isDefault || *isDefault != true ||
-            !isMain(Text(Child(*aux, "frameId"))))
+            !isMain(JsonText(Child(*aux, "frameId"))))
             return;
         mMainContext = id->get<int>();
         // The engine's calls are only for the pages its own files served.
@@ -534,7 +534,7 @@ void HtmlView::HandleEvent(Json& event)
         const Json* context = Child(params, "executionContextId");
         if (!mBound || !IsLocalPage() || !context || *context != mMainContext)
             return;
-        Json call = Json::parse(Text(Child(params, "payload")), nullptr, false);
+        Json call = Json::parse(JsonText(Child(params, "payload")), nullptr, false);
         if (!call.is_array() || call.empty() || !call[0].is_string())
             return;
         const std::string name = call[0].get<std::string>();

@@ -57,7 +57,7 @@ const std::string* NameOf(const std::vector<std::string>& names, uint64_t handle
     return &names[handle - base - 1];
 }
 
-FakeController* Find(ControllerState& state, uint64_t controller)
+FakeController* FindController(ControllerState& state, uint64_t controller)
 {
     for (FakeController& c : state.controllers)
         if (c.handle == controller)
@@ -97,7 +97,7 @@ void ActivateActionSet(uint64_t controller, uint64_t actionSet)
         return;
     ControllerState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    FakeController* c = Find(state, controller);
+    FakeController* c = FindController(state, controller);
     if (c && NameOf(state.actionSets, actionSet, ActionSetBase))
     {
         c->activeSet = actionSet;
@@ -128,7 +128,7 @@ DigitalActionData GetDigitalActionData(uint64_t controller, uint64_t action)
         return data;
     ControllerState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    const FakeController* c = Find(state, controller);
+    const FakeController* c = FindController(state, controller);
     const std::string* name = NameOf(state.digitalNames, action, DigitalBase);
     if (!c || !name || c->activeSet == 0)
         return data;
@@ -144,7 +144,7 @@ AnalogActionData GetAnalogActionData(uint64_t controller, uint64_t action)
         return {};
     ControllerState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    const FakeController* c = Find(state, controller);
+    const FakeController* c = FindController(state, controller);
     const std::string* name = NameOf(state.analogNames, action, AnalogBase);
     if (!c || !name || c->activeSet == 0)
         return {};
@@ -158,7 +158,7 @@ bool ConnectControllerForTests(uint64_t controller)
         return false;
     ControllerState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    if (!Find(state, controller))
+    if (!FindController(state, controller))
         state.controllers.push_back(FakeController{controller, 0, 0, {}, {}});
     return true;
 }
@@ -185,7 +185,7 @@ void SetDigitalActionForTests(uint64_t controller, const std::string& action, bo
 {
     ControllerState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    if (FakeController* c = Find(state, controller))
+    if (FakeController* c = FindController(state, controller))
         c->digital[action] = pressed;
 }
 
@@ -193,7 +193,7 @@ void SetAnalogActionForTests(uint64_t controller, const std::string& action, flo
 {
     ControllerState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    if (FakeController* c = Find(state, controller))
+    if (FakeController* c = FindController(state, controller))
         c->analog[action] = AnalogActionData{x, y, active};
 }
 
@@ -201,7 +201,7 @@ std::string GetActiveActionSetForTests(uint64_t controller)
 {
     ControllerState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    const FakeController* c = Find(state, controller);
+    const FakeController* c = FindController(state, controller);
     const std::string* name = c ? NameOf(state.actionSets, c->activeSet, ActionSetBase) : nullptr;
     return name ? *name : std::string();
 }
@@ -210,7 +210,7 @@ int GetActivationCountForTests(uint64_t controller)
 {
     ControllerState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    const FakeController* c = Find(state, controller);
+    const FakeController* c = FindController(state, controller);
     return c ? c->activations : 0;
 }
 

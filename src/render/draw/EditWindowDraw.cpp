@@ -9,6 +9,7 @@
 #include "assembly/Blueprint.h"
 #include "editor/SceneDebugPanels.h"
 #include "foundation/Color.h"
+#include "foundation/Pi.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneServices.h"
@@ -31,10 +32,6 @@
 namespace SLV {
 
 namespace {
-
-constexpr float Pi = std::numbers::pi_v<float>;
-const ColorRGBA White(255, 255, 255, 255);
-const ColorRGBA Black(0, 0, 0, 255);
 
 bool IsUnanimated(int32_t kind)
 {
@@ -255,7 +252,7 @@ void EditWindowDraw::DrawEditWindow(EditWindow& window, Scene* scene, bool focus
         mRenderer.SetViewRect(windowView);
         if (window.mKind == EditWindow::KindPage1080)
         {
-            SetBackgroundQuad(window.mBackgroundMesh, OrderedRect(window.GetRect()), White);
+            SetBackgroundQuad(window.mBackgroundMesh, OrderedRect(window.GetRect()), OpaqueWhite);
             DrawPlain(mRenderer, window.mBackgroundMesh);
             DrawVideo(window);
             mRenderer.SetViewRect(windowView);
@@ -333,7 +330,7 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, Scene* scene, u
 
     mRenderer.SetViewRect(ScreenRect());
     const uint8_t grey = uint8_t((gUserConfig ? gUserConfig->GetInt("BP Edit Window BG") : 0) & 0xFF);
-    SetBackgroundQuad(window.mBackgroundMesh, rect, saveQuestion ? Black : ColorRGBA(grey, grey, grey, alpha));
+    SetBackgroundQuad(window.mBackgroundMesh, rect, saveQuestion ? OpaqueBlack : ColorRGBA(grey, grey, grey, alpha));
     DrawPlain(mRenderer, window.mBackgroundMesh);
     ScissorTo(rect);
 
@@ -429,16 +426,16 @@ void EditWindowDraw::DrawSaveQuestion(EditWindow& window, Scene& scene)
     const ColorRGBA orange(255, 128, 0, 255);
     const std::string name = scene.mEditAssembly ? scene.mEditAssembly->mBlueprint.mName : std::string();
     const std::pair<std::string, ColorRGBA> lines[5] = {{"Save blueprint", orange},
-                                                        {name, White},
+                                                        {name, OpaqueWhite},
                                                         {"before loading", orange},
-                                                        {scene.BlueprintLoads().mPendingBlueprintName, White},
+                                                        {scene.BlueprintLoads().mPendingBlueprintName, OpaqueWhite},
                                                         {"?", orange}};
     window.mTextMesh.UseDefaultFont();
     for (int32_t k = 0; k < 5; ++k)
     {
         const float x = c.mX - 6.0f * float(lines[k].first.size());
         const float y = c.mY - 16.0f * float(k) - 6.0f;
-        window.mTextMesh.AddOutlinedTextAt(lines[k].first, VectorF(x, y), 12.0f, lines[k].second, Black);
+        window.mTextMesh.AddOutlinedTextAt(lines[k].first, VectorF(x, y), 12.0f, lines[k].second, OpaqueBlack);
     }
     DrawPlain(mRenderer, window.mTextMesh);
 }
@@ -475,7 +472,7 @@ void EditWindowDraw::DrawPoseTimeline(EditWindow& window, Assembly& assembly)
         const std::string name = blueprint.GetPoseName(i);
         const bool inRange = !allFrames && i >= rangeStart && i <= rangeEnd;
         const VectorF at(30.0f + float(i) * step - 4.0f * float(name.size()), 40.0f + GetPoseLabelStagger(i, step));
-        window.mTextMesh.AddTextAt(name, at, 8.0f, inRange ? ColorRGBA(255, 255, 0, 255) : White);
+        window.mTextMesh.AddTextAt(name, at, 8.0f, inRange ? ColorRGBA(255, 255, 0, 255) : OpaqueWhite);
     }
     DrawPlain(mRenderer, window.mTextMesh);
 }

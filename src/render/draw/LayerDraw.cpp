@@ -27,7 +27,6 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA White{255, 255, 255, 255};
 constexpr float SceneMapZoomStart = 7.0f;
 
 enum LightingType : int32_t
@@ -54,7 +53,7 @@ void SetTint(GLRenderCom& com, bool on)
         com.SetTintEnabled(on);
 }
 
-void SetTintColor(GLRenderCom& com, const ColorRGBA& color)
+void SetLayerTint(GLRenderCom& com, const ColorRGBA& color)
 {
     if (com.GetTintColor() != color)
         com.SetTintColor(color);
@@ -123,7 +122,7 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
         case Unlit:
             com.SetLightMapMode(false);
             SetTint(com, true);
-            SetTintColor(com, White);
+            SetLayerTint(com, OpaqueWhite);
             break;
         case DayLayer:
         {
@@ -132,7 +131,7 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
                 continue;
             com.SetLightMapMode(false);
             SetTint(com, true);
-            SetTintColor(com, color);
+            SetLayerTint(com, color);
             break;
         }
         case SkyLayer:
@@ -141,7 +140,7 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
             color.mAlpha = 255;
             com.SetLightMapMode(false);
             SetTint(com, true);
-            SetTintColor(com, color);
+            SetLayerTint(com, color);
             break;
         }
         default:

@@ -25,7 +25,6 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA White{255, 255, 255, 255};
 constexpr int32_t DiscoveryMapSize = 1024;
 constexpr int AdditiveBlend = 1;
 constexpr int RayLightBlend = 2;
@@ -45,7 +44,7 @@ Light* LightAt(Scene& scene, int32_t i)
     return VisibleLightsOnly() ? scene.Drawing().mVisibleLights.data[i] : scene.mLights.GetAt(i);
 }
 
-bool Lights(const Light& light)
+bool GivesLight(const Light& light)
 {
     return light.mSwitchedOn && !light.mHidden && light.mFlashIntensity > 0.0f;
 }
@@ -66,7 +65,7 @@ bool MeshReady(const Mesh& mesh)
 // its centre, UVs 0..1.
 void SetViewQuad(Mesh& mesh, const RectF& view, float rotation)
 {
-    mesh.SetQuad(nullptr, view, White, false, false);
+    mesh.SetQuad(nullptr, view, OpaqueWhite, false, false);
     const VectorF c = view.GetCenter();
     const float sn = std::sin(rotation);
     const float cs = std::cos(rotation);
@@ -167,7 +166,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
             SLVLogger::Error("light");
         if (light->mRayLight)
             light->PrepareRays();
-        if (!Lights(*light) || !mRenderer.IsVisible(StoreBounds(*light)))
+        if (!GivesLight(*light) || !mRenderer.IsVisible(StoreBounds(*light)))
             continue;
         if (light->mRayLight)
         {
@@ -176,7 +175,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);
             if (MeshReady(rays))
-                mRenderer.DrawMesh(&rays, false, White, false, false, AdditiveBlend);
+                mRenderer.DrawMesh(&rays, false, OpaqueWhite, false, false, AdditiveBlend);
             continue;
         }
         light->UpdateQuadMesh();
@@ -249,12 +248,12 @@ void LightDraw::DrawDiscoveryMap(Scene* scene)
         com.Clear(ColorRGBA(0, 0, 0, 0));
         Mesh& ambient = s.DayLight().mDayLight.mSurfaceAmbientMesh;
         mRenderer.UpdateTexture(ambient.mTexture);
-        mRenderer.DrawMesh(&ambient, White);
+        mRenderer.DrawMesh(&ambient, OpaqueWhite);
     }
     for (int32_t i = 0, n = LightCount(s); i < n; ++i)
     {
         Light* light = LightAt(s, i);
-        if (!light || !light->mDiscovery || !Lights(*light) || !mRenderer.IsVisible(StoreBounds(*light)))
+        if (!light || !light->mDiscovery || !GivesLight(*light) || !mRenderer.IsVisible(StoreBounds(*light)))
             continue;
         if (light->mDiscoverForNumOfFrames == 0)
             continue;
@@ -270,12 +269,12 @@ void LightDraw::DrawDiscoveryMap(Scene* scene)
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);
             if (MeshReady(rays))
-                mRenderer.DrawMesh(&rays, false, White, false, false, RayLightBlend);
+                mRenderer.DrawMesh(&rays, false, OpaqueWhite, false, false, RayLightBlend);
             continue;
         }
         light->UpdateQuadMesh();
         mRenderer.UpdateTexture(light->mQuadMesh.mTexture);
-        mRenderer.DrawMesh(&light->mQuadMesh, false, White, false, false, AdditiveBlend);
+        mRenderer.DrawMesh(&light->mQuadMesh, false, OpaqueWhite, false, false, AdditiveBlend);
     }
     com.SetDiscoveryLightMode(false);
 }

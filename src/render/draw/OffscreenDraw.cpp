@@ -8,6 +8,7 @@
 
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
+#include "foundation/Pi.h"
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
@@ -31,9 +32,6 @@ namespace SLV {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
-const ColorRGBA OpaqueBlack(0, 0, 0, 255);
-const ColorRGBA OpaqueWhite(255, 255, 255, 255);
 const ColorRGBA ThumbnailBackground(12, 45, 64, 255);
 constexpr float PreviewPixelsPerUnit = 120.0f;
 constexpr float PreviewMargin = 0.26666668f;

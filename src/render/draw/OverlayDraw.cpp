@@ -53,15 +53,11 @@ enum EditMode : int32_t
     ModeNone = -1,
 };
 
-const ColorRGBA Red{255, 0, 0, 255};
-const ColorRGBA Yellow{255, 255, 0, 255};
-const ColorRGBA Orange{255, 180, 0, 255};
+const ColorRGBA SelectedOrange{255, 180, 0, 255};
 const ColorRGBA LightBlue{160, 160, 255, 255};
-const ColorRGBA White{255, 255, 255, 255};
 const ColorRGBA FaintWhite{255, 255, 255, 55};
 const ColorRGBA VeilWhite{255, 255, 255, 100};
 const ColorRGBA HalfWhite{255, 255, 255, 155};
-const ColorRGBA Black{0, 0, 0, 255};
 
 // World-grid debug meshes by their slot in the grid.
 enum GridMesh : int32_t
@@ -242,7 +238,7 @@ void OverlayDraw::DrawMOs(Scene& scene, int32_t mode)
                 const std::string text = (hasMaterial ? mo->GetPhysicsMaterialName() : std::string("nil")) +
                                          " ( " + FloatToString(mo->mMass, 0) + " KG )";
                 scene.HTMLElements().AddWorldLabel(scene.Drawing().mWorldTextMesh, text, mo->mPosition, VectorF(0.0f, 30.0f),
-                                                   White, Black);
+                                                   OpaqueWhite, OpaqueBlack);
             }
         }
         if (o.mMOPoints)
@@ -269,7 +265,7 @@ void OverlayDraw::DrawJoints(Scene& scene, int32_t mode)
             Joint* joint = scene.mJoints.data[i];
             if (!joint)
                 continue;
-            joint->DrawEditorShape(joint == selected, size, White);
+            joint->DrawEditorShape(joint == selected, size, OpaqueWhite);
             mRenderer.DrawMeshVBO(&joint->mMeshes[2]);
             if (scene.mDrawOptions.mJointConstraints)
             {
@@ -280,7 +276,7 @@ void OverlayDraw::DrawJoints(Scene& scene, int32_t mode)
     Joint* sceneSelected = nullptr;
     if (mode == ModeTests && Selected(scene.mJoints, sceneSelected))
     {
-        sceneSelected->DrawEditorShape(true, size, White);
+        sceneSelected->DrawEditorShape(true, size, OpaqueWhite);
         mRenderer.DrawMeshVBO(&sceneSelected->mMeshes[2]);
     }
     if (mode == ModeAssembly || mode == ModeTests)
@@ -313,7 +309,7 @@ void OverlayDraw::DrawTO(Scene& scene, Layer& layer, TO& to)
     auto rebuildFrame = [&to]() {
         if (to.mRebuildBeziersMesh)
         {
-            to.mBeziersMesh.SetSelectionFrame(to.mQuad.mEdges, to.mSelectedGrip, HalfWhite, HalfWhite, Yellow);
+            to.mBeziersMesh.SetSelectionFrame(to.mQuad.mEdges, to.mSelectedGrip, HalfWhite, HalfWhite, OpaqueYellow);
             to.mRebuildBeziersMesh = false;
         }
     };
@@ -325,7 +321,7 @@ void OverlayDraw::DrawTO(Scene& scene, Layer& layer, TO& to)
                 to.mRebuildOutlineMesh = !to.BuildOutlineMesh();
             const DefaultMan<TO>& list = scene.Terrain().mTOs;
             const bool current = list.selected >= 0 && list.selected < list.count && list.data[list.selected] == &to;
-            const ColorRGBA color = to.mOutsideGrid ? Red : !selected ? LightBlue : current ? Yellow : Orange;
+            const ColorRGBA color = to.mOutsideGrid ? OpaqueRed : !selected ? LightBlue : current ? OpaqueYellow : SelectedOrange;
             mRenderer.DrawMeshVBOTinted(&to.mOutlineMesh, color);
         }
         if (triangles)
@@ -355,7 +351,7 @@ void OverlayDraw::DrawTO(Scene& scene, Layer& layer, TO& to)
     {
         rebuildFrame();
         if (to.mOutsideGrid)
-            mRenderer.DrawMeshVBOTinted(&to.mBeziersMesh, Red);
+            mRenderer.DrawMeshVBOTinted(&to.mBeziersMesh, OpaqueRed);
         else
             mRenderer.DrawMeshVBO(&to.mBeziersMesh);
     }
@@ -392,7 +388,7 @@ void OverlayDraw::DrawWorldGridViews(Scene& scene, int32_t mode)
         Mesh& cells = grid.GetDebugMesh(TerrainCells);
         const bool changed = scene.mTerrainRebuildPending || scene.mTerrainChangedWhilePaused;
         if (!changed && grid.IsPointInsideTerrain(scene.EditorState().mEditInput.mPointerWorld))
-            mRenderer.DrawMeshVBOTinted(&cells, Red);
+            mRenderer.DrawMeshVBOTinted(&cells, OpaqueRed);
         else
             mRenderer.DrawMeshVBO(&cells);
     }
@@ -457,7 +453,7 @@ void OverlayDraw::DrawLights(Scene& scene, int32_t mode)
             Light* light = lights.GetAt(i);
             if (!light || !light->mIncludeInScene || !(scene.mDrawOptions.mSceneEditShowLights || light->mSelected))
                 continue;
-            ColorRGBA color = light->mSelected ? Orange : LightBlue;
+            ColorRGBA color = light->mSelected ? SelectedOrange : LightBlue;
             color.mAlpha = alpha;
             mRenderer.DrawMeshVBOTinted(&light->mMarksMesh, color);
         }
@@ -466,7 +462,7 @@ void OverlayDraw::DrawLights(Scene& scene, int32_t mode)
     {
         for (int32_t i = 0; i < lights.GetCount(); ++i)
             if (Light* light = lights.GetAt(i))
-                mRenderer.DrawMeshVBOTinted(&light->mMarksMesh, light == selLight ? Yellow : LightBlue);
+                mRenderer.DrawMeshVBOTinted(&light->mMarksMesh, light == selLight ? OpaqueYellow : LightBlue);
         if (!scene.mBlueprintEditLightsOn && sceneSelected)
         {
             sceneSelected->PrepareRays();
@@ -490,14 +486,14 @@ void OverlayDraw::DrawSelectionSummary(Scene& scene)
     SceneOverlays::Of(scene).BuildSelectionOverlay();
     Mesh& line = services.HUDMesh(SceneServices::SelectionLineSlot);
     if (s.mHiddenSelected)
-        mRenderer.DrawMeshVBOTinted(&line, Red);
+        mRenderer.DrawMeshVBOTinted(&line, OpaqueRed);
     else
         mRenderer.DrawMeshVBO(&line);
     if (s.mUseCommonFrame && s.mFrameVisible)
     {
         Mesh& frame = services.HUDMesh(SceneServices::CommonFrameSlot);
         if (s.mHiddenSelected)
-            mRenderer.DrawMeshVBOTinted(&frame, Red);
+            mRenderer.DrawMeshVBOTinted(&frame, OpaqueRed);
         else
             mRenderer.DrawMeshVBO(&frame);
     }

@@ -27,7 +27,6 @@ namespace SLV {
 
 namespace {
 
-const ColorRGBA White{255, 255, 255, 255};
 const ColorRGBA Transparent{0, 0, 0, 0};
 const ColorRGBA DetachedClearColor{100, 200, 100, 255};
 // The loading effect is laid out at 25 pixels per world unit.
@@ -114,7 +113,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
         if (bake)
         {
             mTextures.BakeSceneMap(scene, changes);
-            scene->Drawing().mPreviewMesh.SetQuad(scene->Drawing().mPreviewMesh.mTexture, scene->Drawing().mMapRect, White, false, false);
+            scene->Drawing().mPreviewMesh.SetQuad(scene->Drawing().mPreviewMesh.mTexture, scene->Drawing().mMapRect, OpaqueWhite, false, false);
             scene->Stepping().UpdateLayersForCamera();
         }
         mRenderer.mCurrentCom->ProcessBuffer();
@@ -186,7 +185,7 @@ void WorldDraw::DrawClosingPath(Scene* scene, const FrameGame& game, const std::
                                : game.mClosingText.empty() ? text
                                                            : game.mClosingText;
     const VectorF at(float(mRenderer.mGivenSize.mX / 2 - 9 * int32_t(shown.size())), float(mRenderer.mGivenSize.mY / 2 - 9));
-    mesh.AddOutlinedTextAt(shown, at, 18.0f, White, ColorRGBA(255, 0, 0, 0));
+    mesh.AddOutlinedTextAt(shown, at, 18.0f, OpaqueWhite, ColorRGBA(255, 0, 0, 0));
     DrawScreenMesh(mRenderer, mesh);
 }
 
@@ -264,7 +263,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
             com.SetLightMapMode(true);
             if (!scene->mDrawOptions.mShowLightMap)
-                mLayers.DrawLayers(scene, false, false, VectorI(), RectF(), true, false, White);
+                mLayers.DrawLayers(scene, false, false, VectorI(), RectF(), true, false, OpaqueWhite);
 
             com.SetLightMapMode(false);
             mLights.DrawLightMapView(scene);
@@ -391,11 +390,11 @@ bool WorldDraw::DrawMessageFrame(Scene* scene, const std::string& title, const s
         const ColorRGBA outline(0, 30, 70, 255);
         mesh.AddOutlinedTextAt(
             title, VectorF(float(int32_t(float(w) * 0.5f) - 6 * int32_t(title.size())), float(int32_t(float(h) * 0.5f + 10.0f) - 6)),
-            12.0f, White, outline);
+            12.0f, OpaqueWhite, outline);
         mesh.AddOutlinedTextAt(subtitle,
                                VectorF(float(int32_t(float(w) * 0.5f) - 6 * int32_t(subtitle.size())),
                                        float(int32_t(float(h) * 0.5f - 10.0f) - 6)),
-                               12.0f, White, outline);
+                               12.0f, OpaqueWhite, outline);
         mRenderer.UpdateTexture(mesh.mTexture);
         mRenderer.DrawMesh(&mesh);
     }

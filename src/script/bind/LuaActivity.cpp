@@ -23,34 +23,34 @@ std::ostream& operator<<(std::ostream& out, const Activity&)
 namespace {
 
 // A new handle for Lua to own, or nil.
-luabind::object Wrap(lua_State* state, const Activity&, Timer* timer)
+luabind::object ActivityTimerObject(lua_State* state, const Activity&, Timer* timer)
 {
     if (!timer)
         return luabind::object();
     return luabind::object(state, HandleOfTimer(timer));
 }
 
-luabind::object CreateTimer0(Activity& a, lua_State* state)
+luabind::object CreateActivityTimer0(Activity& a, lua_State* state)
 {
-    return Wrap(state, a, a.CreateTimer());
+    return ActivityTimerObject(state, a, a.CreateTimer());
 }
 
-luabind::object CreateTimer1(Activity& a, float limit, lua_State* state)
+luabind::object CreateActivityTimer1(Activity& a, float limit, lua_State* state)
 {
-    return Wrap(state, a, a.CreateTimer(limit));
+    return ActivityTimerObject(state, a, a.CreateTimer(limit));
 }
 
-luabind::object CreateTimer2(Activity& a, float time, float limit, lua_State* state)
+luabind::object CreateActivityTimer2(Activity& a, float time, float limit, lua_State* state)
 {
-    return Wrap(state, a, a.CreateTimer(time, limit));
+    return ActivityTimerObject(state, a, a.CreateTimer(time, limit));
 }
 
-luabind::object CreateTimer4(Activity& a, float time, float limit, bool paused, bool looping, lua_State* state)
+luabind::object CreateActivityTimer4(Activity& a, float time, float limit, bool paused, bool looping, lua_State* state)
 {
-    return Wrap(state, a, a.CreateTimer(time, limit, paused, looping));
+    return ActivityTimerObject(state, a, a.CreateTimer(time, limit, paused, looping));
 }
 
-void DestroyTimer(Activity& a, const TimerWrap* handle)
+void DestroyActivityTimer(Activity& a, const TimerWrap* handle)
 {
     if (handle)
         a.DestroyTimer(Get(*handle));
@@ -70,11 +70,11 @@ luabind::scope RegisterActivityClass()
     using A = Activity;
     return class_<A>("Activity")
                       .def(tostring(const_self))
-                      .def("CreateTimer", &CreateTimer0)
-                      .def("CreateTimer", &CreateTimer1)
-                      .def("CreateTimer", &CreateTimer2)
-                      .def("CreateTimer", &CreateTimer4)
-                      .def("DestroyTimer", &DestroyTimer)
+                      .def("CreateTimer", &CreateActivityTimer0)
+                      .def("CreateTimer", &CreateActivityTimer1)
+                      .def("CreateTimer", &CreateActivityTimer2)
+                      .def("CreateTimer", &CreateActivityTimer4)
+                      .def("DestroyTimer", &DestroyActivityTimer)
                       .def("Clear", &A::Clear)
                       .def("GetChanged", &A::GetChanged)
                       .def("SetSavedOK", &A::SetSavedOK)

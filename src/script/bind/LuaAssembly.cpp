@@ -23,18 +23,16 @@ std::ostream& operator<<(std::ostream& out, const AssemblyWrap& handle)
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 std::string AssemblyType(const AssemblyWrap&)
 {
     return "Assembly";
 }
-int32_t GetID(const AssemblyWrap& h)
+int32_t AssemblyId(const AssemblyWrap& h)
 {
     const Assembly* a = Get(h);
     return a ? a->mID : 0;
 }
-std::string GetName(const AssemblyWrap& h)
+std::string AssemblyName(const AssemblyWrap& h)
 {
     const Assembly* a = Get(h);
     return a ? a->GetName() : std::string();
@@ -60,7 +58,7 @@ float DeltaTime(const AssemblyWrap& h)
         return a->mScene->mDt;
     return gSLVOptions && gSLVOptions->mPhysicsFrequency > 0 ? 1.0f / float(gSLVOptions->mPhysicsFrequency) : 0.0f;
 }
-float InvDeltaTime(const AssemblyWrap& h)
+float AssemblyInvDeltaTime(const AssemblyWrap& h)
 {
     const Assembly* a = Get(h);
     if (!a)
@@ -82,9 +80,9 @@ luabind::scope RegisterAssemblyClass()
     AddAssemblyLifeStateMethods(assembly);
     assembly.def("GetBlueprint", &BlueprintOf);
     AddAssemblyBrokenOffMethods(assembly);
-    assembly.def("GetID", &GetID).def("GetName", &GetName);
+    assembly.def("GetID", &AssemblyId).def("GetName", &AssemblyName);
     AddAssemblyTargetMethods(assembly);
-    assembly.def("GetDeltaTime", &DeltaTime).def("GetInvDeltaTime", &InvDeltaTime);
+    assembly.def("GetDeltaTime", &DeltaTime).def("GetInvDeltaTime", &AssemblyInvDeltaTime);
     AddAssemblyConstructionMethods(assembly);
     AddAssemblyMOSetMethods(assembly);
     AddAssemblyMOMethods(assembly);

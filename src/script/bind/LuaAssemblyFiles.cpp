@@ -13,8 +13,6 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 // Fly-out links with a world assembly; a nil or dead other is none.
 void AddFlyOut(const AssemblyWrap& h, const AssemblyWrap* other)
 {

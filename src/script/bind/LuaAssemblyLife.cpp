@@ -15,8 +15,6 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 bool IsAlive(const AssemblyWrap& h)
 {
     const Assembly* a = Get(h);
@@ -69,7 +67,7 @@ void SetTeamTag(const AssemblyWrap& h, const std::string& tag)
         a->SetTeamTag(tag);
 }
 
-void SetHidden(const AssemblyWrap& h, bool hidden)
+void SetAssemblyHidden(const AssemblyWrap& h, bool hidden)
 {
     Assembly* a = Get(h);
     if (!a || a->mHidden == hidden)
@@ -135,7 +133,7 @@ void AddAssemblyLifeStateMethods(AssemblyClass& assembly)
         .def("SetDeleteHiddenMOsWhenDead", &Write<bool, &Assembly::mDeleteHiddenMOsWhenDead>)
         .def("DeleteHiddenMOs", &DeleteHiddenMOs)
         .def("GetHidden", &Read<bool, &Assembly::mHidden>)
-        .def("SetHidden", &SetHidden)
+        .def("SetHidden", &SetAssemblyHidden)
         .def("Hide", &Do<&A::Hide>)
         .def("UnHide", &Do<&A::UnHide>);
 }

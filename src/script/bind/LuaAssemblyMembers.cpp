@@ -21,11 +21,9 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 // The selected index brought into range: one outside the list becomes 0.
 template <typename T>
-T* Selected(const BasicArray<T*>& list, int32_t& index)
+T* SelectedMember(const BasicArray<T*>& list, int32_t& index)
 {
     if (list.count == 0)
         return nullptr;
@@ -34,13 +32,13 @@ T* Selected(const BasicArray<T*>& list, int32_t& index)
     return list.data[index];
 }
 template <typename T>
-void Select(const BasicArray<T*>& list, int32_t& index, int32_t value)
+void SelectMember(const BasicArray<T*>& list, int32_t& index, int32_t value)
 {
     if (list.IsValidIndex(value))
         index = value;
 }
 template <typename T>
-T* At(const BasicArray<T*>& list, int32_t index)
+T* MemberAt(const BasicArray<T*>& list, int32_t index)
 {
     return list.IsValidIndex(index) ? list.data[index] : nullptr;
 }
@@ -54,45 +52,45 @@ object MOByName(const AssemblyWrap& h, const std::string& name, lua_State* state
 object MOAt(const AssemblyWrap& h, int32_t index, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapMO(state, At(a->mMOs, index)) : object();
+    return a ? WrapMO(state, MemberAt(a->mMOs, index)) : object();
 }
 object TopMO(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapMO(state, At(a->mMOs, a->mMOs.count - 1)) : object();
+    return a ? WrapMO(state, MemberAt(a->mMOs, a->mMOs.count - 1)) : object();
 }
 object AnyMO(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapMO(state, a->mMasterMO ? a->mMasterMO : At(a->mMOs, 0)) : object();
+    return a ? WrapMO(state, a->mMasterMO ? a->mMasterMO : MemberAt(a->mMOs, 0)) : object();
 }
 object MasterMO(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
     return a ? WrapMO(state, a->mMasterMO) : object();
 }
-object SelectedMO(const AssemblyWrap& h, lua_State* state)
+object SelectedMemberMO(const AssemblyWrap& h, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? WrapMO(state, Selected(a->mMOs, a->mSelectedMO)) : object();
+    return a ? WrapMO(state, SelectedMember(a->mMOs, a->mSelectedMO)) : object();
 }
-void SelectMO(const AssemblyWrap& h, int32_t index)
+void SelectMemberMO(const AssemblyWrap& h, int32_t index)
 {
     if (Assembly* a = Get(h))
-        Select(a->mMOs, a->mSelectedMO, index);
+        SelectMember(a->mMOs, a->mSelectedMO, index);
 }
 // Texts of the editor's selected MO; the selection falls back to MO 0.
 template <std::string (MO::*Text)() const>
 std::string SelectedMOText(const AssemblyWrap& h)
 {
     Assembly* a = Get(h);
-    const MO* mo = a ? Selected(a->mMOs, a->mSelectedMO) : nullptr;
+    const MO* mo = a ? SelectedMember(a->mMOs, a->mSelectedMO) : nullptr;
     return mo ? (mo->*Text)() : std::string();
 }
 std::string SelectedMOName(const AssemblyWrap& h)
 {
     Assembly* a = Get(h);
-    const MO* mo = a ? Selected(a->mMOs, a->mSelectedMO) : nullptr;
+    const MO* mo = a ? SelectedMember(a->mMOs, a->mSelectedMO) : nullptr;
     return mo ? mo->mName : std::string();
 }
 
@@ -110,17 +108,17 @@ object AnyJointByName(const AssemblyWrap& h, const std::string& text, lua_State*
 object JointAt(const AssemblyWrap& h, int32_t index, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, At(a->mJoints, index)) : object();
+    return a ? WrapJoint(state, MemberAt(a->mJoints, index)) : object();
 }
-object SelectedJoint(const AssemblyWrap& h, lua_State* state)
+object SelectedMemberJoint(const AssemblyWrap& h, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? WrapJoint(state, Selected(a->mJoints, a->mSelectedJoint)) : object();
+    return a ? WrapJoint(state, SelectedMember(a->mJoints, a->mSelectedJoint)) : object();
 }
-void SelectJoint(const AssemblyWrap& h, int32_t index)
+void SelectMemberJoint(const AssemblyWrap& h, int32_t index)
 {
     if (Assembly* a = Get(h))
-        Select(a->mJoints, a->mSelectedJoint, index);
+        SelectMember(a->mJoints, a->mSelectedJoint, index);
 }
 
 // The assembly's own joint set: a reference that dies with the assembly.
@@ -160,17 +158,17 @@ object ChildPSByName(const AssemblyWrap& h, const std::string& name, const std::
 object PSAt(const AssemblyWrap& h, int32_t index, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapPS(state, At(a->mPSs, index)) : object();
+    return a ? WrapPS(state, MemberAt(a->mPSs, index)) : object();
 }
-object SelectedPS(const AssemblyWrap& h, lua_State* state)
+object SelectedMemberPS(const AssemblyWrap& h, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? WrapPS(state, Selected(a->mPSs, a->mSelectedPS)) : object();
+    return a ? WrapPS(state, SelectedMember(a->mPSs, a->mSelectedPS)) : object();
 }
-void SelectPS(const AssemblyWrap& h, int32_t index)
+void SelectMemberPS(const AssemblyWrap& h, int32_t index)
 {
     if (Assembly* a = Get(h))
-        Select(a->mPSs, a->mSelectedPS, index);
+        SelectMember(a->mPSs, a->mSelectedPS, index);
 }
 bool UnlinkPS(const AssemblyWrap& h, const PSWrap* ps)
 {
@@ -181,10 +179,10 @@ bool UnlinkPS(const AssemblyWrap& h, const PSWrap* ps)
 
 // Lights go out as checked references, nil for none.
 object LightValue(lua_State* state, Light* light) { return light ? object(state, LightRef(light)) : object(); }
-object LightAt(const AssemblyWrap& h, int32_t index, lua_State* state)
+object MemberLightAt(const AssemblyWrap& h, int32_t index, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return LightValue(state, a ? At(a->mLights, index) : nullptr);
+    return LightValue(state, a ? MemberAt(a->mLights, index) : nullptr);
 }
 object LightByName(const AssemblyWrap& h, const std::string& name, lua_State* state)
 {
@@ -194,12 +192,12 @@ object LightByName(const AssemblyWrap& h, const std::string& name, lua_State* st
 object SelectedLight(const AssemblyWrap& h, lua_State* state)
 {
     Assembly* a = Get(h);
-    return LightValue(state, a ? Selected(a->mLights, a->mSelectedLight) : nullptr);
+    return LightValue(state, a ? SelectedMember(a->mLights, a->mSelectedLight) : nullptr);
 }
-void SelectLight(const AssemblyWrap& h, int32_t index)
+void SelectMemberLight(const AssemblyWrap& h, int32_t index)
 {
     if (Assembly* a = Get(h))
-        Select(a->mLights, a->mSelectedLight, index);
+        SelectMember(a->mLights, a->mSelectedLight, index);
 }
 // A light that is gone is found nowhere: -1.
 int32_t LightIndex(const AssemblyWrap& h, const CheckedRef<Light>* light)
@@ -226,7 +224,7 @@ bool UnlinkLight(const AssemblyWrap& h, const CheckedRef<Light>* light)
     Light* l = light ? Get(*light) : nullptr;
     return a && l && a->UnlinkLightAndFromMO(l);
 }
-object Lights(const AssemblyWrap& h, lua_State* state)
+object MemberLights(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
     if (!a || !a->mScene)
@@ -239,13 +237,13 @@ object Lights(const AssemblyWrap& h, lua_State* state)
 
 // Counts of the four lists.
 template <typename T, BasicArray<T*> Assembly::*List>
-int32_t Count(const AssemblyWrap& h)
+int32_t LightCount(const AssemblyWrap& h)
 {
     const Assembly* a = Get(h);
     return a ? (a->*List).count : 0;
 }
 template <typename T, BasicArray<T*> Assembly::*List>
-object All(const AssemblyWrap& h, lua_State* state)
+object AllLights(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
     return a ? Table(state, *a, a->*List) : object();
@@ -281,7 +279,7 @@ object TemperatureMO(const AssemblyWrap& h, lua_State* state)
 }
 
 // What touched its MOs; ids that no longer resolve are left out.
-object CollidedMOs(const AssemblyWrap& h, lua_State* state)
+object MOsCollidedWith(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
     SceneCore* scene = a ? GetSceneCore(a->mScene) : nullptr;
@@ -295,7 +293,7 @@ object CollidedMOs(const AssemblyWrap& h, lua_State* state)
             list.Add(mo);
     return Table(state, *a, list);
 }
-object CollidedAssemblies(const AssemblyWrap& h, lua_State* state)
+object AssembliesCollidedWith(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
     SceneCore* scene = a ? GetSceneCore(a->mScene) : nullptr;
@@ -355,11 +353,11 @@ void AddAssemblyMOMethods(AssemblyClass& assembly)
         .def("GetMO", &MOAt)
         .def("GetTopMO", &TopMO)
         .def("GetAnyMO", &AnyMO)
-        .def("GetMOCount", &Count<MO, &A::mMOs>)
+        .def("GetMOCount", &LightCount<MO, &A::mMOs>)
         .def("GetMOsListArray", &Call<&A::GetMOsListArray, std::string>)
-        .def("GetMOSelected", &SelectedMO)
+        .def("GetMOSelected", &SelectedMemberMO)
         .def("GetMOSelectedIndex", &Read<int32_t, &A::mSelectedMO>)
-        .def("SelectMO", &SelectMO)
+        .def("SelectMO", &SelectMemberMO)
         .def("GetMOSelected_Name", &SelectedMOName)
         .def("GetMOSelected_Joints", &SelectedMOText<&MO::GetLinkedJointsText>)
         .def("GetMOSelected_Particles", &SelectedMOText<&MO::GetLinkedPSsText>)
@@ -374,26 +372,26 @@ void AddAssemblyMemberMethods(AssemblyClass& assembly)
         .def("GetJointByName", &JointByName)
         .def("GetAnyJointByName", &AnyJointByName)
         .def("GetJoint", &JointAt)
-        .def("GetJointCount", &Count<Joint, &A::mJoints>)
+        .def("GetJointCount", &LightCount<Joint, &A::mJoints>)
         .def("GetJointsListArray", &Call<&A::GetJointsListArray, std::string>)
-        .def("GetJointSelected", &SelectedJoint)
+        .def("GetJointSelected", &SelectedMemberJoint)
         .def("GetJointSelectedIndex", &Read<int32_t, &A::mSelectedJoint>)
-        .def("SelectJoint", &SelectJoint)
+        .def("SelectJoint", &SelectMemberJoint)
         .def("GetJointSelected_Name", &Call<&A::GetJointSelected_Name, std::string>)
         .def("GetJointSelected_ObjAName", &Call<&A::GetJointSelected_ObjAName, std::string>)
         .def("GetJointSelected_ObjBName", &Call<&A::GetJointSelected_ObjBName, std::string>)
         .def("GetIsJointedToWorld", &Call<&A::GetIsJointedToWorld, bool>)
         .def("GetPSByName", &PSByName)
         .def("GetChildPSByName", &ChildPSByName)
-        .def("GetPSCount", &Count<PS, &A::mPSs>)
+        .def("GetPSCount", &LightCount<PS, &A::mPSs>)
         .def("GetPS", &PSAt)
         .def("UnlinkPSAndFromMO", &UnlinkPS)
         .def("GetPSsListArray", &Call<&A::GetPSsListArray, std::string>)
-        .def("GetPSSelected", &SelectedPS)
+        .def("GetPSSelected", &SelectedMemberPS)
         .def("GetPSSelectedIndex", &Read<int32_t, &A::mSelectedPS>)
-        .def("SelectPS", &SelectPS)
-        .def("GetLight", &LightAt)
-        .def("GetLightCount", &Count<Light, &A::mLights>)
+        .def("SelectPS", &SelectMemberPS)
+        .def("GetLight", &MemberLightAt)
+        .def("GetLightCount", &LightCount<Light, &A::mLights>)
         .def("GetLightByName", &LightByName)
         .def("GetLightIndex", &LightIndex)
         .def("GetLightIndexByID", &LightIndexByID)
@@ -401,20 +399,20 @@ void AddAssemblyMemberMethods(AssemblyClass& assembly)
         .def("GetLightsListArray", &Call<&A::GetLightsListArray, std::string>)
         .def("GetLightSelected", &SelectedLight)
         .def("GetLightSelectedIndex", &Read<int32_t, &A::mSelectedLight>)
-        .def("SelectLight", &SelectLight);
+        .def("SelectLight", &SelectMemberLight);
 }
 
 void AddAssemblyCollectionMethods(AssemblyClass& assembly)
 {
     assembly.def("SetAllMOsReportCollidedMOs", &ReportCollidedMOs)
         .def("SetAllMOsReportCollidedPSs", &ReportCollidedPSs)
-        .def("GetCollidedMOs", &CollidedMOs)
-        .def("GetCollidedAssemblies", &CollidedAssemblies)
+        .def("GetCollidedMOs", &MOsCollidedWith)
+        .def("GetCollidedAssemblies", &AssembliesCollidedWith)
         .def("GetCollidedPSs", &CollidedPSs)
-        .def("GetMOs", &All<MO, &A::mMOs>)
-        .def("GetJoints", &All<Joint, &A::mJoints>)
-        .def("GetPSs", &All<PS, &A::mPSs>)
-        .def("GetLights", &Lights)
+        .def("GetMOs", &AllLights<MO, &A::mMOs>)
+        .def("GetJoints", &AllLights<Joint, &A::mJoints>)
+        .def("GetPSs", &AllLights<PS, &A::mPSs>)
+        .def("GetLights", &MemberLights)
         .def("GetFrozenMOs", &MOsByState<0>)
         .def("GetBurningMOs", &MOsByState<1>)
         .def("GetMeltingMOs", &MOsByState<2>)

@@ -18,8 +18,6 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 VectorF ApproxPos(const AssemblyWrap& h)
 {
     Assembly* a = Get(h);
@@ -68,7 +66,7 @@ VectorF MassAndCenterOfMass(const AssemblyWrap& h, float& mass)
     return a ? a->GetMassAndCenterOfMass(&mass) : VectorF();
 }
 
-void AddAngularVelocity(const AssemblyWrap& h, float value)
+void AddAssemblyAngularVelocity(const AssemblyWrap& h, float value)
 {
     Assembly* a = Get(h);
     for (int32_t i = 0; a && i < a->mMOs.count; ++i)
@@ -76,14 +74,14 @@ void AddAngularVelocity(const AssemblyWrap& h, float value)
 }
 
 // Angles in the gravity frame; without a scene the angle stays.
-float RotateAngle(const AssemblyWrap& h, float angle)
+float AssemblyRotatedAngle(const AssemblyWrap& h, float angle)
 {
     Assembly* a = Get(h);
     if (!a)
         return 0.0f;
     return a->mScene ? a->mScene->Fields().RotateAngleForGravity(angle, a->GetApproxPos()) : angle;
 }
-float UnRotateAngle(const AssemblyWrap& h, float angle)
+float AssemblyUnrotatedAngle(const AssemblyWrap& h, float angle)
 {
     Assembly* a = Get(h);
     if (!a)
@@ -203,13 +201,13 @@ void AddAssemblyMotionMethods(AssemblyClass& assembly)
 {
     assembly.def("SetVelocity", &Do<&A::SetVelocity, VectorF, float>)
         .def("AddVelocity", &Do<&A::AddVelocity, VectorF>)
-        .def("AddAngularVelocity", &AddAngularVelocity)
+        .def("AddAngularVelocity", &AddAssemblyAngularVelocity)
         .def("AddAcceleration", &Do<&A::AddAcceleration, VectorF>)
         .def("AddAngularAcceleration", &Do<&A::AddAngularAcceleration, float>)
         .def("RotateVectorForGravity", &Call<&A::RotateVectorForGravity, VectorF, VectorF>)
-        .def("RotateAngleForGravity", &RotateAngle)
+        .def("RotateAngleForGravity", &AssemblyRotatedAngle)
         .def("UnRotateVectorForGravity", &Call<&A::UnRotateVectorForGravity, VectorF, VectorF>)
-        .def("UnRotateAngleForGravity", &UnRotateAngle);
+        .def("UnRotateAngleForGravity", &AssemblyUnrotatedAngle);
 }
 
 }  // namespace SLV

@@ -13,18 +13,16 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 bool Owns(const Assembly& a, const Joint* joint)
 {
     return joint && Holds(a.mJoints, const_cast<Joint*>(joint));
 }
 // Mount joint states, as the mounting operations define them.
-bool MountedToMO(const Joint& j)
+bool JointMountsOnMO(const Joint& j)
 {
     return j.mIsMountJoint && !j.mWorldJoint && j.mMOA && j.mMOB;
 }
-bool MountedToWorld(const Joint& j)
+bool JointMountsOnWorld(const Joint& j)
 {
     return j.mIsMountJoint && j.mWorldJoint && j.mMOA;
 }
@@ -142,7 +140,7 @@ object AssemblyMountedToJoint(const AssemblyWrap& h, K key, lua_State* state)
 {
     const Assembly* a = Get(h);
     const Joint* j = a ? OwnJoint(*a, key) : nullptr;
-    const Assembly* mounted = j && MountedToMO(*j) ? j->mMOB->mAssemblyLinked : nullptr;
+    const Assembly* mounted = j && JointMountsOnMO(*j) ? j->mMOB->mAssemblyLinked : nullptr;
     return mounted ? object(state, HandleOfAssembly(mounted)) : object();
 }
 template <typename K>
@@ -150,7 +148,7 @@ object MOMountedToJoint(const AssemblyWrap& h, K key, lua_State* state)
 {
     const Assembly* a = Get(h);
     const Joint* j = a ? OwnJoint(*a, key) : nullptr;
-    return j && MountedToMO(*j) ? WrapMO(state, j->mMOB) : object();
+    return j && JointMountsOnMO(*j) ? WrapMO(state, j->mMOB) : object();
 }
 template <typename K>
 bool MountJointIsMounted(const AssemblyWrap& h, K key)
@@ -164,14 +162,14 @@ bool MountJointIsMountedToMO(const AssemblyWrap& h, K key)
 {
     const Assembly* a = Get(h);
     const Joint* j = a ? OwnJoint(*a, key) : nullptr;
-    return j && MountedToMO(*j);
+    return j && JointMountsOnMO(*j);
 }
 template <typename K>
 bool MountJointIsMountedToWorld(const AssemblyWrap& h, K key)
 {
     const Assembly* a = Get(h);
     const Joint* j = a ? OwnJoint(*a, key) : nullptr;
-    return j && MountedToWorld(*j);
+    return j && JointMountsOnWorld(*j);
 }
 
 void InstantMirror(const AssemblyWrap& h, const VectorF& axisPoint, float value)

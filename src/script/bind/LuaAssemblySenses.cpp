@@ -22,10 +22,6 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
-const ColorRGBA kWhite(255, 255, 255, 255);
-
 // Ray casts: a new signal owned by Lua, or nil. Handle arguments come as
 // pointers, so nil is none and a number matches no form; a gone assembly to
 // ignore ignores nothing.
@@ -97,21 +93,21 @@ void WireTo(const AssemblyWrap& h, const VectorF& point)
 {
     Assembly* self = Get(h);
     if (self && self->mScene)
-        self->DrawWireVector(self->GetApproxPos(), point - self->GetApproxPos(), kWhite);
+        self->DrawWireVector(self->GetApproxPos(), point - self->GetApproxPos(), OpaqueWhite);
 }
-void WireLine(const AssemblyWrap& h, const VectorF& a, const VectorF& b)
+void AssemblyWireLine(const AssemblyWrap& h, const VectorF& a, const VectorF& b)
 {
-    Wire(h, a, b, kWhite);
+    Wire(h, a, b, OpaqueWhite);
 }
 void WireVectorFromPos(const AssemblyWrap& h, const VectorF& v)
 {
     Assembly* self = Get(h);
     if (self && self->mScene)
-        self->DrawWireVector(self->GetApproxPos(), v, kWhite);
+        self->DrawWireVector(self->GetApproxPos(), v, OpaqueWhite);
 }
 void WireVector(const AssemblyWrap& h, const VectorF& a, const VectorF& v)
 {
-    Wire(h, a, a + v, kWhite);
+    Wire(h, a, a + v, OpaqueWhite);
 }
 void WireVectorColour(const AssemblyWrap& h, const VectorF& a, const VectorF& v, const ColorRGBA& colour)
 {
@@ -119,10 +115,6 @@ void WireVectorColour(const AssemblyWrap& h, const VectorF& a, const VectorF& v,
 }
 
 // Radars from the scene's pool; nil when it gives none.
-object RadarObject(lua_State* state, const Radar* radar)
-{
-    return radar ? object(state, HandleOfRadar(radar)) : object();
-}
 object AddRadar1(const AssemblyWrap& h, const std::string& name, lua_State* state)
 {
     Assembly* a = Get(h);
@@ -144,7 +136,7 @@ object RadarNamed(const AssemblyWrap& h, const std::string& name, lua_State* sta
     Assembly* a = Get(h);
     return a ? RadarObject(state, a->mRadarMan.GetRadar(name)) : object();
 }
-bool DeleteRadar(const AssemblyWrap& h, const std::string& name)
+bool DeleteAssemblyRadar(const AssemblyWrap& h, const std::string& name)
 {
     Assembly* a = Get(h);
     return a && a->mRadarMan.DeleteRadar(name);
@@ -160,27 +152,27 @@ object TimerObject(lua_State* state, const Timer* timer)
 {
     return timer ? object(state, HandleOfTimer(timer)) : object();
 }
-object CreateTimer0(const AssemblyWrap& h, lua_State* state)
+object CreateAssemblyTimer0(const AssemblyWrap& h, lua_State* state)
 {
     Assembly* a = Get(h);
     return a ? TimerObject(state, a->CreateTimer()) : object();
 }
-object CreateTimer1(const AssemblyWrap& h, float limit, lua_State* state)
+object CreateAssemblyTimer1(const AssemblyWrap& h, float limit, lua_State* state)
 {
     Assembly* a = Get(h);
     return a ? TimerObject(state, a->CreateTimer(limit)) : object();
 }
-object CreateTimer2(const AssemblyWrap& h, float time, float limit, lua_State* state)
+object CreateAssemblyTimer2(const AssemblyWrap& h, float time, float limit, lua_State* state)
 {
     Assembly* a = Get(h);
     return a ? TimerObject(state, a->CreateTimer(time, limit)) : object();
 }
-object CreateTimer4(const AssemblyWrap& h, float time, float limit, bool paused, bool looping, lua_State* state)
+object CreateAssemblyTimer4(const AssemblyWrap& h, float time, float limit, bool paused, bool looping, lua_State* state)
 {
     Assembly* a = Get(h);
     return a ? TimerObject(state, a->CreateTimer(time, limit, paused, looping)) : object();
 }
-void DestroyTimer(const AssemblyWrap& h, const TimerWrap* timer)
+void DestroyAssemblyTimer(const AssemblyWrap& h, const TimerWrap* timer)
 {
     if (Assembly* a = Get(h))
         a->DestroyTimer(GetArg(timer));
@@ -197,7 +189,7 @@ int32_t RandomI2(const AssemblyWrap& h, int32_t low, int32_t high)
     Assembly* a = Get(h);
     return a ? a->mRandom.GetRandomI(low, high) : 0;
 }
-bool RandomBool(const AssemblyWrap& h)
+bool AssemblyRandomBool(const AssemblyWrap& h)
 {
     Assembly* a = Get(h);
     return a && a->mRandom.GetRandomBool();
@@ -224,28 +216,24 @@ float RandomFS2(const AssemblyWrap& h, float min, float max)
 }
 
 // Sounds: the playing Sound, or nil.
-object WrapSound(lua_State* state, Sound* sound)
-{
-    return sound ? object(state, SoundWrap{sound->mSerial}) : object();
-}
 template <Sound* (Assembly::*Play)(const std::string&)>
-object PlayNamed(const AssemblyWrap& h, const std::string& name, lua_State* state)
+object PlayAssemblySound(const AssemblyWrap& h, const std::string& name, lua_State* state)
 {
     Assembly* a = Get(h);
-    return WrapSound(state, a ? (a->*Play)(name) : nullptr);
+    return SoundObject(state, a ? (a->*Play)(name) : nullptr);
 }
 object PlaySound1(const AssemblyWrap& h, const std::string& name, lua_State* state)
 {
     Assembly* a = Get(h);
-    return WrapSound(state, a ? a->PlaySound(name) : nullptr);
+    return SoundObject(state, a ? a->PlaySound(name) : nullptr);
 }
 object PlaySound2(const AssemblyWrap& h, const std::string& name, float pitch, lua_State* state)
 {
     Assembly* a = Get(h);
-    return WrapSound(state, a ? a->PlaySound(name, pitch) : nullptr);
+    return SoundObject(state, a ? a->PlaySound(name, pitch) : nullptr);
 }
 // A nil or finished sound stops nothing and is still true.
-bool StopSoundLoop(const AssemblyWrap& h, const SoundWrap* sound)
+bool StopAssemblySoundLoop(const AssemblyWrap& h, const SoundWrap* sound)
 {
     if (!Get(h))
         return false;
@@ -258,13 +246,13 @@ bool StopSoundLoop(const AssemblyWrap& h, const SoundWrap* sound)
 
 void AddAssemblySenseMethods(AssemblyClass& assembly)
 {
-    assembly.def("CreateTimer", &CreateTimer0)
-        .def("CreateTimer", &CreateTimer1)
-        .def("CreateTimer", &CreateTimer2)
-        .def("CreateTimer", &CreateTimer4)
-        .def("DestroyTimer", &DestroyTimer)
+    assembly.def("CreateTimer", &CreateAssemblyTimer0)
+        .def("CreateTimer", &CreateAssemblyTimer1)
+        .def("CreateTimer", &CreateAssemblyTimer2)
+        .def("CreateTimer", &CreateAssemblyTimer4)
+        .def("DestroyTimer", &DestroyAssemblyTimer)
         .def("DrawWireLine", &WireTo)
-        .def("DrawWireLine", &WireLine)
+        .def("DrawWireLine", &AssemblyWireLine)
         .def("DrawWireLine", &Wire)
         .def("DrawWireVector", &WireVectorFromPos)
         .def("DrawWireVector", &WireVector)
@@ -272,7 +260,7 @@ void AddAssemblySenseMethods(AssemblyClass& assembly)
         .def("DrawWiresAllRadars", &Do<&A::DrawWiresAllRadars>)
         .def("GetRandomI", &RandomI1)
         .def("GetRandomI", &RandomI2)
-        .def("GetRandomBool", &RandomBool)
+        .def("GetRandomBool", &AssemblyRandomBool)
         .def("GetRandom", &Call<&A::GetRandom, float>)
         .def("GetRandomF", &RandomF1)
         .def("GetRandomF", &RandomF2)
@@ -290,12 +278,12 @@ void AddAssemblySenseMethods(AssemblyClass& assembly)
         .def("RayCastLine", &Line6)
         .def("PlaySound", &PlaySound1)
         .def("PlaySound", &PlaySound2)
-        .def("PlaySoundUI", &PlayNamed<&A::PlaySoundUI>)
-        .def("PlayVoiceSound", &PlayNamed<&A::PlayVoiceSound>)
-        .def("PlayVoiceSoundBG", &PlayNamed<&A::PlayVoiceSoundBG>)
-        .def("PlaySoundLoop", &PlayNamed<&A::PlaySoundLoop>)
-        .def("StopSoundLoop", &StopSoundLoop)
-        .def("PlaySoundPreview", &PlayNamed<&A::PlaySoundPreview>)
+        .def("PlaySoundUI", &PlayAssemblySound<&A::PlaySoundUI>)
+        .def("PlayVoiceSound", &PlayAssemblySound<&A::PlayVoiceSound>)
+        .def("PlayVoiceSoundBG", &PlayAssemblySound<&A::PlayVoiceSoundBG>)
+        .def("PlaySoundLoop", &PlayAssemblySound<&A::PlaySoundLoop>)
+        .def("StopSoundLoop", &StopAssemblySoundLoop)
+        .def("PlaySoundPreview", &PlayAssemblySound<&A::PlaySoundPreview>)
         .def("GunAim1", &Do<&A::GunAim1, VectorF, const std::string&, const std::string&, const std::string&, float>);
 }
 
@@ -305,7 +293,7 @@ void AddAssemblyRadarMethods(AssemblyClass& assembly)
         .def("AddRadar", &AddRadar2)
         .def("AddRadar", &AddRadar5)
         .def("GetRadar", &RadarNamed)
-        .def("DeleteRadar", &DeleteRadar)
+        .def("DeleteRadar", &DeleteAssemblyRadar)
         .def("GetRadars", &Radars);
 }
 

@@ -11,16 +11,14 @@ namespace SLV {
 namespace {
 
 using namespace assemblybind;
-using A = Assembly;
-
 // Tags.
-bool AddTag(const AssemblyWrap& h, const std::string& tag)
+bool AddAssemblyTag(const AssemblyWrap& h, const std::string& tag)
 {
     Assembly* a = Get(h);
     return a && a->mBlueprint.AddTag(tag);
 }
 // Adds at the end like AddTag: the first tag stays what GetAT gives.
-void SetAT(const AssemblyWrap& h, const std::string& tag)
+void SetAssemblyAT(const AssemblyWrap& h, const std::string& tag)
 {
     if (Assembly* a = Get(h))
         a->mBlueprint.SetAT(tag);
@@ -30,32 +28,32 @@ std::string AT(const AssemblyWrap& h)
     const Assembly* a = Get(h);
     return a ? a->mBlueprint.GetAT() : std::string();
 }
-bool HasTag(const AssemblyWrap& h, const std::string& tag)
+bool HasAssemblyTag(const AssemblyWrap& h, const std::string& tag)
 {
     const Assembly* a = Get(h);
     return a && a->HasTag(tag);
 }
-bool HasTags(const AssemblyWrap& h, const std::string& first, const std::string& second)
+bool AssemblyHasTags(const AssemblyWrap& h, const std::string& first, const std::string& second)
 {
     const Assembly* a = Get(h);
     return a && a->mBlueprint.HasTags(first, second);
 }
-bool RemoveTag(const AssemblyWrap& h, const std::string& tag)
+bool RemoveAssemblyTag(const AssemblyWrap& h, const std::string& tag)
 {
     Assembly* a = Get(h);
     return a && a->mBlueprint.RemoveTag(tag);
 }
-void RemoveAllTags(const AssemblyWrap& h)
+void RemoveAllAssemblyTags(const AssemblyWrap& h)
 {
     if (Assembly* a = Get(h))
         a->mBlueprint.RemoveAllTags();
 }
-object Tags(const AssemblyWrap& h, lua_State* state)
+object AssemblyTags(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
     return a ? Table(state, *a, a->mBlueprint.mTags) : object();
 }
-std::string TagsListArray(const AssemblyWrap& h)
+std::string AssemblyTagsListArray(const AssemblyWrap& h)
 {
     const Assembly* a = Get(h);
     return a ? a->mBlueprint.GetTagsListArray() : std::string();
@@ -305,15 +303,15 @@ object TargetVectorNames(const AssemblyWrap& h, const std::string&, lua_State* s
 
 void AddAssemblyTargetMethods(AssemblyClass& assembly)
 {
-    assembly.def("SetAT", &SetAT)
+    assembly.def("SetAT", &SetAssemblyAT)
         .def("GetAT", &AT)
-        .def("HasTag", &HasTag)
-        .def("HasTags", &HasTags)
-        .def("GetTags", &Tags)
-        .def("AddTag", &AddTag)
-        .def("RemoveTag", &RemoveTag)
-        .def("RemoveAllTags", &RemoveAllTags)
-        .def("GetTagsListArray", &TagsListArray)
+        .def("HasTag", &HasAssemblyTag)
+        .def("HasTags", &AssemblyHasTags)
+        .def("GetTags", &AssemblyTags)
+        .def("AddTag", &AddAssemblyTag)
+        .def("RemoveTag", &RemoveAssemblyTag)
+        .def("RemoveAllTags", &RemoveAllAssemblyTags)
+        .def("GetTagsListArray", &AssemblyTagsListArray)
         .def("GetTargetsListArray", &Call<&A::GetTargetsListArray, std::string>)
         .def("GetTargetedByListArray", &Call<&A::GetTargetedByListArray, std::string>)
         .def("GetTargetAssembly", &TargetAssembly0)

@@ -20,7 +20,7 @@ namespace {
 using Record = BPAddedToControllerInfo;
 
 template <auto Field>
-constexpr auto Read = &CheckedField<Field>::Read;
+constexpr auto ReadInfoField = &CheckedField<Field>::Read;
 
 // Narrowed without loss, so a name with letters beyond 8 bits reads back as stored.
 std::string FileName(const CheckedRef<Record>& ref)
@@ -34,11 +34,11 @@ std::string FileName(const CheckedRef<Record>& ref)
 luabind::scope RegisterBPAddedToControllerInfoClass()
 {
     return luabind::class_<CheckedRef<Record>>("BPAddedToControllerInfo")
-        .def("GetName", Read<&Record::mName>)
+        .def("GetName", ReadInfoField<&Record::mName>)
         .def("GetFileName", &FileName)
-        .def("GetPosition", Read<&Record::mPosition>)
-        .def("GetAssemblyID", Read<&Record::mAssemblyID>)
-        .def("GetProgress", Read<&Record::mProgress>);
+        .def("GetPosition", ReadInfoField<&Record::mPosition>)
+        .def("GetAssemblyID", ReadInfoField<&Record::mAssemblyID>)
+        .def("GetProgress", ReadInfoField<&Record::mProgress>);
 }
 
 }  // namespace SLV

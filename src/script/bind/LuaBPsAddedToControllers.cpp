@@ -23,24 +23,24 @@ using Records = DefaultMan<BPAddedToControllerInfo>;
 // value converts to, so every call from a script raises the binding's error.
 void AddBP(const BPListWrap&, const std::string&, const std::wstring&, const VectorF&, int32_t, float) {}
 
-int32_t Count(const BPListWrap& h)
+int32_t ListCount(const BPListWrap& h)
 {
     const Records* list = Get(h);
     return list ? list->count : 0;
 }
-object At(const BPListWrap& h, int32_t index, lua_State* state)
+object ListEntryAt(const BPListWrap& h, int32_t index, lua_State* state)
 {
     Records* list = Get(h);
     if (!list || index < 0 || index >= list->count)
         return object();
     return object(state, RefOf(list->data[index], h.mScene));
 }
-void Delete(const BPListWrap& h, int32_t index)
+void DeleteListEntry(const BPListWrap& h, int32_t index)
 {
     if (Records* list = Get(h))
         list->RemoveAt(index);
 }
-void DeleteAll(const BPListWrap& h)
+void ClearList(const BPListWrap& h)
 {
     if (Records* list = Get(h))
         list->DeleteAll();
@@ -52,10 +52,10 @@ luabind::scope RegisterBPsAddedToControllersClass()
 {
     return luabind::class_<BPListWrap>("BPsAddedToControllers")
         .def("AddBP", &AddBP)
-        .def("GetBPCount", &Count)
-        .def("GetBP", &At)
-        .def("Delete", &Delete)
-        .def("DeleteAll", &DeleteAll);
+        .def("GetBPCount", &ListCount)
+        .def("GetBP", &ListEntryAt)
+        .def("Delete", &DeleteListEntry)
+        .def("DeleteAll", &ClearList);
 }
 
 }  // namespace SLV

@@ -44,14 +44,14 @@ void SetNotes(const BlueprintRef& ref, const std::string& notes)
         b->mNotes = notes;
 }
 // The tags in order, as a table of strings (nil once the blueprint is gone).
-luabind::object Tags(const BlueprintRef& ref, lua_State* state)
+luabind::object BlueprintTags(const BlueprintRef& ref, lua_State* state)
 {
     const Blueprint* b = Get(ref);
     return b ? StringTable(state, b->mTags) : luabind::object();
 }
 
 // The list lives and dies inside the blueprint's assembly.
-luabind::object SoundSets(const BlueprintRef& ref, lua_State* state)
+luabind::object BlueprintSoundSets(const BlueprintRef& ref, lua_State* state)
 {
     Blueprint* b = Get(ref);
     return b ? luabind::object(state, RefInside(&b->mSoundSets, ref.mSerial, ref.mScene)) : luabind::object();
@@ -80,7 +80,7 @@ luabind::scope RegisterBlueprintClass()
         .def("SetName", &On<&Blueprint::SetName>::Call)
         .def("SetAT", &On<&Blueprint::SetAT>::Call)
         .def("GetAT", &On<&Blueprint::GetAT>::Call)
-        .def("GetTags", &Tags)
+        .def("GetTags", &BlueprintTags)
         .def("HasTag", &On<&Blueprint::HasTag>::Call)
         .def("HasTags", &On<&Blueprint::HasTags>::Call)
         .def("AddTag", &On<&Blueprint::AddTag>::Call)
@@ -134,7 +134,7 @@ luabind::scope RegisterBlueprintClass()
     AddBlueprintJointMethods(blueprint);
     AddBlueprintPoseMethods(blueprint);
     AddBlueprintEntryMethods(blueprint);
-    blueprint.def("GetSoundSets", &SoundSets);
+    blueprint.def("GetSoundSets", &BlueprintSoundSets);
     return blueprint;
 }
 

@@ -27,12 +27,12 @@ std::ostream& operator<<(std::ostream& out, const CheckedRef<Camera>& ref)
 namespace {
 
 using CameraRef = CheckedRef<Camera>;
-using C = Camera;
+using Cam = Camera;
 
 template <auto Field>
-using F = CheckedField<Field>;
+using CameraField = CheckedField<Field>;
 
-VectorF GetPosition(const CameraRef& ref)
+VectorF CameraPosition(const CameraRef& ref)
 {
     const Camera* c = Get(ref);
     return c ? c->mPosition : VectorF();
@@ -90,47 +90,47 @@ luabind::scope RegisterCameraClass()
     using namespace luabind;
     class_<CameraRef> camera("Camera");
     AddTextForm(camera);
-    camera.def("MoveTo", &Checked<&C::MoveTo>::Call)
-        .def("RotateTo", &Checked<&C::RotateTo>::Call)
-        .def("ZoomTo", &Checked<&C::ZoomTo>::Call)
-        .def("GetPosition", &GetPosition)
+    camera.def("MoveTo", &Checked<&Cam::MoveTo>::Call)
+        .def("RotateTo", &Checked<&Cam::RotateTo>::Call)
+        .def("ZoomTo", &Checked<&Cam::ZoomTo>::Call)
+        .def("GetPosition", &CameraPosition)
         .def("SetPosition", &SetPositionOriented)
-        .def("SetPosition", &Checked<&C::SetPosition>::Call)
-        .def("GetCurrentPosition", &GetPosition)
-        .def("SetCurrentPosition", &Checked<&C::SetCurrentPosition>::Call)
-        .def("GetPositionTarget", &F<&C::mPositionTarget>::Read)
-        .def("SetPositionTarget", &F<&C::mPositionTarget>::Write)
-        .def("GetPositionStart", &F<&C::mPositionStart>::Read)
-        .def("SetPositionStart", &F<&C::mPositionStart>::Write)
+        .def("SetPosition", &Checked<&Cam::SetPosition>::Call)
+        .def("GetCurrentPosition", &CameraPosition)
+        .def("SetCurrentPosition", &Checked<&Cam::SetCurrentPosition>::Call)
+        .def("GetPositionTarget", &CameraField<&Cam::mPositionTarget>::Read)
+        .def("SetPositionTarget", &CameraField<&Cam::mPositionTarget>::Write)
+        .def("GetPositionStart", &CameraField<&Cam::mPositionStart>::Read)
+        .def("SetPositionStart", &CameraField<&Cam::mPositionStart>::Write)
         .def("GetZoom", &GetZoom)
-        .def("SetZoom", &Checked<&C::SetZoom>::Call)
+        .def("SetZoom", &Checked<&Cam::SetZoom>::Call)
         .def("GetCurrentZoom", &GetZoom)
-        .def("SetCurrentZoom", &Checked<&C::SetCurrentZoom>::Call)
-        .def("GetZoomTarget", &F<&C::mZoomTarget>::Read)
-        .def("SetZoomTarget", &F<&C::mZoomTarget>::Write)
-        .def("GetZoomStart", &F<&C::mZoomStart>::Read)
-        .def("SetZoomStart", &F<&C::mZoomStart>::Write)
+        .def("SetCurrentZoom", &Checked<&Cam::SetCurrentZoom>::Call)
+        .def("GetZoomTarget", &CameraField<&Cam::mZoomTarget>::Read)
+        .def("SetZoomTarget", &CameraField<&Cam::mZoomTarget>::Write)
+        .def("GetZoomStart", &CameraField<&Cam::mZoomStart>::Read)
+        .def("SetZoomStart", &CameraField<&Cam::mZoomStart>::Write)
         .def("GetOrientation", &GetOrientation)
-        .def("SetOrientation", &Checked<&C::SetOrientation>::Call)
+        .def("SetOrientation", &Checked<&Cam::SetOrientation>::Call)
         .def("GetCurrentOrientation", &GetOrientation)
-        .def("SetCurrentOrientation", &Checked<&C::SetCurrentOrientation>::Call)
-        .def("GetOrientationTarget", &F<&C::mOrientationTarget>::Read)
-        .def("SetOrientationTarget", &Checked<&C::SetOrientationTarget>::Call)
-        .def("GetOrientationStart", &F<&C::mOrientationStart>::Read)
-        .def("SetOrientationStart", &Checked<&C::SetOrientationStart>::Call)
+        .def("SetCurrentOrientation", &Checked<&Cam::SetCurrentOrientation>::Call)
+        .def("GetOrientationTarget", &CameraField<&Cam::mOrientationTarget>::Read)
+        .def("SetOrientationTarget", &Checked<&Cam::SetOrientationTarget>::Call)
+        .def("GetOrientationStart", &CameraField<&Cam::mOrientationStart>::Read)
+        .def("SetOrientationStart", &Checked<&Cam::SetOrientationStart>::Call)
         .def("SetByCamera", &SetByCamera)
         .def("AddShaking", &AddShaking3)
         .def("AddShaking", &AddShaking4)
-        .def("GetFocusArea", &Checked<&C::GetFocusArea>::Call)
-        .def("GetRelativePointFromWorldPoint", &Checked<&C::GetRelativePointFromWorldPoint>::Call)
-        .def("GetWorldPointFromRelativePoint", &Checked<&C::GetWorldPointFromRelativePoint>::Call)
+        .def("GetFocusArea", &Checked<&Cam::GetFocusArea>::Call)
+        .def("GetRelativePointFromWorldPoint", &Checked<&Cam::GetRelativePointFromWorldPoint>::Call)
+        .def("GetWorldPointFromRelativePoint", &Checked<&Cam::GetWorldPointFromRelativePoint>::Call)
         // Converted as a point, as scripts written for this call expect.
-        .def("GetWorldVectorFromRelativeVector", &Checked<&C::GetWorldPointFromRelativePoint>::Call)
+        .def("GetWorldVectorFromRelativeVector", &Checked<&Cam::GetWorldPointFromRelativePoint>::Call)
         // A copy: a kept vector must not outlive a player's camera.
-        .def("GetViewportSize", &F<&C::mViewportSize>::Read)
-        .def("GetTimeSinceControllerZoom", &Checked<&C::GetTimeSinceControllerZoom>::Call)
-        .def("GetControllerZoomed_Now", &Checked<&C::GetControllerZoomed_Now>::Call)
-        .def("GetControllerZoomed_Within", &Checked<&C::GetControllerZoomed_Within>::Call)
+        .def("GetViewportSize", &CameraField<&Cam::mViewportSize>::Read)
+        .def("GetTimeSinceControllerZoom", &Checked<&Cam::GetTimeSinceControllerZoom>::Call)
+        .def("GetControllerZoomed_Now", &Checked<&Cam::GetControllerZoomed_Now>::Call)
+        .def("GetControllerZoomed_Within", &Checked<&Cam::GetControllerZoomed_Within>::Call)
         .def("GetControllerZoomedTimer", &ControllerZoomedTimer);
     return camera;
 }

@@ -24,11 +24,11 @@ void PushVector(lua_State* state, const VectorF& value)
     luabind::object(state, value).push(state);
 }
 
-void Equal(lua_State* state, VectorF& left, const VectorF& right)
+void PushEqual(lua_State* state, VectorF& left, const VectorF& right)
 {
     lua_pushboolean(state, left == right ? 1 : 0);
 }
-void Add(lua_State* state, const VectorF& v, const VectorF& w) { PushVector(state, v + w); }
+void PushSum(lua_State* state, const VectorF& v, const VectorF& w) { PushVector(state, v + w); }
 void Sub(lua_State* state, const VectorF& v, const VectorF& w) { PushVector(state, v - w); }
 void Mul(lua_State* state, const VectorF& v, const VectorF& w) { PushVector(state, v * w); }
 void Div(lua_State* state, const VectorF& v, const VectorF& w) { PushVector(state, v / w); }
@@ -47,7 +47,7 @@ VectorF& SetZero(VectorF& v)
 
 using Clamp4 = void (VectorF::*)(float, float, float, float);
 using Clamp2 = void (VectorF::*)(float, float);
-using Turn = void (VectorF::*)(float);
+using TurnMethod = void (VectorF::*)(float);
 using TurnBy = void (VectorF::*)(const Angle&);
 using Turned = VectorF (VectorF::*)(float) const;
 using TurnedBy = VectorF (VectorF::*)(const Angle&) const;
@@ -61,8 +61,8 @@ luabind::scope RegisterVectorFClass()
     c.def(luabind::constructor<>())
         .def("__init", &FromOne)
         .def(luabind::constructor<float, float>())
-        .def("__eq", &Equal)
-        .def("__add", &Add)
+        .def("__eq", &PushEqual)
+        .def("__add", &PushSum)
         .def("__sub", &Sub)
         .def("__mul", &Mul)
         .def("__div", &Div)
@@ -102,11 +102,11 @@ luabind::scope RegisterVectorFClass()
         .def("MorphVector", &VectorF::MorphVector)
         .def("MorphTo", &VectorF::MorphTo)
         .def("GetMorphedTo", &VectorF::GetMorphedTo)
-        .def("RotateLeft", static_cast<Turn>(&VectorF::RotateLeft))
+        .def("RotateLeft", static_cast<TurnMethod>(&VectorF::RotateLeft))
         .def("RotateLeft", static_cast<TurnBy>(&VectorF::RotateLeft))
         .def("RotateLeft90", &VectorF::RotateLeft90)
         .def("RotateAroundPivot", &VectorF::RotateAroundPivot)
-        .def("RotateRight", static_cast<Turn>(&VectorF::RotateRight))
+        .def("RotateRight", static_cast<TurnMethod>(&VectorF::RotateRight))
         .def("RotateRight", static_cast<TurnBy>(&VectorF::RotateRight))
         .def("RotateRight90", &VectorF::RotateRight90)
         .def("GetRotatedLeft", static_cast<Turned>(&VectorF::GetRotatedLeft))

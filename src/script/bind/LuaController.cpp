@@ -78,7 +78,7 @@ bool AssembleConstruct(const ControllerWrap& h, const ConstructWrap* construct)
 
 // Lists into tables of the calling state; nil for none.
 template <typename T>
-object Table(lua_State* state, const std::optional<std::vector<T>>& items)
+object ListOrNil(lua_State* state, const std::optional<std::vector<T>>& items)
 {
     if (!items)
         return object();
@@ -88,10 +88,10 @@ object Table(lua_State* state, const std::optional<std::vector<T>>& items)
         table[++n] = item;
     return table;
 }
-object Blueprints(const ControllerWrap& h, lua_State* state) { return Table(state, GetBlueprints(h)); }
+object Blueprints(const ControllerWrap& h, lua_State* state) { return ListOrNil(state, GetBlueprints(h)); }
 object BlueprintsWithTag(const ControllerWrap& h, const std::string& tag, lua_State* state)
 {
-    return Table(state, GetBlueprintsWithTag(h, tag));
+    return ListOrNil(state, GetBlueprintsWithTag(h, tag));
 }
 object PartialBlueprints(const ControllerWrap& h, lua_State* state)
 {
@@ -111,9 +111,9 @@ object PartialBlueprints(const ControllerWrap& h, lua_State* state)
 }
 object RemoteControllingControllers(const ControllerWrap& h, lua_State* state)
 {
-    return Table(state, GetRemoteControllingControllers(h));
+    return ListOrNil(state, GetRemoteControllingControllers(h));
 }
-object AllUIBars(const ControllerWrap& h, lua_State* state) { return Table(state, GetAllUIBars(h)); }
+object AllUIBars(const ControllerWrap& h, lua_State* state) { return ListOrNil(state, GetAllUIBars(h)); }
 object AtomizedResources(const ControllerWrap& h, lua_State* state)
 {
     const auto shares = GetAtomizedResources(h);

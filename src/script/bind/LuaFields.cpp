@@ -27,7 +27,7 @@ namespace SLV {
 namespace {
 
 template <class T>
-void Set(lua_State* state, int table, const char* key, const T& value)
+void SetTableField(lua_State* state, int table, const char* key, const T& value)
 {
     table = lua_absindex(state, table);
     luabind::object(state, value).push(state);
@@ -50,23 +50,23 @@ void SetReference(lua_State* state, int table, const char* key, T* object)
 
 void SetLuaField(lua_State* state, int table, const char* key, const MO* mo)
 {
-    Set(state, table, key, HandleOfMO(mo));
+    SetTableField(state, table, key, HandleOfMO(mo));
 }
 void SetLuaField(lua_State* state, int table, const char* key, const Joint* joint)
 {
-    Set(state, table, key, HandleOfJoint(joint));
+    SetTableField(state, table, key, HandleOfJoint(joint));
 }
 void SetLuaField(lua_State* state, int table, const char* key, const Assembly* assembly)
 {
-    Set(state, table, key, HandleOfAssembly(assembly));
+    SetTableField(state, table, key, HandleOfAssembly(assembly));
 }
 void SetLuaField(lua_State* state, int table, const char* key, const PS* ps)
 {
-    Set(state, table, key, HandleOfPS(ps));
+    SetTableField(state, table, key, HandleOfPS(ps));
 }
 void SetLuaField(lua_State* state, int table, const char* key, const Controller* controller)
 {
-    Set(state, table, key, HandleOfController(controller));
+    SetTableField(state, table, key, HandleOfController(controller));
 }
 void SetLuaField(lua_State* state, int table, const char* key, Light* light)
 {
@@ -108,27 +108,27 @@ void SetLuaField(lua_State* state, int table, const char* key, Activity* activit
 }
 void SetLuaField(lua_State* state, int table, const char* key, const BPListWrap& records)
 {
-    Set(state, table, key, records);
+    SetTableField(state, table, key, records);
 }
 
 void SetLuaField(lua_State* state, int table, const char* key, const Timer* timer)
 {
-    Set(state, table, key, HandleOfTimer(timer));
+    SetTableField(state, table, key, HandleOfTimer(timer));
 }
 void SetLuaField(lua_State* state, int table, const char* key, const Construct* construct)
 {
-    Set(state, table, key, HandleOfConstruct(construct));
+    SetTableField(state, table, key, HandleOfConstruct(construct));
 }
 
 void SetLuaField(lua_State* state, int table, const char* key, const SoundWrap& sound)
 {
-    Set(state, table, key, sound);
+    SetTableField(state, table, key, sound);
 }
 
 template <typename T>
 void SetLuaField(lua_State* state, int table, const char* key, const CheckedRef<T>& ref)
 {
-    Set(state, table, key, ref);
+    SetTableField(state, table, key, ref);
 }
 template void SetLuaField(lua_State*, int, const char*, const CheckedRef<Blueprint>&);
 template void SetLuaField(lua_State*, int, const char*, const CheckedRef<Light>&);

@@ -13,6 +13,8 @@
 #include "script/bind/LuaHandles.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/SoundWrap.h"
+#include "script/bind/detail/LuaConventions.h"
+#include "script/bind/detail/LuaSoundCalls.h"
 #include "script/bind/detail/LuaJointParts.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/handles/CheckedRef.h"
@@ -28,7 +30,7 @@ namespace {
 using luabind::object;
 
 template <typename H>
-object Wrap(lua_State* state, bool exists, const H& handle)
+object HandleIfExists(lua_State* state, bool exists, const H& handle)
 {
     return exists ? object(state, handle) : object();
 }
@@ -45,7 +47,7 @@ void WriteMarked(const JointWrap& h, T value)
     }
 }
 template <bool Joint::*M, bool Value>
-void Flag(const JointWrap& h)
+void MarkJointChanged(const JointWrap& h)
 {
     if (Joint* j = Get(h))
         j->*M = Value;
@@ -75,12 +77,12 @@ bool IsMOB(const JointWrap& h, const MOWrap* mo)
 object MOA(const JointWrap& h, lua_State* state)
 {
     const Joint* j = Get(h);
-    return j ? Wrap(state, j->mMOA != nullptr, HandleOfMO(j->mMOA)) : object();
+    return j ? HandleIfExists(state, j->mMOA != nullptr, HandleOfMO(j->mMOA)) : object();
 }
 object MOB(const JointWrap& h, lua_State* state)
 {
     const Joint* j = Get(h);
-    return j ? Wrap(state, j->mMOB != nullptr, HandleOfMO(j->mMOB)) : object();
+    return j ? HandleIfExists(state, j->mMOB != nullptr, HandleOfMO(j->mMOB)) : object();
 }
 // The body at the other end from the given one; nil when it is neither end.
 object OtherMO(const JointWrap& h, const MOWrap* given, lua_State* state)
@@ -90,7 +92,7 @@ object OtherMO(const JointWrap& h, const MOWrap* given, lua_State* state)
         return object();
     const MO* mo = ArgumentMO(given);
     const MO* other = mo == j->mMOA ? j->mMOB : mo == j->mMOB ? j->mMOA : nullptr;
-    return Wrap(state, other != nullptr, HandleOfMO(other));
+    return HandleIfExists(state, other != nullptr, HandleOfMO(other));
 }
 std::string NameA(const JointWrap& h)
 {
@@ -135,7 +137,7 @@ bool JointEnabled(const JointWrap& h)
 object JointAssembly(const JointWrap& h, lua_State* state)
 {
     const Joint* j = Get(h);
-    return j ? Wrap(state, j->mAssemblyLinked != nullptr, HandleOfAssembly(j->mAssemblyLinked)) : object();
+    return j ? HandleIfExists(state, j->mAssemblyLinked != nullptr, HandleOfAssembly(j->mAssemblyLinked)) : object();
 }
 template <VectorF (Joint::*F)() const>
 VectorF Point(const JointWrap& h)
@@ -148,12 +150,12 @@ bool Mounted(const JointWrap& h)
     const Joint* j = Get(h);
     return j && IsMountJointMounted(*j);
 }
-bool MountedToMO(const JointWrap& h)
+bool JointOnMO(const JointWrap& h)
 {
     const Joint* j = Get(h);
     return j && j->mIsMountJoint && !j->mWorldJoint && j->mMOA && j->mMOB;
 }
-bool MountedToWorld(const JointWrap& h)
+bool JointOnWorld(const JointWrap& h)
 {
     const Joint* j = Get(h);
     return j && j->mIsMountJoint && j->mWorldJoint && j->mMOA;
@@ -168,19 +170,19 @@ bool Involuntary(const JointWrap& h)
     const Joint* j = Get(h);
     return j && !j->mVoluntary;
 }
-void SetInvoluntary(const JointWrap& h, bool on)
+void SetJointInvoluntary(const JointWrap& h, bool on)
 {
-    Write<bool, &Joint::mVoluntary>(h, !on);
+    SetJointField<bool, &Joint::mVoluntary>(h, !on);
 }
 float ConstraintSqrL(const JointWrap& h)
 {
-    return Read<float, &Joint::mConstraintSqrL>(h);
+    return JointField<float, &Joint::mConstraintSqrL>(h);
 }
 void NullMeasured(const JointWrap& h)
 {
-    Write<float, &Joint::mMaxConstraintReachedSqrL>(h, 0.0f);
+    SetJointField<float, &Joint::mMaxConstraintReachedSqrL>(h, 0.0f);
 }
-float ConsumeAurium(const JointWrap& h, float amount)
+float ConsumeJointAurium(const JointWrap& h, float amount)
 {
     Joint* j = Get(h);
     return j ? j->ConsumeAurium(amount) : 0.0f;
@@ -191,40 +193,6 @@ object JointSoundSets(const JointWrap& h, lua_State* state)
     Joint* j = Get(h);
     return j ? object(state, RefInside(&j->mSoundSets, j->mSerial.Get(), SceneWrap::GetScene())) : object();
 }
-object WrapSound(lua_State* state, Sound* sound)
-{
-    return sound ? object(state, SoundWrap{sound->mSerial}) : object();
-}
-object JointPlaySound(const JointWrap& h, const std::string& name, lua_State* state)
-{
-    Joint* j = Get(h);
-    return WrapSound(state, j ? j->PlaySound(name) : nullptr);
-}
-object JointPlaySoundPitched(const JointWrap& h, const std::string& name, float pitch, lua_State* state)
-{
-    Joint* j = Get(h);
-    return WrapSound(state, j ? j->PlaySound(name, pitch) : nullptr);
-}
-object JointPlaySoundLoop(const JointWrap& h, const std::string& name, lua_State* state)
-{
-    Joint* j = Get(h);
-    return WrapSound(state, j ? j->PlaySoundLoop(name) : nullptr);
-}
-object JointPlaySoundPreview(const JointWrap& h, const std::string& name, lua_State* state)
-{
-    Joint* j = Get(h);
-    return WrapSound(state, j ? j->PlaySoundPreview(name) : nullptr);
-}
-// True for any live joint, also with a nil or finished sound.
-bool JointStopSoundLoop(const JointWrap& h, const SoundWrap* sound)
-{
-    if (!Get(h))
-        return false;
-    if (sound && gSoundMan)
-        gSoundMan->StopSoundLoop(sound->Get(), true);
-    return true;
-}
-
 }  // namespace
 
 luabind::scope RegisterJointClass()
@@ -235,28 +203,28 @@ luabind::scope RegisterJointClass()
     AddTextForm(joint);
     AddIdentity(joint);
     joint.def("type", &JointType)
-        .def("GetName", &Read<std::string, &J::mName>)
-        .def("SetName", &Write<std::string, &J::mName>)
+        .def("GetName", &JointField<std::string, &J::mName>)
+        .def("SetName", &SetJointField<std::string, &J::mName>)
         .def("GetNameFirstCharsEqual", &NameFirstCharsEqual)
-        .def("GetID", &Read<int32_t, &J::mID>)
-        .def("GetDeltaTime", &Read<float, &J::mDeltaTime>)
-        .def("GetInvDeltaTime", &Read<float, &J::mInvDeltaTime>)
-        .def("SetDead", &Write<bool, &J::mDead>)
-        .def("IsDead", &Read<bool, &J::mDead>)
-        .def("SetHidden", &Write<bool, &J::mHidden>)
-        .def("GetHidden", &Read<bool, &J::mHidden>)
-        .def("Hide", &Flag<&J::mHidden, true>)
-        .def("UnHide", &Flag<&J::mHidden, false>)
-        .def("IsWorldJoint", &Read<bool, &J::mWorldJoint>)
-        .def("GetWorldJoint", &Read<bool, &J::mWorldJoint>)
-        .def("IsGearJoint", &Read<bool, &J::mGearJoint>)
-        .def("GetGearJoint", &Read<bool, &J::mGearJoint>)
-        .def("SetGearJoint", &Do<&JointRules::SetGearJoint, bool>)
-        .def("SetGear", &Do<&JointRules::SetGear, bool, float>)
-        .def("GetGearRatio", &Read<float, &J::mGearRatio>)
-        .def("SetGearRatio", &Do<&JointRules::SetGearRatio, float>)
-        .def("GetGearPinObjects", &Read<bool, &J::mGearPinObjects>)
-        .def("SetGearPinObjects", &Write<bool, &J::mGearPinObjects>)
+        .def("GetID", &JointField<int32_t, &J::mID>)
+        .def("GetDeltaTime", &JointField<float, &J::mDeltaTime>)
+        .def("GetInvDeltaTime", &JointField<float, &J::mInvDeltaTime>)
+        .def("SetDead", &SetJointField<bool, &J::mDead>)
+        .def("IsDead", &JointField<bool, &J::mDead>)
+        .def("SetHidden", &SetJointField<bool, &J::mHidden>)
+        .def("GetHidden", &JointField<bool, &J::mHidden>)
+        .def("Hide", &MarkJointChanged<&J::mHidden, true>)
+        .def("UnHide", &MarkJointChanged<&J::mHidden, false>)
+        .def("IsWorldJoint", &JointField<bool, &J::mWorldJoint>)
+        .def("GetWorldJoint", &JointField<bool, &J::mWorldJoint>)
+        .def("IsGearJoint", &JointField<bool, &J::mGearJoint>)
+        .def("GetGearJoint", &JointField<bool, &J::mGearJoint>)
+        .def("SetGearJoint", &ApplyJointRule<&JointRules::SetGearJoint, bool>)
+        .def("SetGear", &ApplyJointRule<&JointRules::SetGear, bool, float>)
+        .def("GetGearRatio", &JointField<float, &J::mGearRatio>)
+        .def("SetGearRatio", &ApplyJointRule<&JointRules::SetGearRatio, float>)
+        .def("GetGearPinObjects", &JointField<bool, &J::mGearPinObjects>)
+        .def("SetGearPinObjects", &SetJointField<bool, &J::mGearPinObjects>)
         .def("IsMOA", &IsMOA)
         .def("IsMOB", &IsMOB)
         .def("GetMOA", &MOA)
@@ -265,52 +233,52 @@ luabind::scope RegisterJointClass()
         .def("GetNameB", &NameB)
         .def("GetOtherMO", &OtherMO)
         .def("GetAngleBetweenObjects", &AngleBetween)
-        .def("EnableJoint", &Do<&JointRules::EnableJoint>)
-        .def("DisableJoint", &Do<&JointRules::DisableJoint>)
+        .def("EnableJoint", &ApplyJointRule<&JointRules::EnableJoint>)
+        .def("DisableJoint", &ApplyJointRule<&JointRules::DisableJoint>)
         .def("CanChangeToMountJoint", &CanChangeToMount)
         .def("ChangeToMountJoint", &ChangeToMountJoint)
         .def("GetJointEnabled", &JointEnabled)
-        .def("BreakJoint", &Flag<&J::mBreakRequested, true>)
+        .def("BreakJoint", &MarkJointChanged<&J::mBreakRequested, true>)
         .def("GetAssemblyLinked", &JointAssembly)
-        .def("GetPointA", &Read<VectorF, &J::mPointA>)
+        .def("GetPointA", &JointField<VectorF, &J::mPointA>)
         .def("SetPointA", &WriteMarked<VectorF, &J::mPointA>)
-        .def("GetPointB", &Read<VectorF, &J::mPointB>)
+        .def("GetPointB", &JointField<VectorF, &J::mPointB>)
         .def("SetPointB", &WriteMarked<VectorF, &J::mPointB>)
-        .def("GetWorldPoint", &Read<VectorF, &J::mWorldPoint>)
+        .def("GetWorldPoint", &JointField<VectorF, &J::mWorldPoint>)
         .def("GetWorldPositionA", &Point<&J::GetWorldPositionA>)
         .def("GetWorldPositionB", &Point<&J::GetWorldPositionB>)
         .def("GetWorldPosition", &Point<&J::GetWorldPosition>)
         .def("GetVelocity", &Point<&J::GetVelocity>)
-        .def("GetIsMountJoint", &Read<bool, &J::mIsMountJoint>)
-        .def("SetIsMountJoint", &Write<bool, &J::mIsMountJoint>)
-        .def("GetAutoMountToObjects", &Read<bool, &J::mAutoMountToObjects>)
-        .def("SetAutoMountToObjects", &Write<bool, &J::mAutoMountToObjects>)
-        .def("GetAutoMountToTerrain", &Read<bool, &J::mAutoMountToTerrain>)
-        .def("SetAutoMountToTerrain", &Write<bool, &J::mAutoMountToTerrain>)
+        .def("GetIsMountJoint", &JointField<bool, &J::mIsMountJoint>)
+        .def("SetIsMountJoint", &SetJointField<bool, &J::mIsMountJoint>)
+        .def("GetAutoMountToObjects", &JointField<bool, &J::mAutoMountToObjects>)
+        .def("SetAutoMountToObjects", &SetJointField<bool, &J::mAutoMountToObjects>)
+        .def("GetAutoMountToTerrain", &JointField<bool, &J::mAutoMountToTerrain>)
+        .def("SetAutoMountToTerrain", &SetJointField<bool, &J::mAutoMountToTerrain>)
         .def("GetIsMountable", &Mountable)
         .def("GetMountJointMounted", &Mounted)
-        .def("GetMountJointMountedToMO", &MountedToMO)
-        .def("GetMountJointMountedToWorld", &MountedToWorld)
-        .def("GetVoluntary", &Read<bool, &J::mVoluntary>)
+        .def("GetMountJointMountedToMO", &JointOnMO)
+        .def("GetMountJointMountedToWorld", &JointOnWorld)
+        .def("GetVoluntary", &JointField<bool, &J::mVoluntary>)
         .def("GetInvoluntary", &Involuntary)
-        .def("SetVoluntary", &Write<bool, &J::mVoluntary>)
-        .def("SetInvoluntary", &SetInvoluntary)
-        .def("GetConstraint", &Read<VectorF, &J::mConstraint>)
+        .def("SetVoluntary", &SetJointField<bool, &J::mVoluntary>)
+        .def("SetInvoluntary", &SetJointInvoluntary)
+        .def("GetConstraint", &JointField<VectorF, &J::mConstraint>)
         .def("GetConstraintSqrL", &ConstraintSqrL)
-        .def("GetMaxConstraintReachedSqrL", &Read<float, &J::mMaxConstraintReachedSqrL>)
+        .def("GetMaxConstraintReachedSqrL", &JointField<float, &J::mMaxConstraintReachedSqrL>)
         .def("NullMeasuredStuff", &NullMeasured)
-        .def("GetBreakJointMinForce", &Read<float, &J::mBreakJointMinForce>)
-        .def("SetBreakJointMinForce", &Write<float, &J::mBreakJointMinForce>)
-        .def("DontBreakFor", &Write<float, &J::mDontBreakTime>)
-        .def("ConsumeAurium", &ConsumeAurium)
-        .def("GetFrozen", &Read<bool, &J::mFrozen>)
-        .def("SolveSoftlyNow", &Do<&JointRules::SolveSoftlyNow>)
+        .def("GetBreakJointMinForce", &JointField<float, &J::mBreakJointMinForce>)
+        .def("SetBreakJointMinForce", &SetJointField<float, &J::mBreakJointMinForce>)
+        .def("DontBreakFor", &SetJointField<float, &J::mDontBreakTime>)
+        .def("ConsumeAurium", &ConsumeJointAurium)
+        .def("GetFrozen", &JointField<bool, &J::mFrozen>)
+        .def("SolveSoftlyNow", &ApplyJointRule<&JointRules::SolveSoftlyNow>)
         .def("GetSoundSets", &JointSoundSets)
-        .def("PlaySound", &JointPlaySound)
-        .def("PlaySound", &JointPlaySoundPitched)
-        .def("PlaySoundLoop", &JointPlaySoundLoop)
-        .def("StopSoundLoop", &JointStopSoundLoop)
-        .def("PlaySoundPreview", &JointPlaySoundPreview);
+        .def("PlaySound", &PlayOwnSound<JointWrap>)
+        .def("PlaySound", &PlayOwnSoundPitched<JointWrap>)
+        .def("PlaySoundLoop", &PlayOwnSoundLoop<JointWrap>)
+        .def("StopSoundLoop", &StopOwnSoundLoop<JointWrap>)
+        .def("PlaySoundPreview", &PlayOwnSoundPreview<JointWrap>);
     AddJointDriveMethods(joint);
     return joint;
 }

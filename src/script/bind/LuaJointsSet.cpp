@@ -14,10 +14,10 @@ namespace SLV {
 
 namespace {
 
-using Ref = CheckedRef<JointsSet>;
+using JointsSetRef = CheckedRef<JointsSet>;
 
 template <auto M, typename... A>
-void Each(const Ref& ref, A... args)
+void Each(const JointsSetRef& ref, A... args)
 {
     if (JointsSet* set = Get(ref))
         (set->*M)(args...);
@@ -29,7 +29,7 @@ luabind::scope RegisterJointsSetClass()
 {
     using S = JointsSet;
     using Name = const std::string&;
-    return luabind::class_<Ref>("JointsSet")
+    return luabind::class_<JointsSetRef>("JointsSet")
                                .def("SetBreakJointMinForce", &Each<&S::SetBreakJointMinForce, float>)
                                .def("SetAngularFriction", &Each<&S::SetAngularFriction, float>)
                                .def("SetAngularSpring", &Each<&S::SetAngularSpring, float, float>)

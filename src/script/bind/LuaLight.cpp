@@ -11,6 +11,7 @@
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/CheckedCall.h"
 #include "script/bind/detail/LuaConventions.h"
+#include "script/bind/detail/LuaSoundCalls.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
 
@@ -34,9 +35,9 @@ CheckedRef<Light> LightRef(Light* light) { return RefOf(light, light ? light->mS
 
 namespace {
 
-using Ref = CheckedRef<Light>;
+using LightHandle = CheckedRef<Light>;
 
-std::string LinkedAssemblyName(const Ref& ref)
+std::string LinkedAssemblyName(const LightHandle& ref)
 {
     const Light* light = Get(ref);
     if (!light)
@@ -46,39 +47,39 @@ std::string LinkedAssemblyName(const Ref& ref)
 
 // New handles that Lua adopts, one per call; null (nil) when unlinked. A
 // blueprint editor's light belongs to an assembly of the scene's second list.
-AssemblyWrap* AssemblyLinked(const Ref& ref)
+AssemblyWrap* AssemblyLinked(const LightHandle& ref)
 {
     const Light* light = Get(ref);
     return AdoptOrNil(light ? light->mLinkedAssembly : nullptr, &HandleOfAssembly);
 }
-MOWrap* MOLinked(const Ref& ref)
+MOWrap* MOLinked(const LightHandle& ref)
 {
     const Light* light = Get(ref);
     return AdoptOrNil(light ? light->mLinkedMO : nullptr, &HandleOfMO);
 }
 
 // Scripts see the blink's off and on times as an interval.
-IntervalF BlinkTime(const Ref& ref)
+IntervalF BlinkTime(const LightHandle& ref)
 {
     const Light* light = Get(ref);
     const VectorF time = light ? light->GetBlinkTime() : VectorF();
     return IntervalF(time.mX, time.mY);
 }
-void SetBlinkTime(const Ref& ref, const IntervalF& time)
+void SetLightBlinkTime(const LightHandle& ref, const IntervalF& time)
 {
     if (Light* light = Get(ref))
         light->SetBlinkTime(VectorF(time.mMinValue, time.mMaxValue));
 }
 
 // The flash starts or not; scripts get no result.
-void MakeFlash(const Ref& ref, float fadeIn, float hold, float fadeOut, bool deleteAfter)
+void MakeFlash(const LightHandle& ref, float fadeIn, float hold, float fadeOut, bool deleteAfter)
 {
     if (Light* light = Get(ref))
         light->MakeFlash(fadeIn, hold, fadeOut, deleteAfter);
 }
 
 // The list lives and dies inside the light.
-luabind::object SoundSets(const Ref& ref, lua_State* state)
+luabind::object LightSoundSets(const LightHandle& ref, lua_State* state)
 {
     Light* light = Get(ref);
     if (!light)
@@ -87,45 +88,10 @@ luabind::object SoundSets(const Ref& ref, lua_State* state)
 }
 
 // The script's value of a Sound, or nil.
-luabind::object Wrap(lua_State* state, Sound* sound)
-{
-    if (!sound)
-        return luabind::object();
-    return luabind::object(state, SoundWrap{sound->mSerial});
-}
-
-luabind::object PlaySound(const Ref& ref, const std::string& name, lua_State* state)
+luabind::object PlayLightSound(const LightHandle& ref, const std::string& name, lua_State* state)
 {
     Light* light = Get(ref);
-    return Wrap(state, light ? light->PlaySound(name, 0.0f) : nullptr);
-}
-
-luabind::object PlaySoundPitched(const Ref& ref, const std::string& name, float pitch, lua_State* state)
-{
-    Light* light = Get(ref);
-    return Wrap(state, light ? light->PlaySound(name, pitch) : nullptr);
-}
-
-luabind::object PlaySoundPreview(const Ref& ref, const std::string& name, lua_State* state)
-{
-    Light* light = Get(ref);
-    return Wrap(state, light ? light->PlaySoundPreview(name) : nullptr);
-}
-
-luabind::object PlaySoundLoop(const Ref& ref, const std::string& name, lua_State* state)
-{
-    Light* light = Get(ref);
-    return Wrap(state, light ? light->PlaySoundLoop(name) : nullptr);
-}
-
-// A sound that has ended (or nil) stops nothing: its serial finds no sound.
-bool StopSoundLoop(const Ref& ref, const SoundWrap* sound)
-{
-    if (!Get(ref))
-        return false;
-    if (gSoundMan && sound)
-        gSoundMan->StopSoundLoop(sound->Get(), true);
-    return true;
+    return SoundObject(state, light ? light->PlaySound(name, 0.0f) : nullptr);
 }
 
 }  // namespace
@@ -133,7 +99,7 @@ bool StopSoundLoop(const Ref& ref, const SoundWrap* sound)
 luabind::scope RegisterLightClass()
 {
     using luabind::const_self;
-    return luabind::class_<Ref>("Light")
+    return luabind::class_<LightHandle>("Light")
                                .def(luabind::tostring(const_self))
                                .def("GetID", &Checked<&Light::GetID>::Call)
                                .def("SetLight", &Checked<&Light::SetLight>::Call)
@@ -163,7 +129,7 @@ luabind::scope RegisterLightClass()
                                .def("GetDoBlink", &Checked<&Light::GetDoBlink>::Call)
                                .def("SetDoBlink", &Checked<&Light::SetDoBlink>::Call)
                                .def("GetBlinkTime", &BlinkTime)
-                               .def("SetBlinkTime", &SetBlinkTime)
+                               .def("SetBlinkTime", &SetLightBlinkTime)
                                .def("GetBlinkColor1", &Checked<&Light::GetBlinkColor1>::Call)
                                .def("SetBlinkColor1", &Checked<&Light::SetBlinkColor1>::Call)
                                .def("GetBlinkColor2", &Checked<&Light::GetBlinkColor2>::Call)
@@ -178,12 +144,12 @@ luabind::scope RegisterLightClass()
                                .def("SetDiscovery", &Checked<&Light::SetDiscovery>::Call)
                                .def("SetDiscoverForNumOfFrames", &Checked<&Light::SetDiscoverForNumOfFrames>::Call)
                                .def("MakeFlash", &MakeFlash)
-                               .def("GetSoundSets", &SoundSets)
-                               .def("PlaySound", &PlaySound)
-                               .def("PlaySound", &PlaySoundPitched)
-                               .def("PlaySoundLoop", &PlaySoundLoop)
-                               .def("StopSoundLoop", &StopSoundLoop)
-                               .def("PlaySoundPreview", &PlaySoundPreview)
+                               .def("GetSoundSets", &LightSoundSets)
+                               .def("PlaySound", &PlayLightSound)
+                               .def("PlaySound", &PlayOwnSoundPitched<LightHandle>)
+                               .def("PlaySoundLoop", &PlayOwnSoundLoop<LightHandle>)
+                               .def("StopSoundLoop", &StopOwnSoundLoop<LightHandle>)
+                               .def("PlaySoundPreview", &PlayOwnSoundPreview<LightHandle>)
                                .def("GetRayLight", &Checked<&Light::GetRayLight>::Call)
                                .def("SetRayLight", &Checked<&Light::SetRayLight>::Call)
                                .def("GetRayLightTOFalloff", &Checked<&Light::GetRayLightTOFalloff>::Call)

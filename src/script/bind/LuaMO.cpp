@@ -18,16 +18,23 @@
 
 namespace SLV {
 
+void AddMOAngularVelocity(MO& mo, float w) { mo.AddAngularVelocity(w); }
+void MakeMOIndestructible(MO& mo) { MORules::SetDestruction(mo, false); }
+void RestoreMODestruction(MO& mo) { MORules::SetDestruction(mo, true); }
+void SetMOColorNow(MO& mo, const ColorRGBA& c) { MORules::SetColor(mo, c, 0.0f); }
+void SetMOLightnessNow(MO& mo, float l) { MORules::SetLightness(mo, l, 0.0f); }
+void SetMORenderScaleNow(MO& mo, VectorF s) { mo.SetRenderScale(s, 0.0f); }
+
 namespace {
 
 // The MO, as far as scripts reach it.
 std::string MOType(const MOWrap&) { return "MO"; }
-std::string MOName(const MOWrap& h)
+std::string NameOfMO(const MOWrap& h)
 {
     const MO* mo = Get(h);
     return mo ? mo->mName : std::string();
 }
-void MOSetName(const MOWrap& h, const std::string& name)
+void SetNameOfMO(const MOWrap& h, const std::string& name)
 {
     if (MO* mo = Get(h))
         mo->mName = name;
@@ -39,13 +46,13 @@ int32_t MOID(const MOWrap& h)
 }
 // Plain reads and stores of the MO's flags and measured values.
 template <typename T, T MOProperties::*M>
-T Read(const MOWrap& h)
+T MOField(const MOWrap& h)
 {
     const MO* mo = Get(h);
     return mo ? mo->*M : T();
 }
 template <typename T, T MOProperties::*M>
-void Write(const MOWrap& h, T value)
+void SetMOField(const MOWrap& h, T value)
 {
     if (MO* mo = Get(h))
         mo->*M = value;
@@ -63,7 +70,7 @@ void WriteOwn(const MOWrap& h, T value)
         mo->*M = value;
 }
 template <auto Method>
-void Do(const MOWrap& h)
+void DoOnMO(const MOWrap& h)
 {
     if (MO* mo = Get(h))
         (mo->*Method)();
@@ -100,8 +107,8 @@ luabind::scope RegisterMOClass()
     AddTextForm(mo);
     AddIdentity(mo);
     mo.def("type", &MOType)
-        .def("GetName", &MOName)
-        .def("SetName", &MOSetName)
+        .def("GetName", &NameOfMO)
+        .def("SetName", &SetNameOfMO)
         .def("GetID", &MOID)
         .def("GetDeltaTime", &ReadOwn<float, &MO::mDeltaTime>)
         .def("GetInvDeltaTime", &ReadOwn<float, &MO::mInvDeltaTime>)
@@ -113,42 +120,42 @@ luabind::scope RegisterMOClass()
         .def("GetMaxConstraintReached", &ReadOwn<float, &MO::mMaxConstraintReached>)
         .def("GetMaxGrindImpulseReached", &ReadOwn<float, &MO::mMaxGrindImpulseReached>)
         .def("GetMaxHitImpulseReached", &ReadOwn<float, &MO::mMaxHitImpulseReached>)
-        .def("NullMeasuredStuff", &Do<&MO::NullMeasuredStuff>)
-        .def("Mirror", &Do<&MO::Mirror>)
+        .def("NullMeasuredStuff", &DoOnMO<&MO::NullMeasuredStuff>)
+        .def("Mirror", &DoOnMO<&MO::Mirror>)
         .def("GetMirrored", &Mirrored)
         .def("GetHidden", &ReadOwn<bool, &MO::mHidden>)
-        .def("Hide", &Do<&MO::Hide>)
-        .def("UnHide", &Do<&MO::UnHide>)
+        .def("Hide", &DoOnMO<&MO::Hide>)
+        .def("UnHide", &DoOnMO<&MO::UnHide>)
         .def("SetHidden", MOCall<&MORules::SetHidden>)
-        .def("GetInvisible", &Read<bool, &MOProperties::mInvisible>)
-        .def("SetInvisible", &Write<bool, &MOProperties::mInvisible>)
-        .def("GetAllCollisionsOFF", &Read<bool, &MOProperties::mAllCollisionsOFF>)
+        .def("GetInvisible", &MOField<bool, &MOProperties::mInvisible>)
+        .def("SetInvisible", &SetMOField<bool, &MOProperties::mInvisible>)
+        .def("GetAllCollisionsOFF", &MOField<bool, &MOProperties::mAllCollisionsOFF>)
         .def("SetAllCollisionsOFF", MOCall<&MORules::SetAllCollisionsOFF>)
-        .def("GetZOrderFront", &Read<bool, &MOProperties::mZOrderFront>)
-        .def("GetZOrderBack", &Read<bool, &MOProperties::mZOrderBack>)
+        .def("GetZOrderFront", &MOField<bool, &MOProperties::mZOrderFront>)
+        .def("GetZOrderBack", &MOField<bool, &MOProperties::mZOrderBack>)
         .def("SetZOrderFront", MOCall<&MORules::SetZOrderFront>)
         .def("SetZOrderBack", MOCall<&MORules::SetZOrderBack>)
-        .def("IsFoot", &Read<bool, &MOProperties::mFoot>)
+        .def("IsFoot", &MOField<bool, &MOProperties::mFoot>)
         .def("SetFoot", MOCall<&MORules::SetFoot>)
-        .def("IsWheel", &Read<bool, &MOProperties::mWheel>)
+        .def("IsWheel", &MOField<bool, &MOProperties::mWheel>)
         .def("SetWheel", MOCall<&MORules::SetWheel>)
-        .def("GetAllowSleep", &Read<bool, &MOProperties::mAllowSleep>)
-        .def("SetAllowSleep", &Write<bool, &MOProperties::mAllowSleep>)
-        .def("GetDenySleepIfJointed", &Read<bool, &MOProperties::mDenySleepIfJointed>)
-        .def("SetDenySleepIfJointed", &Write<bool, &MOProperties::mDenySleepIfJointed>)
+        .def("GetAllowSleep", &MOField<bool, &MOProperties::mAllowSleep>)
+        .def("SetAllowSleep", &SetMOField<bool, &MOProperties::mAllowSleep>)
+        .def("GetDenySleepIfJointed", &MOField<bool, &MOProperties::mDenySleepIfJointed>)
+        .def("SetDenySleepIfJointed", &SetMOField<bool, &MOProperties::mDenySleepIfJointed>)
         .def("GetSleeping", &ReadOwn<bool, &MO::mSleeping>)
         .def("GetWannaChangeToShard", &ReadOwn<bool, &MO::mWannaChangeToShard>)
         .def("SetWannaChangeToShard", &WriteOwn<bool, &MO::mWannaChangeToShard>)
-        .def("GetApplyGravity", &Read<bool, &MOProperties::mApplyGravity>)
-        .def("SetApplyGravity", &Write<bool, &MOProperties::mApplyGravity>)
-        .def("GetAtomizable", &Read<bool, &MOProperties::mAtomizable>)
-        .def("SetAtomizable", &Write<bool, &MOProperties::mAtomizable>)
+        .def("GetApplyGravity", &MOField<bool, &MOProperties::mApplyGravity>)
+        .def("SetApplyGravity", &SetMOField<bool, &MOProperties::mApplyGravity>)
+        .def("GetAtomizable", &MOField<bool, &MOProperties::mAtomizable>)
+        .def("SetAtomizable", &SetMOField<bool, &MOProperties::mAtomizable>)
         .def("GetExploded", &ReadOwn<bool, &MO::mExploded>)
         .def("SetExploded", &WriteOwn<bool, &MO::mExploded>)
         .def("GetFrozen", &ReadOwn<bool, &MO::mFrozen>)
-        .def("GetStopsRayLight", &Read<bool, &MOProperties::mStopsRayLight>)
-        .def("SetStopsRayLight", &Write<bool, &MOProperties::mStopsRayLight>)
-        .def("BreakMOAtRandomPoint", &Do<&MO::PrepareRandomBreak>);
+        .def("GetStopsRayLight", &MOField<bool, &MOProperties::mStopsRayLight>)
+        .def("SetStopsRayLight", &SetMOField<bool, &MOProperties::mStopsRayLight>)
+        .def("BreakMOAtRandomPoint", &DoOnMO<&MO::PrepareRandomBreak>);
     AddMOShapeMethods(mo);
     AddMOMaterialMethods(mo);
     AddMOMotionMethods(mo);

@@ -6,6 +6,8 @@
 #include "physics/MOSettings.h"
 #include "physics/SceneLinks.h"
 #include "script/bind/SoundWrap.h"
+#include "script/bind/detail/LuaConventions.h"
+#include "script/bind/detail/LuaSoundCalls.h"
 #include "script/bind/detail/LuaMOParts.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/MOCalls.h"
@@ -16,73 +18,32 @@ namespace {
 
 using luabind::object;
 
-// The 32-bit colour -1.
-const ColorRGBA kWhite(255, 255, 255, 255);
-
-void SetColorNow(MO& mo, const ColorRGBA& c) { MORules::SetColor(mo, c, 0.0f); }
-void SetLightnessNow(MO& mo, float l) { MORules::SetLightness(mo, l, 0.0f); }
-void SetRenderScaleNow(MO& mo, VectorF s) { mo.SetRenderScale(s, 0.0f); }
-
-void Line(MO& mo, VectorF a, VectorF b, const ColorRGBA& c) { AddSceneDebugWire(mo.mScene, a, b, c); }
-void LineTo(MO& mo, VectorF p) { Line(mo, mo.mPosition, p, kWhite); }
-void LineAB(MO& mo, VectorF a, VectorF b) { Line(mo, a, b, kWhite); }
-void VectorOf(MO& mo, VectorF v) { Line(mo, mo.mPosition, mo.mPosition + v, kWhite); }
-void VectorAt(MO& mo, VectorF a, VectorF v) { Line(mo, a, a + v, kWhite); }
-void VectorAtColored(MO& mo, VectorF a, VectorF v, const ColorRGBA& c) { Line(mo, a, a + v, c); }
+void MOWire(MO& mo, VectorF a, VectorF b, const ColorRGBA& c) { AddSceneDebugWire(mo.mScene, a, b, c); }
+void LineTo(MO& mo, VectorF p) { MOWire(mo, mo.mPosition, p, OpaqueWhite); }
+void LineAB(MO& mo, VectorF a, VectorF b) { MOWire(mo, a, b, OpaqueWhite); }
+void VectorOf(MO& mo, VectorF v) { MOWire(mo, mo.mPosition, mo.mPosition + v, OpaqueWhite); }
+void VectorAt(MO& mo, VectorF a, VectorF v) { MOWire(mo, a, a + v, OpaqueWhite); }
+void VectorAtColored(MO& mo, VectorF a, VectorF v, const ColorRGBA& c) { MOWire(mo, a, a + v, c); }
 
 // The list lives and dies inside the MO.
-object SoundSets(const MOWrap& h, lua_State* state)
+object MOSoundSets(const MOWrap& h, lua_State* state)
 {
     MO* mo = Get(h);
     return mo ? object(state, RefInside(&mo->mSoundSets, mo->mSerial.Get(), mo->mScene)) : object();
 }
-object WrapSound(lua_State* state, Sound* sound)
-{
-    return sound ? object(state, SoundWrap{sound->mSerial}) : object();
-}
-object PlaySound(const MOWrap& h, const std::string& name, lua_State* state)
-{
-    MO* mo = Get(h);
-    return WrapSound(state, mo ? mo->PlaySound(name) : nullptr);
-}
-object PlaySoundPitched(const MOWrap& h, const std::string& name, float pitch, lua_State* state)
-{
-    MO* mo = Get(h);
-    return WrapSound(state, mo ? mo->PlaySound(name, pitch) : nullptr);
-}
-object PlaySoundPreview(const MOWrap& h, const std::string& name, lua_State* state)
-{
-    MO* mo = Get(h);
-    return WrapSound(state, mo ? mo->PlaySoundPreview(name) : nullptr);
-}
-object PlaySoundLoop(const MOWrap& h, const std::string& name, lua_State* state)
-{
-    MO* mo = Get(h);
-    return WrapSound(state, mo ? mo->PlaySoundLoop(name) : nullptr);
-}
-// True for any live MO, also with a nil or finished sound.
-bool StopSoundLoop(const MOWrap& h, const SoundWrap* sound)
-{
-    if (!Get(h))
-        return false;
-    if (sound && gSoundMan)
-        gSoundMan->StopSoundLoop(sound->Get(), true);
-    return true;
-}
-
 }  // namespace
 
 void AddMOLooksMethods(luabind::class_<MOWrap>& mo)
 {
     using namespace MORules;
     mo.def("GetColor", MOCall<&MO::GetColor>)
-        .def("SetColor", MOCall<&SetColorNow>)
+        .def("SetColor", MOCall<&SetMOColorNow>)
         .def("SetColor", MOCall<&SetColor>)
         .def("GetLightness", MORead<&MO::mLightness>)
-        .def("SetLightness", MOCall<&SetLightnessNow>)
+        .def("SetLightness", MOCall<&SetMOLightnessNow>)
         .def("SetLightness", MOCall<&SetLightness>)
         .def("GetRenderScale", MORead<&MO::mRenderScale>)
-        .def("SetRenderScale", MOCall<&SetRenderScaleNow>)
+        .def("SetRenderScale", MOCall<&SetMORenderScaleNow>)
         .def("SetRenderScale", MOCall<&MORules::SetRenderScale>)
         .def("GetRenderShiftPos", MORead<&MO::mRenderShiftPos>)
         .def("SetRenderShiftPos", MOWriteNumber<&MO::mRenderShiftPos, "RenderShiftPos">)
@@ -90,15 +51,15 @@ void AddMOLooksMethods(luabind::class_<MOWrap>& mo)
         .def("SetRenderShiftOrientation", MOWriteNumber<&MO::mRenderShiftOrientation, "RenderShiftOrientation">)
         .def("GetMotionBlurIntensity", MORead<&MO::mMotionBlurIntensity>)
         .def("SetMotionBlurIntensity", MOWriteNumber<&MO::mMotionBlurIntensity, "MotionBlurIntensity">)
-        .def("GetSoundSets", &SoundSets)
-        .def("PlaySound", &PlaySound)
-        .def("PlaySound", &PlaySoundPitched)
-        .def("PlaySoundPreview", &PlaySoundPreview)
-        .def("PlaySoundLoop", &PlaySoundLoop)
-        .def("StopSoundLoop", &StopSoundLoop)
+        .def("GetSoundSets", &MOSoundSets)
+        .def("PlaySound", &PlayOwnSound<MOWrap>)
+        .def("PlaySound", &PlayOwnSoundPitched<MOWrap>)
+        .def("PlaySoundPreview", &PlayOwnSoundPreview<MOWrap>)
+        .def("PlaySoundLoop", &PlayOwnSoundLoop<MOWrap>)
+        .def("StopSoundLoop", &StopOwnSoundLoop<MOWrap>)
         .def("DrawWireLine", MOCall<&LineTo>)
         .def("DrawWireLine", MOCall<&LineAB>)
-        .def("DrawWireLine", MOCall<&Line>)
+        .def("DrawWireLine", MOCall<&MOWire>)
         .def("DrawWireVector", MOCall<&VectorOf>)
         .def("DrawWireVector", MOCall<&VectorAt>)
         .def("DrawWireVector", MOCall<&VectorAtColored>);

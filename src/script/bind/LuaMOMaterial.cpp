@@ -19,8 +19,6 @@ float ResourceMass(const MO& mo)
 {
     return MORules::GetResourceMass(mo, Kind);
 }
-void Indestructible(MO& mo) { MORules::SetDestruction(mo, false); }
-void DestructionDefaults(MO& mo) { MORules::SetDestruction(mo, true); }
 
 // Two forms, so that nil (which fits both) is ambiguous and any other value
 // fits neither; a dead source charges from nothing.
@@ -80,8 +78,8 @@ void AddMOMaterialMethods(luabind::class_<MOWrap>& mo)
         .def("SetAllowBurning", MOWrite<&MO::mAllowBurning>)
         .def("GetAllowMelting", MORead<&MO::mAllowMelting>)
         .def("SetAllowMelting", MOWrite<&MO::mAllowMelting>)
-        .def("SetIndestructible", MOCall<&Indestructible>)
-        .def("SetDestructionDefaults", MOCall<&DestructionDefaults>)
+        .def("SetIndestructible", MOCall<&MakeMOIndestructible>)
+        .def("SetDestructionDefaults", MOCall<&RestoreMODestruction>)
         .def("GetBulletDeform", MORead<&MO::mBulletDeform>)
         .def("SetBulletDeform", MOWriteNumber<&MO::mBulletDeform, "BulletDeform">)
         .def("GetTemperature", MOCall<&GetTemperature>)

@@ -9,7 +9,6 @@ namespace SLV {
 
 namespace {
 
-void AddAngularVelocity(MO& mo, float w) { mo.AddAngularVelocity(w); }
 void PushAtWorldPoint(MO& mo, VectorF point, VectorF velocity, float mass) { mo.PushAtWorldPoint(point, velocity, mass); }
 void PushAtWorldPointOne(MO& mo, VectorF point, VectorF velocity) { mo.PushAtWorldPoint(point, velocity, 1.0f); }
 void PushAtLocalPointOne(MO& mo, VectorF point, VectorF velocity)
@@ -30,7 +29,7 @@ void AddMOMotionMethods(luabind::class_<MOWrap>& mo)
         .def("AddVelocity", MOCall<&MO::AddVelocity>)
         .def("GetAngularVelocity", MORead<&MO::mAngularVelocity>)
         .def("SetAngularVelocity", MOCall<&MO::SetAngularVelocity>)
-        .def("AddAngularVelocity", MOCall<&AddAngularVelocity>)
+        .def("AddAngularVelocity", MOCall<&AddMOAngularVelocity>)
         .def("GetAvgVelocity5frames", MOCall<&MO::GetAvgVelocity5frames>)
         .def("GetAvgAngularVelocity5frames", MOCall<&MO::GetAvgAngularVelocity5frames>)
         .def("GetAcceleration", MORead<&MO::mAcceleration>)

@@ -10,6 +10,7 @@
 #include "physics/MO.h"
 #include "physics/MOSettings.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
+#include "script/bind/detail/LuaMOParts.h"
 #include "script/handles/Handles.h"
 #include "script/handles/MOCalls.h"
 #include "script/handles/MOsSetRef.h"
@@ -22,16 +23,16 @@ using luabind::object;
 
 // Rule(mo, args...) for every MO of the set: a rule of MORules or a method of MO.
 template <auto Rule, typename... A>
-void All(const MOsSetRef& ref, A... args)
+void ForEachMO(const MOsSetRef& ref, A... args)
 {
     if (const MOsSet* set = Get(ref))
         set->ForEach([&](MO& mo) { std::invoke(Rule, mo, args...); });
 }
 
 template <auto Member>
-struct Store;
+struct StoreInEachMO;
 template <typename T, typename C, T C::*Member>
-struct Store<Member>
+struct StoreInEachMO<Member>
 {
     static void Call(const MOsSetRef& ref, T value)
     {
@@ -58,14 +59,8 @@ struct StoreNumber<Member, Name>
     }
 };
 
-void Hide(MO& mo) { mo.Hide(); }
-void UnHide(MO& mo) { mo.UnHide(); }
-void Indestructible(MO& mo) { MORules::SetDestruction(mo, false); }
-void DestructionDefaults(MO& mo) { MORules::SetDestruction(mo, true); }
-void AddAngularVelocity(MO& mo, float w) { mo.AddAngularVelocity(w); }
-void SetColorNow(MO& mo, const ColorRGBA& c) { MORules::SetColor(mo, c, 0.0f); }
-void SetLightnessNow(MO& mo, float l) { MORules::SetLightness(mo, l, 0.0f); }
-void SetRenderScaleNow(MO& mo, VectorF s) { mo.SetRenderScale(s, 0.0f); }
+void HideMO(MO& mo) { mo.Hide(); }
+void UnHideMO(MO& mo) { mo.UnHide(); }
 void BouncesOffMO(MO& mo, int32_t number, bool value) { MORules::SetBouncesOffMO(mo, number, value); }
 
 void AddAccelerationAll(const MOsSetRef& ref, VectorF a)
@@ -100,73 +95,73 @@ luabind::scope RegisterMOsSetClass()
     using namespace MORules;
     using M = MO;
     return luabind::class_<MOsSetRef>("MOsSet")
-        .def("SetInvisible", &Store<&M::mInvisible>::Call)
-        .def("SetAllCollisionsOFF", &All<&SetAllCollisionsOFF, bool>)
-        .def("SetVelocity", &All<&SetVelocity, VectorF>)
-        .def("AddVelocity", &All<&M::AddVelocity, VectorF>)
-        .def("SetAngularVelocity", &All<&M::SetAngularVelocity, float>)
-        .def("AddAngularVelocity", &All<&AddAngularVelocity, float>)
+        .def("SetInvisible", &StoreInEachMO<&M::mInvisible>::Call)
+        .def("SetAllCollisionsOFF", &ForEachMO<&SetAllCollisionsOFF, bool>)
+        .def("SetVelocity", &ForEachMO<&SetVelocity, VectorF>)
+        .def("AddVelocity", &ForEachMO<&M::AddVelocity, VectorF>)
+        .def("SetAngularVelocity", &ForEachMO<&M::SetAngularVelocity, float>)
+        .def("AddAngularVelocity", &ForEachMO<&AddMOAngularVelocity, float>)
         .def("AddAcceleration", &AddAccelerationAll)
-        .def("AddAccelerationRotatedByGravity", &All<&M::AddAccelerationRotatedByGravity, VectorF>)
-        .def("AddAngularAcceleration", &All<&MORules::AddAngularAcceleration, float>)
+        .def("AddAccelerationRotatedByGravity", &ForEachMO<&M::AddAccelerationRotatedByGravity, VectorF>)
+        .def("AddAngularAcceleration", &ForEachMO<&MORules::AddAngularAcceleration, float>)
         .def("SetAirFriction", &StoreNumber<&M::mAirFriction, "AirFriction">::Call)
         .def("SetAirAngularFriction", &StoreNumber<&M::mAirAngularFriction, "AirAngularFriction">::Call)
-        .def("SetAllowSleep", &Store<&M::mAllowSleep>::Call)
-        .def("SetDenySleepIfJointed", &Store<&M::mDenySleepIfJointed>::Call)
-        .def("SetApplyGravity", &Store<&M::mApplyGravity>::Call)
-        .def("SetAtomizable", &Store<&M::mAtomizable>::Call)
-        .def("SetColor", &All<&SetColorNow, ColorRGBA>)
-        .def("SetColor", &All<&SetColor, ColorRGBA, float>)
-        .def("SetLightness", &All<&SetLightnessNow, float>)
-        .def("SetLightness", &All<&SetLightness, float, float>)
-        .def("SetBalancer", &Store<&M::mBalancer>::Call)
+        .def("SetAllowSleep", &StoreInEachMO<&M::mAllowSleep>::Call)
+        .def("SetDenySleepIfJointed", &StoreInEachMO<&M::mDenySleepIfJointed>::Call)
+        .def("SetApplyGravity", &StoreInEachMO<&M::mApplyGravity>::Call)
+        .def("SetAtomizable", &StoreInEachMO<&M::mAtomizable>::Call)
+        .def("SetColor", &ForEachMO<&SetMOColorNow, ColorRGBA>)
+        .def("SetColor", &ForEachMO<&SetColor, ColorRGBA, float>)
+        .def("SetLightness", &ForEachMO<&SetMOLightnessNow, float>)
+        .def("SetLightness", &ForEachMO<&SetLightness, float, float>)
+        .def("SetBalancer", &StoreInEachMO<&M::mBalancer>::Call)
         .def("SetBalanceToAngle", &StoreNumber<&M::mBalanceToAngle, "BalanceToAngle">::Call)
         .def("SetBalancerPower", &StoreNumber<&M::mBalancerPower, "BalancerPower">::Call)
-        .def("SetBalancerStyle2", &Store<&M::mBalancerStyle2>::Call)
-        .def("SetBouncesOffMO", &All<&BouncesOffMO, int32_t, bool>)
+        .def("SetBalancerStyle2", &StoreInEachMO<&M::mBalancerStyle2>::Call)
+        .def("SetBouncesOffMO", &ForEachMO<&BouncesOffMO, int32_t, bool>)
         .def("SetBulletDeform", &StoreNumber<&M::mBulletDeform, "BulletDeform">::Call)
         .def("SetRestitution", &StoreNumber<&M::mRestitution, "Restitution">::Call)
         .def("SetRestitutionWithTerrain", &StoreNumber<&M::mRestitutionWithTerrain, "RestitutionWithTerrain">::Call)
-        .def("SetSlippery", &All<&SetSlippery, float>)
-        .def("SetFriction", &All<&SetFriction, float>)
+        .def("SetSlippery", &ForEachMO<&SetSlippery, float>)
+        .def("SetFriction", &ForEachMO<&SetFriction, float>)
         .def("SetDeformPower", &StoreNumber<&M::mDeformPower, "DeformPower">::Call)
         .def("SetMinimalImpulseToDeform", &StoreNumber<&M::mMinimalImpulseToDeform, "MinimalImpulseToDeform">::Call)
-        .def("SetAllowBreaking", &Store<&M::mAllowBreaking>::Call)
-        .def("SetAllowWounds", &Store<&M::mAllowWounds>::Call)
-        .def("SetAllowHoles", &Store<&M::mAllowWounds>::Call)
-        .def("SetAllowBurning", &Store<&M::mAllowBurning>::Call)
-        .def("SetAllowMelting", &Store<&M::mAllowMelting>::Call)
-        .def("SetIndestructible", &All<&Indestructible>)
-        .def("SetDestructionDefaults", &All<&DestructionDefaults>)
-        .def("SetAllowPlasticDeform", &Store<&M::mAllowPlasticDeform>::Call)
+        .def("SetAllowBreaking", &StoreInEachMO<&M::mAllowBreaking>::Call)
+        .def("SetAllowWounds", &StoreInEachMO<&M::mAllowWounds>::Call)
+        .def("SetAllowHoles", &StoreInEachMO<&M::mAllowWounds>::Call)
+        .def("SetAllowBurning", &StoreInEachMO<&M::mAllowBurning>::Call)
+        .def("SetAllowMelting", &StoreInEachMO<&M::mAllowMelting>::Call)
+        .def("SetIndestructible", &ForEachMO<&MakeMOIndestructible>)
+        .def("SetDestructionDefaults", &ForEachMO<&RestoreMODestruction>)
+        .def("SetAllowPlasticDeform", &StoreInEachMO<&M::mAllowPlasticDeform>::Call)
         .def("SetMinimalImpulseToBreakHull", &StoreNumber<&M::mMinimalImpulseToBreakHull, "MinimalImpulseToBreakHull">::Call)
         .def("SetMinimalImpulseToBreakCore", &StoreNumber<&M::mMinimalImpulseToBreakCore, "MinimalImpulseToBreakCore">::Call)
-        .def("SetAllowBreakCore", &Store<&M::mAllowBreakCore>::Call)
+        .def("SetAllowBreakCore", &StoreInEachMO<&M::mAllowBreakCore>::Call)
         .def("SetBreakLineDirectionShifter", &StoreNumber<&M::mBreakLineDirectionShifter, "BreakLineDirectionShifter">::Call)
         .def("SetBreakLineRandomizer", &StoreNumber<&M::mBreakLineRandomizer, "BreakLineRandomizer">::Call)
-        .def("SetBreakMOToMoreParts", &All<&SetBreakMOToMoreParts, float>)
+        .def("SetBreakMOToMoreParts", &ForEachMO<&SetBreakMOToMoreParts, float>)
         .def("SetAfterBreakMulBreakForce", &StoreNumber<&M::mAfterBreakMulBreakForce, "AfterBreakMulBreakForce">::Call)
         .def("SetAfterBreakMulBreakParts", &StoreNumber<&M::mAfterBreakMulBreakParts, "AfterBreakMulBreakParts">::Call)
-        .def("SetDontBounceOffMOs", &Store<&M::mDontBounceOffMOs>::Call)
-        .def("SetDontBounceOffTerrain", &Store<&M::mDontBounceOffTerrain>::Call)
-        .def("SetDontBounceOffAssemblyLinked", &Store<&M::mDontBounceOffAssemblyLinked>::Call)
+        .def("SetDontBounceOffMOs", &StoreInEachMO<&M::mDontBounceOffMOs>::Call)
+        .def("SetDontBounceOffTerrain", &StoreInEachMO<&M::mDontBounceOffTerrain>::Call)
+        .def("SetDontBounceOffAssemblyLinked", &StoreInEachMO<&M::mDontBounceOffAssemblyLinked>::Call)
         .def("SetMotionBlurIntensity", &StoreNumber<&M::mMotionBlurIntensity, "MotionBlurIntensity">::Call)
-        .def("SetReportCollidedMOs", &All<&SetReportCollidedMOs, bool>)
-        .def("SetReportCollidedPSs", &All<&SetReportCollidedPSs, bool>)
-        .def("SetRenderScale", &All<&SetRenderScaleNow, VectorF>)
-        .def("SetRenderScale", &All<&MORules::SetRenderScale, VectorF, float>)
+        .def("SetReportCollidedMOs", &ForEachMO<&SetReportCollidedMOs, bool>)
+        .def("SetReportCollidedPSs", &ForEachMO<&SetReportCollidedPSs, bool>)
+        .def("SetRenderScale", &ForEachMO<&SetMORenderScaleNow, VectorF>)
+        .def("SetRenderScale", &ForEachMO<&MORules::SetRenderScale, VectorF, float>)
         .def("SetRenderShiftPos", &StoreNumber<&M::mRenderShiftPos, "RenderShiftPos">::Call)
-        .def("SetHidden", &All<&SetHidden, bool>)
-        .def("Hide", &All<&Hide>)
-        .def("UnHide", &All<&UnHide>)
-        .def("SetInertiaMultiplier", &All<&M::SetInertiaMultiplier, float>)
-        .def("SetPositionAndOrientation", &All<&SetPositionAndOrientation, VectorF, float>)
-        .def("SetWannaChangeToShard", &Store<&M::mWannaChangeToShard>::Call)
-        .def("SetFoot", &All<&SetFoot, bool>)
-        .def("SetWheel", &All<&SetWheel, bool>)
-        .def("SetZOrderBack", &All<&SetZOrderBack, bool>)
-        .def("SetZOrderFront", &All<&SetZOrderFront, bool>)
-        .def("SetStopsRayLight", &Store<&M::mStopsRayLight>::Call);
+        .def("SetHidden", &ForEachMO<&SetHidden, bool>)
+        .def("Hide", &ForEachMO<&HideMO>)
+        .def("UnHide", &ForEachMO<&UnHideMO>)
+        .def("SetInertiaMultiplier", &ForEachMO<&M::SetInertiaMultiplier, float>)
+        .def("SetPositionAndOrientation", &ForEachMO<&SetPositionAndOrientation, VectorF, float>)
+        .def("SetWannaChangeToShard", &StoreInEachMO<&M::mWannaChangeToShard>::Call)
+        .def("SetFoot", &ForEachMO<&SetFoot, bool>)
+        .def("SetWheel", &ForEachMO<&SetWheel, bool>)
+        .def("SetZOrderBack", &ForEachMO<&SetZOrderBack, bool>)
+        .def("SetZOrderFront", &ForEachMO<&SetZOrderFront, bool>)
+        .def("SetStopsRayLight", &StoreInEachMO<&M::mStopsRayLight>::Call);
 }
 
 }  // namespace SLV

@@ -12,7 +12,7 @@ namespace SLV {
 namespace {
 
 // The material's own list, living and dying inside it.
-luabind::object SoundSets(const MaterialRef& ref, lua_State* state)
+luabind::object MaterialSoundSets(const MaterialRef& ref, lua_State* state)
 {
     Material* material = Get(ref);
     return material ? luabind::object(state, RefInside(material->GetSoundSets(), ref.mSerial, ref.mScene))
@@ -56,7 +56,7 @@ luabind::scope RegisterMaterialClass()
     AddMaterialPropertyMethods(material);
     AddMaterialPSMethods(material);
     AddMaterialDecalAndSoundMethods(material);
-    material.def("GetSoundSets", &SoundSets);
+    material.def("GetSoundSets", &MaterialSoundSets);
     return material;
 }
 

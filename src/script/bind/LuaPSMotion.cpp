@@ -26,8 +26,8 @@ luabind::object TableOf(lua_State* state, const std::optional<std::vector<H>>& l
     return table;
 }
 
-luabind::object CollidedMOs(const PSWrap& h, lua_State* state) { return TableOf(state, pscall::GetCollidedMOs(h)); }
-luabind::object CollidedAssemblies(const PSWrap& h, lua_State* state)
+luabind::object MOsHitByPS(const PSWrap& h, lua_State* state) { return TableOf(state, pscall::GetCollidedMOs(h)); }
+luabind::object AssembliesHitByPS(const PSWrap& h, lua_State* state)
 {
     return TableOf(state, pscall::GetCollidedAssemblies(h));
 }
@@ -93,8 +93,8 @@ void AddPSMotionMethods(luabind::class_<PSWrap>& ps)
     ps SLV_PS_MOTION_FIELDS(SLV_PS_FIELD) SLV_PS_MOTION_PAIRS(SLV_PS_PAIR)
         SLV_PS_MOTION_FIELDS_THEN(SLV_PS_FIELD_THEN) SLV_PS_MOTION_GETTERS(SLV_PS_GET);
     ps.def("GetAirFrictionCoef", &ReadPair<&PS::mAirFrictionCoefMin, &PS::mAirFrictionCoefMax>)
-        .def("GetCollidedMOs", &CollidedMOs)
-        .def("GetCollidedAssemblies", &CollidedAssemblies)
+        .def("GetCollidedMOs", &MOsHitByPS)
+        .def("GetCollidedAssemblies", &AssembliesHitByPS)
         SLV_PS_CALL(SetDoVectorGravity)
         SLV_PS_CALL(SetDoGravityToPoint)
         SLV_PS_CALL(SetAllowSleepingParticles)

@@ -30,13 +30,13 @@ struct SoundOrNil<F>
 };
 
 // nil stops nothing, as a finished sound does.
-bool StopSoundLoop(const PSWrap& h, const SoundWrap* sound)
+bool StopPSSoundLoop(const PSWrap& h, const SoundWrap* sound)
 {
     return pscall::StopSoundLoop(h, sound ? sound->Get() : nullptr);
 }
 
 // The list of "SoundSetMan", living and dying inside the PS.
-luabind::object SoundSets(const PSWrap& h, lua_State* state)
+luabind::object PSSoundSets(const PSWrap& h, lua_State* state)
 {
     PS* ps = Get(h);
     return ps ? luabind::object(state, RefInside(&ps->mSoundSets, ps->mSerial.Get(), h.mScene)) : luabind::object();
@@ -108,8 +108,8 @@ void AddPSSoundMethods(luabind::class_<PSWrap>& ps)
         .def("PlaySoundUI", &SoundOrNil<&PlaySoundUI>::Call)
         .def("PlaySoundPreview", &SoundOrNil<&PlaySoundPreview>::Call)
         .def("PlaySoundLoop", &SoundOrNil<&PlaySoundLoop>::Call)
-        .def("StopSoundLoop", &SLV::StopSoundLoop)
-        .def("GetSoundSets", &SoundSets);
+        .def("StopSoundLoop", &StopPSSoundLoop)
+        .def("GetSoundSets", &PSSoundSets);
 }
 
 #undef SLV_PS_SOUND_GETTERS

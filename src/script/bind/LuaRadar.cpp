@@ -24,7 +24,7 @@ std::ostream& operator<<(std::ostream& out, const RadarWrap& handle)
 namespace {
 
 template <auto M, typename R, typename... A>
-R Call(const RadarWrap& handle, A... args)
+R CallOnRadar(const RadarWrap& handle, A... args)
 {
     Radar* radar = Get(handle);
     if constexpr (std::is_void_v<R>)
@@ -39,9 +39,9 @@ R Call(const RadarWrap& handle, A... args)
 }
 
 template <auto Field>
-struct Flag;
+struct RadarFlag;
 template <bool Radar::*Field>
-struct Flag<Field>
+struct RadarFlag<Field>
 {
     static bool Read(const RadarWrap& handle)
     {
@@ -54,13 +54,13 @@ std::string RadarType(const RadarWrap&)
 {
     return "Radar";
 }
-std::string GetName(const RadarWrap& handle)
+std::string RadarName(const RadarWrap& handle)
 {
     const Radar* radar = Get(handle);
     return radar ? radar->mName : std::string();
 }
 // Stored as given: scripts compare the names they set.
-void SetName(const RadarWrap& handle, const std::string& name)
+void SetRadarName(const RadarWrap& handle, const std::string& name)
 {
     if (Radar* radar = Get(handle))
         radar->mName = name;
@@ -95,27 +95,27 @@ luabind::scope RegisterRadarClass()
     AddTextForm(radar);
     AddIdentity(radar);
     radar.def("type", &RadarType)
-        .def("GetName", &GetName)
-        .def("SetName", &SetName)
-        .def("SetEnabled", &Call<&R::SetEnabled, void, bool>)
-        .def("GetEnabled", &Flag<&R::mEnabled>::Read)
-        .def("SetUpCone", &Call<&R::SetUpCone, void, const VectorF&, float, float, float>)
-        .def("SetConePoint", &Call<&R::SetConePoint, void, const VectorF&>)
-        .def("SetConeAngle", &Call<&R::SetConeAngle, void, float>)
-        .def("SetConeArc", &Call<&R::SetConeArc, void, float>)
-        .def("SetConeRange", &Call<&R::SetConeRange, void, float>)
-        .def("SetRaysCount", &Call<&R::SetRaysCount, void, int32_t>)
+        .def("GetName", &RadarName)
+        .def("SetName", &SetRadarName)
+        .def("SetEnabled", &CallOnRadar<&R::SetEnabled, void, bool>)
+        .def("GetEnabled", &RadarFlag<&R::mEnabled>::Read)
+        .def("SetUpCone", &CallOnRadar<&R::SetUpCone, void, const VectorF&, float, float, float>)
+        .def("SetConePoint", &CallOnRadar<&R::SetConePoint, void, const VectorF&>)
+        .def("SetConeAngle", &CallOnRadar<&R::SetConeAngle, void, float>)
+        .def("SetConeArc", &CallOnRadar<&R::SetConeArc, void, float>)
+        .def("SetConeRange", &CallOnRadar<&R::SetConeRange, void, float>)
+        .def("SetRaysCount", &CallOnRadar<&R::SetRaysCount, void, int32_t>)
         .def("GetRaysCount", &GetRaysCount)
-        .def("SetUpCheck", &Call<&R::SetUpCheck, void, bool, bool, bool, bool>)
-        .def("GetCheckAssemblies", &Flag<&R::mCheckAssemblies>::Read)
-        .def("SetCheckAssemblies", &Call<&R::SetCheckAssemblies, void, bool>)
-        .def("GetCheckMOs", &Flag<&R::mCheckMOs>::Read)
-        .def("SetCheckMOs", &Call<&R::SetCheckMOs, void, bool>)
-        .def("GetCheckTerrain", &Flag<&R::mCheckTerrain>::Read)
-        .def("SetCheckTerrain", &Call<&R::SetCheckTerrain, void, bool>)
-        .def("GetCheckResources", &Flag<&R::mCheckResources>::Read)
-        .def("SetCheckResources", &Call<&R::SetCheckResources, void, bool>)
-        .def("GetSignalsCount", &Call<&R::GetSignalsCount, int32_t>)
+        .def("SetUpCheck", &CallOnRadar<&R::SetUpCheck, void, bool, bool, bool, bool>)
+        .def("GetCheckAssemblies", &RadarFlag<&R::mCheckAssemblies>::Read)
+        .def("SetCheckAssemblies", &CallOnRadar<&R::SetCheckAssemblies, void, bool>)
+        .def("GetCheckMOs", &RadarFlag<&R::mCheckMOs>::Read)
+        .def("SetCheckMOs", &CallOnRadar<&R::SetCheckMOs, void, bool>)
+        .def("GetCheckTerrain", &RadarFlag<&R::mCheckTerrain>::Read)
+        .def("SetCheckTerrain", &CallOnRadar<&R::SetCheckTerrain, void, bool>)
+        .def("GetCheckResources", &RadarFlag<&R::mCheckResources>::Read)
+        .def("SetCheckResources", &CallOnRadar<&R::SetCheckResources, void, bool>)
+        .def("GetSignalsCount", &CallOnRadar<&R::GetSignalsCount, int32_t>)
         .def("GetSignal", &GetSignal);
     return radar;
 }

@@ -5,6 +5,7 @@
 
 #include "assembly/RadarMan.h"
 #include "script/bind/LuaClasses.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/handles/Handles.h"
 #include "world/Radar.h"
@@ -20,11 +21,6 @@ std::ostream& operator<<(std::ostream& out, const RadarManWrap& handle)
 }
 
 namespace {
-
-luabind::object RadarObject(lua_State* state, const Radar* radar)
-{
-    return radar ? luabind::object(state, HandleOfRadar(radar)) : luabind::object();
-}
 
 std::string RadarManType(const RadarManWrap&)
 {
@@ -50,7 +46,7 @@ luabind::object GetRadarByIndex(const RadarManWrap& handle, int32_t index, lua_S
     const RadarMan* radars = Get(handle);
     return radars ? RadarObject(state, radars->GetRadarByIndex(index)) : luabind::object();
 }
-bool DeleteRadar(const RadarManWrap& handle, const std::string& name)
+bool DeleteManagedRadar(const RadarManWrap& handle, const std::string& name)
 {
     RadarMan* radars = Get(handle);
     return radars && radars->DeleteRadar(name);
@@ -74,7 +70,7 @@ luabind::scope RegisterRadarManClass()
         .def("AddRadar", &AddRadar)
         .def("GetRadar", &GetRadar)
         .def("GetRadarByIndex", &GetRadarByIndex)
-        .def("DeleteRadar", &DeleteRadar)
+        .def("DeleteRadar", &DeleteManagedRadar)
         .def("DeleteRadarByIndex", &DeleteRadarByIndex);
     return radars;
 }

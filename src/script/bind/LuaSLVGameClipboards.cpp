@@ -21,20 +21,20 @@ ClipboardCalls* Clips(SLVGame& game)
 }
 
 template <void (ClipboardCalls::*Method)()>
-void Call(SLVGame& g)
+void CallClipboard(SLVGame& g)
 {
     if (ClipboardCalls* c = Clips(g))
         (c->*Method)();
 }
 template <bool (ClipboardCalls::*Method)()>
-bool Ask(SLVGame& g)
+bool AskClipboard(SLVGame& g)
 {
     ClipboardCalls* c = Clips(g);
     return c && (c->*Method)();
 }
 // A set or list a script passes: nil, or one already gone, counts as none.
 template <typename T, void (ClipboardCalls::*Method)(T*)>
-void With(SLVGame& g, const CheckedRef<T>* ref)
+void WithCopiedRef(SLVGame& g, const CheckedRef<T>* ref)
 {
     T* value = ref ? Get(*ref) : nullptr;
     if (ClipboardCalls* c = Clips(g))
@@ -68,26 +68,26 @@ void AddClipboardMethods(SLVGameClass& game)
 {
     using C = ClipboardCalls;
     using S = SLVConfig;
-    game.def("EdyCopySoundSet", &With<SoundSet, &C::EdyCopySoundSet>)
-        .def("EdyPasteSoundSet", &With<SoundSetMan, &C::EdyPasteSoundSet>)
-        .def("EdyCopySoundSetSaved", &Ask<&C::EdyCopySoundSetSaved>)
-        .def("EdyCopySoundSetList", &With<SoundSetMan, &C::EdyCopySoundSetList>)
-        .def("EdyPasteSoundSetList", &With<SoundSetMan, &C::EdyPasteSoundSetList>)
-        .def("EdyCopySoundSetListSaved", &Ask<&C::EdyCopySoundSetListSaved>)
-        .def("EdyCopySoundSetPitchBW", &With<SoundSet, &C::EdyCopySoundSetPitchBW>)
-        .def("EdyPasteSoundSetPitchBW", &With<SoundSet, &C::EdyPasteSoundSetPitchBW>)
-        .def("EdyPasteSoundSetPitchBWToAll", &Call<&C::EdyPasteSoundSetPitchBWToAll>)
-        .def("EdyCopySoundSetPitchBWSaved", &Ask<&C::EdyCopySoundSetPitchBWSaved>)
-        .def("EdyCopySoundSetVolumeBW", &With<SoundSet, &C::EdyCopySoundSetVolumeBW>)
-        .def("EdyPasteSoundSetVolumeBW", &With<SoundSet, &C::EdyPasteSoundSetVolumeBW>)
-        .def("EdyPasteSoundSetVolumeBWToAll", &Call<&C::EdyPasteSoundSetVolumeBWToAll>)
-        .def("EdyCopySoundSetVolumeBWSaved", &Ask<&C::EdyCopySoundSetVolumeBWSaved>)
-        .def("EdyCopyActivity", &Call<&C::EdyCopyActivity>)
-        .def("EdyPasteActivity", &Call<&C::EdyPasteActivity>)
+    game.def("EdyCopySoundSet", &WithCopiedRef<SoundSet, &C::EdyCopySoundSet>)
+        .def("EdyPasteSoundSet", &WithCopiedRef<SoundSetMan, &C::EdyPasteSoundSet>)
+        .def("EdyCopySoundSetSaved", &AskClipboard<&C::EdyCopySoundSetSaved>)
+        .def("EdyCopySoundSetList", &WithCopiedRef<SoundSetMan, &C::EdyCopySoundSetList>)
+        .def("EdyPasteSoundSetList", &WithCopiedRef<SoundSetMan, &C::EdyPasteSoundSetList>)
+        .def("EdyCopySoundSetListSaved", &AskClipboard<&C::EdyCopySoundSetListSaved>)
+        .def("EdyCopySoundSetPitchBW", &WithCopiedRef<SoundSet, &C::EdyCopySoundSetPitchBW>)
+        .def("EdyPasteSoundSetPitchBW", &WithCopiedRef<SoundSet, &C::EdyPasteSoundSetPitchBW>)
+        .def("EdyPasteSoundSetPitchBWToAll", &CallClipboard<&C::EdyPasteSoundSetPitchBWToAll>)
+        .def("EdyCopySoundSetPitchBWSaved", &AskClipboard<&C::EdyCopySoundSetPitchBWSaved>)
+        .def("EdyCopySoundSetVolumeBW", &WithCopiedRef<SoundSet, &C::EdyCopySoundSetVolumeBW>)
+        .def("EdyPasteSoundSetVolumeBW", &WithCopiedRef<SoundSet, &C::EdyPasteSoundSetVolumeBW>)
+        .def("EdyPasteSoundSetVolumeBWToAll", &CallClipboard<&C::EdyPasteSoundSetVolumeBWToAll>)
+        .def("EdyCopySoundSetVolumeBWSaved", &AskClipboard<&C::EdyCopySoundSetVolumeBWSaved>)
+        .def("EdyCopyActivity", &CallClipboard<&C::EdyCopyActivity>)
+        .def("EdyPasteActivity", &CallClipboard<&C::EdyPasteActivity>)
         .def("EdyCopyBlueprintPoses", &Poses<&C::EdyCopyBlueprintPoses>)
         .def("EdyCopyBlueprintPosesByString", &Poses<&C::EdyCopyBlueprintPosesByString>)
-        .def("EdyPasteBlueprintPoses", &Call<&C::EdyPasteBlueprintPoses>)
-        .def("EdyPasteBlueprintPosesNoOverwrite", &Call<&C::EdyPasteBlueprintPosesNoOverwrite>)
+        .def("EdyPasteBlueprintPoses", &CallClipboard<&C::EdyPasteBlueprintPoses>)
+        .def("EdyPasteBlueprintPosesNoOverwrite", &CallClipboard<&C::EdyPasteBlueprintPosesNoOverwrite>)
         .def("EdySetTOsPlacingRandom", &SetPlacing<bool, &S::mTOsPlacingRandom>)
         .def("EdyGetTOsPlacingRandom", &GetPlacing<bool, &S::mTOsPlacingRandom>)
         .def("EdySetTOsPlacingSizeMin", &SetPlacing<VectorF, &S::mTOsPlacingSizeMin>)

@@ -29,7 +29,7 @@ void SpawnBlueprint(SLVGame& g)
     if (DragDropCalls* c = Calls(g))
         c->SpawnDraggedBlueprint();
 }
-bool SpawnPS(SLVGame& g) { return Calls(g) && Calls(g)->SpawnDraggedPS(); }
+bool SpawnDraggedPS(SLVGame& g) { return Calls(g) && Calls(g)->SpawnDraggedPS(); }
 bool SpawnMaterialPS(SLVGame& g) { return Calls(g) && Calls(g)->SpawnDraggedMaterialPS(); }
 void SpawnScene(SLVGame& g)
 {
@@ -76,7 +76,7 @@ void AddDragDropMethods(SLVGameClass& game)
 {
     game.def("CopyDroppedFilesToLibraries", &CopyDropped)
         .def("SpawnDraggedBlueprint", &SpawnBlueprint)
-        .def("SpawnDraggedPS", &SpawnPS)
+        .def("SpawnDraggedPS", &SpawnDraggedPS)
         .def("SpawnDraggedMaterialPS", &SpawnMaterialPS)
         .def("SpawnDraggedScene", &SpawnScene)
         .def("SpawnDraggedSceneFragment", &SpawnFragment)

@@ -13,8 +13,6 @@ namespace SLV {
 
 namespace {
 
-using Text = const std::string&;
-
 EditModeCalls* Modes(SLVGame& game)
 {
     return game.EditorFrame().ModeCalls();
@@ -64,7 +62,7 @@ void ShowHide(SLVGame& g)
         m->ShowHide(Target);
 }
 template <void (EditModeCalls::*Method)()>
-void Call(SLVGame& g)
+void CallEditMode(SLVGame& g)
 {
     if (EditModeCalls* m = Modes(g))
         (m->*Method)();
@@ -128,16 +126,16 @@ void AddEditModeMethods(SLVGameClass& game)
         .def("ShowHideTextureLibrary", &ShowHide<M::TextureLibrary>)
         .def("ShowHidePSLibrary", &ShowHide<M::PSLibrary>)
         .def("ShowHideSceneLibrary", &ShowHide<M::SceneLibrary>)
-        .def("ShowBlueprint3DVisualisation", &Call<&M::ShowBlueprint3DVisualisation>)
-        .def("SetEditMode", &Call<&M::SetEditMode>)
-        .def("SelectEditWindowNone", &Call<&M::SelectEditWindowNone>)
-        .def("ShowHideJointConstraints", &Call<&M::ShowHideJointConstraints>)
-        .def("ZurOzududaRefresh", &Call<&M::ZurOzududaRefresh>)
-        .def("RequireEdyWindowRefresh", &Call<&M::RequireEdyWindowRefresh>)
+        .def("ShowBlueprint3DVisualisation", &CallEditMode<&M::ShowBlueprint3DVisualisation>)
+        .def("SetEditMode", &CallEditMode<&M::SetEditMode>)
+        .def("SelectEditWindowNone", &CallEditMode<&M::SelectEditWindowNone>)
+        .def("ShowHideJointConstraints", &CallEditMode<&M::ShowHideJointConstraints>)
+        .def("ZurOzududaRefresh", &CallEditMode<&M::ZurOzududaRefresh>)
+        .def("RequireEdyWindowRefresh", &CallEditMode<&M::RequireEdyWindowRefresh>)
         .def("OpenHelpWindow", &OpenHelpWindow)
-        .def("CloseHelpWindow", &Call<&M::CloseHelpWindow>)
+        .def("CloseHelpWindow", &CallEditMode<&M::CloseHelpWindow>)
         .def("GetHelpWindowIsOpen", &GetHelpWindowIsOpen)
-        .def("VideoPlaybackEndedEvent", &Call<&M::VideoPlaybackEndedEvent>)
+        .def("VideoPlaybackEndedEvent", &CallEditMode<&M::VideoPlaybackEndedEvent>)
         .def("UnEscapeString", &Unescape)
         .def("Unescape", &Unescape)
         .def("GetMOSubPlayEnabled", &GetMOSubPlayEnabled)

@@ -12,8 +12,6 @@ namespace SLV {
 
 namespace {
 
-using Text = const std::string&;
-
 LuaConsoleCalls* Console(SLVGame& game)
 {
     return game.EditorFrame().ConsoleCalls();
@@ -34,7 +32,7 @@ void ShowConsole(SLVGame& g)
     if (LuaConsoleCalls* c = Console(g))
         c->ShowLuaConsole();
 }
-void CleanUp(SLVGame& g)
+void CleanUpEditPages(SLVGame& g)
 {
     if (LuaConsoleCalls* c = Console(g))
         c->CleanUpLuaResults();
@@ -80,7 +78,7 @@ void AddEditPageMethods(SLVGameClass& game)
 {
     game.def("AddLuaResultStringToConsole", &AddResult)
         .def("ShowLuaConsole", &ShowConsole)
-        .def("CleanUpLuaResults", &CleanUp)
+        .def("CleanUpLuaResults", &CleanUpEditPages)
         .def("GetLastActionString", &LastAction)
         .def("GetLastLuaEditString", &LastLuaEdit)
         .def("GetLastErrorString", &LastError)

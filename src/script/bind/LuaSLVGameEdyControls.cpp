@@ -15,58 +15,57 @@ namespace SLV {
 
 namespace {
 
-using Id = const std::string&;
-using Text = const std::string&;
+using ControlId = const std::string&;
 
 // Runs f on the editor's control updates; nothing without an editor.
 template <typename F>
-void With(SLVGame& game, F f)
+void WithEdyControls(SLVGame& game, F f)
 {
     if (EdyControlCalls* calls = game.EditorFrame().ControlCalls())
         f(*calls);
 }
 
-void Checkbox(SLVGame& g, Id id, bool on) { With(g, [&](EdyControlCalls& c) { c.EdyUpdateCheckbox(id, on); }); }
-void Radio(SLVGame& g, Id id, int v) { With(g, [&](EdyControlCalls& c) { c.EdyUpdateRadio(id, v); }); }
-void Slider(SLVGame& g, Id id, float v) { With(g, [&](EdyControlCalls& c) { c.EdyUpdateSlider(id, v); }); }
-void Number(SLVGame& g, Id id, float v) { With(g, [&](EdyControlCalls& c) { c.EdyUpdateNumber(id, v); }); }
-void Textbox(SLVGame& g, Id id, Text t) { With(g, [&](EdyControlCalls& c) { c.EdyUpdateTextbox(id, t); }); }
-void Button(SLVGame& g, Id id, Text t) { With(g, [&](EdyControlCalls& c) { c.EdyUpdateButton(id, t); }); }
-void LuaBox(SLVGame& g, Id id, Text t) { With(g, [&](EdyControlCalls& c) { c.EdyUpdateLuaBox(id, t); }); }
-void LuaBoxReadOnly(SLVGame& g, Id id, bool on)
+void Checkbox(SLVGame& g, ControlId id, bool on) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateCheckbox(id, on); }); }
+void Radio(SLVGame& g, ControlId id, int v) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateRadio(id, v); }); }
+void Slider(SLVGame& g, ControlId id, float v) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateSlider(id, v); }); }
+void Number(SLVGame& g, ControlId id, float v) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateNumber(id, v); }); }
+void Textbox(SLVGame& g, ControlId id, Text t) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateTextbox(id, t); }); }
+void Button(SLVGame& g, ControlId id, Text t) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateButton(id, t); }); }
+void LuaBox(SLVGame& g, ControlId id, Text t) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateLuaBox(id, t); }); }
+void LuaBoxReadOnly(SLVGame& g, ControlId id, bool on)
 {
-    With(g, [&](EdyControlCalls& c) { c.EdyUpdateLuaBoxReadOnly(id, on); });
+    WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateLuaBoxReadOnly(id, on); });
 }
-void ListBox(SLVGame& g, Id id, Text items, int selected)
+void ListBox(SLVGame& g, ControlId id, Text items, int selected)
 {
-    With(g, [&](EdyControlCalls& c) { c.EdyUpdateListBox(id, items, selected); });
+    WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateListBox(id, items, selected); });
 }
-void Grid(SLVGame& g, Id id, Text items, int selected)
+void Grid(SLVGame& g, ControlId id, Text items, int selected)
 {
-    With(g, [&](EdyControlCalls& c) { c.EdyUpdateGrid(id, items, selected); });
+    WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateGrid(id, items, selected); });
 }
-void ListBoxColors(SLVGame& g, Id id, Text colors)
+void ListBoxColors(SLVGame& g, ControlId id, Text colors)
 {
-    With(g, [&](EdyControlCalls& c) { c.EdyUpdateListBoxColors(id, colors); });
+    WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateListBoxColors(id, colors); });
 }
-void ColorA(SLVGame& g, Id id, const ColorRGBA& v) { With(g, [&](EdyControlCalls& c) { c.EdyUpdateColor(id, v); }); }
-void Color3(SLVGame& g, Id id, const ColorRGB& v) { With(g, [&](EdyControlCalls& c) { c.EdyUpdateColor(id, v); }); }
-void Texture1(SLVGame& g, Id id, Text name) { With(g, [&](EdyControlCalls& c) { c.EdyUpdateTexture(id, name); }); }
-void TextureCells(SLVGame& g, Id id, Text name, const VectorI& cells)
+void ColorA(SLVGame& g, ControlId id, const ColorRGBA& v) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateColor(id, v); }); }
+void Color3(SLVGame& g, ControlId id, const ColorRGB& v) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateColor(id, v); }); }
+void Texture1(SLVGame& g, ControlId id, Text name) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateTexture(id, name); }); }
+void TextureCells(SLVGame& g, ControlId id, Text name, const VectorI& cells)
 {
-    With(g, [&](EdyControlCalls& c) { c.EdyUpdateTexture(id, name, cells); });
+    WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateTexture(id, name, cells); });
 }
 
 template <typename T>
-void Label(SLVGame& g, Id id, T value)
+void SetControlLabel(SLVGame& g, ControlId id, T value)
 {
-    With(g, [&](EdyControlCalls& c) { c.EdyUpdateLabel(id, value); });
+    WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateLabel(id, value); });
 }
 
 template <const char* Kind>
-void Enabled(SLVGame& g, Id id, bool on)
+void Enabled(SLVGame& g, ControlId id, bool on)
 {
-    With(g, [&](EdyControlCalls& c) { c.EdyUpdateEnabled(Kind, id, on); });
+    WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateEnabled(Kind, id, on); });
 }
 constexpr char CheckboxKind[] = "checkbox";
 constexpr char RadioKind[] = "radio";
@@ -79,12 +78,12 @@ constexpr char ListBoxKind[] = "listbox";
 constexpr char ColorKind[] = "color";
 constexpr char LabelKind[] = "label";
 
-void DropTargetsClear(SLVGame& g) { With(g, [&](EdyControlCalls& c) { c.EdyUpdateDropTargetsClear(); }); }
+void DropTargetsClear(SLVGame& g) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateDropTargetsClear(); }); }
 void DropTargetsAdd(SLVGame& g, Text kind, Text label, Text script, int x1, int y1, int x2, int y2)
 {
-    With(g, [&](EdyControlCalls& c) { c.EdyUpdateDropTargetsAdd(kind, label, script, x1, y1, x2, y2); });
+    WithEdyControls(g, [&](EdyControlCalls& c) { c.EdyUpdateDropTargetsAdd(kind, label, script, x1, y1, x2, y2); });
 }
-void SelectControl(SLVGame& g) { With(g, [&](EdyControlCalls& c) { c.EdySelectControlByZurOzududa(); }); }
+void SelectControl(SLVGame& g) { WithEdyControls(g, [&](EdyControlCalls& c) { c.EdySelectControlByZurOzududa(); }); }
 
 }  // namespace
 
@@ -106,18 +105,18 @@ void AddEdyControlMethods(SLVGameClass& game)
         .def("EdyUpdateColor", &Color3)
         .def("EdyUpdateTexture", &Texture1)
         .def("EdyUpdateTexture", &TextureCells)
-        .def("EdyUpdateLabel", &Label<bool>)
-        .def("EdyUpdateLabel", &Label<const std::string&>)
-        .def("EdyUpdateLabel", &Label<float>)
-        .def("EdyUpdateLabel", &Label<const VectorF&>)
-        .def("EdyUpdateLabel", &Label<const VectorI&>)
-        .def("EdyUpdateLabel", &Label<const ColorRGB&>)
-        .def("EdyUpdateLabel", &Label<const ColorRGBA&>)
-        .def("EdyUpdateLabel", &Label<const ColorRGBAF&>)
-        .def("EdyUpdateLabel", &Label<const IntervalI&>)
-        .def("EdyUpdateLabel", &Label<const IntervalF&>)
-        .def("EdyUpdateLabel", &Label<const RectI&>)
-        .def("EdyUpdateLabel", &Label<const RectF&>)
+        .def("EdyUpdateLabel", &SetControlLabel<bool>)
+        .def("EdyUpdateLabel", &SetControlLabel<const std::string&>)
+        .def("EdyUpdateLabel", &SetControlLabel<float>)
+        .def("EdyUpdateLabel", &SetControlLabel<const VectorF&>)
+        .def("EdyUpdateLabel", &SetControlLabel<const VectorI&>)
+        .def("EdyUpdateLabel", &SetControlLabel<const ColorRGB&>)
+        .def("EdyUpdateLabel", &SetControlLabel<const ColorRGBA&>)
+        .def("EdyUpdateLabel", &SetControlLabel<const ColorRGBAF&>)
+        .def("EdyUpdateLabel", &SetControlLabel<const IntervalI&>)
+        .def("EdyUpdateLabel", &SetControlLabel<const IntervalF&>)
+        .def("EdyUpdateLabel", &SetControlLabel<const RectI&>)
+        .def("EdyUpdateLabel", &SetControlLabel<const RectF&>)
         .def("EdyUpdateCheckboxEnabled", &Enabled<CheckboxKind>)
         .def("EdyUpdateRadioEnabled", &Enabled<RadioKind>)
         .def("EdyUpdateSliderEnabled", &Enabled<SliderKind>)

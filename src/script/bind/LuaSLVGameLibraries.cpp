@@ -18,8 +18,6 @@ namespace SLV {
 
 namespace {
 
-using Text = const std::string&;
-
 LibraryPageCalls* Pages(SLVGame& game)
 {
     return game.EditorFrame().LibraryCalls();
@@ -40,7 +38,7 @@ void Reload(SLVGame& game)
 }
 
 template <ReloadLibrary L>
-void Select(SLVGame& game, Text name)
+void SelectInLibrary(SLVGame& game, Text name)
 {
     if (LibraryPageCalls* pages = Pages(game))
         pages->SelectInLibrary(L, name);
@@ -48,7 +46,7 @@ void Select(SLVGame& game, Text name)
 
 // Deleting reaches the player's files: refused to downloaded items' scripts.
 template <ReloadLibrary L, const char* Method>
-void DeleteSelected(SLVGame& game)
+void DeleteSelectedInLibrary(SLVGame& game)
 {
     if (RefusedToDownloadedScript(game, Method))
         return;
@@ -61,7 +59,7 @@ constexpr char DeleteWorkshopScene[] = "EdyDeleteSelectedWorkshopScene";
 constexpr char DeleteFragment[] = "EdyDeleteSelectedSceneFragment";
 constexpr char DeleteBlueprint[] = "EdyDeleteSelectedBlueprint";
 constexpr char DeleteSceneBP[] = "EdyDeleteSelectedSceneBP";
-constexpr char DeletePS[] = "EdyDeleteSelectedPS";
+constexpr char kDeletePSAction[] = "EdyDeleteSelectedPS";
 constexpr char DeleteMaterialPS[] = "EdyDeleteSelectedMaterialPS";
 
 // The downloaded scenes' page follows the folder changes only.
@@ -103,7 +101,7 @@ void UpdateAudioLib(SLVGame& game)
     if (LibraryPageCalls* pages = Pages(game))
         pages->EdyUpdateAudioLib();
 }
-void SelectSound(SLVGame& game, Text name, bool toggle, bool range)
+void SelectSoundInLibrary(SLVGame& game, Text name, bool toggle, bool range)
 {
     if (LibraryPageCalls* pages = Pages(game))
         pages->EdySelectSound(name, toggle, range);
@@ -169,30 +167,30 @@ void AddLibraryPageMethods(SLVGameClass& game)
         .def("EdyReloadMaterialPSLib", &Reload<LibMaterialPSs>)
         .def("EdyReloadTextureLib", &Reload<LibTextures>)
         .def("EdyReloadAudioLib", &Reload<LibSounds>)
-        .def("EdySelectSceneInLib", &Select<LibScenes>)
-        .def("EdySelectWorkshopSceneInLib", &Select<LibWorkshopScenes>)
-        .def("EdySelectDownloadedSceneInLib", &Select<LibDownloadedScenes>)
-        .def("EdySelectSceneFragmentInLib", &Select<LibSceneFragments>)
-        .def("EdySelectBlueprintInLib", &Select<LibBlueprints>)
-        .def("EdySelectWorkshopBPInLib", &Select<LibWorkshopBPs>)
-        .def("EdySelectDownloadedBPInLib", &Select<LibDownloadedBPs>)
-        .def("EdySelectSceneBPInLib", &Select<LibSceneBPs>)
-        .def("EdySelectPSInLib", &Select<LibPSs>)
-        .def("EdySelectMaterialPSInLib", &Select<LibMaterialPSs>)
-        .def("EdyDeleteSelectedScene", &DeleteSelected<LibScenes, DeleteScene>)
-        .def("EdyDeleteSelectedWorkshopScene", &DeleteSelected<LibWorkshopScenes, DeleteWorkshopScene>)
-        .def("EdyDeleteSelectedSceneFragment", &DeleteSelected<LibSceneFragments, DeleteFragment>)
-        .def("EdyDeleteSelectedBlueprint", &DeleteSelected<LibBlueprints, DeleteBlueprint>)
-        .def("EdyDeleteSelectedSceneBP", &DeleteSelected<LibSceneBPs, DeleteSceneBP>)
-        .def("EdyDeleteSelectedPS", &DeleteSelected<LibPSs, DeletePS>)
-        .def("EdyDeleteSelectedMaterialPS", &DeleteSelected<LibMaterialPSs, DeleteMaterialPS>)
+        .def("EdySelectSceneInLib", &SelectInLibrary<LibScenes>)
+        .def("EdySelectWorkshopSceneInLib", &SelectInLibrary<LibWorkshopScenes>)
+        .def("EdySelectDownloadedSceneInLib", &SelectInLibrary<LibDownloadedScenes>)
+        .def("EdySelectSceneFragmentInLib", &SelectInLibrary<LibSceneFragments>)
+        .def("EdySelectBlueprintInLib", &SelectInLibrary<LibBlueprints>)
+        .def("EdySelectWorkshopBPInLib", &SelectInLibrary<LibWorkshopBPs>)
+        .def("EdySelectDownloadedBPInLib", &SelectInLibrary<LibDownloadedBPs>)
+        .def("EdySelectSceneBPInLib", &SelectInLibrary<LibSceneBPs>)
+        .def("EdySelectPSInLib", &SelectInLibrary<LibPSs>)
+        .def("EdySelectMaterialPSInLib", &SelectInLibrary<LibMaterialPSs>)
+        .def("EdyDeleteSelectedScene", &DeleteSelectedInLibrary<LibScenes, DeleteScene>)
+        .def("EdyDeleteSelectedWorkshopScene", &DeleteSelectedInLibrary<LibWorkshopScenes, DeleteWorkshopScene>)
+        .def("EdyDeleteSelectedSceneFragment", &DeleteSelectedInLibrary<LibSceneFragments, DeleteFragment>)
+        .def("EdyDeleteSelectedBlueprint", &DeleteSelectedInLibrary<LibBlueprints, DeleteBlueprint>)
+        .def("EdyDeleteSelectedSceneBP", &DeleteSelectedInLibrary<LibSceneBPs, DeleteSceneBP>)
+        .def("EdyDeleteSelectedPS", &DeleteSelectedInLibrary<LibPSs, kDeletePSAction>)
+        .def("EdyDeleteSelectedMaterialPS", &DeleteSelectedInLibrary<LibMaterialPSs, DeleteMaterialPS>)
         .def("EdyGetSceneBPLibRoot", &GetSceneBPLibRoot)
         .def("EdyUpdateTextureLib", &UpdateTextureLib)
         .def("EdySelectTexture", &SelectTexture)
         .def("EdySelectTextureDir", &SelectTextureDirInPage)
         .def("SelectTextureDir", &SelectTextureDir)
         .def("EdyUpdateAudioLib", &UpdateAudioLib)
-        .def("EdySelectSound", &SelectSound)
+        .def("EdySelectSound", &SelectSoundInLibrary)
         .def("EdySelectSoundDir", &SelectSoundDirInPage)
         .def("SelectSoundDir", &SelectSoundDir)
         .def("AutoShowAudioLib", &AutoShowAudioLib)

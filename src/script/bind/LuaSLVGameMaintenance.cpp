@@ -15,8 +15,6 @@ namespace SLV {
 
 namespace {
 
-using Text = const std::string&;
-
 // The editor's services; a game without an editor answers neutral values.
 MaintenanceCalls* Services(SLVGame& game)
 {
@@ -47,22 +45,22 @@ void TestFunc(SLVGame& game)
         services->TestFunc();
 }
 
-void ZOrderClear(SLVGame& game)
+void ClearZOrderNames(SLVGame& game)
 {
     if (MaintenanceCalls* services = Services(game))
         services->DefaultZOrderClear();
 }
-void ZOrderAdd(SLVGame& game, Text name)
+void AddZOrderName(SLVGame& game, Text name)
 {
     if (MaintenanceCalls* services = Services(game))
         services->DefaultZOrderAdd(name);
 }
-std::string ZOrderGet(SLVGame& game, int index)
+std::string ZOrderNameAt(SLVGame& game, int index)
 {
     MaintenanceCalls* services = Services(game);
     return services ? services->DefaultZOrderGet(index) : std::string();
 }
-int ZOrderGetCount(SLVGame& game)
+int ZOrderNameCount(SLVGame& game)
 {
     MaintenanceCalls* services = Services(game);
     return services ? services->DefaultZOrderGetCount() : 0;
@@ -130,10 +128,10 @@ void AddMaintenanceMethods(SLVGameClass& game)
 {
     game.def("OpenFileFolderShell", &OpenFileFolderShell)
         .def("TestFunc", &TestFunc)
-        .def("DefaultZOrderClear", &ZOrderClear)
-        .def("DefaultZOrderAdd", &ZOrderAdd)
-        .def("DefaultZOrderGet", &ZOrderGet)
-        .def("DefaultZOrderGetCount", &ZOrderGetCount)
+        .def("DefaultZOrderClear", &ClearZOrderNames)
+        .def("DefaultZOrderAdd", &AddZOrderName)
+        .def("DefaultZOrderGet", &ZOrderNameAt)
+        .def("DefaultZOrderGetCount", &ZOrderNameCount)
         .def("ExportAllBlueprints", &ExportAll)
         .def("ResaveAllBlueprints", &ResaveAll)
         .def("GetClosingAppString", &GetClosingText)

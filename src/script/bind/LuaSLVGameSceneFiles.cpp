@@ -16,7 +16,7 @@ namespace {
 
 GameSceneFiles& Files(SLVGame& game) { return *game.mSceneFiles; }
 
-std::string SelectedIn(const FileLibrary* library) { return library ? library->GetSelectedName() : std::string(); }
+std::string SelectedNameIn(const FileLibrary* library) { return library ? library->GetSelectedName() : std::string(); }
 
 void LoadSceneNamed(SLVGame& game, const std::string& name) { Files(game).RequestLoad(name); }
 void LoadSceneLast(SLVGame& game) { Files(game).RequestLoad(std::string()); }
@@ -86,10 +86,10 @@ void CreateTexture(SLVGame& game) { Files(game).CreateTextureFromSelectedTOs(); 
 void SetCreateTextureScale(SLVGame& game, float scale) { game.mCreateTextureScale = scale; }
 float GetCreateTextureScale(SLVGame& game) { return game.mCreateTextureScale; }
 
-std::string GetSceneNameSelectedInLib(SLVGame&) { return SelectedIn(gSceneLib); }
-std::string GetBPNameSelectedInLib(SLVGame&) { return SelectedIn(gBlueprintLib); }
-std::string GetPSNameSelectedInLib(SLVGame&) { return SelectedIn(gPSLib); }
-std::string GetMatPSNameSelectedInLib(SLVGame&) { return SelectedIn(gMaterialPSLib); }
+std::string GetSceneNameSelectedInLib(SLVGame&) { return SelectedNameIn(gSceneLib); }
+std::string GetBPNameSelectedInLib(SLVGame&) { return SelectedNameIn(gBlueprintLib); }
+std::string GetPSNameSelectedInLib(SLVGame&) { return SelectedNameIn(gPSLib); }
+std::string GetMatPSNameSelectedInLib(SLVGame&) { return SelectedNameIn(gMaterialPSLib); }
 
 bool GetActivityEditEnabled(SLVGame& game) { return Files(game).GetActivityEditEnabled(); }
 void SetActivityEditEnabled(SLVGame& game, bool on) { Files(game).SetActivityEditEnabled(on); }

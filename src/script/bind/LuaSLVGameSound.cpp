@@ -16,7 +16,7 @@ namespace SLV {
 namespace {
 
 // A set already gone (or nil) plays nothing.
-void PlaySoundPreview(SLVGame& game, const CheckedRef<SoundSet>* set)
+void PreviewSoundSet(SLVGame& game, const CheckedRef<SoundSet>* set)
 {
     if (SoundSet* s = set ? Get(*set) : nullptr)
         game.mSoundPreviews->PlaySoundPreview(s);
@@ -53,7 +53,7 @@ void SetAutoPlayNextSong(SLVGame& game, bool on) { game.mMusic->mAutoPlayNextSon
 
 void AddSoundMethods(SLVGameClass& game)
 {
-    game.def("PlaySoundPreview", &PlaySoundPreview)
+    game.def("PlaySoundPreview", &PreviewSoundSet)
         .def("PlaySoundPreviewSel", &PlaySoundPreviewSel)
         .def("PlaySoundFilePreview", &PlaySoundFilePreview)
         .def("GetFXVolume", &GetFXVolume)

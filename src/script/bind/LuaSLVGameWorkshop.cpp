@@ -26,7 +26,7 @@ constexpr int32_t SC = FileTypeScene;
 // Null without a Steam service; its methods answer for Steam not running.
 WorkshopPublisher* Publisher() { return gSteamService ? &gSteamService->Publisher() : nullptr; }
 
-std::u16string Selected(int32_t type) { return WorkshopPublisher::SelectedFilePath(type); }
+std::u16string SelectedPublishPath(int32_t type) { return WorkshopPublisher::SelectedFilePath(type); }
 
 // The selected file name of a library by the page's library number.
 std::string SelectedName(int32_t type, int library)
@@ -74,40 +74,40 @@ void SetSceneCurated(SLVGame&, bool on)
 bool CreateItemBP(SLVGame& game, bool curated)
 {
     return !RefusedToDownloadedScript(game, "WorkshopCreateItemBP") && Publisher() &&
-           Publisher()->WorkshopCreateItem(Selected(BP), BP, curated, Publisher()->mBPCreateVisibility,
+           Publisher()->WorkshopCreateItem(SelectedPublishPath(BP), BP, curated, Publisher()->mBPCreateVisibility,
                                            game.mMachineKey);
 }
 bool CreateItemScene(SLVGame& game, bool curated)
 {
     return !RefusedToDownloadedScript(game, "WorkshopCreateItemScene") && Publisher() &&
-           Publisher()->WorkshopCreateItem(Selected(SC), SC, curated, Publisher()->mSceneCreateVisibility,
+           Publisher()->WorkshopCreateItem(SelectedPublishPath(SC), SC, curated, Publisher()->mSceneCreateVisibility,
                                            game.mMachineKey);
 }
 bool UpdateItemBP(SLVGame& game)
 {
     return !RefusedToDownloadedScript(game, "WorkshopUpdateItemBP") && Publisher() &&
-           Publisher()->WorkshopUpdateItem(Selected(BP), BP, game.mMachineKey);
+           Publisher()->WorkshopUpdateItem(SelectedPublishPath(BP), BP, game.mMachineKey);
 }
 bool UpdateItemScene(SLVGame& game)
 {
     return !RefusedToDownloadedScript(game, "WorkshopUpdateItemScene") && Publisher() &&
-           Publisher()->WorkshopUpdateItem(Selected(SC), SC, game.mMachineKey);
+           Publisher()->WorkshopUpdateItem(SelectedPublishPath(SC), SC, game.mMachineKey);
 }
 bool CanCreateBP(SLVGame& game)
 {
-    return Publisher() && Publisher()->WorkshopGetCanCreateItem(Selected(BP), BP, game.mMachineKey);
+    return Publisher() && Publisher()->WorkshopGetCanCreateItem(SelectedPublishPath(BP), BP, game.mMachineKey);
 }
 bool CanCreateScene(SLVGame& game)
 {
-    return Publisher() && Publisher()->WorkshopGetCanCreateItem(Selected(SC), SC, game.mMachineKey);
+    return Publisher() && Publisher()->WorkshopGetCanCreateItem(SelectedPublishPath(SC), SC, game.mMachineKey);
 }
 bool CanUpdateBP(SLVGame& game)
 {
-    return Publisher() && Publisher()->WorkshopGetCanUpdateItem(Selected(BP), BP, game.mMachineKey);
+    return Publisher() && Publisher()->WorkshopGetCanUpdateItem(SelectedPublishPath(BP), BP, game.mMachineKey);
 }
 bool CanUpdateScene(SLVGame& game)
 {
-    return Publisher() && Publisher()->WorkshopGetCanUpdateItem(Selected(SC), SC, game.mMachineKey);
+    return Publisher() && Publisher()->WorkshopGetCanUpdateItem(SelectedPublishPath(SC), SC, game.mMachineKey);
 }
 bool CanShowBP(SLVGame&, int library)
 {
@@ -129,12 +129,12 @@ void ShowSceneInOverlay(SLVGame& game, int library)
 }
 std::string GetItemBPState(SLVGame& game)
 {
-    return Publisher() ? Publisher()->WorkshopGetItemState(Selected(BP), BP, game.mMachineKey, game.mClock.mLastTimeMs)
+    return Publisher() ? Publisher()->WorkshopGetItemState(SelectedPublishPath(BP), BP, game.mMachineKey, game.mClock.mLastTimeMs)
                        : std::string();
 }
 std::string GetItemSceneState(SLVGame& game)
 {
-    return Publisher() ? Publisher()->WorkshopGetItemState(Selected(SC), SC, game.mMachineKey, game.mClock.mLastTimeMs)
+    return Publisher() ? Publisher()->WorkshopGetItemState(SelectedPublishPath(SC), SC, game.mMachineKey, game.mClock.mLastTimeMs)
                        : std::string();
 }
 // Publishing opens the upload pages: refused to downloaded items' scripts.

@@ -20,11 +20,8 @@ namespace {
 
 using luabind::object;
 
-constexpr int32_t BP = FileTypeBlueprint;
-constexpr int32_t SC = FileTypeScene;
-
 WorkshopScriptItems Items() { return WorkshopScriptItems(gSteamService); }
-uint64_t Id(double number) { return WorkshopScriptItems::IdFromNumber(number); }
+uint64_t ItemId(double number) { return WorkshopScriptItems::IdFromNumber(number); }
 
 object ItemTables(lua_State* state, const std::vector<WorkshopItem*>& items)
 {
@@ -39,7 +36,7 @@ object Names(lua_State* state, const std::vector<std::string>& names)
     return StringTable(state, names);
 }
 
-object Random(lua_State* state, int32_t type, int count, float score, const std::string& a, const std::string& b,
+object RandomItems(lua_State* state, int32_t type, int count, float score, const std::string& a, const std::string& b,
               const std::string& c)
 {
     const std::string tags[3] = {a, b, c};
@@ -58,22 +55,22 @@ object Recent(lua_State* state, int32_t type, int count, float score, const std:
 object BPsRandom(SLVGame&, int n, float s, const std::string& a, const std::string& b, const std::string& c,
                  lua_State* state)
 {
-    return Random(state, BP, n, s, a, b, c);
+    return RandomItems(state, FileTypeBlueprint, n, s, a, b, c);
 }
 object ScenesRandom(SLVGame&, int n, float s, const std::string& a, const std::string& b, const std::string& c,
                     lua_State* state)
 {
-    return Random(state, SC, n, s, a, b, c);
+    return RandomItems(state, FileTypeScene, n, s, a, b, c);
 }
 object BPsRecent(SLVGame&, int n, float s, const std::string& a, const std::string& b, const std::string& c,
                  lua_State* state)
 {
-    return Recent(state, BP, n, s, a, b, c);
+    return Recent(state, FileTypeBlueprint, n, s, a, b, c);
 }
 object ScenesRecent(SLVGame&, int n, float s, const std::string& a, const std::string& b, const std::string& c,
                     lua_State* state)
 {
-    return Recent(state, SC, n, s, a, b, c);
+    return Recent(state, FileTypeScene, n, s, a, b, c);
 }
 
 object DownloadedNames(lua_State* state, int32_t type, const std::string& a, const std::string& b)
@@ -88,39 +85,39 @@ object SubscribedNames(lua_State* state, int32_t type, const std::string& a, con
 }
 object DownloadedBPs(SLVGame&, const std::string& a, const std::string& b, lua_State* state)
 {
-    return DownloadedNames(state, BP, a, b);
+    return DownloadedNames(state, FileTypeBlueprint, a, b);
 }
 object DownloadedScenes(SLVGame&, const std::string& a, const std::string& b, lua_State* state)
 {
-    return DownloadedNames(state, SC, a, b);
+    return DownloadedNames(state, FileTypeScene, a, b);
 }
 object SubscribedBPs(SLVGame&, const std::string& a, const std::string& b, lua_State* state)
 {
-    return SubscribedNames(state, BP, a, b);
+    return SubscribedNames(state, FileTypeBlueprint, a, b);
 }
 object SubscribedScenes(SLVGame&, const std::string& a, const std::string& b, lua_State* state)
 {
-    return SubscribedNames(state, SC, a, b);
+    return SubscribedNames(state, FileTypeScene, a, b);
 }
 object BPInfo(SLVGame&, const std::string& name, lua_State* state)
 {
-    return MakeWorkshopItemTable(state, gSteamService ? gSteamService->FindHolderByName(name, BP) : nullptr);
+    return MakeWorkshopItemTable(state, gSteamService ? gSteamService->FindHolderByName(name, FileTypeBlueprint) : nullptr);
 }
 object SceneInfo(SLVGame&, const std::string& name, lua_State* state)
 {
-    return MakeWorkshopItemTable(state, gSteamService ? gSteamService->FindHolderByName(name, SC) : nullptr);
+    return MakeWorkshopItemTable(state, gSteamService ? gSteamService->FindHolderByName(name, FileTypeScene) : nullptr);
 }
 
 // Thumbnails are not fetched: false for every id.
 bool DownloadThumbnail(SLVGame&, double) { return false; }
-std::string Download(SLVGame&, double id) { return Items().DownloadWorkshopItem(Id(id)); }
-float Progress(SLVGame&, double id) { return Items().GetDownloadProgress(Id(id)); }
-void Subscribe(SLVGame&, double id) { Items().SubscribeToItem(Id(id)); }
-void Unsubscribe(SLVGame&, double id) { Items().UnsubscribeItem(Id(id)); }
-bool Subscribed(SLVGame&, double id) { return Items().GetSubscribedToWorkshopItem(Id(id)); }
-void UpVote(SLVGame&, double id) { Items().VoteWorkshopItem(Id(id), true); }
-void DownVote(SLVGame&, double id) { Items().VoteWorkshopItem(Id(id), false); }
-int Rated(SLVGame&, double id) { return Items().GetRatedWorkshopItem(Id(id)); }
+std::string Download(SLVGame&, double id) { return Items().DownloadWorkshopItem(ItemId(id)); }
+float Progress(SLVGame&, double id) { return Items().GetDownloadProgress(ItemId(id)); }
+void Subscribe(SLVGame&, double id) { Items().SubscribeToItem(ItemId(id)); }
+void Unsubscribe(SLVGame&, double id) { Items().UnsubscribeItem(ItemId(id)); }
+bool IsSubscribed(SLVGame&, double id) { return Items().GetSubscribedToWorkshopItem(ItemId(id)); }
+void UpVote(SLVGame&, double id) { Items().VoteWorkshopItem(ItemId(id), true); }
+void DownVote(SLVGame&, double id) { Items().VoteWorkshopItem(ItemId(id), false); }
+int Rated(SLVGame&, double id) { return Items().GetRatedWorkshopItem(ItemId(id)); }
 
 bool IsAutoDownloadedBP(SLVGame&, const std::string& name)
 {
@@ -134,12 +131,12 @@ bool IsLibraryBP(SLVGame&, const std::string& name) { return WorkshopScriptItems
 void DeleteDownloadedBP(SLVGame& game, const std::string& name)
 {
     if (!RefusedToDownloadedScript(game, "DeleteDownloadedBP"))
-        Items().DeleteDownloaded(BP, name);
+        Items().DeleteDownloaded(FileTypeBlueprint, name);
 }
 void DeleteDownloadedScene(SLVGame& game, const std::string& name)
 {
     if (!RefusedToDownloadedScript(game, "DeleteDownloadedScene"))
-        Items().DeleteDownloaded(SC, name);
+        Items().DeleteDownloaded(FileTypeScene, name);
 }
 void HTTPPost(SLVGame& game, const std::string& url)
 {
@@ -166,7 +163,7 @@ void AddWorkshopQueryMethods(SLVGameClass& game)
         .def("GetDownloadProgress", &Progress)
         .def("SubscribeToItem", &Subscribe)
         .def("UnsubscribeItem", &Unsubscribe)
-        .def("GetSubscribedToWorkshopItem", &Subscribed)
+        .def("GetSubscribedToWorkshopItem", &IsSubscribed)
         .def("UpVoteWorkshopItem", &UpVote)
         .def("DownVoteWorkshopItem", &DownVote)
         .def("GetRatedWorkshopItem", &Rated)

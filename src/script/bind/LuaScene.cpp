@@ -3,12 +3,14 @@
 #include "persistence/SceneFileIO.h"
 #include "script/bind/CurrentScene.h"
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
 #include "assembly/Blueprint.h"
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
+#include "foundation/SLVLogger.h"
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneQueries.h"
@@ -33,6 +35,16 @@ namespace SLV {
 
 Scene* SceneWrap::GetScene() { return CurrentScene::Get(); }
 
+float Finite(float value, const char* method)
+{
+    if (std::isfinite(value))
+        return value;
+    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
+    return 0.0f;
+}
+
+VectorF Finite(const VectorF& v, const char* method) { return VectorF(Finite(v.mX, method), Finite(v.mY, method)); }
+
 std::ostream& operator<<(std::ostream& out, const SceneWrap&)
 {
     if (const Scene* scene = SceneWrap::GetScene())
@@ -43,56 +55,49 @@ std::ostream& operator<<(std::ostream& out, const SceneWrap&)
 namespace {
 
 // The script's value of a Sound, or nil.
-luabind::object Wrap(lua_State* state, Sound* sound)
-{
-    if (!sound)
-        return luabind::object();
-    return luabind::object(state, SoundWrap{sound->mSerial});
-}
-
 luabind::object PlayAmbience(const SceneWrap&, const std::string& name, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->Sounds().PlayAmbientSound(name) : nullptr);
+    return SoundObject(state, scene ? scene->Sounds().PlayAmbientSound(name) : nullptr);
 }
 luabind::object PlaySoundAt(const SceneWrap&, const std::string& name, const VectorF& position, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->Sounds().PlaySoundAt(name, position) : nullptr);
+    return SoundObject(state, scene ? scene->Sounds().PlaySoundAt(name, position) : nullptr);
 }
-luabind::object PlaySoundPitched(const SceneWrap&, const std::string& name, const VectorF& position, float pitch,
+luabind::object PlaySceneSoundPitched(const SceneWrap&, const std::string& name, const VectorF& position, float pitch,
                                  lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->Sounds().PlaySoundAt(name, position, pitch) : nullptr);
+    return SoundObject(state, scene ? scene->Sounds().PlaySoundAt(name, position, pitch) : nullptr);
 }
-luabind::object PlaySoundLoop(const SceneWrap&, const std::string& name, const VectorF& position, lua_State* state)
+luabind::object PlaySceneSoundLoop(const SceneWrap&, const std::string& name, const VectorF& position, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->Sounds().PlaySoundLoopAt(name, position) : nullptr);
+    return SoundObject(state, scene ? scene->Sounds().PlaySoundLoopAt(name, position) : nullptr);
 }
 luabind::object PlayAmbientLoop(const SceneWrap&, const std::string& name, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->Sounds().PlayAmbientSoundLoop(name, 2.0f, 2.0f) : nullptr);
+    return SoundObject(state, scene ? scene->Sounds().PlayAmbientSoundLoop(name, 2.0f, 2.0f) : nullptr);
 }
 luabind::object PlayAmbientLoopFaded(const SceneWrap&, const std::string& name, float fadeIn, float fadeOut,
                                      lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? scene->Sounds().PlayAmbientSoundLoop(name, fadeIn, fadeOut) : nullptr);
+    return SoundObject(state, scene ? scene->Sounds().PlayAmbientSoundLoop(name, fadeIn, fadeOut) : nullptr);
 }
 
 // The calls that take only a name.
 template <Sound* (SceneSounds::*Play)(const std::string&)>
-luabind::object PlayNamed(const SceneWrap&, const std::string& name, lua_State* state)
+luabind::object PlayAmbientSound(const SceneWrap&, const std::string& name, lua_State* state)
 {
     Scene* scene = SceneWrap::GetScene();
-    return Wrap(state, scene ? (scene->Sounds().*Play)(name) : nullptr);
+    return SoundObject(state, scene ? (scene->Sounds().*Play)(name) : nullptr);
 }
 
 // True also for a sound that had already ended: it is not playing either way.
-bool StopSoundLoop(const SceneWrap&, const SoundWrap& sound)
+bool StopSceneSoundLoop(const SceneWrap&, const SoundWrap& sound)
 {
     if (!SceneWrap::GetScene())
         return false;
@@ -139,17 +144,17 @@ void AddSceneOwnMethods(SceneClass& scene, SceneFamily family)
     case SceneFamily::Sounds:
         scene.def("PlaySound", &PlayAmbience)
             .def("PlaySound", &PlaySoundAt)
-            .def("PlaySound", &PlaySoundPitched)
-            .def("PlaySoundLoop", &PlaySoundLoop)
-            .def("PlaySoundUI", &PlayNamed<&SceneSounds::PlaySoundUI>)
-            .def("PlayAmbientSound", &PlayNamed<&SceneSounds::PlayAmbientSound>)
+            .def("PlaySound", &PlaySceneSoundPitched)
+            .def("PlaySoundLoop", &PlaySceneSoundLoop)
+            .def("PlaySoundUI", &PlayAmbientSound<&SceneSounds::PlaySoundUI>)
+            .def("PlayAmbientSound", &PlayAmbientSound<&SceneSounds::PlayAmbientSound>)
             .def("PlayAmbientSoundLoop", &PlayAmbientLoop)
             .def("PlayAmbientSoundLoop", &PlayAmbientLoopFaded)
-            .def("PlayVoiceSound", &PlayNamed<&SceneSounds::PlayVoiceSound>)
-            .def("PlayVoiceSoundBG", &PlayNamed<&SceneSounds::PlayVoiceSoundBG>)
-            .def("StopSoundLoop", &StopSoundLoop)
+            .def("PlayVoiceSound", &PlayAmbientSound<&SceneSounds::PlayVoiceSound>)
+            .def("PlayVoiceSoundBG", &PlayAmbientSound<&SceneSounds::PlayVoiceSoundBG>)
+            .def("StopSoundLoop", &StopSceneSoundLoop)
             .def("StopSound", &StopSound)
-            .def("PlaySoundPreview", &PlayNamed<&SceneSounds::PlaySoundPreview>);
+            .def("PlaySoundPreview", &PlayAmbientSound<&SceneSounds::PlaySoundPreview>);
         break;
     default:
         break;

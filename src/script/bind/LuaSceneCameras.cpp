@@ -21,13 +21,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current()
-{
-    return SceneWrap::GetScene();
-}
-
 void SetUseCamera(W, bool on)
 {
     if (Scene* s = Current())
@@ -90,12 +83,12 @@ VectorF AddRotated(W, const VectorF& v, const VectorF& point)
     Scene* s = Current();
     return s ? s->Fields().AddRotatedByGravity(point, v) : VectorF();
 }
-float RotateAngle(W, float angle, const VectorF& point)
+float GravityRotatedAngle(W, float angle, const VectorF& point)
 {
     Scene* s = Current();
     return s ? s->Fields().RotateAngleForGravity(angle, point) : 0.0f;
 }
-float UnRotateAngle(W, float angle, const VectorF& point)
+float GravityUnrotatedAngle(W, float angle, const VectorF& point)
 {
     Scene* s = Current();
     return s ? s->Fields().UnRotateAngleForGravity(angle, point) : 0.0f;
@@ -172,8 +165,8 @@ void RegisterSceneCameras(SceneClass& c)
         .def("RotateVectorForGravityPrecise", &RotateVector)
         .def("UnRotateVectorForGravity", &UnRotateVector)
         .def("AddRotatedByGravity", &AddRotated)
-        .def("RotateAngleForGravity", &RotateAngle)
-        .def("UnRotateAngleForGravity", &UnRotateAngle);
+        .def("RotateAngleForGravity", &GravityRotatedAngle)
+        .def("UnRotateAngleForGravity", &GravityUnrotatedAngle);
 }
 
 void AddSceneRawMethods(lua_State* state)

@@ -17,10 +17,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 DayLightAnim* Anim()
 {
     Scene* s = Current();

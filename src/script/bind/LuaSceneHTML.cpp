@@ -34,12 +34,10 @@ LuaKeptFunction Keep(const object& function)
     return kept;
 }
 
-const ColorRGBA White(255, 255, 255, 255);
-
-void Write(const SceneWrap&, const std::string& text, const VectorF& at, bool centred)
+void WriteScreenText(const SceneWrap&, const std::string& text, const VectorF& at, bool centred)
 {
     if (SceneHTMLElements* e = Elements())
-        e->WriteToScreen(text, at, centred, White, 18.0f, true);
+        e->WriteToScreen(text, at, centred, OpaqueWhite, 18.0f, true);
 }
 void WriteColored(const SceneWrap&, const std::string& text, const VectorF& at, bool centred, const ColorRGBA& color)
 {
@@ -55,7 +53,7 @@ void WriteSized(const SceneWrap&, const std::string& text, const VectorF& at, bo
 void WriteRel(const SceneWrap&, const std::string& text, const VectorF& relative)
 {
     if (SceneHTMLElements* e = Elements())
-        e->WriteToScreenRel(text, relative, VectorF(), false, White, 18.0f);
+        e->WriteToScreenRel(text, relative, VectorF(), false, OpaqueWhite, 18.0f);
 }
 // The second colour is accepted and not used.
 void WriteRelStyled(const SceneWrap&, const std::string& text, const VectorF& relative, bool centred,
@@ -74,13 +72,13 @@ void WriteRelOffset(const SceneWrap&, const std::string& text, const VectorF& re
 void WriteAt(const SceneWrap&, const std::string& text, const VectorF& world)
 {
     if (SceneHTMLElements* e = Elements())
-        e->WriteToScreenByWorldPos(text, world, VectorF(), false, White, 18.0f);
+        e->WriteToScreenByWorldPos(text, world, VectorF(), false, OpaqueWhite, 18.0f);
 }
 void WriteAtOffset(const SceneWrap&, const std::string& text, const VectorF& world, const VectorF& offset,
                    bool centred)
 {
     if (SceneHTMLElements* e = Elements())
-        e->WriteToScreenByWorldPos(text, world, offset, centred, White, 18.0f);
+        e->WriteToScreenByWorldPos(text, world, offset, centred, OpaqueWhite, 18.0f);
 }
 void WriteAtColored(const SceneWrap&, const std::string& text, const VectorF& world, const VectorF& offset,
                     bool centred, const ColorRGBA& color)
@@ -170,7 +168,7 @@ void ClearElements(const SceneWrap&)
 
 void AddSceneHTMLMethods(SceneClass& scene)
 {
-    scene.def("WriteToScreen", &Write)
+    scene.def("WriteToScreen", &WriteScreenText)
         .def("WriteToScreen", &WriteColored)
         .def("WriteToScreen", &WriteSized)
         .def("WriteToScreenByWorldPos", &WriteAt)

@@ -15,17 +15,12 @@ namespace SLV {
 
 namespace {
 
-Scene* Current()
-{
-    return SceneWrap::GetScene();
-}
-
-std::string GetName(const SceneWrap&)
+std::string SceneName(const SceneWrap&)
 {
     Scene* s = Current();
     return s ? s->mName : std::string();
 }
-void SetName(const SceneWrap&, const std::string& name)
+void SetSceneName(const SceneWrap&, const std::string& name)
 {
     if (Scene* s = Current())
         s->Identity().SetName(name);
@@ -51,17 +46,17 @@ void SetGoal(const SceneWrap&, const std::string& text)
         s->Identity().SetGoal(text);
 }
 
-bool HasTag(const SceneWrap&, const std::string& tag)
+bool SceneHasTag(const SceneWrap&, const std::string& tag)
 {
     Scene* s = Current();
     return s && s->Identity().HasTag(tag);
 }
-bool HasTags(const SceneWrap&, const std::string& a, const std::string& b)
+bool SceneHasTags(const SceneWrap&, const std::string& a, const std::string& b)
 {
     Scene* s = Current();
     return s && s->Identity().HasTags(a, b);
 }
-bool AddTag(const SceneWrap&, const std::string& tag)
+bool AddSceneTag(const SceneWrap&, const std::string& tag)
 {
     Scene* s = Current();
     return s && s->Identity().AddTag(tag);
@@ -76,7 +71,7 @@ void RemoveTagAt(StringArray& tags, int index)
     if (follow)
         tags.selected = tags.count - 1;
 }
-bool RemoveTag(const SceneWrap&, const std::string& tag)
+bool RemoveSceneTag(const SceneWrap&, const std::string& tag)
 {
     Scene* s = Current();
     if (!s || tag.empty())
@@ -87,39 +82,39 @@ bool RemoveTag(const SceneWrap&, const std::string& tag)
     RemoveTagAt(s->Identity().mTags, index);
     return true;
 }
-void RemoveAllTags(const SceneWrap&)
+void RemoveAllSceneTags(const SceneWrap&)
 {
     if (Scene* s = Current())
         s->Identity().mTags.SetSize(0, s->Identity().mTags.capacity);
 }
-std::string GetTagsListArray(const SceneWrap&)
+std::string SceneTagsListArray(const SceneWrap&)
 {
     Scene* s = Current();
     return s ? StringArrayToJsArray(s->Identity().mTags) : std::string();
 }
-void TagsSelect(const SceneWrap&, int index)
+void SelectTag(const SceneWrap&, int index)
 {
     if (Scene* s = Current())
         s->Identity().mTags.selected = index >= 0 && index < s->Identity().mTags.count ? index : -1;
 }
-int TagsGetSelectedIndex(const SceneWrap&)
+int SelectedTagIndex(const SceneWrap&)
 {
     Scene* s = Current();
     return s ? s->Identity().mTags.selected : 0;
 }
-void TagsDeleteSelected(const SceneWrap&)
+void DeleteSelectedTag(const SceneWrap&)
 {
     Scene* s = Current();
     if (s && s->Identity().mTags.selected >= 0 && s->Identity().mTags.selected < s->Identity().mTags.count)
         RemoveTagAt(s->Identity().mTags, s->Identity().mTags.selected);
 }
 
-std::string GetUserListArray(const SceneWrap&)
+std::string UserListArray(const SceneWrap&)
 {
     Scene* s = Current();
     return s ? s->Identity().GetAuthorsText() : std::string();
 }
-std::string GetCurrentUserInfo(const SceneWrap&)
+std::string CurrentUserInfo(const SceneWrap&)
 {
     Scene* s = Current();
     return s ? s->Identity().GetCurrentAuthorText() : std::string();
@@ -142,7 +137,7 @@ luabind::object GetTags(const SceneWrap&, lua_State* state)
 }
 
 template <void (*Take)(StringArray&)>
-luabind::object UserScenes(const SceneWrap&, lua_State* state)
+luabind::object UserSceneTable(const SceneWrap&, lua_State* state)
 {
     StringArray names;
     if (Current())
@@ -185,18 +180,18 @@ void AddSceneIdentityMethods(SceneClass& scene, SceneFamily family)
     switch (family)
     {
     case SceneFamily::Identity:
-        scene.def("GetName", &GetName)
-            .def("SetName", &SetName)
+        scene.def("GetName", &SceneName)
+            .def("SetName", &SetSceneName)
             .def("GetTags", &GetTags)
-            .def("HasTag", &HasTag)
-            .def("HasTags", &HasTags)
-            .def("AddTag", &AddTag)
-            .def("RemoveTag", &RemoveTag)
-            .def("RemoveAllTags", &RemoveAllTags)
-            .def("GetTagsListArray", &GetTagsListArray)
-            .def("TagsSelect", &TagsSelect)
-            .def("TagsGetSelectedIndex", &TagsGetSelectedIndex)
-            .def("TagsDeleteSelected", &TagsDeleteSelected)
+            .def("HasTag", &SceneHasTag)
+            .def("HasTags", &SceneHasTags)
+            .def("AddTag", &AddSceneTag)
+            .def("RemoveTag", &RemoveSceneTag)
+            .def("RemoveAllTags", &RemoveAllSceneTags)
+            .def("GetTagsListArray", &SceneTagsListArray)
+            .def("TagsSelect", &SelectTag)
+            .def("TagsGetSelectedIndex", &SelectedTagIndex)
+            .def("TagsDeleteSelected", &DeleteSelectedTag)
             .def("GetDescriptionString", &GetDescription)
             .def("SetDescriptionString", &SetDescription)
             .def("GetGoalString", &GetGoal)
@@ -204,8 +199,8 @@ void AddSceneIdentityMethods(SceneClass& scene, SceneFamily family)
             .def("GetDrawOptions", &GetDrawOptions);
         break;
     case SceneFamily::SceneState:
-        scene.def("GetUserListArray", &GetUserListArray)
-            .def("GetCurrentUserInfo", &GetCurrentUserInfo);
+        scene.def("GetUserListArray", &UserListArray)
+            .def("GetCurrentUserInfo", &CurrentUserInfo);
         break;
     case SceneFamily::SelectedPS:
         scene.def("SaveSelectedPSToPSLib", &SaveSelectedPSToPSLib);
@@ -214,10 +209,10 @@ void AddSceneIdentityMethods(SceneClass& scene, SceneFamily family)
         scene.def("GetLightSelectedInfo", &GetLightSelectedInfo);
         break;
     case SceneFamily::UserScenes:
-        scene.def("GetAllUserScenes", &UserScenes<&TakeAllUserScenes>)
-            .def("GetAddedUserScenes", &UserScenes<&TakeAddedUserScenes>)
-            .def("GetRemovedUserScenes", &UserScenes<&TakeRemovedUserScenes>)
-            .def("GetUpdatedUserScenes", &UserScenes<&TakeUpdatedUserScenes>)
+        scene.def("GetAllUserScenes", &UserSceneTable<&TakeAllUserScenes>)
+            .def("GetAddedUserScenes", &UserSceneTable<&TakeAddedUserScenes>)
+            .def("GetRemovedUserScenes", &UserSceneTable<&TakeRemovedUserScenes>)
+            .def("GetUpdatedUserScenes", &UserSceneTable<&TakeUpdatedUserScenes>)
             .def("GetSceneUserTagValue", &GetTagValue)
             .def("GetSceneUserTagValueNumber", &GetTagValueNumber)
             .def("SetSceneUserTagValue", &SetTagValue)

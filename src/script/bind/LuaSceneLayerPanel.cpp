@@ -16,11 +16,7 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
-Layer* Selected(Scene& scene)
+Layer* SelectedLayer(Scene& scene)
 {
     const DefaultMan<Layer>& layers = scene.mLayers.mLayers;
     return layers.selected >= 0 && layers.selected < layers.count ? layers.data[layers.selected] : nullptr;
@@ -33,29 +29,22 @@ T GetOr(W, T fallback)
     Scene* s = Current();
     if (!s)
         return T();
-    const Layer* layer = Selected(*s);
+    const Layer* layer = SelectedLayer(*s);
     return layer ? layer->*Field : fallback;
 }
 
 template <auto Field>
-void Set(W, std::remove_cvref_t<decltype(std::declval<Layer&>().*Field)> value)
+void SetLayerField(W, std::remove_cvref_t<decltype(std::declval<Layer&>().*Field)> value)
 {
     Scene* s = Current();
-    if (Layer* layer = s ? Selected(*s) : nullptr)
+    if (Layer* layer = s ? SelectedLayer(*s) : nullptr)
         layer->*Field = value;
 }
 
-float Finite(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
-}
 template <auto Field>
-void SetFloat(W wrap, float value)
+void SetLayerNumber(W wrap, float value)
 {
-    Set<Field>(wrap, Finite(value, "LayerSet"));
+    SetLayerField<Field>(wrap, Finite(value, "LayerSet"));
 }
 
 float ParallaxFactor(W w) { return GetOr<&Layer::mParallaxFactor>(w, 1.0f); }
@@ -70,36 +59,36 @@ float ScaleWithZoomOut(W w) { return GetOr<&Layer::mScaleWithZoomOut>(w, 1.0f); 
 int32_t TOsCount(W)
 {
     Scene* s = Current();
-    const Layer* layer = s ? Selected(*s) : nullptr;
+    const Layer* layer = s ? SelectedLayer(*s) : nullptr;
     return layer ? layer->mTOs.count : 0;
 }
 int32_t PSsCount(W)
 {
     Scene* s = Current();
-    const Layer* layer = s ? Selected(*s) : nullptr;
+    const Layer* layer = s ? SelectedLayer(*s) : nullptr;
     return layer ? layer->mPSs.count : 0;
 }
 
 void SetFixedZooming(W, float zoom)
 {
     Scene* s = Current();
-    if (Layer* layer = s ? Selected(*s) : nullptr)
+    if (Layer* layer = s ? SelectedLayer(*s) : nullptr)
         layer->mFixedZooming = layer->mIndex == 0 ? 0.0f : Finite(zoom, "LayerSetFixedZooming");
 }
 void SetLightingType(W, int32_t type)
 {
     Scene* s = Current();
-    if (Layer* layer = s ? Selected(*s) : nullptr)
+    if (Layer* layer = s ? SelectedLayer(*s) : nullptr)
         layer->mLightingType = type >= 0 && type <= 3 ? type : 3;
 }
 void SetEditColor(W, const ColorRGBA& color)
 {
     Scene* s = Current();
-    if (Layer* layer = s ? Selected(*s) : nullptr)
+    if (Layer* layer = s ? SelectedLayer(*s) : nullptr)
         layer->mEditColor = ColorRGB(color.mRed, color.mGreen, color.mBlue);
 }
 
-int32_t SelectedIndex(W)
+int32_t SelectedLayerIndex(W)
 {
     Scene* s = Current();
     return s ? s->mLayers.mLayers.selected : 0;
@@ -107,10 +96,10 @@ int32_t SelectedIndex(W)
 bool SelectedIs0(W)
 {
     Scene* s = Current();
-    const Layer* layer = s ? Selected(*s) : nullptr;
+    const Layer* layer = s ? SelectedLayer(*s) : nullptr;
     return layer && layer->mIndex == 0;
 }
-int32_t Count(W)
+int32_t LayerCount(W)
 {
     Scene* s = Current();
     return s ? s->mLayers.GetCount() : 0;
@@ -142,13 +131,13 @@ template <bool (LayerList::*Swap)(int32_t, bool)>
 void MoveSelected(W)
 {
     Scene* s = Current();
-    if (const Layer* layer = s ? Selected(*s) : nullptr)
+    if (const Layer* layer = s ? SelectedLayer(*s) : nullptr)
         (s->mLayers.*Swap)(layer->mIndex, true);
 }
 void ReorderByParallax(W)
 {
     Scene* s = Current();
-    if (s && Selected(*s))
+    if (s && SelectedLayer(*s))
         s->mLayers.ReorderByParallax();
 }
 
@@ -162,8 +151,8 @@ float CurrentZoom(W)
 
 void AddSceneLayerPanelMethods(SceneClass& scene)
 {
-    scene.def("GetSelectedLayerIndex", &SelectedIndex)
-        .def("GetLayersCount", &Count)
+    scene.def("GetSelectedLayerIndex", &SelectedLayerIndex)
+        .def("GetLayersCount", &LayerCount)
         .def("LayersMoveUp", &MoveSelected<&LayerList::SwapWithLowerLayer>)
         .def("LayersMoveDown", &MoveSelected<&LayerList::SwapWithHigherLayer>)
         .def("LayersReorderByParallax", &ReorderByParallax)
@@ -183,16 +172,16 @@ void AddSceneLayerPanelMethods(SceneClass& scene)
         .def("LayerSetFixedZooming", &SetFixedZooming)
         .def("LayerGetLightingType", &LightingType)
         .def("LayerSetLightingType", &SetLightingType)
-        .def("LayerSetRotateWithDayLight", &Set<&Layer::mRotateWithDayLight>)
+        .def("LayerSetRotateWithDayLight", &SetLayerField<&Layer::mRotateWithDayLight>)
         .def("LayerGetRotateWithDayLight", &RotateWithDayLight)
         .def("LayerGetParallaxFade", &ParallaxFade)
-        .def("LayerSetParallaxFade", &Set<&Layer::mParallaxFade>)
+        .def("LayerSetParallaxFade", &SetLayerField<&Layer::mParallaxFade>)
         .def("LayerGetParallaxFadeInnerZoomLimit", &FadeInner)
-        .def("LayerSetParallaxFadeInnerZoomLimit", &SetFloat<&Layer::mParallaxFadeInnerZoomLimit>)
+        .def("LayerSetParallaxFadeInnerZoomLimit", &SetLayerNumber<&Layer::mParallaxFadeInnerZoomLimit>)
         .def("LayerGetParallaxFadeOuterZoomLimit", &FadeOuter)
-        .def("LayerSetParallaxFadeOuterZoomLimit", &SetFloat<&Layer::mParallaxFadeOuterZoomLimit>)
+        .def("LayerSetParallaxFadeOuterZoomLimit", &SetLayerNumber<&Layer::mParallaxFadeOuterZoomLimit>)
         .def("LayerGetScaleWithZoomOut", &ScaleWithZoomOut)
-        .def("LayerSetScaleWithZoomOut", &SetFloat<&Layer::mScaleWithZoomOut>)
+        .def("LayerSetScaleWithZoomOut", &SetLayerNumber<&Layer::mScaleWithZoomOut>)
         .def("LayerSetEditColor", &SetEditColor)
         .def("GetCurrentZoom", &CurrentZoom);
 }

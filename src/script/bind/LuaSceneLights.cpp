@@ -20,11 +20,7 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
-luabind::object Ref(lua_State* state, Light* light)
+luabind::object LightOrNil(lua_State* state, Light* light)
 {
     return light ? luabind::object(state, LightRef(light)) : luabind::object();
 }
@@ -40,15 +36,15 @@ int32_t LightsCount(W)
     Scene* s = Current();
     return s ? s->mLights.GetCount() : 0;
 }
-int32_t SelectedIndex(W)
+int32_t SelectedLightIndex(W)
 {
     Scene* s = Current();
     return s ? s->mLights.mLights.selected : 0;
 }
-luabind::object LightAt(W, int32_t index, lua_State* state)
+luabind::object SceneLightAt(W, int32_t index, lua_State* state)
 {
     Scene* s = Current();
-    return Ref(state, s && index >= 0 && index < s->mLights.GetCount() ? s->mLights.GetAt(index) : nullptr);
+    return LightOrNil(state, s && index >= 0 && index < s->mLights.GetCount() ? s->mLights.GetAt(index) : nullptr);
 }
 bool SelectedEdit(W)
 {
@@ -121,7 +117,7 @@ void FocusLight(W)
 luabind::object SLI(W, lua_State* state)
 {
     Scene* s = Current();
-    return Ref(state, s ? s->EditedBlueprint().GetSelectedLight() : nullptr);
+    return LightOrNil(state, s ? s->EditedBlueprint().GetSelectedLight() : nullptr);
 }
 
 // The SLI_ calls: the light being edited, nothing when there is none.
@@ -135,7 +131,7 @@ void OnSelected(F&& f)
 
 // A number that is not finite would poison the light's mesh: the call is
 // refused and reported.
-bool Finite(float v, const char* method)
+bool FiniteOrRefused(float v, const char* method)
 {
     if (std::isfinite(v))
         return true;
@@ -143,7 +139,7 @@ bool Finite(float v, const char* method)
     return false;
 }
 
-void SetColor(W, const ColorRGBA& c)
+void SetSelectedColor(W, const ColorRGBA& c)
 {
     OnSelected([&](Light& l) { l.SetColor(c); });
 }
@@ -151,19 +147,19 @@ void SetGlow(W, uint8_t glow)
 {
     OnSelected([&](Light& l) { l.SetLightGlow(glow); });
 }
-void SetPosition(W, const VectorF& p)
+void SetSelectedPosition(W, const VectorF& p)
 {
-    if (Finite(p.mX, "SLI_SetPosition") && Finite(p.mY, "SLI_SetPosition"))
+    if (FiniteOrRefused(p.mX, "SLI_SetPosition") && FiniteOrRefused(p.mY, "SLI_SetPosition"))
         OnSelected([&](Light& l) { l.SetPosition(p); });
 }
-void SetRadius(W, float radius)
+void SetSelectedRadius(W, float radius)
 {
-    if (Finite(radius, "SLI_SetRadius"))
+    if (FiniteOrRefused(radius, "SLI_SetRadius"))
         OnSelected([&](Light& l) { l.SetRadius(radius); });
 }
 // The texture library keeps its selection as wide text; each character is
 // narrowed on its own.
-void SetTextureFromLib(W)
+void SetSelectedTextureFromLib(W)
 {
     std::string name;
     if (gTextureMan)
@@ -179,54 +175,54 @@ void SetTextureSpot(W)
 {
     OnSelected([](Light& l) { l.SetTextureFN("Lights\\spot_light1.png"); });
 }
-void SetStartsSwitchedOff(W, bool on)
+void SetSelectedStartsSwitchedOff(W, bool on)
 {
     OnSelected([&](Light& l) { l.SetStartsSwitchedOff(on); });
 }
-void SetSwitchedOn(W, bool on)
+void SetSelectedSwitchedOn(W, bool on)
 {
     OnSelected([&](Light& l) { l.SetSwitchedOn(on); });
 }
-void SetDoBlink(W, bool on)
+void SetSelectedDoBlink(W, bool on)
 {
     OnSelected([&](Light& l) { l.SetDoBlink(on); });
 }
-void SetBlinkTime(W, const IntervalF& time)
+void SetSelectedBlinkTime(W, const IntervalF& time)
 {
     OnSelected([&](Light& l) { l.SetBlinkTime(VectorF(time.mMinValue, time.mMaxValue)); });
 }
-void SetBlinkColor1(W, const ColorRGBA& c)
+void SetSelectedBlinkColor1(W, const ColorRGBA& c)
 {
     OnSelected([&](Light& l) { l.SetBlinkColor1(c); });
 }
-void SetBlinkColor2(W, const ColorRGBA& c)
+void SetSelectedBlinkColor2(W, const ColorRGBA& c)
 {
     OnSelected([&](Light& l) { l.SetBlinkColor2(c); });
 }
-void SetRayLight(W, bool on)
+void SetSelectedRayLight(W, bool on)
 {
     OnSelected([&](Light& l) { l.SetRayLight(on); });
 }
-void SetRayLightTOFalloff(W, float falloff)
+void SetSelectedRayLightTOFalloff(W, float falloff)
 {
-    if (Finite(falloff, "SLI_SetRayLightTOFalloff"))
+    if (FiniteOrRefused(falloff, "SLI_SetRayLightTOFalloff"))
         OnSelected([&](Light& l) { l.SetRayLightTOFalloff(falloff); });
 }
-void SetSpotLight(W, bool on)
+void SetSelectedSpotLight(W, bool on)
 {
     OnSelected([&](Light& l) { l.SetSpotLight(on); });
 }
-void SetSpotLightAngle(W, float angle)
+void SetSelectedSpotLightAngle(W, float angle)
 {
-    if (Finite(angle, "SLI_SetSpotLightAngle"))
+    if (FiniteOrRefused(angle, "SLI_SetSpotLightAngle"))
         OnSelected([&](Light& l) { l.SetSpotLightAngle(angle); });
 }
-void SetSpotLightConeAngle(W, float angle)
+void SetSelectedSpotLightConeAngle(W, float angle)
 {
-    if (Finite(angle, "SLI_SetSpotLightConeAngle"))
+    if (FiniteOrRefused(angle, "SLI_SetSpotLightConeAngle"))
         OnSelected([&](Light& l) { l.SetSpotLightConeAngle(angle); });
 }
-void SetDiscovery(W, bool on)
+void SetSelectedDiscovery(W, bool on)
 {
     OnSelected([&](Light& l) { l.SetDiscovery(on); });
 }
@@ -236,8 +232,8 @@ void SetDiscovery(W, bool on)
 void RegisterSceneLights(SceneClass& c)
 {
     c.def("GetLightsCount", &LightsCount)
-        .def("GetLightSelectedIndex", &SelectedIndex)
-        .def("GetLight", &LightAt)
+        .def("GetLightSelectedIndex", &SelectedLightIndex)
+        .def("GetLight", &SceneLightAt)
         .def("GetLightSelectedEdit", &SelectedEdit)
         .def("GetAmbientLightColor", &AmbientColor)
         .def("SetAmbientLightColor", &SetAmbientColor)
@@ -249,28 +245,28 @@ void RegisterSceneLights(SceneClass& c)
         .def("LightsSelectNext", &LightsSelectNext)
         .def("LightsSelectPrev", &LightsSelectPrev)
         .def("SelectLightByIndex", &SelectLightByIndex)
-        .def("GetSelectedLightIndex", &SelectedIndex)
+        .def("GetSelectedLightIndex", &SelectedLightIndex)
         .def("EditCamFocusLight", &FocusLight)
         .def("SLI", &SLI)
-        .def("SLI_SetColor", &SetColor)
+        .def("SLI_SetColor", &SetSelectedColor)
         .def("SLI_SetLightGlow", &SetGlow)
-        .def("SLI_SetPosition", &SetPosition)
-        .def("SLI_SetRadius", &SetRadius)
-        .def("SLI_SetTextureFromLib", &SetTextureFromLib)
+        .def("SLI_SetPosition", &SetSelectedPosition)
+        .def("SLI_SetRadius", &SetSelectedRadius)
+        .def("SLI_SetTextureFromLib", &SetSelectedTextureFromLib)
         .def("SLI_SetDefaultTextureCircle", &SetTextureCircle)
         .def("SLI_SetDefaultTextureSpot", &SetTextureSpot)
-        .def("SLI_SetStartsSwitchedOff", &SetStartsSwitchedOff)
-        .def("SLI_SetSwitchedOn", &SetSwitchedOn)
-        .def("SLI_SetDoBlink", &SetDoBlink)
-        .def("SLI_SetBlinkTime", &SetBlinkTime)
-        .def("SLI_SetBlinkColor1", &SetBlinkColor1)
-        .def("SLI_SetBlinkColor2", &SetBlinkColor2)
-        .def("SLI_SetRayLight", &SetRayLight)
-        .def("SLI_SetRayLightTOFalloff", &SetRayLightTOFalloff)
-        .def("SLI_SetSpotLight", &SetSpotLight)
-        .def("SLI_SetSpotLightAngle", &SetSpotLightAngle)
-        .def("SLI_SetSpotLightConeAngle", &SetSpotLightConeAngle)
-        .def("SLI_SetDiscovery", &SetDiscovery);
+        .def("SLI_SetStartsSwitchedOff", &SetSelectedStartsSwitchedOff)
+        .def("SLI_SetSwitchedOn", &SetSelectedSwitchedOn)
+        .def("SLI_SetDoBlink", &SetSelectedDoBlink)
+        .def("SLI_SetBlinkTime", &SetSelectedBlinkTime)
+        .def("SLI_SetBlinkColor1", &SetSelectedBlinkColor1)
+        .def("SLI_SetBlinkColor2", &SetSelectedBlinkColor2)
+        .def("SLI_SetRayLight", &SetSelectedRayLight)
+        .def("SLI_SetRayLightTOFalloff", &SetSelectedRayLightTOFalloff)
+        .def("SLI_SetSpotLight", &SetSelectedSpotLight)
+        .def("SLI_SetSpotLightAngle", &SetSelectedSpotLightAngle)
+        .def("SLI_SetSpotLightConeAngle", &SetSelectedSpotLightConeAngle)
+        .def("SLI_SetDiscovery", &SetSelectedDiscovery);
 }
 
 }  // namespace SLV

@@ -13,13 +13,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current()
-{
-    return SceneWrap::GetScene();
-}
-
 void SetReverbDecayTime(W, double seconds)
 {
     if (Current())

@@ -25,18 +25,8 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
-template <typename Wrap>
-auto* Arg(const Wrap* handle)
-{
-    return handle ? Get(*handle) : nullptr;
-}
-
 template <typename T>
-luabind::object Value(lua_State* state, T* object)
+luabind::object ObjectHandleOrNil(lua_State* state, T* object)
 {
     if (!object)
         return luabind::object();
@@ -62,28 +52,28 @@ T* AtID(const BasicArray<T*>& table, int32_t id)
 luabind::object MOByID(W, int32_t id, lua_State* state)
 {
     Scene* s = Current();
-    return Value(state, s ? AtID(s->mMOs.mIDTable, id) : nullptr);
+    return ObjectHandleOrNil(state, s ? AtID(s->mMOs.mIDTable, id) : nullptr);
 }
 luabind::object PSByID(W, int32_t id, lua_State* state)
 {
     Scene* s = Current();
-    return Value(state, s ? AtID(s->mPSs.mPSTable, id) : nullptr);
+    return ObjectHandleOrNil(state, s ? AtID(s->mPSs.mPSTable, id) : nullptr);
 }
 luabind::object JointByID(W, int32_t id, lua_State* state)
 {
     Scene* s = Current();
-    return Value(state, s ? AtID(s->mJoints.mIDTable, id) : nullptr);
+    return ObjectHandleOrNil(state, s ? AtID(s->mJoints.mIDTable, id) : nullptr);
 }
 luabind::object LightByID(W, int32_t id, lua_State* state)
 {
     Scene* s = Current();
-    return Value(state, s ? AtID(s->mLights.mIds, id) : nullptr);
+    return ObjectHandleOrNil(state, s ? AtID(s->mLights.mIds, id) : nullptr);
 }
 luabind::object AssemblyAt(W, int32_t index, lua_State* state)
 {
     Scene* s = Current();
     const AssemblyList* list = s ? &s->mAssemblies : nullptr;
-    return Value(state, list && index >= 0 && index < list->count ? list->data[index] : nullptr);
+    return ObjectHandleOrNil(state, list && index >= 0 && index < list->count ? list->data[index] : nullptr);
 }
 int32_t AssembliesCount(W)
 {
@@ -121,20 +111,20 @@ luabind::object MOAtWorldPoint(W, const VectorF& point, const AssemblyWrap* asse
     Scene* s = Current();
     if (!s || !std::isfinite(point.mX) || !std::isfinite(point.mY))
         return luabind::object();
-    return Value(state, s->Grouping().GetMOAtWorldPoint(point, a, skipJoined, skipNonColliding));
+    return ObjectHandleOrNil(state, s->Grouping().GetMOAtWorldPoint(point, a, skipJoined, skipNonColliding));
 }
 luabind::object NearestByAT(W, const AssemblyWrap* from, const std::string& tag, float range, lua_State* state)
 {
     Assembly* a = Arg(from);
     Scene* s = Current();
-    return Value(state, s && a ? s->Grouping().GetNearestAssemblyByAT(a, tag, range) : nullptr);
+    return ObjectHandleOrNil(state, s && a ? s->Grouping().GetNearestAssemblyByAT(a, tag, range) : nullptr);
 }
 luabind::object NearestWithFreeMountByAT(W, const AssemblyWrap* from, const std::string& tag, float range,
                                          lua_State* state)
 {
     Assembly* a = Arg(from);
     Scene* s = Current();
-    return Value(state, s && a ? s->Grouping().GetNearestAssemblyWithFreeMountJointByAT(a, tag, range) : nullptr);
+    return ObjectHandleOrNil(state, s && a ? s->Grouping().GetNearestAssemblyWithFreeMountJointByAT(a, tag, range) : nullptr);
 }
 bool MountedInvoluntary(W, const AssemblyWrap* a, const AssemblyWrap* b)
 {
@@ -156,17 +146,17 @@ luabind::object AddMountJoint(W, const std::string& name, const MOWrap* carrier,
     MO* first = Arg(carrier);
     MO* second = Arg(mounted);
     Scene* s = Current();
-    return Value(state, s ? s->Grouping().AddMountJoint(name, first, anchor, second, mountPoint, stampFrame) : nullptr);
+    return ObjectHandleOrNil(state, s ? s->Grouping().AddMountJoint(name, first, anchor, second, mountPoint, stampFrame) : nullptr);
 }
 
 template <typename T>
-luabind::object Table(lua_State* state, const BasicArray<T*>& list)
+luabind::object HandleTable(lua_State* state, const BasicArray<T*>& list)
 {
     luabind::object table = luabind::newtable(state);
     int32_t n = 0;
     for (int32_t i = 0; i < list.count; ++i)
         if (list.data[i])
-            table[++n] = Value(state, list.data[i]);
+            table[++n] = ObjectHandleOrNil(state, list.data[i]);
     return table;
 }
 luabind::object ToolsForArrowTip(W, float range, lua_State* state)
@@ -175,7 +165,7 @@ luabind::object ToolsForArrowTip(W, float range, lua_State* state)
     if (!s)
         return luabind::object();
     s->Grouping().GetAllToolsForArrowTip(range);
-    return Table(state, s->Queries().mQueryWork.mAssemblies);
+    return HandleTable(state, s->Queries().mQueryWork.mAssemblies);
 }
 luabind::object JointsForArrowTip(W, float range, lua_State* state)
 {
@@ -183,7 +173,7 @@ luabind::object JointsForArrowTip(W, float range, lua_State* state)
     if (!s)
         return luabind::object();
     s->Grouping().GetAllJointsForArrowTip(range);
-    return Table(state, s->Queries().mQueryWork.mJoints);
+    return HandleTable(state, s->Queries().mQueryWork.mJoints);
 }
 
 // A wave of numbers that are not finite would spread NaN into every body it

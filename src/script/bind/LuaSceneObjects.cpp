@@ -18,6 +18,7 @@
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
 #include "script/bind/LightRef.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Camera.h"
@@ -31,25 +32,7 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 // The handle's object; null for nil, and for a dead handle after its message.
-template <typename Wrap>
-auto* Arg(const Wrap* handle)
-{
-    return handle ? Get(*handle) : nullptr;
-}
-
-float Finite(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
-}
-
 void DeleteMO(W, const MOWrap* mo)
 {
     MO* object = Arg(mo);
@@ -62,7 +45,7 @@ void DeleteJoint(W, const JointWrap* joint)
     if (Scene* s = Current())
         s->Content().DeleteJoint(object);
 }
-void DeletePS(W, const PSWrap* ps)
+void DeleteScenePS(W, const PSWrap* ps)
 {
     PS* object = Arg(ps);
     if (Scene* s = Current())
@@ -83,7 +66,7 @@ void SetCollideMOs(W, const MOWrap* a, const MOWrap* b, bool collide)
         first->SetBouncesOffMO(second, collide);
 }
 
-luabind::object AddLight(W, const VectorF& position, float radius, lua_State* state)
+luabind::object AddSceneLight(W, const VectorF& position, float radius, lua_State* state)
 {
     Scene* s = Current();
     if (!s || !std::isfinite(position.mX) || !std::isfinite(position.mY))
@@ -108,10 +91,6 @@ bool IsInsideTerrain(W, const VectorF& point)
     return s->mWorldGrid.IsPointInsideTerrain(point);
 }
 
-luabind::object AssemblyObject(lua_State* state, const Assembly* assembly)
-{
-    return assembly ? luabind::object(state, HandleOfAssembly(assembly)) : luabind::object();
-}
 luabind::object MOLinkedAssembly(W, const MOWrap* mo, lua_State* state)
 {
     MO* object = Arg(mo);
@@ -159,7 +138,7 @@ bool JointInEditBP(W)
 }
 
 template <typename List>
-auto* SelectedIn(List& list)
+auto* SelectedEntryIn(List& list)
 {
     return list.selected >= 0 && list.selected < list.count ? list.data[list.selected] : nullptr;
 }
@@ -167,7 +146,7 @@ auto* SelectedIn(List& list)
 luabind::object SelectedAssembly(W, lua_State* state)
 {
     Scene* s = Current();
-    return s ? AssemblyObject(state, SelectedIn(s->mAssemblies)) : luabind::object();
+    return s ? AssemblyObject(state, SelectedEntryIn(s->mAssemblies)) : luabind::object();
 }
 Activity* SceneActivity(W)
 {
@@ -220,13 +199,13 @@ std::string AllAssembliesInArray(W)
 void FocusJoint(W)
 {
     Scene* s = Current();
-    if (Joint* joint = s ? SelectedIn(s->mJoints) : nullptr)
+    if (Joint* joint = s ? SelectedEntryIn(s->mJoints) : nullptr)
         s->Cameras().mEditCamera.mPositionTarget = joint->GetWorldPositionA();
 }
 void FocusAssembly(W)
 {
     Scene* s = Current();
-    if (Assembly* assembly = s ? SelectedIn(s->mAssemblies) : nullptr)
+    if (Assembly* assembly = s ? SelectedEntryIn(s->mAssemblies) : nullptr)
         s->Cameras().mEditCamera.mPositionTarget = assembly->GetApproxPos();
 }
 
@@ -255,8 +234,8 @@ void AddSceneObjectMethods(SceneClass& scene, SceneFamily family)
     case SceneFamily::Deleting:
         scene.def("DeleteMO", &DeleteMO)
             .def("DeleteJoint", &DeleteJoint)
-            .def("DeletePS", &DeletePS)
-            .def("AddLight", &AddLight)
+            .def("DeletePS", &DeleteScenePS)
+            .def("AddLight", &AddSceneLight)
             .def("DeleteLight", &DeleteLight)
             .def("MakeNewPhotoForBlueprint", &MakeNewPhoto)
             .def("SetBlueprintEditingWhat", &SetBlueprintEditingWhat)

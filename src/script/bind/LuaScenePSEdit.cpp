@@ -21,10 +21,6 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 // The edited PS of the current scene; null without one.
 PS* Edited(Scene& scene)
 {
@@ -108,7 +104,7 @@ bool SelectByIndex(W, int32_t index)
     s->mBlueprintEditPSsOn = false;
     return true;
 }
-int32_t SelectedIndex(W)
+int32_t SelectedPSIndex(W)
 {
     Scene* s = Current();
     return s ? s->mPSs.mPSs.selected : 0;
@@ -147,7 +143,7 @@ void AddScenePSEditMethods(SceneClass& scene)
         .def("DeselectAllPSs", &DeselectAll)
         .def("PSLayerChange", &LayerChange)
         .def("SelectPSByIndex", &SelectByIndex)
-        .def("GetSelectedPSIndex", &SelectedIndex)
+        .def("GetSelectedPSIndex", &SelectedPSIndex)
         .def("EditCamFocusPS", &FocusPS);
 }
 

@@ -10,6 +10,7 @@
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
 #include "script/bind/ConstructWrap.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/scene/Scene.h"
@@ -18,34 +19,18 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
 using luabind::object;
 
-Scene* Current()
-{
-    return SceneWrap::GetScene();
-}
 ScenePlayers* Players()
 {
     Scene* s = Current();
     return s ? &s->Players() : nullptr;
 }
 
-template <typename Wrap>
-auto* Arg(const Wrap* handle)
-{
-    return handle ? Get(*handle) : nullptr;
-}
-
 object ControllerObject(lua_State* state, const Controller* controller)
 {
     return controller ? object(state, HandleOfController(controller)) : object();
 }
-object AssemblyObject(lua_State* state, const Assembly* assembly)
-{
-    return assembly ? object(state, HandleOfAssembly(assembly)) : object();
-}
-
 // Controllers.
 void PutKelvanInsideVehicle(W)
 {
@@ -151,7 +136,7 @@ bool RespawnControllerAt(W w, const ControllerWrap* controller, const AssemblyWr
 {
     return RespawnController(w, controller);
 }
-object AssembliesByTag(const std::string& tag, int32_t alive, lua_State* state)
+object TaggedAssemblies(const std::string& tag, int32_t alive, lua_State* state)
 {
     object table = luabind::newtable(state);
     if (ScenePlayers* p = Players())
@@ -165,11 +150,11 @@ object AssembliesByTag(const std::string& tag, int32_t alive, lua_State* state)
 }
 object AllAssembliesByTag(W, const std::string& tag, lua_State* state)
 {
-    return AssembliesByTag(tag, -1, state);
+    return TaggedAssemblies(tag, -1, state);
 }
 object AssembliesByTagAlive(W, const std::string& tag, bool alive, lua_State* state)
 {
-    return AssembliesByTag(tag, alive ? 1 : 0, state);
+    return TaggedAssemblies(tag, alive ? 1 : 0, state);
 }
 
 // Game controllers.

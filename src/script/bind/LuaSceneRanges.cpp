@@ -27,41 +27,37 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
-luabind::object Value(lua_State* state, const Assembly* a) { return luabind::object(state, HandleOfAssembly(a)); }
-luabind::object Value(lua_State* state, const MO* mo) { return luabind::object(state, HandleOfMO(mo)); }
-luabind::object Value(lua_State* state, const Joint* j) { return luabind::object(state, HandleOfJoint(j)); }
-luabind::object Value(lua_State* state, const PS* ps) { return luabind::object(state, HandleOfPS(ps)); }
-luabind::object Value(lua_State* state, const Controller* c) { return luabind::object(state, HandleOfController(c)); }
-luabind::object Value(lua_State* state, const Construct* c) { return luabind::object(state, HandleOfConstruct(c)); }
-luabind::object Value(lua_State* state, Light* l) { return luabind::object(state, LightRef(l)); }
+luabind::object AssemblyHandleOf(lua_State* state, const Assembly* a) { return luabind::object(state, HandleOfAssembly(a)); }
+luabind::object AssemblyHandleOf(lua_State* state, const MO* mo) { return luabind::object(state, HandleOfMO(mo)); }
+luabind::object AssemblyHandleOf(lua_State* state, const Joint* j) { return luabind::object(state, HandleOfJoint(j)); }
+luabind::object AssemblyHandleOf(lua_State* state, const PS* ps) { return luabind::object(state, HandleOfPS(ps)); }
+luabind::object AssemblyHandleOf(lua_State* state, const Controller* c) { return luabind::object(state, HandleOfController(c)); }
+luabind::object AssemblyHandleOf(lua_State* state, const Construct* c) { return luabind::object(state, HandleOfConstruct(c)); }
+luabind::object AssemblyHandleOf(lua_State* state, Light* l) { return luabind::object(state, LightRef(l)); }
 
 template <typename List>
-luabind::object Table(lua_State* state, const List& list)
+luabind::object RangeTable(lua_State* state, const List& list)
 {
     luabind::object table = luabind::newtable(state);
     int32_t n = 0;
     for (auto* item : list)
         if (item)
-            table[++n] = Value(state, item);
+            table[++n] = AssemblyHandleOf(state, item);
     return table;
 }
 template <typename T>
-luabind::object Table(lua_State* state, const BasicArray<T*>& list)
+luabind::object RangeTable(lua_State* state, const BasicArray<T*>& list)
 {
     luabind::object table = luabind::newtable(state);
     int32_t n = 0;
     for (int32_t i = 0; i < list.count; ++i)
         if (list.data[i])
-            table[++n] = Value(state, list.data[i]);
+            table[++n] = AssemblyHandleOf(state, list.data[i]);
     return table;
 }
 
 // Whether the query may run; a centre or range that is not finite is refused.
-bool Finite(const VectorF& centre, float range, const char* method)
+bool QueryIsFinite(const VectorF& centre, float range, const char* method)
 {
     if (std::isfinite(centre.mX) && std::isfinite(centre.mY) && std::isfinite(range))
         return true;
@@ -69,25 +65,25 @@ bool Finite(const VectorF& centre, float range, const char* method)
     return false;
 }
 
-luabind::object AssembliesByTag(const VectorF& centre, float range, const std::string& tag, const char* method,
+luabind::object TaggedAssembliesInRange(const VectorF& centre, float range, const std::string& tag, const char* method,
                                 lua_State* state)
 {
     Scene* s = Current();
     if (!s)
         return luabind::object();
     BasicArray<Assembly*> found;
-    if (Finite(centre, range, method))
+    if (QueryIsFinite(centre, range, method))
         s->Queries().GetAssembliesInRange(centre, range, tag, found);
-    return Table(state, found);
+    return RangeTable(state, found);
 }
 luabind::object AssembliesInRange(W, const VectorF& centre, float range, lua_State* state)
 {
-    return AssembliesByTag(centre, range, std::string(), "GetAssembliesInRange", state);
+    return TaggedAssembliesInRange(centre, range, std::string(), "GetAssembliesInRange", state);
 }
 luabind::object AssembliesInRangeByTag(W, const VectorF& centre, float range, const std::string& tag,
                                        lua_State* state)
 {
-    return AssembliesByTag(centre, range, tag, "GetAssembliesInRangeByTag", state);
+    return TaggedAssembliesInRange(centre, range, tag, "GetAssembliesInRangeByTag", state);
 }
 template <bool Explosive>
 luabind::object MOsInRange(W, const VectorF& centre, float range, lua_State* state)
@@ -96,14 +92,14 @@ luabind::object MOsInRange(W, const VectorF& centre, float range, lua_State* sta
     if (!s)
         return luabind::object();
     BasicArray<MO*> found;
-    if (Finite(centre, range, Explosive ? "GetExplosiveMOsInRange" : "GetMOsInRange"))
+    if (QueryIsFinite(centre, range, Explosive ? "GetExplosiveMOsInRange" : "GetMOsInRange"))
     {
         if (Explosive)
             s->Queries().GetExplosiveMOsInRange(centre, range, found);
         else
             s->Queries().GetMOsInRange(centre, range, found);
     }
-    return Table(state, found);
+    return RangeTable(state, found);
 }
 luabind::object JointsInRange(W, const VectorF& centre, float range, lua_State* state)
 {
@@ -111,9 +107,9 @@ luabind::object JointsInRange(W, const VectorF& centre, float range, lua_State* 
     if (!s)
         return luabind::object();
     BasicArray<Joint*> found;
-    if (Finite(centre, range, "GetJointsInRange"))
+    if (QueryIsFinite(centre, range, "GetJointsInRange"))
         s->Queries().GetJointsInRange(centre, range, found);
-    return Table(state, found);
+    return RangeTable(state, found);
 }
 luabind::object ConstructsInRange(W, const VectorF& centre, float range, lua_State* state)
 {
@@ -121,21 +117,21 @@ luabind::object ConstructsInRange(W, const VectorF& centre, float range, lua_Sta
     if (!s)
         return luabind::object();
     BasicArray<Construct*> found;
-    if (Finite(centre, range, "GetConstructsInRange"))
+    if (QueryIsFinite(centre, range, "GetConstructsInRange"))
     {
         BasicArray<Construct*> objects;
         BasicArray<float> distances;
         s->Constructs().GetConstructsInRange(centre, range, objects, distances);
         SceneQueries::HandOutSorted(objects, distances, found);
     }
-    return Table(state, found);
+    return RangeTable(state, found);
 }
 
 template <auto List>
 luabind::object WholeList(W, lua_State* state)
 {
     Scene* s = Current();
-    return s ? Table(state, (s->Queries().*List)()) : luabind::object();
+    return s ? RangeTable(state, (s->Queries().*List)()) : luabind::object();
 }
 luabind::object Constructs(W, lua_State* state)
 {
@@ -146,7 +142,7 @@ luabind::object Constructs(W, lua_State* state)
     BasicArray<Construct*> all;
     for (int32_t i = 0; i < list.count; ++i)
         all.Add(list.data[i]);
-    return Table(state, all);
+    return RangeTable(state, all);
 }
 
 luabind::object ConstructByID(W, int32_t id, lua_State* state)
@@ -156,7 +152,7 @@ luabind::object ConstructByID(W, int32_t id, lua_State* state)
         return luabind::object();
     const BasicArray<Construct*>& ids = s->Constructs().mConstructIds;
     Construct* c = id >= 0 && id < ids.count ? ids.data[id] : nullptr;
-    return c ? Value(state, c) : luabind::object();
+    return c ? AssemblyHandleOf(state, c) : luabind::object();
 }
 void Interrupt(W, const ConstructWrap* construct, bool withOtherPSs)
 {

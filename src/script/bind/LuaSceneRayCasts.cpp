@@ -9,6 +9,7 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneQueries.h"
 #include "physics/MO.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/scene/Scene.h"
@@ -19,17 +20,9 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-template <typename Wrap>
-auto* Arg(const Wrap* handle)
-{
-    return handle ? Get(*handle) : nullptr;
-}
-
 // The names of the calls, for the refusal's text.
 constexpr const char* VectorName[] = {"RayCastLine", "RayCastVector"};
-constexpr const char* MOName[] = {"RayCastLineMO", "RayCastVectorMO"};
+constexpr const char* kRayMethodName[] = {"RayCastLineMO", "RayCastVectorMO"};
 constexpr const char* TerrainName[] = {"RayCastLineTerrain", "RayCastVectorTerrain"};
 
 // The scene's queries and the segment's end, or null when there is no scene
@@ -92,10 +85,6 @@ bool CastNumber(W w, const VectorF& a, const VectorF& b, VectorF* hit, float ign
     return CastFraction<Vector>(w, a, b, hit, ignored, checkMOs, checkTerrain, ignoreMO, ignoreAssembly);
 }
 
-luabind::object MOValue(lua_State* state, const MO* mo)
-{
-    return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
-}
 template <bool Vector>
 luabind::object CastMO(W, const VectorF& a, const VectorF& b, VectorF* hit, const MOWrap* ignoreMO,
                        const AssemblyWrap* ignoreAssembly, lua_State* state)
@@ -103,8 +92,8 @@ luabind::object CastMO(W, const VectorF& a, const VectorF& b, VectorF* hit, cons
     MO* mo = Arg(ignoreMO);
     Assembly* ignore = Arg(ignoreAssembly);
     VectorF to;
-    SceneQueries* q = Ray<Vector>(a, b, to, MOName);
-    return MOValue(state, q ? q->RayCastMO(a, to, hit, mo, ignore) : nullptr);
+    SceneQueries* q = Ray<Vector>(a, b, to, kRayMethodName);
+    return MOObject(state, q ? q->RayCastMO(a, to, hit, mo, ignore) : nullptr);
 }
 luabind::object CastMO2(W w, const VectorF& a, const VectorF& b, lua_State* state)
 {
@@ -119,7 +108,7 @@ bool CastTerrain(W, const VectorF& a, const VectorF& b, VectorF* hit)
 }
 bool CastTerrain2(W w, const VectorF& a, const VectorF& b) { return CastTerrain<true>(w, a, b, nullptr); }
 
-void WireLine(W, const VectorF& a, const VectorF& b)
+void DrawWireLine(W, const VectorF& a, const VectorF& b)
 {
     if (Scene* s = SceneWrap::GetScene())
         s->Queries().DrawWireLine(a, b);
@@ -144,7 +133,7 @@ void DefineCasts(SceneClass& c, const char* name)
 
 void RegisterSceneRayCasts(SceneClass& c)
 {
-    c.def("DrawWireLine", &WireLine).def("DrawWireLine", &WireLineColored);
+    c.def("DrawWireLine", &DrawWireLine).def("DrawWireLine", &WireLineColored);
     DefineCasts<true>(c, "RayCastVector");
     c.def("RayCastVectorMO", &CastMO2)
         .def("RayCastVectorMO", &CastMO<true>)

@@ -20,13 +20,11 @@ namespace SLV {
 
 namespace {
 
-using E = SelectedObjectEditing;
-using W = const SceneWrap&;
-
+using ObjectEdits = SelectedObjectEditing;
 // A getter's answer: the neutral value without a scene, the default without
 // a primary selected TO, else the TO's value.
 template <typename T, typename F>
-T Read(F&& f, T fallback)
+T ReadSelection(F&& f, T fallback)
 {
     Scene* s = SceneWrap::GetScene();
     if (!s)
@@ -37,23 +35,15 @@ T Read(F&& f, T fallback)
 }
 
 template <typename F>
-void Do(F&& f)
+void DoWithSelection(F&& f)
 {
     Scene* s = SceneWrap::GetScene();
-    if (std::unique_ptr<E> ops = s ? GetSceneEditorHooks().SelectedEditing(*s) : nullptr)
+    if (std::unique_ptr<ObjectEdits> ops = s ? GetSceneEditorHooks().SelectedEditing(*s) : nullptr)
         f(*ops);
 }
 
-float Finite(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
-}
-
 // The primary selected TO as a checked reference; nil when none.
-luabind::object SelectedTO(W, lua_State* state)
+luabind::object SelectedTOObject(W, lua_State* state)
 {
     Scene* s = SceneWrap::GetScene();
     if (!s)
@@ -87,58 +77,58 @@ void SetShowTOEditButtons(W, bool on)
 
 void AddSceneSTOMethods(SceneClass& scene)
 {
-    scene.def("STO", &SelectedTO)
-        .def("STO_GetLayer", +[](W) { return Read<int32_t>([](const TO& t) { return t.mLayer; }, 0); })
-        .def("STO_SetBlender", +[](W, int32_t blender) { Do([blender](E& e) { e.STO_SetBlender(blender); }); })
-        .def("STO_GetBlender", +[](W) { return Read<int32_t>([](const TO& t) { return t.mBlender; }, 0); })
-        .def("STO_SetDefaultMaterial", +[](W) { Do([](E& e) { e.STO_SetBlender(0); }); })
-        .def("STO_GetTextureWrapX", +[](W) { return Read<float>([](const TO& t) { return t.mTextureWrap.mX; }, 1.0f); })
-        .def("STO_GetTextureWrapY", +[](W) { return Read<float>([](const TO& t) { return t.mTextureWrap.mY; }, 1.0f); })
-        .def("STO_GetParalTex", +[](W) { return Read<bool>([](const TO& t) { return t.mParalTex; }, false); })
-        .def("STO_SetParalTex", +[](W, bool on) { Do([on](E& e) { e.STO_SetParalTex(on); }); })
+    scene.def("STO", &SelectedTOObject)
+        .def("STO_GetLayer", +[](W) { return ReadSelection<int32_t>([](const TO& t) { return t.mLayer; }, 0); })
+        .def("STO_SetBlender", +[](W, int32_t blender) { DoWithSelection([blender](ObjectEdits& e) { e.STO_SetBlender(blender); }); })
+        .def("STO_GetBlender", +[](W) { return ReadSelection<int32_t>([](const TO& t) { return t.mBlender; }, 0); })
+        .def("STO_SetDefaultMaterial", +[](W) { DoWithSelection([](ObjectEdits& e) { e.STO_SetBlender(0); }); })
+        .def("STO_GetTextureWrapX", +[](W) { return ReadSelection<float>([](const TO& t) { return t.mTextureWrap.mX; }, 1.0f); })
+        .def("STO_GetTextureWrapY", +[](W) { return ReadSelection<float>([](const TO& t) { return t.mTextureWrap.mY; }, 1.0f); })
+        .def("STO_GetParalTex", +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mParalTex; }, false); })
+        .def("STO_SetParalTex", +[](W, bool on) { DoWithSelection([on](ObjectEdits& e) { e.STO_SetParalTex(on); }); })
         .def("STO_SetParalTexScale", +[](W, const VectorF& v) {
             const VectorF scale(Finite(v.mX, "STO_SetParalTexScale"), Finite(v.mY, "STO_SetParalTexScale"));
-            Do([&scale](E& e) { e.STO_SetParalTexScale(scale); });
+            DoWithSelection([&scale](ObjectEdits& e) { e.STO_SetParalTexScale(scale); });
         })
-        .def("STO_GetRingPolygon", +[](W) { return Read<bool>([](const TO& t) { return t.mRingPolygon; }, false); })
-        .def("STO_GetRingRadius", +[](W) { return Read<float>([](const TO& t) { return t.mRingRadius; }, 0.0f); })
-        .def("STO_GetRingSegments", +[](W) { return Read<int32_t>([](const TO& t) { return t.mRingSegments; }, 1); })
+        .def("STO_GetRingPolygon", +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mRingPolygon; }, false); })
+        .def("STO_GetRingRadius", +[](W) { return ReadSelection<float>([](const TO& t) { return t.mRingRadius; }, 0.0f); })
+        .def("STO_GetRingSegments", +[](W) { return ReadSelection<int32_t>([](const TO& t) { return t.mRingSegments; }, 1); })
         .def("STO_GetRingThickness",
-             +[](W) { return Read<float>([](const TO& t) { return t.mRingThickness; }, 0.0f); })
-        .def("STO_SetVisible", +[](W, bool on) { Do([on](E& e) { e.STO_SetVisible(on); }); })
-        .def("STO_GetVisible", +[](W) { return Read<bool>([](const TO& t) { return t.mVisible; }, true); })
+             +[](W) { return ReadSelection<float>([](const TO& t) { return t.mRingThickness; }, 0.0f); })
+        .def("STO_SetVisible", +[](W, bool on) { DoWithSelection([on](ObjectEdits& e) { e.STO_SetVisible(on); }); })
+        .def("STO_GetVisible", +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mVisible; }, true); })
         .def("STO_SetTextureBlur", +[](W, float v) {
             v = Finite(v, "STO_SetTextureBlur");
-            Do([v](E& e) { e.STO_SetTextureBlur(v); });
+            DoWithSelection([v](ObjectEdits& e) { e.STO_SetTextureBlur(v); });
         })
-        .def("STO_GetTextureBlur", +[](W) { return Read<float>([](const TO& t) { return t.mTextureBlur; }, 1.0f); })
-        .def("STO_IsActiveZone", +[](W) { return Read<bool>([](const TO& t) { return t.mActiveZone; }, false); })
+        .def("STO_GetTextureBlur", +[](W) { return ReadSelection<float>([](const TO& t) { return t.mTextureBlur; }, 1.0f); })
+        .def("STO_IsActiveZone", +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mActiveZone; }, false); })
         .def("STO_GetFadeOutWhenPlayerInZone",
-             +[](W) { return Read<bool>([](const TO& t) { return t.mFadeOutWhenPlayerInZone; }, false); })
+             +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mFadeOutWhenPlayerInZone; }, false); })
         .def("STO_SetFadeOutWhenPlayerInZone",
-             +[](W, bool on) { Do([on](E& e) { e.STO_SetFadeOutWhenPlayerInZone(on); }); })
+             +[](W, bool on) { DoWithSelection([on](ObjectEdits& e) { e.STO_SetFadeOutWhenPlayerInZone(on); }); })
         .def("STO_GetFadeInWhenPlayerNotInZone",
-             +[](W) { return Read<bool>([](const TO& t) { return t.mFadeInWhenPlayerNotInZone; }, false); })
+             +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mFadeInWhenPlayerNotInZone; }, false); })
         .def("STO_SetFadeInWhenPlayerNotInZone",
-             +[](W, bool on) { Do([on](E& e) { e.STO_SetFadeInWhenPlayerNotInZone(on); }); })
-        .def("STO_GetHeating", +[](W) { return Read<float>([](const TO& t) { return t.mHeating; }, 0.0f); })
-        .def("STO_GetHeatingMin", +[](W) { return Read<float>([](const TO& t) { return t.mHeatingMin; }, -1.0f); })
-        .def("STO_GetHeatingMax", +[](W) { return Read<float>([](const TO& t) { return t.mHeatingMax; }, 1.0f); })
+             +[](W, bool on) { DoWithSelection([on](ObjectEdits& e) { e.STO_SetFadeInWhenPlayerNotInZone(on); }); })
+        .def("STO_GetHeating", +[](W) { return ReadSelection<float>([](const TO& t) { return t.mHeating; }, 0.0f); })
+        .def("STO_GetHeatingMin", +[](W) { return ReadSelection<float>([](const TO& t) { return t.mHeatingMin; }, -1.0f); })
+        .def("STO_GetHeatingMax", +[](W) { return ReadSelection<float>([](const TO& t) { return t.mHeatingMax; }, 1.0f); })
         .def("STO_SetSlippery", +[](W, float v) {
             v = Finite(v, "STO_SetSlippery");
-            Do([v](E& e) { e.STO_SetSlippery(v); });
+            DoWithSelection([v](ObjectEdits& e) { e.STO_SetSlippery(v); });
         })
-        .def("STO_GetSlippery", +[](W) { return Read<float>([](const TO& t) { return t.mSlippery; }, 0.0f); })
+        .def("STO_GetSlippery", +[](W) { return ReadSelection<float>([](const TO& t) { return t.mSlippery; }, 0.0f); })
         .def("STO_GetVectorBorderMinAlpha",
-             +[](W) { return Read<int32_t>([](const TO& t) { return int32_t(t.mVectorBorderMinAlpha); }, 128); })
-        .def("STO_GetCollisions", +[](W) { return Read<bool>([](const TO& t) { return t.mCollisions; }, false); })
-        .def("STO_GetAtomizable", +[](W) { return Read<bool>([](const TO& t) { return t.mAtomizable; }, false); })
-        .def("STO_SetAtomizable", +[](W, bool on) { Do([on](E& e) { e.STO_SetAtomizable(on); }); })
-        .def("STO_SetPassDynamics", +[](W, bool on) { Do([on](E& e) { e.STO_SetPassDynamics(on); }); })
-        .def("STO_GetPassDynamics", +[](W) { return Read<bool>([](const TO& t) { return t.mPassDynamics; }, false); })
-        .def("STO_SetPassParticles", +[](W, bool on) { Do([on](E& e) { e.STO_SetPassParticles(on); }); })
+             +[](W) { return ReadSelection<int32_t>([](const TO& t) { return int32_t(t.mVectorBorderMinAlpha); }, 128); })
+        .def("STO_GetCollisions", +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mCollisions; }, false); })
+        .def("STO_GetAtomizable", +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mAtomizable; }, false); })
+        .def("STO_SetAtomizable", +[](W, bool on) { DoWithSelection([on](ObjectEdits& e) { e.STO_SetAtomizable(on); }); })
+        .def("STO_SetPassDynamics", +[](W, bool on) { DoWithSelection([on](ObjectEdits& e) { e.STO_SetPassDynamics(on); }); })
+        .def("STO_GetPassDynamics", +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mPassDynamics; }, false); })
+        .def("STO_SetPassParticles", +[](W, bool on) { DoWithSelection([on](ObjectEdits& e) { e.STO_SetPassParticles(on); }); })
         .def("STO_GetPassParticles",
-             +[](W) { return Read<bool>([](const TO& t) { return t.mPassParticles; }, false); })
+             +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mPassParticles; }, false); })
         .def("GetShowTOEditButtons", &ShowTOEditButtons)
         .def("SetShowTOEditButtons", &SetShowTOEditButtons)
         .def("CreateTO", &CreateTO);

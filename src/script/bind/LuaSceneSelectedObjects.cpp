@@ -21,19 +21,17 @@ namespace SLV {
 
 namespace {
 
-using E = SelectedObjectEditing;
-using W = const SceneWrap&;
-
-std::unique_ptr<E> Ops()
+using SelectionEdits = SelectedObjectEditing;
+std::unique_ptr<SelectionEdits> SelectionEditOps()
 {
     Scene* scene = SceneWrap::GetScene();
     return scene ? GetSceneEditorHooks().SelectedEditing(*scene) : nullptr;
 }
 
 template <typename R, typename F>
-R Call(F&& f, R neutral = R())
+R WithSelectionEditing(F&& f, R neutral = R())
 {
-    std::unique_ptr<E> ops = Ops();
+    std::unique_ptr<SelectionEdits> ops = SelectionEditOps();
     return ops ? f(*ops) : neutral;
 }
 
@@ -42,34 +40,25 @@ R Call(F&& f, R neutral = R())
 template <typename R, typename F>
 R CallOr(F&& f, R fallback)
 {
-    return SceneWrap::GetScene() ? Call<R>(std::forward<F>(f), fallback) : R();
+    return SceneWrap::GetScene() ? WithSelectionEditing<R>(std::forward<F>(f), fallback) : R();
 }
 
 template <typename F>
-void Do(F&& f)
+void DoOnSelection(F&& f)
 {
-    if (std::unique_ptr<E> ops = Ops())
+    if (std::unique_ptr<SelectionEdits> ops = SelectionEditOps())
         f(*ops);
 }
 
-// A number that is not finite is reported and taken as 0.
-float Finite(float value, const char* method)
+luabind::object SelectedPSObject(W, lua_State* state)
 {
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
-}
-
-luabind::object SelectedPS(W, lua_State* state)
-{
-    PS* ps = Call<PS*>([](E& e) { return e.GetSelectedPS(); });
+    PS* ps = WithSelectionEditing<PS*>([](SelectionEdits& e) { return e.GetSelectedPS(); });
     return ps ? luabind::object(state, HandleOfPS(ps)) : luabind::object();
 }
 
 luabind::object MaterialMO(W, lua_State* state)
 {
-    MO* mo = Call<MO*>([](E& e) { return e.GetSelectedMaterialMO(); });
+    MO* mo = WithSelectionEditing<MO*>([](SelectionEdits& e) { return e.GetSelectedMaterialMO(); });
     return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
 }
 
@@ -102,94 +91,94 @@ void AddSceneSelectedObjectMethods(SceneClass& scene, SceneFamily family)
         scene.def("GetDayLayersColorInPreviewPic", &DayLayersColorInPreviewPic);
         break;
     case SceneFamily::SelectedObjects:
-        scene.def("SMO_MaterialChangeEvent", +[](W, bool reload) { Do([reload](E& e) { e.SMO_MaterialChangeEvent(reload); }); });
+        scene.def("SMO_MaterialChangeEvent", +[](W, bool reload) { DoOnSelection([reload](SelectionEdits& e) { e.SMO_MaterialChangeEvent(reload); }); });
         break;
     case SceneFamily::SelectedPS:
-        scene.def("SPS", &SelectedPS)
-            .def("SPS_GetWhere", +[](W) { return Call<std::string>([](E& e) { return e.GetSelectedPSWhere(); }); })
+        scene.def("SPS", &SelectedPSObject)
+            .def("SPS_GetWhere", +[](W) { return WithSelectionEditing<std::string>([](SelectionEdits& e) { return e.GetSelectedPSWhere(); }); })
             .def("SPS_GetLinkedMOName",
-                 +[](W) { return Call<std::string>([](E& e) { return e.GetSelectedPSLinkedMOName(); }); })
+                 +[](W) { return WithSelectionEditing<std::string>([](SelectionEdits& e) { return e.GetSelectedPSLinkedMOName(); }); })
             .def("SPS_GetLinkedAssemblyName",
-                 +[](W) { return Call<std::string>([](E& e) { return e.GetSelectedPSLinkedAssemblyName(); }); })
-            .def("SPS_SetNoColliding", +[](W) { Do([](E& e) { e.SetSelectedPSsNoColliding(); }); });
+                 +[](W) { return WithSelectionEditing<std::string>([](SelectionEdits& e) { return e.GetSelectedPSLinkedAssemblyName(); }); })
+            .def("SPS_SetNoColliding", +[](W) { DoOnSelection([](SelectionEdits& e) { e.SetSelectedPSsNoColliding(); }); });
         break;
     case SceneFamily::SelectedTO:
-        scene.def("STO_SetFillColor", +[](W, const ColorRGBA& c) { Do([&c](E& e) { e.STO_SetFillColor(c); }); })
+        scene.def("STO_SetFillColor", +[](W, const ColorRGBA& c) { DoOnSelection([&c](SelectionEdits& e) { e.STO_SetFillColor(c); }); })
             .def("STO_GetFillColor", +[](W) {
-                return CallOr<ColorRGBA>([](E& e) { return e.STO_GetFillColor(); }, ColorRGBA(255, 255, 255, 255));
+                return CallOr<ColorRGBA>([](SelectionEdits& e) { return e.STO_GetFillColor(); }, ColorRGBA(255, 255, 255, 255));
             })
             .def("STO_SetTextureWrapX", +[](W, float x) {
                 x = Finite(x, "STO_SetTextureWrapX");
-                Do([x](E& e) { e.STO_SetTextureWrapX(x); });
+                DoOnSelection([x](SelectionEdits& e) { e.STO_SetTextureWrapX(x); });
             })
             .def("STO_SetTextureWrapY", +[](W, float y) {
                 y = Finite(y, "STO_SetTextureWrapY");
-                Do([y](E& e) { e.STO_SetTextureWrapY(y); });
+                DoOnSelection([y](SelectionEdits& e) { e.STO_SetTextureWrapY(y); });
             })
-            .def("STO_SetSceneTexture", +[](W, S t) { Do([&t](E& e) { e.STO_SetSceneTexture(t); }); })
-            .def("STO_GetSceneTexture", +[](W) { return Call<std::string>([](E& e) { return e.STO_GetSceneTexture(); }); })
-            .def("STO_GetParalTexFn", +[](W) { return Call<std::string>([](E& e) { return e.STO_GetParalTexFn(); }); })
-            .def("STO_SetParalTexFn", +[](W, S t) { Do([&t](E& e) { e.STO_SetParalTexFn(t); }); })
-            .def("STO_SetParalTexFnFromLib", +[](W) { Do([](E& e) { e.STO_SetParalTexFnFromLib(); }); })
+            .def("STO_SetSceneTexture", +[](W, S t) { DoOnSelection([&t](SelectionEdits& e) { e.STO_SetSceneTexture(t); }); })
+            .def("STO_GetSceneTexture", +[](W) { return WithSelectionEditing<std::string>([](SelectionEdits& e) { return e.STO_GetSceneTexture(); }); })
+            .def("STO_GetParalTexFn", +[](W) { return WithSelectionEditing<std::string>([](SelectionEdits& e) { return e.STO_GetParalTexFn(); }); })
+            .def("STO_SetParalTexFn", +[](W, S t) { DoOnSelection([&t](SelectionEdits& e) { e.STO_SetParalTexFn(t); }); })
+            .def("STO_SetParalTexFnFromLib", +[](W) { DoOnSelection([](SelectionEdits& e) { e.STO_SetParalTexFnFromLib(); }); })
             .def("STO_GetParalTexScale", +[](W) {
-                return CallOr<VectorF>([](E& e) { return e.STO_GetParalTexScale(); }, VectorF(1.0f, 1.0f));
+                return CallOr<VectorF>([](SelectionEdits& e) { return e.STO_GetParalTexScale(); }, VectorF(1.0f, 1.0f));
             })
-            .def("STO_SetRingPolygon", +[](W, bool on) { Do([on](E& e) { e.STO_SetRingPolygon(on); }); })
+            .def("STO_SetRingPolygon", +[](W, bool on) { DoOnSelection([on](SelectionEdits& e) { e.STO_SetRingPolygon(on); }); })
             .def("STO_SetRingRadius", +[](W, float r) {
                 r = Finite(r, "STO_SetRingRadius");
-                Do([r](E& e) { e.STO_SetRingRadius(r); });
+                DoOnSelection([r](SelectionEdits& e) { e.STO_SetRingRadius(r); });
             })
-            .def("STO_SetRingSegments", +[](W, int32_t n) { Do([n](E& e) { e.STO_SetRingSegments(n); }); })
+            .def("STO_SetRingSegments", +[](W, int32_t n) { DoOnSelection([n](SelectionEdits& e) { e.STO_SetRingSegments(n); }); })
             .def("STO_SetRingThickness", +[](W, float t) {
                 t = Finite(t, "STO_SetRingThickness");
-                Do([t](E& e) { e.STO_SetRingThickness(t); });
+                DoOnSelection([t](SelectionEdits& e) { e.STO_SetRingThickness(t); });
             })
-            .def("STO_SetZoneName", +[](W, S t) { Do([&t](E& e) { e.STO_SetZoneName(t); }); })
-            .def("STO_GetZoneName", +[](W) { return Call<std::string>([](E& e) { return e.STO_GetZoneName(); }); })
-            .def("STO_SetZoneText", +[](W, S t) { Do([&t](E& e) { e.STO_SetZoneText(t); }); })
-            .def("STO_GetZoneText", +[](W) { return Call<std::string>([](E& e) { return e.STO_GetZoneText(); }); })
-            .def("STO_SetActiveZone", +[](W, bool on) { Do([on](E& e) { e.STO_SetActiveZone(on); }); })
-            .def("STO_GetFadeZoneName", +[](W) { return Call<std::string>([](E& e) { return e.STO_GetFadeZoneName(); }); })
-            .def("STO_SetFadeZoneName", +[](W, S t) { Do([&t](E& e) { e.STO_SetFadeZoneName(t); }); })
+            .def("STO_SetZoneName", +[](W, S t) { DoOnSelection([&t](SelectionEdits& e) { e.STO_SetZoneName(t); }); })
+            .def("STO_GetZoneName", +[](W) { return WithSelectionEditing<std::string>([](SelectionEdits& e) { return e.STO_GetZoneName(); }); })
+            .def("STO_SetZoneText", +[](W, S t) { DoOnSelection([&t](SelectionEdits& e) { e.STO_SetZoneText(t); }); })
+            .def("STO_GetZoneText", +[](W) { return WithSelectionEditing<std::string>([](SelectionEdits& e) { return e.STO_GetZoneText(); }); })
+            .def("STO_SetActiveZone", +[](W, bool on) { DoOnSelection([on](SelectionEdits& e) { e.STO_SetActiveZone(on); }); })
+            .def("STO_GetFadeZoneName", +[](W) { return WithSelectionEditing<std::string>([](SelectionEdits& e) { return e.STO_GetFadeZoneName(); }); })
+            .def("STO_SetFadeZoneName", +[](W, S t) { DoOnSelection([&t](SelectionEdits& e) { e.STO_SetFadeZoneName(t); }); })
             .def("STO_SetHeating", +[](W, float v) {
                 v = Finite(v, "STO_SetHeating");
-                Do([v](E& e) { e.STO_SetHeating(v); });
+                DoOnSelection([v](SelectionEdits& e) { e.STO_SetHeating(v); });
             })
             .def("STO_SetHeatingMin", +[](W, float v) {
                 v = Finite(v, "STO_SetHeatingMin");
-                Do([v](E& e) { e.STO_SetHeatingMin(v); });
+                DoOnSelection([v](SelectionEdits& e) { e.STO_SetHeatingMin(v); });
             })
             .def("STO_SetHeatingMax", +[](W, float v) {
                 v = Finite(v, "STO_SetHeatingMax");
-                Do([v](E& e) { e.STO_SetHeatingMax(v); });
+                DoOnSelection([v](SelectionEdits& e) { e.STO_SetHeatingMax(v); });
             })
             .def("STO_GetPhysicsMaterialName",
-                 +[](W) { return Call<std::string>([](E& e) { return e.STO_GetPhysicsMaterialName(); }); })
-            .def("STO_SetPhysicsMaterialName", +[](W, S t) { Do([&t](E& e) { e.STO_SetPhysicsMaterialName(t); }); })
+                 +[](W) { return WithSelectionEditing<std::string>([](SelectionEdits& e) { return e.STO_GetPhysicsMaterialName(); }); })
+            .def("STO_SetPhysicsMaterialName", +[](W, S t) { DoOnSelection([&t](SelectionEdits& e) { e.STO_SetPhysicsMaterialName(t); }); })
             .def("STO_SetVectorBorderMinAlpha",
-                 +[](W, int32_t a) { Do([a](E& e) { e.STO_SetVectorBorderMinAlpha(a); }); })
-            .def("STO_SetTextureFromLib", +[](W) { Do([](E& e) { e.STO_SetTextureFromLib(); }); })
-            .def("STO_SetCollisions", +[](W, bool on) { Do([on](E& e) { e.STO_SetCollisions(on); }); })
+                 +[](W, int32_t a) { DoOnSelection([a](SelectionEdits& e) { e.STO_SetVectorBorderMinAlpha(a); }); })
+            .def("STO_SetTextureFromLib", +[](W) { DoOnSelection([](SelectionEdits& e) { e.STO_SetTextureFromLib(); }); })
+            .def("STO_SetCollisions", +[](W, bool on) { DoOnSelection([on](SelectionEdits& e) { e.STO_SetCollisions(on); }); })
             .def("STO_ScaleXY", +[](W, float x, float y) {
                 x = Finite(x, "STO_ScaleXY");
                 y = Finite(y, "STO_ScaleXY");
-                Do([x, y](E& e) { e.STO_ScaleXY(x, y); });
+                DoOnSelection([x, y](SelectionEdits& e) { e.STO_ScaleXY(x, y); });
             })
-            .def("STO_SetFragments", +[](W, int32_t x, int32_t y) { Do([x, y](E& e) { e.STO_SetFragments(x, y); }); })
-            .def("STO_SetDefaultFragments", +[](W) { Do([](E& e) { e.STO_SetDefaultFragments(); }); })
-            .def("STO_CenterToGravityPoint", +[](W) { Do([](E& e) { e.STO_CenterToGravityPoint(); }); });
+            .def("STO_SetFragments", +[](W, int32_t x, int32_t y) { DoOnSelection([x, y](SelectionEdits& e) { e.STO_SetFragments(x, y); }); })
+            .def("STO_SetDefaultFragments", +[](W) { DoOnSelection([](SelectionEdits& e) { e.STO_SetDefaultFragments(); }); })
+            .def("STO_CenterToGravityPoint", +[](W) { DoOnSelection([](SelectionEdits& e) { e.STO_CenterToGravityPoint(); }); });
         break;
     case SceneFamily::Materials:
         scene.def("SM", +[](W, lua_State* state) {
-                return Call<luabind::object>(
-                    [state](E& e) { return MaterialObject(state, e.GetSelectedMaterial(), SceneWrap::GetScene()); });
+                return WithSelectionEditing<luabind::object>(
+                    [state](SelectionEdits& e) { return MaterialObject(state, e.GetSelectedMaterial(), SceneWrap::GetScene()); });
             })
-            .def("SM_GetWhere", +[](W) { return Call<std::string>([](E& e) { return e.GetSelectedMaterialWhere(); }); })
+            .def("SM_GetWhere", +[](W) { return WithSelectionEditing<std::string>([](SelectionEdits& e) { return e.GetSelectedMaterialWhere(); }); })
             .def("SMMO", &MaterialMO)
-            .def("SelectPhysicsMaterial", +[](W, int32_t i) { Do([i](E& e) { e.SelectPhysicsMaterial(i); }); })
-            .def("SelectObjectMaterial", +[](W) { Do([](E& e) { e.SelectObjectMaterial(); }); })
-            .def("MaterialsUndoNow", +[](W) { Do([](E& e) { e.MaterialsUndoNow(); }); })
-            .def("MaterialsRedoNow", +[](W) { Do([](E& e) { e.MaterialsRedoNow(); }); });
+            .def("SelectPhysicsMaterial", +[](W, int32_t i) { DoOnSelection([i](SelectionEdits& e) { e.SelectPhysicsMaterial(i); }); })
+            .def("SelectObjectMaterial", +[](W) { DoOnSelection([](SelectionEdits& e) { e.SelectObjectMaterial(); }); })
+            .def("MaterialsUndoNow", +[](W) { DoOnSelection([](SelectionEdits& e) { e.MaterialsUndoNow(); }); })
+            .def("MaterialsRedoNow", +[](W) { DoOnSelection([](SelectionEdits& e) { e.MaterialsRedoNow(); }); });
         break;
     case SceneFamily::BlueprintsWithTags:
         scene.def("GetEffTriggeredInfo", &EffTriggeredInfo)

@@ -13,19 +13,6 @@ namespace SLV {
 
 namespace {
 
-// A number that is not finite is reported and taken as 0, so no limit or
-// coordinate becomes NaN.
-float FiniteArg(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    std::string line = "scene:";
-    line += method;
-    line += ": a number that is not finite was taken as 0";
-    LogLuaLine(line);
-    return 0.0f;
-}
-
 void SelectTOsByTexture(const SceneWrap&, const std::string& path)
 {
     if (Scene* scene = SceneWrap::GetScene())
@@ -41,8 +28,8 @@ void SelectTOsByDroppedTexture(const SceneWrap&)
 void SelectTOsByPPM(const SceneWrap&, float lower, float upper)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        GetSceneEditorHooks().SelectTOsByPPM(*scene, FiniteArg(lower, "SelectTOsByPPM"),
-                                             FiniteArg(upper, "SelectTOsByPPM"));
+        GetSceneEditorHooks().SelectTOsByPPM(*scene, Finite(lower, "SelectTOsByPPM"),
+                                             Finite(upper, "SelectTOsByPPM"));
 }
 
 // The blueprint editor's selections of what its selected entries were built into.

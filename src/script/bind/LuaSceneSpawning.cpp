@@ -12,6 +12,7 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/scene/Scene.h"
@@ -21,20 +22,7 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 bool IsFinite(const VectorF& v) { return std::isfinite(v.mX) && std::isfinite(v.mY); }
-
-float Finite(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
-}
-VectorF Finite(const VectorF& v, const char* method) { return VectorF(Finite(v.mX, method), Finite(v.mY, method)); }
 
 // Every form of AddAssembly answers a handle: of the new assembly, or of no
 // object when nothing was loaded, whose methods then do nothing in silence.
@@ -80,10 +68,6 @@ AssemblyWrap AddAssembly2(W, const std::string& name, const VectorF& position, f
     return Spawn(name, position, angle, turnWithGravity, VectorF(), 0.0f, nullptr, hueShift, brightness);
 }
 
-luabind::object AssemblyObject(lua_State* state, const Assembly* assembly)
-{
-    return assembly ? luabind::object(state, HandleOfAssembly(assembly)) : luabind::object();
-}
 luabind::object PSObject(lua_State* state, const PS* ps)
 {
     return ps ? luabind::object(state, HandleOfPS(ps)) : luabind::object();
@@ -96,7 +80,7 @@ luabind::object AddAssemblyPS(W, const std::string& name, const VectorF& positio
         return luabind::object();
     return AssemblyObject(state, s->Content().LoadPSAssembly(StringToWString(name + ".png"), position));
 }
-luabind::object AddPS(W, const std::string& name, const VectorF& position, lua_State* state)
+luabind::object AddScenePS(W, const std::string& name, const VectorF& position, lua_State* state)
 {
     Scene* s = Current();
     if (!s || !IsFinite(position))
@@ -143,7 +127,7 @@ bool SaveBlueprint(W)
     Scene* s = Current();
     return s && s->BlueprintIO().SaveEditedBlueprint();
 }
-void EndUndoSerie(W)
+void EndSceneUndoSerie(W)
 {
     Scene* s = Current();
     if (s && s->mEditAssembly)
@@ -160,7 +144,7 @@ void AddSceneSpawningMethods(SceneClass& scene, SceneFamily family)
         scene.def("GetEditAssembly", &EditAssembly)
             .def("RefreshEditBP", &RefreshEditBP)
             .def("SaveBlueprint", &SaveBlueprint)
-            .def("BlueprintUndoAutoSaveEndSerie", &EndUndoSerie);
+            .def("BlueprintUndoAutoSaveEndSerie", &EndSceneUndoSerie);
         break;
     case SceneFamily::AssembliesByName:
         scene.def("AddAssembly", &AddAssembly)
@@ -169,7 +153,7 @@ void AddSceneSpawningMethods(SceneClass& scene, SceneFamily family)
             .def("AddAssembly", &AddAssemblyTinted)
             .def("AddAssembly2", &AddAssembly2)
             .def("AddAssemblyPS", &AddAssemblyPS)
-            .def("AddPS", &AddPS)
+            .def("AddPS", &AddScenePS)
             .def("AddPS", &AddPSOnMO)
             .def("BoomPS", &BoomPS)
             .def("MoveAssemblyToPosition", &MoveAssemblyToPosition);

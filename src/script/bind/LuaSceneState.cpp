@@ -21,30 +21,16 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
-// A number that is not finite is reported and taken as 0.
-float Finite(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
-}
-VectorF Finite(const VectorF& v, const char* method) { return VectorF(Finite(v.mX, method), Finite(v.mY, method)); }
-
 // A scene field read as it stands; the neutral value without a scene.
 template <auto Field>
-auto Read(W)
+auto SceneField(W)
 {
     using T = std::remove_cvref_t<decltype(std::declval<Scene&>().*Field)>;
     Scene* s = Current();
     return s ? s->*Field : T();
 }
 template <auto Field>
-void Write(W, std::remove_cvref_t<decltype(std::declval<Scene&>().*Field)> value)
+void SetSceneField(W, std::remove_cvref_t<decltype(std::declval<Scene&>().*Field)> value)
 {
     if (Scene* s = Current())
         s->*Field = value;
@@ -58,20 +44,20 @@ float MiniMapOpacity(W)
 
 // The clean-up resets the scene, which closes its Lua state: never under
 // the running script, so it waits for the scene's next step.
-void CleanUp(W)
+void CleanUpScene(W)
 {
     Scene* s = Current();
     if (s && s->mLuaMan)
         s->mLuaMan->Defer([s] { s->CleanUp(); });
 }
 
-void Pause(W)
+void PauseScene(W)
 {
     // The menu scene never pauses: a pause there clears the flag.
     if (Scene* s = Current())
         s->mPaused = !s->mIsMenuScene;
 }
-void Play(W)
+void PlayScene(W)
 {
     Scene* s = Current();
     if (s && s->mPaused)
@@ -98,7 +84,7 @@ bool ShowMiniMap(W)
     Scene* s = Current();
     return s && s->Drawing().mMiniMapOpacity > 0.0f;
 }
-float InvDeltaTime(W)
+float SceneInvDeltaTime(W)
 {
     Scene* s = Current();
     return s && s->mDt > 0.0f ? 1.0f / s->mDt : 0.0f;
@@ -121,7 +107,7 @@ int32_t InitialConstructsCount(W)
     return count;
 }
 
-VectorF GravityVector(W)
+VectorF SceneGravity(W)
 {
     Scene* s = Current();
     return s ? s->Fields().mGravity : VectorF();
@@ -192,31 +178,31 @@ void AddSceneStateMethods(SceneClass& scene, SceneFamily family)
     switch (family)
     {
     case SceneFamily::Identity:
-        scene.def("CleanUp", &CleanUp)
+        scene.def("CleanUp", &CleanUpScene)
             .def("GetScenePlaysFirstTimeForSession", &PlaysFirstTime);
         break;
     case SceneFamily::SceneState:
-        scene.def("GetCurrentFrameIndex", &Read<&Scene::mFrame>)
-            .def("GetCurrentTime", &Read<&Scene::mTime>)
+        scene.def("GetCurrentFrameIndex", &SceneField<&Scene::mFrame>)
+            .def("GetCurrentTime", &SceneField<&Scene::mTime>)
             .def("GetShowMiniMap", &ShowMiniMap)
             .def("GetMiniMapOpacity", &MiniMapOpacity)
-            .def("GetSceneFinished", &Read<&Scene::mSceneFinished>)
-            .def("SetSceneFinished", &Write<&Scene::mSceneFinished>)
-            .def("GetPaused", &Read<&Scene::mPaused>)
-            .def("Pause", &Pause)
-            .def("Play", &Play)
+            .def("GetSceneFinished", &SceneField<&Scene::mSceneFinished>)
+            .def("SetSceneFinished", &SetSceneField<&Scene::mSceneFinished>)
+            .def("GetPaused", &SceneField<&Scene::mPaused>)
+            .def("Pause", &PauseScene)
+            .def("Play", &PlayScene)
             .def("PausePlaySwitch", &PausePlaySwitch)
             .def("GetPausedIcoFN", &PausedIcon)
-            .def("GetAutoPauseSimWhenTerrainComputeLags", &Read<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
-            .def("SetAutoPauseSimWhenTerrainComputeLags", &Write<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
-            .def("GetDeltaTime", &Read<&Scene::mDt>)
-            .def("GetInvDeltaTime", &InvDeltaTime)
-            .def("EditModeNow", &Read<&Scene::mEditMode>)
+            .def("GetAutoPauseSimWhenTerrainComputeLags", &SceneField<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
+            .def("SetAutoPauseSimWhenTerrainComputeLags", &SetSceneField<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
+            .def("GetDeltaTime", &SceneField<&Scene::mDt>)
+            .def("GetInvDeltaTime", &SceneInvDeltaTime)
+            .def("EditModeNow", &SceneField<&Scene::mEditMode>)
             .def("SetDayLayersColorInPreviewPic", &SetDayLayersColor)
             .def("GetInitialConstructsCount", &InitialConstructsCount);
         break;
     case SceneFamily::GravitySettings:
-        scene.def("GetGravityVector", &GravityVector)
+        scene.def("GetGravityVector", &SceneGravity)
             .def("SetGravityVector", &SetGravityVector)
             .def("GetGravityToPoint", &GravityToPoint)
             .def("SetGravityToPoint", &SetGravityToPoint)

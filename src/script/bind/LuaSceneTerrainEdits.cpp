@@ -15,63 +15,63 @@ namespace SLV {
 
 namespace {
 
-std::unique_ptr<SceneTOEditing> Ops()
+std::unique_ptr<SceneTOEditing> TOEditOps()
 {
     Scene* scene = SceneWrap::GetScene();
     return scene ? GetSceneEditorHooks().TOEditing(*scene) : nullptr;
 }
 
-void SelectOverlappingTOs(const SceneWrap&)
+void SelectOverlapping(const SceneWrap&)
 {
-    if (std::unique_ptr<SceneTOEditing> ops = Ops())
+    if (std::unique_ptr<SceneTOEditing> ops = TOEditOps())
         ops->SelectOverlappingTOs();
 }
 
 void RandomColorize(const SceneWrap&)
 {
-    if (std::unique_ptr<SceneTOEditing> ops = Ops())
+    if (std::unique_ptr<SceneTOEditing> ops = TOEditOps())
         ops->RandomColorizeSelectedTOs();
 }
 
 void SelectErrorPolygon(const SceneWrap&)
 {
-    if (std::unique_ptr<SceneTOEditing> ops = Ops())
+    if (std::unique_ptr<SceneTOEditing> ops = TOEditOps())
         ops->SelectTOWithErrorPolygon();
 }
 
-float GetSelectByBlur(const SceneWrap&)
+float BlurSelection(const SceneWrap&)
 {
-    std::unique_ptr<SceneTOEditing> ops = Ops();
+    std::unique_ptr<SceneTOEditing> ops = TOEditOps();
     return ops ? ops->GetSelectByBlur() : 0.0f;
 }
 
 void SelectByBlur(const SceneWrap&)
 {
-    if (std::unique_ptr<SceneTOEditing> ops = Ops())
+    if (std::unique_ptr<SceneTOEditing> ops = TOEditOps())
         ops->SelectTOsByBlur();
 }
 
-void SetSelectByBlur(const SceneWrap&, float blur)
+void SetBlurSelection(const SceneWrap&, float blur)
 {
     if (!std::isfinite(blur))
     {
         LogLuaLine("scene:STO_SetSelectByBlur: a number that is not finite was taken as 0");
         blur = 0.0f;
     }
-    if (std::unique_ptr<SceneTOEditing> ops = Ops())
+    if (std::unique_ptr<SceneTOEditing> ops = TOEditOps())
         ops->SetSelectByBlur(blur);
 }
 
-luabind::object SelectedMO(const SceneWrap&, lua_State* state)
+luabind::object EditedMOObject(const SceneWrap&, lua_State* state)
 {
-    std::unique_ptr<SceneTOEditing> ops = Ops();
+    std::unique_ptr<SceneTOEditing> ops = TOEditOps();
     MO* mo = ops ? ops->GetSelectedMO() : nullptr;
     return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
 }
 
-luabind::object SelectedJoint(const SceneWrap&, lua_State* state)
+luabind::object EditedJointObject(const SceneWrap&, lua_State* state)
 {
-    std::unique_ptr<SceneTOEditing> ops = Ops();
+    std::unique_ptr<SceneTOEditing> ops = TOEditOps();
     Joint* joint = ops ? ops->GetSelectedJoint() : nullptr;
     return joint ? luabind::object(state, HandleOfJoint(joint)) : luabind::object();
 }
@@ -83,16 +83,16 @@ void AddSceneTerrainEditMethods(SceneClass& scene, SceneFamily family)
     switch (family)
     {
     case SceneFamily::SelectedObjects:
-        scene.def("SMO", &SelectedMO)
-            .def("SJ", &SelectedJoint);
+        scene.def("SMO", &EditedMOObject)
+            .def("SJ", &EditedJointObject);
         break;
     case SceneFamily::SelectedTO:
         scene.def("STO_RandomColorize", &RandomColorize)
             .def("SelectTOWithErrorPolygon", &SelectErrorPolygon)
-            .def("SelectOverlappingTOs", &SelectOverlappingTOs)
+            .def("SelectOverlappingTOs", &SelectOverlapping)
             .def("STO_SelectByBlur", &SelectByBlur)
-            .def("STO_GetSelectByBlur", &GetSelectByBlur)
-            .def("STO_SetSelectByBlur", &SetSelectByBlur);
+            .def("STO_GetSelectByBlur", &BlurSelection)
+            .def("STO_SetSelectByBlur", &SetBlurSelection);
         break;
     default:
         break;

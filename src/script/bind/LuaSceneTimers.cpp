@@ -8,6 +8,7 @@
 #include "foundation/Timer.h"
 #include "gameplay/SceneUpdate.h"
 #include "physics/MO.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
@@ -19,41 +20,31 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
-template <typename Wrap>
-auto* Arg(const Wrap* handle)
-{
-    return handle ? Get(*handle) : nullptr;
-}
-
 luabind::object TimerValue(lua_State* state, const Timer* timer)
 {
     return timer ? luabind::object(state, HandleOfTimer(timer)) : luabind::object();
 }
-luabind::object CreateTimer0(W, lua_State* state)
+luabind::object CreateSceneTimer0(W, lua_State* state)
 {
     Scene* s = Current();
     return TimerValue(state, s ? s->Timers().CreateTimer() : nullptr);
 }
-luabind::object CreateTimer1(W, float limit, lua_State* state)
+luabind::object CreateSceneTimer1(W, float limit, lua_State* state)
 {
     Scene* s = Current();
     return TimerValue(state, s ? s->Timers().CreateTimer(limit) : nullptr);
 }
-luabind::object CreateTimer2(W, float time, float limit, lua_State* state)
+luabind::object CreateSceneTimer2(W, float time, float limit, lua_State* state)
 {
     Scene* s = Current();
     return TimerValue(state, s ? s->Timers().CreateTimer(time, limit) : nullptr);
 }
-luabind::object CreateTimer4(W, float time, float limit, bool paused, bool looping, lua_State* state)
+luabind::object CreateSceneTimer4(W, float time, float limit, bool paused, bool looping, lua_State* state)
 {
     Scene* s = Current();
     return TimerValue(state, s ? s->Timers().CreateTimer(time, limit, paused, looping) : nullptr);
 }
-void DestroyTimer(W, const TimerWrap* timer)
+void DestroySceneTimer(W, const TimerWrap* timer)
 {
     Timer* t = Arg(timer);
     Scene* s = Current();
@@ -61,7 +52,7 @@ void DestroyTimer(W, const TimerWrap* timer)
         s->Timers().DestroyTimer(t);
 }
 
-luabind::object SoundSets(W, lua_State* state)
+luabind::object SceneSoundSets(W, lua_State* state)
 {
     Scene* s = Current();
     if (!s)
@@ -83,22 +74,22 @@ void SetFlag(W, bool on)
         s->Stepping().*Flag = on;
 }
 
-void ZOrderClear(W)
+void ClearSceneZOrder(W)
 {
     if (Scene* s = Current())
         s->mZOrderNames.Clear();
 }
-void ZOrderAdd(W, const std::string& name)
+void AddSceneZOrderName(W, const std::string& name)
 {
     if (Scene* s = Current())
         s->Stepping().ZOrderAdd(name);
 }
-std::string ZOrderGet(W, int32_t index)
+std::string SceneZOrderNameAt(W, int32_t index)
 {
     Scene* s = Current();
     return s ? s->Stepping().ZOrderGet(index) : std::string();
 }
-int32_t ZOrderGetCount(W)
+int32_t SceneZOrderCount(W)
 {
     Scene* s = Current();
     return s ? s->mZOrderNames.count : 0;
@@ -115,19 +106,15 @@ void ZOrderByMO3(W w, const AssemblyWrap* assembly, const MOWrap* reference, boo
 {
     ZOrderByMO4(w, assembly, reference, under, true);
 }
-luabind::object MOValue(lua_State* state, const MO* mo)
-{
-    return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
-}
 luabind::object MostTopMO(W, lua_State* state)
 {
     Scene* s = Current();
-    return MOValue(state, s && s->mMOs.count > 0 ? s->mMOs.data[s->mMOs.count - 1] : nullptr);
+    return MOObject(state, s && s->mMOs.count > 0 ? s->mMOs.data[s->mMOs.count - 1] : nullptr);
 }
 luabind::object MostBottomMO(W, lua_State* state)
 {
     Scene* s = Current();
-    return MOValue(state, s && s->mMOs.count > 0 ? s->mMOs.data[0] : nullptr);
+    return MOObject(state, s && s->mMOs.count > 0 ? s->mMOs.data[0] : nullptr);
 }
 
 int32_t RandomI(W, int32_t n)
@@ -140,12 +127,12 @@ int32_t RandomIRange(W, int32_t a, int32_t b)
     Scene* s = Current();
     return s ? s->mRandom.GetRandomI(a, b) : 0;
 }
-bool RandomBool(W)
+bool SceneRandomBool(W)
 {
     Scene* s = Current();
     return s && s->mRandom.GetRandomBool();
 }
-float Random(W)
+float SceneRandom(W)
 {
     Scene* s = Current();
     return s ? s->mRandom.GetRandom() : 0.0f;
@@ -175,12 +162,12 @@ float RandomFSRange(W, float a, float b)
 
 void RegisterSceneTimers(SceneClass& c)
 {
-    c.def("CreateTimer", &CreateTimer0)
-        .def("CreateTimer", &CreateTimer1)
-        .def("CreateTimer", &CreateTimer2)
-        .def("CreateTimer", &CreateTimer4)
-        .def("DestroyTimer", &DestroyTimer)
-        .def("GetSoundSets", &SoundSets)
+    c.def("CreateTimer", &CreateSceneTimer0)
+        .def("CreateTimer", &CreateSceneTimer1)
+        .def("CreateTimer", &CreateSceneTimer2)
+        .def("CreateTimer", &CreateSceneTimer4)
+        .def("DestroyTimer", &DestroySceneTimer)
+        .def("GetSoundSets", &SceneSoundSets)
         .def("GetAutoCameraShakingOnExplosion", &GetFlag<&SceneUpdate::mAutoCameraShakingOnExplosion>)
         .def("SetAutoCameraShakingOnExplosion", &SetFlag<&SceneUpdate::mAutoCameraShakingOnExplosion>)
         .def("GetAutoCameraShakingOnHit", &GetFlag<&SceneUpdate::mAutoCameraShakingOnHit>)
@@ -189,10 +176,10 @@ void RegisterSceneTimers(SceneClass& c)
 
 void RegisterSceneZOrder(SceneClass& c)
 {
-    c.def("ZOrderClear", &ZOrderClear)
-        .def("ZOrderAdd", &ZOrderAdd)
-        .def("ZOrderGet", &ZOrderGet)
-        .def("ZOrderGetCount", &ZOrderGetCount)
+    c.def("ZOrderClear", &ClearSceneZOrder)
+        .def("ZOrderAdd", &AddSceneZOrderName)
+        .def("ZOrderGet", &SceneZOrderNameAt)
+        .def("ZOrderGetCount", &SceneZOrderCount)
         .def("ZOrderAssemblyByMO", &ZOrderByMO3)
         .def("ZOrderAssemblyByMO", &ZOrderByMO4)
         .def("GetMostTopMO", &MostTopMO)
@@ -203,8 +190,8 @@ void RegisterSceneRandom(SceneClass& c)
 {
     c.def("GetRandomI", &RandomI)
         .def("GetRandomI", &RandomIRange)
-        .def("GetRandomBool", &RandomBool)
-        .def("GetRandom", &Random)
+        .def("GetRandomBool", &SceneRandomBool)
+        .def("GetRandom", &SceneRandom)
         .def("GetRandomF", &RandomF)
         .def("GetRandomF", &RandomFRange)
         .def("GetRandomFS", &RandomFS)

@@ -12,32 +12,22 @@ namespace SLV {
 
 namespace {
 
-// A number that is not finite is reported and taken as 0, so no coordinate
-// becomes NaN.
-float FiniteArg(float value, const char* method)
-{
-    if (std::isfinite(value))
-        return value;
-    LogLuaLine(std::string("scene:") + method + ": a number that is not finite was taken as 0");
-    return 0.0f;
-}
-
-void MoveXY(const SceneWrap&, float x, float y)
+void MoveSelectionXY(const SceneWrap&, float x, float y)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        GetSceneEditorHooks().MoveSelectedXY(*scene, VectorF(FiniteArg(x, "STO_MoveXY"), FiniteArg(y, "STO_MoveXY")));
+        GetSceneEditorHooks().MoveSelectedXY(*scene, VectorF(Finite(x, "STO_MoveXY"), Finite(y, "STO_MoveXY")));
 }
 
 void Scale(const SceneWrap&, float percent, bool aboutCentroid)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        GetSceneEditorHooks().ScaleSelected(*scene, FiniteArg(percent, "STO_Scale"), aboutCentroid);
+        GetSceneEditorHooks().ScaleSelected(*scene, Finite(percent, "STO_Scale"), aboutCentroid);
 }
 
 void Rotate(const SceneWrap&, float degrees, bool aboutCentroid)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        GetSceneEditorHooks().RotateSelected(*scene, FiniteArg(degrees, "STO_Rotate"), aboutCentroid);
+        GetSceneEditorHooks().RotateSelected(*scene, Finite(degrees, "STO_Rotate"), aboutCentroid);
 }
 
 void FlipX(const SceneWrap&, bool aboutCentroid)
@@ -57,7 +47,7 @@ void CreateMetaMapTO(const SceneWrap&, const std::string& name, const VectorF& p
     if (Scene* scene = SceneWrap::GetScene())
         GetSceneEditorHooks().CreateMetaMapTO(
             *scene, StringToWString(name),
-            VectorF(FiniteArg(point.mX, "CreateMetaMapTO"), FiniteArg(point.mY, "CreateMetaMapTO")));
+            VectorF(Finite(point.mX, "CreateMetaMapTO"), Finite(point.mY, "CreateMetaMapTO")));
 }
 
 void DeleteMetaMapTO(const SceneWrap&, const std::string& name)
@@ -75,7 +65,7 @@ void AddSceneTransformMethods(SceneClass& scene, SceneFamily family)
     case SceneFamily::SelectedTO:
         scene.def("STO_Rotate", &Rotate)
             .def("STO_Scale", &Scale)
-            .def("STO_MoveXY", &MoveXY)
+            .def("STO_MoveXY", &MoveSelectionXY)
             .def("STO_FlipX", &FlipX)
             .def("STO_FlipY", &FlipY);
         break;

@@ -14,19 +14,19 @@ namespace {
 
 // The owner of the scene that does the call.
 template <typename Owner>
-Owner& Of(Scene& scene);
+Owner& UndoOwnerOf(Scene& scene);
 template <>
-SceneUndo& Of<SceneUndo>(Scene& scene)
+SceneUndo& UndoOwnerOf<SceneUndo>(Scene& scene)
 {
     return scene.Undo();
 }
 template <>
-BlueprintUndo& Of<BlueprintUndo>(Scene& scene)
+BlueprintUndo& UndoOwnerOf<BlueprintUndo>(Scene& scene)
 {
     return scene.EditedBlueprint();
 }
 template <>
-BlueprintEditLoads& Of<BlueprintEditLoads>(Scene& scene)
+BlueprintEditLoads& UndoOwnerOf<BlueprintEditLoads>(Scene& scene)
 {
     return scene.BlueprintLoads();
 }
@@ -34,31 +34,31 @@ BlueprintEditLoads& Of<BlueprintEditLoads>(Scene& scene)
 // Every call works on the current scene at the moment of the call; without
 // one it does nothing and answers neutrally.
 template <typename Owner, void (Owner::*Method)()>
-void Call(const SceneWrap&)
+void CallUndoOwner(const SceneWrap&)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        (Of<Owner>(*scene).*Method)();
+        (UndoOwnerOf<Owner>(*scene).*Method)();
 }
 
 template <typename Owner, void (Owner::*Method)(const std::string&, const std::string&)>
 void CallLabel(const SceneWrap&, const std::string& label)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        (Of<Owner>(*scene).*Method)(label, std::string());
+        (UndoOwnerOf<Owner>(*scene).*Method)(label, std::string());
 }
 
 template <typename Owner, void (Owner::*Method)(const std::string&, const std::string&)>
 void CallLabelCategory(const SceneWrap&, const std::string& label, const std::string& category)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        (Of<Owner>(*scene).*Method)(label, category);
+        (UndoOwnerOf<Owner>(*scene).*Method)(label, category);
 }
 
 template <typename Owner, bool (Owner::*Method)()>
-bool Ask(const SceneWrap&)
+bool AskUndoOwner(const SceneWrap&)
 {
     Scene* scene = SceneWrap::GetScene();
-    return scene && (Of<Owner>(*scene).*Method)();
+    return scene && (UndoOwnerOf<Owner>(*scene).*Method)();
 }
 
 bool BelongsToScene(const SceneWrap&)
@@ -76,12 +76,12 @@ std::string TotalSizeString(const SceneWrap&)
     const Scene* scene = SceneWrap::GetScene();
     return scene ? scene->Undo().GetTotalUndoSizeString() : std::string();
 }
-bool CanUndo(const SceneWrap&)
+bool SceneCanUndo(const SceneWrap&)
 {
     const Scene* scene = SceneWrap::GetScene();
     return scene && scene->Undo().mUndo.CanUndo();
 }
-bool CanRedo(const SceneWrap&)
+bool SceneCanRedo(const SceneWrap&)
 {
     const Scene* scene = SceneWrap::GetScene();
     return scene && scene->Undo().mUndo.CanRedo();
@@ -101,7 +101,7 @@ void SetMaximumSize(const SceneWrap&, int32_t bytes)
     if (Scene* scene = SceneWrap::GetScene())
         scene->Undo().mUndo.SetMaxSize(bytes);
 }
-bool GetChanged(const SceneWrap&)
+bool SceneChanged(const SceneWrap&)
 {
     const Scene* scene = SceneWrap::GetScene();
     return scene && scene->mSceneChanged;
@@ -125,44 +125,44 @@ void AddSceneUndoMethods(SceneClass& scene, SceneFamily family)
     {
     case SceneFamily::Materials:
         scene.def("FocusEditCameraToSelectedActivityBP",
-                  &Call<BlueprintEditLoads, &BlueprintEditLoads::FocusEditCameraToSelectedActivityBP>);
+                  &CallUndoOwner<BlueprintEditLoads, &BlueprintEditLoads::FocusEditCameraToSelectedActivityBP>);
         break;
     case SceneFamily::EditedBlueprint:
         scene
             .def("EditBlueprintSetObjectPosByTexture",
-                 &Call<BlueprintEditLoads, &BlueprintEditLoads::EditBlueprintSetObjectPosByTexture>)
+                 &CallUndoOwner<BlueprintEditLoads, &BlueprintEditLoads::EditBlueprintSetObjectPosByTexture>)
             .def("GetEditedBlueprintBelongsToCurrentScene", &BelongsToScene)
             .def("GetSaveBlueprintButtonLabel", &SaveButtonLabel)
             .def("LoadBlueprintPrevVersionSelected",
-                 &Call<BlueprintEditLoads, &BlueprintEditLoads::LoadBlueprintPrevVersionSelected>)
+                 &CallUndoOwner<BlueprintEditLoads, &BlueprintEditLoads::LoadBlueprintPrevVersionSelected>)
             .def("LoadBlueprintCurrentVersion",
-                 &Call<BlueprintEditLoads, &BlueprintEditLoads::LoadBlueprintCurrentVersion>)
-            .def("BlueprintUndoNow", &Call<BlueprintUndo, &BlueprintUndo::BlueprintUndoNow>)
-            .def("BlueprintRedoNow", &Call<BlueprintUndo, &BlueprintUndo::BlueprintRedoNow>)
+                 &CallUndoOwner<BlueprintEditLoads, &BlueprintEditLoads::LoadBlueprintCurrentVersion>)
+            .def("BlueprintUndoNow", &CallUndoOwner<BlueprintUndo, &BlueprintUndo::BlueprintUndoNow>)
+            .def("BlueprintRedoNow", &CallUndoOwner<BlueprintUndo, &BlueprintUndo::BlueprintRedoNow>)
             .def("BlueprintUndoAutoSave", &CallLabel<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSave>)
             .def("BlueprintUndoAutoSave", &CallLabelCategory<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSave>)
             .def("BlueprintUndoAutoSaveStartSerie",
                  &CallLabel<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSaveStartSerie>)
             .def("BlueprintUndoAutoSaveStartSerie",
                  &CallLabelCategory<BlueprintUndo, &BlueprintUndo::BlueprintUndoAutoSaveStartSerie>)
-            .def("ClearBlueprintForEditing", &Call<BlueprintEditLoads, &BlueprintEditLoads::ClearBlueprintForEditing>)
-            .def("CopyEditBlueprintMO", &Ask<BlueprintUndo, &BlueprintUndo::CopyEditBlueprintMO>)
+            .def("ClearBlueprintForEditing", &CallUndoOwner<BlueprintEditLoads, &BlueprintEditLoads::ClearBlueprintForEditing>)
+            .def("CopyEditBlueprintMO", &AskUndoOwner<BlueprintUndo, &BlueprintUndo::CopyEditBlueprintMO>)
             .def("PasteEditBlueprintMO", &PasteMO)
-            .def("CopyEditBlueprintPS", &Ask<BlueprintUndo, &BlueprintUndo::CopyEditBlueprintPS>)
-            .def("PasteEditBlueprintPS", &Ask<BlueprintUndo, &BlueprintUndo::PasteEditBlueprintPS>);
+            .def("CopyEditBlueprintPS", &AskUndoOwner<BlueprintUndo, &BlueprintUndo::CopyEditBlueprintPS>)
+            .def("PasteEditBlueprintPS", &AskUndoOwner<BlueprintUndo, &BlueprintUndo::PasteEditBlueprintPS>);
         break;
     case SceneFamily::Undo:
-        scene.def("SceneUndoNow", &Call<SceneUndo, &SceneUndo::SceneUndoNow>)
-            .def("SceneRedoNow", &Call<SceneUndo, &SceneUndo::SceneRedoNow>)
+        scene.def("SceneUndoNow", &CallUndoOwner<SceneUndo, &SceneUndo::SceneUndoNow>)
+            .def("SceneRedoNow", &CallUndoOwner<SceneUndo, &SceneUndo::SceneRedoNow>)
             .def("SceneUndoAutoSave", &CallLabel<SceneUndo, &SceneUndo::SceneUndoAutoSave>)
             .def("SceneUndoAutoSave", &CallLabelCategory<SceneUndo, &SceneUndo::SceneUndoAutoSave>)
             .def("SceneUndoAutoSaveStartSerie", &CallLabel<SceneUndo, &SceneUndo::SceneUndoAutoSaveStartSerie>)
             .def("SceneUndoAutoSaveStartSerie", &CallLabelCategory<SceneUndo, &SceneUndo::SceneUndoAutoSaveStartSerie>)
-            .def("SceneUndoAutoSaveEndSerie", &Call<SceneUndo, &SceneUndo::SceneUndoAutoSaveEndSerie>)
-            .def("GetChanged", &GetChanged)
+            .def("SceneUndoAutoSaveEndSerie", &CallUndoOwner<SceneUndo, &SceneUndo::SceneUndoAutoSaveEndSerie>)
+            .def("GetChanged", &SceneChanged)
             .def("SetChanged", &SetChanged)
-            .def("CanUndo", &CanUndo)
-            .def("CanRedo", &CanRedo)
+            .def("CanUndo", &SceneCanUndo)
+            .def("CanRedo", &SceneCanRedo)
             .def("SetMaximumUndoSize", &SetMaximumSize)
             .def("GetMaximumUndoSize", &MaximumSize)
             .def("GetTotalUndoSize", &TotalSize)
@@ -171,7 +171,7 @@ void AddSceneUndoMethods(SceneClass& scene, SceneFamily family)
             .def("UndoAutoSave", &CallLabelCategory<SceneUndo, &SceneUndo::UndoAutoSave>)
             .def("UndoAutoSaveStartSerie", &CallLabel<SceneUndo, &SceneUndo::UndoAutoSaveStartSerie>)
             .def("UndoAutoSaveStartSerie", &CallLabelCategory<SceneUndo, &SceneUndo::UndoAutoSaveStartSerie>)
-            .def("UndoAutoSaveEndSerie", &Call<SceneUndo, &SceneUndo::UndoAutoSaveEndSerie>);
+            .def("UndoAutoSaveEndSerie", &CallUndoOwner<SceneUndo, &SceneUndo::UndoAutoSaveEndSerie>);
         break;
     default:
         break;

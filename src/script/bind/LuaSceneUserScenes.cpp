@@ -15,24 +15,18 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-using S = const std::string&;
+using NameArg = const std::string&;
 using luabind::object;
 
-Scene* Current()
-{
-    return SceneWrap::GetScene();
-}
-
-bool SceneExists(W, S name)
+bool SceneExists(W, NameArg name)
 {
     return Current() && GetUserSceneExists(name);
 }
-RectF SceneRect(W, S name)
+RectF SceneRect(W, NameArg name)
 {
     return Current() ? GetUserSceneRect(name) : RectF();
 }
-bool SetTagText(W, S name, S key, S value)
+bool SetTagText(W, NameArg name, NameArg key, NameArg value)
 {
     return Current() && SetSceneUserTagValue(name, key, value);
 }
@@ -49,7 +43,7 @@ object NamesTable(const StringArray& names, lua_State* state)
         table[i + 1] = names.strings[size_t(i)];
     return table;
 }
-object WithTags(S a, S b, S c, S d, bool workshopOnly, lua_State* state)
+object WithTags(NameArg a, NameArg b, NameArg c, NameArg d, bool workshopOnly, lua_State* state)
 {
     StringArray names;
     const std::string tags[4] = {a, b, c, d};
@@ -63,22 +57,22 @@ object WithTags(S a, S b, S c, S d, bool workshopOnly, lua_State* state)
     return NamesTable(names, state);
 }
 template <bool Workshop>
-object With1(W, S a, lua_State* state)
+object With1(W, NameArg a, lua_State* state)
 {
     return WithTags(a, {}, {}, {}, Workshop, state);
 }
 template <bool Workshop>
-object With2(W, S a, S b, lua_State* state)
+object With2(W, NameArg a, NameArg b, lua_State* state)
 {
     return WithTags(a, b, {}, {}, Workshop, state);
 }
 template <bool Workshop>
-object With3(W, S a, S b, S c, lua_State* state)
+object With3(W, NameArg a, NameArg b, NameArg c, lua_State* state)
 {
     return WithTags(a, b, c, {}, Workshop, state);
 }
 template <bool Workshop>
-object With4(W, S a, S b, S c, S d, lua_State* state)
+object With4(W, NameArg a, NameArg b, NameArg c, NameArg d, lua_State* state)
 {
     return WithTags(a, b, c, d, Workshop, state);
 }

@@ -20,12 +20,8 @@ namespace SLV {
 
 namespace {
 
-using W = const SceneWrap&;
-
-Scene* Current() { return SceneWrap::GetScene(); }
-
 template <typename T>
-luabind::object Table(lua_State* state, const std::vector<T>& values)
+luabind::object ZoneValueTable(lua_State* state, const std::vector<T>& values)
 {
     luabind::object table = luabind::newtable(state);
     for (size_t i = 0; i < values.size(); ++i)
@@ -42,7 +38,7 @@ luabind::object AllZones(W, lua_State* state)
     const DefaultMan<Zone>& zones = s->Fields().mZones.mZones;
     for (int32_t i = 0; i < zones.count; ++i)
         names.push_back(zones.data[i]->mName);
-    return Table(state, names);
+    return ZoneValueTable(state, names);
 }
 bool ZoneExists(W, const std::string& name)
 {
@@ -62,7 +58,7 @@ std::string ZoneNameAtPoint(W, const VectorF& point)
 luabind::object ZoneNamesAtPoint(W, const VectorF& point, lua_State* state)
 {
     Scene* s = Current();
-    return s ? Table(state, s->Fields().GetZoneNamesAtPoint(point)) : luabind::object();
+    return s ? ZoneValueTable(state, s->Fields().GetZoneNamesAtPoint(point)) : luabind::object();
 }
 VectorF ZoneCenter(W, const std::string& name)
 {
@@ -77,7 +73,7 @@ VectorF ZoneCenterByPoint(W, const std::string& name, const VectorF& point)
 luabind::object ZoneCenters(W, const std::string& name, lua_State* state)
 {
     Scene* s = Current();
-    return s ? Table(state, s->Fields().GetZoneCenters(name)) : luabind::object();
+    return s ? ZoneValueTable(state, s->Fields().GetZoneCenters(name)) : luabind::object();
 }
 VectorF RandomPointInsideZone(W, const std::string& name)
 {

@@ -27,9 +27,9 @@ namespace {
 using SetRef = CheckedRef<SoundSet>;
 
 template <auto Field>
-constexpr auto Read = &CheckedField<Field>::Read;
+constexpr auto ReadSetField = &CheckedField<Field>::Read;
 template <auto Field>
-constexpr auto Write = &CheckedField<Field>::Write;
+constexpr auto WriteSetField = &CheckedField<Field>::Write;
 
 void SetCustomPitch(const SetRef& ref, const IntervalF& pitch)
 {
@@ -44,7 +44,7 @@ luabind::scope RegisterSoundSetClass()
     using namespace luabind;
     return class_<SetRef>("SoundSet")
         .def(tostring(const_self))
-        .def("GetName", Read<&SoundSet::mName>)
+        .def("GetName", ReadSetField<&SoundSet::mName>)
         .def("SetName", &Checked<&SoundSet::SetName>::Call)
         .def("GetSoundsListArray", &Checked<&SoundSet::GetSoundsListArray>::Call)
         .def("GetSoundsCount", &Checked<&SoundSet::GetSoundsCount>::Call)
@@ -56,32 +56,32 @@ luabind::scope RegisterSoundSetClass()
         .def("GetSelectedSoundFileName", &Checked<&SoundSet::GetSelectedSoundFileName>::Call)
         .def("GetSoundVolume", &Checked<&SoundSet::GetSoundVolume>::Call)
         .def("SetSoundVolume", &Checked<&SoundSet::SetSoundVolume>::Call)
-        .def("GetVolume", Read<&SoundSet::mVolume>)
+        .def("GetVolume", ReadSetField<&SoundSet::mVolume>)
         .def("SetVolume", &Checked<&SoundSet::SetVolume>::Call)
-        .def("GetPitchChange", Read<&SoundSet::mPitchChange>)
+        .def("GetPitchChange", ReadSetField<&SoundSet::mPitchChange>)
         .def("SetPitchChange", &Checked<&SoundSet::SetPitchChange>::Call)
-        .def("GetCustomPitch", Read<&SoundSet::mCustomPitch>)
+        .def("GetCustomPitch", ReadSetField<&SoundSet::mCustomPitch>)
         .def("SetCustomPitch", &SetCustomPitch)
-        .def("GetOverlapLoopStart", Read<&SoundSet::mOverlapLoopStart>)
-        .def("SetOverlapLoopStart", Write<&SoundSet::mOverlapLoopStart>)
-        .def("GetOverlapLoopEnd", Read<&SoundSet::mOverlapLoopEnd>)
-        .def("SetOverlapLoopEnd", Write<&SoundSet::mOverlapLoopEnd>)
-        .def("GetMinDelay", Read<&SoundSet::mMinDelay>)
+        .def("GetOverlapLoopStart", ReadSetField<&SoundSet::mOverlapLoopStart>)
+        .def("SetOverlapLoopStart", WriteSetField<&SoundSet::mOverlapLoopStart>)
+        .def("GetOverlapLoopEnd", ReadSetField<&SoundSet::mOverlapLoopEnd>)
+        .def("SetOverlapLoopEnd", WriteSetField<&SoundSet::mOverlapLoopEnd>)
+        .def("GetMinDelay", ReadSetField<&SoundSet::mMinDelay>)
         .def("SetMinDelay", &Checked<&SoundSet::SetMinDelay>::Call)
-        .def("GetBypassReverb", Read<&SoundSet::mBypassReverb>)
-        .def("SetBypassReverb", Write<&SoundSet::mBypassReverb>)
-        .def("GetVolumeByWeightMin", Read<&SoundSet::mVolumeByWeightMin>)
-        .def("SetVolumeByWeightMin", Write<&SoundSet::mVolumeByWeightMin>)
-        .def("GetVolumeByWeightMinWeight", Read<&SoundSet::mVolumeByWeightMinWeight>)
-        .def("SetVolumeByWeightMinWeight", Write<&SoundSet::mVolumeByWeightMinWeight>)
-        .def("GetVolumeByWeightMaxWeight", Read<&SoundSet::mVolumeByWeightMaxWeight>)
-        .def("SetVolumeByWeightMaxWeight", Write<&SoundSet::mVolumeByWeightMaxWeight>)
-        .def("GetPitchByWeightMax", Read<&SoundSet::mPitchByWeightMax>)
-        .def("SetPitchByWeightMax", Write<&SoundSet::mPitchByWeightMax>)
-        .def("GetPitchByWeightMinWeight", Read<&SoundSet::mPitchByWeightMinWeight>)
-        .def("SetPitchByWeightMinWeight", Write<&SoundSet::mPitchByWeightMinWeight>)
-        .def("GetPitchByWeightMaxWeight", Read<&SoundSet::mPitchByWeightMaxWeight>)
-        .def("SetPitchByWeightMaxWeight", Write<&SoundSet::mPitchByWeightMaxWeight>);
+        .def("GetBypassReverb", ReadSetField<&SoundSet::mBypassReverb>)
+        .def("SetBypassReverb", WriteSetField<&SoundSet::mBypassReverb>)
+        .def("GetVolumeByWeightMin", ReadSetField<&SoundSet::mVolumeByWeightMin>)
+        .def("SetVolumeByWeightMin", WriteSetField<&SoundSet::mVolumeByWeightMin>)
+        .def("GetVolumeByWeightMinWeight", ReadSetField<&SoundSet::mVolumeByWeightMinWeight>)
+        .def("SetVolumeByWeightMinWeight", WriteSetField<&SoundSet::mVolumeByWeightMinWeight>)
+        .def("GetVolumeByWeightMaxWeight", ReadSetField<&SoundSet::mVolumeByWeightMaxWeight>)
+        .def("SetVolumeByWeightMaxWeight", WriteSetField<&SoundSet::mVolumeByWeightMaxWeight>)
+        .def("GetPitchByWeightMax", ReadSetField<&SoundSet::mPitchByWeightMax>)
+        .def("SetPitchByWeightMax", WriteSetField<&SoundSet::mPitchByWeightMax>)
+        .def("GetPitchByWeightMinWeight", ReadSetField<&SoundSet::mPitchByWeightMinWeight>)
+        .def("SetPitchByWeightMinWeight", WriteSetField<&SoundSet::mPitchByWeightMinWeight>)
+        .def("GetPitchByWeightMaxWeight", ReadSetField<&SoundSet::mPitchByWeightMaxWeight>)
+        .def("SetPitchByWeightMaxWeight", WriteSetField<&SoundSet::mPitchByWeightMaxWeight>);
 }
 
 }  // namespace SLV

@@ -28,7 +28,7 @@ namespace {
 
 using ListRef = CheckedRef<SoundSetMan>;
 
-void Clear(const ListRef& ref)
+void ClearSoundSets(const ListRef& ref)
 {
     if (SoundSetMan* sets = Get(ref))
         sets->Clear();
@@ -69,7 +69,7 @@ luabind::scope RegisterSoundSetManClass()
         .def("InsertIfListIsEmpty", &MakeSet<&SoundSetMan::InsertIfListIsEmpty>)
         .def("Delete", &Checked<&SoundSetMan::DeleteAt>::Call)
         .def("DeleteSelected", &Checked<&SoundSetMan::DeleteSelected>::Call)
-        .def("Clear", &Clear)
+        .def("Clear", &ClearSoundSets)
         .def("GetCount", &Checked<&SoundSetMan::GetCount>::Call)
         .def("GetByName", &GetByName)
         .def("GetSelected", &GetSelected)

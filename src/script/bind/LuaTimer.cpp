@@ -40,7 +40,7 @@ namespace {
 
 // The timer's own operation, or the neutral value of its result.
 template <auto M, typename R, typename... A>
-R Call(const TimerWrap& handle, A... args)
+R CallOnTimer(const TimerWrap& handle, A... args)
 {
     Timer* timer = Get(handle);
     if constexpr (std::is_void_v<R>)
@@ -69,27 +69,27 @@ luabind::scope RegisterTimerClass()
     AddTextForm(timer);
     AddIdentity(timer);
     return timer.def("type", &TimerType)
-                      .def("SetTimer", &Call<&T::SetTimer, void, float, float>)
-                      .def("GetTime", &Call<&T::GetTime, float>)
-                      .def("SetTime", &Call<&T::SetTime, void, float>)
-                      .def("GetTimeLimit", &Call<&T::GetTimeLimit, float>)
-                      .def("SetTimeLimit", &Call<&T::SetTimeLimit, void, float>)
-                      .def("GetMorphTime", &Call<&T::GetMorphTime, float>)
-                      .def("GetMorphTimeInv", &Call<&T::GetMorphTimeInv, float>)
-                      .def("Elapsed", &Call<&T::Elapsed, bool, float>)
-                      .def("GetPlaying", &Call<&T::GetPlaying, bool>)
-                      .def("TimeIsUp", &Call<&T::TimeIsUp, bool>)
-                      .def("GetPaused", &Call<&T::GetPaused, bool>)
-                      .def("SetPaused", &Call<&T::SetPaused, void, bool>)
-                      .def("Play", &Call<&T::Play, void>)
-                      .def("Pause", &Call<&T::Pause, void>)
+                      .def("SetTimer", &CallOnTimer<&T::SetTimer, void, float, float>)
+                      .def("GetTime", &CallOnTimer<&T::GetTime, float>)
+                      .def("SetTime", &CallOnTimer<&T::SetTime, void, float>)
+                      .def("GetTimeLimit", &CallOnTimer<&T::GetTimeLimit, float>)
+                      .def("SetTimeLimit", &CallOnTimer<&T::SetTimeLimit, void, float>)
+                      .def("GetMorphTime", &CallOnTimer<&T::GetMorphTime, float>)
+                      .def("GetMorphTimeInv", &CallOnTimer<&T::GetMorphTimeInv, float>)
+                      .def("Elapsed", &CallOnTimer<&T::Elapsed, bool, float>)
+                      .def("GetPlaying", &CallOnTimer<&T::GetPlaying, bool>)
+                      .def("TimeIsUp", &CallOnTimer<&T::TimeIsUp, bool>)
+                      .def("GetPaused", &CallOnTimer<&T::GetPaused, bool>)
+                      .def("SetPaused", &CallOnTimer<&T::SetPaused, void, bool>)
+                      .def("Play", &CallOnTimer<&T::Play, void>)
+                      .def("Pause", &CallOnTimer<&T::Pause, void>)
                       // One operation under two names.
-                      .def("Resume", &Call<&T::Play, void>)
-                      .def("GetLooping", &Call<&T::GetLooping, bool>)
-                      .def("SetLooping", &Call<&T::SetLooping, void, bool>)
-                      .def("Reset", &Call<static_cast<void (T::*)(float)>(&T::Reset), void, float>)
-                      .def("Reset", &Call<static_cast<void (T::*)()>(&T::Reset), void>)
-                      .def("UpdateTimer", &Call<&T::Update, void, float>);
+                      .def("Resume", &CallOnTimer<&T::Play, void>)
+                      .def("GetLooping", &CallOnTimer<&T::GetLooping, bool>)
+                      .def("SetLooping", &CallOnTimer<&T::SetLooping, void, bool>)
+                      .def("Reset", &CallOnTimer<static_cast<void (T::*)(float)>(&T::Reset), void, float>)
+                      .def("Reset", &CallOnTimer<static_cast<void (T::*)()>(&T::Reset), void>)
+                      .def("UpdateTimer", &CallOnTimer<&T::Update, void, float>);
 }
 
 }  // namespace SLV

@@ -7,7 +7,7 @@ namespace SLV::ctlcall {
 
 namespace {
 
-bool Has(uint32_t set, uint32_t mask) { return (set & mask) != 0; }
+bool AnyBitSet(uint32_t set, uint32_t mask) { return (set & mask) != 0; }
 
 }  // namespace
 
@@ -57,19 +57,19 @@ bool AnyButtonPressedExceptMovement(const ControllerWrap& h)
 bool AnyButtonHeld(const ControllerWrap& h)
 {
     const Controller* c = Get(h);
-    return c && Has(c->GetInputController()->mActions, AnyButtonMask);
+    return c && AnyBitSet(c->GetInputController()->mActions, AnyButtonMask);
 }
 
 bool AnyButtonHeldExceptMovement(const ControllerWrap& h)
 {
     const Controller* c = Get(h);
-    return c && Has(c->GetInputController()->mActions, AnyButtonExceptMovementMask);
+    return c && AnyBitSet(c->GetInputController()->mActions, AnyButtonExceptMovementMask);
 }
 
 bool AnyDeviceButtonPressed(const ControllerWrap& h)
 {
     const Controller* c = Get(h);
-    return c && Has(c->GetInputController()->mActions, ActionBit(Action::AnyDeviceButton));
+    return c && AnyBitSet(c->GetInputController()->mActions, ActionBit(Action::AnyDeviceButton));
 }
 
 VectorF AimPoint(const ControllerWrap& h)

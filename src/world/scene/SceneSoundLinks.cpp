@@ -11,17 +11,17 @@ namespace SLV {
 
 namespace {
 
-Scene* Self(void* owner)
+Scene* SceneOfOwner(void* owner)
 {
     return static_cast<Scene*>(owner);
 }
 
-void Add(void* owner, Sound* sound)
+void AttachToScene(void* owner, Sound* sound)
 {
     static_cast<Scene*>(owner)->Sounds().mSounds.Add(sound);
 }
 
-void Remove(void* owner, Sound* sound)
+void DetachFromScene(void* owner, Sound* sound)
 {
     static_cast<Scene*>(owner)->Sounds().RemoveSound(sound);
 }
@@ -35,7 +35,7 @@ bool IsMenuScene(const Scene* scene)
 
 void LinkScenesToSounds()
 {
-    gSoundOwnerLinks[SoundOwnerScene] = {nullptr, Self, Add, Remove, nullptr};
+    gSoundOwnerLinks[SoundOwnerScene] = {nullptr, SceneOfOwner, AttachToScene, DetachFromScene, nullptr};
     gSoundSceneLinks.isMenuScene = IsMenuScene;
 }
 

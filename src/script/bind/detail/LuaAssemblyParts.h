@@ -20,6 +20,8 @@
 namespace SLV {
 
 using AssemblyClass = luabind::class_<AssemblyWrap>;
+// Short for the member pointers the bindings name (&A::Method).
+using A = Assembly;
 
 // The families register in the order of the class's method list, so a
 // family can hold several runs of it (LuaAssembly.cpp calls them in turn).

@@ -1,12 +1,35 @@
 #include "script/bind/detail/LuaConventions.h"
 
+#include "audio/Sound.h"
 #include "foundation/StringArray.h"
+#include "script/bind/SoundWrap.h"
+#include "script/handles/Handles.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
 
 namespace SLV {
+
+luabind::object SoundObject(lua_State* state, Sound* sound)
+{
+    return sound ? luabind::object(state, SoundWrap{sound->mSerial}) : luabind::object();
+}
+
+luabind::object AssemblyObject(lua_State* state, const Assembly* assembly)
+{
+    return assembly ? luabind::object(state, HandleOfAssembly(assembly)) : luabind::object();
+}
+
+luabind::object MOObject(lua_State* state, const MO* mo)
+{
+    return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
+}
+
+luabind::object RadarObject(lua_State* state, const Radar* radar)
+{
+    return radar ? luabind::object(state, HandleOfRadar(radar)) : luabind::object();
+}
 
 luabind::object TakeTable(lua_State* state)
 {

@@ -18,7 +18,18 @@ struct lua_State;
 
 namespace SLV {
 
+class Assembly;
+class MO;
+class Radar;
+class Sound;
 class StringArray;
+
+// A sound's handle, or nil without a sound.
+luabind::object SoundObject(lua_State* state, Sound* sound);
+// An assembly's handle, or nil without an assembly.
+luabind::object AssemblyObject(lua_State* state, const Assembly* assembly);
+luabind::object MOObject(lua_State* state, const MO* mo);
+luabind::object RadarObject(lua_State* state, const Radar* radar);
 
 // A new handle of object for Lua to adopt, or null (nil) for no object.
 template <typename H, typename T>

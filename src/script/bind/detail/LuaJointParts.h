@@ -17,13 +17,13 @@ void AddJointDriveMethods(luabind::class_<JointWrap>& joint);
 // Plain reads and writes of the joint members named after them; a dead
 // handle reads the neutral value and writes nothing.
 template <typename T, T Joint::*M>
-T Read(const JointWrap& h)
+T JointField(const JointWrap& h)
 {
     const Joint* j = Get(h);
     return j ? j->*M : T();
 }
 template <typename T, T Joint::*M>
-void Write(const JointWrap& h, T value)
+void SetJointField(const JointWrap& h, T value)
 {
     if (Joint* j = Get(h))
         j->*M = value;
@@ -31,7 +31,7 @@ void Write(const JointWrap& h, T value)
 // A rule of the joint (physics/JointSettings.h) on the handle's joint; the
 // joint set applies the same rule to each of its joints.
 template <auto F, typename... A>
-void Do(const JointWrap& h, A... args)
+void ApplyJointRule(const JointWrap& h, A... args)
 {
     if (Joint* j = Get(h))
         F(*j, args...);

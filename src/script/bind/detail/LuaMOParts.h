@@ -10,6 +10,19 @@
 
 namespace SLV {
 
+class ColorRGBA;
+class MO;
+class VectorF;
+
+// The rules the MO class and the MO set both apply, the set to each member.
+void AddMOAngularVelocity(MO& mo, float w);
+void MakeMOIndestructible(MO& mo);
+void RestoreMODestruction(MO& mo);
+// Colour, lightness and render scale at once, without a fade.
+void SetMOColorNow(MO& mo, const ColorRGBA& c);
+void SetMOLightnessNow(MO& mo, float l);
+void SetMORenderScaleNow(MO& mo, VectorF s);
+
 // LuaMOShape.cpp: textures, outline, area, mass quantities and hull marks.
 void AddMOShapeMethods(luabind::class_<MOWrap>& mo);
 // LuaMOMaterial.cpp: bounce, friction, destruction, filters, material, Aurium.

@@ -47,7 +47,7 @@ int CallLuabind(lua_State* state)
     return 1;
 }
 
-int Equal(lua_State* state)
+int EqualOperator(lua_State* state)
 {
     luabind::detail::class_rep* left = ClassOf(state, 1);
     luabind::detail::class_rep* right = ClassOf(state, 2);
@@ -94,7 +94,7 @@ int Binary(lua_State* state)
     return 1;
 }
 
-void Wrap(lua_State* state, int table, const char* name, lua_CFunction with)
+void WrapOperator(lua_State* state, int table, const char* name, lua_CFunction with)
 {
     lua_pushstring(state, name);
     lua_rawget(state, table);
@@ -147,11 +147,11 @@ void InstallOperatorLayer(lua_State* state)
             lua_pop(state, 1);
             if (lua_istable(state, table) && !wrapped)
             {
-                Wrap(state, table, "__eq", &Equal);
-                Wrap(state, table, "__tostring", &ToString);
+                WrapOperator(state, table, "__eq", &EqualOperator);
+                WrapOperator(state, table, "__tostring", &ToString);
                 for (const char* name :
                      {"__add", "__sub", "__mul", "__div", "__mod", "__pow", "__concat", "__lt", "__le"})
-                    Wrap(state, table, name, &Binary);
+                    WrapOperator(state, table, name, &Binary);
                 lua_pushstring(state, WrappedKey);
                 lua_pushboolean(state, 1);
                 lua_rawset(state, table);

@@ -7,11 +7,15 @@
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <luabind/luabind.hpp>
 
+#include <string>
+
 namespace SLV {
 
 class SLVGame;
 
 using SLVGameClass = luabind::class_<SLVGame>;
+// Names and texts from a script.
+using Text = const std::string&;
 
 // Methods that reach outside the game (web addresses, programs, the
 // player's files) ask this first: true, with the refusal told, while a

@@ -10,7 +10,28 @@
 
 namespace SLV {
 
+class Scene;
+class VectorF;
+
 using SceneClass = luabind::class_<SceneWrap>;
+
+// A scene method's handle only makes it a method: the call acts on the game's
+// current scene, null without one.
+using W = const SceneWrap&;
+inline Scene* Current() { return SceneWrap::GetScene(); }
+
+// A handle argument comes as a pointer, so that nil arrives as none: its
+// object, or null for nil or a dead handle.
+template <typename Wrap>
+auto* Arg(const Wrap* handle)
+{
+    return handle ? Get(*handle) : nullptr;
+}
+
+// A number from a script that is not finite is reported under the method's
+// name and taken as 0.
+float Finite(float value, const char* method);
+VectorF Finite(const VectorF& v, const char* method);
 
 // The families of the class's methods, in the order they are registered.
 enum class SceneFamily
