@@ -85,7 +85,11 @@ int PendingActions::RunGroupA()
 int PendingActions::RunGroupB()
 {
     SLVGame& game = mGame;
-    if (Take(game.mCurrentScene->Requests().mSaveRequested))
+    // A saved blueprint that belongs to the scene asks for the scene's save
+    // as well; both requests are taken, so the scene is saved once.
+    const bool saveRequested = Take(game.mCurrentScene->Requests().mSaveRequested);
+    const bool blueprintSaved = Take(game.mCurrentScene->BlueprintIO().mBlueprintSavedFlag);
+    if (saveRequested || blueprintSaved)
     {
         SaveSceneToMainLibrary(*game.mCurrentScene);
         return 1;

@@ -220,6 +220,32 @@ TEST_F(PendingActionsTest, SceneSaveWritesItsThumbnailAndTheSceneLoadsBack)
     EXPECT_NEAR(bounds.mP2.mY - bounds.mP1.mY, 2.0f, 1e-3f);
 }
 
+TEST_F(PendingActionsTest, ASavedBlueprintOfTheSceneSavesTheSceneOnce)
+{
+    SLVGame& game = SharedGame();
+    Scene& scene = game.mGameScene;
+    Written("Scenes/" + mName + ".png");
+    Written("Textures/Scenes/" + mName);
+    struct Case
+    {
+        bool saveRequested;
+        bool blueprintSaved;
+        int group;
+    };
+    for (const Case& c : {Case{false, false, 0}, Case{false, true, 1}, Case{true, true, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << "save asked " << c.saveRequested << ", blueprint saved " << c.blueprintSaved);
+        scene.Requests().mSaveRequested = c.saveRequested;
+        scene.BlueprintIO().mBlueprintSavedFlag = c.blueprintSaved;
+        EXPECT_EQ(game.mPendingActions->RunGroupB(), c.group);
+        EXPECT_FALSE(scene.Requests().mSaveRequested);
+        EXPECT_FALSE(scene.BlueprintIO().mBlueprintSavedFlag);
+        EXPECT_EQ(Exists("Scenes/" + mName + ".png"), c.group == 1);
+        // Taken once: the next frame saves nothing again.
+        EXPECT_EQ(game.mPendingActions->RunGroupB(), 0);
+    }
+}
+
 TEST_F(PendingActionsTest, EachGroupSavesOneThingAFrame)
 {
     SLVGame& game = SharedGame();
