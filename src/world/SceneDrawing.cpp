@@ -31,20 +31,6 @@ ColorRGBA SceneDrawing::GetAmbientLightColor() const
     return ColorRGBA(ToByte(c.mRed), ToByte(c.mGreen), ToByte(c.mBlue), ToByte(c.mAlpha));
 }
 
-void SceneDrawing::UpdateMovedPSsInLayers()
-{
-    BasicArray<PS*>& moved = mCore.mPSsToReindex;
-    for (int32_t i = 0; i < moved.count; ++i)
-    {
-        PS* ps = moved.data[i];
-        Layer* layer = mCore.mLayers.GetLayer(ps->mLayerIndex);
-        if (!layer || !layer->mPSTree.Update(ps))
-            mCore.mLayers.AddPS(ps);
-        ps->mReindexQueued = false;
-    }
-    moved.count = 0;
-}
-
 void SceneDrawing::QueuePSReindex(PS* ps)
 {
     mCore.mPSsToReindex.Add(ps);
@@ -64,17 +50,16 @@ void SceneDrawing::UnqueuePSReindex(PS* ps)
 void SceneDrawing::ReindexQueuedPSs()
 {
     BasicArray<PS*>& queue = mCore.mPSsToReindex;
-    LayerList& layers = mCore.mLayers;
     for (int32_t i = 0; i < queue.count; ++i)
     {
         PS* ps = queue.data[i];
-        const int32_t index = ps->mLayerIndex;
-        if (layers.mLayers.count > 0 && index >= layers.mLowest && index <= layers.mHighest)
-            if (Layer* layer = layers.GetLayer(index))
-                layer->mPSTree.Update(ps);
+        // A system its layer's tree lacks is filed there.
+        Layer* layer = mCore.mLayers.GetLayer(ps->mLayerIndex);
+        if (!layer || !layer->mPSTree.Update(ps))
+            mCore.mLayers.AddPS(ps);
         ps->mReindexQueued = false;
     }
-    queue.SetSize(0, queue.capacity);
+    queue.count = 0;
 }
 
 void SceneDrawing::FreeRayGridTables()

@@ -38,12 +38,10 @@ public:
     // flag is set; a deleted one leaves the queue.
     void QueuePSReindex(PS* ps);
     void UnqueuePSReindex(PS* ps);
-    // The queue emptied: each entry refreshed in its layer's tree when the
-    // layer exists, and its queued flag cleared.
+    // The queue emptied before a frame is drawn: each entry refreshed in its
+    // layer's tree (filed there when the tree lacks it) and its queued flag
+    // cleared, so that the system queues again when it next moves.
     void ReindexQueuedPSs();
-    // The same for the drawn frame, filing a system its layer's tree lacks;
-    // the flags clear, so that the systems queue again when they next move.
-    void UpdateMovedPSsInLayers();
     // The transition to or from the menu cross-fades the two scenes.
     bool mTransitionCrossFade = false;
     void FreeRayGridTables();

@@ -526,7 +526,7 @@ TEST(SceneTest, ADrawnFrameRefilesMovedPSsAndLetsThemQueueAgain)
         ps->Update(false);
         ASSERT_TRUE(ps->mReindexQueued) << frame;
         ASSERT_EQ(scene.mPSsToReindex.count, queued + 1) << frame;
-        scene.Drawing().UpdateMovedPSsInLayers();
+        scene.Drawing().ReindexQueuedPSs();
         EXPECT_FALSE(ps->mReindexQueued) << frame;
         EXPECT_EQ(scene.mPSsToReindex.count, 0) << frame;
         EXPECT_TRUE(scene.mLayers.GetLayer(0)->mPSTree.Contains(ps)) << frame;

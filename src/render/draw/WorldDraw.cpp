@@ -238,7 +238,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             com.SetLightMapMode(false);
             if (com.mTintEnabled)
                 com.SetTintEnabled(false);
-            scene->Drawing().UpdateMovedPSsInLayers();
+            scene->Drawing().ReindexQueuedPSs();
             for (int32_t i = 0; i < scene->mLayers.GetCount(); ++i)
                 scene->mLayers.mLayers.data[i]->UpdateVisiblePSs();
             if (gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled)
