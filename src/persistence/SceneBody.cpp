@@ -280,7 +280,7 @@ void SceneFileIO::WriteScene(File& file)
 
     SaveTerrainEditState(file, mPeers.editorState.mSelection);
     WriteSceneActivity(mCore, file);
-    SaveSceneGroups(file, mPeers.groups);
+    SaveSceneGroups(file, mPeers.terrain.mGroups);
 }
 
 void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, const WStringArray* newTextures,
@@ -465,17 +465,17 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
 
     if (v >= 24)
     {
-        if (!LoadSceneGroups(file, mPeers.groups))
+        if (!LoadSceneGroups(file, mPeers.terrain.mGroups))
         {
             SLVLogger::Error("Scene body: the group list is damaged and was left out");
-            mPeers.groups.DeleteAll();
-            mPeers.groups.selected = -1;
+            mPeers.terrain.mGroups.DeleteAll();
+            mPeers.terrain.mGroups.selected = -1;
         }
     }
     else
     {
-        mPeers.groups.DeleteAll();
-        mPeers.groups.selected = -1;
+        mPeers.terrain.mGroups.DeleteAll();
+        mPeers.terrain.mGroups.selected = -1;
     }
 
     SetSceneLoadingStage("Updating textures and sounds");

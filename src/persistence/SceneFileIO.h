@@ -27,9 +27,6 @@ class SceneUndo;
 class WStringArray;
 struct SceneCore;
 struct SceneEditorState;
-struct SceneGroup;
-template <typename T>
-struct DefaultMan;
 
 // The owners whose fields the scene files write and read.
 struct SceneFilePeers
@@ -44,7 +41,6 @@ struct SceneFilePeers
     SceneSetUp& lifecycle;
     SceneServices& services;
     SceneUndo& undo;
-    DefaultMan<SceneGroup>& groups;
 };
 
 // What only the scene holder can do: empty every owner before a file is read

@@ -525,7 +525,7 @@ TEST_F(SceneFileTest, ALoadEmptiesTheSceneThroughItsClearHook)
     Clears clears{&scene, {}};
     const SceneFilePeers peers{scene.Identity(), scene.Terrain(), scene.Sounds(),      scene.Fields(),
                                scene.DayLight(), scene.Drawing(), scene.EditorState(), scene.Lifecycle(),
-                               scene.Services(), scene.Undo(),    scene.Terrain().mGroups};
+                               scene.Services(), scene.Undo()};
     const SceneFileHooks hooks{&clears, [](void* context) {
                                    Clears& c = *static_cast<Clears*>(context);
                                    c.goalsSeen.push_back(c.scene->Identity().mGoal);

@@ -304,7 +304,7 @@ SceneSnapshotHooks SnapshotHooks(Scene* scene)
 SceneFilePeers FilePeers(Scene& s)
 {
     return SceneFilePeers{s.Identity(),    s.Terrain(),   s.Sounds(),   s.Fields(), s.DayLight(), s.Drawing(),
-                          s.EditorState(), s.Lifecycle(), s.Services(), s.Undo(),   s.Terrain().mGroups};
+                          s.EditorState(), s.Lifecycle(), s.Services(), s.Undo()};
 }
 
 SceneFileHooks FileHooks(Scene* scene)
