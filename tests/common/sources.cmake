@@ -8,6 +8,7 @@ set(SOURCES
   PrivateCopy.cpp
   ScratchFolder.cpp
   SharedBrowser.cpp
+  SharedOwners.cpp
   ShippedData.cpp
   SoundSystem.cpp
   TestEnvironment.cpp

@@ -1,64 +1,66 @@
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/Timer.h"
+#include "world/SceneCore.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTimers.h"
-#include "world/scene/Scene.h"
 
 using namespace SLV;
 
 TEST(SceneTimerTest, CreatesDestroysAndUpdatesInIdOrder)
 {
-    Scene& scene = test::SharedScene();
-    Timer* first = scene.Timers().CreateTimer();
-    Timer* second = scene.Timers().CreateTimer(1.0f);
-    Timer* third = scene.Timers().CreateTimer(0.5f, 2.0f, false, true);
+    SceneCore& scene = test::SharedCore();
+    SceneTimers& timers = test::Shared<SceneTimers>();
+    Timer* first = timers.CreateTimer();
+    Timer* second = timers.CreateTimer(1.0f);
+    Timer* third = timers.CreateTimer(0.5f, 2.0f, false, true);
     ASSERT_TRUE(first && second && third);
     EXPECT_EQ(first->mID, 0);
     EXPECT_EQ(third->mID, 2);
-    EXPECT_EQ(third->mOwner, &scene);
+    EXPECT_EQ(third->mOwner, scene.mScene);
     EXPECT_FALSE(second->mHasLimit) << "the one-argument form sets the limit only";
     EXPECT_TRUE(third->mHasLimit && third->mLooping);
 
-    scene.Timers().DestroyTimer(first);
+    timers.DestroyTimer(first);
     EXPECT_EQ(scene.mTimers.GetByID(0), nullptr) << "a null slot stays";
-    ASSERT_EQ(scene.Timers().mTimerIDs.count, 2);
-    EXPECT_EQ(scene.Timers().mTimerIDs.data[0], 2);
-    EXPECT_EQ(scene.Timers().mTimerIDs.data[1], 1);
+    ASSERT_EQ(timers.mTimerIDs.count, 2);
+    EXPECT_EQ(timers.mTimerIDs.data[0], 2);
+    EXPECT_EQ(timers.mTimerIDs.data[1], 1);
 
-    Timer* fourth = scene.Timers().CreateTimer(0.0f, 1.0f);
+    Timer* fourth = timers.CreateTimer(0.0f, 1.0f);
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(fourth->mID, 3) << "ids are not reused";
 
-    scene.Timers().UpdateTimers();
+    timers.UpdateTimers();
     EXPECT_FLOAT_EQ(second->mTime, scene.mDt);
     EXPECT_FLOAT_EQ(third->mTime, 0.5f + scene.mDt);
 
-    scene.Timers().DestroyTimer(nullptr);
+    timers.DestroyTimer(nullptr);
     Timer stranger;
-    scene.Timers().DestroyTimer(&stranger);
+    timers.DestroyTimer(&stranger);
     EXPECT_EQ(scene.mTimers.mTimers.count, 3) << "unknown timers change nothing";
 
-    scene.Lifecycle().Reset();
+    test::Shared<SceneSetUp>().Reset();
     EXPECT_EQ(scene.mTimers.mTimers.count, 0);
-    EXPECT_EQ(scene.Timers().mTimerIDs.count, 0);
-    Timer* afterReset = scene.Timers().CreateTimer();
+    EXPECT_EQ(timers.mTimerIDs.count, 0);
+    Timer* afterReset = timers.CreateTimer();
     ASSERT_NE(afterReset, nullptr);
     EXPECT_EQ(afterReset->mID, 0) << "ids start again at 0 after a reset";
 }
 
 TEST(SceneTimerTest, BlueprintEditTimersLeaveTheUpdateOrderAlone)
 {
-    Scene& scene = test::SharedScene();
-    Timer* world = scene.Timers().CreateTimer();
+    SceneCore& scene = test::SharedCore();
+    SceneTimers& timers = test::Shared<SceneTimers>();
+    Timer* world = timers.CreateTimer();
     Timer* edited = scene.mBlueprintEditTimers.Create();
     ASSERT_TRUE(world && edited);
     edited->mInBlueprintEditList = true;
     EXPECT_EQ(edited->mID, 0) << "each list has its own ids";
-    scene.Timers().DestroyTimer(edited);
+    timers.DestroyTimer(edited);
     EXPECT_EQ(scene.mBlueprintEditTimers.mTimers.count, 0);
-    EXPECT_EQ(scene.Timers().mTimerIDs.count, 1);
+    EXPECT_EQ(timers.mTimerIDs.count, 1);
     EXPECT_EQ(scene.mTimers.GetByID(0), world);
 }

@@ -1,0 +1,74 @@
+#include "common/SharedOwners.h"
+
+#include "common/SharedScene.h"
+
+// Every owner the holder hands out, with its accessor.
+#define SLV_SHARED_OWNERS(X) \
+    X(SceneFields, Fields) \
+    X(SceneDayLight, DayLight) \
+    X(SceneDrawLists, DrawLists) \
+    X(SceneSounds, Sounds) \
+    X(ScenePlayers, Players) \
+    X(SceneQueries, Queries) \
+    X(SceneHTMLElements, HTMLElements) \
+    X(SceneRequests, Requests) \
+    X(SceneIdentity, Identity) \
+    X(SceneTerrain, Terrain) \
+    X(SceneMeasureLines, MeasureLines) \
+    X(ScenePhysics, Physics) \
+    X(SceneCameras, Cameras) \
+    X(SceneDrawing, Drawing) \
+    X(SceneEditorState, EditorState) \
+    X(SceneCameraFraming, CameraFraming) \
+    X(SceneTimers, Timers) \
+    X(SceneConstructs, Constructs) \
+    X(SceneTools, Tools) \
+    X(SceneCopies, Copies) \
+    X(SceneAssemblyMoves, AssemblyMoves) \
+    X(SceneServices, Services) \
+    X(MaterialEffects, Effects) \
+    X(SceneContent, Content) \
+    X(SceneUpdate, Stepping) \
+    X(SceneHolograms, Holograms) \
+    X(SceneSetUp, Lifecycle) \
+    X(SceneGrouping, Grouping) \
+    X(SceneStatusLine, StatusLine) \
+    X(BlueprintEditLoads, BlueprintLoads) \
+    X(BlueprintUndo, EditedBlueprint) \
+    X(SceneUndo, Undo) \
+    X(SceneFileIO, FileIO) \
+    X(BlueprintFileIO, BlueprintIO) \
+    X(SceneActivityAssemblies, ActivityAssemblies)
+
+namespace SLV::test {
+
+SceneCore& SharedCore() { return SharedScene(); }
+
+namespace {
+
+// The scene as it stands: cases call SharedCore() first, which resets it.
+Scene& Current()
+{
+    static Scene* scene = &SharedScene();
+    return *scene;
+}
+
+// Each owner's accessor, chosen by the owner's type.
+#define SLV_PICK(Type, Accessor) \
+    Type& Pick(Scene& s, Type*) { return s.Accessor(); }
+SLV_SHARED_OWNERS(SLV_PICK)
+#undef SLV_PICK
+
+}  // namespace
+
+template <class Owner>
+Owner& Shared()
+{
+    return Pick(Current(), static_cast<Owner*>(nullptr));
+}
+
+#define SLV_INSTANTIATE(Type, Accessor) template Type& Shared<Type>();
+SLV_SHARED_OWNERS(SLV_INSTANTIATE)
+#undef SLV_INSTANTIATE
+
+}  // namespace SLV::test
