@@ -75,6 +75,10 @@ Owner& OwnerOf(Scene& scene)
 
 SceneCore& CoreOf(Scene& scene) { return scene; }
 
+void SceneDeleter::operator()(Scene* scene) const { delete scene; }
+
+OwnScene MakeOwnScene() { return OwnScene(new Scene); }
+
 #define SLV_INSTANTIATE(Type, Accessor) \
     template Type& Shared<Type>();      \
     template Type& OwnerOf<Type>(Scene&);

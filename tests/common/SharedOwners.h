@@ -4,6 +4,8 @@
 // so a change to the holder rebuilds SharedOwners.cpp and not the case.
 #pragma once
 
+#include <memory>
+
 namespace SLV {
 class Scene;
 struct SceneCore;
@@ -24,5 +26,15 @@ template <class Owner>
 Owner& OwnerOf(Scene& scene);
 // The scene's core, for its shared lists.
 SceneCore& CoreOf(Scene& scene);
+
+// A scene of the case's own, made as the holder makes one and not set up (no
+// world grid cells, no scripts run): for objects whose scene pointer must
+// lead to a real holder. Its owners through OwnerOf, its core through CoreOf.
+struct SceneDeleter
+{
+    void operator()(Scene* scene) const;
+};
+using OwnScene = std::unique_ptr<Scene, SceneDeleter>;
+OwnScene MakeOwnScene();
 
 }  // namespace SLV::test
