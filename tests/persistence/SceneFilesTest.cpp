@@ -27,15 +27,16 @@
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
 #include "persistence/SceneUndo.h"
+#include "persistence/UndoFixture.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"
 #include "world/SceneDayLight.h"
-#include "world/SceneFields.h"
-#include "world/SceneIdentity.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
+#include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -1084,6 +1085,39 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     fs::remove(Native("Blueprints/" + blueprint + "x.png.png"), ec);
     scene.mActivity->DeleteAllBlueprints();
     scene.FileIO().mIncludeBlueprints = false;
+}
+
+// The holder's clear, and the load that calls it, empty the scene's undo
+// history on the undo fixture's own scene.
+class SceneUndoClearTest : public test::UndoFixture
+{
+protected:
+    void SetUp() override
+    {
+        UndoFixture::SetUp();
+        mCore->mEditWhat = EditWhatScene;
+    }
+    UndoHistory& History() const { return mScene->Undo().mUndo; }
+};
+
+TEST_F(SceneUndoClearTest, ClearAndLoadEmptyTheHistory)
+{
+    Scene& scene = *mScene;
+    scene.Undo().UndoAutoSave("one");
+    scene.Undo().UndoAutoSaveStartSerie("drag");
+    scene.Undo().UndoAutoSaveEndSerie();
+    History().SetMaxSize(4096000);
+    scene.Clear();
+    EXPECT_EQ(History().GetCount(), 0);
+    EXPECT_EQ(History().mPendingSnapshot, nullptr);
+    EXPECT_EQ(History().mTotalSize, 0);
+    EXPECT_EQ(History().mMaxSize, 4096000) << "the limit stays";
+    EXPECT_TRUE(scene.Undo().mUndoLabel.empty());
+    EXPECT_FALSE(scene.mSceneChanged);
+
+    scene.Undo().UndoAutoSave("two");
+    EXPECT_FALSE(scene.FileIO().LoadScene(u"No Such Scene Here", false, false, false, false));
+    EXPECT_EQ(History().GetCount(), 0) << "emptied before the lookup";
 }
 
 }  // namespace

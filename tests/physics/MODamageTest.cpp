@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "world/PileScene.h"
 #include "common/SharedOwners.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -19,6 +18,7 @@
 #include "physics/materials/Material.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
+#include "world/PileScene.h"
 #include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/ScenePhysics.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../render/PictureFixtures.h"
 #include "common/SharedOwners.h"
 #include "common/SharedWorldGrid.h"
 #include "foundation/SLVLogger.h"
@@ -17,7 +18,6 @@
 #include "physics/grid/WorldGrid.h"
 #include "world/SceneCore.h"
 #include "world/TO.h"
-#include "../render/PictureFixtures.h"
 
 namespace SLV::test {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "../render/PictureFixtures.h"
 #include "common/SharedOwners.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "render/Texture.h"
 #include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "../render/PictureFixtures.h"
 
 namespace SLV {
 namespace {

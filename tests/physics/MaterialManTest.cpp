@@ -199,9 +199,8 @@ protected:
         a->mBlueprint.mPSs.AddNew()->mName = "PS";
         ASSERT_TRUE(mBlueprints.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false));
         File picture;
-        const bool saved =
-            mBlueprints.SaveBlueprintFile(u"Material PSs\\" + StringToWString(mUnique), a, picture, false,
-                                          "Solvane Particle System", false, false, RectF());
+        const bool saved = mBlueprints.SaveBlueprintFile(u"Material PSs\\" + StringToWString(mUnique), a, picture,
+                                                         false, "Solvane Particle System", false, false, RectF());
         test::OwnerOf<SceneContent>(*mScene).DeleteAssembly(a);
         ASSERT_TRUE(saved);
         fs::rename(mNative / (psName + ".png"), atRoot ? mNative.parent_path() / file : mNative / file);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../render/PictureFixtures.h"
 #include "assembly/Assembly.h"
 #include "common/SharedOwners.h"
 #include "common/SharedWorldGrid.h"
@@ -14,7 +15,6 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "../render/PictureFixtures.h"
 
 namespace SLV {
 namespace {
