@@ -77,7 +77,7 @@ SceneCore& CoreOf(Scene& scene) { return scene; }
 
 void SceneDeleter::operator()(Scene* scene) const { delete scene; }
 
-OwnScene MakeOwnScene() { return OwnScene(new Scene); }
+OwnScene MakeScene() { return OwnScene(new Scene); }
 
 #define SLV_INSTANTIATE(Type, Accessor) \
     template Type& Shared<Type>();      \

@@ -27,14 +27,14 @@ Owner& OwnerOf(Scene& scene);
 // The scene's core, for its shared lists.
 SceneCore& CoreOf(Scene& scene);
 
-// A scene of the case's own, made as the holder makes one and not set up (no
-// world grid cells, no scripts run): for objects whose scene pointer must
-// lead to a real holder. Its owners through OwnerOf, its core through CoreOf.
+// A scene of the case's own, made but not set up (no world grid, no
+// scripts run): for objects whose links must reach a scene other than the
+// shared one. Its owners come through OwnerOf and CoreOf.
 struct SceneDeleter
 {
     void operator()(Scene* scene) const;
 };
 using OwnScene = std::unique_ptr<Scene, SceneDeleter>;
-OwnScene MakeOwnScene();
+OwnScene MakeScene();
 
 }  // namespace SLV::test

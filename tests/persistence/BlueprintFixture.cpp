@@ -18,7 +18,7 @@ void BlueprintFixture::SetUp()
     TextureFolderTest::SetUp();
     Write("box.png", ArtPng(std::vector<std::string>(8, std::string(8, '#'))));
     Write("red.png", ArtPng(std::vector<std::string>(8, std::string(8, 'R'))));
-    mScene = MakeOwnScene();
+    mScene = MakeScene();
     mCore = &CoreOf(*mScene);
     Own<SceneIdentity>().mAuthorId = "tester-box";
     mData = std::make_unique<TempDataFolder>();

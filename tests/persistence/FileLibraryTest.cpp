@@ -127,7 +127,7 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     workshop.Load(Folder("Workshop"), u"*.png");
     gBlueprintLib = &main;
     gWorkshopBPLib = &workshop;
-    test::OwnScene scene = test::MakeOwnScene();
+    test::OwnScene scene = test::MakeScene();
     SceneFileIO& files = test::OwnerOf<SceneFileIO>(*scene);
     files.mIncludeBlueprints = false;
     StringArray names;

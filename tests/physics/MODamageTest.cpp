@@ -46,7 +46,7 @@ protected:
     {
         sLogger = new SLVLogger;
         sConfig = new SLVConfig;
-        sScene = test::MakeOwnScene();
+        sScene = test::MakeScene();
         Core().mWorldGrid.Init();
     }
     static void TearDownTestSuite()

@@ -309,7 +309,7 @@ TEST_F(MORecordTest, OlderRecords)
 
 TEST_F(MORecordTest, OldSoundNamesLoseTheScenesFolder)
 {
-    test::OwnScene scene = test::MakeOwnScene();
+    test::OwnScene scene = test::MakeScene();
     test::CoreOf(*scene).mFilePath = u"Scenes\\Harbour.slv";
     SoundSetMan sounds;
     SoundSet* set = sounds.Add();

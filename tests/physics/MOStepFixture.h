@@ -45,7 +45,7 @@ protected:
     {
         TextureFolderTest::SetUp();
         mConfig = std::make_unique<SLVConfig>();
-        mScene = MakeOwnScene();
+        mScene = MakeScene();
         mCore = &CoreOf(*mScene);
         mGrid = &SharedWorldGrid();
         mGrid->SetGravity(false, {0.0f, -9.81f}, {}, 0.0f);

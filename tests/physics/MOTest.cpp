@@ -34,7 +34,7 @@ protected:
     {
         TextureFolderTest::SetUp();
         mConfig = std::make_unique<SLVConfig>();
-        mScene = test::MakeOwnScene();
+        mScene = test::MakeScene();
     }
     void TearDown() override
     {

@@ -213,7 +213,7 @@ protected:
     std::string mUnique;
     fs::path mNative;
     FileLibrary mLibrary;
-    test::OwnScene mScene = test::MakeOwnScene();
+    test::OwnScene mScene = test::MakeScene();
     SceneCore& mCore = test::CoreOf(*mScene);
     BlueprintFileIO& mBlueprints = test::OwnerOf<BlueprintFileIO>(*mScene);
     MaterialMan mList;

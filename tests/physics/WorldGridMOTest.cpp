@@ -28,7 +28,7 @@ protected:
     {
         TextureFolderTest::SetUp();
         mConfig = std::make_unique<SLVConfig>();
-        mScene = test::MakeOwnScene();
+        mScene = test::MakeScene();
         Write("block.png", test::ArtPng(std::vector<std::string>(24, std::string(24, '#'))));
     }
     void TearDown() override
