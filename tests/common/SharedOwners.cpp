@@ -75,6 +75,8 @@ Owner& OwnerOf(Scene& scene)
 
 SceneCore& CoreOf(Scene& scene) { return scene; }
 
+void ClearShared() { Current().Clear(); }
+
 void SceneDeleter::operator()(Scene* scene) const { delete scene; }
 
 OwnScene MakeScene() { return OwnScene(new Scene); }

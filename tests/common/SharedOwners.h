@@ -15,6 +15,9 @@ namespace SLV::test {
 
 // Resets the shared scene as SharedScene() does and returns its core.
 SceneCore& SharedCore();
+// Empties the shared scene as it stands, as a load does before it reads a
+// file (the holder's Clear): for cases that start from an empty scene.
+void ClearShared();
 
 // One owner of the shared scene, as it stands (no reset): Shared<SceneFields>().
 template <class Owner>
