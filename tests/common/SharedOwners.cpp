@@ -75,6 +75,12 @@ Owner& OwnerOf(Scene& scene)
 
 SceneCore& CoreOf(Scene& scene) { return scene; }
 
+PileOwners SharedPile() { return PileOwners(Current()); }
+
+void SceneDeleter::operator()(Scene* scene) const { delete scene; }
+
+OwnScene MakeScene() { return OwnScene(new Scene); }
+
 #define SLV_INSTANTIATE(Type, Accessor) \
     template Type& Shared<Type>();      \
     template Type& OwnerOf<Type>(Scene&);

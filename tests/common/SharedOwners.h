@@ -4,12 +4,16 @@
 // so a change to the holder rebuilds SharedOwners.cpp and not the case.
 #pragma once
 
+#include <memory>
+
 namespace SLV {
 class Scene;
 struct SceneCore;
 }
 
 namespace SLV::test {
+
+struct PileOwners;
 
 // Resets the shared scene as SharedScene() does and returns its core.
 SceneCore& SharedCore();
@@ -24,5 +28,19 @@ template <class Owner>
 Owner& OwnerOf(Scene& scene);
 // The scene's core, for its shared lists.
 SceneCore& CoreOf(Scene& scene);
+
+// The owners the pile helpers of world/PileScene.h take, of the shared scene
+// as it stands (no reset).
+PileOwners SharedPile();
+
+// A scene of the case's own, made but not set up (no world grid, no
+// scripts run): for objects whose links must reach a scene other than the
+// shared one. Its owners come through OwnerOf and CoreOf.
+struct SceneDeleter
+{
+    void operator()(Scene* scene) const;
+};
+using OwnScene = std::unique_ptr<Scene, SceneDeleter>;
+OwnScene MakeScene();
 
 }  // namespace SLV::test

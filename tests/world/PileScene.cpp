@@ -4,8 +4,8 @@
 #include "physics/MO.h"
 #include "world/SceneFields.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneCore.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
 
 namespace SLV::test {
 
@@ -48,7 +48,7 @@ bool MakeBoxMO(MO& mo, VectorF centre, float side)
     return true;
 }
 
-void AddGround(Scene& scene, TO& ground, float halfWidth)
+void AddGround(PileOwners owners, TO& ground, float halfWidth)
 {
     ground.mOutline.mPoints.SetSize(4, 5);
     ground.mOutline.mPoints.data[0] = {PileCentreX - halfWidth, PileGroundY - 4.0f};
@@ -57,8 +57,8 @@ void AddGround(Scene& scene, TO& ground, float halfWidth)
     ground.mOutline.mPoints.data[3] = {PileCentreX - halfWidth, PileGroundY};
     ground.mOutlineBounds.mP1 = ground.mOutline.mPoints.data[0];
     ground.mOutlineBounds.mP2 = ground.mOutline.mPoints.data[2];
-    WorldGrid& grid = scene.mWorldGrid;
-    grid.SetGravity(false, scene.Fields().mGravity, {}, 0.0f);
+    WorldGrid& grid = owners.core.mWorldGrid;
+    grid.SetGravity(false, owners.fields.mGravity, {}, 0.0f);
     grid.ResetTerrainIndex();
     grid.AddTerrainObject(&ground);
     grid.AddTerrainObjectToCells(&ground);
@@ -67,26 +67,28 @@ void AddGround(Scene& scene, TO& ground, float halfWidth)
     grid.mTerrainEntered = true;
 }
 
-MO* AddBox(Scene& scene, VectorF centre, float side)
+MO* AddBox(PileOwners owners, VectorF centre, float side)
 {
-    MO* mo = scene.Content().AddMO(false);
+    MO* mo = owners.content.AddMO(false);
     if (!mo)
         return nullptr;
     if (!MakeBoxMO(*mo, centre, side))
         return nullptr;
-    scene.mWorldGrid.AddMOObject(mo);
+    owners.core.mWorldGrid.AddMOObject(mo);
     return mo;
 }
 
-void ClearScenePhysics(Scene& scene)
+void ClearScenePhysics(PileOwners owners)
 {
+    SceneCore& scene = owners.core;
+    SceneContent& content = owners.content;
     // The off-world assemblies (the edited blueprint's, the drop assembly)
     // go first, and the scene forgets them: their list is made anew below.
     for (int i = scene.mBlueprintEditAssemblies.count - 1; i >= 0; --i)
-        scene.Content().DeleteAssembly(scene.mBlueprintEditAssemblies.data[i]);
+        content.DeleteAssembly(scene.mBlueprintEditAssemblies.data[i]);
     scene.mEditAssembly = scene.mDropAssembly = nullptr;
     for (int i = scene.mJoints.count - 1; i >= 0; --i)
-        scene.Content().DeleteJoint(scene.mJoints.data[i]);
+        content.DeleteJoint(scene.mJoints.data[i]);
     while (scene.mMOs.count > 0)
     {
         MO* mo = scene.mMOs.data[0];
@@ -94,7 +96,7 @@ void ClearScenePhysics(Scene& scene)
             mo->mGrid->DelMOObject(mo->mGridIndex);
         scene.mMOs.Delete(0);
     }
-    scene.Physics().InitLists();
+    owners.physics.InitLists();
     scene.mRandom.SetSeed(1);
     scene.mExplosionWaves.DeleteAll();
     scene.mWorldGrid.mEnabled = true;

@@ -10,10 +10,34 @@
 namespace SLV {
 
 class MO;
-class Scene;
+class SceneContent;
+class SceneFields;
+class ScenePhysics;
 class TO;
+struct SceneCore;
 
 namespace test {
+
+// The owners the pile works with. A caller holding the scene passes it as
+// it stands (the owners are taken where the holder is known); one holding
+// only owners names them.
+struct PileOwners
+{
+    PileOwners(SceneCore& core, SceneContent& content, ScenePhysics& physics, SceneFields& fields)
+        : core(core), content(content), physics(physics), fields(fields)
+    {
+    }
+    template <class Holder>
+        requires requires(Holder& h) { h.Content(); }
+    PileOwners(Holder& scene) : PileOwners(scene, scene.Content(), scene.Physics(), scene.Fields())
+    {
+    }
+
+    SceneCore& core;
+    SceneContent& content;
+    ScenePhysics& physics;
+    SceneFields& fields;
+};
 
 constexpr float PileGroundY = 100.0f;
 constexpr float PileCentreX = 512.0f;
@@ -24,12 +48,12 @@ std::vector<VectorF> PileCentres(int base, float centreX = PileCentreX);
 // Gives mo the shape of a box of that side (four corners, triangulated) at centre.
 bool MakeBoxMO(MO& mo, VectorF centre, float side);
 // A flat block of terrain whose top is PileGroundY, entered in the scene's grid.
-void AddGround(Scene& scene, TO& ground, float halfWidth);
+void AddGround(PileOwners owners, TO& ground, float halfWidth);
 // Adds a box MO to the scene's world list and its grid; null on failure.
-MO* AddBox(Scene& scene, VectorF centre, float side);
+MO* AddBox(PileOwners owners, VectorF centre, float side);
 // Takes every joint, MO, off-world assembly and wave out of the scene and
 // clears its grid.
-void ClearScenePhysics(Scene& scene);
+void ClearScenePhysics(PileOwners owners);
 
 }  // namespace test
 }  // namespace SLV
