@@ -77,6 +77,8 @@ SceneCore& CoreOf(Scene& scene) { return scene; }
 
 PileOwners SharedPile() { return PileOwners(Current()); }
 
+PileOwners PileOf(Scene& scene) { return PileOwners(scene); }
+
 void SceneDeleter::operator()(Scene* scene) const { delete scene; }
 
 OwnScene MakeScene() { return OwnScene(new Scene); }

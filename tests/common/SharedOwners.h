@@ -29,9 +29,10 @@ Owner& OwnerOf(Scene& scene);
 // The scene's core, for its shared lists.
 SceneCore& CoreOf(Scene& scene);
 
-// The owners the pile helpers of world/PileScene.h take, of the shared scene
-// as it stands (no reset).
+// The owners the pile helpers of world/PileScene.h take: of the shared scene
+// as it stands (no reset), of any scene.
 PileOwners SharedPile();
+PileOwners PileOf(Scene& scene);
 
 // A scene of the case's own, made but not set up (no world grid, no
 // scripts run): for objects whose links must reach a scene other than the
