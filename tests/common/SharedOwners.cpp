@@ -44,6 +44,13 @@ namespace SLV::test {
 
 SceneCore& SharedCore() { return SharedScene(); }
 
+SceneCore& SharedClearedCore()
+{
+    Scene& scene = SharedScene();
+    scene.Clear();
+    return scene;
+}
+
 namespace {
 
 // The scene as it stands: cases call SharedCore() first, which resets it.

@@ -17,6 +17,8 @@ struct PileOwners;
 
 // Resets the shared scene as SharedScene() does and returns its core.
 SceneCore& SharedCore();
+// The same, then empties it as the scene is emptied before a file is read.
+SceneCore& SharedClearedCore();
 
 // One owner of the shared scene, as it stands (no reset): Shared<SceneFields>().
 template <class Owner>
