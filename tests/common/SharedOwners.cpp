@@ -44,13 +44,6 @@ namespace SLV::test {
 
 SceneCore& SharedCore() { return SharedScene(); }
 
-SceneCore& SharedClearedCore()
-{
-    Scene& scene = SharedScene();
-    scene.Clear();
-    return scene;
-}
-
 namespace {
 
 // The scene as it stands: cases call SharedCore() first, which resets it.
@@ -82,9 +75,7 @@ Owner& OwnerOf(Scene& scene)
 
 SceneCore& CoreOf(Scene& scene) { return scene; }
 
-PileOwners SharedPile() { return PileOwners(Current()); }
-
-PileOwners PileOf(Scene& scene) { return PileOwners(scene); }
+void ClearShared() { Current().Clear(); }
 
 void SceneDeleter::operator()(Scene* scene) const { delete scene; }
 

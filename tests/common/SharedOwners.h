@@ -13,12 +13,11 @@ struct SceneCore;
 
 namespace SLV::test {
 
-struct PileOwners;
-
 // Resets the shared scene as SharedScene() does and returns its core.
 SceneCore& SharedCore();
-// The same, then empties it as the scene is emptied before a file is read.
-SceneCore& SharedClearedCore();
+// Empties the shared scene as it stands, as a load does before it reads a
+// file (the holder's Clear): for cases that start from an empty scene.
+void ClearShared();
 
 // One owner of the shared scene, as it stands (no reset): Shared<SceneFields>().
 template <class Owner>
@@ -30,11 +29,6 @@ template <class Owner>
 Owner& OwnerOf(Scene& scene);
 // The scene's core, for its shared lists.
 SceneCore& CoreOf(Scene& scene);
-
-// The owners the pile helpers of world/PileScene.h take: of the shared scene
-// as it stands (no reset), of any scene.
-PileOwners SharedPile();
-PileOwners PileOf(Scene& scene);
 
 // A scene of the case's own, made but not set up (no world grid, no
 // scripts run): for objects whose links must reach a scene other than the

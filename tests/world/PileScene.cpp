@@ -4,8 +4,8 @@
 #include "physics/MO.h"
 #include "world/SceneFields.h"
 #include "world/ScenePhysics.h"
-#include "world/SceneCore.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 
@@ -48,8 +48,9 @@ bool MakeBoxMO(MO& mo, VectorF centre, float side)
     return true;
 }
 
-void AddGround(PileOwners owners, TO& ground, float halfWidth)
+void AddGround(SceneCore& core, TO& ground, float halfWidth)
 {
+    Scene& scene = *core.mScene;
     ground.mOutline.mPoints.SetSize(4, 5);
     ground.mOutline.mPoints.data[0] = {PileCentreX - halfWidth, PileGroundY - 4.0f};
     ground.mOutline.mPoints.data[1] = {PileCentreX + halfWidth, PileGroundY - 4.0f};
@@ -57,8 +58,8 @@ void AddGround(PileOwners owners, TO& ground, float halfWidth)
     ground.mOutline.mPoints.data[3] = {PileCentreX - halfWidth, PileGroundY};
     ground.mOutlineBounds.mP1 = ground.mOutline.mPoints.data[0];
     ground.mOutlineBounds.mP2 = ground.mOutline.mPoints.data[2];
-    WorldGrid& grid = owners.core.mWorldGrid;
-    grid.SetGravity(false, owners.fields.mGravity, {}, 0.0f);
+    WorldGrid& grid = scene.mWorldGrid;
+    grid.SetGravity(false, scene.Fields().mGravity, {}, 0.0f);
     grid.ResetTerrainIndex();
     grid.AddTerrainObject(&ground);
     grid.AddTerrainObjectToCells(&ground);
@@ -67,28 +68,28 @@ void AddGround(PileOwners owners, TO& ground, float halfWidth)
     grid.mTerrainEntered = true;
 }
 
-MO* AddBox(PileOwners owners, VectorF centre, float side)
+MO* AddBox(SceneCore& core, VectorF centre, float side)
 {
-    MO* mo = owners.content.AddMO(false);
+    Scene& scene = *core.mScene;
+    MO* mo = scene.Content().AddMO(false);
     if (!mo)
         return nullptr;
     if (!MakeBoxMO(*mo, centre, side))
         return nullptr;
-    owners.core.mWorldGrid.AddMOObject(mo);
+    scene.mWorldGrid.AddMOObject(mo);
     return mo;
 }
 
-void ClearScenePhysics(PileOwners owners)
+void ClearScenePhysics(SceneCore& core)
 {
-    SceneCore& scene = owners.core;
-    SceneContent& content = owners.content;
+    Scene& scene = *core.mScene;
     // The off-world assemblies (the edited blueprint's, the drop assembly)
     // go first, and the scene forgets them: their list is made anew below.
     for (int i = scene.mBlueprintEditAssemblies.count - 1; i >= 0; --i)
-        content.DeleteAssembly(scene.mBlueprintEditAssemblies.data[i]);
+        scene.Content().DeleteAssembly(scene.mBlueprintEditAssemblies.data[i]);
     scene.mEditAssembly = scene.mDropAssembly = nullptr;
     for (int i = scene.mJoints.count - 1; i >= 0; --i)
-        content.DeleteJoint(scene.mJoints.data[i]);
+        scene.Content().DeleteJoint(scene.mJoints.data[i]);
     while (scene.mMOs.count > 0)
     {
         MO* mo = scene.mMOs.data[0];
@@ -96,11 +97,26 @@ void ClearScenePhysics(PileOwners owners)
             mo->mGrid->DelMOObject(mo->mGridIndex);
         scene.mMOs.Delete(0);
     }
-    owners.physics.InitLists();
+    scene.Physics().InitLists();
     scene.mRandom.SetSeed(1);
     scene.mExplosionWaves.DeleteAll();
     scene.mWorldGrid.mEnabled = true;
     scene.mWorldGrid.Clear();
+}
+
+void AddGround(Scene& scene, TO& ground, float halfWidth)
+{
+    AddGround(static_cast<SceneCore&>(scene), ground, halfWidth);
+}
+
+MO* AddBox(Scene& scene, VectorF centre, float side)
+{
+    return AddBox(static_cast<SceneCore&>(scene), centre, side);
+}
+
+void ClearScenePhysics(Scene& scene)
+{
+    ClearScenePhysics(static_cast<SceneCore&>(scene));
 }
 
 }  // namespace SLV::test

@@ -44,7 +44,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        test::ClearScenePhysics(test::PileOf(*sScene));
+        test::ClearScenePhysics(Core());
         sScene.reset();
         delete sTextures;
         delete sLogger;
@@ -69,7 +69,7 @@ protected:
     void TearDown() override
     {
         gSceneGameLinks.resetScene = nullptr;
-        test::ClearScenePhysics(test::PileOf(*sScene));
+        test::ClearScenePhysics(Core());
         Terrain().mTOs.Clear();
         DayLight().mDayLight.DropBakedData();
     }
@@ -201,8 +201,8 @@ TEST_F(SceneDayLightTest, SunlightFromTheLeftLightsAllButTheShadows)
 {
     AddBlock({400.0f, 400.0f, 420.0f, 420.0f});
     // MOs: one that stops ray light casts a shadow, one that does not.
-    MO* blocking = test::AddBox(test::PileOf(*sScene), {600.0f, 200.0f}, 4.0f);
-    MO* clear = test::AddBox(test::PileOf(*sScene), {600.0f, 300.0f}, 4.0f);
+    MO* blocking = test::AddBox(Core(), {600.0f, 200.0f}, 4.0f);
+    MO* clear = test::AddBox(Core(), {600.0f, 300.0f}, 4.0f);
     ASSERT_TRUE(blocking && clear);
     blocking->mStopsRayLight = true;
 

@@ -32,7 +32,8 @@ class SceneIdentityTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScene = &test::SharedClearedCore();
+        mScene = &test::SharedCore();
+        test::ClearShared();
     }
     void TearDown() override
     {

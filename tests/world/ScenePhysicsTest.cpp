@@ -84,15 +84,15 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        test::ClearScenePhysics(Pile());
+        test::ClearScenePhysics(Core());
         sScene.reset();
         delete sConfig;
         delete sLogger;
     }
     void SetUp() override
     {
-        test::ClearScenePhysics(Pile());
-        test::AddGround(Pile(), mGround, 80.0f);
+        test::ClearScenePhysics(Core());
+        test::AddGround(Core(), mGround, 80.0f);
         // These cases are about the physics step; which MOs simulate is the active sets' test.
         Stepping().mAllActive = true;
         sConfig->mParallelismEnabled = false;
@@ -137,11 +137,11 @@ protected:
     {
         Demo d;
         for (VectorF c : test::PileCentres(4))
-            d.pile.push_back(test::AddBox(Pile(), c, 1.0f));
-        d.bob = test::AddBox(Pile(), {543.0f, 110.0f}, 1.0f);
+            d.pile.push_back(test::AddBox(Core(), c, 1.0f));
+        d.bob = test::AddBox(Core(), {543.0f, 110.0f}, 1.0f);
         d.pendulum = AddJoint(d.bob, nullptr, {-3.0f, 0.0f}, {});
-        d.wheelA = test::AddBox(Pile(), {480.0f, 100.5f}, 1.0f);
-        d.wheelB = test::AddBox(Pile(), {481.0f, 100.5f}, 1.0f);
+        d.wheelA = test::AddBox(Core(), {480.0f, 100.5f}, 1.0f);
+        d.wheelB = test::AddBox(Core(), {481.0f, 100.5f}, 1.0f);
         d.motor = AddJoint(d.wheelA, d.wheelB, {0.5f, 0.0f}, {-0.5f, 0.0f});
         d.motor->mMotorEnabled = true;
         d.motor->mMotorForceTarget = 0.3f;
@@ -156,7 +156,7 @@ protected:
     {
         for (float x : {470.0f, 512.0f, 554.0f})
             for (VectorF c : test::PileCentres(4, x))
-                test::AddBox(Pile(), c + VectorF(0.0f, 0.05f), 1.0f);
+                test::AddBox(Core(), c + VectorF(0.0f, 0.05f), 1.0f);
     }
 
     static int64_t Samples(int slot) { return sLogger->items[slot].Timer().samples; }
@@ -182,7 +182,6 @@ protected:
     }
 
     static SceneCore& Core() { return test::CoreOf(*sScene); }
-    static test::PileOwners Pile() { return test::PileOf(*sScene); }
     static SceneUpdate& Stepping() { return test::OwnerOf<SceneUpdate>(*sScene); }
     static SceneContent& Content() { return test::OwnerOf<SceneContent>(*sScene); }
 
@@ -240,7 +239,7 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
 {
     SceneCore& s = Core();
     for (VectorF c : test::PileCentres(3))
-        test::AddBox(Pile(), c + VectorF(0.0f, 0.3f), 1.0f);
+        test::AddBox(Core(), c + VectorF(0.0f, 0.3f), 1.0f);
     Stepping().Update();
 
     // Switch 11 off: no commit, and its timers keep their values.
@@ -280,9 +279,9 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
 TEST_F(ScenePhysicsTest, StepHooksRunPerVisibleMOInOrder)
 {
     SceneCore& s = Core();
-    MO* shown = test::AddBox(Pile(), {500.0f, 100.0f}, 1.0f);
-    MO* hidden = test::AddBox(Pile(), {505.0f, 100.0f}, 1.0f);
-    MO* last = test::AddBox(Pile(), {510.0f, 100.0f}, 1.0f);
+    MO* shown = test::AddBox(Core(), {500.0f, 100.0f}, 1.0f);
+    MO* hidden = test::AddBox(Core(), {505.0f, 100.0f}, 1.0f);
+    MO* last = test::AddBox(Core(), {510.0f, 100.0f}, 1.0f);
     hidden->mHidden = true;
     struct Call
     {
@@ -337,9 +336,9 @@ TEST_F(ScenePhysicsTest, ParallelStepMatchesSerialBitForBit)
     std::vector<std::string> runs[3];
     for (int run = 0; run < 3; ++run)
     {
-        test::ClearScenePhysics(Pile());
+        test::ClearScenePhysics(Core());
         TO ground;
-        test::AddGround(Pile(), ground, 80.0f);
+        test::AddGround(Core(), ground, 80.0f);
         BuildParallelScene();
         BuildDemo();
         sConfig->mParallelismEnabled = run != 0;
@@ -348,7 +347,7 @@ TEST_F(ScenePhysicsTest, ParallelStepMatchesSerialBitForBit)
             Stepping().Update();
             runs[run].push_back(Snapshot());
         }
-        test::ClearScenePhysics(Pile());
+        test::ClearScenePhysics(Core());
     }
     for (int step = 0; step < steps; ++step)
     {
@@ -372,7 +371,7 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
     const Case cases[] = {
         {"pile", [] {
              for (VectorF c : test::PileCentres(12))
-                 if (MO* box = test::AddBox(Pile(), c, 1.0f))
+                 if (MO* box = test::AddBox(Core(), c, 1.0f))
                      box->mAllowSleep = false;
          },
          0xbe1a48edabcbf6b2ull},
@@ -388,9 +387,9 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
     for (const Case& c : cases)
         for (bool parallel : {false, true})
         {
-            test::ClearScenePhysics(Pile());
+            test::ClearScenePhysics(Core());
             TO ground;
-            test::AddGround(Pile(), ground, 80.0f);
+            test::AddGround(Core(), ground, 80.0f);
             c.build();
             sConfig->mParallelismEnabled = parallel;
             for (int step = 0; step < 200; ++step)
@@ -400,7 +399,7 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
             for (char byte : state)
                 hash = (hash ^ uint8_t(byte)) * 0x100000001b3ull;
             EXPECT_EQ(hash, c.hash) << c.name << (parallel ? ", parallel" : ", serial") << std::hex << " 0x" << hash;
-            test::ClearScenePhysics(Pile());
+            test::ClearScenePhysics(Core());
         }
     sConfig->mSleepingEnabled = sleeping;
 }
@@ -409,7 +408,7 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
 // the twentieth and then stays put without waking itself.
 TEST_F(ScenePhysicsTest, RestingBoxSleepsOnItsTwentiethQuietStepAndStays)
 {
-    MO* box = test::AddBox(Pile(), {test::PileCentreX, test::PileGroundY + 0.5f}, 1.0f);
+    MO* box = test::AddBox(Core(), {test::PileCentreX, test::PileGroundY + 0.5f}, 1.0f);
     ASSERT_NE(box, nullptr);
     int sleptAt = -1;
     int32_t counter = 0;
@@ -501,12 +500,12 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesNoHeapMemoryButThePoolQueuesBlocks)
     {
         // A fresh pool each time, so its task queue starts from the same state.
         ThreadPoolPair pools;
-        test::ClearScenePhysics(Pile());
+        test::ClearScenePhysics(Core());
         TO ground;
-        test::AddGround(Pile(), ground, 80.0f);
+        test::AddGround(Core(), ground, 80.0f);
         for (float x : {470.0f, 512.0f, 554.0f})
             for (VectorF c : test::PileCentres(bases[k], x))
-                ASSERT_NE(test::AddBox(Pile(), c + VectorF(0.0f, 0.05f), 1.0f), nullptr);
+                ASSERT_NE(test::AddBox(Core(), c + VectorF(0.0f, 0.05f), 1.0f), nullptr);
         for (int step = 0; step < 60; ++step)
             Stepping().Update();
         for (int step = 0; step < steps; ++step)
@@ -517,7 +516,7 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesNoHeapMemoryButThePoolQueuesBlocks)
             taken[k] += n;
             most[k] = std::max(most[k], n);
         }
-        test::ClearScenePhysics(Pile());
+        test::ClearScenePhysics(Core());
     }
     // Three helpers for each of the eight parallel stretches, sixteen to a
     // block of the pool's queue, whose blocks come and go as the workers take
@@ -532,8 +531,8 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesNoHeapMemoryButThePoolQueuesBlocks)
 TEST_F(ScenePhysicsTest, OverlapPairsLastUntilTheMOsSeparate)
 {
     SceneCore& s = Core();
-    MO* a = test::AddBox(Pile(), {500.0f, 110.0f}, 1.0f);
-    MO* b = test::AddBox(Pile(), {500.2f, 110.0f}, 1.0f);
+    MO* a = test::AddBox(Core(), {500.0f, 110.0f}, 1.0f);
+    MO* b = test::AddBox(Core(), {500.2f, 110.0f}, 1.0f);
     ASSERT_TRUE(a && b);
     a->AddOverlapID(b->mID);
     const int32_t low = std::min(a->mPairIndex, b->mPairIndex);
@@ -569,9 +568,9 @@ TEST_F(ScenePhysicsTest, OverlapPairsLastUntilTheMOsSeparate)
 TEST_F(ScenePhysicsTest, DrawOptionsReachTheGivenMOsAndThePiles)
 {
     SceneCore& s = Core();
-    MO* a = test::AddBox(Pile(), {500.0f, 110.0f}, 1.0f);
-    MO* b = test::AddBox(Pile(), {501.0f, 110.0f}, 1.0f);
-    MO* c = test::AddBox(Pile(), {520.0f, 110.0f}, 1.0f);
+    MO* a = test::AddBox(Core(), {500.0f, 110.0f}, 1.0f);
+    MO* b = test::AddBox(Core(), {501.0f, 110.0f}, 1.0f);
+    MO* c = test::AddBox(Core(), {520.0f, 110.0f}, 1.0f);
     AddJoint(a, b, {0.5f, 0.0f}, {-0.5f, 0.0f});
     Stepping().Update();
     ASSERT_GT(s.mMOs.mIslandCount, 0);

@@ -59,7 +59,7 @@ protected:
         Lifecycle().Reset();
     }
 
-    MO* Box(VectorF centre) { return test::AddBox(test::SharedPile(), centre, 1.0f); }
+    MO* Box(VectorF centre) { return test::AddBox(*mScene, centre, 1.0f); }
 
     Assembly* EmptyAssembly()
     {
@@ -257,7 +257,7 @@ TEST_F(SceneStepTest, StepsAreDeterministicFromAReset)
     auto run = [&]() {
         Lifecycle().Reset();
         Stepping().mAllActive = true;
-        test::AddGround(test::SharedPile(), ground, 40.0f);
+        test::AddGround(*mScene, ground, 40.0f);
         for (VectorF c : test::PileCentres(3))
             Box(c + VectorF(0.0f, 0.2f));
         Steps(150);
@@ -514,7 +514,7 @@ TEST_F(SceneStepTest, TerrainInFrontHidesAnMO)
 {
     SceneCore& s = *mScene;
     static TO ground;
-    test::AddGround(test::SharedPile(), ground, 20.0f);
+    test::AddGround(*mScene, ground, 20.0f);
     Box({512.0f, 98.0f});
     const int32_t rayCasts = gSLVLogger->items[166].Int();
     VectorF hit;
