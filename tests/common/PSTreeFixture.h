@@ -13,7 +13,7 @@
 #include <string>
 
 #include "assembly/Assembly.h"
-#include "common/SharedOwners.h"
+#include "common/SharedScene.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
@@ -21,7 +21,6 @@
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
 
 namespace SLV::test {
 
@@ -30,17 +29,17 @@ class PSTreeFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScene = &SharedCore();
+        mScene = &SharedScene();
         Clear();
         mAssembly =
-            Content().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
+            mScene->Content().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
         ASSERT_NE(mAssembly, nullptr);
         mMO = AddBox(*mScene, {300.0f, 300.0f}, 1.0f);
         ASSERT_NE(mMO, nullptr);
         mMO->mAssemblyLinked = mAssembly;
         mAssembly->mMOs.Add(mMO);
         mRoot = NewPS("root", {300.0f, 300.0f});
-        ASSERT_TRUE(Content().LinkPSToMO(mRoot, mMO, {0.0f, 0.0f}, 0.0f));
+        ASSERT_TRUE(mScene->Content().LinkPSToMO(mRoot, mMO, {0.0f, 0.0f}, 0.0f));
         mRoot->mAssemblyLinked = mAssembly;
         mAssembly->mPSs.Add(mRoot);
         mChild = mRoot->AddChildPS();
@@ -62,7 +61,7 @@ protected:
     PS* NewPS(const char* name, VectorF position)
     {
         PS* ps = mScene->mPSs.AddPS();
-        ps->mScene = mScene->mScene;
+        ps->mScene = mScene;
         ps->SetName(name);
         ps->mPosition = position;
         ps->SetTimeStep(1.0f / 60.0f);
@@ -87,23 +86,21 @@ protected:
 
     void Clear()
     {
-        SceneCore& s = *mScene;
+        Scene& s = *mScene;
         // The systems first: each leaves its assembly's list, which must still exist.
         while (s.mPSs.mPSs.count > 0)
-            Content().DeletePS(s.mPSs.mPSs.data[0]);
+            s.Content().DeletePS(s.mPSs.mPSs.data[0]);
         for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
         {
             Assembly* a = s.mAssemblies.data[i];
             a->ClearLists();
-            Content().DeleteAssembly(a);
+            s.Content().DeleteAssembly(a);
         }
         ClearScenePhysics(s);
         mRoot = mChild = mGrandchild = nullptr;
     }
 
-    static SceneContent& Content() { return Shared<SceneContent>(); }
-
-    SceneCore* mScene = nullptr;
+    Scene* mScene = nullptr;
     Assembly* mAssembly = nullptr;
     MO* mMO = nullptr;
     PS* mRoot = nullptr;
