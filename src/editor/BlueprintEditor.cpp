@@ -13,11 +13,12 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/PlayerInput.h"
+#include "gameplay/SceneCopies.h"
 #include "gameplay/SceneDrawLists.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintEditLoads.h"
-#include "persistence/BlueprintUndo.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
 #include "persistence/SceneUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -25,7 +26,6 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCore.h"
-#include "gameplay/SceneCopies.h"
 
 namespace SLV {
 
@@ -121,7 +121,9 @@ struct BlueprintEditor::Keys
     bool released = false;
 };
 
-BlueprintEditor::BlueprintEditor(const EditedScene& scene) : mScene(scene), mState(scene.blueprint.mBlueprintEdit) {}
+BlueprintEditor::BlueprintEditor(const EditedScene& scene) : mScene(scene), mState(scene.blueprint.mBlueprintEdit)
+{
+}
 
 int32_t BlueprintEditor::GetTimelinePose(float x, float width, int32_t poseCount)
 {
@@ -144,7 +146,7 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
         mState.mRebuildRequested = false;
         const bool moveOnly = !assembly->NeedsRebuildFromBlueprint(blueprint);
         mScene.blueprintIO.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, assembly, true, moveOnly, false, 0.0f,
-                                                        1.0f, false);
+                                                      1.0f, false);
     }
 
     const int32_t mode = mState.mEditWhat;
@@ -407,7 +409,8 @@ void BlueprintEditor::ChooseSubMode(int32_t mode)
     if (selected && mState.mEditWhat != BlueprintEditState::Poses)
     {
         const int32_t target = SubModeEditWhat[mState.mEditWhat];
-        editWhat = mScene.core.mEditWhat == EditWhatBlueprint || mScene.core.mEditWhat == target ? mScene.core.mEditWhat : target;
+        editWhat = mScene.core.mEditWhat == EditWhatBlueprint || mScene.core.mEditWhat == target ? mScene.core.mEditWhat
+                                                                                                 : target;
     }
     if (editWhat != mScene.core.mEditWhat)
     {

@@ -39,8 +39,8 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneFields.h"
 #include "world/SceneCore.h"
+#include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 
 namespace SLV {
@@ -379,10 +379,9 @@ void DropCopy::SpawnDraggedBlueprint()
         return;
     const std::string name = library->GetSelectedName();
     // Into the activity while it is edited, or shown in the scene's editing.
-    const bool intoActivity =
-        s.core.mEditMode && s.core.mActivity &&
-        (s.core.mEditWhat == EditWhatActivity ||
-         (s.core.mEditWhat == EditWhatScene && s.core.mDrawOptions.mSceneEditShowBPs));
+    const bool intoActivity = s.core.mEditMode && s.core.mActivity &&
+                              (s.core.mEditWhat == EditWhatActivity ||
+                               (s.core.mEditWhat == EditWhatScene && s.core.mDrawOptions.mSceneEditShowBPs));
     if (intoActivity)
     {
         s.undo.SceneUndoAutoSaveStartSerie("ACTIVITY - add blueprint", "activity");
@@ -514,8 +513,8 @@ void DropCopy::DropFileToBPEditor()
     const bool particles = kind == FileTypeParticleSystem || kind == FileTypeMaterialPS;
     if (!(texture || particles) || !s.core.mEditAssembly)
         return;
-    s.blueprint.BlueprintUndoAutoSaveStartSerie(
-        texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system", texture ? "bp2" : "bp4");
+    s.blueprint.BlueprintUndoAutoSaveStartSerie(texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system",
+                                                texture ? "bp2" : "bp4");
     EditWindow* window = mGame.mEditWindows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
     if (window && mOverlay)
     {
@@ -530,8 +529,7 @@ void DropCopy::DropFileToBPEditor()
         // The library's own folder ("Particle Systems" or "Material PSs").
         FileLibrary* library = kind == FileTypeMaterialPS ? gMaterialPSLib : gPSLib;
         if (library)
-            s.blueprint.AddDroppedPSToBlueprint(library->mFolder,
-                                                             StringToWString(library->GetSelectedName()));
+            s.blueprint.AddDroppedPSToBlueprint(library->mFolder, StringToWString(library->GetSelectedName()));
     }
     s.core.mEditAssembly->EndUndoSerie();
 }

@@ -13,11 +13,11 @@
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/BlueprintUndo.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCore.h"
-#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 

@@ -247,8 +247,8 @@ void EditorClipboards::PastePoses(bool overwrite)
     Blueprint* blueprint = EditedBlueprint();
     if (!blueprint)
         return;
-    EditedSceneOf(*mGame.mCurrentScene).blueprint.BlueprintUndoAutoSave(
-        overwrite ? "Paste blueprint poses" : "Paste blueprint poses, no overwrite", "bp6");
+    BlueprintUndo& undo = EditedSceneOf(*mGame.mCurrentScene).blueprint;
+    undo.BlueprintUndoAutoSave(overwrite ? "Paste blueprint poses" : "Paste blueprint poses, no overwrite", "bp6");
     std::vector<int32_t> selection = mPoseClipboardSelection;
     std::sort(selection.begin(), selection.end());
     for (const PoseClipboardEntry& entry : mPoseClipboard)

@@ -20,16 +20,16 @@
 #include "game/GameKeys.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
-#include "persistence/BlueprintEditLoads.h"
-#include "persistence/BlueprintFileIO.h"
-#include "persistence/FileLibrary.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
+#include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneEditorState.h"
 #include "world/SceneCore.h"
-#include "persistence/BlueprintUndo.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 

@@ -15,8 +15,8 @@
 #include "steam/SteamService.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneIdentity.h"
 #include "world/SceneCore.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 

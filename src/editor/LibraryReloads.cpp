@@ -32,7 +32,7 @@ void ExtractLibrary(Scene* scene, FileLibrary* library, const std::u16string& fo
         if (!assembly)
             return;
         if (!s.blueprintIO.LoadBlueprintFile(folder, file, false, assembly, VectorF(), 0.0f, false, false, 0, false,
-                                           false, std::u16string(), false, nullptr, 0.0f, 0.0f, false, false))
+                                             false, std::u16string(), false, nullptr, 0.0f, 0.0f, false, false))
             SLVLogger::Error("Extracting " + WStringToString(folder) + "\\" + WStringToString(file) +
                              ": the file does not load, skipped");
         s.content.DeleteAssembly(assembly);

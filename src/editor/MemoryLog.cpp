@@ -7,8 +7,9 @@
 #include "foundation/Strings.h"
 #include "game/EditedScene.h"
 #include "game/SLVGame.h"
-#include "geometry/TOQuad.h"
+#include "gameplay/SceneUpdate.h"
 #include "geometry/Polygon.h"
+#include "geometry/TOQuad.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "render/Mesh.h"
@@ -17,7 +18,6 @@
 #include "render/TextureMan.h"
 #include "world/SceneDayLight.h"
 #include "world/TO.h"
-#include "gameplay/SceneUpdate.h"
 
 namespace SLV {
 
