@@ -5,7 +5,6 @@
 #include "foundation/Strings.h"
 #include "game/EditedScene.h"
 #include "game/LibraryReloadScheduler.h"
-#include "game/SLVGame.h"
 #include "gameplay/SceneContent.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
@@ -43,29 +42,29 @@ void ExtractLibrary(Scene* scene, FileLibrary* library, const std::u16string& fo
 
 void LibraryReloads::ExtractAllBlueprints()
 {
-    ExtractLibrary(mGame.mCurrentScene, gBlueprintLib, u"Blueprints");
-    ExtractLibrary(mGame.mCurrentScene, gWorkshopBPLib, u"Blueprints\\Workshop");
-    ExtractLibrary(mGame.mCurrentScene, gDownloadedBPLib, u"Blueprints\\Downloaded");
+    ExtractLibrary(mCurrentScene, gBlueprintLib, u"Blueprints");
+    ExtractLibrary(mCurrentScene, gWorkshopBPLib, u"Blueprints\\Workshop");
+    ExtractLibrary(mCurrentScene, gDownloadedBPLib, u"Blueprints\\Downloaded");
 }
 
 void LibraryReloads::ExtractAllPSs()
 {
-    ExtractLibrary(mGame.mCurrentScene, gPSLib, u"Particle Systems");
+    ExtractLibrary(mCurrentScene, gPSLib, u"Particle Systems");
 }
 
 void LibraryReloads::ExtractAllMaterialPSs()
 {
-    ExtractLibrary(mGame.mCurrentScene, gMaterialPSLib, u"Material PSs");
+    ExtractLibrary(mCurrentScene, gMaterialPSLib, u"Material PSs");
 }
 
 void LibraryReloads::LoadZurOzududa()
 {
-    mGame.mEditModePages.Load(EditorPagesFolder);
+    mPages.Load(EditorPagesFolder);
 }
 
 void LibraryReloads::EdyReloadSceneBPLib()
 {
-    mGame.mReloadScheduler->RestartReloadTimer(LibSceneBPs);
+    mReloads.RestartReloadTimer(LibSceneBPs);
 }
 
 }  // namespace SLV
