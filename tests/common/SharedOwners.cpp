@@ -67,7 +67,17 @@ Owner& Shared()
     return Pick(Current(), static_cast<Owner*>(nullptr));
 }
 
-#define SLV_INSTANTIATE(Type, Accessor) template Type& Shared<Type>();
+template <class Owner>
+Owner& OwnerOf(Scene& scene)
+{
+    return Pick(scene, static_cast<Owner*>(nullptr));
+}
+
+SceneCore& CoreOf(Scene& scene) { return scene; }
+
+#define SLV_INSTANTIATE(Type, Accessor) \
+    template Type& Shared<Type>();      \
+    template Type& OwnerOf<Type>(Scene&);
 SLV_SHARED_OWNERS(SLV_INSTANTIATE)
 #undef SLV_INSTANTIATE
 

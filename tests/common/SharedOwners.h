@@ -5,6 +5,7 @@
 #pragma once
 
 namespace SLV {
+class Scene;
 struct SceneCore;
 }
 
@@ -16,5 +17,12 @@ SceneCore& SharedCore();
 // One owner of the shared scene, as it stands (no reset): Shared<SceneFields>().
 template <class Owner>
 Owner& Shared();
+
+// One owner of any scene a case holds only by pointer (the game's scenes):
+// OwnerOf<SceneFields>(*game.GetCurrentScene()).
+template <class Owner>
+Owner& OwnerOf(Scene& scene);
+// The scene's core, for its shared lists.
+SceneCore& CoreOf(Scene& scene);
 
 }  // namespace SLV::test
