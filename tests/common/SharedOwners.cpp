@@ -42,24 +42,36 @@
 
 namespace SLV::test {
 
-SceneCore& SharedCore() { return SharedScene(); }
-
 namespace {
+
+// Kept by SharedCore(): making the scene on the first Shared<>() would reset
+// it in the middle of a case that took the core first.
+Scene* sCurrent = nullptr;
 
 // The scene as it stands: cases call SharedCore() first, which resets it.
 Scene& Current()
 {
-    static Scene* scene = &SharedScene();
-    return *scene;
+    if (!sCurrent)
+        sCurrent = &SharedScene();
+    return *sCurrent;
 }
 
 // Each owner's accessor, chosen by the owner's type.
 #define SLV_PICK(Type, Accessor) \
-    Type& Pick(Scene& s, Type*) { return s.Accessor(); }
+    Type& Pick(Scene& s, Type*)  \
+    {                            \
+        return s.Accessor();     \
+    }
 SLV_SHARED_OWNERS(SLV_PICK)
 #undef SLV_PICK
 
 }  // namespace
+
+SceneCore& SharedCore()
+{
+    sCurrent = &SharedScene();
+    return *sCurrent;
+}
 
 template <class Owner>
 Owner& Shared()
@@ -73,7 +85,20 @@ Owner& OwnerOf(Scene& scene)
     return Pick(scene, static_cast<Owner*>(nullptr));
 }
 
-SceneCore& CoreOf(Scene& scene) { return scene; }
+SceneCore& CoreOf(Scene& scene)
+{
+    return scene;
+}
+
+void SceneDeleter::operator()(Scene* scene) const
+{
+    delete scene;
+}
+
+OwnScene MakeScene()
+{
+    return OwnScene(new Scene);
+}
 
 #define SLV_INSTANTIATE(Type, Accessor) \
     template Type& Shared<Type>();      \

@@ -4,6 +4,8 @@
 // so a change to the holder rebuilds SharedOwners.cpp and not the case.
 #pragma once
 
+#include <memory>
+
 namespace SLV {
 class Scene;
 struct SceneCore;
@@ -24,5 +26,14 @@ template <class Owner>
 Owner& OwnerOf(Scene& scene);
 // The scene's core, for its shared lists.
 SceneCore& CoreOf(Scene& scene);
+
+// A scene of a case's own, not set up (no world grid), made and deleted here
+// so that its case need not include the holder.
+struct SceneDeleter
+{
+    void operator()(Scene* scene) const;
+};
+using OwnScene = std::unique_ptr<Scene, SceneDeleter>;
+OwnScene MakeScene();
 
 }  // namespace SLV::test
