@@ -42,18 +42,14 @@
 
 namespace SLV::test {
 
-namespace {
+SceneCore& SharedCore() { return SharedScene(); }
 
-// Kept by SharedCore(): making the scene on the first Shared<>() would reset
-// it in the middle of a case that took the core first.
-Scene* sCurrent = nullptr;
+namespace {
 
 // The scene as it stands: cases call SharedCore() first, which resets it.
 Scene& Current()
 {
-    if (!sCurrent)
-        sCurrent = &SharedScene();
-    return *sCurrent;
+    return SharedSceneAsItStands();
 }
 
 // Each owner's accessor, chosen by the owner's type.
@@ -66,12 +62,6 @@ SLV_SHARED_OWNERS(SLV_PICK)
 #undef SLV_PICK
 
 }  // namespace
-
-SceneCore& SharedCore()
-{
-    sCurrent = &SharedScene();
-    return *sCurrent;
-}
 
 template <class Owner>
 Owner& Shared()
