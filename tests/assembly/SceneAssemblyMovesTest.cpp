@@ -7,7 +7,9 @@
 #include "assembly/SceneAssemblyMoves.h"
 #include "common/SharedOwners.h"
 #include "physics/MO.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneTerrain.h"
 
 using namespace SLV;
 
@@ -34,12 +36,22 @@ struct TwoMOs
     Assembly assembly;
 };
 
+// The owner on a core of its own: without a world grid, gravity is the
+// fields' constant one.
+struct OwnMoves
+{
+    SceneCore core;
+    SceneTerrain terrain{core};
+    SceneFields fields{core, terrain};
+    SceneAssemblyMoves moves{fields};
+};
+
 }  // namespace
 
 TEST(SceneAssemblyMovesTest, MovesWithoutTurning)
 {
-    test::SharedCore();
-    SceneAssemblyMoves& moves = test::Shared<SceneAssemblyMoves>();
+    OwnMoves own;
+    SceneAssemblyMoves& moves = own.moves;
     TwoMOs body(VectorF(10.0f, 10.0f));
     moves.MoveAssemblyToPosition(&body.assembly, VectorF(20.0f, 20.0f), false);
     EXPECT_EQ(body.mos[0]->mPosition, VectorF(19.0f, 20.0f));
@@ -68,11 +80,11 @@ TEST(SceneAssemblyMovesTest, AQuarterRoundRadialGravityIsAQuarterTurn)
 
 TEST(SceneAssemblyMovesTest, VelocityKeepsAngularVelocityInRange)
 {
-    test::SharedCore();
+    OwnMoves own;
     TwoMOs body(VectorF(10.0f, 10.0f));
     body.mos[0]->mAngularVelocity = 80.0f;
     body.mos[1]->mAngularVelocity = -70.0f;
-    test::Shared<SceneAssemblyMoves>().SetAssemblyVelocity(&body.assembly, VectorF(3.0f, 4.0f));
+    own.moves.SetAssemblyVelocity(&body.assembly, VectorF(3.0f, 4.0f));
     EXPECT_EQ(body.mos[0]->mAngularVelocity, 50.0f);
     EXPECT_EQ(body.mos[1]->mAngularVelocity, -50.0f);
     EXPECT_EQ(body.mos[1]->mVelocity, VectorF(3.0f, 4.0f));
