@@ -715,7 +715,7 @@ TEST_F(LuaSceneCalls, DayLightTemperatureAndZoomFade)
 TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
 {
     SceneCore& s = *mCore;
-    auto block = [&s](const RectF& r, const char* zone, const char* text) {
+    auto block = [](const RectF& r, const char* zone, const char* text) {
         TO* to = Shared<SceneTerrain>().AddTO();
         to->mOutline.mPoints.SetSize(4, 4);
         to->mOutline.mPoints.data[0] = r.mP1;
