@@ -1,6 +1,7 @@
 // The class tables of the gameplay classes and of "Material" on the shared
 // scene's objects.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <memory>
 #include <set>

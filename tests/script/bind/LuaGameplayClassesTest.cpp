@@ -8,6 +8,7 @@
 #include <string>
 
 #include "assembly/Activity.h"
+#include "assembly/Assembly.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/TargetRecords.h"
 #include "common/SharedWorld.h"

@@ -2,6 +2,7 @@
 // timers, ray casts, ranges, lists, undo, day light and zones, every call
 // without a current scene, and the rules of those families through real Lua.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cmath>
 #include <cstdio>
