@@ -2,12 +2,13 @@
 
 #include "app/GameShell.h"
 #include "app/MainWindow.h"
+#include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
 #include "platform/win/WinApi.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -191,7 +192,7 @@ TEST_F(WindowModes, SwitchesFollowTheModeTable)
             }
             shell.mEditorFrame.mLayout.ApplyPendingScreenSize();
             EXPECT_EQ(game.mWindow.mWindowSize, s.noted);
-            EXPECT_EQ(game.mSceneForLoadingEngine.mViewport, s.noted);
+            EXPECT_EQ(test::CoreOf(game.mSceneForLoadingEngine).mViewport, s.noted);
         }
     }
     SDL_Quit();

@@ -44,6 +44,8 @@ namespace SLV::test {
 
 SceneCore& SharedCore() { return SharedScene(); }
 
+Scene& SharedHolder() { return SharedScene(); }
+
 namespace {
 
 // The scene as it stands: cases call SharedCore() first, which resets it.

@@ -15,6 +15,9 @@ namespace SLV::test {
 
 // Resets the shared scene as SharedScene() does and returns its core.
 SceneCore& SharedCore();
+// The same reset, returning the holder itself, for cases that hand the scene
+// on whole (to a loader, a fixture); its owners come through OwnerOf.
+Scene& SharedHolder();
 // Empties the shared scene as it stands, as a load does before it reads a
 // file (the holder's Clear): for cases that start from an empty scene.
 void ClearShared();

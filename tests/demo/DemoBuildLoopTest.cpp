@@ -11,7 +11,6 @@
 #include "assembly/Assembly.h"
 #include "common/BuildLoop.h"
 #include "common/SharedOwners.h"
-#include "common/SharedScene.h"
 #include "gameplay/Controller.h"
 #include "particles/PS.h"
 #include "persistence/SceneFileIO.h"
@@ -33,38 +32,41 @@ protected:
     static void SetUpTestSuite()
     {
         sDemo = &test::Demo();
-        sDemo->LoadMaterials(test::SharedScene());
+        sDemo->LoadMaterials(test::SharedHolder());
     }
     void SetUp() override
     {
-        mScene = &test::SharedScene();
+        mScene = &test::SharedHolder();
         sDemo->mOptions.mParallelismEnabled = true;
-        ASSERT_TRUE(mScene->FileIO().LoadScene(u"Roduriv", false, true, false, false));
-        mScene->Lifecycle().Reset();
+        ASSERT_TRUE(Part<SceneFileIO>().LoadScene(u"Roduriv", false, true, false, false));
+        Part<SceneSetUp>().Reset();
     }
     Assembly* Named(const std::string& name) const
     {
-        for (int32_t i = 0; i < mScene->mAssemblies.count; ++i)
-            if (mScene->mAssemblies.data[i]->mBlueprint.mName == name)
-                return mScene->mAssemblies.data[i];
+        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
+            if (Core().mAssemblies.data[i]->mBlueprint.mName == name)
+                return Core().mAssemblies.data[i];
         return nullptr;
     }
-    float Height(VectorF p) const { return (p - mScene->Fields().mGravityCenter).GetLength(); }
+    float Height(VectorF p) const { return (p - Part<SceneFields>().mGravityCenter).GetLength(); }
     // The point at a height over the centre in the direction of an angle.
     VectorF At(float degrees, float height) const
     {
         const float a = degrees * 3.14159265f / 180.0f;
-        return mScene->Fields().mGravityCenter + VectorF(std::cos(a), std::sin(a)) * height;
+        return Part<SceneFields>().mGravityCenter + VectorF(std::cos(a), std::sin(a)) * height;
     }
 
     static inline test::DemoData* sDemo = nullptr;
     Scene* mScene = nullptr;
+    SceneCore& Core() const { return test::CoreOf(*mScene); }
+    template <class Owner>
+    Owner& Part() const { return test::OwnerOf<Owner>(*mScene); }
 };
 
 TEST_F(DemoBuildLoopTest, KelvanAtomizesTheRoverAndBuildsItAgain)
 {
-    Scene& s = *mScene;
-    SceneFields& fields = test::OwnerOf<SceneFields>(s);
+    Scene& holder = *mScene;
+    SceneFields& fields = test::OwnerOf<SceneFields>(holder);
     Assembly* kelvan = Named("Kelvan");
     Assembly* rover = Named(Rover);
     ASSERT_NE(kelvan, nullptr);
@@ -76,7 +78,7 @@ TEST_F(DemoBuildLoopTest, KelvanAtomizesTheRoverAndBuildsItAgain)
                              "Tool Assembler Scan"})
         EXPECT_NE(kelvan->GetPSByName(name), nullptr) << name;
     Controller& player = *kelvan->mController;
-    test::BuildLoop loop(s, player);
+    test::BuildLoop loop(holder, player);
     loop.Steps(300);  // the rover lands
 
     // What a rover costs: each part's mass by its material's composition.

@@ -14,7 +14,6 @@
 #include "assembly/Assembly.h"
 #include "common/HiddenGLWindow.h"
 #include "common/SharedOwners.h"
-#include "common/SharedScene.h"
 #include "foundation/ThreadPool.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
@@ -37,7 +36,7 @@ protected:
     void SetUp() override
     {
         test::DemoData& demo = test::Demo();
-        mScene = &test::SharedScene();
+        mScene = &test::SharedHolder();
         demo.LoadMaterials(*mScene);
         mPools = std::make_unique<ThreadPoolPair>();
         ASSERT_TRUE(mWindow.Open("demo frame", Width, Height));
@@ -47,18 +46,18 @@ protected:
         ASSERT_TRUE(mRenderer->Context().Create(mWindow.Window(), VectorI(Width, Height)));
         mRenderer->Frames().mPreferredInstant = true;
         mRenderer->Frames().mPreferredThreaded = false;
-        ASSERT_TRUE(mScene->FileIO().LoadScene(u"Roduriv", false, true, false, false));
-        mScene->Lifecycle().Reset();
-        mScene->Lifecycle().SetViewport(VectorI(Width, Height));
+        ASSERT_TRUE(Part<SceneFileIO>().LoadScene(u"Roduriv", false, true, false, false));
+        Part<SceneSetUp>().Reset();
+        Part<SceneSetUp>().SetViewport(VectorI(Width, Height));
     }
     void TearDown() override
     {
         if (mRenderer)
             mRenderer->Frames().SetInstantMode(true);
         // The scene's textures go with this window's context.
-        mScene->mActivity->ClearAll();
-        mScene->Clear();
-        mScene->Lifecycle().Reset();
+        Core().mActivity->ClearAll();
+        test::ClearShared();
+        Part<SceneSetUp>().Reset();
         mDraw.reset();
         mRenderer.reset();
         mWindow.Close();
@@ -83,6 +82,12 @@ protected:
     }
 
     Scene* mScene = nullptr;
+
+    SceneCore& Core() const { return test::CoreOf(*mScene); }
+
+    template <class Owner>
+
+    Owner& Part() const { return test::OwnerOf<Owner>(*mScene); }
     std::unique_ptr<ThreadPoolPair> mPools;
     test::HiddenGLWindow mWindow;
     std::unique_ptr<Renderer> mRenderer;
@@ -91,11 +96,11 @@ protected:
 
 TEST_F(DemoFrameTest, PlayFrameAtThePlayerShowsTheWorld)
 {
-    Scene& sHolder = *mScene;
-    SceneCore& s = test::CoreOf(sHolder);
-    SceneCameras& cameras = test::OwnerOf<SceneCameras>(sHolder);
-    SceneServices& services = test::OwnerOf<SceneServices>(sHolder);
-    SceneUpdate& stepping = test::OwnerOf<SceneUpdate>(sHolder);
+    Scene& holder = *mScene;
+    SceneCore& s = test::CoreOf(holder);
+    SceneCameras& cameras = test::OwnerOf<SceneCameras>(holder);
+    SceneServices& services = test::OwnerOf<SceneServices>(holder);
+    SceneUpdate& stepping = test::OwnerOf<SceneUpdate>(holder);
     ASSERT_FALSE(s.mEditMode);
     Assembly* player = services.GetSelectedAssembly();
     ASSERT_NE(player, nullptr);

@@ -17,7 +17,6 @@
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "common/SharedOwners.h"
-#include "common/SharedScene.h"
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
 #include "foundation/settings/SLVConfig.h"
@@ -45,43 +44,43 @@ protected:
     static void SetUpTestSuite()
     {
         sDemo = &test::Demo();
-        sDemo->LoadMaterials(test::SharedScene());
+        sDemo->LoadMaterials(test::SharedHolder());
     }
     void SetUp() override
     {
-        mScene = &test::SharedScene();
+        mScene = &test::SharedHolder();
         sDemo->mOptions.mParallelismEnabled = true;
     }
 
     bool Load()
     {
-        if (!mScene->FileIO().LoadScene(u"Roduriv", false, true, false, false))
+        if (!Part<SceneFileIO>().LoadScene(u"Roduriv", false, true, false, false))
             return false;
-        mScene->Lifecycle().Reset();
+        Part<SceneSetUp>().Reset();
         return true;
     }
     void Steps(int n)
     {
         for (int i = 0; i < n; ++i)
-            mScene->Stepping().Update();
+            Part<SceneUpdate>().Update();
     }
     Assembly* Tagged(const std::string& tag) const
     {
-        for (int32_t i = 0; i < mScene->mAssemblies.count; ++i)
-            if (mScene->mAssemblies.data[i]->mBlueprint.mTags.Contains(tag))
-                return mScene->mAssemblies.data[i];
+        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
+            if (Core().mAssemblies.data[i]->mBlueprint.mTags.Contains(tag))
+                return Core().mAssemblies.data[i];
         return nullptr;
     }
     Assembly* Named(const std::string& name) const
     {
-        for (int32_t i = 0; i < mScene->mAssemblies.count; ++i)
-            if (mScene->mAssemblies.data[i]->mBlueprint.mName == name)
-                return mScene->mAssemblies.data[i];
+        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
+            if (Core().mAssemblies.data[i]->mBlueprint.mName == name)
+                return Core().mAssemblies.data[i];
         return nullptr;
     }
     double Global(const char* name) const
     {
-        lua_State* state = mScene->mLuaMan->mLuaState;
+        lua_State* state = Core().mLuaMan->mLuaState;
         lua_getglobal(state, name);
         const double value = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : -1.0;
         lua_pop(state, 1);
@@ -96,9 +95,9 @@ protected:
             std::memcpy(&bits, &f, 4);
             h = (h ^ bits) * 1099511628211ull;
         };
-        for (int32_t i = 0; i < mScene->mMOs.count; ++i)
+        for (int32_t i = 0; i < Core().mMOs.count; ++i)
         {
-            const MO* mo = mScene->mMOs.data[i];
+            const MO* mo = Core().mMOs.data[i];
             mix(mo->mPosition.mX);
             mix(mo->mPosition.mY);
             mix(mo->mOrientation);
@@ -108,15 +107,18 @@ protected:
 
     static inline test::DemoData* sDemo = nullptr;
     Scene* mScene = nullptr;
+    SceneCore& Core() const { return test::CoreOf(*mScene); }
+    template <class Owner>
+    Owner& Part() const { return test::OwnerOf<Owner>(*mScene); }
 };
 
 TEST_F(DemoSceneTest, ActivityBecomesLiveAssembliesThatStepAndRunTheirScripts)
 {
     ASSERT_TRUE(Load());
-    Scene& sHolder = *mScene;
-    SceneCore& s = test::CoreOf(sHolder);
-    SceneFields& fields = test::OwnerOf<SceneFields>(sHolder);
-    SceneServices& services = test::OwnerOf<SceneServices>(sHolder);
+    Scene& holder = *mScene;
+    SceneCore& s = test::CoreOf(holder);
+    SceneFields& fields = test::OwnerOf<SceneFields>(holder);
+    SceneServices& services = test::OwnerOf<SceneServices>(holder);
     ASSERT_EQ(s.mActivity->GetCount(), 2);
     Assembly* kelvan = Tagged("Kelvan");
     Assembly* rover = Named("Roduriv Rover");
@@ -173,17 +175,17 @@ TEST_F(DemoSceneTest, BreakingAnAxleSplitsOffTheWheel)
     Steps(60);
     Assembly* rover = Named("Roduriv Rover");
     ASSERT_NE(rover, nullptr);
-    const int32_t assemblies = mScene->mAssemblies.count;
+    const int32_t assemblies = Core().mAssemblies.count;
     MO* wheel = rover->GetMOByName("Wheel L");
     ASSERT_NE(wheel, nullptr);
     int32_t axle = -1;
-    for (int32_t i = 0; i < mScene->mJoints.count; ++i)
-        if (mScene->mJoints.data[i]->mName == "Axle L")
+    for (int32_t i = 0; i < Core().mJoints.count; ++i)
+        if (Core().mJoints.data[i]->mName == "Axle L")
             axle = i;
     ASSERT_GE(axle, 0);
-    ASSERT_TRUE(mScene->Content().BreakJointNow(axle));
+    ASSERT_TRUE(Part<SceneContent>().BreakJointNow(axle));
     Steps(60);
-    EXPECT_EQ(mScene->mAssemblies.count, assemblies + 1);
+    EXPECT_EQ(Core().mAssemblies.count, assemblies + 1);
     EXPECT_EQ(rover->mMOs.count, 2);
     ASSERT_NE(wheel->mAssemblyLinked, nullptr);
     EXPECT_NE(wheel->mAssemblyLinked, rover);
@@ -193,11 +195,11 @@ TEST_F(DemoSceneTest, BreakingAnAxleSplitsOffTheWheel)
 TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
 {
     ASSERT_TRUE(Load());
-    Scene& sHolder = *mScene;
-    SceneCore& s = test::CoreOf(sHolder);
-    SceneFields& fields = test::OwnerOf<SceneFields>(sHolder);
-    SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(sHolder);
-    SceneTerrain& terrain = test::OwnerOf<SceneTerrain>(sHolder);
+    Scene& holder = *mScene;
+    SceneCore& s = test::CoreOf(holder);
+    SceneFields& fields = test::OwnerOf<SceneFields>(holder);
+    SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(holder);
+    SceneTerrain& terrain = test::OwnerOf<SceneTerrain>(holder);
     const int32_t tos = terrain.mTOs.count;
     const int32_t layers = s.mLayers.GetCount();
     const int32_t groups = terrain.mGroups.count;

@@ -6,7 +6,6 @@
 
 #include "DemoScene.h"
 #include "common/SharedOwners.h"
-#include "common/SharedScene.h"
 #include "foundation/File.h"
 #include "foundation/UndoHistory.h"
 #include "particles/PS.h"
@@ -37,7 +36,7 @@ void StillEmittingTimers(PS& ps)
         StillEmittingTimers(*ps.mChildPSs.data[i]);
 }
 
-void StillEmittingTimers(Scene& scene)
+void StillEmittingTimers(SceneCore& scene)
 {
     for (int32_t i = 0; i < scene.mPSs.mPSs.count; ++i)
         StillEmittingTimers(*scene.mPSs.mPSs.data[i]);
@@ -45,9 +44,9 @@ void StillEmittingTimers(Scene& scene)
 
 std::string Body(Scene& scene)
 {
-    StillEmittingTimers(scene);
+    StillEmittingTimers(test::CoreOf(scene));
     File file;
-    scene.FileIO().WriteScene(file);
+    test::OwnerOf<SceneFileIO>(scene).WriteScene(file);
     return Bytes(file);
 }
 
@@ -63,7 +62,7 @@ size_t CommonPrefix(const std::string& a, const std::string& b)
 class DemoUndoTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { test::Demo().LoadMaterials(test::SharedScene()); }
+    static void SetUpTestSuite() { test::Demo().LoadMaterials(test::SharedHolder()); }
     void SetUp() override
     {
         gSkips = 0;
@@ -74,42 +73,42 @@ protected:
 
 TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
 {
-    Scene& sHolder = test::SharedScene();
-    SceneCore& s = test::CoreOf(sHolder);
-    SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(sHolder);
-    SceneSetUp& lifecycle = test::OwnerOf<SceneSetUp>(sHolder);
-    SceneUndo& undo = test::OwnerOf<SceneUndo>(sHolder);
+    Scene& holder = test::SharedHolder();
+    SceneCore& s = test::CoreOf(holder);
+    SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(holder);
+    SceneSetUp& lifecycle = test::OwnerOf<SceneSetUp>(holder);
+    SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
     ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", false, true, false, false));
     lifecycle.Reset();
     s.mEditWhat = EditWhatScene;
     ASSERT_EQ(undo.mUndo.GetCount(), 0) << "a loaded scene starts with no history";
-    ASSERT_GE(test::OwnerOf<SceneTerrain>(sHolder).mTOs.count, 1);
-    const VectorF start = test::OwnerOf<SceneTerrain>(sHolder).mTOs.data[0]->mQuad.GetCenter();
+    ASSERT_GE(test::OwnerOf<SceneTerrain>(holder).mTOs.count, 1);
+    const VectorF start = test::OwnerOf<SceneTerrain>(holder).mTOs.data[0]->mQuad.GetCenter();
 
-    StillEmittingTimers(sHolder);
+    StillEmittingTimers(s);
     undo.UndoAutoSave("move terrain object", "terrain");
     ASSERT_EQ(undo.mUndo.GetCount(), 1);
     const std::string snapshot = Bytes(*undo.mUndo.mSnapshots.data[0]);
-    test::OwnerOf<SceneTerrain>(sHolder).mTOs.data[0]->Move(VectorF(3.0f, -2.0f));
-    const VectorF end = test::OwnerOf<SceneTerrain>(sHolder).mTOs.data[0]->mQuad.GetCenter();
+    test::OwnerOf<SceneTerrain>(holder).mTOs.data[0]->Move(VectorF(3.0f, -2.0f));
+    const VectorF end = test::OwnerOf<SceneTerrain>(holder).mTOs.data[0]->mQuad.GetCenter();
     ASSERT_NE(end, start);
-    const std::string moved = Body(sHolder);
+    const std::string moved = Body(holder);
     ASSERT_NE(moved, snapshot);
 
     undo.SceneUndoNow();
-    const std::string restored = Body(sHolder);
+    const std::string restored = Body(holder);
     EXPECT_EQ(CommonPrefix(restored, snapshot), snapshot.size())
         << "restored " << restored.size() << " bytes against " << snapshot.size();
     EXPECT_EQ(restored.size(), snapshot.size());
-    EXPECT_EQ(test::OwnerOf<SceneTerrain>(sHolder).mTOs.data[0]->mQuad.GetCenter(), start);
+    EXPECT_EQ(test::OwnerOf<SceneTerrain>(holder).mTOs.data[0]->mQuad.GetCenter(), start);
     EXPECT_EQ(s.mStatusMessage, "UNDO APPLIED > SCENE - move terrain object");
     EXPECT_EQ(gSkips, 1);
 
     undo.SceneRedoNow();
-    const std::string redone = Body(sHolder);
+    const std::string redone = Body(holder);
     EXPECT_EQ(CommonPrefix(redone, moved), moved.size()) << "redone " << redone.size() << " bytes against " << moved.size();
     EXPECT_EQ(redone.size(), moved.size());
-    EXPECT_EQ(test::OwnerOf<SceneTerrain>(sHolder).mTOs.data[0]->mQuad.GetCenter(), end);
+    EXPECT_EQ(test::OwnerOf<SceneTerrain>(holder).mTOs.data[0]->mQuad.GetCenter(), end);
     EXPECT_EQ(s.mStatusMessage, "REDO APPLIED > SCENE - move terrain object");
     EXPECT_EQ(gSkips, 2);
 }

@@ -13,6 +13,7 @@
 #include "assembly/Blueprint.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "foundation/RandomGenerator.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -26,17 +27,17 @@
 #include "physics/MO.h"
 #include "render/TextureFileLinks.h"
 #include "script/LuaMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
 
-void RunLua(Scene& scene, const std::string& text)
+void RunLua(SceneCore& scene, const std::string& text)
 {
     ASSERT_TRUE(scene.mLuaMan->RunString(text, true)) << text;
 }
 
-double LuaNumber(Scene& scene, const std::string& expression)
+double LuaNumber(SceneCore& scene, const std::string& expression)
 {
     LuaMan& lua = *scene.mLuaMan;
     EXPECT_TRUE(lua.RunString("return " + expression, true)) << expression;
@@ -48,12 +49,12 @@ double LuaNumber(Scene& scene, const std::string& expression)
 TEST(GameObject, ScenesAndTheirNames)
 {
     SLVGame& game = test::SharedGame();
-    EXPECT_EQ(game.mSceneForPreloading.mName, "SceneForPreloading");
-    EXPECT_EQ(game.mSceneForLoadingEngine.mName, "mSceneForLoadingEngine");
-    EXPECT_EQ(game.mCopyScene.mName, "mCopyScene");
-    EXPECT_EQ(game.mSFScene.mName, "mSFScene");
-    EXPECT_TRUE(game.mMenuScene.mIsMenuScene);
-    EXPECT_FALSE(game.mGameScene.mIsMenuScene);
+    EXPECT_EQ(test::CoreOf(game.mSceneForPreloading).mName, "SceneForPreloading");
+    EXPECT_EQ(test::CoreOf(game.mSceneForLoadingEngine).mName, "mSceneForLoadingEngine");
+    EXPECT_EQ(test::CoreOf(game.mCopyScene).mName, "mCopyScene");
+    EXPECT_EQ(test::CoreOf(game.mSFScene).mName, "mSFScene");
+    EXPECT_TRUE(test::CoreOf(game.mMenuScene).mIsMenuScene);
+    EXPECT_FALSE(test::CoreOf(game.mGameScene).mIsMenuScene);
     // A fresh game object starts on its game scene.
     SLVGame fresh;
     EXPECT_EQ(fresh.GetCurrentScene(), &fresh.mGameScene);
@@ -72,9 +73,9 @@ TEST(GameObject, TextureFileChangesReachTheGameAndMenuScenes)
         std::vector<BlueprintMO*> entries;
         for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
         {
-            scene->BlueprintLoads().ClearBlueprintForEditing();
-            ASSERT_NE(scene->mEditAssembly, nullptr);
-            BlueprintMO* entry = scene->mEditAssembly->mBlueprint.mMOs.AddNew();
+            test::OwnerOf<BlueprintEditLoads>(*scene).ClearBlueprintForEditing();
+            ASSERT_NE(test::CoreOf(*scene).mEditAssembly, nullptr);
+            BlueprintMO* entry = test::CoreOf(*scene).mEditAssembly->mBlueprint.mMOs.AddNew();
             entry->mTextureFile = "Rocks\\Stone.png";
             entries.push_back(entry);
         }
@@ -84,15 +85,16 @@ TEST(GameObject, TextureFileChangesReachTheGameAndMenuScenes)
     }
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
     {
-        scene->Content().DeleteAssembly(scene->mEditAssembly);
-        scene->mEditAssembly = nullptr;
+        test::OwnerOf<SceneContent>(*scene).DeleteAssembly(test::CoreOf(*scene).mEditAssembly);
+        test::CoreOf(*scene).mEditAssembly = nullptr;
     }
 }
 
 TEST(GameObject, MicroPauseFrameRateAndResizeCountdown)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = *game.mCurrentScene;
+    Scene& holder = *game.mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     const std::pair<const char*, float> pauses[] = {{"-1", 0.0f}, {"5", 1.0f}, {"0.25", 0.25f}, {"0/0", 0.0f}};
     for (const auto& [argument, stored] : pauses)
     {
@@ -139,8 +141,10 @@ TEST(GameObject, TheClockSeedsTheGamesGenerator)
 TEST(GameObject, TestSwitchSetsTheElasticityOfTheCurrentScenesObjectsOnly)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = game.mGameScene;
-    Scene& other = game.mMenuScene;
+    Scene& holder = game.mGameScene;
+    SceneCore& scene = test::CoreOf(holder);
+    Scene& otherHolder = game.mMenuScene;
+    SceneCore& other = test::CoreOf(otherHolder);
     other.mMOs.Init(16);
     MO* here = scene.mMOs.Add(-1);
     MO* there = other.mMOs.Add(-1);
@@ -169,7 +173,8 @@ TEST(GameObject, TestSwitchSetsTheElasticityOfTheCurrentScenesObjectsOnly)
 TEST(GameObject, TuningValuesAndWhatTheySave)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = *game.mCurrentScene;
+    Scene& holder = *game.mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     test::TempDataFolder folder;
     const std::u16string settingsPath = gSLVOptions->mSettingsPath;
     gSLVOptions->mSettingsPath = folder.DrivePath() + u"\\Engine Settings.xml";
@@ -219,7 +224,8 @@ TEST(GameObject, ScriptsSaveAndLoadWindowLayoutsThroughTheEditor)
     } frame;
     SLVGame& game = test::SharedGame();
     game.SetShellHooks(&frame, nullptr, nullptr);
-    Scene& scene = *game.mCurrentScene;
+    Scene& holder = *game.mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     RunLua(scene, "slv:SaveWindowsLayout(0) slv:SaveWindowsLayout(3)");
     RunLua(scene, "slv:LoadWindowsLayout(2, true) slv:LoadWindowsLayout(0, false)");
     game.SetShellHooks(nullptr, nullptr, nullptr);

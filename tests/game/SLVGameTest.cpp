@@ -1,3 +1,4 @@
+#include "common/SharedOwners.h"
 #include "game/EngineTuning.h"
 #include "game/SLVGame.h"
 
@@ -19,11 +20,11 @@
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
-#include "world/scene/Scene.h"
 #include "common/ScratchFolder.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -48,18 +49,18 @@ TEST(SLVGame, StartStateAndPhysicsFrequency)
     game.mTuning->SetPhysicsFrequency(60);
     EXPECT_EQ(game.mClock.mPhysicsFrequency, 60);
     EXPECT_EQ(options.mPhysicsFrequency, 60);
-    EXPECT_FLOAT_EQ(game.GetCurrentScene()->mPhysicsFrequency, 60.0f);
-    EXPECT_EQ(game.GetCurrentScene()->mDt, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(test::CoreOf(*game.GetCurrentScene()).mPhysicsFrequency, 60.0f);
+    EXPECT_EQ(test::CoreOf(*game.GetCurrentScene()).mDt, 1.0f / 60.0f);
 
     // A reset forgets input and brings time back to normal speed.
     input.AddKeyboard();
     input.GetKeyboard(0)->KeyDown(SDLK_a);
     game.mClock.mTimeScale = 0.25f;
-    game.GetCurrentScene()->mFrame = 50;
+    test::CoreOf(*game.GetCurrentScene()).mFrame = 50;
     game.DoSceneReset(true);
     EXPECT_FALSE(input.IsKeyDown(0, SDLK_a));
     EXPECT_EQ(game.mClock.mTimeScale, 1.0f);
-    EXPECT_EQ(game.GetCurrentScene()->mFrame, 0);
+    EXPECT_EQ(test::CoreOf(*game.GetCurrentScene()).mFrame, 0);
 
     game.SetCurrentScene(&game.mMenuScene, false);
     EXPECT_EQ(game.GetCurrentScene(), &game.mMenuScene);
@@ -77,7 +78,8 @@ TEST(SLVGame, AResetRunsTheActivityBuildOnceInAFreshScript)
     LuaClassMan classes;
     LuaPresetMan presets;
     SLVGame game;
-    Scene& scene = *game.GetCurrentScene();
+    Scene& holder = *game.GetCurrentScene();
+    SceneCore& scene = test::CoreOf(holder);
     scene.mActivity->mScript = "function Activity.Build(a) built = (built or 0) + 1 end";
     auto built = [&] {
         lua_State* state = scene.mLuaMan->mLuaState;

@@ -15,6 +15,7 @@
 
 #include "assembly/Assembly.h"
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "editor/SceneEditorCalls.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -34,6 +35,7 @@
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
@@ -42,7 +44,6 @@
 #include "world/TO.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 #include "persistence/BlueprintUndo.h"
 
 namespace SLV {
@@ -65,21 +66,21 @@ protected:
         mGame = &test::SharedGame();
         mScene = &mGame->mGameScene;
         SetSceneEditorHooks(&mCalls);
-        mTOsBefore = mScene->Terrain().mTOs.count;
+        mTOsBefore = Part<SceneTerrain>().mTOs.count;
     }
     void TearDown() override
     {
         mGame->mCurrentScene = &mGame->mGameScene;
-        while (mScene->Terrain().mTOs.count > mTOsBefore)
-            mScene->Terrain().DeleteTO(mScene->Terrain().mTOs.count - 1);
-        mScene->Terrain().mTOs.selected = -1;
+        while (Part<SceneTerrain>().mTOs.count > mTOsBefore)
+            Part<SceneTerrain>().DeleteTO(Part<SceneTerrain>().mTOs.count - 1);
+        Part<SceneTerrain>().mTOs.selected = -1;
         SetSceneEditorHooks(nullptr);
     }
 
     // The text the chunk returns; "(error) ..." when it raised one.
     std::string Run(const std::string& chunk)
     {
-        LuaMan& lua = *mScene->mLuaMan;
+        LuaMan& lua = *Core().mLuaMan;
         std::string text = "(failed)";
         if (lua.RunString(chunk, true))
             text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
@@ -91,7 +92,7 @@ protected:
 
     TO* AddTO(bool selected)
     {
-        TO* to = mScene->Terrain().AddTO();
+        TO* to = Part<SceneTerrain>().AddTO();
         to->mScene = mScene;
         to->mSelected = selected;
         return to;
@@ -99,22 +100,25 @@ protected:
 
     SLVGame* mGame = nullptr;
     Scene* mScene = nullptr;
+    SceneCore& Core() const { return test::CoreOf(*mScene); }
+    template <class Owner>
+    Owner& Part() const { return test::OwnerOf<Owner>(*mScene); }
     SceneEditorCalls mCalls;
     int32_t mTOsBefore = 0;
 };
 
 TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
 {
-    const std::string name = mScene->mName;
-    const VectorF centre = mScene->Fields().mGravityCenter;
+    const std::string name = Core().mName;
+    const VectorF centre = Part<SceneFields>().mGravityCenter;
     TO* to = AddTO(true);
-    mScene->Terrain().mTOs.selected = mScene->Terrain().mTOs.count - 1;
+    Part<SceneTerrain>().mTOs.selected = Part<SceneTerrain>().mTOs.count - 1;
     const struct
     {
         ColorRGBA mFadeEnd;
         int32_t mTexts;
         bool mUseCamera;
-    } before{mScene->Drawing().mFullScrFadeEndColor, mScene->HTMLElements().mScreenTexts.count, mScene->Cameras().mUseCamera};
+    } before{Part<SceneDrawing>().mFullScrFadeEndColor, Part<SceneHTMLElements>().mScreenTexts.count, Part<SceneCameras>().mUseCamera};
     mGame->mCurrentScene = nullptr;
 
     struct Case
@@ -166,23 +170,24 @@ TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
                   "scene:FullScrFadeTo(ColorRGBA(1, 2, 3, 4), 0) scene:WriteToScreen('t', VectorF(1, 1), true) "
                   "scene:SetUseCamera(true, false) return 0"),
               "0");
-    EXPECT_EQ(mScene->Drawing().mFullScrFadeEndColor, before.mFadeEnd);
-    EXPECT_EQ(mScene->HTMLElements().mScreenTexts.count, before.mTexts);
-    EXPECT_EQ(mScene->Cameras().mUseCamera, before.mUseCamera);
-    EXPECT_EQ(mScene->mName, name);
-    EXPECT_EQ(mScene->Fields().mGravityCenter, centre);
-    EXPECT_FALSE(mScene->mPaused);
+    EXPECT_EQ(Part<SceneDrawing>().mFullScrFadeEndColor, before.mFadeEnd);
+    EXPECT_EQ(Part<SceneHTMLElements>().mScreenTexts.count, before.mTexts);
+    EXPECT_EQ(Part<SceneCameras>().mUseCamera, before.mUseCamera);
+    EXPECT_EQ(Core().mName, name);
+    EXPECT_EQ(Part<SceneFields>().mGravityCenter, centre);
+    EXPECT_FALSE(Core().mPaused);
     EXPECT_TRUE(to->mVisible);
-    EXPECT_EQ(mScene->mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(Core().mLuaMan->GetErrorCount(), 0);
 }
 
 TEST_F(SceneScriptObject, FollowsTheCurrentSceneAndItsPlayState)
 {
-    Scene& menu = mGame->mMenuScene;
+    Scene& menuHolder = mGame->mMenuScene;
+    SceneCore& menu = test::CoreOf(menuHolder);
     menu.mName = "The Menu";
-    mScene->mName = "The Game";
+    Core().mName = "The Game";
     EXPECT_EQ(Run("return scene:GetName()"), "The Game");
-    mGame->mCurrentScene = &menu;
+    mGame->mCurrentScene = &menuHolder;
     EXPECT_EQ(Run("return scene:GetName()"), "The Menu");
     EXPECT_EQ(Run("return scene == scene"), "true");
 
@@ -194,25 +199,25 @@ TEST_F(SceneScriptObject, FollowsTheCurrentSceneAndItsPlayState)
     mGame->mCurrentScene = mScene;
 
     // Play on a running scene neither steps nor counts down.
-    mScene->mStepOnce = false;
-    mScene->mResumeFrames = 0;
+    Core().mStepOnce = false;
+    Core().mResumeFrames = 0;
     Run("scene:Play()");
-    EXPECT_FALSE(mScene->mStepOnce);
-    EXPECT_EQ(mScene->mResumeFrames, 0);
+    EXPECT_FALSE(Core().mStepOnce);
+    EXPECT_EQ(Core().mResumeFrames, 0);
     EXPECT_EQ(Run("return scene:GetPausedIcoFN()"), "Editor\\btn_play.png");
     Run("scene:Pause()");
     EXPECT_EQ(Run("return scene:GetPausedIcoFN()"), "Editor\\btn_pause.png");
     Run("scene:Play()");
-    EXPECT_FALSE(mScene->mPaused);
-    EXPECT_TRUE(mScene->mStepOnce);
-    EXPECT_EQ(mScene->mResumeFrames, 3);
-    mScene->mStepOnce = false;
-    mScene->mResumeFrames = 0;
+    EXPECT_FALSE(Core().mPaused);
+    EXPECT_TRUE(Core().mStepOnce);
+    EXPECT_EQ(Core().mResumeFrames, 3);
+    Core().mStepOnce = false;
+    Core().mResumeFrames = 0;
 }
 
 TEST_F(SceneScriptObject, TagsAreTrimmedAndTheSelectionFollowsRemovals)
 {
-    StringArray& tags = mScene->Identity().mTags;
+    StringArray& tags = Part<SceneIdentity>().mTags;
     Run("scene:RemoveAllTags()");
     EXPECT_EQ(Run("return scene:AddTag(' Red ')"), "true");
     EXPECT_EQ(Run("return scene:AddTag(' Red ')"), "false");
@@ -238,10 +243,10 @@ TEST_F(SceneScriptObject, TagsAreTrimmedAndTheSelectionFollowsRemovals)
 
 TEST_F(SceneScriptObject, TimeOfDayAndTheAuthorsText)
 {
-    Timer& day = mScene->DayLight().mDayLight.mDayTimer;
+    Timer& day = Part<SceneDayLight>().mDayLight.mDayTimer;
     const Timer saved = day;
-    const bool radial = mScene->Fields().mRadialGravity;
-    mScene->Fields().mRadialGravity = false;
+    const bool radial = Part<SceneFields>().mRadialGravity;
+    Part<SceneFields>().mRadialGravity = false;
     struct Case
     {
         float time;
@@ -258,9 +263,9 @@ TEST_F(SceneScriptObject, TimeOfDayAndTheAuthorsText)
         EXPECT_EQ(Run("return scene:GetTimeAtPoint(VectorF(7, 9))"), c.expected) << c.time << "/" << c.period;
     }
     day = saved;
-    mScene->Fields().mRadialGravity = radial;
+    Part<SceneFields>().mRadialGravity = radial;
 
-    SceneIdentity& identity = mScene->Identity();
+    SceneIdentity& identity = Part<SceneIdentity>();
     // A save of an earlier case may have credited its user already.
     identity.ClearAuthorStatistics();
     identity.mAuthors.Add("Ann");
@@ -279,44 +284,44 @@ TEST_F(SceneScriptObject, TimeOfDayAndTheAuthorsText)
 TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
 {
     EXPECT_EQ(Run("local l = scene:AddLight(VectorF(5, 6), 0) return l:GetRadius()"), "0.10000000149012");
-    Light* small = mScene->mLights.mLights.data[mScene->mLights.GetCount() - 1];
-    EXPECT_TRUE(Holds(mScene->mLayers.GetLayer(0)->mLights, small));
+    Light* small = Core().mLights.mLights.data[Core().mLights.GetCount() - 1];
+    EXPECT_TRUE(Holds(Core().mLayers.GetLayer(0)->mLights, small));
     EXPECT_FALSE(small->mIncludeInScene);
     Run("scene:AddLight(VectorF(5, 6), 80)");
-    Light* large = mScene->mLights.mLights.data[mScene->mLights.GetCount() - 1];
+    Light* large = Core().mLights.mLights.data[Core().mLights.GetCount() - 1];
     EXPECT_FLOAT_EQ(large->mRadius, 80.0f);
-    mScene->Content().DeleteLight(large);
-    mScene->Content().DeleteLight(small);
+    Part<SceneContent>().DeleteLight(large);
+    Part<SceneContent>().DeleteLight(small);
 
     std::vector<Joint*> joints;
     for (int i = 0; i < 3; ++i)
-        joints.push_back(mScene->mJoints.Add());
-    const int32_t third = mScene->mJoints.IndexOf(joints[2]);
+        joints.push_back(Core().mJoints.Add());
+    const int32_t third = Core().mJoints.IndexOf(joints[2]);
     for (const char* method : {"SelectTOByIndex", "SelectJointByIndex"})
     {
-        mScene->mJoints.selected = -1;
-        mScene->mBlueprintEditJointsOn = true;
+        Core().mJoints.selected = -1;
+        Core().mBlueprintEditJointsOn = true;
         EXPECT_EQ(Run(std::string("return scene:") + method + "(" + std::to_string(third) + ")"), "true");
-        EXPECT_EQ(mScene->mJoints.selected, third) << method;
-        EXPECT_FALSE(mScene->mBlueprintEditJointsOn) << method;
-        EXPECT_EQ(Run(std::string("return scene:") + method + "(" + std::to_string(mScene->mJoints.count) + ")"),
+        EXPECT_EQ(Core().mJoints.selected, third) << method;
+        EXPECT_FALSE(Core().mBlueprintEditJointsOn) << method;
+        EXPECT_EQ(Run(std::string("return scene:") + method + "(" + std::to_string(Core().mJoints.count) + ")"),
                   "false");
-        EXPECT_EQ(mScene->mJoints.selected, third) << method;
+        EXPECT_EQ(Core().mJoints.selected, third) << method;
     }
     for (Joint* joint : joints)
-        mScene->Content().DeleteJoint(joint);
+        Part<SceneContent>().DeleteJoint(joint);
 
     // The selected assembly's MO selection keeps a valid index, else takes 0.
-    Assembly* assembly = mScene->mAssemblies.Add();
+    Assembly* assembly = Core().mAssemblies.Add();
     ASSERT_NE(assembly, nullptr);
     assembly->mScene = mScene;
     for (int i = 0; i < 3; ++i)
     {
-        MO* mo = mScene->Content().AddMO(false);
+        MO* mo = Part<SceneContent>().AddMO(false);
         mo->mAssemblyLinked = assembly;
         assembly->mMOs.Add(mo);
     }
-    mScene->mAssemblies.selected = mScene->mAssemblies.count - 1;
+    Core().mAssemblies.selected = Core().mAssemblies.count - 1;
     struct Case
     {
         int32_t before;
@@ -325,26 +330,26 @@ TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
     for (const Case& c : {Case{2, 2}, Case{5, 0}})
     {
         assembly->mSelectedMO = c.before;
-        mScene->mBlueprintEditMOsOn = true;
+        Core().mBlueprintEditMOsOn = true;
         Run("scene:SAS_SelectMO(7)");
         EXPECT_EQ(assembly->mSelectedMO, c.after) << c.before;
-        EXPECT_EQ(mScene->mMOs.selected, mScene->mMOs.IndexOf(assembly->mMOs.data[c.after])) << c.before;
-        EXPECT_FALSE(mScene->mBlueprintEditMOsOn);
+        EXPECT_EQ(Core().mMOs.selected, Core().mMOs.IndexOf(assembly->mMOs.data[c.after])) << c.before;
+        EXPECT_FALSE(Core().mBlueprintEditMOsOn);
     }
     EXPECT_EQ(Run("return scene:SAS():GetID() == scene:GetAssemblyByID(" + std::to_string(assembly->mID) +
                   "):GetID()"),
               "true");
     const int32_t id = assembly->mID;
-    mScene->Content().DeleteAssembly(assembly);
+    Part<SceneContent>().DeleteAssembly(assembly);
     for (const std::string& arg : {std::to_string(id), std::string("-1"), std::string("100000")})
         EXPECT_EQ(Run("return scene:GetAssemblyByID(" + arg + ")"), "nil") << arg;
-    EXPECT_EQ(mScene->mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(Core().mLuaMan->GetErrorCount(), 0);
 }
 
 TEST_F(SceneScriptObject, BlueprintEditingModes)
 {
     ASSERT_NE(gSLVOptions, nullptr);
-    int32_t& mode = mScene->EditedBlueprint().mBlueprintEdit.mEditWhat;
+    int32_t& mode = Part<BlueprintUndo>().mBlueprintEdit.mEditWhat;
     struct Case
     {
         const char* call;
@@ -373,20 +378,20 @@ TEST_F(SceneScriptObject, BlueprintEditingModes)
 
 TEST_F(SceneScriptObject, TerrainQueriesWaitForTheRebuildAndDeadArgumentsReport)
 {
-    mScene->mTerrainRebuildPending = true;
+    Core().mTerrainRebuildPending = true;
     EXPECT_EQ(Run("return scene:IsInsideTerrain(VectorF(512, 512))"), "false");
-    mScene->mTerrainRebuildPending = false;
+    Core().mTerrainRebuildPending = false;
 
-    MO* mo = mScene->Content().AddMO(false);
+    MO* mo = Part<SceneContent>().AddMO(false);
     ASSERT_NE(mo, nullptr);
-    const std::string keep = "kept = scene:GetMOs()[" + std::to_string(mScene->mMOs.count) + "]";
+    const std::string keep = "kept = scene:GetMOs()[" + std::to_string(Core().mMOs.count) + "]";
     Run(keep);
-    mScene->Content().DeleteMO(mo);
-    const int32_t joints = mScene->mJoints.count;
+    Part<SceneContent>().DeleteMO(mo);
+    const int32_t joints = Core().mJoints.count;
     EXPECT_EQ(Run("scene:DeleteMO(kept) scene:DeleteJoint(nil) scene:ExplodeMO(kept) return 0"), "0");
-    EXPECT_EQ(mScene->mJoints.count, joints);
-    ASSERT_EQ(mScene->mLuaMan->GetErrorCount(), 1);
-    EXPECT_EQ(mScene->mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil MO object");
+    EXPECT_EQ(Core().mJoints.count, joints);
+    ASSERT_EQ(Core().mLuaMan->GetErrorCount(), 1);
+    EXPECT_EQ(Core().mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil MO object");
     EXPECT_EQ(Run("return scene:GetMOLinkedAssembly(kept)"), "nil");
     Run("kept = nil");
 }
@@ -397,14 +402,14 @@ TEST_F(SceneScriptObject, MaterialSelectionAndItsHistory)
     for (const char* name : {"Rock", "Wood", "Ice"})
         materials.AddNew()->mName = name;
     materials.selected = 1;
-    MO* mo = mScene->Content().AddMO(false);
+    MO* mo = Part<SceneContent>().AddMO(false);
     ASSERT_NE(mo, nullptr);
-    mScene->mMOs.selected = mScene->mMOs.IndexOf(mo);
-    mScene->mBlueprintEditMOsOn = false;
+    Core().mMOs.selected = Core().mMOs.IndexOf(mo);
+    Core().mBlueprintEditMOsOn = false;
 
     Run("scene:SelectPhysicsMaterial(-1)");
     EXPECT_EQ(materials.selected, 1);
-    EXPECT_EQ(mScene->Services().mSelectedMaterial, 1);
+    EXPECT_EQ(Part<SceneServices>().mSelectedMaterial, 1);
     EXPECT_EQ(Run("return scene:SM_GetWhere()"), "one of basic materials");
     EXPECT_EQ(Run("return scene:SMMO()"), "nil");
     Run("scene:SelectPhysicsMaterial(2)");
@@ -426,19 +431,19 @@ TEST_F(SceneScriptObject, MaterialSelectionAndItsHistory)
     materials.UndoAutoSave("one");
     materials.UndoAutoSave("two");
     EXPECT_EQ(Run("return scene:MaterialsCanRedoNow()"), "false");
-    mScene->Services().mSelectedMaterial = -1;
-    mScene->Content().DeleteMO(mo);
+    Part<SceneServices>().mSelectedMaterial = -1;
+    Part<SceneContent>().DeleteMO(mo);
 }
 
 TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
 {
-    PS* root = mScene->Content().AddBlueprintPS("Root", nullptr, "", 0, false);
+    PS* root = Part<SceneContent>().AddBlueprintPS("Root", nullptr, "", 0, false);
     ASSERT_NE(root, nullptr);
     root->AddChildPS()->mName = "one";
     root->AddChildPS()->mName = "two";
-    mScene->mPSs.mPSs.selected = mScene->mPSs.mPSs.count - 1;
-    mScene->mBlueprintEditPSsOn = false;
-    mScene->Copies().mPSPropsClipboard.Clear();
+    Core().mPSs.mPSs.selected = Core().mPSs.mPSs.count - 1;
+    Core().mBlueprintEditPSsOn = false;
+    Part<SceneCopies>().mPSPropsClipboard.Clear();
 
     // Nothing to paste yet.
     root->mBounceOffTerrain = false;
@@ -457,33 +462,33 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_EQ(root->mChildPSs.count, 2);
     Run("scene:EditAddChildPS()");
     EXPECT_EQ(root->mChildPSs.count, 3);
-    EXPECT_EQ(mScene->mEditChildPS, root->mChildPSs.data[2]);
+    EXPECT_EQ(Core().mEditChildPS, root->mChildPSs.data[2]);
     Run("scene:EditDelChildPS()");
     EXPECT_EQ(root->mChildPSs.count, 2);
-    EXPECT_EQ(mScene->mEditChildPS, root);
+    EXPECT_EQ(Core().mEditChildPS, root);
 
     // The tree is filed under the layers its systems name; a child's handle
     // changes nothing.
     const int32_t filed = root->mLayerIndex;
     root->mLayer = filed + 1;
-    mScene->mEditChildPS = root->mChildPSs.data[0];
+    Core().mEditChildPS = root->mChildPSs.data[0];
     Run("scene:PSLayerChange(scene:SPS())");
     EXPECT_EQ(root->mLayerIndex, filed);
-    mScene->mEditChildPS = nullptr;
+    Core().mEditChildPS = nullptr;
     Run("scene:PSLayerChange(scene:SPS())");
     EXPECT_EQ(root->mLayerIndex, filed + 1);
     EXPECT_EQ(root->mChildPSs.data[0]->mLayerIndex, root->mChildPSs.data[0]->mLayer);
 
-    mScene->mBlueprintEditPSsOn = true;
-    EXPECT_EQ(Run("return scene:SelectPSByIndex(" + std::to_string(mScene->mPSs.mPSs.count) + ")"), "false");
-    EXPECT_TRUE(mScene->mBlueprintEditPSsOn);
-    mScene->mBlueprintEditPSsOn = false;
-    mScene->mEditChildPS = nullptr;
+    Core().mBlueprintEditPSsOn = true;
+    EXPECT_EQ(Run("return scene:SelectPSByIndex(" + std::to_string(Core().mPSs.mPSs.count) + ")"), "false");
+    EXPECT_TRUE(Core().mBlueprintEditPSsOn);
+    Core().mBlueprintEditPSsOn = false;
+    Core().mEditChildPS = nullptr;
 
     // The edited tree goes to the library under its root's name; an unnamed root saves nothing.
-    SceneCopies& copies = mScene->Copies();
+    SceneCopies& copies = Part<SceneCopies>();
     copies.mSaveBPRequested = false;
-    mScene->mEditChildPS = root->mChildPSs.data[1];
+    Core().mEditChildPS = root->mChildPSs.data[1];
     root->mName.clear();
     Run("scene:SaveSelectedPSToPSLib()");
     EXPECT_FALSE(copies.mSaveBPRequested);
@@ -494,10 +499,10 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     Assembly* pending = copies.GetPSSaveAssembly();
     ASSERT_NE(pending, nullptr);
     EXPECT_EQ(pending->mBlueprint.mName, "Root");
-    mScene->Content().DeleteAssembly(pending);
+    Part<SceneContent>().DeleteAssembly(pending);
     copies.mSaveBPRequested = false;
-    mScene->mEditChildPS = nullptr;
-    mScene->Content().DeletePS(root);
+    Core().mEditChildPS = nullptr;
+    Part<SceneContent>().DeletePS(root);
 }
 
 TEST_F(SceneScriptObject, SelectedTerrainObjectsReadThePrimaryAndWriteAll)
@@ -522,7 +527,7 @@ TEST_F(SceneScriptObject, SelectedTerrainObjectsReadThePrimaryAndWriteAll)
     AddTO(false);
     ring->mRingPolygon = true;
     zone->mZoneName = "pit";
-    mScene->Terrain().mTOs.selected = mScene->Terrain().mTOs.count - 3;
+    Part<SceneTerrain>().mTOs.selected = Part<SceneTerrain>().mTOs.count - 3;
 
     ring->mHeating = 2.0f;
     Run("scene:STO_SetHeating(5)");
@@ -539,14 +544,14 @@ TEST_F(SceneScriptObject, SelectedTerrainObjectsReadThePrimaryAndWriteAll)
     EXPECT_FALSE(zone->mCollisions);
 
     // A heating change while editing waits for the timer.
-    mScene->mEditMode = true;
-    Timer& heating = mScene->Fields().mHeatingTimer;
+    Core().mEditMode = true;
+    Timer& heating = Part<SceneFields>().mHeatingTimer;
     heating.mPaused = true;
     heating.mTime = 0.4f;
     Run("scene:STO_SetHeatingMax(3)");
     EXPECT_FALSE(heating.mPaused);
     EXPECT_FLOAT_EQ(heating.mTime, 0.0f);
-    mScene->mEditMode = false;
+    Core().mEditMode = false;
 
     Run("scene:STO_SetZoneText('a%20b')");
     EXPECT_EQ(plain->mZoneText, "a b");
@@ -567,8 +572,8 @@ TEST_F(SceneScriptObject, SelectedTerrainObjectsReadThePrimaryAndWriteAll)
         EXPECT_FALSE(to->mCollisions);
     }
     EXPECT_EQ(Run("return scene:CreateTO()"), "true");
-    EXPECT_TRUE(mScene->EditorState().mEditInput.mReqCreateTO);
-    mScene->EditorState().mEditInput.mReqCreateTO = false;
+    EXPECT_TRUE(Part<SceneEditorState>().mEditInput.mReqCreateTO);
+    Part<SceneEditorState>().mEditInput.mReqCreateTO = false;
     Run("scene:STO_SetPassParticles(true) scene:STO_SetSlippery(0.5)");
     EXPECT_TRUE(zone->mPassParticles);
     EXPECT_EQ(Run("return scene:STO_GetSlippery()"), "0.5");
@@ -593,27 +598,27 @@ TEST_F(SceneScriptObject, GroupsAndMetaMapObjectsThroughTheEditor)
     TO* a = AddTO(true);
     AddTO(true);
     AddTO(false);
-    Light* light = mScene->mLights.AddLight(true);
+    Light* light = Core().mLights.AddLight(true);
     ASSERT_NE(light, nullptr);
     light->mSelected = true;
     light->mIncludeInScene = true;
-    const int32_t groupsBefore = mScene->Terrain().mGroups.count;
+    const int32_t groupsBefore = Part<SceneTerrain>().mGroups.count;
     Run("scene:GroupsAdd() scene:GroupsRename('G1')");
-    ASSERT_EQ(mScene->Terrain().mGroups.count, groupsBefore + 1);
+    ASSERT_EQ(Part<SceneTerrain>().mGroups.count, groupsBefore + 1);
     EXPECT_EQ(Run("return scene:GroupsGetName()"), "G1");
     EXPECT_NE(Run("return scene:GroupsGetInArray()").find("'G1%20%282%2C0%2C0%2C1%29'"), std::string::npos);
     Run("scene:GroupsSetIncludeWhenSceneIsImported(true)");
     EXPECT_NE(Run("return scene:GroupsGetColorsInArray()").find("'%231E3B2B'"), std::string::npos);
     a->mSelected = false;
-    EXPECT_EQ(Run("return scene:GroupsSelect(" + std::to_string(mScene->Terrain().mGroups.count - 1) + ")"), "true");
+    EXPECT_EQ(Run("return scene:GroupsSelect(" + std::to_string(Part<SceneTerrain>().mGroups.count - 1) + ")"), "true");
     EXPECT_TRUE(a->mSelected);
     EXPECT_EQ(Run("return scene:GroupsSelect(99)"), "false");
     Run("scene:GroupsDel()");
-    EXPECT_EQ(mScene->Terrain().mGroups.count, groupsBefore);
-    mScene->Content().DeleteLight(light);
+    EXPECT_EQ(Part<SceneTerrain>().mGroups.count, groupsBefore);
+    Part<SceneContent>().DeleteLight(light);
 
     // A meta-map object centred on the point with the name as its zone; the last one goes first.
-    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    DefaultMan<TO>& tos = Part<SceneTerrain>().mTOs;
     const int32_t before = tos.count;
     Run("scene:CreateMetaMapTO('', VectorF(0, 0))");
     EXPECT_EQ(tos.count, before);
@@ -630,7 +635,7 @@ TEST_F(SceneScriptObject, GroupsAndMetaMapObjectsThroughTheEditor)
 
 TEST_F(SceneScriptObject, LayerPanelRules)
 {
-    LayerList& layers = mScene->mLayers;
+    LayerList& layers = Core().mLayers;
     DefaultMan<Layer>& list = layers.mLayers;
     ASSERT_GT(list.count, 2);
     const int32_t main = -layers.mLowest;
@@ -693,11 +698,11 @@ TEST_F(SceneScriptObject, LayerPanelRules)
 
 TEST_F(SceneScriptObject, SpawningNamesAndTheBlueprintEditor)
 {
-    const int32_t assemblies = mScene->mAssemblies.count;
+    const int32_t assemblies = Core().mAssemblies.count;
     EXPECT_EQ(Run("local a = scene:AddAssembly('No Such Blueprint', VectorF(10, 10)) "
                   "return tostring(a ~= nil) .. a:GetName()"),
               "true");
-    EXPECT_EQ(mScene->mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(Core().mLuaMan->GetErrorCount(), 0);
 
     // Names that would leave the library folder load nothing.
     for (const char* name : {"..\\\\..\\\\secret", "C:\\\\x", "\\\\x", "a/../../b"})
@@ -709,12 +714,12 @@ TEST_F(SceneScriptObject, SpawningNamesAndTheBlueprintEditor)
         EXPECT_EQ(Run("return scene:BoomPS(" + quoted + ", VectorF(1, 1))"), "nil") << name;
     }
     EXPECT_EQ(Run("return scene:BoomPS('', VectorF(1, 1))"), "nil");
-    EXPECT_EQ(mScene->mAssemblies.count, assemblies);
+    EXPECT_EQ(Core().mAssemblies.count, assemblies);
 
-    mScene->Copies().mPSClipboardFull = false;
+    Part<SceneCopies>().mPSClipboardFull = false;
     EXPECT_EQ(Run("return scene:PasteEditBlueprintPS()"), "false");
     EXPECT_EQ(Run("return scene:GetSaveBlueprintButtonLabel()"), "Save Blueprint");
-    EXPECT_EQ(mScene->mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(Core().mLuaMan->GetErrorCount(), 0);
 }
 
 // A particle-system library file below a sub-folder of "Particle Systems",
@@ -725,42 +730,42 @@ TEST_F(SceneScriptObject, SpawnedSystemsComeFromTheLibrary)
     const std::string sub = "h71_" + std::to_string(getpid());
     const std::string native = win::NativePath(ResolvePath(u"DATA:Particle Systems")) + "/" + sub;
     fs::create_directories(native);
-    Assembly* maker = mScene->mAssemblies.Add();
+    Assembly* maker = Core().mAssemblies.Add();
     ASSERT_NE(maker, nullptr);
     maker->mScene = mScene;
     maker->mBlueprint.mName = "Spark";
     maker->mBlueprint.mPSs.AddNew()->mName = "Spark";
-    ASSERT_TRUE(mScene->BlueprintIO().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, maker, false, false, false,
+    ASSERT_TRUE(Part<BlueprintFileIO>().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, maker, false, false, false,
                                                                  0.0f, 1.0f, false));
     File picture;
     const bool saved =
-        mScene->BlueprintIO().SaveBlueprintFile(win::Utf8ToUtf16("Particle Systems\\" + sub), maker, picture, false,
+        Part<BlueprintFileIO>().SaveBlueprintFile(win::Utf8ToUtf16("Particle Systems\\" + sub), maker, picture, false,
                                                 "Solvane Particle System", false, false, RectF());
-    mScene->Content().DeleteAssembly(maker);
+    Part<SceneContent>().DeleteAssembly(maker);
     ASSERT_TRUE(saved);
-    const int32_t assemblies = mScene->mAssemblies.count;
-    const int32_t systems = mScene->mPSs.mPSs.count;
+    const int32_t assemblies = Core().mAssemblies.count;
+    const int32_t systems = Core().mPSs.mPSs.count;
     const std::string name = "'" + sub + "\\\\Spark'";
 
     EXPECT_EQ(Run("return scene:AddPS(" + name + ", VectorF(40, 50)):GetName()"), "Spark");
     EXPECT_EQ(Run("return scene:BoomPS(" + name + ", VectorF(40, 50)):GetName()"), "Spark");
-    ASSERT_EQ(mScene->mPSs.mPSs.count, systems + 2);
-    PS* boom = mScene->mPSs.mPSs.data[systems + 1];
+    ASSERT_EQ(Core().mPSs.mPSs.count, systems + 2);
+    PS* boom = Core().mPSs.mPSs.data[systems + 1];
     EXPECT_TRUE(boom->mEmitBoomRequested);
     EXPECT_TRUE(boom->mDeleteWhenEmpty);
     EXPECT_EQ(boom->GetPositionValue(), VectorF(40, 50));
-    EXPECT_FALSE(mScene->mPSs.mPSs.data[systems]->mDeleteWhenEmpty);
+    EXPECT_FALSE(Core().mPSs.mPSs.data[systems]->mDeleteWhenEmpty);
     // The temporary assemblies are gone again.
-    EXPECT_EQ(mScene->mAssemblies.count, assemblies);
+    EXPECT_EQ(Core().mAssemblies.count, assemblies);
     EXPECT_EQ(Run("local a = scene:AddAssemblyPS(" + name + ", VectorF(7, 8)) return a ~= nil"), "true");
-    EXPECT_EQ(mScene->mAssemblies.count, assemblies + 1);
+    EXPECT_EQ(Core().mAssemblies.count, assemblies + 1);
 
-    mScene->Content().DeleteAssembly(mScene->mAssemblies.data[assemblies]);
-    while (mScene->mPSs.mPSs.count > systems)
-        mScene->Content().DeletePS(mScene->mPSs.mPSs.data[mScene->mPSs.mPSs.count - 1]);
+    Part<SceneContent>().DeleteAssembly(Core().mAssemblies.data[assemblies]);
+    while (Core().mPSs.mPSs.count > systems)
+        Part<SceneContent>().DeletePS(Core().mPSs.mPSs.data[Core().mPSs.mPSs.count - 1]);
     std::error_code ignored;
     fs::remove_all(native, ignored);
-    EXPECT_EQ(mScene->mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(Core().mLuaMan->GetErrorCount(), 0);
 }
 
 TEST_F(SceneScriptObject, TheSelectedTerrainObjectAsAScriptValue)
@@ -775,7 +780,7 @@ TEST_F(SceneScriptObject, TheSelectedTerrainObjectAsAScriptValue)
     to->mSlippery = 0.25f;
     to->mZoneName.clear();
     to->mTextureFileName = u"t.png";
-    mScene->Terrain().mTOs.selected = mScene->Terrain().mTOs.count - 1;
+    Part<SceneTerrain>().mTOs.selected = Part<SceneTerrain>().mTOs.count - 1;
     struct Case
     {
         const char* chunk;
@@ -793,8 +798,8 @@ TEST_F(SceneScriptObject, TheSelectedTerrainObjectAsAScriptValue)
         EXPECT_EQ(Run(c.chunk).substr(0, std::string(c.expected).size()), c.expected) << c.chunk;
 
     // Deleted by the editor: the kept value reads nothing of it.
-    mScene->Terrain().DeleteTO(mScene->Terrain().mTOs.count - 1);
-    mScene->mLuaMan->ClearErrors();
+    Part<SceneTerrain>().DeleteTO(Part<SceneTerrain>().mTOs.count - 1);
+    Core().mLuaMan->ClearErrors();
     const Case dead[] = {
         {"return kept:GetLayer()", "0"},
         {"return kept:GetMainTexture()", ""},
@@ -802,8 +807,8 @@ TEST_F(SceneScriptObject, TheSelectedTerrainObjectAsAScriptValue)
     for (const Case& c : dead)
     {
         EXPECT_EQ(Run(c.chunk), c.expected) << c.chunk;
-        ASSERT_GE(mScene->mLuaMan->GetErrorCount(), 1) << c.chunk;
-        EXPECT_EQ(mScene->mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil TO object") << c.chunk;
+        ASSERT_GE(Core().mLuaMan->GetErrorCount(), 1) << c.chunk;
+        EXPECT_EQ(Core().mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil TO object") << c.chunk;
     }
     EXPECT_EQ(Run("return tostring(kept)"), "");
     Run("kept = nil");
