@@ -14,6 +14,7 @@
 #include "common/DemoBench.h"
 #include "common/GLBench.h"
 #include "foundation/ThreadPool.h"
+#include "game/FrameDrawing.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
 #include "render/Renderer.h"
@@ -76,10 +77,11 @@ void PlayFrame(Bench& b)
     for (int i = 0; i < StepsPerFrame; ++i)
         scene.Stepping().Update();
     FollowPlayer(scene);
+    const FrameScene frame = MakeFrameScene(scene);
     FrameRequest request;
-    request.mScene = &scene;
+    request.mScene = &frame;
     request.mGame.mMainWindow = b.window;
-    request.mGame.mGameScene = &scene;
+    request.mGame.mGameSceneRequests = &frame.mRequests;
     request.mCleanView = true;
     request.mStreamTextures = true;
     b.renderer->Draw().DrawFrame(request);

@@ -32,8 +32,8 @@ void BuildWorld(Bench& b)
     b.world = std::make_unique<test::WorldFixture>();
     test::WorldFixture& w = *b.world;
     w.Build(*b.textures, {3, 2, 1, 0});
-    Scene& s = *w.mScene;
-    for (int32_t index = s.mLayers.mLowest; index <= s.mLayers.mHighest; ++index)
+    const FrameScene& s = w.Frame();
+    for (int32_t index = s.mCore.mLayers.mLowest; index <= s.mCore.mLayers.mHighest; ++index)
         for (int k = 0; k < 300; ++k)
         {
             auto to = std::make_unique<TO>();
@@ -42,13 +42,13 @@ void BuildWorld(Bench& b)
             const float y = float(k / 30) * 7.1f;
             to->mMainMesh.SetQuad(w.mWhite, RectF(x, y, x + 3.0f, y + 3.0f), ColorRGBA(200, 180, 160, 255), false,
                                   false);
-            s.mLayers.AddTO(to.get());
+            s.mCore.mLayers.AddTO(to.get());
             w.mTOs.push_back(std::move(to));
         }
     // The terrain rectangle the pictures frame.
-    TO& frame = *s.Terrain().AddTO();
+    TO& frame = *s.mTerrain.AddTO();
     frame.mQuad.SetRect(RectF(0.0f, 0.0f, 128.0f, 72.0f));
-    s.Drawing().mPreviewMesh.mTexture = b.textures->CreateTexture(VectorI(16, 16), false, true, 0);
+    s.mDrawing.mPreviewMesh.mTexture = b.textures->CreateTexture(VectorI(16, 16), false, true, 0);
 }
 
 Bench& GetBench()
@@ -74,7 +74,7 @@ void BM_SceneThumbnail1024(benchmark::State& state)
         return;
     }
     OffscreenDraw& offscreen = static_cast<WorldDraw&>(b.renderer->Draw()).Offscreen();
-    Scene* scene = b.world->mScene.get();
+    const FrameScene* scene = &b.world->Frame();
     for (auto _ : state)
     {
         File file;
@@ -93,7 +93,7 @@ void BM_SceneMapBake4096(benchmark::State& state)
         return;
     }
     SceneTextures& textures = static_cast<WorldDraw&>(b.renderer->Draw()).Textures();
-    Scene* scene = b.world->mScene.get();
+    const FrameScene* scene = &b.world->Frame();
     for (auto _ : state)
     {
         FrameDrawReport report;

@@ -49,7 +49,10 @@ int RunExitPath(LoadState& load, bool saveFirst)
     game.SaveUserConfig(true);
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
         if (scene->Requests().TakeSaveDiscoveryMapRequest())
-            gRenderer->Draw().SaveDiscoveryMap(scene);
+        {
+            const FrameScene frame = MakeFrameScene(*scene);
+            gRenderer->Draw().SaveDiscoveryMap(&frame);
+        }
     gSLVOptions->SaveSettingsFile();
     if (gRenderer->Context().mCreatedOk)
         DrawGameFrame(game, &game.mGameScene, true, false, std::string());

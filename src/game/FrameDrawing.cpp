@@ -1,5 +1,7 @@
 #include "game/FrameDrawing.h"
 
+#include <optional>
+
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
@@ -22,13 +24,35 @@ void DropLastTextures(BasicArray<Texture*>& list, int32_t count)
 
 }  // namespace
 
+FrameScene MakeFrameScene(Scene& scene)
+{
+    return FrameScene{scene,
+                      scene.Cameras(),
+                      scene.Drawing(),
+                      scene.DayLight(),
+                      scene.Terrain(),
+                      scene.DrawLists(),
+                      scene.Requests(),
+                      scene.Stepping(),
+                      scene.Services(),
+                      scene.Fields(),
+                      scene.EditorState(),
+                      scene.Copies(),
+                      scene.StatusLine(),
+                      scene.MeasureLines(),
+                      scene.Lifecycle(),
+                      scene.HTMLElements(),
+                      scene.EditedBlueprint(),
+                      scene.BlueprintLoads()};
+}
+
 FrameGame MakeFrameGame(SLVGame& game)
 {
     FrameGame frame;
     frame.mEditWindows = &game.mEditWindows;
     frame.mMainWindow = game.mWindow.mWindow;
-    frame.mGameScene = &game.mGameScene;
-    frame.mMenuScene = &game.mMenuScene;
+    frame.mGameSceneRequests = &game.mGameScene.Requests();
+    frame.mMenuSceneRequests = &game.mMenuScene.Requests();
     frame.mDragOverlay = game.EditorFrame().DragOverlay();
     if (MaintenanceCalls* services = game.EditorFrame().Maintenance())
         frame.mClosingText = services->GetClosingAppString();
@@ -38,11 +62,11 @@ FrameGame MakeFrameGame(SLVGame& game)
 void ApplyFrameDrawReport(SLVGame& game, const FrameDrawReport& report)
 {
     if (report.mPreloaded)
-        report.mPreloaded->Requests().mPreloadList.count = 0;
+        report.mPreloaded->mPreloadList.count = 0;
     if (report.mStreamed)
-        DropLastTextures(report.mStreamed->Requests().mPreloadList, report.mStreamedCount);
+        DropLastTextures(report.mStreamed->mPreloadList, report.mStreamedCount);
     if (report.mBaked)
-        report.mBaked->Drawing().mHasPreview = false;
+        report.mBaked->mHasPreview = false;
     // The long bake is not counted as game time.
     if (report.mShortFrame && game.mClock.mShortFrames == 0)
         game.mClock.mShortFrames = 1;
@@ -56,7 +80,10 @@ bool DrawGameFrame(SLVGame& game, Scene* scene, bool closing, bool loading, cons
     const float lightGamma = gUserConfig ? gUserConfig->mGammaCorrectionLights : 1.0f;
     FrameDrawReport report;
     FrameRequest request;
-    request.mScene = scene;
+    std::optional<FrameScene> frame;
+    if (scene)
+        frame.emplace(MakeFrameScene(*scene));
+    request.mScene = frame ? &*frame : nullptr;
     request.mGame = MakeFrameGame(game);
     request.mClosing = closing;
     request.mLoading = loading;

@@ -10,7 +10,10 @@ class Scene;
 class SLVGame;
 struct FrameDrawReport;
 struct FrameGame;
+struct FrameScene;
 
+// The scene's core and the owners the drawing reads; it lives as long as the scene.
+FrameScene MakeFrameScene(Scene& scene);
 FrameGame MakeFrameGame(SLVGame& game);
 void ApplyFrameDrawReport(SLVGame& game, const FrameDrawReport& report);
 // One presented frame of the scene with the user's gamma: the world, or the

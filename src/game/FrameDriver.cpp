@@ -2,6 +2,7 @@
 #include "game/FrameDrawing.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "audio/SoundMan.h"
 #include "foundation/SLVLogger.h"
@@ -65,13 +66,19 @@ bool RunDiscoveryMapRequest(Scene& scene)
     if (scene.Requests().TakeSaveDiscoveryMapRequest())
     {
         if (RendererReady())
-            gRenderer->Draw().SaveDiscoveryMap(&scene);
+        {
+            const FrameScene frame = MakeFrameScene(scene);
+            gRenderer->Draw().SaveDiscoveryMap(&frame);
+        }
         return true;
     }
     if (scene.Requests().TakeLoadDiscoveryMapRequest())
     {
         if (RendererReady())
-            gRenderer->Draw().LoadDiscoveryMap(&scene);
+        {
+            const FrameScene frame = MakeFrameScene(scene);
+            gRenderer->Draw().LoadDiscoveryMap(&frame);
+        }
         return true;
     }
     return false;
@@ -285,7 +292,8 @@ void FrameDriver::DrawScene(Scene* scene, FrameRequest request)
     // A resize or a UI start may have left the renderer in instant mode.
     gRenderer->Frames().ApplyPreferredMode();
     FrameDrawReport report;
-    request.mScene = scene;
+    const FrameScene frame = MakeFrameScene(*scene);
+    request.mScene = &frame;
     request.mGame = MakeFrameGame(mGame);
     request.mLoading = scene == &mGame.mSceneForLoadingEngine;
     if (request.mLoading)
@@ -299,7 +307,12 @@ void FrameDriver::DrawScene(Scene* scene, FrameRequest request)
 void FrameDriver::DrawMessageFrame(const std::string& title, const std::string& subtitle, uint8_t alpha)
 {
     if (RendererReady())
-        gRenderer->Draw().DrawMessageFrame(mGame.mCurrentScene, title, subtitle, alpha);
+    {
+        std::optional<FrameScene> frame;
+        if (mGame.mCurrentScene)
+            frame.emplace(MakeFrameScene(*mGame.mCurrentScene));
+        gRenderer->Draw().DrawMessageFrame(frame ? &*frame : nullptr, title, subtitle, alpha);
+    }
 }
 
 void FrameDriver::BakeFromBootFile()

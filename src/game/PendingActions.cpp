@@ -11,6 +11,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "game/FrameDriver.h"
+#include "game/FrameDrawing.h"
 #include "game/GameHooks.h"
 #include "game/GameInput.h"
 #include "game/GameSceneFiles.h"
@@ -283,7 +284,8 @@ void PendingActions::SaveEditedPS(Scene* scene)
         mGame.EditorFrame().RefreshEditedAssembly(*scene);
         File picture;
         FrameDrawer* drawer = Drawer();
-        if (drawer && drawer->RenderPSThumbnail(scene, picture, nullptr))
+        const FrameScene frame = MakeFrameScene(*scene);
+        if (drawer && drawer->RenderPSThumbnail(&frame, picture, nullptr))
             scene->BlueprintIO().SaveBlueprintFile(
                 folder, assembly, picture, false,
                 folder == u"Material PSs" ? PackedTextMaterialPS : PackedTextParticleSystem, false, false, RectF());
@@ -317,11 +319,12 @@ void PendingActions::SaveSceneToMainLibrary(Scene& scene)
     Message("Saving scene to main library", scene.mName + ".png", 150);
     FrameDrawer* drawer = Drawer();
     File picture;
-    if (!drawer || !drawer->RenderSceneThumbnail(&scene, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
+    const FrameScene frame = MakeFrameScene(scene);
+    if (!drawer || !drawer->RenderSceneThumbnail(&frame, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
                                                  &picture, mGame.mSceneThumbnailWithDiscovery, nullptr, false))
         return;
     scene.FileIO().SaveScene(picture, false, 2);
-    drawer->PreloadSceneTextures(&scene);
+    drawer->PreloadSceneTextures(&frame);
 }
 
 void PendingActions::SaveLibrarySceneAs(const std::string& newName)
@@ -338,7 +341,8 @@ void PendingActions::SaveLibrarySceneAs(const std::string& newName)
     {
         copy.mName = newName;
         copy.mFileName.clear();
-        if (drawer && drawer->RenderSceneThumbnail(&copy, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
+        const FrameScene frame = MakeFrameScene(copy);
+        if (drawer && drawer->RenderSceneThumbnail(&frame, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
                                                    &picture, false, nullptr, false))
             copy.FileIO().SaveScene(picture, false, 2);
     }
@@ -413,7 +417,8 @@ void PendingActions::SaveSceneFragment(const std::string& name)
     fragments.PrepareFragmentScene(name);
     FrameDrawer* drawer = Drawer();
     File picture;
-    if (drawer && drawer->RenderSceneThumbnail(&fragment, FragmentThumbnail, &picture, false, nullptr, false))
+    const FrameScene frame = MakeFrameScene(fragment);
+    if (drawer && drawer->RenderSceneThumbnail(&frame, FragmentThumbnail, &picture, false, nullptr, false))
         fragment.FileIO().SaveScene(picture, false, 8);
     fragments.ClearFragmentScene();
 }
@@ -423,7 +428,8 @@ void PendingActions::CreateTextureFromLayer(const std::string&)
     Scene& scene = *mGame.mCurrentScene;
     FrameDrawer* drawer = Drawer();
     File picture;
-    if (!drawer || !drawer->RenderLayerTexture(&scene, picture, mGame.mCreateTextureLayer, mGame.mCreateTextureScale))
+    const FrameScene frame = MakeFrameScene(scene);
+    if (!drawer || !drawer->RenderLayerTexture(&frame, picture, mGame.mCreateTextureLayer, mGame.mCreateTextureScale))
         return;
     const std::u16string sceneName = StringToWString(scene.Identity().GetSceneFileName());
     if (RefusedName("CreateTextureFromLayer", sceneName))

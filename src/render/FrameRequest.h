@@ -14,11 +14,52 @@ struct SDL_Window;
 namespace SLV {
 
 class Assembly;
+class BlueprintEditLoads;
+class BlueprintUndo;
 class EditWindowMan;
 class File;
 class LoadingScreen;
 class Mesh;
-class Scene;
+class SceneCameras;
+class SceneCopies;
+class SceneDayLight;
+class SceneDrawing;
+class SceneDrawLists;
+class SceneFields;
+class SceneHTMLElements;
+class SceneMeasureLines;
+class SceneServices;
+class SceneSetUp;
+class SceneStatusLine;
+class SceneTerrain;
+class SceneUpdate;
+struct SceneCore;
+struct SceneEditorState;
+struct SceneRequests;
+
+// A scene as the drawing reads it: its core and the owners the passes draw
+// from, filled by whoever holds the scene (MakeFrameScene in the game).
+struct FrameScene
+{
+    SceneCore& mCore;
+    SceneCameras& mCameras;
+    SceneDrawing& mDrawing;
+    SceneDayLight& mDayLight;
+    SceneTerrain& mTerrain;
+    SceneDrawLists& mDrawLists;
+    SceneRequests& mRequests;
+    SceneUpdate& mStepping;
+    SceneServices& mServices;
+    SceneFields& mFields;
+    SceneEditorState& mEditorState;
+    SceneCopies& mCopies;
+    SceneStatusLine& mStatusLine;
+    SceneMeasureLines& mMeasureLines;
+    SceneSetUp& mLifecycle;
+    SceneHTMLElements& mHTMLElements;
+    BlueprintUndo& mEditedBlueprint;
+    BlueprintEditLoads& mBlueprintLoads;
+};
 
 // The drag-and-drop overlay as world drawing sees it: while a drag is over
 // the window it asks for the four meshes in this order, each drawn at once.
@@ -34,14 +75,14 @@ public:
 };
 
 // What a frame reads of the game object: its edit windows, its main window,
-// its closing text and the two scenes whose waiting textures are streamed.
+// its closing text and the waiting textures of its two scenes, streamed.
 struct FrameGame
 {
     EditWindowMan* mEditWindows = nullptr;
     SDL_Window* mMainWindow = nullptr;
     std::string mClosingText;
-    Scene* mGameScene = nullptr;
-    Scene* mMenuScene = nullptr;
+    SceneRequests* mGameSceneRequests = nullptr;
+    SceneRequests* mMenuSceneRequests = nullptr;
     // Null without an editor.
     DragOverlayDraw* mDragOverlay = nullptr;
 };
@@ -49,17 +90,17 @@ struct FrameGame
 // What a frame changed that belongs to the game; the frame driver applies it.
 struct FrameDrawReport
 {
-    Scene* mPreloaded = nullptr;   // its waiting textures were all uploaded
-    Scene* mStreamed = nullptr;    // mStreamedCount textures uploaded from the end of its list
+    SceneRequests* mPreloaded = nullptr;  // its waiting textures were all uploaded
+    SceneRequests* mStreamed = nullptr;   // mStreamedCount textures uploaded from the end of its list
     int32_t mStreamedCount = 0;
-    Scene* mBaked = nullptr;       // its scene map was baked
-    bool mShortFrame = false;      // a long bake: the clock counts this frame as short
+    SceneDrawing* mBaked = nullptr;  // its scene map was baked
+    bool mShortFrame = false;        // a long bake: the clock counts this frame as short
 };
 
 // Closing wins over loading; otherwise the world, or only the edit windows.
 struct FrameRequest
 {
-    Scene* mScene = nullptr;
+    const FrameScene* mScene = nullptr;
     FrameGame mGame;
     bool mClosing = false;
     bool mLoading = false;
@@ -88,19 +129,19 @@ public:
     virtual ~FrameDrawer() = default;
     virtual bool DrawFrame(const FrameRequest& /*request*/) { return false; }
     // A message over the faded scene, drawn and shown at once.
-    virtual bool DrawMessageFrame(Scene* /*scene*/, const std::string& /*title*/, const std::string& /*subtitle*/,
-                                  uint8_t /*alpha*/)
+    virtual bool DrawMessageFrame(const FrameScene* /*scene*/, const std::string& /*title*/,
+                                  const std::string& /*subtitle*/, uint8_t /*alpha*/)
     {
         return false;
     }
     // The scene's discovery map file; false when there is no map to save or
     // load, or the file could not be written or was refused.
-    virtual bool SaveDiscoveryMap(Scene* /*scene*/) { return false; }
-    virtual bool LoadDiscoveryMap(Scene* /*scene*/) { return false; }
+    virtual bool SaveDiscoveryMap(const FrameScene* /*scene*/) { return false; }
+    virtual bool LoadDiscoveryMap(const FrameScene* /*scene*/) { return false; }
 
     // Off-screen pictures for the game's saves; each answers false when it
     // rendered or wrote nothing (always, without a drawer).
-    virtual bool RenderSceneThumbnail(Scene* /*scene*/, const VectorI& /*size*/, File* /*file*/,
+    virtual bool RenderSceneThumbnail(const FrameScene* /*scene*/, const VectorI& /*size*/, File* /*file*/,
                                       bool /*discoveryOverlay*/, bool* /*hasTransparency*/, bool /*wholeScene*/)
     {
         return false;
@@ -114,13 +155,13 @@ public:
     {
         return false;
     }
-    virtual bool RenderLayerTexture(Scene* /*scene*/, File& /*file*/, int32_t /*layer*/, float /*scale*/)
+    virtual bool RenderLayerTexture(const FrameScene* /*scene*/, File& /*file*/, int32_t /*layer*/, float /*scale*/)
     {
         return false;
     }
-    virtual bool RenderPSThumbnail(Scene* /*scene*/, File& /*file*/, bool* /*uniform*/) { return false; }
+    virtual bool RenderPSThumbnail(const FrameScene* /*scene*/, File& /*file*/, bool* /*uniform*/) { return false; }
     // Uploads the scene's waiting textures at once and empties its list.
-    virtual void PreloadSceneTextures(Scene* /*scene*/) {}
+    virtual void PreloadSceneTextures(const FrameScene* /*scene*/) {}
 };
 
 }  // namespace SLV

@@ -12,7 +12,7 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "world/SceneCameras.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -88,16 +88,16 @@ void LoadingScreen::AdvanceClock()
 
 VectorF LoadingScreen::HalfViewport() const
 {
-    VectorF size = mScene.Cameras().mEditCamera.mViewportSize;
+    VectorF size = mCameras.mEditCamera.mViewportSize;
     if (!(size.mX > 0.0f) || !(size.mY > 0.0f))
-        size = mScene.mViewport.GetVectorF();
+        size = mCore.mViewport.GetVectorF();
     return VectorF(size.mX * 0.5f, size.mY * 0.5f);
 }
 
 // The texts' font and the logo are taken once, on the first pass.
 bool LoadingScreen::BeginTexts(const char* logo)
 {
-    Mesh& mesh = mScene.mHUDMesh;
+    Mesh& mesh = mCore.mHUDMesh;
     if (!mesh.mTexture && mLoadingFontTried)
         return false;
     const bool first = !mLoadingFontTried;
@@ -121,7 +121,7 @@ void LoadingScreen::StepEffect()
 {
     if (!mLoadingEffect && !mLoadingEffectFailed)
     {
-        mLoadingEffect = mScene.Content().LoadPSAssembly(LoadingEffectFile);
+        mLoadingEffect = mContent.LoadPSAssembly(LoadingEffectFile);
         mLoadingEffectFailed = mLoadingEffect == nullptr;
     }
     Assembly* effect = mLoadingEffect;
@@ -129,7 +129,7 @@ void LoadingScreen::StepEffect()
         return;
     if (mLoadingEffectTime > 0.1f)
         mLoadingEffectTime = 0.01f;
-    const float step = mScene.mDt;
+    const float step = mCore.mDt;
     if (!(step > 0.0f))
         return;
     PS* ps = effect->mPSs.data[0];
@@ -147,7 +147,7 @@ void LoadingScreen::DrawEngineLoadingScreen(bool luaDebugging, const std::string
     AdvanceClock();
     if (BeginTexts(EngineLogo))
     {
-        Mesh& mesh = mScene.mHUDMesh;
+        Mesh& mesh = mCore.mHUDMesh;
         const VectorF c = HalfViewport();
         const float y0 = float(int32_t(c.mY - 60.0f));
         float x0 = float(int32_t(c.mX - 4.0f));
@@ -188,7 +188,7 @@ void LoadingScreen::DrawGameLoadingScreen(const std::string& title, const std::s
     AdvanceClock();
     if (BeginTexts(GameLogo))
     {
-        Mesh& mesh = mScene.mHUDMesh;
+        Mesh& mesh = mCore.mHUDMesh;
         const VectorF c = HalfViewport();
         const float y0 = float(int32_t(c.mY - 60.0f));
         const float x1 = float(int32_t(c.mX - 12.0f));

@@ -13,14 +13,20 @@
 namespace SLV {
 
 class Assembly;
-class Scene;
+class SceneCameras;
+class SceneContent;
 class Texture;
+struct SceneCore;
 
 class LoadingScreen
 {
 public:
-    // The scene lends its HUD mesh, its view size and step, and keeps the effect's assembly.
-    explicit LoadingScreen(Scene& scene) : mScene(scene) {}
+    // The scene lends its HUD mesh, its view size and step (core and cameras),
+    // and keeps the effect's assembly (content).
+    LoadingScreen(SceneCore& core, SceneCameras& cameras, SceneContent& content)
+        : mCore(core), mCameras(cameras), mContent(content)
+    {
+    }
     LoadingScreen(const LoadingScreen&) = delete;
     LoadingScreen& operator=(const LoadingScreen&) = delete;
 
@@ -61,7 +67,9 @@ private:
     void StepEffect();
     VectorF HalfViewport() const;
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneCameras& mCameras;
+    SceneContent& mContent;
 };
 
 }  // namespace SLV

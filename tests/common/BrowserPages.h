@@ -16,6 +16,7 @@
 #include "common/HiddenGLWindow.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedBrowser.h"
+#include "common/SharedOwners.h"
 #include "common/ShippedData.h"
 #include "editor/EditorFrame.h"
 #include "foundation/Vector.h"
@@ -30,7 +31,7 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 
@@ -118,7 +119,14 @@ protected:
         BrowserPageTest::TearDown();
     }
 
-    LuaMan& Lua() { return *mGame.mCurrentScene->mLuaMan; }
+    LuaMan& Lua() { return *Current().mLuaMan; }
+    // The current scene's core and owners.
+    SceneCore& Current() { return CoreOf(*mGame.mCurrentScene); }
+    template <class Owner>
+    Owner& CurrentOwner()
+    {
+        return OwnerOf<Owner>(*mGame.mCurrentScene);
+    }
     // A shown window of the kind with the page at url, loaded (null when it
     // did not load), its script queued before it was ready dropped.
     EditWindow* ShownPage(int32_t kind, const std::string& title, const std::string& url,

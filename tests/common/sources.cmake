@@ -1,6 +1,7 @@
 # Shared test helpers. Keep one file per line.
 set(SOURCES
   BuildLoop.cpp
+  DrawnScene.cpp
   HiddenGLWindow.cpp
   LuaClassTables.cpp
   PackedFiles.cpp

@@ -15,6 +15,7 @@
 #include "common/HiddenGLWindow.h"
 #include "common/SharedOwners.h"
 #include "foundation/ThreadPool.h"
+#include "game/FrameDrawing.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
 #include "persistence/SceneFileIO.h"
@@ -65,9 +66,10 @@ protected:
     }
     void DrawFrame()
     {
+        const FrameScene frame = MakeFrameScene(*mScene);
         FrameRequest request;
-        request.mScene = mScene;
-        request.mGame.mGameScene = mScene;
+        request.mScene = &frame;
+        request.mGame.mGameSceneRequests = &frame.mRequests;
         request.mCleanView = true;
         request.mStreamTextures = true;
         mDraw->DrawFrame(request);

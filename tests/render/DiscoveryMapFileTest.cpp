@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Fixtures.h"
+#include "WorldFixtures.h"
 #include "common/ScratchFolder.h"
 #include "common/ShippedData.h"
 #include "foundation/File.h"
@@ -17,7 +18,6 @@
 #include "render/gl/GLTextureBytes.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV::test {
 
@@ -170,12 +170,13 @@ protected:
         mRenderer->Frames().mPreferredThreaded = false;
         mRenderer->Frames().mPreferredInstant = true;
         mRenderer->Frames().SetInstantMode(true);
-        mScene = std::make_unique<Scene>();
-        mScene->mName = "Alpha";
+        mWorld = std::make_unique<WorldFixture>();
+        mWorld->MakeScene();
+        mWorld->Core().mName = "Alpha";
         // The file lands below Discoveries\ in a folder named after this
         // test's scratch folder, removed at the end.
         mFolderName = std::filesystem::path(mScratch.NativePath()).filename().string();
-        mScene->mFilePath = std::u16string(mFolderName.begin(), mFolderName.end());
+        mWorld->Core().mFilePath = std::u16string(mFolderName.begin(), mFolderName.end());
     }
     void TearDown() override
     {
@@ -186,7 +187,7 @@ protected:
             std::filesystem::remove_all(discoveries / mFolderName, ec);
             std::filesystem::remove(discoveries, ec);   // only when no other test uses it
         }
-        mScene.reset();
+        mWorld.reset();
         mDraw.reset();
         mRenderer.reset();
         mGLWindow.Close();
@@ -199,7 +200,7 @@ protected:
         RenderTexture* map =
             mRenderer->Records().CreateRenderTexture(VectorI(DiscoveryMapSide, DiscoveryMapSide), 1, false);
         if (map)
-            mScene->DayLight().mDiscoveryMapFile = map->mId;
+            mWorld->Frame().mDayLight.mDiscoveryMapFile = map->mId;
         return map;
     }
     std::vector<uint8_t> ReadBack(RenderTexture& map)
@@ -225,13 +226,13 @@ protected:
     HiddenGLWindow mGLWindow;
     std::unique_ptr<Renderer> mRenderer;
     std::unique_ptr<WorldDraw> mDraw;
-    std::unique_ptr<Scene> mScene;
+    std::unique_ptr<WorldFixture> mWorld;
 };
 
 TEST_F(DiscoveryMapFileGLTest, ASavedMapLoadsBackUnchangedAndClearsTheResetFlag)
 {
-    EXPECT_FALSE(mDraw->SaveDiscoveryMap(mScene.get())) << "no map drawn yet";
-    EXPECT_FALSE(mDraw->LoadDiscoveryMap(mScene.get()));
+    EXPECT_FALSE(mDraw->SaveDiscoveryMap(&mWorld->Frame())) << "no map drawn yet";
+    EXPECT_FALSE(mDraw->LoadDiscoveryMap(&mWorld->Frame()));
     RenderTexture* map = MakeMap();
     ASSERT_NE(map, nullptr);
     // Rows differ from each other, so a flipped or shifted load shows.
@@ -239,13 +240,13 @@ TEST_F(DiscoveryMapFileGLTest, ASavedMapLoadsBackUnchangedAndClearsTheResetFlag)
     for (size_t i = 0; i < seen.size(); ++i)
         seen[i] = uint8_t((i / 1024) * 7 + (i % 1024 < 300 ? 0 : 255 - (i % 1024) / 4));
     Fill(*map, seen);
-    ASSERT_TRUE(mDraw->SaveDiscoveryMap(mScene.get()));
+    ASSERT_TRUE(mDraw->SaveDiscoveryMap(&mWorld->Frame()));
     ASSERT_TRUE(std::filesystem::exists(FilePath()));
 
     Fill(*map, std::vector<uint8_t>(static_cast<size_t>(DiscoveryMapBytes), 0));
-    mScene->Drawing().mDiscoveryMapReset = true;
-    ASSERT_TRUE(mDraw->LoadDiscoveryMap(mScene.get()));
-    EXPECT_FALSE(mScene->Drawing().mDiscoveryMapReset);
+    mWorld->Frame().mDrawing.mDiscoveryMapReset = true;
+    ASSERT_TRUE(mDraw->LoadDiscoveryMap(&mWorld->Frame()));
+    EXPECT_FALSE(mWorld->Frame().mDrawing.mDiscoveryMapReset);
     EXPECT_TRUE(ReadBack(*map) == seen);
 }
 
@@ -255,7 +256,7 @@ TEST_F(DiscoveryMapFileGLTest, ARefusedFileLeavesTheTextureAndTheFlag)
     ASSERT_NE(map, nullptr);
     const std::vector<uint8_t> before(static_cast<size_t>(DiscoveryMapBytes), 200);
     Fill(*map, before);
-    ASSERT_TRUE(mDraw->SaveDiscoveryMap(mScene.get()));
+    ASSERT_TRUE(mDraw->SaveDiscoveryMap(&mWorld->Frame()));
     // The saved file with a width of 512.
     std::filesystem::path path = FilePath();
     {
@@ -267,9 +268,9 @@ TEST_F(DiscoveryMapFileGLTest, ARefusedFileLeavesTheTextureAndTheFlag)
         std::fclose(f);
     }
     Fill(*map, std::vector<uint8_t>(static_cast<size_t>(DiscoveryMapBytes), 9));
-    mScene->Drawing().mDiscoveryMapReset = true;
-    EXPECT_FALSE(mDraw->LoadDiscoveryMap(mScene.get()));
-    EXPECT_TRUE(mScene->Drawing().mDiscoveryMapReset);
+    mWorld->Frame().mDrawing.mDiscoveryMapReset = true;
+    EXPECT_FALSE(mDraw->LoadDiscoveryMap(&mWorld->Frame()));
+    EXPECT_TRUE(mWorld->Frame().mDrawing.mDiscoveryMapReset);
     EXPECT_TRUE(ReadBack(*map) == std::vector<uint8_t>(static_cast<size_t>(DiscoveryMapBytes), 9));
 }
 
@@ -278,7 +279,7 @@ TEST_F(DiscoveryMapFileGLTest, AFailedWriteAnswersFalseAndKeepsTheOldFile)
     RenderTexture* map = MakeMap();
     ASSERT_NE(map, nullptr);
     Fill(*map, std::vector<uint8_t>(static_cast<size_t>(DiscoveryMapBytes), 1));
-    ASSERT_TRUE(mDraw->SaveDiscoveryMap(mScene.get()));
+    ASSERT_TRUE(mDraw->SaveDiscoveryMap(&mWorld->Frame()));
     std::ifstream in(FilePath(), std::ios::binary);
     const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -286,7 +287,7 @@ TEST_F(DiscoveryMapFileGLTest, AFailedWriteAnswersFalseAndKeepsTheOldFile)
     // The disk fills up while the new file is written beside the old one.
     win::SetWriteFaultHookForTests(
         [](const std::u16string&, win::WriteStage stage) { return stage == win::WriteStage::Write ? 28 : 0; });
-    const bool saved = mDraw->SaveDiscoveryMap(mScene.get());
+    const bool saved = mDraw->SaveDiscoveryMap(&mWorld->Frame());
     win::SetWriteFaultHookForTests(nullptr);
     EXPECT_FALSE(saved);
     std::ifstream again(FilePath(), std::ios::binary);

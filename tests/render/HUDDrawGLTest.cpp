@@ -116,9 +116,9 @@ protected:
             return;
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, {3});
-        mWorld->mScene->mDrawOptions.mLightingEnabled = true;
-        mWorld->mScene->mDrawOptions.mDiscoveryEnabled = false;
-        Camera& camera = mWorld->mScene->Cameras().mGameCamera;
+        mWorld->Frame().mCore.mDrawOptions.mLightingEnabled = true;
+        mWorld->Frame().mCore.mDrawOptions.mDiscoveryEnabled = false;
+        Camera& camera = mWorld->Frame().mCameras.mGameCamera;
         camera.SetViewportSize(VectorF(float(Size), float(Size)));
         camera.mZoom = 1.0f;
         camera.ComputeViewRect();
@@ -128,13 +128,13 @@ protected:
     // 40 x 6 pixels centred at (120, 143), labelled "HP" above it.
     Controller* AddPlayer(const ColorRGBA& color)
     {
-        Controller* c = mWorld->mScene->mControllers->AddController();
+        Controller* c = mWorld->Frame().mCore.mControllers->AddController();
         c->mIsPlayer = true;
         c->mIsOnThisComputer = true;
         mAssemblies.push_back(std::make_unique<Assembly>());
         c->mAssemblyLinked = mAssemblies.back().get();
         c->mAssemblyLinked->mController = c;
-        c->mAimPoint = mWorld->mScene->Cameras().mGameCamera.mPosition;
+        c->mAimPoint = mWorld->Frame().mCameras.mGameCamera.mPosition;
         UIBar* bar = c->AddUIBar();
         bar->mUseRelativePosition = false;
         bar->mPosition = VectorF(120.0f, 143.0f);
@@ -148,7 +148,7 @@ protected:
     void DrawFrame(bool cleanView)
     {
         FrameRequest request;
-        request.mScene = mWorld->mScene.get();
+        request.mScene = &mWorld->Frame();
         request.mDrawSceneTexts = true;
         request.mCleanView = cleanView;
         mDraw->DrawFrame(request);

@@ -169,7 +169,7 @@ protected:
     }
 
     OffscreenDraw& Offscreen() { return mDraw->Offscreen(); }
-    Scene& TheScene() { return *mWorld->mScene; }
+    const FrameScene& TheScene() { return mWorld->Frame(); }
 
     // An object of the assembly whose outline and white mesh cover the rectangle.
     void AddMO(const RectF& rect)
@@ -197,7 +197,7 @@ protected:
         to->Move(at);
         to->mSelected = true;
         to->mLayer = 0;
-        TheScene().mLayers.AddTO(to.get());
+        TheScene().mCore.mLayers.AddTO(to.get());
         TO& raw = *to;
         mWorld->mTOs.push_back(std::move(to));
         return raw;
@@ -224,8 +224,8 @@ TEST_F(OffscreenDrawGLTest, SceneThumbnailIsTransparentWhereNothingIsDrawnAndFra
     File file;
     bool transparent = false;
     ASSERT_TRUE(Offscreen().RenderSceneThumbnail(&TheScene(), VectorI(32, 32), &file, false, &transparent, false));
-    EXPECT_TRUE(NearRect(TheScene().Drawing().mMapRect, RectF(-1.1f, -1.1f, 1.1f, 1.1f)))
-        << TheScene().Drawing().mMapRect.mP1.mX << " " << TheScene().Drawing().mMapRect.mP2.mX;
+    EXPECT_TRUE(NearRect(TheScene().mDrawing.mMapRect, RectF(-1.1f, -1.1f, 1.1f, 1.1f)))
+        << TheScene().mDrawing.mMapRect.mP1.mX << " " << TheScene().mDrawing.mMapRect.mP2.mX;
     const Decoded picture = Decode(file);
     ASSERT_EQ(picture.mWidth, 32);
     ASSERT_EQ(picture.mHeight, 32);
@@ -291,9 +291,9 @@ TEST_F(OffscreenDrawGLTest, BlueprintThumbnailIsOpaqueOverItsBackdrop)
 TEST_F(OffscreenDrawGLTest, ParticleSystemThumbnailTellsWhetherAnythingShows)
 {
     // The scene saves the assembly's particle system; the assembly it edits counts as still there.
-    Scene& scene = TheScene();
-    scene.mEditAssembly = &mAssembly;
-    scene.mSaveBPAssembly = &mAssembly;
+    const FrameScene& scene = TheScene();
+    scene.mCore.mEditAssembly = &mAssembly;
+    scene.mCore.mSaveBPAssembly = &mAssembly;
     PS quiet;
     mAssembly.mPSs.Add(&quiet);
     File file;
@@ -312,17 +312,17 @@ TEST_F(OffscreenDrawGLTest, ParticleSystemThumbnailTellsWhetherAnythingShows)
     mAssembly.mPSs.count = 0;
 
     // Nothing is being saved: no picture.
-    scene.mSaveBPAssembly = nullptr;
+    scene.mCore.mSaveBPAssembly = nullptr;
     EXPECT_FALSE(Offscreen().RenderPSThumbnail(&scene, file, &uniform));
-    scene.mEditAssembly = nullptr;
+    scene.mCore.mEditAssembly = nullptr;
 }
 
 TEST_F(OffscreenDrawGLTest, LayerTextureTurnsATallSelectionOnItsSideAndPutsItBack)
 {
     // 3 x 6 units standing upright under constant gravity down. (Views less
     // than 2 units high fall behind the near plane, so it is no smaller.)
-    TheScene().mWorldGrid.mRadialGravity = false;
-    TheScene().mWorldGrid.mConstantGravity = VectorF(0.0f, -10.0f);
+    TheScene().mCore.mWorldGrid.mRadialGravity = false;
+    TheScene().mCore.mWorldGrid.mConstantGravity = VectorF(0.0f, -10.0f);
     TO& to = AddSelectedTO("tall.png", 135, 270, VectorF(10.0f, 10.0f));
     const RectF before = to.GetQuadBounds();
     File file;

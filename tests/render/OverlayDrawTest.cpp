@@ -47,31 +47,31 @@ protected:
         r.mGivenSizeF = VectorF(64.0f, 64.0f);
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, {1, 0});
-        SLV::Scene& s = Scene();
-        s.mViewport = VectorI(64, 64);
-        s.Drawing().mWorldTextMesh.UseDefaultFont();
+        const SLV::FrameScene& s = Scene();
+        s.mCore.mViewport = VectorI(64, 64);
+        s.mDrawing.mWorldTextMesh.UseDefaultFont();
         // One line in each world-grid view, inside the 64 x 64 view.
-        for (Mesh& mesh : s.mWorldGrid.mDebugMeshes)
+        for (Mesh& mesh : s.mCore.mWorldGrid.mDebugMeshes)
             SetLine(mesh);
-        for (bool& stale : s.mWorldGrid.mWireMeshStale)
+        for (bool& stale : s.mCore.mWorldGrid.mWireMeshStale)
             stale = false;
         MeasureLine line{VectorF(10.0f, 10.0f), VectorF(30.0f, 10.0f)};
-        s.MeasureLines().mMeasureLines.Add(line);
-        s.MeasureLines().BuildMeasureLineMesh();
-        s.MeasureLines().BuildMeasureLineTexts(VectorF(64.0f, 64.0f));
+        s.mMeasureLines.mMeasureLines.Add(line);
+        s.mMeasureLines.BuildMeasureLineMesh();
+        s.mMeasureLines.BuildMeasureLineTexts(VectorF(64.0f, 64.0f));
     }
     void TearDown() override
     {
         // The movable objects are the test's; the scene's list only lends them.
-        while (Scene().mMOs.count > 0)
-            Scene().mMOs.Release(Scene().mMOs.count - 1);
+        while (Scene().mCore.mMOs.count > 0)
+            Scene().mCore.mMOs.Release(Scene().mCore.mMOs.count - 1);
         mWorld.reset();
         mHUD.reset();
         mRenderer.reset();
         MeshTest::TearDown();
     }
 
-    SLV::Scene& Scene() { return *mWorld->mScene; }
+    const SLV::FrameScene& Scene() { return mWorld->Frame(); }
     static void SetLine(Mesh& mesh)
     {
         BasicArray<VectorF> points(2);
@@ -81,8 +81,8 @@ protected:
     }
     void Draw(bool edit, int32_t mode)
     {
-        Scene().mEditMode = edit;
-        Scene().mEditWhat = mode;
+        Scene().mCore.mEditMode = edit;
+        Scene().mCore.mEditWhat = mode;
         mRenderer->mCurrentCom->Empty();
         mHUD->DrawEditorOverlays(&Scene());
     }
@@ -110,7 +110,7 @@ protected:
                 tints.push_back(c.Payload<ColorRGBA>());
         return tints;
     }
-    const Mesh* Grid(int32_t which) { return &Scene().mWorldGrid.mDebugMeshes[which]; }
+    const Mesh* Grid(int32_t which) { return &Scene().mCore.mWorldGrid.mDebugMeshes[which]; }
 
     std::unique_ptr<Renderer> mRenderer;
     std::unique_ptr<HUDDraw> mHUD;
@@ -119,11 +119,14 @@ protected:
 
 TEST_F(OverlayDrawTest, OutsideEditModeOnlyTheMeasuringLinesAndWhilePanningNothing)
 {
-    DrawOptions& o = Scene().mDrawOptions;
+    DrawOptions& o = Scene().mCore.mDrawOptions;
     o.mGrid = o.mWorldGrid = o.mTerrain = o.mCircleGrid = true;
-    const std::vector<std::pair<const Mesh*, char>> names = {
-        {&Scene().MeasureLines().mLineMesh, 'm'}, {&Scene().MeasureLines().mTextMesh, 't'},
-        {Grid(0), 'T'},  {Grid(2), 'W'},  {Grid(3), 'C'},  {Grid(6), 'G'}};
+    const std::vector<std::pair<const Mesh*, char>> names = {{&Scene().mMeasureLines.mLineMesh, 'm'},
+                                                             {&Scene().mMeasureLines.mTextMesh, 't'},
+                                                             {Grid(0), 'T'},
+                                                             {Grid(2), 'W'},
+                                                             {Grid(3), 'C'},
+                                                             {Grid(6), 'G'}};
     struct Case
     {
         const char* mName;
@@ -142,7 +145,7 @@ TEST_F(OverlayDrawTest, OutsideEditModeOnlyTheMeasuringLinesAndWhilePanningNothi
     for (const Case& c : cases)
     {
         o.mDebugKeysInPlay = c.mDebugKeysInPlay;
-        Scene().EditorState().mEditInput.mPanning = c.mPanning;
+        Scene().mEditorState.mEditInput.mPanning = c.mPanning;
         Draw(c.mEdit, SceneMode);
         EXPECT_EQ(Drawn(names), c.mDrawn) << c.mName;
     }
@@ -150,14 +153,14 @@ TEST_F(OverlayDrawTest, OutsideEditModeOnlyTheMeasuringLinesAndWhilePanningNothi
 
 TEST_F(OverlayDrawTest, TheSquareGridChangesStrictlyAboveEachZoomBound)
 {
-    Scene().mDrawOptions.mGrid = true;
+    Scene().mCore.mDrawOptions.mGrid = true;
     const std::vector<std::pair<const Mesh*, char>> names = {{Grid(6), '1'}, {Grid(7), '5'}, {Grid(8), 'X'},
                                                              {Grid(9), 'C'}};
     const std::pair<float, const char*> cases[] = {{0.5f, "1"},  {2.5f, "1"},   {2.51f, "5"}, {10.0f, "5"},
                                                    {10.01f, "X"}, {40.0f, "X"}, {40.01f, "C"}, {100.0f, "C"}};
     for (const auto& [zoom, drawn] : cases)
     {
-        Scene().Cameras().mEditCamera.mZoom = zoom;
+        Scene().mCameras.mEditCamera.mZoom = zoom;
         Draw(true, SceneMode);
         EXPECT_EQ(Drawn(names), drawn) << zoom;
     }
@@ -182,7 +185,7 @@ TEST_F(OverlayDrawTest, ASelectedTerrainObjectDuringAFrameDragGetsNoSelectionOve
     };
     for (const Case& c : cases)
     {
-        EditInputState& input = Scene().EditorState().mEditInput;
+        EditInputState& input = Scene().mEditorState.mEditInput;
         input.mSubMode = c.mSubMode;
         input.mFrameEdit = c.mFrameEdit;
         input.mFrameDown = c.mFrameDown;
@@ -190,7 +193,7 @@ TEST_F(OverlayDrawTest, ASelectedTerrainObjectDuringAFrameDragGetsNoSelectionOve
         EXPECT_EQ(Drawn(names), c.mDrawn) << c.mSubMode << c.mFrameEdit << c.mFrameDown;
     }
     // Selected and current in no list: orange; outside the grid: red.
-    Scene().EditorState().mEditInput = EditInputState();
+    Scene().mEditorState.mEditInput = EditInputState();
     Draw(true, SceneMode);
     ASSERT_FALSE(Tints().empty());
     EXPECT_EQ(Tints().front(), ColorRGBA(255, 180, 0, 255));
@@ -203,7 +206,7 @@ TEST_F(OverlayDrawTest, ASelectedTerrainObjectDuringAFrameDragGetsNoSelectionOve
 TEST_F(OverlayDrawTest, ALightOutsideTheSceneGetsNoMarkEvenWhenSelected)
 {
     Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
-    Scene().mLights.mLights.selected = 0;
+    Scene().mCore.mLights.mLights.selected = 0;
     light->mSelected = true;
     const std::vector<std::pair<const Mesh*, char>> names = {{&light->mMarksMesh, 'L'}};
     light->mIncludeInScene = false;
@@ -227,85 +230,84 @@ TEST_F(OverlayDrawTest, InMaterialModeTheSelectedObjectKeepsItsOutlineAndMassLab
     std::copy(bounds, bounds + 4, mo->mDrawBounds);
     mo->mPosition = VectorF(15.0f, 15.0f);
     mo->mMass = 2.4f;
-    ASSERT_TRUE(Scene().mMOs.Append(mo));
-    Scene().mMOs.selected = 0;
-    Scene().mBlueprintEditMOsOn = true;
+    ASSERT_TRUE(Scene().mCore.mMOs.Append(mo));
+    Scene().mCore.mMOs.selected = 0;
+    Scene().mCore.mBlueprintEditMOsOn = true;
     const std::vector<std::pair<const Mesh*, char>> names = {{&mo->mMeshes[1], 'O'}};
 
     Draw(true, MOMode);
     EXPECT_EQ(Drawn(names), "");
-    EXPECT_EQ(Scene().Drawing().mWorldTextMesh.mVertices.count, 0);
+    EXPECT_EQ(Scene().mDrawing.mWorldTextMesh.mVertices.count, 0);
 
     Draw(true, MaterialMode);
     EXPECT_EQ(Drawn(names), "O");
     // No material: "nil", the mass without decimals, 30 pixels above the object.
     Mesh expected;
     expected.UseDefaultFont();
-    Scene().HTMLElements().AddWorldLabel(expected, "nil ( 2 KG )", mo->mPosition, VectorF(0.0f, 30.0f),
-                                         ColorRGBA(255, 255, 255, 255), ColorRGBA(0, 0, 0, 255));
+    Scene().mHTMLElements.AddWorldLabel(expected, "nil ( 2 KG )", mo->mPosition, VectorF(0.0f, 30.0f),
+                                        ColorRGBA(255, 255, 255, 255), ColorRGBA(0, 0, 0, 255));
     ASSERT_GT(expected.mVertices.count, 0);
-    ASSERT_EQ(Scene().Drawing().mWorldTextMesh.mVertices.count, expected.mVertices.count);
+    ASSERT_EQ(Scene().mDrawing.mWorldTextMesh.mVertices.count, expected.mVertices.count);
     for (int32_t i = 0; i < expected.mVertices.count; ++i)
-        EXPECT_EQ(Scene().Drawing().mWorldTextMesh.mVertices.data[i], expected.mVertices.data[i]) << i;
+        EXPECT_EQ(Scene().mDrawing.mWorldTextMesh.mVertices.data[i], expected.mVertices.data[i]) << i;
 }
 
 // Scenes from other people's files: whatever is missing, the step concerned is skipped.
 TEST_F(OverlayDrawTest, MissingPiecesOfAForeignSceneSkipTheirStep)
 {
-    SLV::Scene& s = Scene();
-    s.mDrawOptions.mShowZoneNames = true;
+    const SLV::FrameScene& s = Scene();
+    s.mCore.mDrawOptions.mShowZoneNames = true;
     // A zone whose entries name no terrain object, and one of another zone.
-    Zone* zone = s.Fields().mZones.mZones.AddNew();
+    Zone* zone = s.mFields.mZones.mZones.AddNew();
     ASSERT_NE(zone, nullptr);
     zone->mName = "pit";
     for (int32_t index : {-1, 0, 7, 1 << 30})
         zone->mTOIndices.Add(index);
-    TO* named = s.Terrain().mTOs.AddNew();
+    TO* named = s.mTerrain.mTOs.AddNew();
     ASSERT_NE(named, nullptr);
     named->mZoneName = "other";
     // A particle system filed under a layer index that names no layer.
     PS* ps = mWorld->AddPS(VectorF(20.0f, 20.0f), 0);
     ps->mLayer = 9;
     ps->mSelected = true;
-    s.mEditedPS = ps;
+    s.mCore.mEditedPS = ps;
     Draw(true, SceneMode);
     EXPECT_EQ(named->mZoneLabelMesh.mVertices.count, 0);
     Draw(true, 5);
 
     // No layer 0: no layer views and no measuring lines; the gravity grid keeps the view it finds.
-    s.mLayers.mLowest = s.mLayers.mHighest = 5;
-    const std::vector<std::pair<const Mesh*, char>> names = {{&s.MeasureLines().mLineMesh, 'm'}};
+    s.mCore.mLayers.mLowest = s.mCore.mLayers.mHighest = 5;
+    const std::vector<std::pair<const Mesh*, char>> names = {{&s.mMeasureLines.mLineMesh, 'm'}};
     for (int32_t mode : {SceneMode, MOMode, 5, 6, 10})
     {
         Draw(true, mode);
         EXPECT_EQ(Drawn(names), "") << mode;
     }
-    s.mDrawOptions.mDebugSwitchG = true;
+    s.mCore.mDrawOptions.mDebugSwitchG = true;
     mRenderer->mCurrentCom->Empty();
     mHUD->DrawGravityIndicator(&s);
     EXPECT_EQ(CountCommands(*mRenderer->mCurrentCom, Type::SetView), 0);
-    s.mEditedPS = nullptr;
-    s.Terrain().mTOs.DeleteAll();
+    s.mCore.mEditedPS = nullptr;
+    s.mTerrain.mTOs.DeleteAll();
 }
 
 // The scene texts: the debug texts only with the editor's keys, the world-text mesh always.
 TEST_F(OverlayDrawTest, SceneTextsShowTheDebugTextsAndActiveMarksOnlyWithTheEditorKeys)
 {
-    SLV::Scene& s = Scene();
+    const SLV::FrameScene& s = Scene();
     UserConfig config;
-    SceneServices& services = s.Services();
-    const std::vector<std::pair<const Mesh*, char>> names = {
-        {&services.HUDMesh(SceneServices::PhysicsDebugSlot), 'd'},
-        {&services.HUDMesh(SceneServices::PhysicsPanelSlot), 'p'},
-        {&services.HUDMesh(SceneServices::LuaErrorSlot), 'e'},
-        {&s.Drawing().mWorldTextMesh, 'w'}};
+    SceneServices& services = s.mServices;
+    const std::vector<std::pair<const Mesh*, char>> names = {{&services.HUDMesh(SceneServices::PhysicsDebugSlot), 'd'},
+                                                             {&services.HUDMesh(SceneServices::PhysicsPanelSlot), 'p'},
+                                                             {&services.HUDMesh(SceneServices::LuaErrorSlot), 'e'},
+                                                             {&s.mDrawing.mWorldTextMesh, 'w'}};
     for (const auto& [mesh, name] : names)
     {
         Mesh& m = const_cast<Mesh&>(*mesh);
         m.UseDefaultFont();
         m.AddTextAt(std::string(1, name), VectorF(20.0f, 20.0f), 8.0f, ColorRGBA(255, 255, 255, 255));
     }
-    s.Cameras().mEditCamera.mViewportSize = VectorF(64.0f, 64.0f);
+    s.mCameras.mEditCamera.mViewportSize = VectorF(64.0f, 64.0f);
     // The first object's blueprint updates out of sight; both are active.
     Assembly assembly;
     assembly.mBlueprint.mUpdateWhenOutOfSight = true;
@@ -314,16 +316,16 @@ TEST_F(OverlayDrawTest, SceneTextsShowTheDebugTextsAndActiveMarksOnlyWithTheEdit
     first->mPosition = VectorF(10.9f, -3.7f);
     MO second;
     second.mPosition = VectorF(30.0f, 40.0f);
-    ASSERT_TRUE(s.mMOs.Append(first));
-    ASSERT_TRUE(s.mMOs.Append(&second));
-    s.mDrawOptions.mDebugSwitchK = true;
-    const int32_t worldVertices = s.Drawing().mWorldTextMesh.mVertices.count;
+    ASSERT_TRUE(s.mCore.mMOs.Append(first));
+    ASSERT_TRUE(s.mCore.mMOs.Append(&second));
+    s.mCore.mDrawOptions.mDebugSwitchK = true;
+    const int32_t worldVertices = s.mDrawing.mWorldTextMesh.mVertices.count;
 
     config.mDebugKeysEnabled = false;
     mRenderer->mCurrentCom->Empty();
     mHUD->DrawSceneTexts(&s);
     EXPECT_EQ(Drawn(names), "w");
-    EXPECT_EQ(s.Drawing().mWorldTextMesh.mVertices.count, worldVertices);
+    EXPECT_EQ(s.mDrawing.mWorldTextMesh.mVertices.count, worldVertices);
 
     config.mDebugKeysEnabled = true;
     mRenderer->mCurrentCom->Empty();
@@ -337,22 +339,22 @@ TEST_F(OverlayDrawTest, SceneTextsShowTheDebugTextsAndActiveMarksOnlyWithTheEdit
     expected.AddOutlinedText("A", pen, 18.0f, ColorRGBA(255, 255, 255, 255), ColorRGBA(255, 0, 0, 0));
     pen = VectorF(10.0f, -3.0f);
     expected.AddText("A", pen, 18.0f, ColorRGBA(255, 0, 0, 255));
-    ASSERT_EQ(s.Drawing().mWorldTextMesh.mVertices.count, expected.mVertices.count);
+    ASSERT_EQ(s.mDrawing.mWorldTextMesh.mVertices.count, expected.mVertices.count);
     for (int32_t i = 0; i < expected.mVertices.count; ++i)
     {
-        EXPECT_EQ(s.Drawing().mWorldTextMesh.mVertices.data[i], expected.mVertices.data[i]) << i;
-        EXPECT_EQ(s.Drawing().mWorldTextMesh.mColors.data[i], expected.mColors.data[i]) << i;
+        EXPECT_EQ(s.mDrawing.mWorldTextMesh.mVertices.data[i], expected.mVertices.data[i]) << i;
+        EXPECT_EQ(s.mDrawing.mWorldTextMesh.mColors.data[i], expected.mColors.data[i]) << i;
     }
     first->mAssemblyLinked = nullptr;
 }
 
 TEST_F(OverlayDrawTest, TheGravityGridOnlyInEditModeAndOnlyWithItsSwitch)
 {
-    SLV::Scene& s = Scene();
-    Mesh& grid = s.Services().HUDMesh(SceneServices::GravityGridSlot);
+    const SLV::FrameScene& s = Scene();
+    Mesh& grid = s.mServices.HUDMesh(SceneServices::GravityGridSlot);
     const std::vector<std::pair<const Mesh*, char>> names = {{&grid, 'g'}};
-    s.mDrawOptions.mDebugSwitchG = true;
-    s.mEditMode = false;
+    s.mCore.mDrawOptions.mDebugSwitchG = true;
+    s.mCore.mEditMode = false;
     mRenderer->mCurrentCom->Empty();
     mRenderer->SetViewRect(RectF(1.0f, 2.0f, 3.0f, 4.0f));
     const int32_t before = int32_t(ReadCommands(*mRenderer->mCurrentCom).size());
@@ -361,11 +363,11 @@ TEST_F(OverlayDrawTest, TheGravityGridOnlyInEditModeAndOnlyWithItsSwitch)
     EXPECT_EQ(int32_t(ReadCommands(*mRenderer->mCurrentCom).size()), before);
     EXPECT_EQ(mRenderer->mViewRect, RectF(1.0f, 2.0f, 3.0f, 4.0f));
 
-    s.mEditMode = true;
+    s.mCore.mEditMode = true;
     mHUD->DrawGravityIndicator(&s);
     EXPECT_EQ(Drawn(names), "g");
-    EXPECT_EQ(mRenderer->mViewRect, s.mLayers.GetLayer(0)->mViewRect);
-    s.mDrawOptions.mDebugSwitchG = false;
+    EXPECT_EQ(mRenderer->mViewRect, s.mCore.mLayers.GetLayer(0)->mViewRect);
+    s.mCore.mDrawOptions.mDebugSwitchG = false;
     mRenderer->mCurrentCom->Empty();
     mHUD->DrawGravityIndicator(&s);
     EXPECT_EQ(Drawn(names), "");

@@ -5,11 +5,11 @@
 
 #include "MeshFixtures.h"
 #include "particles/PS.h"
-#include "render/gl/GLMesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
-#include "world/scene/Scene.h"
 #include "render/draw/WorldDraw.h"
+#include "render/gl/GLMesh.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 
@@ -269,7 +269,7 @@ TEST_F(RendererDrawTest, ProgramRendersAndViews)
     EXPECT_EQ(Types(), (std::vector<Type>{Type::SetScissor}));
 
     // The view of the scene's current layer (index 0 or negative).
-    Scene scene;
+    SceneCore scene;
     Layer* back = scene.mLayers.mLayers.AddNew();   // layer -1 at position 0
     scene.mLayers.mLayers.AddNew();                 // layer 0
     scene.mLayers.mLowest = -1;
@@ -277,15 +277,15 @@ TEST_F(RendererDrawTest, ProgramRendersAndViews)
     back->mViewAngle = 0.5f;
     back->mCullRect = RectF(5, 6, 7, 8);
     scene.mLayers.mCurrent = -1;
-    mDraw->Layers().SetViewFromLayer(&scene);
+    mDraw->Layers().SetViewFromLayer(scene);
     EXPECT_EQ(mRenderer->mCullRect, RectF(5, 6, 7, 8));
     EXPECT_FLOAT_EQ(mRenderer->mViewSin, std::sin(0.5f));
     scene.mLayers.mCurrent = -2;   // past the list: nothing
     scene.mLayers.mSecond = 0;
-    mDraw->Layers().SetViewFromLayer(&scene);
+    mDraw->Layers().SetViewFromLayer(scene);
     scene.mLayers.mCurrent = 0;
     scene.mLayers.mSecond = -1;
-    mDraw->Layers().SetViewFromLayer(&scene);
+    mDraw->Layers().SetViewFromLayer(scene);
     EXPECT_EQ(mRenderer->mCullRect, RectF(5, 6, 7, 8));
     EXPECT_TRUE(mRenderer->IsVisible(RectF(7, 8, 9, 9)));   // touching counts
     EXPECT_FALSE(mRenderer->IsVisible(RectF(7.5f, 0, 9, 9)));

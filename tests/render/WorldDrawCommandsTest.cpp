@@ -53,19 +53,18 @@ protected:
     }
 
     // Unlit, day, sky and lit layers at indexes -3 to 0.
-    Scene& BuildWorld(const std::vector<int32_t>& types = {3, 2, 1, 0})
+    const FrameScene& BuildWorld(const std::vector<int32_t>& types = {3, 2, 1, 0})
     {
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, types);
-        mWorld->mScene->Drawing().mDiscoveryMapReset = false;
-        return *mWorld->mScene;
+        mWorld->Frame().mDrawing.mDiscoveryMapReset = false;
+        return mWorld->Frame();
     }
     GLRenderCom& Com() { return *mRenderer->mCurrentCom; }
     void DrawWorld()
     {
         Com().Empty();
-        mDraw->DrawGamePath(mWorld->mScene.get(), FrameGame(), std::string(), true, false, false, false, 1.0f,
-                                1.0f, false);
+        mDraw->DrawGamePath(&mWorld->Frame(), FrameGame(), std::string(), true, false, false, false, 1.0f, 1.0f, false);
     }
     bool Drawn(const Mesh& mesh)
     {
@@ -84,7 +83,7 @@ protected:
     std::string Targets()
     {
         std::string targets;
-        RenderTexture* discovery = mRenderer->Records().FindRenderTexture(mWorld->mScene->DayLight().mDiscoveryMapFile);
+        RenderTexture* discovery = mRenderer->Records().FindRenderTexture(mWorld->Frame().mDayLight.mDiscoveryMapFile);
         for (const RecordedCommand& c : ReadCommands(Com()))
             if (c.mType == Type::SetRenderTarget)
             {
@@ -132,10 +131,10 @@ TEST_F(WorldDrawCommandsTest, ZoomedOutPlayLeavesOutTheLightPassesAndTheLitLayer
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        Scene& scene = BuildWorld();
-        scene.mEditMode = c.mEdit;
-        scene.mIsMenuScene = c.mMenu;
-        scene.Cameras().GetFinalCamera().mZoom = c.mZoom;
+        const FrameScene& scene = BuildWorld();
+        scene.mCore.mEditMode = c.mEdit;
+        scene.mCore.mIsMenuScene = c.mMenu;
+        scene.mCameras.GetFinalCamera().mZoom = c.mZoom;
         DrawWorld();
         EXPECT_EQ(Targets(), c.mTargets);
         EXPECT_TRUE(Drawn(mWorld->TOAt(-3).mMainMesh));   // unlit
@@ -150,29 +149,29 @@ TEST_F(WorldDrawCommandsTest, DiscoveryResetRunsOnceBeforeTheLightPassEvenWhenIt
     for (const float zoom : {11.0f, 5.0f})
     {
         SCOPED_TRACE(zoom);
-        Scene& scene = BuildWorld();
-        scene.Drawing().mDiscoveryMapReset = true;
-        scene.Cameras().GetFinalCamera().mZoom = zoom;
+        const FrameScene& scene = BuildWorld();
+        scene.mDrawing.mDiscoveryMapReset = true;
+        scene.mCameras.GetFinalCamera().mZoom = zoom;
         DrawWorld();
         EXPECT_EQ(Targets(), zoom >= 11.0f ? "DWW" : "DLWW");
-        EXPECT_FALSE(scene.Drawing().mDiscoveryMapReset);
+        EXPECT_FALSE(scene.mDrawing.mDiscoveryMapReset);
     }
 }
 
 TEST_F(WorldDrawCommandsTest, HiddenAndTransparentLayersAreLeftOut)
 {
-    Scene& scene = BuildWorld();
+    const FrameScene& scene = BuildWorld();
     mWorld->LayerAt(-1).mVisible = false;
-    scene.mEditMode = true;
+    scene.mCore.mEditMode = true;
     DrawWorld();
     EXPECT_FALSE(Drawn(mWorld->TOAt(-1).mMainMesh));
     EXPECT_TRUE(Drawn(mWorld->TOAt(0).mMainMesh));
-    scene.mEditMode = false;
+    scene.mCore.mEditMode = false;
     DrawWorld();
     EXPECT_TRUE(Drawn(mWorld->TOAt(-1).mMainMesh));
 
     // A day layer whose colour has no alpha is left out with its terrain.
-    scene.DayLight().mDayLight.mLayerTintColorsAlpha.Add({0.0f, ColorRGBA(255, 255, 255, 0)});
+    scene.mDayLight.mDayLight.mLayerTintColorsAlpha.Add({0.0f, ColorRGBA(255, 255, 255, 0)});
     DrawWorld();
     EXPECT_FALSE(Drawn(mWorld->TOAt(-2).mMainMesh));
     EXPECT_TRUE(Drawn(mWorld->TOAt(-3).mMainMesh));
@@ -180,9 +179,9 @@ TEST_F(WorldDrawCommandsTest, HiddenAndTransparentLayersAreLeftOut)
 
 TEST_F(WorldDrawCommandsTest, ShowingTheLightMapDrawsNoLayers)
 {
-    Scene& scene = BuildWorld();
-    scene.mDrawOptions.mShowLightMap = true;
-    scene.mEditMode = true;
+    const FrameScene& scene = BuildWorld();
+    scene.mCore.mDrawOptions.mShowLightMap = true;
+    scene.mCore.mEditMode = true;
     DrawWorld();
     EXPECT_FALSE(Drawn(mWorld->TOAt(0).mMainMesh));
     // The light map is shown instead.
@@ -195,7 +194,7 @@ TEST_F(WorldDrawCommandsTest, ShowingTheLightMapDrawsNoLayers)
 
 TEST_F(WorldDrawCommandsTest, ParticleSystemsAreDrawnByLayerFilterAndLinkedPass)
 {
-    Scene& scene = BuildWorld({3});
+    const FrameScene& scene = BuildWorld({3});
     PSDraw& draw = mDraw->PSs();
     const VectorF centre(32.0f, 32.0f);
     auto drawnIn = [&](PS* ps, int32_t filter, bool linkedPass, bool behind) {
@@ -249,18 +248,55 @@ TEST_F(WorldDrawCommandsTest, ParticleSystemsAreDrawnByLayerFilterAndLinkedPass)
     (void)scene;
 }
 
+// A system that bounces shows its wire pass while its own scene, the one
+// drawn, asks for colliding wires; a system of no scene shows none.
+TEST_F(WorldDrawCommandsTest, CollidingSystemsShowWiresWhileTheirSceneAsks)
+{
+    const FrameScene& scene = BuildWorld({3});
+    PS* ps = mWorld->AddPS(VectorF(32.0f, 32.0f), 0);
+    ps->mBounceOffTerrain = true;
+    struct Case
+    {
+        const char* mName;
+        bool mAsked;
+        bool mOwnScene;
+        bool mWires;
+    };
+    for (const Case& c : {Case{"asked, own scene", true, true, true}, Case{"not asked", false, true, false},
+                          Case{"asked, no scene", true, false, false}})
+    {
+        SCOPED_TRACE(c.mName);
+        scene.mDrawing.mDrawCollidingPSsWires = c.mAsked;
+        ps->mScene = c.mOwnScene ? scene.mCore.mScene : nullptr;
+        DrawWorld();
+        int32_t filled = 0;
+        int32_t wires = 0;
+        for (const RecordedCommand& command : ReadCommands(Com()))
+        {
+            if (command.mType != RenderCommandType::DrawMeshRange)
+                continue;
+            const DrawMeshRangePayload draw = command.Payload<DrawMeshRangePayload>();
+            if (draw.mMesh == GLMeshOf(ps->mParticleMesh))
+                ++(draw.mWireframe ? wires : filled);
+        }
+        EXPECT_GT(filled, 0);
+        EXPECT_EQ(wires > 0, c.mWires);
+    }
+    ps->mScene = nullptr;
+}
+
 // The posed blueprint follows the pointer only while the poses are edited and
 // the preview plays, drawn in a view moved so its origin is 2 units above it.
 TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePreviewPlays)
 {
-    Scene& scene = BuildWorld({3});
+    const FrameScene& scene = BuildWorld({3});
     Assembly assembly;
     MO* mo = mWorld->AddMO();
     mo->mMeshes[0].SetQuad(nullptr, RectF(0.0f, 0.0f, 1.0f, 1.0f), ColorRGBA(255, 255, 255, 255), false, false);
     assembly.mMOs.Add(mo);
-    scene.mEditAssembly = &assembly;
-    scene.EditorState().mEditInput.mPointerWorld = VectorF(5.0f, 7.0f);
-    const RectF layerView = scene.mLayers.GetLayer(0)->mViewRect;
+    scene.mCore.mEditAssembly = &assembly;
+    scene.mEditorState.mEditInput.mPointerWorld = VectorF(5.0f, 7.0f);
+    const RectF layerView = scene.mCore.mLayers.GetLayer(0)->mViewRect;
 
     struct Case
     {
@@ -279,8 +315,8 @@ TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePr
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        scene.mEditMode = c.mEditMode;
-        scene.EditedBlueprint().mBlueprintEdit.mEditWhat = c.mEditWhat;
+        scene.mCore.mEditMode = c.mEditMode;
+        scene.mEditedBlueprint.mBlueprintEdit.mEditWhat = c.mEditWhat;
         assembly.mBlueprint.SetPlayingAnim(c.mPlaying);
         Com().Empty();
         mDraw->EditWindows().DrawPosedBlueprintAtPointer(scene);
@@ -303,7 +339,7 @@ TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePr
         EXPECT_FLOAT_EQ(views[1].mX0, layerView.mP1.mX);
         EXPECT_FLOAT_EQ(views[1].mY1, layerView.mP2.mY);
     }
-    scene.mEditAssembly = nullptr;
+    scene.mCore.mEditAssembly = nullptr;
 }
 
 TEST_F(WorldDrawCommandsTest, MotionBlurDrawsFadingCopiesOnlyAboveThreeSteps)
@@ -333,7 +369,7 @@ TEST_F(WorldDrawCommandsTest, MotionBlurDrawsFadingCopiesOnlyAboveThreeSteps)
 
 TEST_F(WorldDrawCommandsTest, LightOfAFadingObjectIsFadedInTheLightMapOnly)
 {
-    Scene& scene = BuildWorld({3});
+    const FrameScene& scene = BuildWorld({3});
     Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
     light->mDiscovery = true;
     MO* mo = mWorld->AddMO();
@@ -341,7 +377,7 @@ TEST_F(WorldDrawCommandsTest, LightOfAFadingObjectIsFadedInTheLightMapOnly)
     // Half faded: one frame of a 0.25 s step into the fade-out.
     mo->mDeltaTime = 0.25f;
     mo->mFadeOutStartFrame = 0;
-    scene.mFrame = 1;
+    scene.mCore.mFrame = 1;
     ASSERT_FLOAT_EQ(mo->GetFadeAlpha(), 0.5f);
 
     Com().Empty();
@@ -358,18 +394,18 @@ TEST_F(WorldDrawCommandsTest, LightOfAFadingObjectIsFadedInTheLightMapOnly)
 
 TEST_F(WorldDrawCommandsTest, ALightMissingFromTheLightTableIsReportedAndDrawn)
 {
-    Scene& scene = BuildWorld({3});
+    const FrameScene& scene = BuildWorld({3});
     Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
-    scene.mLights.mIds.data[light->mID] = nullptr;
+    scene.mCore.mLights.mIds.data[light->mID] = nullptr;
     mDraw->Lights().DrawLightMap(&scene, 1.0f);
     EXPECT_TRUE(ErrorLogged("light"));
     EXPECT_TRUE(Drawn(light->mQuadMesh));
-    scene.mLights.mIds.data[light->mID] = light;
+    scene.mCore.mLights.mIds.data[light->mID] = light;
 }
 
 TEST_F(WorldDrawCommandsTest, ClosingScreenShowsTheRightText)
 {
-    Scene& scene = BuildWorld({3});
+    const FrameScene& scene = BuildWorld({3});
     struct Case
     {
         const char* mText;
@@ -388,7 +424,7 @@ TEST_F(WorldDrawCommandsTest, ClosingScreenShowsTheRightText)
         SCOPED_TRACE(testing::Message() << '"' << c.mText << "\", \"" << c.mGameText << '"');
         game.mClosingText = c.mGameText;
         mDraw->DrawClosingPath(&scene, game, c.mText, 1.0f, false);
-        const Mesh& mesh = scene.Drawing().mOverlayMeshes[0];
+        const Mesh& mesh = scene.mDrawing.mOverlayMeshes[0];
         ASSERT_GT(mesh.mVertices.count, 0);
         // Centred: 9 pixels a character left of the middle of 64.
         EXPECT_NEAR(mesh.mBounds.mP1.mX, 32.0f - 9.0f * float(c.mShownLength), 2.5f);
@@ -452,8 +488,8 @@ TEST_F(WorldDrawCommandsTest, BakedPictureGoesOnlyIntoAFourChannelTextureOfItsSi
 
 TEST_F(WorldDrawCommandsTest, LoadingClockCountsRealTimeWithinLimits)
 {
-    Scene& scene = BuildWorld({3});
-    LoadingScreen screen(scene);
+    const FrameScene& scene = BuildWorld({3});
+    LoadingScreen screen(scene.mCore, scene.mCameras, mWorld->Content());
     screen.DrawGameLoadingScreen("Title", "Second");
     EXPECT_NEAR(screen.mLoadingClock, 0.010f, 1e-4f);   // the first pass counts 10 ms
     screen.mLoadingClock = 0.0f;
@@ -465,12 +501,12 @@ TEST_F(WorldDrawCommandsTest, LoadingClockCountsRealTimeWithinLimits)
 TEST_F(WorldDrawCommandsTest, MissingLoadingEffectIsTriedOnceAndTheTextsStillShow)
 {
     InstallShippedData(ShippedTextures());
-    Scene& scene = BuildWorld({3});
-    LoadingScreen screen(scene);
+    const FrameScene& scene = BuildWorld({3});
+    LoadingScreen screen(scene.mCore, scene.mCameras, mWorld->Content());
     screen.DrawEngineLoadingScreen(false, "First", "Second", "Third");
     EXPECT_TRUE(screen.mLoadingEffectFailed);
     EXPECT_EQ(screen.mLoadingEffect, nullptr);
-    EXPECT_GT(scene.mHUDMesh.mTriangles.count, 0);
+    EXPECT_GT(scene.mCore.mHUDMesh.mTriangles.count, 0);
 
     // The file appears later: it is not tried again.
     ASSERT_TRUE(CreateFolder(u"DATA:Particle Systems"));
@@ -481,7 +517,7 @@ TEST_F(WorldDrawCommandsTest, MissingLoadingEffectIsTriedOnceAndTheTextsStillSho
     ASSERT_TRUE(file.Save(path));
     screen.DrawEngineLoadingScreen(false, "First", "Second", "Third");
     EXPECT_EQ(screen.mLoadingEffect, nullptr);
-    EXPECT_GT(scene.mHUDMesh.mTriangles.count, 0);
+    EXPECT_GT(scene.mCore.mHUDMesh.mTriangles.count, 0);
     EXPECT_TRUE(DeleteFilePath(path));
     RemoveFolder(u"DATA:Particle Systems");
 }

@@ -71,7 +71,7 @@ protected:
     void DrawFrame(bool closing = false, bool loading = false)
     {
         FrameRequest request;
-        request.mScene = mWorld->mScene.get();
+        request.mScene = &mWorld->Frame();
         request.mClosing = closing;
         request.mLoading = loading;
         request.mDrawSceneTexts = true;
@@ -89,8 +89,8 @@ protected:
     int Discovered(const VectorF& p)
     {
         uint32_t out = 0;
-        mRenderer->Records().ReadRenderTexturePixel(out, mWorld->mScene->DayLight().mDiscoveryMapFile,
-                                          VectorF(p.mX / 1024.0f, p.mY / 1024.0f));
+        mRenderer->Records().ReadRenderTexturePixel(out, mWorld->Frame().mDayLight.mDiscoveryMapFile,
+                                                    VectorF(p.mX / 1024.0f, p.mY / 1024.0f));
         return int(out & 0xFF);
     }
 
@@ -108,19 +108,19 @@ TEST_F(WorldDrawGLTest, LitLayerShowsTheLightMapInEveryProcessingMode)
 {
     // Black ambient light, one white sprite light of radius 10 at the view's centre.
     // The unexplored world's fog would hide both points: discovery is off here.
-    mWorld->mScene->mDrawOptions.mDiscoveryEnabled = false;
+    mWorld->Frame().mCore.mDrawOptions.mDiscoveryEnabled = false;
     mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
     for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
     {
         SCOPED_TRACE(int(mode));
         SetMode(mode);
-        mWorld->mScene->mDrawOptions.mLightingEnabled = true;
+        mWorld->Frame().mCore.mDrawOptions.mLightingEnabled = true;
         DrawFrame();
         EXPECT_TRUE(ColorNear(ReadPixel(32, 32), White));
         EXPECT_TRUE(ColorNear(ReadPixel(47, 32), Black));
 
         // Without lighting both show the plain texture.
-        mWorld->mScene->mDrawOptions.mLightingEnabled = false;
+        mWorld->Frame().mCore.mDrawOptions.mLightingEnabled = false;
         DrawFrame();
         EXPECT_TRUE(ColorNear(ReadPixel(32, 32), White));
         EXPECT_TRUE(ColorNear(ReadPixel(47, 32), White));
@@ -134,12 +134,12 @@ TEST_F(WorldDrawGLTest, RayLightIsCutByTerrainAndParticlesShowWhereTheyAre)
 {
     mWorld = std::make_unique<WorldFixture>();
     mWorld->Build(*mTextures, {0, 3});   // layer 0 unlit, layer -1 lit
-    Scene& scene = *mWorld->mScene;
-    scene.mDrawOptions.mDiscoveryEnabled = false;
-    scene.mWorldGrid.Init();
-    scene.Drawing().mRayTable256 = &SharedRayGridTable(256, scene.Drawing().mRayCellSize);
-    scene.Drawing().mRayTable1024 = &SharedRayGridTable(1024, scene.Drawing().mRayCellSize);
-    WorldGrid& grid = scene.mWorldGrid;
+    const FrameScene& scene = mWorld->Frame();
+    scene.mCore.mDrawOptions.mDiscoveryEnabled = false;
+    scene.mCore.mWorldGrid.Init();
+    scene.mDrawing.mRayTable256 = &SharedRayGridTable(256, scene.mDrawing.mRayCellSize);
+    scene.mDrawing.mRayTable1024 = &SharedRayGridTable(1024, scene.mDrawing.mRayCellSize);
+    WorldGrid& grid = scene.mCore.mWorldGrid;
     const VectorF bar[4] = {{40.0f, 28.0f}, {41.0f, 28.0f}, {41.0f, 36.0f}, {40.0f, 36.0f}};
     const int32_t k = grid.mTerrainLines.AddObject(nullptr);
     ASSERT_TRUE(grid.RegisterTerrainLines(k, bar, 4));
@@ -170,7 +170,7 @@ TEST_F(WorldDrawGLTest, ParticleSpritesGlowAndTrailsShowWhereTheyAre)
 {
     mWorld = std::make_unique<WorldFixture>();
     mWorld->Build(*mTextures, {0});
-    mWorld->mScene->mDrawOptions.mDiscoveryEnabled = false;
+    mWorld->Frame().mCore.mDrawOptions.mDiscoveryEnabled = false;
     mWorld->TOAt(0).mMainMesh.Reset();
     mWorld->AddPS(VectorF(12.0f, 20.0f), 0);
     PS* glow = mWorld->AddPS(VectorF(32.0f, 20.0f), 0);
@@ -223,8 +223,8 @@ TEST_F(WorldDrawGLTest, ClosingWinsOverLoading)
     SetMode(Mode::Deferred);
     InstallShippedData(ShippedTextures());
     DrawFrame(true, true);
-    EXPECT_GT(mWorld->mScene->Drawing().mOverlayMeshes[0].mVertices.count, 0);
-    EXPECT_EQ(mWorld->mScene->mHUDMesh.mVertices.count, 0);
+    EXPECT_GT(mWorld->Frame().mDrawing.mOverlayMeshes[0].mVertices.count, 0);
+    EXPECT_EQ(mWorld->Frame().mCore.mHUDMesh.mVertices.count, 0);
 }
 
 TEST_F(WorldDrawGLTest, DiscoveringLightsPaintForTheirNumberOfFrames)
@@ -236,12 +236,12 @@ TEST_F(WorldDrawGLTest, DiscoveringLightsPaintForTheirNumberOfFrames)
     for (const int32_t frames : {2, 0, -1})
     {
         SCOPED_TRACE(frames);
-        mWorld->mScene->Drawing().mDiscoveryMapReset = true;
+        mWorld->Frame().mDrawing.mDiscoveryMapReset = true;
         light->mDiscoverForNumOfFrames = frames;
         for (int pass = 0; pass < 4; ++pass)
         {
             light->mPosition = VectorF(100.0f + 200.0f * float(pass), 500.0f);
-            mDraw->Lights().DrawDiscoveryMap(mWorld->mScene.get());
+            mDraw->Lights().DrawDiscoveryMap(&mWorld->Frame());
         }
         for (int pass = 0; pass < 4; ++pass)
         {
@@ -255,17 +255,17 @@ TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
 {
     SetMode(Mode::Instant);
     mRenderer->Frames().SetInstantMode(true);
-    Scene& scene = *mWorld->mScene;
-    scene.DayLight().mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, 200.0f, 200.0f), White, false,
-                                                false);
+    const FrameScene& scene = mWorld->Frame();
+    scene.mDayLight.mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, 200.0f, 200.0f), White,
+                                                          false, false);
     Light* light = mWorld->AddLight(VectorF(900.0f, 900.0f), 10.0f);
     light->mDiscovery = true;
-    scene.Drawing().mDiscoveryMapReset = false;
+    scene.mDrawing.mDiscoveryMapReset = false;
     mDraw->Lights().DrawDiscoveryMap(&scene);   // the texture is made; nothing is cleared yet
-    scene.Drawing().mDiscoveryMapReset = true;
+    scene.mDrawing.mDiscoveryMapReset = true;
     light->mPosition = VectorF(600.0f, 600.0f);
     mDraw->Lights().DrawDiscoveryMap(&scene);
-    EXPECT_FALSE(scene.Drawing().mDiscoveryMapReset);
+    EXPECT_FALSE(scene.mDrawing.mDiscoveryMapReset);
     EXPECT_GT(Discovered(VectorF(100.0f, 100.0f)), 128);   // the surface
     EXPECT_GT(Discovered(VectorF(600.0f, 600.0f)), 128);   // this pass's light
     EXPECT_LT(Discovered(VectorF(900.0f, 900.0f)), 128);   // the earlier pass's light is gone
@@ -275,14 +275,14 @@ TEST_F(WorldDrawGLTest, DiscoveryResetLeavesTheSurfaceAndThatPassesLights)
     EXPECT_EQ(mRenderer->Records().ReadRenderTexturePixel(out, 987654, VectorF(0.5f, 0.5f)), 0xFFFFFFFFu);
 
     // The scene's discovery test reads the same pixels back.
-    EXPECT_TRUE(scene.DayLight().IsDiscovered(VectorF(100.0f, 100.0f)));
-    EXPECT_TRUE(scene.DayLight().IsDiscovered(VectorF(600.0f, 600.0f)));
-    EXPECT_FALSE(scene.DayLight().IsDiscovered(VectorF(900.0f, 900.0f)));
-    EXPECT_TRUE(scene.DayLight().IsDiscovered(VectorF(100.0f, -1.0f))) << "outside the grid";
-    const int32_t map = scene.DayLight().mDiscoveryMapFile;
-    scene.DayLight().mDiscoveryMapFile = 987654;
-    EXPECT_FALSE(scene.DayLight().IsDiscovered(VectorF(100.0f, 100.0f))) << "an unknown texture reads as all 255";
-    scene.DayLight().mDiscoveryMapFile = map;
+    EXPECT_TRUE(scene.mDayLight.IsDiscovered(VectorF(100.0f, 100.0f)));
+    EXPECT_TRUE(scene.mDayLight.IsDiscovered(VectorF(600.0f, 600.0f)));
+    EXPECT_FALSE(scene.mDayLight.IsDiscovered(VectorF(900.0f, 900.0f)));
+    EXPECT_TRUE(scene.mDayLight.IsDiscovered(VectorF(100.0f, -1.0f))) << "outside the grid";
+    const int32_t map = scene.mDayLight.mDiscoveryMapFile;
+    scene.mDayLight.mDiscoveryMapFile = 987654;
+    EXPECT_FALSE(scene.mDayLight.IsDiscovered(VectorF(100.0f, 100.0f))) << "an unknown texture reads as all 255";
+    scene.mDayLight.mDiscoveryMapFile = map;
 }
 
 // The overlay keeps the scene where the map is discovered and darkens the
@@ -302,18 +302,18 @@ TEST_F(WorldDrawGLTest, DiscoveryOverlayDarkensOnlyTheUnexploredWorld)
         {"nothing discovered", true, 0.0f, Black, Black},
         {"discovery off", false, 0.0f, White, White},
     };
-    Scene& scene = *mWorld->mScene;
-    scene.mDrawOptions.mLightingEnabled = false;
+    const FrameScene& scene = mWorld->Frame();
+    scene.mCore.mDrawOptions.mLightingEnabled = false;
     SetMode(Mode::Deferred);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        scene.mDrawOptions.mDiscoveryEnabled = c.enabled;
-        scene.DayLight().mDayLight.mSurfaceAmbientMesh.Reset();
+        scene.mCore.mDrawOptions.mDiscoveryEnabled = c.enabled;
+        scene.mDayLight.mDayLight.mSurfaceAmbientMesh.Reset();
         if (c.surfaceRight > 0.0f)
-            scene.DayLight().mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, c.surfaceRight, 1024.0f),
-                                                        White, false, false);
-        scene.Drawing().mDiscoveryMapReset = true;
+            scene.mDayLight.mDayLight.mSurfaceAmbientMesh.SetQuad(
+                mWorld->mWhite, RectF(0.0f, 0.0f, c.surfaceRight, 1024.0f), White, false, false);
+        scene.mDrawing.mDiscoveryMapReset = true;
         DrawFrame();
         EXPECT_TRUE(ColorNear(ReadPixel(16, 32), c.left));
         EXPECT_TRUE(ColorNear(ReadPixel(48, 32), c.right));
@@ -346,21 +346,21 @@ TEST_F(WorldDrawGLTest, HUDPiecesShowOverTheWorld)
 {
     SetMode(Mode::Instant);
     InstallShippedData(ShippedTextures());
-    Scene& scene = *mWorld->mScene;
-    scene.mDrawOptions.mDiscoveryEnabled = false;
-    scene.mViewport = VectorI(WindowSize, WindowSize);
+    const FrameScene& scene = mWorld->Frame();
+    scene.mCore.mDrawOptions.mDiscoveryEnabled = false;
+    scene.mCore.mViewport = VectorI(WindowSize, WindowSize);
     Texture* white = mWorld->mWhite;
     const ColorRGBA red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
-    SceneMeasureLines& measure = scene.MeasureLines();
+    SceneMeasureLines& measure = scene.mMeasureLines;
     measure.mMeasureLines.Add(MeasureLine{VectorF(0.0f, 20.5f), VectorF(64.0f, 20.5f)});
     measure.BuildMeasureLineMesh();
     measure.BuildMeasureLineTexts(VectorF(64.0f, 64.0f));
-    scene.Services().LogoMesh().SetQuad(white, RectF(0.0f, 0.0f, 16.0f, 16.0f), red, false, false);
-    scene.Services().PauseMesh().SetQuad(white, RectF(48.0f, 0.0f, 64.0f, 16.0f), blue, false, false);
+    scene.mServices.LogoMesh().SetQuad(white, RectF(0.0f, 0.0f, 16.0f, 16.0f), red, false, false);
+    scene.mServices.PauseMesh().SetQuad(white, RectF(48.0f, 0.0f, 64.0f, 16.0f), blue, false, false);
     for (const bool logo : {true, false})
     {
         SCOPED_TRACE(logo);
-        scene.Drawing().mWorldTextMesh.SetQuad(white, RectF(0.0f, 48.0f, 16.0f, 64.0f), green, false, false);
+        scene.mDrawing.mWorldTextMesh.SetQuad(white, RectF(0.0f, 48.0f, 16.0f, 64.0f), green, false, false);
         FrameRequest request;
         request.mScene = &scene;
         request.mDrawSceneTexts = true;
@@ -374,7 +374,7 @@ TEST_F(WorldDrawGLTest, HUDPiecesShowOverTheWorld)
         EXPECT_TRUE(ColorNear(ReadPixel(56, 8), blue));
     }
     // The world-text mesh lives for one frame.
-    EXPECT_EQ(scene.Drawing().mWorldTextMesh.mVertices.count, 0);
+    EXPECT_EQ(scene.mDrawing.mWorldTextMesh.mVertices.count, 0);
 }
 
 }  // namespace

@@ -20,23 +20,28 @@ WorldFixture::~WorldFixture()
         mTextures->ReleaseTexture(mWhite);
 }
 
+void WorldFixture::MakeScene()
+{
+    mScene = std::make_unique<DrawnScene>();
+}
+
 void WorldFixture::Build(TextureMan& textures, const std::vector<int32_t>& types)
 {
     mTextures = &textures;
     mWhite = textures.CreateTexture(VectorI(16, 16), false, true, 0);
     for (int32_t i = 0; i < mWhite->mRGBAPixels.count; ++i)
         std::memset(&mWhite->mRGBAPixels.data[i], 255, 4);
-    mScene = std::make_unique<Scene>();
-    Scene& s = *mScene;
-    s.Cameras().mGameCamera.mZoom = 1.0f;
-    s.Cameras().mEditCamera.mZoom = 1.0f;
+    MakeScene();
+    const FrameScene& s = Frame();
+    s.mCameras.mGameCamera.mZoom = 1.0f;
+    s.mCameras.mEditCamera.mZoom = 1.0f;
     const RectF view(0.0f, 0.0f, WorldViewSize, WorldViewSize);
     const int32_t count = int32_t(types.size());
-    s.mLayers.mLowest = 1 - count;
-    s.mLayers.mHighest = 0;
+    s.mCore.mLayers.mLowest = 1 - count;
+    s.mCore.mLayers.mHighest = 0;
     for (int32_t index = 1 - count; index <= 0; ++index)
     {
-        Layer* layer = s.mLayers.mLayers.AddNew();
+        Layer* layer = s.mCore.mLayers.mLayers.AddNew();
         layer->mIndex = index;
         layer->mLightingType = types[size_t(-index)];
         layer->mViewRect = view;
@@ -47,26 +52,26 @@ void WorldFixture::Build(TextureMan& textures, const std::vector<int32_t>& types
         auto to = std::make_unique<TO>();
         to->mLayer = index;
         to->mMainMesh.SetQuad(mWhite, view, ColorRGBA(255, 255, 255, 255), false, false);
-        s.mLayers.AddTO(to.get());
+        s.mCore.mLayers.AddTO(to.get());
         mTOs.push_back(std::move(to));
     }
 }
 
 Light* WorldFixture::AddLight(const VectorF& position, float radius)
 {
-    Light* light = mScene->mLights.AddLight(true);
+    Light* light = Core().mLights.AddLight(true);
     light->mPosition = position;
     light->mRadius = radius;
     light->mTexture = mTextures->AddRef(mWhite, nullptr);
-    light->mScene = mScene.get();
-    mScene->mLayers.AddLight(light);
+    light->mScene = Core().mScene;
+    Core().mLayers.AddLight(light);
     return light;
 }
 
 MO* WorldFixture::AddMO()
 {
     mMO = std::make_unique<MO>();
-    mMO->mScene = mScene.get();
+    mMO->mScene = Core().mScene;
     return mMO.get();
 }
 
@@ -78,7 +83,7 @@ PS* WorldFixture::AddPS(const VectorF& position, int32_t layer)
     ps->AddParticle(position, 2.0f, ColorRGBA(255, 255, 255, 255));
     ps->ComputeBounds();
     PS* raw = ps.get();
-    mScene->mLayers.AddPS(raw);
+    Core().mLayers.AddPS(raw);
     mPSs.push_back(std::move(ps));
     return raw;
 }

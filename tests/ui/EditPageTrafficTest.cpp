@@ -37,6 +37,7 @@
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneServices.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/Texture.h"
@@ -49,8 +50,7 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/scene/Scene.h"
-#include "persistence/BlueprintUndo.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -238,17 +238,17 @@ TEST_F(EditPageTrafficTest, TheBlueprintPageOpensTheCurrentTabsBlockOnce)
                                  "var restore = restore_block;"
                                  "restore_block = function(id, open) { opened.push(id); restore(id, open); };</script>");
     ASSERT_TRUE(page && page->mView);
-    mGame.mCurrentScene->EditedBlueprint().mBlueprintEdit.mEditWhat = 4;
+    CurrentOwner<BlueprintUndo>().mBlueprintEdit.mEditWhat = 4;
     Poll();
     Poll();
     EXPECT_EQ(Read(*page, "opened.join()"), "blueprint_def_poses");
     EXPECT_EQ(Read(*page, "document.getElementById('blueprint_def_poses').style.display"), "");
 
-    mGame.mCurrentScene->EditedBlueprint().mBlueprintEdit.mEditWhat = 1;
+    CurrentOwner<BlueprintUndo>().mBlueprintEdit.mEditWhat = 1;
     Poll();
     EXPECT_EQ(Read(*page, "opened.join()"), "blueprint_def_poses,blueprint_def_joints");
     // The text layers' delivery never reaches the mode pages.
-    mGame.mCurrentScene->EditedBlueprint().mBlueprintEdit.mEditWhat = 0;
+    CurrentOwner<BlueprintUndo>().mBlueprintEdit.mEditWhat = 0;
     mFrame.PollEditWindows(true, true);
     EXPECT_EQ(Read(*page, "opened.length"), "2");
 }
@@ -304,7 +304,7 @@ TEST_F(EditPageTrafficTest, TheNoticeShowsUnseenErrorsAndTheLoggersNewestError)
     std::unique_ptr<SLVLogger> logger;
     if (!gSLVLogger)
         logger = std::make_unique<SLVLogger>();
-    Mesh& mesh = mGame.mCurrentScene->Services().HUDMesh(SceneServices::LuaErrorSlot);
+    Mesh& mesh = CurrentOwner<SceneServices>().HUDMesh(SceneServices::LuaErrorSlot);
     const ColorRGBA red(255, 0, 0, 255);
     const std::string line = "LUA ERROR(S) DETECTED (Ctrl + F8 to show report)";
     auto glyphs = [](const std::string& text) {
@@ -406,7 +406,7 @@ TEST_F(ControlUpdatesTest, CallTextsQuoteIdsAsTheyAreAndEncodeTextValues)
 // Lua picks the overload by the value's type.
 TEST_F(ControlUpdatesTest, LuaReachesEachFormByTheValuesType)
 {
-    LuaMan& lua = *mGame.mCurrentScene->mLuaMan;
+    LuaMan& lua = *test::CoreOf(*mGame.mCurrentScene).mLuaMan;
     lua.Open();
     struct Case
     {
@@ -570,26 +570,26 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
         presets = std::make_unique<LuaPresetMan>();
     Lua().Close();
     Lua().Open();
-    Scene& scene = *mGame.mCurrentScene;
+    SceneCore& scene = Current();
     const std::u16string folder = u"Blueprints\\Downloaded\\tmp_traffic_" + IntToWString(getpid());
     std::vector<std::string> made;
     for (const char16_t* root : {u"", u"Scripts\\", u"Textures\\", u"Audio\\"})
         made.push_back(win::NativePath(ResolvePath(u"DATA:" + std::u16string(root) + folder)));
     Assembly* saved = scene.mAssemblies.Add();
-    saved->mScene = &scene;
+    saved->mScene = scene.mScene;
     saved->mBlueprint.mName = "reacher";
     saved->mBlueprint.mScript = "function Blueprint.Build(a) built = true slv:BlueprintEditExternalScript() end";
     File picture;
     picture.SaveBytes("pic", 3);
-    ASSERT_TRUE(scene.BlueprintIO().SaveBlueprintFile(folder, saved, picture, false, "Solvane Blueprint", false, false,
-                                                      RectF()));
-    scene.Content().DeleteAssembly(saved);
+    ASSERT_TRUE(CurrentOwner<BlueprintFileIO>().SaveBlueprintFile(folder, saved, picture, false, "Solvane Blueprint",
+                                                                  false, false, RectF()));
+    CurrentOwner<SceneContent>().DeleteAssembly(saved);
 
     Assembly* loaded = scene.mAssemblies.Add();
-    loaded->mScene = &scene;
-    ASSERT_TRUE(scene.BlueprintIO().LoadBlueprintFile(folder, u"reacher.png", false, loaded, {5.0f, 5.0f}, 0.0f, false,
-                                                      false, 0, false, false, u"", false, nullptr, 0.0f, 1.0f, false,
-                                                      false));
+    loaded->mScene = scene.mScene;
+    ASSERT_TRUE(CurrentOwner<BlueprintFileIO>().LoadBlueprintFile(folder, u"reacher.png", false, loaded, {5.0f, 5.0f},
+                                                                  0.0f, false, false, 0, false, false, u"", false,
+                                                                  nullptr, 0.0f, 1.0f, false, false));
     EXPECT_TRUE(loaded->mScriptObject.mDownloaded);
     gSLVOptions->mLastActionString.clear();
     loaded->RunBuildScript(1);
@@ -603,7 +603,7 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
 
     // The player's page shares the state the downloaded code was loaded
     // into, which may have replaced its globals: refused until the next open.
-    scene.Content().DeleteAssembly(loaded);
+    CurrentOwner<SceneContent>().DeleteAssembly(loaded);
     EditWindow* page = Answering(0, "page", "'slv:BlueprintEditExternalScript()'");
     ASSERT_TRUE(page && page->mView);
     Poll();

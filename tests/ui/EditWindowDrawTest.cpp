@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assembly/Assembly.h"
+#include "common/DrawnScene.h"
 #include "common/HiddenGLWindow.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedBrowser.h"
@@ -34,7 +35,7 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -225,12 +226,12 @@ protected:
         ASSERT_TRUE(mRenderer->Context().Create(mGLWindow.Window(), VectorI(Width, Height)));
         mRenderer->Frames().SetInstantMode(true);
         mRenderer->SetViewport(VectorI(Width, Height));
-        mScene = std::make_unique<Scene>();
+        mScene = std::make_unique<test::DrawnScene>();
     }
     void TearDown() override
     {
         if (mScene)
-            mScene->mEditAssembly = nullptr;
+            mScene->Core().mEditAssembly = nullptr;
         mAssembly.reset();
         mScene.reset();
         mWindows.reset();
@@ -250,7 +251,7 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         mRenderer->SetScreenView();
-        mDraw->EditWindows().DrawEditWindows(mScene.get(), mWindows.get(), false);
+        mDraw->EditWindows().DrawEditWindows(&mScene->Frame(), mWindows.get(), false);
         std::vector<ColorRGBA> pixels(size_t(Width) * Height);
         glFinish();
         glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -296,7 +297,7 @@ protected:
     std::unique_ptr<UserConfig> mUser;
     std::unique_ptr<Renderer> mRenderer;
     std::unique_ptr<WorldDraw> mDraw;
-    std::unique_ptr<Scene> mScene;
+    std::unique_ptr<test::DrawnScene> mScene;
     std::unique_ptr<Assembly> mAssembly;
     std::unique_ptr<EditWindowMan> mWindows;
 };
@@ -356,18 +357,18 @@ TEST_F(EditWindowDrawTest, TheBlueprintEditorShowsItsGreyAndItsSaveQuestion)
     DrawWindows();
     mAssembly = std::make_unique<Assembly>();
     mAssembly->mBlueprint.mName = "Cart";
-    mScene->mEditAssembly = mAssembly.get();
-    mScene->mDrawOptions.mBlueprintBuilderGrid = false;
+    mScene->Core().mEditAssembly = mAssembly.get();
+    mScene->Core().mDrawOptions.mBlueprintBuilderGrid = false;
     mUser->SetInt("BP Edit Window BG", 127);
     // The editor places its bar at the window's top left.
-    BlueprintEditor(EditedSceneOf(*mScene)).UpdateButtons(w, VectorI(), 0.016f);
+    BlueprintEditor(EditedSceneOf(*mScene->Core().mScene)).UpdateButtons(w, VectorI(), 0.016f);
     std::vector<ColorRGBA> frame = DrawWindows();
     for (const VectorI& p : {VectorI(234, 84), VectorI(160, 170)})
         EXPECT_EQ(At(frame, p.mX, p.mY), ColorRGBA(127, 127, 127, 255)) << p.mX << ", " << p.mY;
     EXPECT_EQ(At(frame, 30, 130), ColorRGBA(0, 0, 0, 255));
 
-    mScene->BlueprintLoads().mPendingBlueprintLoad = true;
-    mScene->BlueprintLoads().mPendingBlueprintName = "Blueprints\\Wagon.png";
+    mScene->Frame().mBlueprintLoads.mPendingBlueprintLoad = true;
+    mScene->Frame().mBlueprintLoads.mPendingBlueprintName = "Blueprints\\Wagon.png";
     frame = DrawWindows();
     EXPECT_EQ(At(frame, 234, 84), ColorRGBA(0, 0, 0, 255)) << "black behind the question";
     // Five lines 16 units apart from the window's middle + 70 up, centred.

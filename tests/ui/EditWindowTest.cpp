@@ -7,23 +7,24 @@
 #include <string>
 
 #include "common/HiddenGLWindow.h"
-#include "editor/EditorFrame.h"
-#include "game/FrameClock.h"
-#include "game/SLVGame.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedBrowser.h"
+#include "common/SharedOwners.h"
 #include "common/ShippedData.h"
-#include "ui/CoherentUIView.h"
+#include "editor/EditorFrame.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
+#include "game/FrameClock.h"
+#include "game/SLVGame.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "render/gl/GLTexture.h"
+#include "script/LuaMan.h"
 #include "ui/CoherentUI.h"
+#include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "foundation/Strings.h"
-#include "foundation/settings/UserConfig.h"
-#include "script/LuaMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -580,7 +581,7 @@ TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
                           "</script></body></html>");
     SLVGame game;
     EditorFrame frame(game);
-    LuaMan& lua = *game.mCurrentScene->mLuaMan;
+    LuaMan& lua = *test::CoreOf(*game.mCurrentScene).mLuaMan;
     lua.Open();
     EditWindowMan& windows = game.mEditWindows;
     const std::string remote = "data:text/html," + PercentEncode(page("'remote = 1'"));
@@ -650,7 +651,8 @@ TEST_F(EditWindowPageTest, TheAgreementAnswerReachesTheUserConfiguration)
     gUserConfig = &config;
     SLVGame game;
     EditorFrame frame(game);
-    game.mCurrentScene->mLuaMan->Open();
+    SceneCore& core = test::CoreOf(*game.mCurrentScene);
+    core.mLuaMan->Open();
     EditWindowMan& windows = game.mEditWindows;
     EditWindow* w = windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, EditWindow::KindAgreement,
                                       "agreement", test::FileUrl(mFolder.NativePath() + "/agreement.html"), "", false);
@@ -672,9 +674,9 @@ TEST_F(EditWindowPageTest, TheAgreementAnswerReachesTheUserConfiguration)
     EXPECT_FALSE(config.mEulaAccepted);
     EXPECT_FALSE(windows.mAgreementShown);
     EXPECT_FALSE(w->mVisible);
-    game.mCurrentScene->mLuaMan->RunString("return tostring(asked_for_lua)", true);
+    core.mLuaMan->RunString("return tostring(asked_for_lua)", true);
     std::string value;
-    game.mCurrentScene->mLuaMan->GetError(value);
+    core.mLuaMan->GetError(value);
     EXPECT_EQ(value, "nil");
 
     // Accepted: the page is told once, the agreement goes and the editor opens with the help.
@@ -682,18 +684,18 @@ TEST_F(EditWindowPageTest, TheAgreementAnswerReachesTheUserConfiguration)
     windows.ToggleAgreementWindow(VectorI(1000, 800));
     ASSERT_TRUE(w->mVisible);
     w->ExecuteScript("answer = 'accepted'; function slv_decline_eula() { answer = 'told'; }");
-    game.mCurrentScene->mEditMode = false;
+    core.mEditMode = false;
     frame.PollEditWindows(false, false);
     EXPECT_TRUE(config.mEulaAccepted);
     EXPECT_FALSE(w->mVisible);
-    EXPECT_TRUE(game.mCurrentScene->mEditMode);
+    EXPECT_TRUE(core.mEditMode);
     EXPECT_FALSE(windows.mWindowsHidden);
     EXPECT_TRUE(windows.mHelpShown);
     ASSERT_TRUE(w->ExecuteScriptGetResult("return answer", value));
     EXPECT_EQ(value, "told");
     gUserConfig = previous;
     Close(*w);
-    game.mCurrentScene->mLuaMan->Close();
+    core.mLuaMan->Close();
 }
 
 // The shipped text layer runs the scene's statements and calls back.

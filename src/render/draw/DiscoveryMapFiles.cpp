@@ -8,12 +8,12 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "render/DiscoveryMapCoding.h"
+#include "render/FrameRequest.h"
 #include "render/Renderer.h"
 #include "render/draw/WorldDraw.h"
 #include "render/gl/GLTextureBytes.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -23,9 +23,9 @@ const VectorI MapSize(DiscoveryMapSide, DiscoveryMapSide);
 
 // The file's drive-relative path; empty when the scene's name or folder would
 // put it outside the discoveries folder.
-std::u16string MapFilePath(Scene& scene)
+std::u16string MapFilePath(const FrameScene& scene)
 {
-    const std::u16string path = DiscoveryMapPath(scene.DayLight().GetDiscoveryBaseName());
+    const std::u16string path = DiscoveryMapPath(scene.mDayLight.GetDiscoveryBaseName());
     if (!IsInsideRelativeName(path))
     {
         SLVLogger::Error("Discovery map: refused the path " + WStringToString(path));
@@ -36,11 +36,11 @@ std::u16string MapFilePath(Scene& scene)
 
 }  // namespace
 
-bool WorldDraw::SaveDiscoveryMap(Scene* scene)
+bool WorldDraw::SaveDiscoveryMap(const FrameScene* scene)
 {
     if (!scene)
         return false;
-    RenderTexture* map = mRenderer.Records().FindRenderTexture(scene->DayLight().mDiscoveryMapFile);
+    RenderTexture* map = mRenderer.Records().FindRenderTexture(scene->mDayLight.mDiscoveryMapFile);
     if (!map)
         return false;
     const std::u16string path = MapFilePath(*scene);
@@ -57,11 +57,11 @@ bool WorldDraw::SaveDiscoveryMap(Scene* scene)
     return file.Save(u"DATA:" + path);
 }
 
-bool WorldDraw::LoadDiscoveryMap(Scene* scene)
+bool WorldDraw::LoadDiscoveryMap(const FrameScene* scene)
 {
     if (!scene)
         return false;
-    RenderTexture* map = mRenderer.Records().FindRenderTexture(scene->DayLight().mDiscoveryMapFile);
+    RenderTexture* map = mRenderer.Records().FindRenderTexture(scene->mDayLight.mDiscoveryMapFile);
     if (!map)
         return false;
     const std::u16string path = MapFilePath(*scene);
@@ -72,7 +72,7 @@ bool WorldDraw::LoadDiscoveryMap(Scene* scene)
     if (!ReadDiscoveryMap(file, texels) || !UploadRenderTextureRed(mRenderer, *map, MapSize, texels.data()))
         return false;
     // The next discovery pass paints over the loaded map instead of restarting it.
-    scene->Drawing().mDiscoveryMapReset = false;
+    scene->mDrawing.mDiscoveryMapReset = false;
     return true;
 }
 

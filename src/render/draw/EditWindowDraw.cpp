@@ -15,8 +15,10 @@
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "render/FrameRequest.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -25,9 +27,8 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
-#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -180,7 +181,7 @@ void EditWindowDraw::ScissorTo(const RectF& rect)
                                       int32_t(r.mP2.mY - r.mP1.mY));
 }
 
-void EditWindowDraw::DrawEditWindows(Scene* scene, EditWindowMan* windows, bool onlyPlainWindows)
+void EditWindowDraw::DrawEditWindows(const FrameScene* scene, EditWindowMan* windows, bool onlyPlainWindows)
 {
     if (!windows || windows->mWindowsHidden)
         return;
@@ -211,11 +212,11 @@ void EditWindowDraw::DrawEditWindows(Scene* scene, EditWindowMan* windows, bool 
     }
 }
 
-void EditWindowDraw::DrawTextLayerWindow(Scene* scene, EditWindowMan* windows)
+void EditWindowDraw::DrawTextLayerWindow(const FrameScene* scene, EditWindowMan* windows)
 {
     if (!windows)
         return;
-    const bool menu = scene && scene->mIsMenuScene;
+    const bool menu = scene && scene->mCore.mIsMenuScene;
     EditWindow* window = menu ? windows->GetMenuTextLayerWindow() : windows->GetGameTextLayerWindow();
     if (!window)
         return;
@@ -225,7 +226,7 @@ void EditWindowDraw::DrawTextLayerWindow(Scene* scene, EditWindowMan* windows)
     DrawEditWindow(*window, scene, true);
 }
 
-void EditWindowDraw::DrawEditWindow(EditWindow& window, Scene* scene, bool focused)
+void EditWindowDraw::DrawEditWindow(EditWindow& window, const FrameScene* scene, bool focused)
 {
     const EditWindowFade fade = GetEditWindowFade(window);
     if (!fade.mDrawn)
@@ -318,14 +319,15 @@ void EditWindowDraw::DrawNavigationBar(EditWindow& window)
     mRenderer.ScissorOff();
 }
 
-void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, Scene* scene, uint8_t alpha)
+void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, const FrameScene* scene, uint8_t alpha)
 {
-    Assembly* assembly = scene ? scene->mEditAssembly : nullptr;
+    Assembly* assembly = scene ? scene->mCore.mEditAssembly : nullptr;
     if (!assembly)
         return;
-    Scene& s = *scene;
-    const BlueprintEditState& state = s.EditedBlueprint().mBlueprintEdit;
-    const bool saveQuestion = s.BlueprintLoads().mPendingBlueprintLoad;
+    const FrameScene& s = *scene;
+    mPS.SetPassScene(s);
+    const BlueprintEditState& state = s.mEditedBlueprint.mBlueprintEdit;
+    const bool saveQuestion = s.mBlueprintLoads.mPendingBlueprintLoad;
     const RectF rect = OrderedRect(window.GetRect());
 
     mRenderer.SetViewRect(ScreenRect());
@@ -358,20 +360,20 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, Scene* scene, u
     if (window.mTilt)
         mRenderer.mCurrentCom->SetView(view, 0.0f, window.mTiltAngles[0], window.mTiltAngles[1]);
 
-    if (s.mDrawOptions.mBlueprintBuilderGrid)
+    if (s.mCore.mDrawOptions.mBlueprintBuilderGrid)
         mRenderer.DrawMeshVBO(&window.mGridMesh);
 
     const int32_t mode = state.mEditWhat;
     const int32_t tool = gSLVOptions ? gSLVOptions->mBPJointTool : 0;
     BlueprintDrawFlags flags;
-    flags.mParticles = s.mDrawOptions.mBlueprintBuilderParticles;
-    flags.mObjectBorders = s.mDrawOptions.mBlueprintBuilderObjects;
-    flags.mObjectTriangles = s.mDrawOptions.mBlueprintBuilderTriangles;
+    flags.mParticles = s.mCore.mDrawOptions.mBlueprintBuilderParticles;
+    flags.mObjectBorders = s.mCore.mDrawOptions.mBlueprintBuilderObjects;
+    flags.mObjectTriangles = s.mCore.mDrawOptions.mBlueprintBuilderTriangles;
     flags.mSelectionOutlines = mode == BlueprintEditState::Objects;
     flags.mSelectedObject = mode == BlueprintEditState::Objects || mode == BlueprintEditState::Poses
                                 ? assembly->mBlueprint.GetSelectedMOIndex()
                                 : -1;
-    flags.mJoints = s.mDrawOptions.mBlueprintBuilderJoints || mode == BlueprintEditState::Joints;
+    flags.mJoints = s.mCore.mDrawOptions.mBlueprintBuilderJoints || mode == BlueprintEditState::Joints;
     flags.mParticleMarks = mode == BlueprintEditState::Particles;
     flags.mLightMarks = mode == BlueprintEditState::Lights;
     if (mode == BlueprintEditState::Joints)
@@ -401,8 +403,8 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, Scene* scene, u
     DrawBlueprint(assembly, flags);
 
     SetWindowView(window);
-    SceneDebugPanels::Of(s).DrawBlueprintEditInfo(windowSize);
-    DrawPlain(mRenderer, s.Services().HUDMesh(SceneServices::BlueprintInfoSlot));
+    SceneDebugPanels::Of(*s.mCore.mScene).DrawBlueprintEditInfo(windowSize);
+    DrawPlain(mRenderer, s.mServices.HUDMesh(SceneServices::BlueprintInfoSlot));
     window.mButtons.BuildAllMeshes();
     mHUD.DrawScreenButtons(&window.mButtons);
     if (mode == BlueprintEditState::Poses)
@@ -410,7 +412,7 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, Scene* scene, u
     mRenderer.ScissorOff();
 }
 
-void EditWindowDraw::DrawSaveQuestion(EditWindow& window, Scene& scene)
+void EditWindowDraw::DrawSaveQuestion(EditWindow& window, const FrameScene& scene)
 {
     SetWindowView(window);
     const VectorF size(float(window.mWidth), float(window.mHeight));
@@ -424,11 +426,11 @@ void EditWindowDraw::DrawSaveQuestion(EditWindow& window, Scene& scene)
 
     const VectorF c(std::trunc(size.mX * 0.5f), std::trunc(size.mY * 0.5f + 70.0f));
     const ColorRGBA orange(255, 128, 0, 255);
-    const std::string name = scene.mEditAssembly ? scene.mEditAssembly->mBlueprint.mName : std::string();
+    const std::string name = scene.mCore.mEditAssembly ? scene.mCore.mEditAssembly->mBlueprint.mName : std::string();
     const std::pair<std::string, ColorRGBA> lines[5] = {{"Save blueprint", orange},
                                                         {name, OpaqueWhite},
                                                         {"before loading", orange},
-                                                        {scene.BlueprintLoads().mPendingBlueprintName, OpaqueWhite},
+                                                        {scene.mBlueprintLoads.mPendingBlueprintName, OpaqueWhite},
                                                         {"?", orange}};
     window.mTextMesh.UseDefaultFont();
     for (int32_t k = 0; k < 5; ++k)
@@ -477,14 +479,15 @@ void EditWindowDraw::DrawPoseTimeline(EditWindow& window, Assembly& assembly)
     DrawPlain(mRenderer, window.mTextMesh);
 }
 
-void EditWindowDraw::DrawPosedBlueprintAtPointer(Scene& scene)
+void EditWindowDraw::DrawPosedBlueprintAtPointer(const FrameScene& scene)
 {
-    Assembly* assembly = scene.mEditAssembly;
-    const Layer* layer = scene.mLayers.GetLayer(0);
-    if (!scene.mEditMode || scene.EditedBlueprint().mBlueprintEdit.mEditWhat != BlueprintEditState::Poses || !assembly ||
-        !assembly->mBlueprint.GetPlayingAnim() || !layer)
+    Assembly* assembly = scene.mCore.mEditAssembly;
+    const Layer* layer = scene.mCore.mLayers.GetLayer(0);
+    if (!scene.mCore.mEditMode || scene.mEditedBlueprint.mBlueprintEdit.mEditWhat != BlueprintEditState::Poses ||
+        !assembly || !assembly->mBlueprint.GetPlayingAnim() || !layer)
         return;
-    const VectorF shift = scene.EditorState().mEditInput.mPointerWorld + VectorF(0.0f, 2.0f);
+    mPS.SetPassScene(scene);
+    const VectorF shift = scene.mEditorState.mEditInput.mPointerWorld + VectorF(0.0f, 2.0f);
     mRenderer.SetViewRect(RectF(layer->mViewRect.mP1 - shift, layer->mViewRect.mP2 - shift));
     BlueprintDrawFlags flags;
     flags.mParticles = true;

@@ -17,7 +17,7 @@ class EditWindowMan;
 class HUDDraw;
 class PSDraw;
 class Renderer;
-class Scene;
+struct FrameScene;
 
 // How far a window's show or hide fade has gone: the alpha it is drawn at
 // and the zoom of its view (1 without one).
@@ -59,18 +59,18 @@ class EditWindowDraw
 public:
     EditWindowDraw(Renderer& renderer, HUDDraw& hud, PSDraw& ps) : mRenderer(renderer), mHUD(hud), mPS(ps) {}
 
-    void DrawEditWindows(Scene* scene, EditWindowMan* windows, bool onlyPlainWindows);
-    void DrawTextLayerWindow(Scene* scene, EditWindowMan* windows);
-    void DrawEditWindow(EditWindow& window, Scene* scene, bool focused);
+    void DrawEditWindows(const FrameScene* scene, EditWindowMan* windows, bool onlyPlainWindows);
+    void DrawTextLayerWindow(const FrameScene* scene, EditWindowMan* windows);
+    void DrawEditWindow(EditWindow& window, const FrameScene* scene, bool focused);
     void DrawNavigationBar(EditWindow& window);
     // Kind 12: the video frame nearest its clock, fitted into the window.
     void DrawVideo(EditWindow& window);
-    void DrawBlueprintEditWindow(EditWindow& window, Scene* scene, uint8_t alpha);
+    void DrawBlueprintEditWindow(EditWindow& window, const FrameScene* scene, uint8_t alpha);
     void DrawBlueprint(Assembly* assembly, const BlueprintDrawFlags& flags);
     // While the poses are edited and the edited blueprint plays its pose
     // preview: the edited assembly in the world, its origin 2 units above the
     // pointer. Leaves layer 0's view set.
-    void DrawPosedBlueprintAtPointer(Scene& scene);
+    void DrawPosedBlueprintAtPointer(const FrameScene& scene);
 
 private:
     RectF ScreenRect() const;
@@ -78,7 +78,7 @@ private:
     void SetWindowView(const EditWindow& window);
     void ScissorTo(const RectF& rect);
     void DrawPoseTimeline(EditWindow& window, Assembly& assembly);
-    void DrawSaveQuestion(EditWindow& window, Scene& scene);
+    void DrawSaveQuestion(EditWindow& window, const FrameScene& scene);
 
     Renderer& mRenderer;
     HUDDraw& mHUD;

@@ -7,18 +7,19 @@
 
 #include "assembly/Assembly.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneServices.h"
 #include "physics/MO.h"
-#include "render/draw/OverlayDraw.h"
-#include "gameplay/Controller.h"
-#include "gameplay/ControllerList.h"
+#include "render/FrameRequest.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
+#include "render/draw/OverlayDraw.h"
 #include "world/SceneCameras.h"
-#include "world/ScreenButton.h"
+#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
+#include "world/ScreenButton.h"
 
 namespace SLV {
 
@@ -80,14 +81,14 @@ void HUDDraw::DrawScreenButtons(ScreenButtonList* list)
     }
 }
 
-void HUDDraw::DrawControllerHUDs(Scene* scene, bool noBars)
+void HUDDraw::DrawControllerHUDs(const FrameScene* scene, bool noBars)
 {
     if (!scene)
         return;
     mRenderer.SetScreenView();
     RectF view = mRenderer.mViewRect;
-    Camera& camera = scene->Cameras().GetFinalCamera();
-    const ControllerList& list = *scene->mControllers;
+    Camera& camera = scene->mCameras.GetFinalCamera();
+    const ControllerList& list = *scene->mCore.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         Controller& c = *list.At(i);
@@ -126,11 +127,11 @@ void HUDDraw::DrawControllerHUDs(Scene* scene, bool noBars)
     }
 }
 
-void HUDDraw::DrawFadeQuad(Scene* scene, const ColorRGBA& color)
+void HUDDraw::DrawFadeQuad(const FrameScene* scene, const ColorRGBA& color)
 {
     if (!scene || color.mAlpha == 0)
         return;
-    Mesh& mesh = scene->Drawing().mFullScrFadeMesh;
+    Mesh& mesh = scene->mDrawing.mFullScrFadeMesh;
     if (!mesh.mTexture)
         mesh.SetTextureByName("Editor\\white.png");
     if (!mesh.mTexture)
@@ -142,94 +143,94 @@ void HUDDraw::DrawFadeQuad(Scene* scene, const ColorRGBA& color)
     mRenderer.DrawMesh(&mesh);
 }
 
-void HUDDraw::DrawBlueprintMenus(Scene*)
+void HUDDraw::DrawBlueprintMenus(const FrameScene*)
 {
     // The in-game blueprint menus draw here once the players carry them.
 }
 
-void HUDDraw::DrawEditorOverlays(Scene* scene)
+void HUDDraw::DrawEditorOverlays(const FrameScene* scene)
 {
     if (scene)
         OverlayDraw(mRenderer, *this).Draw(*scene);
 }
 
-void HUDDraw::DrawGravityIndicator(Scene* scene)
+void HUDDraw::DrawGravityIndicator(const FrameScene* scene)
 {
     // Outside edit mode the view stays as it was.
-    if (!scene || !scene->mEditMode)
+    if (!scene || !scene->mCore.mEditMode)
         return;
-    if (const Layer* layer = scene->mLayers.GetLayer(0))
+    if (const Layer* layer = scene->mCore.mLayers.GetLayer(0))
         mRenderer.SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
-    if (!scene->mDrawOptions.mDebugSwitchG)
+    if (!scene->mCore.mDrawOptions.mDebugSwitchG)
         return;
-    Mesh& grid = scene->Services().HUDMesh(SceneServices::GravityGridSlot);
-    scene->DrawLists().BuildGravityGridMesh(grid, scene->Cameras().GetFinalCamera());
+    Mesh& grid = scene->mServices.HUDMesh(SceneServices::GravityGridSlot);
+    scene->mDrawLists.BuildGravityGridMesh(grid, scene->mCameras.GetFinalCamera());
     mRenderer.DrawMeshVBO(&grid);
 }
 
-void HUDDraw::DrawSceneTexts(Scene* scene)
+void HUDDraw::DrawSceneTexts(const FrameScene* scene)
 {
     if (!scene)
         return;
     mRenderer.SetScreenView();
     if (gUserConfig && gUserConfig->mDebugKeysEnabled)
     {
-        SceneServices& services = scene->Services();
+        SceneServices& services = scene->mServices;
         for (SceneServices::HUDMeshSlot slot :
              {SceneServices::PhysicsDebugSlot, SceneServices::PhysicsPanelSlot, SceneServices::LuaErrorSlot})
             mRenderer.DrawMesh(&services.HUDMesh(slot));
-        if (scene->mDrawOptions.mDebugSwitchK)
+        if (scene->mCore.mDrawOptions.mDebugSwitchK)
             AddActiveObjectMarks(*scene);
     }
-    mRenderer.DrawMesh(&scene->Drawing().mWorldTextMesh);
+    mRenderer.DrawMesh(&scene->mDrawing.mWorldTextMesh);
 }
 
-void HUDDraw::AddActiveObjectMarks(Scene& scene)
+void HUDDraw::AddActiveObjectMarks(const FrameScene& scene)
 {
-    const VectorF size = scene.Cameras().mEditCamera.mViewportSize;
-    const MOList& mos = scene.mMOs;
+    const VectorF size = scene.mCameras.mEditCamera.mViewportSize;
+    const MOList& mos = scene.mCore.mMOs;
     for (int32_t i = mos.count - 1; i >= 0; --i)
     {
         const MO* mo = mos.data[i];
         if (!mo || !mo->mActive)
             continue;
-        const VectorF f = scene.mLayers.InvertLayerTransform(mo->mPosition, 0);
+        const VectorF f = scene.mCore.mLayers.InvertLayerTransform(mo->mPosition, 0);
         VectorF pen(std::trunc(f.mX * size.mX), std::trunc(f.mY * size.mY));
         const Assembly* assembly = mo->mAssemblyLinked;
         if (assembly && assembly->mBlueprint.mUpdateWhenOutOfSight)
-            scene.Drawing().mWorldTextMesh.AddText("A", pen, 18.0f, ColorRGBA(255, 0, 0, 255));
+            scene.mDrawing.mWorldTextMesh.AddText("A", pen, 18.0f, ColorRGBA(255, 0, 0, 255));
         else
-            scene.Drawing().mWorldTextMesh.AddOutlinedText("A", pen, 18.0f, ColorRGBA(255, 255, 255, 255),
-                                                 ColorRGBA(255, 0, 0, 0));
+            scene.mDrawing.mWorldTextMesh.AddOutlinedText("A", pen, 18.0f, ColorRGBA(255, 255, 255, 255),
+                                                          ColorRGBA(255, 0, 0, 0));
     }
 }
 
-void HUDDraw::DrawCompass(Scene* scene)
+void HUDDraw::DrawCompass(const FrameScene* scene)
 {
     if (!scene)
         return;
     mRenderer.SetScreenView();
-    SceneServices& services = scene->Services();
+    SceneServices& services = scene->mServices;
     services.DrawCompass();
     // The ring behind, the turning face, the hand in front.
     for (int32_t k : {1, 0, 2})
         DrawTextured(mRenderer, services.mHUDMeshes[k]);
 }
 
-void HUDDraw::DrawLogo(Scene* scene)
+void HUDDraw::DrawLogo(const FrameScene* scene)
 {
     if (!scene)
         return;
     mRenderer.SetScreenView();
-    DrawTextured(mRenderer, scene->Services().LogoMesh());
+    DrawTextured(mRenderer, scene->mServices.LogoMesh());
 }
 
-void HUDDraw::DrawPauseTexts(Scene* scene)
+void HUDDraw::DrawPauseTexts(const FrameScene* scene)
 {
     if (!scene)
         return;
     mRenderer.SetScreenView();
-    DrawTextured(mRenderer, scene->Services().PauseMesh());
+    DrawTextured(mRenderer, scene->mServices.PauseMesh());
 }
 
 }  // namespace SLV

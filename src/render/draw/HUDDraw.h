@@ -10,7 +10,7 @@ namespace SLV {
 class ColorRGBA;
 struct FrameGame;
 class Renderer;
-class Scene;
+struct FrameScene;
 class ScreenButtonList;
 
 class HUDDraw
@@ -20,22 +20,22 @@ public:
 
     void DrawScreenButtons(ScreenButtonList* list);
     // Crosshairs of the players that aim with a stick or buttons; their bars unless noBars.
-    void DrawControllerHUDs(Scene* scene, bool noBars);
-    void DrawBlueprintMenus(Scene* scene);
+    void DrawControllerHUDs(const FrameScene* scene, bool noBars);
+    void DrawBlueprintMenus(const FrameScene* scene);
     // Over the whole screen; nothing when the colour is fully transparent.
-    void DrawFadeQuad(Scene* scene, const ColorRGBA& color);
+    void DrawFadeQuad(const FrameScene* scene, const ColorRGBA& color);
 
     // Drawn by their own passes once the HUD and the editor draw.
-    void DrawEditorOverlays(Scene* scene);
-    void DrawGravityIndicator(Scene* scene);
-    void DrawSceneTexts(Scene* scene);
-    void DrawCompass(Scene* scene);
-    void DrawLogo(Scene* scene);
-    void DrawPauseTexts(Scene* scene);
+    void DrawEditorOverlays(const FrameScene* scene);
+    void DrawGravityIndicator(const FrameScene* scene);
+    void DrawSceneTexts(const FrameScene* scene);
+    void DrawCompass(const FrameScene* scene);
+    void DrawLogo(const FrameScene* scene);
+    void DrawPauseTexts(const FrameScene* scene);
 
 private:
     // The "A" over every active movable object, red when its blueprint updates out of sight.
-    void AddActiveObjectMarks(Scene& scene);
+    void AddActiveObjectMarks(const FrameScene& scene);
 
     Renderer& mRenderer;
 };

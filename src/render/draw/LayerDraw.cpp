@@ -12,15 +12,16 @@
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
+#include "render/FrameRequest.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/draw/PSDraw.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -65,12 +66,12 @@ uint8_t FadeTowardsWhite(uint8_t c, float k)
 }
 
 // Day layers fade to white while the camera zooms out.
-ColorRGBA DayLayerColor(Scene& scene, float angleFraction)
+ColorRGBA DayLayerColor(const FrameScene& scene, float angleFraction)
 {
-    ColorRGBA color = scene.DayLight().mDayLight.GetLayerTintColorAlpha(angleFraction);
-    const float zoom = scene.Cameras().GetFinalCamera().mZoom;
-    const float start = scene.Services().mZoomFadeInnerLimit;
-    const float end = scene.Services().mZoomFadeOuterLimit;
+    ColorRGBA color = scene.mDayLight.mDayLight.GetLayerTintColorAlpha(angleFraction);
+    const float zoom = scene.mCameras.GetFinalCamera().mZoom;
+    const float start = scene.mServices.mZoomFadeInnerLimit;
+    const float end = scene.mServices.mZoomFadeOuterLimit;
     float k = 0.0f;
     if (zoom > start && end > start)
         k = std::clamp((zoom - start) / (end - start), 0.0f, 1.0f);
@@ -86,8 +87,9 @@ uint8_t RoundToByte(float value)
 
 }  // namespace
 
-void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntries, const VectorI& viewportSize,
-                          const RectF& viewRect, bool drawUnlitLayers, bool useFixedTint, const ColorRGBA& fixedTint)
+void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool drawActivityEntries,
+                           const VectorI& viewportSize, const RectF& viewRect, bool drawUnlitLayers, bool useFixedTint,
+                           const ColorRGBA& fixedTint)
 {
     (void)drawActivityEntries;
     (void)viewportSize;
@@ -95,22 +97,23 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
     if (!scene)
         return;
     GLRenderCom& com = *mRenderer.mCurrentCom;
-    Scene& s = *scene;
-    const float angleFraction = s.DayLight().GetTimeShiftAtPoint(s.Cameras().GetFinalCamera().mPosition);
-    const Layer* mainLayer = s.mLayers.GetLayer(0);
+    const FrameScene& s = *scene;
+    const float angleFraction = s.mDayLight.GetTimeShiftAtPoint(s.mCameras.GetFinalCamera().mPosition);
+    const Layer* mainLayer = s.mCore.mLayers.GetLayer(0);
     const RectF parallaxCull = mainLayer ? mainLayer->mViewRect : mRenderer.mCullRect;
     com.SetLightMapMode(false);
-    const bool lighting = s.mDrawOptions.mLightingEnabled;
-    const bool onlyFarLayers = !viewOverride && !s.mIsMenuScene && !s.mEditMode && s.Drawing().IsZoomedOut();
-    const bool wires = s.mEditMode || s.Drawing().mDrawCollidingPSsWires;
+    const bool lighting = s.mCore.mDrawOptions.mLightingEnabled;
+    const bool onlyFarLayers = !viewOverride && !s.mCore.mIsMenuScene && !s.mCore.mEditMode && s.mDrawing.IsZoomedOut();
+    const bool wires = s.mCore.mEditMode || s.mDrawing.mDrawCollidingPSsWires;
+    mPS.SetPassScene(s);
 
     const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
-    for (int32_t index = s.mLayers.mLowest; index <= s.mLayers.mHighest; ++index)
+    for (int32_t index = s.mCore.mLayers.mLowest; index <= s.mCore.mLayers.mHighest; ++index)
     {
-        Layer* layer = s.mLayers.GetLayer(index);
+        Layer* layer = s.mCore.mLayers.GetLayer(index);
         if (!layer)
             continue;
-        if (s.mEditMode && !layer->mVisible)
+        if (s.mCore.mEditMode && !layer->mVisible)
             continue;
         const int32_t type = layer->mLightingType;
         if (onlyFarLayers && type != Unlit && type != DayLayer)
@@ -136,7 +139,7 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
         }
         case SkyLayer:
         {
-            ColorRGBA color = s.DayLight().mDayLight.GetLayerTintColor(angleFraction);
+            ColorRGBA color = s.mDayLight.mDayLight.GetLayerTintColor(angleFraction);
             color.mAlpha = 255;
             com.SetLightMapMode(false);
             SetTint(com, true);
@@ -165,7 +168,7 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
             Mesh& mesh = parallaxTextured ? to->mParalMesh : to->mMainMesh;
             if (parallaxTextured ? !Overlaps(mesh.mBounds, parallaxCull) : !toTree && !mRenderer.IsVisible(mesh.mBounds))
                 continue;
-            if (!to->mVisible && !(s.mEditMode && !viewOverride))
+            if (!to->mVisible && !(s.mCore.mEditMode && !viewOverride))
                 continue;
             if (parallaxTextured && index != 0 && !inMainView && mainLayer)
             {
@@ -179,9 +182,9 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
             }
             // A parallax texture moves with its layer.
             if (parallaxTextured)
-                com.SetTransform(VectorF(), 0.0f, s.mLayers.GetParallaxOffset(index));
+                com.SetTransform(VectorF(), 0.0f, s.mCore.mLayers.GetParallaxOffset(index));
             mRenderer.UpdateTexture(mesh.mTexture);
-            if (s.mEditMode)
+            if (s.mCore.mEditMode)
             {
                 const bool hidden = !to->mVisible;
                 const int blend = to->mChangeFrames < to->mChangeFramesLimit ? 10 : -1;
@@ -197,19 +200,20 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
 
         if (index == 0)
         {
-            for (int32_t i = 0; i < s.mMOs.count; ++i)
+            for (int32_t i = 0; i < s.mCore.mMOs.count; ++i)
             {
-                MO* mo = s.mMOs.data[i];
+                MO* mo = s.mCore.mMOs.data[i];
                 if (!mo || mo->mHidden)
                     continue;
                 if (!viewOverride)
                     for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-                        mPS.DrawPS(mo->mLinkedPSs.data[j], 0, s.mEditMode, false, true, true, false, false, 1.0f);
+                        mPS.DrawPS(mo->mLinkedPSs.data[j], 0, s.mCore.mEditMode, false, true, true, false, false, 1.0f);
                 if (!mo->mInvisible)
                     DrawMO(mo);
                 if (!viewOverride)
                     for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-                        mPS.DrawPS(mo->mLinkedPSs.data[j], 0, s.mEditMode, false, true, false, false, false, 1.0f);
+                        mPS.DrawPS(mo->mLinkedPSs.data[j], 0, s.mCore.mEditMode, false, true, false, false, false,
+                                   1.0f);
             }
             com.SetColorFogMode(false);
         }
@@ -229,20 +233,20 @@ void LayerDraw::DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEnt
     SetSceneView(scene);
 
     // The scene map stands in for the layers left out when zoomed far out.
-    const float zoom = s.Cameras().GetFinalCamera().mZoom;
-    if (!viewOverride && !s.mIsMenuScene && !s.mEditMode && zoom > SceneMapZoomStart)
+    const float zoom = s.mCameras.GetFinalCamera().mZoom;
+    if (!viewOverride && !s.mCore.mIsMenuScene && !s.mCore.mEditMode && zoom > SceneMapZoomStart)
     {
         const uint8_t alpha = uint8_t(std::min((zoom - SceneMapZoomStart) * 0.25f, 1.0f) * 255.0f);
-        mRenderer.UpdateTexture(s.Drawing().mPreviewMesh.mTexture);
-        mRenderer.DrawMesh(&s.Drawing().mPreviewMesh, alpha);
+        mRenderer.UpdateTexture(s.mDrawing.mPreviewMesh.mTexture);
+        mRenderer.DrawMesh(&s.mDrawing.mPreviewMesh, alpha);
     }
 
     const bool debugWires =
-        s.mEditMode || (gSLVOptions && (gSLVOptions->mShowBPDebugWiresInGameMode || gSLVOptions->mShowAllRadars));
-    if (debugWires && s.mDebugWireMesh.mVertices.count > 0)
+        s.mCore.mEditMode || (gSLVOptions && (gSLVOptions->mShowBPDebugWiresInGameMode || gSLVOptions->mShowAllRadars));
+    if (debugWires && s.mCore.mDebugWireMesh.mVertices.count > 0)
     {
-        s.mDebugWireMesh.ComputeBounds();
-        mRenderer.DrawMeshVBO(&s.mDebugWireMesh);
+        s.mCore.mDebugWireMesh.ComputeBounds();
+        mRenderer.DrawMeshVBO(&s.mCore.mDebugWireMesh);
     }
 }
 
@@ -281,16 +285,16 @@ void LayerDraw::DrawMO(MO* mo)
     }
 }
 
-void LayerDraw::DrawLightGlows(Scene* scene)
+void LayerDraw::DrawLightGlows(const FrameScene* scene)
 {
-    if (!scene || !scene->mDrawOptions.mLightingEnabled)
+    if (!scene || !scene->mCore.mDrawOptions.mLightingEnabled)
         return;
     const bool visibleOnly =
         gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled;
-    const int32_t count = visibleOnly ? scene->Drawing().mVisibleLights.count : scene->mLights.GetCount();
+    const int32_t count = visibleOnly ? scene->mDrawing.mVisibleLights.count : scene->mCore.mLights.GetCount();
     for (int32_t i = 0; i < count; ++i)
     {
-        Light* light = visibleOnly ? scene->Drawing().mVisibleLights.data[i] : scene->mLights.GetAt(i);
+        Light* light = visibleOnly ? scene->mDrawing.mVisibleLights.data[i] : scene->mCore.mLights.GetAt(i);
         if (!light || light->mLightGlow == 0 || !light->mSwitchedOn || light->mHidden || !(light->mFlashIntensity > 0.0f))
             continue;
         const VectorF r(light->mRadius, light->mRadius);
@@ -298,7 +302,7 @@ void LayerDraw::DrawLightGlows(Scene* scene)
             continue;
         if (light->mRayLight)
         {
-            light->CastRays(&scene->mWorldGrid, scene->Drawing().mRayTable1024, scene->Drawing().mRayTable256);
+            light->CastRays(&scene->mCore.mWorldGrid, scene->mDrawing.mRayTable1024, scene->mDrawing.mRayTable256);
             Mesh& glow = light->mRayGlowMesh;
             mRenderer.UpdateTexture(glow.mTexture);
             if (glow.mTexture && glow.mVertices.count > 0 && glow.mTriangles.count > 0)
@@ -321,13 +325,14 @@ void LayerDraw::DrawLightGlows(Scene* scene)
     }
 }
 
-void LayerDraw::DrawPSsOnTop(Scene* scene)
+void LayerDraw::DrawPSsOnTop(const FrameScene* scene)
 {
     if (!scene)
         return;
-    const bool wires = scene->mEditMode || scene->Drawing().mDrawCollidingPSsWires;
-    for (int32_t i = 0; i < scene->mLayers.mLayers.count; ++i)
-        if (Layer* layer = scene->mLayers.mLayers.data[i])
+    const bool wires = scene->mCore.mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
+    mPS.SetPassScene(*scene);
+    for (int32_t i = 0; i < scene->mCore.mLayers.mLayers.count; ++i)
+        if (Layer* layer = scene->mCore.mLayers.mLayers.data[i])
             for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
@@ -336,31 +341,30 @@ void LayerDraw::DrawPSsOnTop(Scene* scene)
             }
 }
 
-void LayerDraw::DrawMiniMap(Scene* scene)
+void LayerDraw::DrawMiniMap(const FrameScene* scene)
 {
-    if (!scene || !(scene->Drawing().mMiniMapOpacity > 0.0f))
+    if (!scene || !(scene->mDrawing.mMiniMapOpacity > 0.0f))
         return;
-    const bool wires = scene->mEditMode || scene->Drawing().mDrawCollidingPSsWires;
-    for (int32_t i = 0; i < scene->mLayers.mLayers.count; ++i)
-        if (Layer* layer = scene->mLayers.mLayers.data[i])
+    const bool wires = scene->mCore.mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
+    mPS.SetPassScene(*scene);
+    for (int32_t i = 0; i < scene->mCore.mLayers.mLayers.count; ++i)
+        if (Layer* layer = scene->mCore.mLayers.mLayers.data[i])
             for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
                 if (ps->GetRoot()->mMiniMapPS)
-                    mPS.DrawPSPass(ps, wires, false, false, true, scene->Drawing().mMiniMapOpacity);
+                    mPS.DrawPSPass(ps, wires, false, false, true, scene->mDrawing.mMiniMapOpacity);
             }
 }
 
-void LayerDraw::DrawQuadTrees(Scene*)
+void LayerDraw::DrawQuadTrees(const FrameScene*)
 {
     // The layers' quad trees show in the editor once the layers keep them.
 }
 
-void LayerDraw::SetViewFromLayer(Scene* scene)
+void LayerDraw::SetViewFromLayer(const SceneCore& core)
 {
-    if (!scene)
-        return;
-    const LayerList& layers = scene->mLayers;
+    const LayerList& layers = core.mLayers;
     if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.GetCount() <= 0)
         return;
     const Layer* layer = layers.GetLayer(layers.mCurrent);
@@ -369,9 +373,9 @@ void LayerDraw::SetViewFromLayer(Scene* scene)
     mRenderer.SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
 }
 
-bool LayerDraw::SetSceneView(Scene* scene)
+bool LayerDraw::SetSceneView(const FrameScene* scene)
 {
-    const Layer* layer = scene ? scene->mLayers.GetLayer(0) : nullptr;
+    const Layer* layer = scene ? scene->mCore.mLayers.GetLayer(0) : nullptr;
     if (!layer)
         return false;
     mRenderer.SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);

@@ -15,7 +15,8 @@ namespace SLV {
 class MO;
 class PSDraw;
 class Renderer;
-class Scene;
+struct FrameScene;
+struct SceneCore;
 class TO;
 
 class LayerDraw
@@ -23,18 +24,18 @@ class LayerDraw
 public:
     LayerDraw(Renderer& renderer, PSDraw& ps) : mRenderer(renderer), mPS(ps) {}
 
-    void DrawLayers(Scene* scene, bool viewOverride, bool drawActivityEntries, const VectorI& viewportSize,
+    void DrawLayers(const FrameScene* scene, bool viewOverride, bool drawActivityEntries, const VectorI& viewportSize,
                     const RectF& viewRect, bool drawUnlitLayers, bool useFixedTint, const ColorRGBA& fixedTint);
     void DrawMO(MO* mo);
-    void DrawLightGlows(Scene* scene);
-    void DrawPSsOnTop(Scene* scene);
-    void DrawMiniMap(Scene* scene);
-    void DrawQuadTrees(Scene* scene);
+    void DrawLightGlows(const FrameScene* scene);
+    void DrawPSsOnTop(const FrameScene* scene);
+    void DrawMiniMap(const FrameScene* scene);
+    void DrawQuadTrees(const FrameScene* scene);
 
     // The view of the current layer when it is the main one.
-    void SetViewFromLayer(Scene* scene);
+    void SetViewFromLayer(const SceneCore& core);
     // The view of the scene's layer 0; false when it has none.
-    bool SetSceneView(Scene* scene);
+    bool SetSceneView(const FrameScene* scene);
 
 private:
     Renderer& mRenderer;

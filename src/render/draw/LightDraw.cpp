@@ -10,6 +10,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
+#include "render/FrameRequest.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -17,9 +18,9 @@
 #include "render/draw/PSDraw.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -34,14 +35,14 @@ bool VisibleLightsOnly()
     return gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled;
 }
 
-int32_t LightCount(Scene& scene)
+int32_t LightCount(const FrameScene& scene)
 {
-    return VisibleLightsOnly() ? scene.Drawing().mVisibleLights.count : scene.mLights.GetCount();
+    return VisibleLightsOnly() ? scene.mDrawing.mVisibleLights.count : scene.mCore.mLights.GetCount();
 }
 
-Light* LightAt(Scene& scene, int32_t i)
+Light* LightAt(const FrameScene& scene, int32_t i)
 {
-    return VisibleLightsOnly() ? scene.Drawing().mVisibleLights.data[i] : scene.mLights.GetAt(i);
+    return VisibleLightsOnly() ? scene.mDrawing.mVisibleLights.data[i] : scene.mCore.mLights.GetAt(i);
 }
 
 bool GivesLight(const Light& light)
@@ -114,18 +115,18 @@ void DrawBatch(Renderer& renderer, Mesh& batch, const ColorRGBA& color)
 
 }  // namespace
 
-void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
+void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
 {
     (void)lightGamma;
-    if (!scene || !scene->mDrawOptions.mLightingEnabled || !scene->mLayers.GetLayer(0))
+    if (!scene || !scene->mCore.mDrawOptions.mLightingEnabled || !scene->mCore.mLayers.GetLayer(0))
         return;
-    Scene& s = *scene;
+    const FrameScene& s = *scene;
     GLRenderCom& com = *mRenderer.mCurrentCom;
-    const float t = s.DayLight().GetTimeShiftAtPoint(s.Cameras().GetFinalCamera().mPosition);
+    const float t = s.mDayLight.GetTimeShiftAtPoint(s.mCameras.GetFinalCamera().mPosition);
 
     com.SetRenderTarget(1, mRenderer.Records().mMainRenderTexture);
     com.ResetState();
-    com.Clear(s.Drawing().GetAmbientLightColor());
+    com.Clear(s.mDrawing.GetAmbientLightColor());
     mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
     mLayers.SetSceneView(scene);
     // The light map is drawn at gamma 1; the frame sets its own gamma again.
@@ -134,7 +135,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
         com.SetGamma(1.0f);
 
     com.SetTintEnabled(true);
-    DayLightAnim& day = s.DayLight().mDayLight;
+    DayLightAnim& day = s.mDayLight.mDayLight;
     Mesh& ambient = day.mSurfaceAmbientMesh;
     mRenderer.UpdateTexture(ambient.mTexture);
     ColorRGBA ambientColor = day.GetSurfaceAmbientColor(t);
@@ -162,7 +163,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
         Light* light = LightAt(s, i);
         if (!light)
             continue;
-        if (s.mLights.GetLightByID(light->mID) != light)
+        if (s.mCore.mLights.GetLightByID(light->mID) != light)
             SLVLogger::Error("light");
         if (light->mRayLight)
             light->PrepareRays();
@@ -170,7 +171,7 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
             continue;
         if (light->mRayLight)
         {
-            light->CastRays(&s.mWorldGrid, s.Drawing().mRayTable1024, s.Drawing().mRayTable256);
+            light->CastRays(&s.mCore.mWorldGrid, s.mDrawing.mRayTable1024, s.mDrawing.mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);
@@ -197,10 +198,12 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
         mRenderer.DrawMesh(&sprite, false, ColorRGBA(255, 255, 255, alpha), alpha != 255, false, AdditiveBlend);
     }
 
-    const bool wires = s.mEditMode || s.Drawing().mDrawCollidingPSsWires;
-    for (int32_t i = 0; i < s.mLayers.mLayers.count; ++i)
+    const bool wires = s.mCore.mEditMode || s.mDrawing.mDrawCollidingPSsWires;
+    mPS.SetPassScene(s);
+
+    for (int32_t i = 0; i < s.mCore.mLayers.mLayers.count; ++i)
     {
-        Layer* layer = s.mLayers.mLayers.data[i];
+        Layer* layer = s.mCore.mLayers.mLayers.data[i];
         if (!layer || layer->mVisiblePSs.count == 0)
             continue;
         mLayers.SetSceneView(scene);
@@ -211,29 +214,30 @@ void LightDraw::DrawLightMap(Scene* scene, float lightGamma)
         com.SetGamma(frameGamma);
 }
 
-void LightDraw::DrawLightMapView(Scene* scene)
+void LightDraw::DrawLightMapView(const FrameScene* scene)
 {
-    if (!scene || !scene->mDrawOptions.mShowLightMap || !scene->mEditMode || !mRenderer.Records().mMainRenderTexture)
+    if (!scene || !scene->mCore.mDrawOptions.mShowLightMap || !scene->mCore.mEditMode ||
+        !mRenderer.Records().mMainRenderTexture)
         return;
     mLayers.SetSceneView(scene);
-    Mesh& quad = scene->Drawing().mOverlayMeshes[1];
+    Mesh& quad = scene->mDrawing.mOverlayMeshes[1];
     SetViewQuad(quad, mRenderer.mViewRect, mRenderer.mViewRotation);
     mRenderer.DrawMeshLightMapRender(mRenderer.Records().mMainRenderTexture, &quad);
 }
 
-void LightDraw::DrawDiscoveryMap(Scene* scene)
+void LightDraw::DrawDiscoveryMap(const FrameScene* scene)
 {
     if (!scene)
         return;
-    Scene& s = *scene;
+    const FrameScene& s = *scene;
     GLRenderCom& com = *mRenderer.mCurrentCom;
-    RenderTexture* map = mRenderer.Records().FindRenderTexture(s.DayLight().mDiscoveryMapFile);
+    RenderTexture* map = mRenderer.Records().FindRenderTexture(s.mDayLight.mDiscoveryMapFile);
     if (!map)
     {
         map = mRenderer.Records().CreateRenderTexture(VectorI(DiscoveryMapSize, DiscoveryMapSize), 1, false);
         if (!map)
             return;
-        s.DayLight().mDiscoveryMapFile = map->mId;
+        s.mDayLight.mDiscoveryMapFile = map->mId;
     }
     com.SetRenderTarget(1, map);
     com.SetViewport(0, 0, DiscoveryMapSize, DiscoveryMapSize);
@@ -241,12 +245,12 @@ void LightDraw::DrawDiscoveryMap(Scene* scene)
     const RectF world(0.0f, 0.0f, float(DiscoveryMapSize), float(DiscoveryMapSize));
     mRenderer.SetView(world, 0.0f, world);
     com.SetDiscoveryLightMode(true);
-    if (s.Drawing().mDiscoveryMapReset)
+    if (s.mDrawing.mDiscoveryMapReset)
     {
         // The surface that day light reaches starts discovered.
-        s.Drawing().mDiscoveryMapReset = false;
+        s.mDrawing.mDiscoveryMapReset = false;
         com.Clear(ColorRGBA(0, 0, 0, 0));
-        Mesh& ambient = s.DayLight().mDayLight.mSurfaceAmbientMesh;
+        Mesh& ambient = s.mDayLight.mDayLight.mSurfaceAmbientMesh;
         mRenderer.UpdateTexture(ambient.mTexture);
         mRenderer.DrawMesh(&ambient, OpaqueWhite);
     }
@@ -264,7 +268,7 @@ void LightDraw::DrawDiscoveryMap(Scene* scene)
             light->PrepareRays();
             if (!light->mRayLight)
                 continue;
-            light->CastRays(&s.mWorldGrid, s.Drawing().mRayTable1024, s.Drawing().mRayTable256);
+            light->CastRays(&s.mCore.mWorldGrid, s.mDrawing.mRayTable1024, s.mDrawing.mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);
@@ -279,17 +283,17 @@ void LightDraw::DrawDiscoveryMap(Scene* scene)
     com.SetDiscoveryLightMode(false);
 }
 
-void LightDraw::DrawDiscoveryOverlay(Scene* scene)
+void LightDraw::DrawDiscoveryOverlay(const FrameScene* scene)
 {
     if (!scene)
         return;
-    RenderTexture* map = mRenderer.Records().FindRenderTexture(scene->DayLight().mDiscoveryMapFile);
+    RenderTexture* map = mRenderer.Records().FindRenderTexture(scene->mDayLight.mDiscoveryMapFile);
     if (!map)
         return;
     mLayers.SetSceneView(scene);
     // Fixed to the world (UV = position / 1024) and drawn with the blend that
     // keeps the scene by the map's value: undiscovered ground goes dark.
-    Mesh& quad = scene->Drawing().mDiscoveryMapMeshes[0];
+    Mesh& quad = scene->mDrawing.mDiscoveryMapMeshes[0];
     quad.SetWorldTexturedQuad(mRenderer.mViewRect, Angle(mRenderer.mViewSin, mRenderer.mViewCos));
     mRenderer.DrawMeshDiscoveryRender(map, &quad);
 }

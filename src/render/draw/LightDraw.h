@@ -8,18 +8,18 @@ namespace SLV {
 class LayerDraw;
 class PSDraw;
 class Renderer;
-class Scene;
+struct FrameScene;
 
 class LightDraw
 {
 public:
     LightDraw(Renderer& renderer, PSDraw& ps, LayerDraw& layers) : mRenderer(renderer), mPS(ps), mLayers(layers) {}
 
-    void DrawLightMap(Scene* scene, float lightGamma);
+    void DrawLightMap(const FrameScene* scene, float lightGamma);
     // The light map over the scene, shown in the editor.
-    void DrawLightMapView(Scene* scene);
-    void DrawDiscoveryMap(Scene* scene);
-    void DrawDiscoveryOverlay(Scene* scene);
+    void DrawLightMapView(const FrameScene* scene);
+    void DrawDiscoveryMap(const FrameScene* scene);
+    void DrawDiscoveryOverlay(const FrameScene* scene);
 
 private:
     Renderer& mRenderer;

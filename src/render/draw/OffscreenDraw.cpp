@@ -11,8 +11,10 @@
 #include "foundation/Pi.h"
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneServices.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
+#include "render/FrameRequest.h"
 #include "render/Mesh.h"
 #include "render/Picture.h"
 #include "render/Renderer.h"
@@ -20,13 +22,13 @@
 #include "render/draw/LayerDraw.h"
 #include "render/draw/LightDraw.h"
 #include "render/draw/PSDraw.h"
+#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldLinks.h"
 #include "world/TO.h"
-#include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
-#include "gameplay/SceneUpdate.h"
 
 namespace SLV {
 
@@ -84,7 +86,8 @@ RectF AssemblyRect(Assembly& assembly, bool withPSs)
 
 bool DrawsParticles(const Assembly& assembly)
 {
-    return !assembly.mScene || assembly.mScene->mDrawOptions.mBlueprintBuilderParticles;
+    const SceneCore* core = GetSceneCore(assembly.mScene);
+    return !core || core->mDrawOptions.mBlueprintBuilderParticles;
 }
 
 // Caps the larger side at limit keeping the proportions, width first.
@@ -212,11 +215,13 @@ bool OffscreenDraw::EncodeBlack(File* file, bool* hasTransparency)
     return EncodePNG(black.mPixels.data, black.mFullSize, true, VectorI(), file, hasTransparency);
 }
 
-void OffscreenDraw::RenderSceneToPicture(Scene* scene, const RectF& view, const ColorRGBA& clear, Picture& target,
-                                         const VectorI& size, bool discoveryOverlay, bool activityEntries)
+void OffscreenDraw::RenderSceneToPicture(const FrameScene* scene, const RectF& view, const ColorRGBA& clear,
+                                         Picture& target, const VectorI& size, bool discoveryOverlay,
+                                         bool activityEntries)
 {
     if (!scene)
         return;
+    mPS.SetPassScene(*scene);
     GLRenderCom& com = *mRenderer.mCurrentCom;
     mSavedViewport = mRenderer.mGivenSize;
     StartTarget(size, clear);
@@ -224,20 +229,20 @@ void OffscreenDraw::RenderSceneToPicture(Scene* scene, const RectF& view, const 
     com.SetLightMapMode(true);
 
     // The layers follow their own views: frame them all on the picture.
-    Scene& s = *scene;
+    const FrameScene& s = *scene;
     const float zoom =
         view.GetSize().mX / (float(size.mX) * 25.0f / std::sqrt(std::fabs(float(size.mX) * float(size.mY))));
-    s.mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f, s.Fields().mGravityCenter,
-                          s.Services().mZoomFadeInnerLimit, s.Services().mZoomFadeOuterLimit);
+    s.mCore.mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f, s.mFields.mGravityCenter,
+                                s.mServices.mZoomFadeInnerLimit, s.mServices.mZoomFadeOuterLimit);
 
     // Unlit and at dawn, so every picture of a scene looks alike.
-    const bool lighting = s.mDrawOptions.mLightingEnabled;
-    s.mDrawOptions.mLightingEnabled = false;
-    DayLightAnim& day = s.DayLight().mDayLight;
+    const bool lighting = s.mCore.mDrawOptions.mLightingEnabled;
+    s.mCore.mDrawOptions.mLightingEnabled = false;
+    DayLightAnim& day = s.mDayLight.mDayLight;
     const float dayTime = day.mDayTimer.mTime;
     day.SetTime(0.0f);
     mLayers.DrawLayers(scene, true, activityEntries, size, view, false, true, OpaqueWhite);
-    s.mDrawOptions.mLightingEnabled = lighting;
+    s.mCore.mDrawOptions.mLightingEnabled = lighting;
     day.SetTime(dayTime);
 
     if (discoveryOverlay)
@@ -249,20 +254,20 @@ void OffscreenDraw::RenderSceneToPicture(Scene* scene, const RectF& view, const 
     ReadBackViewport();
     target.SetPixels(mReadBack.data, mReadSize, size);
     Close();
-    s.Stepping().UpdateLayersForCamera();
+    s.mStepping.UpdateLayersForCamera();
     com.Clear(ColorRGBA(0, 0, 0, 0));
     com.ProcessBuffer();
     com.Empty();
 }
 
-bool OffscreenDraw::RenderSceneThumbnail(Scene* scene, const VectorI& size, File* file, bool discoveryOverlay,
-                                         bool* hasTransparency, bool wholeScene)
+bool OffscreenDraw::RenderSceneThumbnail(const FrameScene* scene, const VectorI& size, File* file,
+                                         bool discoveryOverlay, bool* hasTransparency, bool wholeScene)
 {
     if (!scene || size.mX <= 0 || size.mY <= 0)
         return false;
-    const RectF rect = wholeScene ? scene->Terrain().GetSceneRect() : scene->Terrain().GetTerrainRect();
+    const RectF rect = wholeScene ? scene->mTerrain.GetSceneRect() : scene->mTerrain.GetTerrainRect();
     const RectF view = SquareFraming(rect);
-    scene->Drawing().mMapRect = view;
+    scene->mDrawing.mMapRect = view;
 
     mRenderer.Frames().SetInstantMode(true);
     mRenderer.mCurrentCom->Empty();
@@ -274,20 +279,20 @@ bool OffscreenDraw::RenderSceneThumbnail(Scene* scene, const VectorI& size, File
     return EncodeBlack(file, hasTransparency);
 }
 
-void OffscreenDraw::RenderLayerSelectionToPicture(Scene* scene, int32_t layer, const RectF& view,
+void OffscreenDraw::RenderLayerSelectionToPicture(const FrameScene* scene, int32_t layer, const RectF& view,
                                                   const ColorRGBA& clear, Picture& target, const VectorI& size)
 {
     GLRenderCom& com = *mRenderer.mCurrentCom;
     com.ResetState();
     com.Clear(clear);
-    Scene& s = *scene;
+    const FrameScene& s = *scene;
     const float zoom =
         view.GetSize().mX / (float(size.mX) * 25.0f / std::sqrt(std::fabs(float(size.mX) * float(size.mY))));
-    s.mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f, s.Fields().mGravityCenter,
-                          s.Services().mZoomFadeInnerLimit, s.Services().mZoomFadeOuterLimit);
+    s.mCore.mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f, s.mFields.mGravityCenter,
+                                s.mServices.mZoomFadeInnerLimit, s.mServices.mZoomFadeOuterLimit);
     mLayers.SetSceneView(scene);
     com.SetLightMapMode(false);
-    if (Layer* l = s.mLayers.GetLayer(layer))
+    if (Layer* l = s.mCore.mLayers.GetLayer(layer))
     {
         for (int32_t i = 0; i < l->mTOs.count; ++i)
         {
@@ -303,9 +308,9 @@ void OffscreenDraw::RenderLayerSelectionToPicture(Scene* scene, int32_t layer, c
     }
 }
 
-bool OffscreenDraw::RenderLayerTexture(Scene* scene, File& file, int32_t layer, float scale)
+bool OffscreenDraw::RenderLayerTexture(const FrameScene* scene, File& file, int32_t layer, float scale)
 {
-    Layer* l = scene ? scene->mLayers.GetLayer(layer) : nullptr;
+    Layer* l = scene ? scene->mCore.mLayers.GetLayer(layer) : nullptr;
     if (!l)
         return false;
     // Room for 128 to start with; Add grows the list beyond.
@@ -350,7 +355,7 @@ bool OffscreenDraw::RenderLayerTexture(Scene* scene, File& file, int32_t layer, 
         bestTurn -= Pi / 2.0f;
     }
     // Upright for the gravity where the selection stands.
-    const VectorF g = scene->mWorldGrid.GetGravityAt(pivot);
+    const VectorF g = scene->mCore.mWorldGrid.GetGravityAt(pivot);
     float a = std::fmod(std::atan2(g.mY, g.mX) + Pi / 2.0f + bestTurn + Pi, 2.0f * Pi) - Pi;
     if (a < -Pi)
         a += 2.0f * Pi;
@@ -374,7 +379,7 @@ bool OffscreenDraw::RenderLayerTexture(Scene* scene, File& file, int32_t layer, 
         Renderer::AlphaFromTwoBackgrounds(*mPictures[0], *mPictures[1], size);
         result = mPictures[0]->mFullSize == size && EncodeBlack(&file, nullptr);
         Close();
-        scene->Stepping().UpdateLayersForCamera();
+        scene->mStepping.UpdateLayersForCamera();
     }
     TurnAll(mLayerTOs, pivot, bestTurn);
     return result;
@@ -459,9 +464,9 @@ bool OffscreenDraw::RenderBlueprintPreview(Assembly* assembly, File* file, bool*
     return EncodeBlack(file, hasTransparency);
 }
 
-bool OffscreenDraw::RenderPSThumbnail(Scene* scene, File& file, bool* uniform)
+bool OffscreenDraw::RenderPSThumbnail(const FrameScene* scene, File& file, bool* uniform)
 {
-    Assembly* assembly = scene ? scene->Copies().GetPSSaveAssembly() : nullptr;
+    Assembly* assembly = scene ? scene->mCopies.GetPSSaveAssembly() : nullptr;
     PS* ps = assembly && assembly->mPSs.count > 0 ? assembly->mPSs.data[0] : nullptr;
     if (!ps)
         return false;

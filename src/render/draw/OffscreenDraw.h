@@ -24,7 +24,7 @@ class LightDraw;
 class Picture;
 class PSDraw;
 class Renderer;
-class Scene;
+struct FrameScene;
 class TO;
 struct RenderTexture;
 
@@ -42,24 +42,24 @@ public:
     OffscreenDraw& operator=(const OffscreenDraw&) = delete;
 
     // The scene's layers over a clear colour into a picture of the given size.
-    void RenderSceneToPicture(Scene* scene, const RectF& view, const ColorRGBA& clear, Picture& target,
+    void RenderSceneToPicture(const FrameScene* scene, const RectF& view, const ColorRGBA& clear, Picture& target,
                               const VectorI& size, bool discoveryOverlay, bool activityEntries);
     // A square picture of the scene's terrain (or of the whole scene) with
     // transparency; appended as PNG to file when one is given, else left in
     // BlackPicture(). Writes the scene's preview rectangle.
-    bool RenderSceneThumbnail(Scene* scene, const VectorI& size, File* file, bool discoveryOverlay,
+    bool RenderSceneThumbnail(const FrameScene* scene, const VectorI& size, File* file, bool discoveryOverlay,
                               bool* hasTransparency, bool wholeScene);
     // The selected terrain objects of a layer, turned to their tightest
     // upright framing, as a transparent PNG.
-    bool RenderLayerTexture(Scene* scene, File& file, int32_t layer, float scale);
-    void RenderLayerSelectionToPicture(Scene* scene, int32_t layer, const RectF& view, const ColorRGBA& clear,
-                                       Picture& target, const VectorI& size);
+    bool RenderLayerTexture(const FrameScene* scene, File& file, int32_t layer, float scale);
+    void RenderLayerSelectionToPicture(const FrameScene* scene, int32_t layer, const RectF& view,
+                                       const ColorRGBA& clear, Picture& target, const VectorI& size);
     bool RenderBlueprintThumbnail(Assembly* assembly, File& file, bool* hasTransparency);
     bool RenderAssemblyToPicture(Assembly* assembly, const ColorRGBA& clear, Picture& target, RectF* framed);
     bool RenderBlueprintPreview(Assembly* assembly, File* file, bool* hasTransparency, RectF* framed);
     // The particle system the scene is saving; uniform tells whether it drew
     // nothing distinguishable in its square.
-    bool RenderPSThumbnail(Scene* scene, File& file, bool* uniform);
+    bool RenderPSThumbnail(const FrameScene* scene, File& file, bool* uniform);
     void RecreateOffscreenTexture(const VectorI& size);
 
     // The last render over black (after a transparent render: the result).

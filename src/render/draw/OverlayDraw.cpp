@@ -11,6 +11,7 @@
 #include "audio/SoundMan.h"
 #include "editor/SceneOverlays.h"
 #include "foundation/Strings.h"
+#include "gameplay/SceneCopies.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
@@ -18,21 +19,21 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
+#include "render/FrameRequest.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "render/draw/HUDDraw.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Water.h"
-#include "world/SceneDrawing.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
-#include "gameplay/SceneCopies.h"
 
 namespace SLV {
 
@@ -85,15 +86,15 @@ bool Selected(const DefaultMan<Joint>& list, Joint*& out)
 
 
 // Either terrain-changed flag re-enters the grid's terrain once and marks its views stale.
-void RefreshTerrain(Scene& scene)
+void RefreshTerrain(const FrameScene& scene)
 {
-    if (!scene.mTerrainRebuildPending && !scene.mTerrainChangedWhilePaused)
+    if (!scene.mCore.mTerrainRebuildPending && !scene.mCore.mTerrainChangedWhilePaused)
         return;
-    scene.Lifecycle().RebuildWorldGridTerrain();
-    scene.mWorldGrid.mWireMeshStale[TerrainLines] = true;
-    scene.mWorldGrid.mWireMeshStale[TerrainCells] = true;
-    scene.mTerrainRebuildPending = false;
-    scene.mTerrainChangedWhilePaused = false;
+    scene.mLifecycle.RebuildWorldGridTerrain();
+    scene.mCore.mWorldGrid.mWireMeshStale[TerrainLines] = true;
+    scene.mCore.mWorldGrid.mWireMeshStale[TerrainCells] = true;
+    scene.mCore.mTerrainRebuildPending = false;
+    scene.mCore.mTerrainChangedWhilePaused = false;
 }
 
 }  // namespace
@@ -106,23 +107,23 @@ bool OverlayDraw::SetLayerView(const Layer* layer)
     return true;
 }
 
-void OverlayDraw::Draw(Scene& scene)
+void OverlayDraw::Draw(const FrameScene& scene)
 {
-    const bool editing = scene.mEditMode;
-    const int32_t mode = scene.mEditWhat;
-    SetLayerView(scene.mLayers.GetLayer(0));
+    const bool editing = scene.mCore.mEditMode;
+    const int32_t mode = scene.mCore.mEditWhat;
+    SetLayerView(scene.mCore.mLayers.GetLayer(0));
 
     // The posed blueprint at the pointer is drawn just before, by the edit
     // windows' drawing; it stays while the view is panned.
-    if (!scene.EditorState().mEditInput.mPanning)
+    if (!scene.mEditorState.mEditInput.mPanning)
     {
         if (editing)
             DrawActivityEntries(scene, mode);
-        if (editing || scene.mDrawOptions.mDebugKeysInPlay)
+        if (editing || scene.mCore.mDrawOptions.mDebugKeysInPlay)
         {
             // The list keeps its layers from the lowest index up.
-            for (int32_t i = 0; i < scene.mLayers.mLayers.count; ++i)
-                if (Layer* layer = scene.mLayers.mLayers.data[i])
+            for (int32_t i = 0; i < scene.mCore.mLayers.mLayers.count; ++i)
+                if (Layer* layer = scene.mCore.mLayers.mLayers.data[i])
                 {
                     SetLayerView(layer);
                     DrawLayerObjects(scene, *layer, editing ? mode : ModeNone);
@@ -135,17 +136,18 @@ void OverlayDraw::Draw(Scene& scene)
         DrawMeasureLines(scene);
     }
     mRenderer.SetScreenView();
-    if (editing && mode == ModeScene && scene.mDrawOptions.mShowZoneNames && !scene.EditorState().mEditInput.mPanning)
+    if (editing && mode == ModeScene && scene.mCore.mDrawOptions.mShowZoneNames &&
+        !scene.mEditorState.mEditInput.mPanning)
         DrawZoneNames(scene);
 }
 
-void OverlayDraw::DrawActivityEntries(Scene& scene, int32_t mode)
+void OverlayDraw::DrawActivityEntries(const FrameScene& scene, int32_t mode)
 {
     if (mode != ModeActivity && mode != ModeScene)
         return;
-    Activity& activity = *scene.mActivity;
-    const bool all = mode == ModeActivity || scene.mDrawOptions.mSceneEditShowBPs;
-    const float zoom = scene.Cameras().GetFinalCamera().mZoom;
+    Activity& activity = *scene.mCore.mActivity;
+    const bool all = mode == ModeActivity || scene.mCore.mDrawOptions.mSceneEditShowBPs;
+    const float zoom = scene.mCameras.GetFinalCamera().mZoom;
     ActivityBlueprint* selected = activity.GetSelected();
     for (int32_t i = activity.GetCount() - 1; i >= 0; --i)
     {
@@ -157,24 +159,24 @@ void OverlayDraw::DrawActivityEntries(Scene& scene, int32_t mode)
         if (mode != ModeActivity)
             continue;
         if (zoom < 3.0f && mRenderer.IsVisible(entry->mBounds))
-            entry->DrawLabels(entry == selected, std::string(), &scene);
+            entry->DrawLabels(entry == selected, std::string(), scene.mCore.mScene);
     }
 }
 
-void OverlayDraw::DrawLayerObjects(Scene& scene, Layer& layer, int32_t mode)
+void OverlayDraw::DrawLayerObjects(const FrameScene& scene, Layer& layer, int32_t mode)
 {
-    if (layer.mIndex == 0 && (mode != ModeActivity || !scene.mEditMode))
+    if (layer.mIndex == 0 && (mode != ModeActivity || !scene.mCore.mEditMode))
     {
         DrawMOs(scene, mode);
         DrawJoints(scene, mode);
     }
-    if (mode == ModeScene && scene.mEditMode)
+    if (mode == ModeScene && scene.mCore.mEditMode)
         for (int32_t i = 0; i < layer.mTOs.count; ++i)
             if (TO* to = layer.mTOs.data[i])
                 DrawTO(scene, layer, *to);
     if (mode == ModeScene || mode == ModePS)
     {
-        PS* selPS = scene.Copies().GetSelectedPS();
+        PS* selPS = scene.mCopies.GetSelectedPS();
         for (int32_t i = 0; i < layer.mPSs.count; ++i)
         {
             PS* ps = layer.mPSs.data[i];
@@ -182,7 +184,7 @@ void OverlayDraw::DrawLayerObjects(Scene& scene, Layer& layer, int32_t mode)
                 continue;
             if (mode == ModeScene)
             {
-                if (!(scene.mDrawOptions.mSceneEditShowPSs || ps->mSelected) || !ps->mIncludeInScene)
+                if (!(scene.mCore.mDrawOptions.mSceneEditShowPSs || ps->mSelected) || !ps->mIncludeInScene)
                     continue;
                 ps->DrawEditorMarks(ps->mSelected);
             }
@@ -197,14 +199,14 @@ void OverlayDraw::DrawLayerObjects(Scene& scene, Layer& layer, int32_t mode)
     }
 }
 
-void OverlayDraw::DrawMOs(Scene& scene, int32_t mode)
+void OverlayDraw::DrawMOs(const FrameScene& scene, int32_t mode)
 {
-    const DrawOptions& o = scene.mDrawOptions;
-    const MOList& mos = scene.mMOs;
+    const DrawOptions& o = scene.mCore.mDrawOptions;
+    const MOList& mos = scene.mCore.mMOs;
     MO* selected = mos.selected >= 0 && mos.selected < mos.count ? mos.data[mos.selected] : nullptr;
-    const VectorF pointer = scene.EditorState().mEditInput.mPointerWorld;
+    const VectorF pointer = scene.mEditorState.mEditInput.mPointerWorld;
     const bool outlineModes = (mode == ModeAssembly || mode == ModeMO || mode == ModeMaterial || mode == ModeTests) &&
-                              (!scene.mBlueprintEditMOsOn || mode == ModeMaterial);
+                              (!scene.mCore.mBlueprintEditMOsOn || mode == ModeMaterial);
     for (int32_t i = 0; i < mos.count; ++i)
     {
         MO* mo = mos.data[i];
@@ -237,8 +239,8 @@ void OverlayDraw::DrawMOs(Scene& scene, int32_t mode)
                 const bool hasMaterial = mo->mPhysicsMaterial || mo->mPrivateMaterial;
                 const std::string text = (hasMaterial ? mo->GetPhysicsMaterialName() : std::string("nil")) +
                                          " ( " + FloatToString(mo->mMass, 0) + " KG )";
-                scene.HTMLElements().AddWorldLabel(scene.Drawing().mWorldTextMesh, text, mo->mPosition, VectorF(0.0f, 30.0f),
-                                                   OpaqueWhite, OpaqueBlack);
+                scene.mHTMLElements.AddWorldLabel(scene.mDrawing.mWorldTextMesh, text, mo->mPosition,
+                                                  VectorF(0.0f, 30.0f), OpaqueWhite, OpaqueBlack);
             }
         }
         if (o.mMOPoints)
@@ -251,36 +253,36 @@ void OverlayDraw::DrawMOs(Scene& scene, int32_t mode)
     }
 }
 
-void OverlayDraw::DrawJoints(Scene& scene, int32_t mode)
+void OverlayDraw::DrawJoints(const FrameScene& scene, int32_t mode)
 {
-    const float size = 0.5f * scene.Cameras().mEditCamera.mZoom;
+    const float size = 0.5f * scene.mCameras.mEditCamera.mZoom;
     Joint* selected = nullptr;
-    if (scene.mBlueprintEditJointsOn && !Selected(scene.mBlueprintEditJoints, selected))
-        scene.mBlueprintEditJointsOn = false;
-    if (!scene.mBlueprintEditJointsOn)
-        Selected(scene.mJoints, selected);
-    if (scene.mDrawOptions.mJoints || mode == ModeJoint)
-        for (int32_t i = 0; i < scene.mJoints.count; ++i)
+    if (scene.mCore.mBlueprintEditJointsOn && !Selected(scene.mCore.mBlueprintEditJoints, selected))
+        scene.mCore.mBlueprintEditJointsOn = false;
+    if (!scene.mCore.mBlueprintEditJointsOn)
+        Selected(scene.mCore.mJoints, selected);
+    if (scene.mCore.mDrawOptions.mJoints || mode == ModeJoint)
+        for (int32_t i = 0; i < scene.mCore.mJoints.count; ++i)
         {
-            Joint* joint = scene.mJoints.data[i];
+            Joint* joint = scene.mCore.mJoints.data[i];
             if (!joint)
                 continue;
             joint->DrawEditorShape(joint == selected, size, OpaqueWhite);
             mRenderer.DrawMeshVBO(&joint->mMeshes[2]);
-            if (scene.mDrawOptions.mJointConstraints)
+            if (scene.mCore.mDrawOptions.mJointConstraints)
             {
                 joint->DrawLines(joint == selected);
                 mRenderer.DrawMeshVBO(&joint->mMeshes[6]);
             }
         }
     Joint* sceneSelected = nullptr;
-    if (mode == ModeTests && Selected(scene.mJoints, sceneSelected))
+    if (mode == ModeTests && Selected(scene.mCore.mJoints, sceneSelected))
     {
         sceneSelected->DrawEditorShape(true, size, OpaqueWhite);
         mRenderer.DrawMeshVBO(&sceneSelected->mMeshes[2]);
     }
     if (mode == ModeAssembly || mode == ModeTests)
-        if (Assembly* assembly = scene.Services().GetSelectedAssembly())
+        if (Assembly* assembly = scene.mServices.GetSelectedAssembly())
             for (int32_t i = 0; i < assembly->mMOs.count; ++i)
                 if (MO* mo = assembly->mMOs.data[i])
                 {
@@ -289,13 +291,13 @@ void OverlayDraw::DrawJoints(Scene& scene, int32_t mode)
                 }
 }
 
-void OverlayDraw::DrawTO(Scene& scene, Layer& layer, TO& to)
+void OverlayDraw::DrawTO(const FrameScene& scene, Layer& layer, TO& to)
 {
     if (to.mChangeFrames < to.mChangeFramesLimit)
         return;
-    const DrawOptions& o = scene.mDrawOptions;
-    const EditInputState& input = scene.EditorState().mEditInput;
-    Layer* layer0 = scene.mLayers.GetLayer(0);
+    const DrawOptions& o = scene.mCore.mDrawOptions;
+    const EditInputState& input = scene.mEditorState.mEditInput;
+    Layer* layer0 = scene.mCore.mLayers.GetLayer(0);
     const bool parallax = to.mParalTex && layer.mIndex != 0;
     if (parallax)
         SetLayerView(layer0);
@@ -319,7 +321,7 @@ void OverlayDraw::DrawTO(Scene& scene, Layer& layer, TO& to)
         {
             if (to.mRebuildOutlineMesh)
                 to.mRebuildOutlineMesh = !to.BuildOutlineMesh();
-            const DefaultMan<TO>& list = scene.Terrain().mTOs;
+            const DefaultMan<TO>& list = scene.mTerrain.mTOs;
             const bool current = list.selected >= 0 && list.selected < list.count && list.data[list.selected] == &to;
             const ColorRGBA color = to.mOutsideGrid ? OpaqueRed : !selected ? LightBlue : current ? OpaqueYellow : SelectedOrange;
             mRenderer.DrawMeshVBOTinted(&to.mOutlineMesh, color);
@@ -347,7 +349,8 @@ void OverlayDraw::DrawTO(Scene& scene, Layer& layer, TO& to)
             mRenderer.DrawMeshVBO(&to.mBeziersMesh);
         }
     }
-    if (selected && input.mFrameEdit && !scene.EditorState().mSelection.mUseCommonFrame && scene.EditorState().mSelection.mFrameVisible)
+    if (selected && input.mFrameEdit && !scene.mEditorState.mSelection.mUseCommonFrame &&
+        scene.mEditorState.mSelection.mFrameVisible)
     {
         rebuildFrame();
         if (to.mOutsideGrid)
@@ -359,14 +362,14 @@ void OverlayDraw::DrawTO(Scene& scene, Layer& layer, TO& to)
         SetLayerView(&layer);
 }
 
-void OverlayDraw::DrawWorldGridViews(Scene& scene, int32_t mode)
+void OverlayDraw::DrawWorldGridViews(const FrameScene& scene, int32_t mode)
 {
-    const DrawOptions& o = scene.mDrawOptions;
-    WorldGrid& grid = scene.mWorldGrid;
-    Layer* layer0 = scene.mLayers.GetLayer(0);
-    PS* selPS = scene.Copies().GetSelectedPS();
+    const DrawOptions& o = scene.mCore.mDrawOptions;
+    WorldGrid& grid = scene.mCore.mWorldGrid;
+    Layer* layer0 = scene.mCore.mLayers.GetLayer(0);
+    PS* selPS = scene.mCopies.GetSelectedPS();
     if ((mode == ModePS || mode == ModeTests) && selPS)
-        if (SetLayerView(scene.mLayers.GetLayer(selPS->mLayer)))
+        if (SetLayerView(scene.mCore.mLayers.GetLayer(selPS->mLayer)))
         {
             selPS->DrawEditorMarks(true);
             mRenderer.DrawMeshVBO(&selPS->mEditorMesh);
@@ -386,8 +389,8 @@ void OverlayDraw::DrawWorldGridViews(Scene& scene, int32_t mode)
     {
         RefreshTerrain(scene);
         Mesh& cells = grid.GetDebugMesh(TerrainCells);
-        const bool changed = scene.mTerrainRebuildPending || scene.mTerrainChangedWhilePaused;
-        if (!changed && grid.IsPointInsideTerrain(scene.EditorState().mEditInput.mPointerWorld))
+        const bool changed = scene.mCore.mTerrainRebuildPending || scene.mCore.mTerrainChangedWhilePaused;
+        if (!changed && grid.IsPointInsideTerrain(scene.mEditorState.mEditInput.mPointerWorld))
             mRenderer.DrawMeshVBOTinted(&cells, OpaqueRed);
         else
             mRenderer.DrawMeshVBO(&cells);
@@ -403,7 +406,7 @@ void OverlayDraw::DrawWorldGridViews(Scene& scene, int32_t mode)
     }
     if (o.mGrid)
     {
-        const float zoom = scene.Cameras().mEditCamera.mZoom;
+        const float zoom = scene.mCameras.mEditCamera.mZoom;
         const int32_t coarseness = zoom > 40.0f ? 3 : zoom > 10.0f ? 2 : zoom > 2.5f ? 1 : 0;
         Mesh& mesh = grid.GetDebugMesh(SquareGridFine + coarseness);
         if (mesh.mVertices.count == 0)
@@ -425,7 +428,7 @@ void OverlayDraw::DrawWorldGridViews(Scene& scene, int32_t mode)
             grid.BuildZonesMesh([](const TO* to) { return to && to->mActiveZone; });
         DrawTextured(mRenderer, mesh);
     }
-    DefaultMan<Water>& waters = scene.Terrain().mWaters;
+    DefaultMan<Water>& waters = scene.mTerrain.mWaters;
     for (int32_t i = 0; i < waters.count; ++i)
         if (Water* water = waters.data[i])
         {
@@ -434,12 +437,12 @@ void OverlayDraw::DrawWorldGridViews(Scene& scene, int32_t mode)
         }
 }
 
-void OverlayDraw::DrawLights(Scene& scene, int32_t mode)
+void OverlayDraw::DrawLights(const FrameScene& scene, int32_t mode)
 {
     if (mode != ModeScene && mode != ModeLight && mode != ModeTests)
         return;
-    LightList& lights = scene.mLights;
-    Light* selLight = scene.EditedBlueprint().GetSelectedLight();
+    LightList& lights = scene.mCore.mLights;
+    Light* selLight = scene.mEditedBlueprint.GetSelectedLight();
     for (int32_t i = 0; i < lights.GetCount(); ++i)
         if (Light* light = lights.GetAt(i))
             light->BuildEditorMarks(light == selLight);
@@ -447,11 +450,12 @@ void OverlayDraw::DrawLights(Scene& scene, int32_t mode)
     Light* sceneSelected = own.selected >= 0 && own.selected < own.count ? own.data[own.selected] : nullptr;
     if (mode == ModeScene)
     {
-        const uint8_t alpha = scene.mDrawOptions.mSceneEditLockLights ? 63 : 255;
+        const uint8_t alpha = scene.mCore.mDrawOptions.mSceneEditLockLights ? 63 : 255;
         for (int32_t i = 0; i < lights.GetCount(); ++i)
         {
             Light* light = lights.GetAt(i);
-            if (!light || !light->mIncludeInScene || !(scene.mDrawOptions.mSceneEditShowLights || light->mSelected))
+            if (!light || !light->mIncludeInScene ||
+                !(scene.mCore.mDrawOptions.mSceneEditShowLights || light->mSelected))
                 continue;
             ColorRGBA color = light->mSelected ? SelectedOrange : LightBlue;
             color.mAlpha = alpha;
@@ -463,10 +467,10 @@ void OverlayDraw::DrawLights(Scene& scene, int32_t mode)
         for (int32_t i = 0; i < lights.GetCount(); ++i)
             if (Light* light = lights.GetAt(i))
                 mRenderer.DrawMeshVBOTinted(&light->mMarksMesh, light == selLight ? OpaqueYellow : LightBlue);
-        if (!scene.mBlueprintEditLightsOn && sceneSelected)
+        if (!scene.mCore.mBlueprintEditLightsOn && sceneSelected)
         {
             sceneSelected->PrepareRays();
-            if (scene.mDrawOptions.mDrawLightRays)
+            if (scene.mCore.mDrawOptions.mDrawLightRays)
             {
                 sceneSelected->BuildRayDebugMesh();
                 mRenderer.DrawMeshVBO(&sceneSelected->mRayDebugMesh);
@@ -477,13 +481,13 @@ void OverlayDraw::DrawLights(Scene& scene, int32_t mode)
         mRenderer.DrawMeshVBOTinted(&sceneSelected->mMarksMesh, LightBlue);
 }
 
-void OverlayDraw::DrawSelectionSummary(Scene& scene)
+void OverlayDraw::DrawSelectionSummary(const FrameScene& scene)
 {
-    const SelectionInfo& s = scene.EditorState().mSelection;
+    const SelectionInfo& s = scene.mEditorState.mSelection;
     if (s.mTOCount <= 0 && s.mLightCount <= 0 && s.mPSCount <= 0 && s.mActivityCount <= 0 && !s.mRectSelect)
         return;
-    SceneServices& services = scene.Services();
-    SceneOverlays::Of(scene).BuildSelectionOverlay();
+    SceneServices& services = scene.mServices;
+    SceneOverlays::Of(*scene.mCore.mScene).BuildSelectionOverlay();
     Mesh& line = services.HUDMesh(SceneServices::SelectionLineSlot);
     if (s.mHiddenSelected)
         mRenderer.DrawMeshVBOTinted(&line, OpaqueRed);
@@ -502,7 +506,7 @@ void OverlayDraw::DrawSelectionSummary(Scene& scene)
         if (s.mToolBarActive)
         {
             mRenderer.SetScreenView();
-            mHUD.DrawScreenButtons(&scene.EditorState().mToolBar);
+            mHUD.DrawScreenButtons(&scene.mEditorState.mToolBar);
             DrawTextured(mRenderer, services.HUDMesh(SceneServices::SelectionTextSlot));
         }
     }
@@ -513,20 +517,20 @@ void OverlayDraw::DrawSelectionSummary(Scene& scene)
     }
 }
 
-void OverlayDraw::DrawMeasureLines(Scene& scene)
+void OverlayDraw::DrawMeasureLines(const FrameScene& scene)
 {
-    if (!SetLayerView(scene.mLayers.GetLayer(0)))
+    if (!SetLayerView(scene.mCore.mLayers.GetLayer(0)))
         return;
-    SceneMeasureLines& measure = scene.MeasureLines();
+    SceneMeasureLines& measure = scene.mMeasureLines;
     mRenderer.DrawMeshVBO(&measure.mLineMesh);
     mRenderer.SetScreenView();
     DrawTextured(mRenderer, measure.mTextMesh);
 }
 
-void OverlayDraw::DrawZoneNames(Scene& scene)
+void OverlayDraw::DrawZoneNames(const FrameScene& scene)
 {
-    const DefaultMan<TO>& tos = scene.Terrain().mTOs;
-    const DefaultMan<Zone>& zones = scene.Fields().mZones.mZones;
+    const DefaultMan<TO>& tos = scene.mTerrain.mTOs;
+    const DefaultMan<Zone>& zones = scene.mFields.mZones.mZones;
     const VectorF viewport(float(mRenderer.mGivenWidth), float(mRenderer.mGivenHeight));
     for (int32_t z = 0; z < zones.count; ++z)
     {
@@ -538,10 +542,10 @@ void OverlayDraw::DrawZoneNames(Scene& scene)
             TO* to = index >= 0 && index < tos.count ? tos.data[index] : nullptr;
             if (!to || to->mZoneName != zone.mName)
                 continue;
-            const Layer* layer = scene.mLayers.GetLayer(to->mLayer);
+            const Layer* layer = scene.mCore.mLayers.GetLayer(to->mLayer);
             if (layer && !layer->mVisible)
                 continue;
-            const VectorF fraction = scene.mLayers.InvertLayerTransform(to->mMainMesh.mBounds.GetCenter(), 0);
+            const VectorF fraction = scene.mCore.mLayers.InvertLayerTransform(to->mMainMesh.mBounds.GetCenter(), 0);
             to->BuildZoneLabel(
                 VectorF(std::trunc(fraction.mX * viewport.mX), std::trunc(fraction.mY * viewport.mY)));
             DrawTextured(mRenderer, to->mZoneLabelMesh);

@@ -12,7 +12,7 @@ namespace SLV {
 class HUDDraw;
 class Layer;
 class Renderer;
-class Scene;
+struct FrameScene;
 class TO;
 
 class OverlayDraw
@@ -20,20 +20,20 @@ class OverlayDraw
 public:
     OverlayDraw(Renderer& renderer, HUDDraw& hud) : mRenderer(renderer), mHUD(hud) {}
 
-    void Draw(Scene& scene);
+    void Draw(const FrameScene& scene);
 
 private:
     bool SetLayerView(const Layer* layer);
-    void DrawActivityEntries(Scene& scene, int32_t mode);
-    void DrawLayerObjects(Scene& scene, Layer& layer, int32_t mode);
-    void DrawMOs(Scene& scene, int32_t mode);
-    void DrawJoints(Scene& scene, int32_t mode);
-    void DrawTO(Scene& scene, Layer& layer, TO& to);
-    void DrawWorldGridViews(Scene& scene, int32_t mode);
-    void DrawLights(Scene& scene, int32_t mode);
-    void DrawSelectionSummary(Scene& scene);
-    void DrawMeasureLines(Scene& scene);
-    void DrawZoneNames(Scene& scene);
+    void DrawActivityEntries(const FrameScene& scene, int32_t mode);
+    void DrawLayerObjects(const FrameScene& scene, Layer& layer, int32_t mode);
+    void DrawMOs(const FrameScene& scene, int32_t mode);
+    void DrawJoints(const FrameScene& scene, int32_t mode);
+    void DrawTO(const FrameScene& scene, Layer& layer, TO& to);
+    void DrawWorldGridViews(const FrameScene& scene, int32_t mode);
+    void DrawLights(const FrameScene& scene, int32_t mode);
+    void DrawSelectionSummary(const FrameScene& scene);
+    void DrawMeasureLines(const FrameScene& scene);
+    void DrawZoneNames(const FrameScene& scene);
 
     Renderer& mRenderer;
     HUDDraw& mHUD;

@@ -9,6 +9,8 @@ namespace SLV {
 
 class PS;
 class Renderer;
+class Scene;
+struct FrameScene;
 
 // A layer filter that passes every layer.
 constexpr int32_t PSDrawAllLayers = 65535;
@@ -17,6 +19,10 @@ class PSDraw
 {
 public:
     explicit PSDraw(Renderer& renderer) : mRenderer(renderer) {}
+
+    // The scene the passes draw: its colliding systems show wires while it
+    // asks for them; a system of another scene shows none.
+    void SetPassScene(const FrameScene& scene);
 
     // One system and its children in a pass: the layer filter, the light-map,
     // linked, on-top and mini-map passes choose the flags that draw.
@@ -44,6 +50,8 @@ private:
     void DrawFlagSet(PS* ps, FlagSet set, bool wires, bool lightMap, float alpha);
 
     Renderer& mRenderer;
+    const Scene* mPassScene = nullptr;
+    bool mCollidingWires = false;
 };
 
 }  // namespace SLV

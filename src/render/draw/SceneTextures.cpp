@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "render/FrameRequest.h"
 #include "render/Mesh.h"
 #include "render/Picture.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/draw/OffscreenDraw.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -78,13 +78,13 @@ bool SceneTextures::CopyPictureToTexture(const Picture& picture, Texture& textur
     return true;
 }
 
-void SceneTextures::BakeSceneMap(Scene* scene, FrameDrawReport& report)
+void SceneTextures::BakeSceneMap(const FrameScene* scene, FrameDrawReport& report)
 {
     report.mShortFrame = true;
     if (!scene)
         return;
-    report.mBaked = scene;
-    Texture* texture = scene->Drawing().mPreviewMesh.mTexture;
+    report.mBaked = &scene->mDrawing;
+    Texture* texture = scene->mDrawing.mPreviewMesh.mTexture;
     if (!texture)
         return;
     mOffscreen.RenderSceneThumbnail(scene, VectorI(SceneMapSide, SceneMapSide), nullptr, false, nullptr, false);

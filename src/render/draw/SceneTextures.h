@@ -14,7 +14,7 @@ struct FrameDrawReport;
 class OffscreenDraw;
 class Picture;
 class Renderer;
-class Scene;
+struct FrameScene;
 class Texture;
 
 class SceneTextures
@@ -27,7 +27,7 @@ public:
     void PreloadSceneTextures(const BasicArray<Texture*>& list);
     // Uploads from the end of the list until the buffer holds a megabyte; the count uploaded.
     int32_t UploadSomeSceneTextures(const BasicArray<Texture*>& list);
-    void BakeSceneMap(Scene* scene, FrameDrawReport& report);
+    void BakeSceneMap(const FrameScene* scene, FrameDrawReport& report);
     // Copies a baked picture into a four-channel texture of its size; false otherwise.
     static bool CopyPictureToTexture(const Picture& picture, Texture& texture);
 

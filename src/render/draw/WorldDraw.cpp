@@ -11,6 +11,7 @@
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
+#include "render/FrameRequest.h"
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -18,9 +19,9 @@
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
 #include "ui/UIView.h"
+#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneRequests.h"
-#include "world/scene/Scene.h"
 #include "world/SceneStatusLine.h"
 
 namespace SLV {
@@ -41,9 +42,9 @@ void DrawScreenMesh(Renderer& renderer, Mesh& mesh)
 }
 
 // The light pass and the discovery pass are left out in play while zoomed out.
-bool DrawsLightPass(Scene& scene)
+bool DrawsLightPass(const FrameScene& scene)
 {
-    return scene.mEditMode || !scene.Drawing().IsZoomedOut();
+    return scene.mCore.mEditMode || !scene.mDrawing.IsZoomedOut();
 }
 
 // Run by the GL executor where the frame's commands reach the window.
@@ -67,10 +68,11 @@ WorldDraw::WorldDraw(Renderer& renderer)
 {
 }
 
-void WorldDraw::SetupView(bool toSceneTexture, Scene* scene, float gamma)
+void WorldDraw::SetupView(bool toSceneTexture, const FrameScene* scene, float gamma)
 {
     GLRenderCom& com = *mRenderer.mCurrentCom;
-    RenderTexture* target = toSceneTexture && scene ? mRenderer.Records().FindRenderTexture(scene->Drawing().mRenderTextureId) : nullptr;
+    RenderTexture* target =
+        toSceneTexture && scene ? mRenderer.Records().FindRenderTexture(scene->mDrawing.mRenderTextureId) : nullptr;
     if (target)
         com.SetRenderTarget(1, target);
     else
@@ -82,17 +84,19 @@ void WorldDraw::SetupView(bool toSceneTexture, Scene* scene, float gamma)
 
 bool WorldDraw::DrawFrame(const FrameRequest& request)
 {
-    Scene* scene = request.mScene;
+    const FrameScene* scene = request.mScene;
     const FrameGame& game = request.mGame;
     const float gamma = request.mGamma;
     const bool toSceneTexture = request.mToSceneTexture;
     FrameDrawReport localReport;
     FrameDrawReport& changes = request.mReport ? *request.mReport : localReport;
     changes = FrameDrawReport();
+    if (scene)
+        mPS.SetPassScene(*scene);
 
     // Pre-pass: uploads and the scene-map bake finish before anything is recorded.
-    const bool bake = scene && scene->Drawing().mHasPreview;
-    const bool waiting = scene && scene->Requests().mPreloadList.count > 0;
+    const bool bake = scene && scene->mDrawing.mHasPreview;
+    const bool waiting = scene && scene->mRequests.mPreloadList.count > 0;
     if (request.mReloadShaders || waiting || bake)
     {
         mRenderer.Frames().SetInstantMode(true);
@@ -102,19 +106,20 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
         if (bake)
         {
             mTextures.mBakeTextures.count = 0;
-            scene->DrawLists().CollectUsedTextures(mTextures.mBakeTextures);
+            scene->mDrawLists.CollectUsedTextures(mTextures.mBakeTextures);
             mTextures.PreloadSceneTextures(mTextures.mBakeTextures);
         }
         if (waiting)
         {
-            mTextures.PreloadSceneTextures(scene->Requests().mPreloadList);
-            changes.mPreloaded = scene;
+            mTextures.PreloadSceneTextures(scene->mRequests.mPreloadList);
+            changes.mPreloaded = &scene->mRequests;
         }
         if (bake)
         {
             mTextures.BakeSceneMap(scene, changes);
-            scene->Drawing().mPreviewMesh.SetQuad(scene->Drawing().mPreviewMesh.mTexture, scene->Drawing().mMapRect, OpaqueWhite, false, false);
-            scene->Stepping().UpdateLayersForCamera();
+            scene->mDrawing.mPreviewMesh.SetQuad(scene->mDrawing.mPreviewMesh.mTexture, scene->mDrawing.mMapRect,
+                                                 OpaqueWhite, false, false);
+            scene->mStepping.UpdateLayersForCamera();
         }
         mRenderer.mCurrentCom->ProcessBuffer();
         mRenderer.mCurrentCom->Empty();
@@ -123,22 +128,24 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
 
     if (request.mStreamTextures)
     {
-        Scene* streamed = nullptr;
-        if (game.mGameScene && game.mGameScene->Requests().mPreloadList.count > 0 && changes.mPreloaded != game.mGameScene)
-            streamed = game.mGameScene;
-        else if (game.mMenuScene && game.mMenuScene->Requests().mPreloadList.count > 0 && changes.mPreloaded != game.mMenuScene)
-            streamed = game.mMenuScene;
+        SceneRequests* streamed = nullptr;
+        if (game.mGameSceneRequests && game.mGameSceneRequests->mPreloadList.count > 0 &&
+            changes.mPreloaded != game.mGameSceneRequests)
+            streamed = game.mGameSceneRequests;
+        else if (game.mMenuSceneRequests && game.mMenuSceneRequests->mPreloadList.count > 0 &&
+                 changes.mPreloaded != game.mMenuSceneRequests)
+            streamed = game.mMenuSceneRequests;
         if (streamed)
         {
             changes.mStreamed = streamed;
-            changes.mStreamedCount = mTextures.UploadSomeSceneTextures(streamed->Requests().mPreloadList);
+            changes.mStreamedCount = mTextures.UploadSomeSceneTextures(streamed->mPreloadList);
         }
     }
 
-    if (toSceneTexture && scene && !mRenderer.Records().FindRenderTexture(scene->Drawing().mRenderTextureId))
+    if (toSceneTexture && scene && !mRenderer.Records().FindRenderTexture(scene->mDrawing.mRenderTextureId))
     {
         RenderTexture* target = mRenderer.Records().CreateRenderTexture(mRenderer.mGivenSize, 3, true);
-        scene->Drawing().mRenderTextureId = target ? target->mId : -1;
+        scene->mDrawing.mRenderTextureId = target ? target->mId : -1;
     }
 
     if (request.mClosing)
@@ -159,7 +166,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
         DrawScreenMesh(mRenderer, drag->DrawDragInfo());
     }
     if (scene)
-        scene->Drawing().mWorldTextMesh.UseDefaultFont();
+        scene->mDrawing.mWorldTextMesh.UseDefaultFont();
     if (request.mPresent && game.mMainWindow)
         mRenderer.mCurrentCom->SwapBuffers(game.mMainWindow);
     // While loading, the loading task creates the edit windows on its own
@@ -170,15 +177,15 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     return true;
 }
 
-void WorldDraw::DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
-                               bool toSceneTexture)
+void WorldDraw::DrawClosingPath(const FrameScene* scene, const FrameGame& game, const std::string& text, float gamma,
+                                bool toSceneTexture)
 {
     if (!scene)
         return;
     SetupView(toSceneTexture, scene, gamma);
     mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
     mRenderer.SetScreenView();
-    Mesh& mesh = scene->Drawing().mOverlayMeshes[0];
+    Mesh& mesh = scene->mDrawing.mOverlayMeshes[0];
     mRenderer.UpdateTexture(mesh.mTexture);
     mesh.UseDefaultFont();
     const std::string& shown = text.empty()             ? std::string("HOLD ESCAPE TO QUIT")
@@ -189,7 +196,7 @@ void WorldDraw::DrawClosingPath(Scene* scene, const FrameGame& game, const std::
     DrawScreenMesh(mRenderer, mesh);
 }
 
-void WorldDraw::DrawLoadingPath(Scene* scene, LoadingScreen* screen, float gamma, bool toSceneTexture)
+void WorldDraw::DrawLoadingPath(const FrameScene* scene, LoadingScreen* screen, float gamma, bool toSceneTexture)
 {
     if (!scene)
         return;
@@ -203,7 +210,7 @@ void WorldDraw::DrawLoadingPath(Scene* scene, LoadingScreen* screen, float gamma
     mRenderer.SetScreenView();
     if (screen)
         DrawScreenMesh(mRenderer, screen->mLoadingLogoMesh);
-    DrawScreenMesh(mRenderer, scene->mHUDMesh);
+    DrawScreenMesh(mRenderer, scene->mCore.mHUDMesh);
     const float w = mRenderer.mGivenSizeF.mX;
     const float h = mRenderer.mGivenSizeF.mY;
     const float cx = w * 0.5f;
@@ -216,16 +223,16 @@ void WorldDraw::DrawLoadingPath(Scene* scene, LoadingScreen* screen, float gamma
     mHUD.DrawFadeQuad(scene, screen ? screen->GetLoadingFadeColor() : ColorRGBA(0, 0, 0, 0));
 }
 
-void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
-                            bool editWindowsOnly, bool showLogo, bool cleanView, float gamma, float lightGamma,
-                            bool toSceneTexture)
+void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, const std::string& text,
+                             bool drawSceneTexts, bool editWindowsOnly, bool showLogo, bool cleanView, float gamma,
+                             float lightGamma, bool toSceneTexture)
 {
     if (!scene)
         return;
     GLRenderCom& com = *mRenderer.mCurrentCom;
     if (!editWindowsOnly && !text.empty())
-        scene->StatusLine().ShowStatusMessage(text);
-    if (scene->mDrawOptions.mDoRenderScene)
+        scene->mStatusLine.ShowStatusMessage(text);
+    if (scene->mCore.mDrawOptions.mDoRenderScene)
     {
         if (editWindowsOnly)
         {
@@ -238,16 +245,16 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             com.SetLightMapMode(false);
             if (com.mTintEnabled)
                 com.SetTintEnabled(false);
-            scene->Drawing().ReindexQueuedPSs();
-            for (int32_t i = 0; i < scene->mLayers.GetCount(); ++i)
-                scene->mLayers.mLayers.data[i]->UpdateVisiblePSs();
+            scene->mDrawing.ReindexQueuedPSs();
+            for (int32_t i = 0; i < scene->mCore.mLayers.GetCount(); ++i)
+                scene->mCore.mLayers.mLayers.data[i]->UpdateVisiblePSs();
             if (gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled)
             {
-                scene->Stepping().ReindexChangedLights();
-                scene->Stepping().CollectVisibleLights();
+                scene->mStepping.ReindexChangedLights();
+                scene->mStepping.CollectVisibleLights();
             }
             bool discoveryDone = false;
-            if (scene->Drawing().mDiscoveryMapReset)
+            if (scene->mDrawing.mDiscoveryMapReset)
             {
                 mLights.DrawDiscoveryMap(scene);
                 discoveryDone = true;
@@ -262,13 +269,13 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             SetupView(toSceneTexture, scene, gamma);
             mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
             com.SetLightMapMode(true);
-            if (!scene->mDrawOptions.mShowLightMap)
+            if (!scene->mCore.mDrawOptions.mShowLightMap)
                 mLayers.DrawLayers(scene, false, false, VectorI(), RectF(), true, false, OpaqueWhite);
 
             com.SetLightMapMode(false);
             mLights.DrawLightMapView(scene);
             com.SetLightMapMode(false);
-            if (scene->mDrawOptions.mDiscoveryEnabled)
+            if (scene->mCore.mDrawOptions.mDiscoveryEnabled)
                 mLights.DrawDiscoveryOverlay(scene);
             mLayers.SetSceneView(scene);
             mLayers.DrawPSsOnTop(scene);
@@ -277,7 +284,7 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             mHUD.DrawControllerHUDs(scene, cleanView);
             mHUD.DrawBlueprintMenus(scene);
 
-            const bool hideEditor = cleanView && !scene->mEditMode;
+            const bool hideEditor = cleanView && !scene->mCore.mEditMode;
             if (!hideEditor)
             {
                 mEditWindows.DrawPosedBlueprintAtPointer(*scene);
@@ -293,8 +300,8 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
                     EditWindow* window = windows.data[i];
                     if (!window)
                         continue;
-                    const bool paint = window->mKind == EditWindow::KindGameTextLayer   ? !scene->mIsMenuScene
-                                       : window->mKind == EditWindow::KindMenuTextLayer ? scene->mIsMenuScene
+                    const bool paint = window->mKind == EditWindow::KindGameTextLayer   ? !scene->mCore.mIsMenuScene
+                                       : window->mKind == EditWindow::KindMenuTextLayer ? scene->mCore.mIsMenuScene
                                                                                         : window->mVisible;
                     if (paint)
                         com.PaintUIView(PaintWindowView, window);
@@ -303,15 +310,15 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             com.SetRenderTargetDefault();
             com.ResetState();
             com.SetViewport(0, 0, mRenderer.mWidth, mRenderer.mHeight);
-            if (!scene->mTransitionIn && !scene->mTransitionOut && drawSceneTexts && !cleanView)
+            if (!scene->mCore.mTransitionIn && !scene->mCore.mTransitionOut && drawSceneTexts && !cleanView)
             {
                 mHUD.DrawSceneTexts(scene);
                 mEditWindows.DrawTextLayerWindow(scene, game.mEditWindows);
             }
-            if (scene->mEditMode && !cleanView)
+            if (scene->mCore.mEditMode && !cleanView)
                 mHUD.DrawCompass(scene);
-            if (scene->mEditMode ? scene->Drawing().mRenderFullScrFadeInEditMode : !scene->mTransitionIn)
-                mHUD.DrawFadeQuad(scene, scene->Drawing().GetFullScrFadeColor());
+            if (scene->mCore.mEditMode ? scene->mDrawing.mRenderFullScrFadeInEditMode : !scene->mCore.mTransitionIn)
+                mHUD.DrawFadeQuad(scene, scene->mDrawing.GetFullScrFadeColor());
             if (showLogo)
             {
                 mHUD.DrawLogo(scene);
@@ -321,14 +328,14 @@ void WorldDraw::DrawGamePath(Scene* scene, const FrameGame& game, const std::str
             else if (!cleanView)
             {
                 mRenderer.SetScreenView();
-                DrawScreenMesh(mRenderer, scene->mHUDMesh);
+                DrawScreenMesh(mRenderer, scene->mCore.mHUDMesh);
                 mHUD.DrawPauseTexts(scene);
             }
             mEditWindows.DrawEditWindows(scene, game.mEditWindows, false);
             if (!hideEditor)
             {
                 mRenderer.SetScreenView();
-                DrawScreenMesh(mRenderer, scene->Drawing().mMessageMesh);
+                DrawScreenMesh(mRenderer, scene->mDrawing.mMessageMesh);
             }
         }
     }
@@ -371,7 +378,8 @@ void WorldDraw::DrawDetachedEditWindows(const FrameGame& game)
     }
 }
 
-bool WorldDraw::DrawMessageFrame(Scene* scene, const std::string& title, const std::string& subtitle, uint8_t alpha)
+bool WorldDraw::DrawMessageFrame(const FrameScene* scene, const std::string& title, const std::string& subtitle,
+                                 uint8_t alpha)
 {
     mRenderer.Frames().SetInstantMode(true);
     GLRenderCom& com = *mRenderer.mCurrentCom;
@@ -382,7 +390,7 @@ bool WorldDraw::DrawMessageFrame(Scene* scene, const std::string& title, const s
     mRenderer.SetScreenView();
     if (scene)
     {
-        Mesh& mesh = scene->Drawing().mOverlayMeshes[0];
+        Mesh& mesh = scene->mDrawing.mOverlayMeshes[0];
         mesh.UseDefaultFont();
         mRenderer.UpdateTexture(mesh.mTexture);
         const int32_t w = mRenderer.mGivenSize.mX;
@@ -405,7 +413,7 @@ bool WorldDraw::DrawMessageFrame(Scene* scene, const std::string& title, const s
     return true;
 }
 
-void WorldDraw::PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Window* window)
+void WorldDraw::PresentSceneTexture(const FrameScene* scene, const ColorRGBA& color, SDL_Window* window)
 {
     GLRenderCom& com = *mRenderer.mCurrentCom;
     com.SetRenderTargetDefault();
@@ -413,16 +421,16 @@ void WorldDraw::PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Wi
     if (scene)
     {
         mLayers.SetSceneView(scene);
-        Mesh& quad = scene->Drawing().mOverlayMeshes[1];
+        Mesh& quad = scene->mDrawing.mOverlayMeshes[1];
         quad.SetQuad(nullptr, mRenderer.mViewRect, color, false, false);
-        if (RenderTexture* target = mRenderer.Records().FindRenderTexture(scene->Drawing().mRenderTextureId))
+        if (RenderTexture* target = mRenderer.Records().FindRenderTexture(scene->mDrawing.mRenderTextureId))
             mRenderer.DrawMeshScreenshotRender(target, &quad);
     }
     com.SwapBuffers(window ? window : mRenderer.Context().mWindow);
     mRenderer.Frames().EndFrame();
 }
 
-bool WorldDraw::RenderSceneThumbnail(Scene* scene, const VectorI& size, File* file, bool discoveryOverlay,
+bool WorldDraw::RenderSceneThumbnail(const FrameScene* scene, const VectorI& size, File* file, bool discoveryOverlay,
                                      bool* hasTransparency, bool wholeScene)
 {
     return mOffscreen.RenderSceneThumbnail(scene, size, file, discoveryOverlay, hasTransparency, wholeScene);
@@ -438,22 +446,22 @@ bool WorldDraw::RenderBlueprintPreview(Assembly* assembly, File* file, bool* has
     return mOffscreen.RenderBlueprintPreview(assembly, file, hasTransparency, framed);
 }
 
-bool WorldDraw::RenderLayerTexture(Scene* scene, File& file, int32_t layer, float scale)
+bool WorldDraw::RenderLayerTexture(const FrameScene* scene, File& file, int32_t layer, float scale)
 {
     return mOffscreen.RenderLayerTexture(scene, file, layer, scale);
 }
 
-bool WorldDraw::RenderPSThumbnail(Scene* scene, File& file, bool* uniform)
+bool WorldDraw::RenderPSThumbnail(const FrameScene* scene, File& file, bool* uniform)
 {
     return mOffscreen.RenderPSThumbnail(scene, file, uniform);
 }
 
-void WorldDraw::PreloadSceneTextures(Scene* scene)
+void WorldDraw::PreloadSceneTextures(const FrameScene* scene)
 {
     if (!scene)
         return;
-    mTextures.PreloadSceneTextures(scene->Requests().mPreloadList);
-    scene->Requests().mPreloadList.count = 0;
+    mTextures.PreloadSceneTextures(scene->mRequests.mPreloadList);
+    scene->mRequests.mPreloadList.count = 0;
 }
 
 }  // namespace SLV

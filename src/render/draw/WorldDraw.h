@@ -23,7 +23,6 @@ namespace SLV {
 class ColorRGBA;
 class LoadingScreen;
 class Renderer;
-class Scene;
 
 class WorldDraw : public FrameDrawer
 {
@@ -33,31 +32,31 @@ public:
     // One frame as requested, ended with the renderer's EndFrame.
     bool DrawFrame(const FrameRequest& request) override;
     // A title and a subtitle over the faded scene, drawn and shown at once.
-    bool DrawMessageFrame(Scene* scene, const std::string& title, const std::string& subtitle,
+    bool DrawMessageFrame(const FrameScene* scene, const std::string& title, const std::string& subtitle,
                           uint8_t alpha) override;
     // The scene's discovery map to and from "DATA:Discoveries\" + its file
     // path with "dm" (DiscoveryMapFiles.cpp). A refused load leaves the map
     // and the scene's reset flag as they were.
-    bool SaveDiscoveryMap(Scene* scene) override;
-    bool LoadDiscoveryMap(Scene* scene) override;
-    bool RenderSceneThumbnail(Scene* scene, const VectorI& size, File* file, bool discoveryOverlay,
+    bool SaveDiscoveryMap(const FrameScene* scene) override;
+    bool LoadDiscoveryMap(const FrameScene* scene) override;
+    bool RenderSceneThumbnail(const FrameScene* scene, const VectorI& size, File* file, bool discoveryOverlay,
                               bool* hasTransparency, bool wholeScene) override;
     bool RenderBlueprintThumbnail(Assembly* assembly, File& file, bool* hasTransparency) override;
     bool RenderBlueprintPreview(Assembly* assembly, File* file, bool* hasTransparency, RectF* framed) override;
-    bool RenderLayerTexture(Scene* scene, File& file, int32_t layer, float scale) override;
-    bool RenderPSThumbnail(Scene* scene, File& file, bool* uniform) override;
-    void PreloadSceneTextures(Scene* scene) override;
+    bool RenderLayerTexture(const FrameScene* scene, File& file, int32_t layer, float scale) override;
+    bool RenderPSThumbnail(const FrameScene* scene, File& file, bool* uniform) override;
+    void PreloadSceneTextures(const FrameScene* scene) override;
 
     // The paths of a frame, without its common end.
-    void DrawClosingPath(Scene* scene, const FrameGame& game, const std::string& text, float gamma,
+    void DrawClosingPath(const FrameScene* scene, const FrameGame& game, const std::string& text, float gamma,
                          bool toSceneTexture);
-    void DrawLoadingPath(Scene* scene, LoadingScreen* screen, float gamma, bool toSceneTexture);
-    void DrawGamePath(Scene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
+    void DrawLoadingPath(const FrameScene* scene, LoadingScreen* screen, float gamma, bool toSceneTexture);
+    void DrawGamePath(const FrameScene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
                       bool editWindowsOnly, bool showLogo, bool cleanView, float gamma, float lightGamma,
                       bool toSceneTexture);
-    void SetupView(bool toSceneTexture, Scene* scene, float gamma);
+    void SetupView(bool toSceneTexture, const FrameScene* scene, float gamma);
     void DrawDetachedEditWindows(const FrameGame& game);
-    void PresentSceneTexture(Scene* scene, const ColorRGBA& color, SDL_Window* window);
+    void PresentSceneTexture(const FrameScene* scene, const ColorRGBA& color, SDL_Window* window);
 
     PSDraw& PSs() { return mPS; }
     LayerDraw& Layers() { return mLayers; }

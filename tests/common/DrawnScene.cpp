@@ -1,0 +1,20 @@
+#include "common/DrawnScene.h"
+
+#include "game/FrameDrawing.h"
+#include "world/scene/Scene.h"
+
+namespace SLV::test {
+
+DrawnScene::DrawnScene()
+    : mScene(std::make_unique<Scene>()), mFrame(std::make_unique<FrameScene>(MakeFrameScene(*mScene)))
+{
+}
+
+DrawnScene::~DrawnScene() = default;
+
+SceneContent& DrawnScene::Content()
+{
+    return mScene->Content();
+}
+
+}  // namespace SLV::test
