@@ -74,7 +74,7 @@ TEST_F(DemoBuildLoopTest, KelvanAtomizesTheRoverAndBuildsItAgain)
                              "Tool Assembler Scan"})
         EXPECT_NE(kelvan->GetPSByName(name), nullptr) << name;
     Controller& player = *kelvan->mController;
-    test::BuildLoop loop(s, player);
+    test::BuildLoop loop(s, s.Stepping(), s.Constructs(), player);
     loop.Steps(300);  // the rover lands
 
     // What a rover costs: each part's mass by its material's composition.

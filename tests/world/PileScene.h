@@ -10,8 +10,8 @@
 namespace SLV {
 
 class MO;
-class Scene;
 class TO;
+struct SceneCore;
 
 namespace test {
 
@@ -23,13 +23,15 @@ constexpr float PileCentreX = 512.0f;
 std::vector<VectorF> PileCentres(int base, float centreX = PileCentreX);
 // Gives mo the shape of a box of that side (four corners, triangulated) at centre.
 bool MakeBoxMO(MO& mo, VectorF centre, float side);
+// The helpers below take the core of a whole scene (a holder's, as the shared
+// scene's): they reach its owners through it.
 // A flat block of terrain whose top is PileGroundY, entered in the scene's grid.
-void AddGround(Scene& scene, TO& ground, float halfWidth);
+void AddGround(SceneCore& scene, TO& ground, float halfWidth);
 // Adds a box MO to the scene's world list and its grid; null on failure.
-MO* AddBox(Scene& scene, VectorF centre, float side);
+MO* AddBox(SceneCore& scene, VectorF centre, float side);
 // Takes every joint, MO, off-world assembly and wave out of the scene and
 // clears its grid.
-void ClearScenePhysics(Scene& scene);
+void ClearScenePhysics(SceneCore& scene);
 
 }  // namespace test
 }  // namespace SLV
