@@ -363,14 +363,14 @@ TEST_F(ConstructsTest, ACancelledHologramIsMarkedAndNoLongerFound)
     ASSERT_NE(k, nullptr);
     Press(Action::Tool2);
     // The input step and the holograms step alone: the constructs step would remove it.
+    SceneHolograms& holograms = Shared<SceneHolograms>();
     mStepping->UpdateControllersInput();
-    Shared<SceneHolograms>().UpdateHolograms();
+    holograms.UpdateHolograms();
     EXPECT_EQ(k->mLifetime, -2.0f);
     EXPECT_TRUE(k->mExpired);
     EXPECT_EQ(mPlayer->mPlacingConstruct, nullptr);
     EXPECT_TRUE(mPlayer->GetChosenBlueprint().empty());
-    EXPECT_EQ(Shared<SceneHolograms>().FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(1.0f, 0.0f)),
-              nullptr);
+    EXPECT_EQ(holograms.FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(1.0f, 0.0f)), nullptr);
     Release(Action::Tool2);
     Steps(2);
     EXPECT_EQ(ConstructCount(), 0);

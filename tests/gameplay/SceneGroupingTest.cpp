@@ -48,13 +48,14 @@ protected:
     void SetUp() override { mCore = &test::SharedCore(); }
     void TearDown() override
     {
-        test::Shared<SceneCameras>().mUseCamera = false;
-        test::Shared<SceneCameras>().mCamera.mInfluence = 0.0f;
-        test::Shared<SceneCameras>().mCamera.mInfluenceTimer =
-            Timer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
-        test::Shared<SceneCameras>().mGameCamera.Reset();
-        for (int32_t i = test::Shared<SceneTerrain>().mTOs.count - 1; i >= 0; --i)
-            test::Shared<SceneTerrain>().DeleteTO(i);
+        SceneCameras& cameras = test::Shared<SceneCameras>();
+        cameras.mUseCamera = false;
+        cameras.mCamera.mInfluence = 0.0f;
+        cameras.mCamera.mInfluenceTimer = Timer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
+        cameras.mGameCamera.Reset();
+        SceneTerrain& terrain = test::Shared<SceneTerrain>();
+        for (int32_t i = terrain.mTOs.count - 1; i >= 0; --i)
+            terrain.DeleteTO(i);
         test::Shared<SceneSetUp>().Reset();
     }
 
@@ -216,7 +217,7 @@ TEST_F(SceneGroupingTest, GroupsFollowTheKindOfMount)
     Mount(c, d, true);
     s.mAssemblies.ActivateAll();
     grouping.BuildAssemblyGroups();
-    const SceneGrouping& g = test::Shared<SceneGrouping>();
+    const SceneGrouping& g = grouping;
     EXPECT_EQ(g.mMountGroupCount, 2);
     EXPECT_EQ(g.mVoluntaryGroupCount, 3) << "a and b stand apart, c and d stay one group";
 
