@@ -104,4 +104,19 @@ void ClearScenePhysics(SceneCore& core)
     scene.mWorldGrid.Clear();
 }
 
+void AddGround(Scene& scene, TO& ground, float halfWidth)
+{
+    AddGround(static_cast<SceneCore&>(scene), ground, halfWidth);
+}
+
+MO* AddBox(Scene& scene, VectorF centre, float side)
+{
+    return AddBox(static_cast<SceneCore&>(scene), centre, side);
+}
+
+void ClearScenePhysics(Scene& scene)
+{
+    ClearScenePhysics(static_cast<SceneCore&>(scene));
+}
+
 }  // namespace SLV::test
