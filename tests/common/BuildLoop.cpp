@@ -9,7 +9,7 @@
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneUpdate.h"
 #include "physics/MO.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 
@@ -19,7 +19,8 @@ constexpr int32_t Press = 1, Release = 2, Click = 3;
 
 }  // namespace
 
-BuildLoop::BuildLoop(Scene& scene, Controller& player) : mScene(scene), mPlayer(player)
+BuildLoop::BuildLoop(SceneCore& core, SceneUpdate& stepping, SceneConstructs& constructs, Controller& player)
+    : mCore(core), mStepping(stepping), mConstructs(constructs), mPlayer(player)
 {
     // A script's player: its buttons are the scheduled ones, its aim is set.
     mPlayer.mSimulatedInputOnly = true;
@@ -29,7 +30,7 @@ BuildLoop::BuildLoop(Scene& scene, Controller& player) : mScene(scene), mPlayer(
 void BuildLoop::Steps(int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
-        mScene.Stepping().Update();
+        mStepping.Update();
 }
 
 void BuildLoop::Aim(VectorF point)
@@ -55,9 +56,9 @@ MO* BuildLoop::NearestPartOf(const std::string& blueprint)
     MO* parts[256];
     int32_t count = 0;
     float mass = 0.0f;
-    for (int32_t i = 0; i < mScene.mMOs.count && count < 256; ++i)
+    for (int32_t i = 0; i < mCore.mMOs.count && count < 256; ++i)
     {
-        MO* mo = mScene.mMOs.data[i];
+        MO* mo = mCore.mMOs.data[i];
         const Assembly* owner = mo->mAssemblyLinked;
         if (!owner || owner == mPlayer.mAssemblyLinked || mo->mHidden || !mo->mAtomizable || mo->mWannaChangeToShard)
             continue;
@@ -240,10 +241,10 @@ Assembly* BuildLoop::AssembleUntilDone(int32_t limit)
     int32_t built = -1;
     for (int32_t i = 0; i < limit; ++i)
     {
-        if (mScene.Constructs().mConstructIds.data[id] != mPlaced)
+        if (mConstructs.mConstructIds.data[id] != mPlaced)
         {
             mPlaced = nullptr;
-            return mScene.mAssemblies.GetByID(built);
+            return mCore.mAssemblies.GetByID(built);
         }
         built = mPlaced->mAssemblyID;
         Steps(1);

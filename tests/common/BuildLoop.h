@@ -16,7 +16,9 @@ class Assembly;
 class Construct;
 class Controller;
 class MO;
-class Scene;
+class SceneConstructs;
+class SceneUpdate;
+struct SceneCore;
 }  // namespace SLV
 
 namespace SLV::test {
@@ -24,7 +26,8 @@ namespace SLV::test {
 class BuildLoop
 {
 public:
-    BuildLoop(Scene& scene, Controller& player);
+    // The core, step and constructs of one scene.
+    BuildLoop(SceneCore& core, SceneUpdate& stepping, SceneConstructs& constructs, Controller& player);
 
     // Holds Tool1 on the nearest MO built from the blueprint until the menu
     // holds it fully scanned.
@@ -45,7 +48,9 @@ public:
     // The stocks: metals, carbon, water, silicon.
     void Stocks(float out[4]) const;
 
-    Scene& mScene;
+    SceneCore& mCore;
+    SceneUpdate& mStepping;
+    SceneConstructs& mConstructs;
     Controller& mPlayer;
     Construct* mPlaced = nullptr;
     std::string mFailure;

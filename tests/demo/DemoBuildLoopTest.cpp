@@ -12,6 +12,8 @@
 #include "common/BuildLoop.h"
 #include "common/SharedOwners.h"
 #include "gameplay/Controller.h"
+#include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "persistence/SceneFileIO.h"
 #include "physics/Joint.h"
@@ -78,7 +80,7 @@ TEST_F(DemoBuildLoopTest, KelvanAtomizesTheRoverAndBuildsItAgain)
                              "Tool Assembler Scan"})
         EXPECT_NE(kelvan->GetPSByName(name), nullptr) << name;
     Controller& player = *kelvan->mController;
-    test::BuildLoop loop(holder, player);
+    test::BuildLoop loop(test::CoreOf(holder), test::OwnerOf<SceneUpdate>(holder), test::OwnerOf<SceneConstructs>(holder), player);
     loop.Steps(300);  // the rover lands
 
     // What a rover costs: each part's mass by its material's composition.

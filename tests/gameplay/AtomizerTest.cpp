@@ -12,7 +12,7 @@
 #include "gameplay/ToolsFixture.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 namespace {
@@ -51,13 +51,13 @@ TEST_F(ToolsTest, OnlyWhatLiesInTheConeAndWithinSevenUnitsIsAtomized)
         {
             EXPECT_EQ(mBody->mAtomizerPower, 0.1f);
         }
-        mScene->Content().DeleteMO(box);
+        mContent->DeleteMO(box);
     }
 }
 
 TEST_F(ToolsTest, AnMOOfOnePointNeverComesWithinReach)
 {
-    MO* dot = mScene->Content().AddMO(false);
+    MO* dot = mContent->AddMO(false);
     ASSERT_NE(dot, nullptr);
     dot->mOutline.SetSize(1, 2);
     dot->mOutline.data[0] = Nozzle + VectorF(1.0f, 0.0f);
@@ -68,7 +68,7 @@ TEST_F(ToolsTest, AnMOOfOnePointNeverComesWithinReach)
     EXPECT_EQ(dot->mMass, 1.0f);
     EXPECT_FALSE(dot->mWannaChangeToShard);
     EXPECT_GT(mPlayer->mScanBeam, scan);
-    mScene->Content().DeleteMO(dot);
+    mContent->DeleteMO(dot);
 }
 
 TEST_F(ToolsTest, TheFirstFortyHundredthsOfASecondTakeNothingButBlink)
@@ -103,7 +103,7 @@ TEST_F(ToolsTest, TerrainGivesAQuarterOfItsCompositionPerShotAndStaysWhole)
     EXPECT_NEAR(mPlayer->mResMetals - metals, 60 * 0.25f * 0.5f, 0.25f * 0.5f + 1e-3f);
     EXPECT_NEAR(mPlayer->mResCarbon - carbon, 60 * 0.25f * 0.5f, 0.25f * 0.5f + 1e-3f);
     EXPECT_EQ(mGround.mOutline.mPoints.data[2], corner);
-    EXPECT_TRUE(mScene->mWorldGrid.IsPointInsideTerrain({PlayerX + 1.5f, GroundY - 0.01f}));
+    EXPECT_TRUE(mCore->mWorldGrid.IsPointInsideTerrain({PlayerX + 1.5f, GroundY - 0.01f}));
 
     // Full stocks of what the ground holds: nothing more, only the full blinks.
     mPlayer->mResMetals = mPlayer->mResMaxMetals;
@@ -122,7 +122,7 @@ TEST_F(ToolsTest, TerrainGivesAQuarterOfItsCompositionPerShotAndStaysWhole)
 
 TEST_F(ToolsTest, ALivingRobotIsNotAtomizedUntilItDies)
 {
-    Assembly* robot = mScene->Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    Assembly* robot = mContent->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
     ASSERT_NE(robot, nullptr);
     robot->mBlueprint.mTags.Add("Robot");
     MO* part = Box(Nozzle + VectorF(2.0f, 0.0f), 0.3f, robot);
@@ -136,7 +136,7 @@ TEST_F(ToolsTest, ALivingRobotIsNotAtomizedUntilItDies)
 
 TEST_F(ToolsTest, TwoUnitsOfAOneTriangleMOOfMassOneTakeOneAndLeaveAShard)
 {
-    MO* mo = mScene->Content().AddMO(false);
+    MO* mo = mContent->AddMO(false);
     ASSERT_NE(mo, nullptr);
     BasicArray<VectorF> outline;
     outline.SetSize(3, 4);
@@ -157,17 +157,17 @@ TEST_F(ToolsTest, TwoUnitsOfAOneTriangleMOOfMassOneTakeOneAndLeaveAShard)
     mo->SetToolMass(1.0f);
     mBody->mAtomizerWarmup = 1.0f;
     const float metals = mPlayer->mResMetals;
-    EXPECT_FLOAT_EQ(mScene->Tools().Atomize(mo, 0, mBody, 2.0f), 1.0f);
+    EXPECT_FLOAT_EQ(mTools->Atomize(mo, 0, mBody, 2.0f), 1.0f);
     EXPECT_TRUE(mo->mWannaChangeToShard);
     EXPECT_FLOAT_EQ(mPlayer->mResMetals - metals, 1.0f);
-    mScene->Content().DeleteMO(mo);
+    mContent->DeleteMO(mo);
 }
 
 // A long thin strip faces the nozzle with the middle of a long side: no
 // triangle comes off there without cutting the strip in two.
 TEST_F(ToolsTest, WhereNoTriangleComesOffTheMOCracksAndTheShotGoesOnInTheLargerPiece)
 {
-    MO* strip = mScene->Content().AddMO(false);
+    MO* strip = mContent->AddMO(false);
     ASSERT_NE(strip, nullptr);
     BasicArray<VectorF> outline;
     outline.SetSize(0, 16);
@@ -194,15 +194,15 @@ TEST_F(ToolsTest, WhereNoTriangleComesOffTheMOCracksAndTheShotGoesOnInTheLargerP
     ASSERT_LT(strip->mShape.FindBoundaryTriangleAtPoint(3, &neighbour), 0);
     ASSERT_GE(neighbour, 0);
     const float mass = strip->mMass;
-    const int32_t mos = mScene->mMOs.count;
+    const int32_t mos = mCore->mMOs.count;
 
     mBody->mAtomizerPower = 1.0f;
     Shoot(Nozzle + VectorF(2.0f, 0.0f));
-    EXPECT_EQ(mScene->mMOs.count, mos + 1) << "the strip is cut in two";
+    EXPECT_EQ(mCore->mMOs.count, mos + 1) << "the strip is cut in two";
     float left = 0.0f;
     int32_t pieces = 0;
-    for (int32_t i = 0; i < mScene->mMOs.count; ++i)
-        if (MO* mo = mScene->mMOs.data[i]; mo->mAssemblyLinked != mBody)
+    for (int32_t i = 0; i < mCore->mMOs.count; ++i)
+        if (MO* mo = mCore->mMOs.data[i]; mo->mAssemblyLinked != mBody)
         {
             left += mo->mMass;
             ++pieces;

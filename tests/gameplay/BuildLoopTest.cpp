@@ -9,6 +9,7 @@
 #include "audio/Sound.h"
 #include "audio/SoundSet.h"
 #include "common/BuildLoop.h"
+#include "common/SharedOwners.h"
 #include "common/SoundSystem.h"
 #include "gameplay/BlueprintLibraryLinks.h"
 #include "gameplay/Controller.h"
@@ -16,8 +17,8 @@
 #include "gameplay/ToolsFixture.h"
 #include "persistence/FileLibrary.h"
 #include "physics/MO.h"
+#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
-#include "world/scene/Scene.h"
 
 namespace SLV::test {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(BuildLoopTest, AScannedCrateIsChosenPlacedAndBuiltOutOfTheStocks)
     // Scanning needs only part of the blueprint's mass.
     const float scanMass = GetLibraryBlueprintMass(name);
     ASSERT_GT(scanMass, 0.0f);
-    BuildLoop loop(*mScene, *mPlayer);
+    BuildLoop loop(*mCore, *mStepping, *mConstructs, *mPlayer);
     const float crateMass = Spawn(mCrate, {PlayerX + 3.0f, GroundY + 0.01f})->GetMass();
     loop.Steps(30);
 
@@ -112,7 +113,7 @@ protected:
     }
     void TearDown() override
     {
-        mScene->Sounds().StopAllSounds();
+        Shared<SceneSounds>().StopAllSounds();
         BuildLoopTest::TearDown();
     }
     // Sets that started since the last call, in order.
@@ -139,7 +140,7 @@ TEST_F(MenuSoundsTest, OpeningSteppingChoosingAndClosingEachSoundOnce)
     mPlayer->AddBlueprintToMenu("Lamp", VectorF(), false, 0.0f, false);
     mPlayer->mBlueprintMenu.AddBlueprint("Partial Rover", false, 10.0f);
     mPlayer->mBlueprintMenu.SelectByName(CrateName());
-    BuildLoop loop(*mScene, *mPlayer);
+    BuildLoop loop(*mCore, *mStepping, *mConstructs, *mPlayer);
     loop.Steps(2);
     Played();
 
@@ -189,7 +190,7 @@ TEST_F(MenuSoundsTest, MissingSoundSetsAreSkippedQuietly)
 {
     mBody->mBlueprint.mSoundSets.DeleteAll();
     mPlayer->AddBlueprintToMenu(CrateName(), VectorF(), true, 1.0f, false);
-    BuildLoop loop(*mScene, *mPlayer);
+    BuildLoop loop(*mCore, *mStepping, *mConstructs, *mPlayer);
     for (int32_t bit : {Action::Tool2, Action::MenuRight, Action::MenuAccept})
     {
         mPlayer->SchedBtn(3, bit);

@@ -9,6 +9,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
@@ -27,7 +28,7 @@
 #include "script/bind/CurrentScene.h"
 #include "script/bind/LuaFields.h"
 #include "world/SceneCameras.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 namespace {
@@ -37,7 +38,7 @@ namespace fs = std::filesystem;
 // Where a placed crate rests clear of the ground, 3 units ahead.
 const VectorF Ahead{ToolsTest::PlayerX + 3.0f, ToolsTest::GroundY + 0.35f};
 
-Assembly* BuiltOf(Scene& s, const Construct* c) { return c ? s.mAssemblies.GetByID(c->mAssemblyID) : nullptr; }
+Assembly* BuiltOf(SceneCore& s, const Construct* c) { return c ? s.mAssemblies.GetByID(c->mAssemblyID) : nullptr; }
 
 class ConstructsTest : public ToolsTest
 {
@@ -79,13 +80,13 @@ TEST_F(ConstructsTest, APlacedCrateIsBuiltToCompletionAndPaidForByTheStocks)
     const int32_t id = k->mID;
     ASSERT_LT(BuildUntilDone(3000), 3000);
     // The construct is gone and nobody points at it.
-    EXPECT_EQ(mScene->Constructs().mConstructIds.data[id], nullptr);
+    EXPECT_EQ(mConstructs->mConstructIds.data[id], nullptr);
     EXPECT_EQ(mPlayer->mAimingAtConstruct, nullptr);
     EXPECT_FALSE(mBody->mAssemblerActive);
     Assembly* built = nullptr;
-    for (int32_t i = 0; i < mScene->mAssemblies.count; ++i)
-        if (mScene->mAssemblies.data[i]->GetName() == mCrate.substr(0, mCrate.size() - 4))
-            built = mScene->mAssemblies.data[i];
+    for (int32_t i = 0; i < mCore->mAssemblies.count; ++i)
+        if (mCore->mAssemblies.data[i]->GetName() == mCrate.substr(0, mCrate.size() - 4))
+            built = mCore->mAssemblies.data[i];
     ASSERT_NE(built, nullptr);
     EXPECT_FALSE(built->mBeingConstructed);
     ASSERT_EQ(built->mMOs.count, 2);
@@ -116,7 +117,7 @@ TEST_F(ConstructsTest, ACompletedPostIsFixedToTheGroundByItsTerrainMount)
     Construct* k = PlaceAt(mPost, {PlayerX + 3.0f, GroundY + 0.25f});
     ASSERT_NE(k, nullptr);
     ASSERT_LT(BuildUntilDone(3000), 3000);
-    Assembly* post = mScene->mAssemblies.data[mScene->mAssemblies.count - 1];
+    Assembly* post = mCore->mAssemblies.data[mCore->mAssemblies.count - 1];
     ASSERT_EQ(post->mJoints.count, 1);
     EXPECT_TRUE(post->mJoints.data[0]->mWorldJoint);
     // The joint pass that follows keeps it: its point lies inside the ground.
@@ -140,16 +141,15 @@ TEST_F(ConstructsTest, APostAddedByAScriptHoldsToTheGroundOnlyWhereItStandsInIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        Assembly* post =
-            mScene->Content().AddAssembly(mPost.substr(0, mPost.size() - 4), {PlayerX + 3.0f, GroundY + c.height}, 0.0f,
-                                          false, VectorF(), 0.0f, nullptr);
+        Assembly* post = mContent->AddAssembly(mPost.substr(0, mPost.size() - 4), {PlayerX + 3.0f, GroundY + c.height},
+                                               0.0f, false, VectorF(), 0.0f, nullptr);
         ASSERT_NE(post, nullptr);
         ASSERT_EQ(post->mJoints.count, 1);
         EXPECT_EQ(post->mJoints.data[0]->mWorldJoint, c.held);
         // An open one is broken by the joint pass that follows.
         Steps(1);
         EXPECT_EQ(post->mJoints.count, c.held ? 1 : 0);
-        mScene->Content().DeleteAssembly(post);
+        mContent->DeleteAssembly(post);
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(ConstructsTest, WithoutMetalsTheAssemblerComplainsAtMostOnceASecond)
     for (size_t i = 1; i < complaints.size(); ++i)
         EXPECT_GE(complaints[i] - complaints[i - 1], 209);
     EXPECT_GT(mPlayer->mBlinkEmptyOfMetals, 0.0f);
-    const Assembly* built = BuiltOf(*mScene, k);
+    const Assembly* built = BuiltOf(*mCore, k);
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->mMOs.data[0]->mShape.mTriangles.count, 0);
 }
@@ -181,7 +181,7 @@ TEST_F(ConstructsTest, TheAssemblerDropsAConstructFartherThanTenUnits)
     ASSERT_NE(k, nullptr);
     Steps(5);
     EXPECT_EQ(mPlayer->mAimingAtConstruct, nullptr);
-    const Assembly* built = BuiltOf(*mScene, k);
+    const Assembly* built = BuiltOf(*mCore, k);
     EXPECT_TRUE(!built || built->mMOs.data[0]->mShape.mTriangles.count == 0);
 }
 
@@ -204,12 +204,12 @@ TEST_F(ConstructsTest, OnlyTerrainBlocksTheViewOfAComponent)
         Construct* k = PlaceAt(file, {PlayerX + 4.0f, GroundY + 0.35f});
         ASSERT_NE(k, nullptr);
         Steps(20);
-        const Assembly* built = BuiltOf(*mScene, k);
+        const Assembly* built = BuiltOf(*mCore, k);
         const bool grew = built && built->mMOs.data[0]->mShape.mTriangles.count > 0;
         EXPECT_EQ(grew, c.builds);
         EXPECT_EQ(mPlayer->mAimingAtConstruct != nullptr, c.builds);
-        mScene->Constructs().DeleteAllConstructs();
-        mScene->Content().DeleteMO(wall);
+        mConstructs->DeleteAllConstructs();
+        mContent->DeleteMO(wall);
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(ConstructsTest, InterruptingAHalfBuiltCrateLeavesWhatWasStarted)
     for (int32_t n = 0; n < 3000; ++n)
     {
         Steps(1);
-        built = BuiltOf(*mScene, k);
+        built = BuiltOf(*mCore, k);
         if (built && built->mBuildIndex >= 1)
             break;
     }
@@ -232,7 +232,7 @@ TEST_F(ConstructsTest, InterruptingAHalfBuiltCrateLeavesWhatWasStarted)
     for (int32_t i = 0; i < built->mMOs.count; ++i)
         started += built->mMOs.data[i]->mHidden ? 0 : 1;
     ASSERT_LT(started, 2);
-    mScene->Constructs().InterruptConstruct(mScene->Constructs().GetConstructIndex(k), false);
+    mConstructs->InterruptConstruct(mConstructs->GetConstructIndex(k), false);
     EXPECT_EQ(ConstructCount(), 0);
     EXPECT_EQ(mPlayer->mAimingAtConstruct, nullptr);
     EXPECT_FALSE(built->mBeingConstructed);
@@ -245,7 +245,7 @@ TEST_F(ConstructsTest, AScriptInterruptingTheHologramBeingPlacedGetsANewOneNextS
 {
     Construct* k = Choose(mCrate, Ahead);
     ASSERT_NE(k, nullptr);
-    mScene->Constructs().InterruptConstruct(mScene->Constructs().GetConstructIndex(k), false);
+    mConstructs->InterruptConstruct(mConstructs->GetConstructIndex(k), false);
     EXPECT_EQ(mPlayer->mPlacingConstruct, nullptr);
     EXPECT_EQ(mPlayer->GetChosenBlueprint() + ".png", mCrate);
     Steps(1);
@@ -253,7 +253,7 @@ TEST_F(ConstructsTest, AScriptInterruptingTheHologramBeingPlacedGetsANewOneNextS
     EXPECT_EQ(ConstructCount(), 1);
 }
 
-bool HasPS(Scene& s, const PS* ps)
+bool HasPS(SceneCore& s, const PS* ps)
 {
     for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
         if (s.mPSs.mPSs.data[i] == ps)
@@ -265,21 +265,21 @@ bool HasPS(Scene& s, const PS* ps)
 // a PS of someone else's on it only when asked, the started parts stay.
 TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
 {
-    CurrentScene current(*mScene);
-    LuaMan& lua = *mScene->mLuaMan;
+    CurrentScene current(*mCore->mScene);
+    LuaMan& lua = *mCore->mLuaMan;
     auto run = [&lua](const std::string& chunk) {
         const int top = lua_gettop(lua.mLuaState);
         EXPECT_TRUE(lua.RunString(chunk, false)) << chunk;
         lua_settop(lua.mLuaState, top);
     };
     auto foreignOn = [this](const Construct* k) {
-        Assembly* hologram = mScene->mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID);
+        Assembly* hologram = mCore->mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID);
         EXPECT_TRUE(hologram && hologram->mMOs.count > 0);
-        PS* ps = mScene->mPSs.AddPS();
-        ps->mScene = mScene;
+        PS* ps = mCore->mPSs.AddPS();
+        ps->mScene = mCore->mScene;
         if (hologram && hologram->mMOs.count > 0)
         {
-            EXPECT_TRUE(mScene->Content().LinkPSToMO(ps, hologram->mMOs.data[0], VectorF(), 0.0f));
+            EXPECT_TRUE(mContent->LinkPSToMO(ps, hologram->mMOs.data[0], VectorF(), 0.0f));
         }
         return ps;
     };
@@ -289,11 +289,11 @@ TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
         SCOPED_TRACE(withForeign ? "with the other PSs" : "without");
         Construct* k = PlaceAt(mCrate, Ahead);
         ASSERT_NE(k, nullptr);
-        Assembly* built = BuiltOf(*mScene, k);
+        Assembly* built = BuiltOf(*mCore, k);
         for (int32_t n = 0; withForeign && n < 3000; ++n)
         {
             Steps(1);
-            built = BuiltOf(*mScene, k);
+            built = BuiltOf(*mCore, k);
             if (built && built->mBuildIndex >= 1)
                 break;
         }
@@ -312,10 +312,10 @@ TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
         lua_pop(lua.mLuaState, 1);
         run(withForeign ? "scene:InterruptConstruct(k, true)" : "scene:InterruptConstruct(k)");
         EXPECT_EQ(ConstructCount(), 0);
-        EXPECT_EQ(mScene->mBlueprintEditAssemblies.GetByID(hologramID), nullptr) << "the hologram went with it";
-        EXPECT_EQ(HasPS(*mScene, foreign), !withForeign);
+        EXPECT_EQ(mCore->mBlueprintEditAssemblies.GetByID(hologramID), nullptr) << "the hologram went with it";
+        EXPECT_EQ(HasPS(*mCore, foreign), !withForeign);
         if (!withForeign)
-            mScene->Content().DeletePS(foreign);
+            mContent->DeletePS(foreign);
         if (built)
         {
             EXPECT_FALSE(built->mBeingConstructed);
@@ -337,11 +337,11 @@ TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
             }
         }
         // The kept value and nil change nothing.
-        const int32_t assemblies = mScene->mAssemblies.count;
+        const int32_t assemblies = mCore->mAssemblies.count;
         run("scene:InterruptConstruct(k, true) scene:InterruptConstruct(nil) k = nil");
-        EXPECT_EQ(mScene->mAssemblies.count, assemblies);
+        EXPECT_EQ(mCore->mAssemblies.count, assemblies);
         if (built)
-            mScene->Content().DeleteAssembly(built);
+            mContent->DeleteAssembly(built);
     }
     lua.ClearErrors();
 }
@@ -351,7 +351,7 @@ TEST_F(ConstructsTest, ADeletedPlayerLeavesItsConstructsWithoutAnOwner)
     Construct* k = Choose(mCrate, Ahead);
     ASSERT_NE(k, nullptr);
     ASSERT_EQ(k->mController, mPlayer);
-    ASSERT_TRUE(mScene->Players().DeleteController(mPlayer));
+    ASSERT_TRUE(mPlayers->DeleteController(mPlayer));
     mPlayer = nullptr;
     ASSERT_EQ(ConstructCount(), 1);
     EXPECT_EQ(ConstructAt(0)->mController, nullptr);
@@ -363,13 +363,14 @@ TEST_F(ConstructsTest, ACancelledHologramIsMarkedAndNoLongerFound)
     ASSERT_NE(k, nullptr);
     Press(Action::Tool2);
     // The input step and the holograms step alone: the constructs step would remove it.
-    mScene->Stepping().UpdateControllersInput();
-    mScene->Holograms().UpdateHolograms();
+    SceneHolograms& holograms = Shared<SceneHolograms>();
+    mStepping->UpdateControllersInput();
+    holograms.UpdateHolograms();
     EXPECT_EQ(k->mLifetime, -2.0f);
     EXPECT_TRUE(k->mExpired);
     EXPECT_EQ(mPlayer->mPlacingConstruct, nullptr);
     EXPECT_TRUE(mPlayer->GetChosenBlueprint().empty());
-    EXPECT_EQ(mScene->Holograms().FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(1.0f, 0.0f)), nullptr);
+    EXPECT_EQ(holograms.FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(1.0f, 0.0f)), nullptr);
     Release(Action::Tool2);
     Steps(2);
     EXPECT_EQ(ConstructCount(), 0);
@@ -414,9 +415,9 @@ TEST_F(ConstructsTest, PlacingIsRefusedWhereTheHologramMeetsTerrainOrBodies)
         EXPECT_EQ(mPlayer->mPlacingConstruct, k);
         EXPECT_TRUE(k->mHologramInvalid);
         mPlayer->SetChosenBlueprint("");
-        mScene->Constructs().DeleteAllConstructs();
+        mConstructs->DeleteAllConstructs();
         if (body)
-            mScene->Content().DeleteMO(body);
+            mContent->DeleteMO(body);
     }
     // A hologram mounted to the ground only needs to be seen.
     Construct* post = Choose(mPost, {PlayerX + 3.0f, GroundY + 0.1f});
@@ -444,13 +445,13 @@ TEST_F(ConstructsTest, ChoosingAnotherBlueprintLeavesTheOldHologramToExpire)
 
 TEST_F(ConstructsTest, AnExpiredConstructComesBackWhenAimedAt)
 {
-    Construct* k = mScene->Constructs().AddConstruct(mCrate, Ahead, 0.0f, mPlayer, true);
+    Construct* k = mConstructs->AddConstruct(mCrate, Ahead, 0.0f, mPlayer, true);
     ASSERT_NE(k, nullptr);
     k->mLifetime = 0.001f;
     Steps(1);
     EXPECT_TRUE(k->mExpired);
     EXPECT_EQ(k->mLifetime, 0.0f);
-    EXPECT_EQ(mScene->Holograms().FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(2.0f, 0.0f)), k);
+    EXPECT_EQ(Shared<SceneHolograms>().FindConstructOnSegment(mBody->GetApproxPos(), Ahead + VectorF(2.0f, 0.0f)), k);
     EXPECT_FALSE(k->mExpired);
     EXPECT_EQ(k->mLifetime, 20.0f);
 }
@@ -472,7 +473,7 @@ TEST_F(ConstructsTest, AShortTool2ClickOpensTheMenuUnlessItCancelledAHologram)
     // A short click opens it, for the only local player in the screen's middle.
     Click(Action::Tool2);
     EXPECT_TRUE(mPlayer->mBlueprintMenu.mOpen);
-    EXPECT_EQ(mPlayer->mBlueprintMenu.mOpenY, mScene->Cameras().mEditCamera.mViewportSize.mY * 0.5f + 100.0f);
+    EXPECT_EQ(mPlayer->mBlueprintMenu.mOpenY, Shared<SceneCameras>().mEditCamera.mViewportSize.mY * 0.5f + 100.0f);
     closeMenu();
 
     // Tool2 cancelling a hologram: its release opens nothing.
@@ -491,13 +492,13 @@ TEST_F(ConstructsTest, AShortTool2ClickOpensTheMenuUnlessItCancelledAHologram)
 
 TEST_F(ConstructsTest, ABlueprintThatCannotBeLoadedIsReportedAndTheConstructStays)
 {
-    Construct* k = mScene->Constructs().AddConstruct(mCrate, Ahead, 0.0f, nullptr, true);
+    Construct* k = mConstructs->AddConstruct(mCrate, Ahead, 0.0f, nullptr, true);
     ASSERT_NE(k, nullptr);
     std::error_code ec;
     fs::remove(mWritten[0], ec);
     mLogger->errors.Clear();
-    mScene->Tools().AssembleConstruct(0, nullptr, false, 0.5f);
-    mScene->Tools().AssembleConstruct(0, nullptr, false, 0.5f);
+    mTools->AssembleConstruct(0, nullptr, false, 0.5f);
+    mTools->AssembleConstruct(0, nullptr, false, 0.5f);
     ASSERT_EQ(mLogger->errors.count, 2);
     EXPECT_EQ(mLogger->errors.entries[mLogger->errors.index], "assembling the construction Assembly add error");
     EXPECT_EQ(ConstructCount(), 1);
@@ -512,22 +513,22 @@ TEST_F(ConstructsTest, ABlueprintThatCannotBeLoadedIsReportedAndTheConstructStay
 
 TEST_F(ConstructsTest, BadIndicesAndNamesAreRefusedQuietly)
 {
-    Construct* k = mScene->Constructs().AddConstruct(mCrate, Ahead, 0.0f, nullptr, true);
+    Construct* k = mConstructs->AddConstruct(mCrate, Ahead, 0.0f, nullptr, true);
     ASSERT_NE(k, nullptr);
     mLogger->errors.Clear();
     for (int32_t index : {-1, 1, 99})
     {
-        mScene->Constructs().InterruptConstruct(index, true);
-        mScene->Constructs().DeleteConstruct(index);
-        mScene->Constructs().DeleteForeignHologramPSs(index);
-        mScene->Tools().AssembleConstruct(index, mBody, false, 0.0f);
-        mScene->Tools().AssembleConstruct(index, nullptr, true, 1.0f);
+        mConstructs->InterruptConstruct(index, true);
+        mConstructs->DeleteConstruct(index);
+        mConstructs->DeleteForeignHologramPSs(index);
+        mTools->AssembleConstruct(index, mBody, false, 0.0f);
+        mTools->AssembleConstruct(index, nullptr, true, 1.0f);
     }
     EXPECT_EQ(ConstructCount(), 1);
     EXPECT_EQ(mLogger->errors.count, 0);
     // Names from scripts stay plain names inside the blueprint libraries.
     for (const char* name : {"..\\Scenes\\Crate.png", "C:\\Crate.png", "/etc/passwd", "Sub\\Crate.png", ""})
-        EXPECT_EQ(mScene->Constructs().AddConstruct(name, Ahead, 0.0f, nullptr, true), nullptr) << name;
+        EXPECT_EQ(mConstructs->AddConstruct(name, Ahead, 0.0f, nullptr, true), nullptr) << name;
     EXPECT_EQ(ConstructCount(), 1);
 }
 
@@ -543,7 +544,7 @@ TEST_F(ConstructsTest, AScriptNamesItsConstructByAPlainBlueprintNameOnly)
     const VectorF at{PlayerX - 3.0f, GroundY + 0.5f};
     const int32_t id = mPlayer->AddConstruct(at, crate);
     ASSERT_GE(id, 0);
-    const Construct* made = mScene->Constructs().mConstructIds.data[id];
+    const Construct* made = mConstructs->mConstructIds.data[id];
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->mController, mPlayer);
     // Names that would leave the libraries' folders, or carry control characters, reach no path.

@@ -4,10 +4,11 @@
 
 #include <vector>
 
+#include "common/SharedOwners.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/ScenePlayers.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -170,8 +171,9 @@ TEST(ControllerInputStep, AimButtonsSwingTheAimTowardsTheirDirection)
 class RemoteControlTest : public ::testing::Test
 {
 protected:
-    Controller* Add() { return mScene.mControllers->AddController(); }
-    Scene mScene;
+    Controller* Add() { return test::CoreOf(*mScene).mControllers->AddController(); }
+    // A scene of the case's own: remote control reaches the players through it.
+    test::OwnScene mScene = test::MakeScene();
 };
 
 TEST_F(RemoteControlTest, TheInputComesFromTheFarEndOfTheChain)
@@ -213,7 +215,7 @@ TEST_F(RemoteControlTest, DisconnectingAndDeletingClearBothSides)
     r->mFocusPoint = VectorF(4.0f, 2.0f);
     EXPECT_EQ(q->GetRemoteTreeFocusPoint(), VectorF(3.0f, 1.0f));
     // Deleting the driver releases what it drove.
-    ASSERT_TRUE(mScene.Players().DeleteController(q));
+    ASSERT_TRUE(test::OwnerOf<ScenePlayers>(*mScene).DeleteController(q));
     EXPECT_EQ(p->mDirectRemoteController, -1);
     EXPECT_EQ(r->mDirectRemoteController, -1);
     EXPECT_EQ(p->GetRemoteController(), nullptr);

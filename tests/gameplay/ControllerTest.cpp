@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "assembly/Assembly.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -14,7 +15,7 @@
 #include "physics/materials/Material.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -105,11 +106,14 @@ TEST(ControllerStocks, BlinksRestartOnlyWhenNearlyOverAndRunDown)
     EXPECT_TRUE(Controller::IsBlinkOn(0.15f));
 }
 
+// A scene of the case's own: its controllers' handles and deletions reach
+// the players through it, and its id table starts at 0.
 class ControllerListTest : public ::testing::Test
 {
 protected:
-    Scene mScene;
-    ControllerList& mList = *mScene.mControllers;
+    test::OwnScene mScene = test::MakeScene();
+    ControllerList& mList = *test::CoreOf(*mScene).mControllers;
+    ScenePlayers& mPlayers = test::OwnerOf<ScenePlayers>(*mScene);
 };
 
 TEST_F(ControllerListTest, IdsAreNeverReused)
@@ -118,14 +122,14 @@ TEST_F(ControllerListTest, IdsAreNeverReused)
     Controller* b = mList.AddController();
     Controller* c = mList.AddController();
     ASSERT_TRUE(a && b && c);
-    EXPECT_EQ(a->mScene, &mScene);
+    EXPECT_EQ(a->mScene, mScene.get());
     EXPECT_EQ(c->mID, 2);
     EXPECT_EQ(mList.mControllers.selected, 0);
-    EXPECT_TRUE(mScene.Players().DeleteController(b));
-    EXPECT_FALSE(mScene.Players().DeleteController(b)) << "no longer in the list";
+    EXPECT_TRUE(mPlayers.DeleteController(b));
+    EXPECT_FALSE(mPlayers.DeleteController(b)) << "no longer in the list";
     EXPECT_FALSE(mList.DeleteController(5));
     EXPECT_EQ(mList.GetByID(1), nullptr);
-    EXPECT_EQ(mScene.Players().GetAddedControllers().count, 3);
+    EXPECT_EQ(mPlayers.GetAddedControllers().count, 3);
     Controller* d = mList.AddController();
     EXPECT_EQ(d->mID, 3);
     EXPECT_EQ(mList.At(1), c);
@@ -141,9 +145,9 @@ TEST_F(ControllerListTest, AHandleToADeletedControllerGivesNullWithAMessage)
     Controller* c = mList.AddController();
     const ControllerWrap handle = HandleOfController(c);
     EXPECT_EQ(Get(handle), c);
-    ASSERT_TRUE(mScene.Players().DeleteController(c));
+    ASSERT_TRUE(mPlayers.DeleteController(c));
     for (const ControllerWrap& stale :
-         {handle, ControllerWrap(-4, &mScene, handle.mSerial), ControllerWrap(0, nullptr, 0)})
+         {handle, ControllerWrap(-4, mScene.get(), handle.mSerial), ControllerWrap(0, nullptr, 0)})
         EXPECT_EQ(Get(stale), nullptr) << stale.mId;
 }
 

@@ -19,7 +19,7 @@
 #include "gameplay/ScenePlayers.h"
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 namespace {
@@ -35,10 +35,10 @@ protected:
         if (!gSLVOptions)
             mConfig = std::make_unique<SLVConfig>();
         mHoldMinimum = gSLVOptions->mHoldButtonTimeStart;
-        mDt = mScene->mDt;
-        mScene->mDt = Dt;
-        ASSERT_TRUE(mScene->Players().AttachGameController(0, mP1, mInput.get()));
-        mP3 = mScene->Players().AddController(nullptr, false, true);
+        mDt = mCore->mDt;
+        mCore->mDt = Dt;
+        ASSERT_TRUE(mPlayers->AttachGameController(0, mP1, mInput.get()));
+        mP3 = mPlayers->AddController(nullptr, false, true);
         luabind::globals(Lua().mLuaState)["p1"] = HandleOfController(mP1);
         luabind::globals(Lua().mLuaState)["p2"] = HandleOfController(mP2);
         luabind::globals(Lua().mLuaState)["p3"] = HandleOfController(mP3);
@@ -48,12 +48,12 @@ protected:
     {
         Run("p1 = nil p2 = nil p3 = nil collectgarbage()");
         gSLVOptions->mHoldButtonTimeStart = mHoldMinimum;
-        mScene->mDt = mDt;
+        mCore->mDt = mDt;
         mConfig.reset();
         PlayersInputTest::TearDown();
     }
 
-    LuaMan& Lua() { return *mScene->mLuaMan; }
+    LuaMan& Lua() { return *mCore->mLuaMan; }
     // The text of the chunk's last result, or "(error) ...".
     std::string Run(const std::string& chunk)
     {
@@ -322,7 +322,7 @@ TEST_F(LuaControllerInputTest, ThePlayersReadWhichDeviceTheyHave)
     EXPECT_EQ(Run("return p2:GetAttachedGameControllerType() .. ' ' .. p2:GetGameControllerID()"), "0 -1");
     EXPECT_FALSE(Is("p2:HasGameControllerAttached()"));
     const int32_t pad = AttachPad();
-    ASSERT_TRUE(mScene->Players().AttachGameController(pad, mP2, mInput.get()));
+    ASSERT_TRUE(mPlayers->AttachGameController(pad, mP2, mInput.get()));
     EXPECT_TRUE(Is("p1:HasGameControllerAttached() and p2:HasGameControllerAttached()"));
     // A pad that is no Steam Controller and no NVIDIA Shield controller is a game pad.
     EXPECT_EQ(Run("return p2:GetAttachedGameControllerType() .. ' ' .. p2:GetGameControllerID()"),

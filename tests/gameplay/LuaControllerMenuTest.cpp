@@ -19,7 +19,7 @@
 #include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 namespace {
@@ -38,8 +38,8 @@ protected:
         Global("crate", Base(mCrate));
         Global("post", Base(mPost));
         Global("cargo", Base(mTagged));
-        mScene->Players().mBPsAddedToControllers.Clear();
-        mScene->Players().mBPsFullyScannedByControllers.Clear();
+        mPlayers->mBPsAddedToControllers.Clear();
+        mPlayers->mBPsFullyScannedByControllers.Clear();
     }
     void TearDown() override
     {
@@ -52,14 +52,14 @@ protected:
     template <typename T>
     void Global(const char* name, const T& value)
     {
-        luabind::globals(mScene->mLuaMan->mLuaState)[name] = value;
+        luabind::globals(mCore->mLuaMan->mLuaState)[name] = value;
     }
     std::string Run(const std::string& chunk)
     {
-        lua_State* state = mScene->mLuaMan->mLuaState;
+        lua_State* state = mCore->mLuaMan->mLuaState;
         const int top = lua_gettop(state);
         std::string text = "(failed)";
-        if (mScene->mLuaMan->RunString(chunk, false))
+        if (mCore->mLuaMan->RunString(chunk, false))
             text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
         else if (lua_isstring(state, -1))
             text = std::string("(error) ") + lua_tostring(state, -1);
@@ -99,7 +99,7 @@ TEST_F(LuaControllerMenuTest, AddingAKnownBlueprintAgainScansItsMassAgain)
 
 TEST_F(LuaControllerMenuTest, TwoHalfScansCompleteAnEntryAndTellTheScene)
 {
-    const ScenePlayers& players = mScene->Players();
+    const ScenePlayers& players = *mPlayers;
     EXPECT_EQ(Run("return p:AddBlueprintToMenuPartlyScanned(post, VectorF(3, 4), false, 0.5)"), "true");
     EXPECT_EQ(players.mBPsAddedToControllers.count, 1);
     EXPECT_EQ(players.mBPsFullyScannedByControllers.count, 0);
@@ -126,7 +126,7 @@ TEST_F(LuaControllerMenuTest, TheNoEffectFormsChooseByTheirThirdArgument)
     Run("p:AddBlueprintToMenu(crate, VectorF(), true)");
     const std::string selected = mPlayer->mBlueprintMenu.GetSelectedEntryName();
     ASSERT_EQ(selected, Base(mCrate));
-    const int32_t told = mScene->Players().mBPsAddedToControllers.count;
+    const int32_t told = mPlayers->mBPsAddedToControllers.count;
     // Its select argument selects nothing.
     EXPECT_EQ(Run("return p:AddBlueprintToMenuNoEffect('Unlisted', true)"), "true");
     EXPECT_EQ(mPlayer->mBlueprintMenu.GetSelectedEntryName(), selected);
@@ -139,7 +139,7 @@ TEST_F(LuaControllerMenuTest, TheNoEffectFormsChooseByTheirThirdArgument)
     EXPECT_FALSE(Entry(Base(mTagged))->IsPartial());
     EXPECT_FALSE(Entry(Base(mTagged))->mNew);
     // No form of them tells the scene.
-    EXPECT_EQ(mScene->Players().mBPsAddedToControllers.count, told);
+    EXPECT_EQ(mPlayers->mBPsAddedToControllers.count, told);
 }
 
 TEST_F(LuaControllerMenuTest, TagsAndAtomizedSharesReachScriptsAsTables)

@@ -17,7 +17,7 @@
 #include "../render/PictureFixtures.h"
 #include "../world/PileScene.h"
 #include "audio/SoundSet.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "common/SoundSystem.h"
 #include "foundation/Strings.h"
 #include "gameplay/SceneContent.h"
@@ -28,11 +28,11 @@
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
 #include "render/Texture.h"
+#include "world/SceneCore.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -51,8 +51,8 @@ protected:
             mSound->AddWav(name);
         Write("block.png", test::ArtPng(std::vector<std::string>(100, std::string(100, '#'))));
         Write("red.png", test::ArtPng(std::vector<std::string>(8, std::string(8, 'R'))));
-        mScene = &test::SharedScene();
-        Scene& s = *mScene;
+        mCore = &test::SharedCore();
+        SceneCore& s = *mCore;
         test::ClearScenePhysics(s);
         s.mFrame = 1;
         mRock.mName = "rock";
@@ -78,18 +78,18 @@ protected:
         for (int i = 0; i < 200 && !(FindContact(mLower, true) && FindContact(mUpper, false)); ++i)
         {
             s.mMOs.ResetContactLists();
-            s.Physics().StepPhysics(s.Effects().StepHooks());
+            test::Shared<ScenePhysics>().StepPhysics(test::Shared<MaterialEffects>().StepHooks());
         }
     }
 
     void TearDown() override
     {
-        Scene& s = *mScene;
-        s.Sounds().StopAllSounds();
+        SceneCore& s = *mCore;
+        test::Shared<SceneSounds>().StopAllSounds();
         s.mEditMode = false;
         s.mPhysicsFrequency = 210.0f;
         test::ClearScenePhysics(s);
-        s.Lifecycle().Reset();
+        test::Shared<SceneSetUp>().Reset();
         mSound.reset();
         TextureFolderTest::TearDown();
     }
@@ -104,8 +104,8 @@ protected:
 
     MO* Box(VectorF centre)
     {
-        Scene& s = *mScene;
-        MO* mo = s.Content().AddMO(false);
+        SceneCore& s = *mCore;
+        MO* mo = test::Shared<SceneContent>().AddMO(false);
         if (!mo)
             return nullptr;
         const std::string name = WStringToString(Name("block.png"));
@@ -149,7 +149,7 @@ protected:
     int Lines(const std::string& head) const
     {
         int n = 0;
-        const StringArray& lines = mScene->Effects().mEffTriggeredInfo;
+        const StringArray& lines = test::Shared<MaterialEffects>().mEffTriggeredInfo;
         for (int32_t i = 0; i < lines.count; ++i)
             n += lines.strings[size_t(i)].rfind(head, 0) == 0 ? 1 : 0;
         return n;
@@ -158,22 +158,22 @@ protected:
     int Copies(const std::string& name) const
     {
         int n = 0;
-        for (int32_t i = 0; i < mScene->mPSs.mPSs.count; ++i)
-            n += mScene->mPSs.mPSs.data[i]->mName == name ? 1 : 0;
+        for (int32_t i = 0; i < mCore->mPSs.mPSs.count; ++i)
+            n += mCore->mPSs.mPSs.data[i]->mName == name ? 1 : 0;
         return n;
     }
 
     // Forgets what earlier rows left: lines, statistics, delays.
     void Forget(MO* mo)
     {
-        mScene->Effects().mEffTriggeredInfo.Clear();
+        test::Shared<MaterialEffects>().mEffTriggeredInfo.Clear();
         mo->mMaxGrindImpulseReached = mo->mMaxHitImpulseReached = 0.0f;
         mo->mSoundDelays.mEntries.SetSize(0, mo->mSoundDelays.mEntries.capacity);
         mo->mSoundDelays2.mEntries.SetSize(0, mo->mSoundDelays2.mEntries.capacity);
     }
 
     std::unique_ptr<test::SoundSystem> mSound;
-    Scene* mScene = nullptr;
+    SceneCore* mCore = nullptr;
     PSList mSources;
     Material mRock;
     Material mSteel;
@@ -188,7 +188,8 @@ protected:
 // minimum, but the MO's statistics take them all the same.
 TEST_F(MaterialEffectsTest, ContactThresholdsOnATerrainLineAndOnAnotherMO)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    MaterialEffects& effects = test::Shared<MaterialEffects>();
     s.mEditMode = true;
     s.mPhysicsFrequency = Frequency;
     const MOContact* onGround = FindContact(mLower, true);
@@ -253,8 +254,8 @@ TEST_F(MaterialEffectsTest, ContactThresholdsOnATerrainLineAndOnAnotherMO)
             mLower->mCommittedVelocity = c.mCommittedVelocity;
             mLower->mPointDisplacements.data[contact.mMOLine->mEdge] = {c.mDisplacement, 0.0f};
         }
-        s.Effects().TriggerGrindEffects(contact, mo);
-        s.Effects().TriggerHitEffects(contact, mo);
+        effects.TriggerGrindEffects(contact, mo);
+        effects.TriggerHitEffects(contact, mo);
         EXPECT_EQ(Lines("GRIND MO: "), c.mGrinds) << c.mName;
         EXPECT_EQ(Lines("HIT MO: "), c.mHits) << c.mName;
         // Each acting material copied its own system.
@@ -270,7 +271,8 @@ TEST_F(MaterialEffectsTest, ContactThresholdsOnATerrainLineAndOnAnotherMO)
 // nothing; a range whose last point comes before its first wraps around.
 TEST_F(MaterialEffectsTest, PenetrationRangesHoldBackMOContactEffects)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    MaterialEffects& effects = test::Shared<MaterialEffects>();
     s.mEditMode = true;
     s.mPhysicsFrequency = Frequency;
     const MOContact* onBox = FindContact(mUpper, false);
@@ -301,8 +303,8 @@ TEST_F(MaterialEffectsTest, PenetrationRangesHoldBackMOContactEffects)
         contact.mAccumulatedImpulse = {300.0f, 300.0f};
         mLower->mPointDisplacements.data[contact.mMOLine->mEdge] = {6.0f / Frequency, 0.0f};
         mLower->mCommittedVelocity = {0.0f, 3.0f};
-        s.Effects().TriggerGrindEffects(contact, mUpper);
-        s.Effects().TriggerHitEffects(contact, mUpper);
+        effects.TriggerGrindEffects(contact, mUpper);
+        effects.TriggerHitEffects(contact, mUpper);
         const int expected = c.mInside ? 0 : 2;
         EXPECT_EQ(Lines("GRIND MO: "), expected) << c.mName;
         EXPECT_EQ(Lines("HIT MO: "), expected / 2) << c.mName;
@@ -317,7 +319,8 @@ TEST_F(MaterialEffectsTest, PenetrationRangesHoldBackMOContactEffects)
 // "Footstep" set when there is one, else nothing.
 TEST_F(MaterialEffectsTest, FootstepsFollowTheNumberedSetsThenThePlainOne)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    MaterialEffects& effects = test::Shared<MaterialEffects>();
     s.mEditMode = true;
     const MOContact* onGround = FindContact(mLower, true);
     ASSERT_NE(onGround, nullptr);
@@ -347,7 +350,7 @@ TEST_F(MaterialEffectsTest, FootstepsFollowTheNumberedSetsThenThePlainOne)
         contact.mAccumulatedImpulse = {0.0f, 300.0f};
         mLower->mCommittedVelocity = {0.0f, -3.0f};
         const int before = mSound->mSounds.mSounds.count;
-        s.Effects().TriggerHitEffects(contact, mLower);
+        effects.TriggerHitEffects(contact, mLower);
         const std::string line =
             c.mPlayed ? std::string("FOOTSTEP SOUND MO: box MATERIAL: rock HIT IMPULSE: ") + FloatToString(300.0f, 2) +
                             " SOUND: " + c.mPlayed
@@ -355,7 +358,7 @@ TEST_F(MaterialEffectsTest, FootstepsFollowTheNumberedSetsThenThePlainOne)
         EXPECT_EQ(Lines("FOOTSTEP SOUND MO: "), c.mPlayed ? 1 : 0) << c.mName;
         if (c.mPlayed)
         {
-            EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[0], line) << c.mName;
+            EXPECT_EQ(effects.mEffTriggeredInfo.strings[0], line) << c.mName;
         }
         EXPECT_EQ(mSound->mSounds.mSounds.count - before, c.mPlayed ? 1 : 0) << c.mName;
         // A foot plays no hit sound of its own material.
@@ -368,7 +371,8 @@ TEST_F(MaterialEffectsTest, FootstepsFollowTheNumberedSetsThenThePlainOne)
 // draws it; shard particles take the texture's colour at the point.
 TEST_F(MaterialEffectsTest, ShardCountsAndTheirDraws)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    MaterialEffects& effects = test::Shared<MaterialEffects>();
     PS* shards = s.mPSs.AddPS();
     shards->SetTimeStep(s.mDt);
     // Every block of the grid already has its shards system.
@@ -382,7 +386,7 @@ TEST_F(MaterialEffectsTest, ShardCountsAndTheirDraws)
         glass.mHitShardsCount = range;
         s.mRandom.SetSeed(seed);
         const int32_t before = shards->mLiveCount;
-        s.Effects().HitMO(mLower, &glass, centre, {0.0f, -3.0f}, {0.0f, 1.0f}, 300.0f, -1);
+        effects.HitMO(mLower, &glass, centre, {0.0f, -3.0f}, {0.0f, 1.0f}, 300.0f, -1);
         drew = s.mRandom.GetState() != seed;
         return shards->mLiveCount - before;
     };
@@ -403,9 +407,9 @@ TEST_F(MaterialEffectsTest, ShardCountsAndTheirDraws)
     EXPECT_TRUE(seen[2] && seen[3] && seen[4] && seen[5]);
     // A transparent colour throws nothing; a fast one is slowed to a tenth.
     const int32_t before = shards->mLiveCount;
-    s.Effects().EmitShards(ColorRGBA(9, 9, 9, 0), centre, {}, 4);
+    effects.EmitShards(ColorRGBA(9, 9, 9, 0), centre, {}, 4);
     EXPECT_EQ(shards->mLiveCount, before);
-    s.Effects().EmitShards(ColorRGBA(9, 9, 9, 255), centre, {101.0f, 0.0f}, 1);
+    effects.EmitShards(ColorRGBA(9, 9, 9, 255), centre, {101.0f, 0.0f}, 1);
     EXPECT_NEAR(shards->mStartSpeed, 10.1f, 1e-4f);
     mLower->mPhysicsMaterial = &mSteel;
 }
@@ -414,7 +418,7 @@ TEST_F(MaterialEffectsTest, ShardCountsAndTheirDraws)
 // scaling range and holds at the ends.
 TEST_F(MaterialEffectsTest, EffectSystemsScaleWithTheImpulse)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     struct Case
     {
         const char* mName;
@@ -432,7 +436,8 @@ TEST_F(MaterialEffectsTest, EffectSystemsScaleWithTheImpulse)
         mSteel.mHitScalingImpulse = c.mImpulses;
         mSteel.mHitScalingScale = {2.0f, 4.0f};
         const int32_t first = s.mPSs.mPSs.count;
-        s.Effects().HitMO(mUpper, &mSteel, mUpper->mPosition, {0.0f, -3.0f}, {0.0f, 1.0f}, c.mImpulse, -1);
+        test::Shared<MaterialEffects>().HitMO(mUpper, &mSteel, mUpper->mPosition, {0.0f, -3.0f}, {0.0f, 1.0f},
+                                              c.mImpulse, -1);
         ASSERT_EQ(s.mPSs.mPSs.count, first + 1) << c.mName;
         PS* copy = s.mPSs.mPSs.data[first];
         EXPECT_EQ(copy->mName, "spark") << c.mName;
@@ -447,7 +452,9 @@ TEST_F(MaterialEffectsTest, EffectSystemsScaleWithTheImpulse)
 // material page shows them; sound lines only when a sound started.
 TEST_F(MaterialEffectsTest, InfoLinesOfEveryEffectAndTheirColours)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    MaterialEffects& effects = test::Shared<MaterialEffects>();
+    SceneSounds& sounds = test::Shared<SceneSounds>();
     s.mEditMode = true;
     for (const char* set : {"Dent", "Entry", "Exit", "Break", "Grind", "Hit", "Footstep"})
     {
@@ -473,74 +480,74 @@ TEST_F(MaterialEffectsTest, InfoLinesOfEveryEffectAndTheirColours)
     };
     const std::string box = "box", steel = "steel";
     const Case cases[] = {
-        {"dent on an MO", [&] { s.Effects().DentMO(mLower, point, {1, 0}, {1, 0}, 1.0f, -1); },
+        {"dent on an MO", [&] { effects.DentMO(mLower, point, {1, 0}, {1, 0}, 1.0f, -1); },
          {"DENT SOUND MO: box MATERIAL: steelSOUND: Dent", "DENT on MO: box MATERIAL: steel"}},
-        {"dent on terrain", [&] { s.Effects().DentTO(&mGround, point, {1, 0}, {0, 1}); },
+        {"dent on terrain", [&] { effects.DentTO(&mGround, point, {1, 0}, {0, 1}); },
          {"DENT SOUND TO: MATERIAL: rockSOUND: Dent", "DENT on TO, MATERIAL: rock"}},
-        {"entry wound", [&] { s.Effects().EntryWoundMO(mLower, 0, point, velocity, 0.1f, 1.0f, -1); },
+        {"entry wound", [&] { effects.EntryWoundMO(mLower, 0, point, velocity, 0.1f, 1.0f, -1); },
          {"ENTRY WOUND SOUND MO: MATERIAL: box MATERIAL: steelSOUND: Entry", "ENTRY WOUND on MO: box MATERIAL: steel"}},
-        {"exit wound", [&] { s.Effects().ExitWoundMO(mLower, -1, point, velocity, 1.0f, -1); },
+        {"exit wound", [&] { effects.ExitWoundMO(mLower, -1, point, velocity, 1.0f, -1); },
          {"EXIT WOUND SOUND MO: MATERIAL: box MATERIAL: steelSOUND: Exit", "EXIT WOUND on MO: box MATERIAL: steel"}},
         {"grind", [&] {
-             s.Effects().GrindMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 123.456f, -1);
-             s.Effects().PlayGrindSound(mLower, &mSteel, 123.456f);
+             effects.GrindMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 123.456f, -1);
+             effects.PlayGrindSound(mLower, &mSteel, 123.456f);
          },
          {"GRIND SOUND MO: box MATERIAL: steel HIT IMPULSE: 123.46 SOUND: Grind",
           "GRIND MO: box MATERIAL: steel GRIND IMPULSE: 123.46"}},
         {"hit", [&] {
-             s.Effects().HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
-             s.Effects().PlayHitSound(mLower, &mSteel, 300.0f);
+             effects.HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
+             effects.PlayHitSound(mLower, &mSteel, 300.0f);
          },
          {"HIT SOUND MO: box MATERIAL: steel HIT IMPULSE: 300 SOUND: Hit", "HIT MO: box MATERIAL: steel HIT IMPULSE: 300"}},
-        {"footstep", [&] { s.Effects().PlayFootstepSound(mLower, &mSteel, 0.5f); },
+        {"footstep", [&] { effects.PlayFootstepSound(mLower, &mSteel, 0.5f); },
          {"FOOTSTEP SOUND MO: box MATERIAL: steel HIT IMPULSE: 0.5 SOUND: Footstep"}},
     };
     for (const Case& c : cases)
     {
         Forget(mLower);
-        s.Sounds().mSoundDelayList.mEntries.SetSize(0, s.Sounds().mSoundDelayList.mEntries.capacity);
+        sounds.mSoundDelayList.mEntries.SetSize(0, sounds.mSoundDelayList.mEntries.capacity);
         c.mRun();
-        ASSERT_EQ(s.Effects().mEffTriggeredInfo.count, int32_t(c.mLines.size())) << c.mName;
+        ASSERT_EQ(effects.mEffTriggeredInfo.count, int32_t(c.mLines.size())) << c.mName;
         for (size_t i = 0; i < c.mLines.size(); ++i)
-            EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[i], c.mLines[i]) << c.mName;
+            EXPECT_EQ(effects.mEffTriggeredInfo.strings[i], c.mLines[i]) << c.mName;
     }
     // Sound lines are marked, the others not; the texts go out encoded.
     Forget(mLower);
-    s.Effects().HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
-    s.Effects().PlayHitSound(mLower, &mSteel, 300.0f);
-    EXPECT_EQ(PercentDecode(s.Effects().GetEffTriggeredInfoColors()), "['#1E3B2B','']");
-    EXPECT_EQ(PercentDecode(s.Effects().GetEffTriggeredInfo()),
+    effects.HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
+    effects.PlayHitSound(mLower, &mSteel, 300.0f);
+    EXPECT_EQ(PercentDecode(effects.GetEffTriggeredInfoColors()), "['#1E3B2B','']");
+    EXPECT_EQ(PercentDecode(effects.GetEffTriggeredInfo()),
               "['HIT SOUND MO: box MATERIAL: steel HIT IMPULSE: 300 SOUND: Hit','HIT MO: box MATERIAL: steel HIT "
               "IMPULSE: 300']");
     // The break sound line is not marked.
     Forget(mLower);
-    s.Effects().BreakMOEffects(mLower, 0, 1, true);
-    ASSERT_EQ(s.Effects().mEffTriggeredInfo.count, 2);
-    EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[0], "BREAK SOUND MO: box MATERIAL: steel SOUND: Break");
-    EXPECT_EQ(PercentDecode(s.Effects().GetEffTriggeredInfoColors()), "['','']");
+    effects.BreakMOEffects(mLower, 0, 1, true);
+    ASSERT_EQ(effects.mEffTriggeredInfo.count, 2);
+    EXPECT_EQ(effects.mEffTriggeredInfo.strings[0], "BREAK SOUND MO: box MATERIAL: steel SOUND: Break");
+    EXPECT_EQ(PercentDecode(effects.GetEffTriggeredInfoColors()), "['','']");
 
     // The sound delay held the second hit sound back: its line stays out.
     Forget(mLower);
-    s.Effects().PlayHitSound(mLower, &mSteel, 300.0f);
-    s.Effects().PlayHitSound(mLower, &mSteel, 300.0f);
-    EXPECT_EQ(s.Effects().mEffTriggeredInfo.count, 1);
+    effects.PlayHitSound(mLower, &mSteel, 300.0f);
+    effects.PlayHitSound(mLower, &mSteel, 300.0f);
+    EXPECT_EQ(effects.mEffTriggeredInfo.count, 1);
 
     // Thirty lines at most, the oldest going first; none outside edit mode.
-    s.Effects().mEffTriggeredInfo.Clear();
-    EXPECT_EQ(s.Effects().GetEffTriggeredInfo(), "[]");
+    effects.mEffTriggeredInfo.Clear();
+    EXPECT_EQ(effects.GetEffTriggeredInfo(), "[]");
     for (int i = 0; i < 31; ++i)
-        s.Effects().AddEffTriggeredInfo("line " + std::to_string(i));
-    ASSERT_EQ(s.Effects().mEffTriggeredInfo.count, 30);
-    EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[0], "line 30");
-    EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[29], "line 1");
+        effects.AddEffTriggeredInfo("line " + std::to_string(i));
+    ASSERT_EQ(effects.mEffTriggeredInfo.count, 30);
+    EXPECT_EQ(effects.mEffTriggeredInfo.strings[0], "line 30");
+    EXPECT_EQ(effects.mEffTriggeredInfo.strings[29], "line 1");
     s.mEditMode = false;
-    s.Effects().mEffTriggeredInfo.Clear();
+    effects.mEffTriggeredInfo.Clear();
     Forget(mLower);
     const int playing = mSound->mSounds.mSounds.count;
-    s.Effects().HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
-    s.Effects().PlayHitSound(mLower, &mSteel, 300.0f);
+    effects.HitMO(mLower, &mSteel, point, {1, 0}, {0, 1}, 300.0f, -1);
+    effects.PlayHitSound(mLower, &mSteel, 300.0f);
     EXPECT_EQ(mSound->mSounds.mSounds.count, playing + 1);
-    EXPECT_EQ(s.Effects().mEffTriggeredInfo.count, 0);
+    EXPECT_EQ(effects.mEffTriggeredInfo.count, 0);
 }
 
 // The length of a break line is measured along the outline from its first
@@ -548,7 +555,9 @@ TEST_F(MaterialEffectsTest, InfoLinesOfEveryEffectAndTheirColours)
 // minimum length 0.
 TEST_F(MaterialEffectsTest, BreakLinesChooseTheirSoundByLength)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    MaterialEffects& effects = test::Shared<MaterialEffects>();
+    SceneContent& content = test::Shared<SceneContent>();
     s.mEditMode = true;
     test::AddSoundSet(mSteel.mSoundSets, "Crack", {"break.wav"});
     test::AddSoundSet(mSteel.mSoundSets, "Snap", {"break.wav"});
@@ -558,7 +567,7 @@ TEST_F(MaterialEffectsTest, BreakLinesChooseTheirSoundByLength)
     const float two = (p[1] - p[0]).GetLength() + (p[2] - p[1]).GetLength();
     mSteel.SetBreakSound(2, "Snap");
     mSteel.SetBreakSoundMinLineLength(2, two * 0.9f);
-    MO* bare = s.Content().AddMO(false);
+    MO* bare = content.AddMO(false);
     ASSERT_NE(bare, nullptr);
     bare->mName = "bare";
     bare->mPhysicsMaterial = &mSteel;
@@ -579,20 +588,20 @@ TEST_F(MaterialEffectsTest, BreakLinesChooseTheirSoundByLength)
     for (const Case& c : cases)
     {
         Forget(c.mMO);
-        s.Effects().BreakMOEffects(c.mMO, c.mFirst, c.mCount, true);
-        ASSERT_EQ(s.Effects().mEffTriggeredInfo.count, 2) << c.mName;
-        EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[1],
+        effects.BreakMOEffects(c.mMO, c.mFirst, c.mCount, true);
+        ASSERT_EQ(effects.mEffTriggeredInfo.count, 2) << c.mName;
+        EXPECT_EQ(effects.mEffTriggeredInfo.strings[1],
                   "BREAK MO: " + c.mMO->mName + " MATERIAL: steel BREAK LINE LENGTH: " + c.mLength)
             << c.mName;
-        EXPECT_EQ(s.Effects().mEffTriggeredInfo.strings[0],
+        EXPECT_EQ(effects.mEffTriggeredInfo.strings[0],
                   "BREAK SOUND MO: " + c.mMO->mName + " MATERIAL: steel SOUND: " + c.mSound)
             << c.mName;
     }
     // Not asked for: no sound.
     Forget(mLower);
-    s.Effects().BreakMOEffects(mLower, 0, 3, false);
-    EXPECT_EQ(s.Effects().mEffTriggeredInfo.count, 1);
-    s.Content().DeleteMO(bare);
+    effects.BreakMOEffects(mLower, 0, 3, false);
+    EXPECT_EQ(effects.mEffTriggeredInfo.count, 1);
+    content.DeleteMO(bare);
 }
 
 // Decals are painted into the MO's own copy of its texture: a hit paints
@@ -600,13 +609,13 @@ TEST_F(MaterialEffectsTest, BreakLinesChooseTheirSoundByLength)
 // even when it has no segment, and spacings below 0.01 are raised to it.
 TEST_F(MaterialEffectsTest, DecalsArePaintedIntoTheTexturePixels)
 {
-    Scene& s = *mScene;
+    MaterialEffects& effects = test::Shared<MaterialEffects>();
     const std::string red = WStringToString(Name("red.png"));
     mSteel.mHitDecal.SetTexture(red);
     mSteel.mHitDecal.mSize = {3000.0f, 3000.0f};
     const VectorF local(0.1f, 0.1f);
     const VectorF point = mLower->GetWorldPointFromLocalPoint(local);
-    s.Effects().HitMO(mLower, &mSteel, point, {0.0f, -3.0f}, {0.0f, 1.0f}, 300.0f, -1);
+    effects.HitMO(mLower, &mSteel, point, {0.0f, -3.0f}, {0.0f, 1.0f}, 300.0f, -1);
     EXPECT_TRUE(mLower->mTextureIsPrivate);
     const ColorRGBA hit = Texel(mLower, local);
     EXPECT_GT(hit.mRed, 240);
@@ -627,11 +636,11 @@ TEST_F(MaterialEffectsTest, DecalsArePaintedIntoTheTexturePixels)
     const VectorF nearCorner = cornerLocal * 0.97f;
     const VectorF middle = (cornerLocal + next) * 0.5f * 0.97f;
     ASSERT_GT((next - cornerLocal).GetLength(), 0.1f);
-    s.Effects().BreakMOEffects(mUpper, corner, 0, false);
+    effects.BreakMOEffects(mUpper, corner, 0, false);
     EXPECT_LT(Texel(mUpper, nearCorner).mGreen, 200);
     EXPECT_EQ(Texel(mUpper, middle), ColorRGBA(255, 255, 255, 255));
     // Along one segment at the spacing raised to 0.01 the decals join up.
-    s.Effects().BreakMOEffects(mUpper, corner, 1, false);
+    effects.BreakMOEffects(mUpper, corner, 1, false);
     EXPECT_LT(Texel(mUpper, middle).mGreen, 200);
 }
 
@@ -639,32 +648,33 @@ TEST_F(MaterialEffectsTest, DecalsArePaintedIntoTheTexturePixels)
 // one its explosion systems are copied to its position.
 TEST_F(MaterialEffectsTest, ExplosionsMarkTheMO)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    MaterialEffects& effects = test::Shared<MaterialEffects>();
     mSteel.mExplosionPSs.Add(System("blast"));
     const int32_t before = s.mPSs.mPSs.count;
     mLower->mPhysicsMaterial = nullptr;
-    s.Effects().ExplodeMO(mLower);
+    effects.ExplodeMO(mLower);
     EXPECT_TRUE(mLower->mExploded);
     EXPECT_EQ(s.mPSs.mPSs.count, before);
     mLower->mPhysicsMaterial = &mSteel;
-    s.Effects().ExplodeMO(mUpper);
+    effects.ExplodeMO(mUpper);
     EXPECT_TRUE(mUpper->mExploded);
     ASSERT_EQ(s.mPSs.mPSs.count, before + 1);
     PS* blast = s.mPSs.mPSs.data[before];
     EXPECT_EQ(blast->mName, "blast");
     EXPECT_EQ(blast->mPosition, mUpper->mPosition);
-    s.Effects().ExplodeMO(nullptr);
+    effects.ExplodeMO(nullptr);
 }
 
 // Burning weakens the MO one stage per step at most, each stage halving the
 // impulses that break it.
 TEST_F(MaterialEffectsTest, BurningWeakensTheMOInTwoStages)
 {
-    Scene& s = *mScene;
+    MaterialEffects& effects = test::Shared<MaterialEffects>();
     mSteel.mAllowBurning = true;
     Polygon& shape = mLower->mShape;
     shape.InitTriangleHeat();
-    s.Effects().UpdateMOThermalEffects(mLower);
+    effects.UpdateMOThermalEffects(mLower);
     ASSERT_TRUE(mLower->mHeatSettingsApplied);
     ASSERT_TRUE(shape.mAllowBurning);
     shape.mBurnTime = 1.0f;
@@ -679,7 +689,7 @@ TEST_F(MaterialEffectsTest, BurningWeakensTheMOInTwoStages)
     const float expectedImpulse[3] = {200.0f, 100.0f, 100.0f};
     for (int step = 0; step < 3; ++step)
     {
-        s.Effects().UpdateMOThermalEffects(mLower);
+        effects.UpdateMOThermalEffects(mLower);
         EXPECT_GT(shape.mBurntFraction, 0.5f) << step;
         EXPECT_EQ(shape.mBurnState, expectedStage[step]) << step;
         EXPECT_EQ(mLower->mMinimalImpulseToBreakCore, expectedImpulse[step]) << step;
@@ -691,17 +701,18 @@ TEST_F(MaterialEffectsTest, BurningWeakensTheMOInTwoStages)
 // asks for the charge each step; 0.1 s after the last request they stop.
 TEST_F(MaterialEffectsTest, AuriumChargeSystemsStopSoonAfterTheLastRequest)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    MaterialEffects& effects = test::Shared<MaterialEffects>();
     PS* glow = System("glow");
     glow->mEmittingIntervalMin = glow->mEmittingIntervalMax = 0.05f;
     mSteel.mAuriumChargePSs.Add(glow);
-    s.Effects().UpdateMOAuriumCharge(mLower);
+    effects.UpdateMOAuriumCharge(mLower);
     EXPECT_EQ(mLower->mLinkedEffectPSCounts[0], 0);
     PS* copy = nullptr;
     for (int step = 0; step < 10; ++step)
     {
         mLower->mAuriumCharging = true;
-        s.Effects().UpdateMOAuriumCharge(mLower);
+        effects.UpdateMOAuriumCharge(mLower);
         EXPECT_FALSE(mLower->mAuriumCharging);
         ASSERT_EQ(mLower->mLinkedEffectPSCounts[0], 1);
         copy = mLower->mLinkedPSs.data[mLower->mLinkedPSs.count - 1];
@@ -713,19 +724,19 @@ TEST_F(MaterialEffectsTest, AuriumChargeSystemsStopSoonAfterTheLastRequest)
     const int steps = int(0.1f / s.mDt);
     for (int step = 0; step < steps - 2; ++step)
     {
-        s.Effects().UpdateMOAuriumCharge(mLower);
+        effects.UpdateMOAuriumCharge(mLower);
         copy->UpdateEmitting();
         EXPECT_TRUE(copy->mParticleEmitting) << step;
     }
     for (int step = 0; step < 4; ++step)
     {
-        s.Effects().UpdateMOAuriumCharge(mLower);
+        effects.UpdateMOAuriumCharge(mLower);
         copy->UpdateEmitting();
     }
     EXPECT_FALSE(copy->mParticleEmitting);
     // Still linked: a new request starts the same system again.
     mLower->mAuriumCharging = true;
-    s.Effects().UpdateMOAuriumCharge(mLower);
+    effects.UpdateMOAuriumCharge(mLower);
     EXPECT_EQ(mLower->mLinkedEffectPSCounts[0], 1);
     EXPECT_TRUE(copy->mParticleEmitting);
 }
@@ -734,7 +745,8 @@ TEST_F(MaterialEffectsTest, AuriumChargeSystemsStopSoonAfterTheLastRequest)
 // overlap, but once separated they collide like any two MOs.
 TEST_F(MaterialEffectsTest, BrokenPiecesCollideAgainOnceSeparated)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    ScenePhysics& physics = test::Shared<ScenePhysics>();
     MO* whole = test::AddBox(s, {530.0f, 100.5f}, 1.0f);
     ASSERT_NE(whole, nullptr);
     whole->mBreakAtPoint = 0;
@@ -742,7 +754,7 @@ TEST_F(MaterialEffectsTest, BrokenPiecesCollideAgainOnceSeparated)
     whole->mBreakThroughCore = true;
     MO* first = nullptr;
     MO* second = nullptr;
-    ASSERT_TRUE(s.Physics().SplitMO(whole, &first, &second, nullptr));
+    ASSERT_TRUE(physics.SplitMO(whole, &first, &second, nullptr));
     ASSERT_TRUE(first && second);
     EXPECT_TRUE(first->BouncesOffMOQuery(second));
     // The second piece is lifted clear above the first and falls onto it.
@@ -751,7 +763,7 @@ TEST_F(MaterialEffectsTest, BrokenPiecesCollideAgainOnceSeparated)
     for (int i = 0; i < 420; ++i)
     {
         s.mMOs.ResetContactLists();
-        s.Physics().StepPhysics(s.Effects().StepHooks());
+        physics.StepPhysics(test::Shared<MaterialEffects>().StepHooks());
     }
     float top = -1e9f, bottom = 1e9f;
     for (int32_t i = 0; i < first->mShape.mOutlineCount; ++i)

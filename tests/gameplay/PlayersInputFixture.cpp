@@ -2,13 +2,12 @@
 
 #include <cstdlib>
 
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneUpdate.h"
 #include "world/SceneSetUp.h"
-#include "world/scene/Scene.h"
 
 namespace SLV::test {
 
@@ -34,17 +33,18 @@ void PlayersInputTest::SetUp()
     mInput = std::make_unique<InputMan>();
     mInput->AddKeyboard();
     mInput->AddMouse();
-    mScene = &SharedScene();
-    mScene->Players().mGameHasInput = true;
-    mP1 = mScene->Players().AddController(nullptr, true, true);
-    mP2 = mScene->Players().AddController(nullptr, true, true);
-    mMenu = mScene->Players().AddController(nullptr, false, true);
+    mCore = &SharedCore();
+    mPlayers = &Shared<ScenePlayers>();
+    mPlayers->mGameHasInput = true;
+    mP1 = mPlayers->AddController(nullptr, true, true);
+    mP2 = mPlayers->AddController(nullptr, true, true);
+    mMenu = mPlayers->AddController(nullptr, false, true);
     mMenu->mIsMenuController = true;
 }
 
 void PlayersInputTest::TearDown()
 {
-    mScene->Lifecycle().Reset();
+    Shared<SceneSetUp>().Reset();
     mInput->DeleteAllJoysticks();
     mInput.reset();
     SDL_Quit();
@@ -166,12 +166,12 @@ void PlayersInputTest::DetachPad(int32_t pad)
     Drain();
 }
 
-void PlayersInputTest::Map(int32_t steps) { mScene->Players().MapControllersInput(mInput.get(), steps); }
+void PlayersInputTest::Map(int32_t steps) { mPlayers->MapControllersInput(mInput.get(), steps); }
 
 void PlayersInputTest::Steps(int32_t steps)
 {
     for (int32_t i = 0; i < steps; ++i)
-        mScene->Stepping().UpdateControllersInput();
+        Shared<SceneUpdate>().UpdateControllersInput();
 }
 
 void PlayersInputTest::EndFrame() { mInput->EndFrame(VectorF()); }

@@ -15,8 +15,9 @@
 namespace SLV {
 
 class Controller;
-class Scene;
+class ScenePlayers;
 class SLVLogger;
+struct SceneCore;
 
 namespace test {
 
@@ -56,7 +57,9 @@ protected:
 
     static SLVLogger* sLogger;
     std::unique_ptr<InputMan> mInput;
-    Scene* mScene = nullptr;
+    // The shared scene's core and its players.
+    SceneCore* mCore = nullptr;
+    ScenePlayers* mPlayers = nullptr;
     Controller* mP1 = nullptr;
     Controller* mP2 = nullptr;
     Controller* mMenu = nullptr;

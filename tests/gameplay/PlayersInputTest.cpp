@@ -12,7 +12,6 @@
 #include "platform/steamworks/SteamController.h"
 #include "platform/steamworks/Steamworks.h"
 #include "steam/SteamService.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -63,7 +62,7 @@ TEST_F(PlayersInputTest, EachKeyAndButtonSetsItsBitsForAPlayerAndTheMenu)
         {"mouse 3", 0, 3, B(Action::PointerSecondary) | B(Action::Tool2),
          B(Action::PointerSecondary) | B(Action::Tool2)},
     };
-    ASSERT_TRUE(mScene->Players().AttachGameController(0, mP1, mInput.get()));
+    ASSERT_TRUE(mPlayers->AttachGameController(0, mP1, mInput.get()));
     for (const Case& c : cases)
     {
         const uint32_t keyEvent = c.key ? Any : 0;
@@ -118,7 +117,7 @@ TEST_F(PlayersInputTest, EachPadSourceSetsItsBitsForItsPlayerAndTheMenu)
         {"hat up", -2, 0, 0, B(Action::MenuUp) | B(Action::ZoomIn), B(Action::ZoomIn)},
     };
     const int32_t pad = AttachPad();
-    ASSERT_TRUE(mScene->Players().AttachGameController(pad, mP1, mInput.get()));
+    ASSERT_TRUE(mPlayers->AttachGameController(pad, mP1, mInput.get()));
     EXPECT_EQ(mP1->mGameControllerType, 1);
     for (const Case& c : cases)
     {
@@ -147,7 +146,7 @@ TEST_F(PlayersInputTest, EachPadSourceSetsItsBitsForItsPlayerAndTheMenu)
 
 TEST_F(PlayersInputTest, APressAndReleaseInOneFrameGiveBothPulses)
 {
-    ASSERT_TRUE(mScene->Players().AttachGameController(0, mP1, mInput.get()));
+    ASSERT_TRUE(mPlayers->AttachGameController(0, mP1, mInput.get()));
     Key(true, SDLK_e);
     Key(false, SDLK_e);
     Drain();
@@ -163,7 +162,7 @@ TEST_F(PlayersInputTest, APressAndReleaseInOneFrameGiveBothPulses)
 
     // The same for a pad button between two update steps.
     const int32_t pad = AttachPad();
-    ASSERT_TRUE(mScene->Players().AttachGameController(pad, mP2, mInput.get()));
+    ASSERT_TRUE(mPlayers->AttachGameController(pad, mP2, mInput.get()));
     Button(pad, 5, true);
     Button(pad, 5, false);
     Map(1);
@@ -175,7 +174,7 @@ TEST_F(PlayersInputTest, APressAndReleaseInOneFrameGiveBothPulses)
 
 TEST_F(PlayersInputTest, AWheelNotchHoldsZoomUntilTheNextFrame)
 {
-    ASSERT_TRUE(mScene->Players().AttachGameController(0, mP1, mInput.get()));
+    ASSERT_TRUE(mPlayers->AttachGameController(0, mP1, mInput.get()));
     Wheel(1);
     Drain();
     Map(3);
@@ -197,7 +196,7 @@ TEST_F(PlayersInputTest, AWheelNotchHoldsZoomUntilTheNextFrame)
 
 TEST_F(PlayersInputTest, F1WithAModifierIsNoHelpForAPlayer)
 {
-    ASSERT_TRUE(mScene->Players().AttachGameController(0, mP1, mInput.get()));
+    ASSERT_TRUE(mPlayers->AttachGameController(0, mP1, mInput.get()));
     for (SDL_Keycode modifier : {SDLK_LSHIFT, SDLK_LCTRL, SDLK_RSHIFT, SDLK_RCTRL})
     {
         Key(true, modifier);
@@ -220,7 +219,7 @@ TEST_F(PlayersInputTest, F1WithAModifierIsNoHelpForAPlayer)
 
 TEST_F(PlayersInputTest, AKeyboardPlayerPlacingAHologramTurnsItWithAAndD)
 {
-    ASSERT_TRUE(mScene->Players().AttachGameController(0, mP1, mInput.get()));
+    ASSERT_TRUE(mPlayers->AttachGameController(0, mP1, mInput.get()));
     mP1->mPlacingConstruct = SomeConstruct;
     Key(true, SDLK_w);
     Key(true, SDLK_a);
@@ -245,7 +244,7 @@ TEST_F(PlayersInputTest, AKeyboardPlayerPlacingAHologramTurnsItWithAAndD)
 TEST_F(PlayersInputTest, APadPlayerPlacingAHologramSteersTheCursorWithARamp)
 {
     const int32_t pad = AttachPad();
-    ASSERT_TRUE(mScene->Players().AttachGameController(pad, mP1, mInput.get()));
+    ASSERT_TRUE(mPlayers->AttachGameController(pad, mP1, mInput.get()));
     mP1->mPlacingConstruct = SomeConstruct;
     mP1->mStickAim = VectorF();
     Axis(pad, 1, 1.0f);  // left stick up
@@ -355,24 +354,23 @@ TEST_F(PlayersInputTest, AnUnpluggedPadDetachesItsPlayerAndLetsGoOfItsButtons)
 
 TEST_F(PlayersInputTest, TheSceneAsksForDevicesAndAttachesThem)
 {
-    EXPECT_EQ(mScene->Players().GetControllerWithGameControllerAttached(-1), mP1);
+    EXPECT_EQ(mPlayers->GetControllerWithGameControllerAttached(-1), mP1);
     const int32_t pad = AttachPad();
     Button(pad, 2, true);
-    mScene->Players().mGameHasInput = false;
-    EXPECT_EQ(mScene->Players().GetFreeGameControllerWithActiveInput(mInput.get()), -1)
-        << "an editor window holds the input";
-    mScene->Players().mGameHasInput = true;
-    EXPECT_EQ(mScene->Players().GetFreeGameControllerWithActiveInput(mInput.get()), pad);
+    mPlayers->mGameHasInput = false;
+    EXPECT_EQ(mPlayers->GetFreeGameControllerWithActiveInput(mInput.get()), -1) << "an editor window holds the input";
+    mPlayers->mGameHasInput = true;
+    EXPECT_EQ(mPlayers->GetFreeGameControllerWithActiveInput(mInput.get()), pad);
 
-    EXPECT_FALSE(mScene->Players().AttachGameController(pad + 7, mP1, mInput.get())) << "not a pad of the manager";
-    EXPECT_FALSE(mScene->Players().AttachGameController(-1, mP1, mInput.get()));
-    ASSERT_TRUE(mScene->Players().AttachGameController(pad, mP1, mInput.get()));
-    EXPECT_FALSE(mScene->Players().AttachGameController(pad, mP2, mInput.get())) << "in use";
-    EXPECT_EQ(mScene->Players().GetControllerWithGameControllerAttached(-1), mP2);
-    ASSERT_TRUE(mScene->Players().AttachGameController(0, mP1, mInput.get()));
+    EXPECT_FALSE(mPlayers->AttachGameController(pad + 7, mP1, mInput.get())) << "not a pad of the manager";
+    EXPECT_FALSE(mPlayers->AttachGameController(-1, mP1, mInput.get()));
+    ASSERT_TRUE(mPlayers->AttachGameController(pad, mP1, mInput.get()));
+    EXPECT_FALSE(mPlayers->AttachGameController(pad, mP2, mInput.get())) << "in use";
+    EXPECT_EQ(mPlayers->GetControllerWithGameControllerAttached(-1), mP2);
+    ASSERT_TRUE(mPlayers->AttachGameController(0, mP1, mInput.get()));
     EXPECT_EQ(mP1->mGameControllerID, pad) << "the keyboard keeps the pad";
-    EXPECT_EQ(mScene->Players().GetControllerWithGameControllerAttached(0), mP1);
-    EXPECT_FALSE(mScene->Players().AttachGameController(0, mP2, mInput.get()));
+    EXPECT_EQ(mPlayers->GetControllerWithGameControllerAttached(0), mP1);
+    EXPECT_FALSE(mPlayers->AttachGameController(0, mP2, mInput.get()));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
@@ -23,9 +23,9 @@
 #include "world/Light.h"
 #include "world/LightList.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
 
 namespace SLV::test {
 namespace {
@@ -37,125 +37,130 @@ protected:
     {
         if (!gSLVLogger)
             mLogger = std::make_unique<SLVLogger>();
-        mScene = &SharedScene();
+        mCore = &SharedCore();
     }
     void TearDown() override
     {
-        Scene& s = *mScene;
+        SceneCore& s = *mCore;
+        SceneContent& content = Shared<SceneContent>();
+        SceneTerrain& terrain = Shared<SceneTerrain>();
+        SceneCameras& cameras = Shared<SceneCameras>();
         for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-            s.Content().DeleteAssembly(s.mAssemblies.data[i]);
+            content.DeleteAssembly(s.mAssemblies.data[i]);
         for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
             s.mMOs.data[i]->mTexture = nullptr;
-        s.Content().DeleteAllMOs(false);
+        content.DeleteAllMOs(false);
         for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
         {
             s.mLights.GetAt(i)->mTexture = nullptr;
-            s.Content().DeleteLightAt(i, false);
+            content.DeleteLightAt(i, false);
         }
         for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
-            s.Content().DeletePSAt(i, false);
-        for (int32_t i = s.Terrain().mTOs.count - 1; i >= 0; --i)
-            s.Terrain().DeleteTO(i);
+            content.DeletePSAt(i, false);
+        for (int32_t i = terrain.mTOs.count - 1; i >= 0; --i)
+            terrain.DeleteTO(i);
         s.mEditedPS = nullptr;
-        s.Copies().mSaveBPRequested = false;
+        Shared<SceneCopies>().mSaveBPRequested = false;
         s.mSaveBPAssembly = nullptr;
         s.mBlueprintEditLightsOn = false;
-        s.Cameras().mGameCamera.mZoom = 1.28f;
-        s.Cameras().mGameCamera.mPosition = VectorF(512.0f, 512.0f);
+        cameras.mGameCamera.mZoom = 1.28f;
+        cameras.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
     }
 
     // An empty world assembly whose position files it in the world grid, with
     // MOs of the given draw-order keys.
     Assembly* AddAssemblyAt(const VectorF& position, std::initializer_list<int32_t> keys)
     {
-        Scene& s = *mScene;
-        Assembly* a =
-            s.Content().LoadBlueprintAssembly(false, std::string(), position, 0.0f, false, false, false, false);
+        SceneCore& s = *mCore;
+        SceneContent& content = Shared<SceneContent>();
+        Assembly* a = content.LoadBlueprintAssembly(false, std::string(), position, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         for (int32_t key : keys)
         {
-            MO* mo = s.Content().AddMO(false);
+            MO* mo = content.AddMO(false);
             mo->mDrawOrderKey = key;
             a->AddMO(mo);
         }
         a->mApproxPos = position;
         a->mApproxPosValid = true;
         s.mWorldGrid.AddAssembly(a);
-        s.Services().SetAssemblyActive(a, false);
+        Shared<SceneServices>().SetAssemblyActive(a, false);
         return a;
     }
 
     std::unique_ptr<SLVLogger> mLogger;
-    Scene* mScene = nullptr;
+    SceneCore* mCore = nullptr;
 };
 
 TEST_F(SceneDrawListsTest, VisibleListsFollowTheViewAndTheZoom)
 {
-    Scene& s = *mScene;
+    SceneDrawLists& drawLists = Shared<SceneDrawLists>();
+    SceneCameras& cameras = Shared<SceneCameras>();
     Assembly* near = AddAssemblyAt(VectorF(512.0f, 512.0f), {5, 1, 3});
     Assembly* corner = AddAssemblyAt(VectorF(0.5f, 0.5f), {2});
-    s.Cameras().mGameCamera.mPosition = VectorF(512.0f, 512.0f);
+    cameras.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
 
-    s.Cameras().mGameCamera.mZoom = 10.9f;
-    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
-    s.DrawLists().SortVisibleMOs();
-    ASSERT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
-    EXPECT_EQ(s.DrawLists().mAssemblyScratch.data[0], near);
-    ASSERT_EQ(s.DrawLists().mMOScratch.count, 3);
+    cameras.mGameCamera.mZoom = 10.9f;
+    drawLists.ComputeVisibleMOs(cameras.GetFinalCamera());
+    drawLists.SortVisibleMOs();
+    ASSERT_EQ(drawLists.mAssemblyScratch.count, 1);
+    EXPECT_EQ(drawLists.mAssemblyScratch.data[0], near);
+    ASSERT_EQ(drawLists.mMOScratch.count, 3);
     for (int32_t i = 0, expected[] = {1, 3, 5}; i < 3; ++i)
-        EXPECT_EQ(s.DrawLists().mMOScratch.data[i]->mDrawOrderKey, expected[i]);
+        EXPECT_EQ(drawLists.mMOScratch.data[i]->mDrawOrderKey, expected[i]);
 
-    s.Cameras().mGameCamera.mZoom = 11.0f;
-    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
-    s.DrawLists().SortVisibleMOs();
-    EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 0);
-    EXPECT_EQ(s.DrawLists().mMOScratch.count, 0);
+    cameras.mGameCamera.mZoom = 11.0f;
+    drawLists.ComputeVisibleMOs(cameras.GetFinalCamera());
+    drawLists.SortVisibleMOs();
+    EXPECT_EQ(drawLists.mAssemblyScratch.count, 0);
+    EXPECT_EQ(drawLists.mMOScratch.count, 0);
 
     // A view over the left edge, far above fragment 0, still lists what fragment 0 holds.
-    s.Cameras().mGameCamera.mZoom = 1.28f;
-    s.Cameras().mGameCamera.mPosition = VectorF(5.0f, 900.0f);
-    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
-    ASSERT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
-    EXPECT_EQ(s.DrawLists().mAssemblyScratch.data[0], corner);
+    cameras.mGameCamera.mZoom = 1.28f;
+    cameras.mGameCamera.mPosition = VectorF(5.0f, 900.0f);
+    drawLists.ComputeVisibleMOs(cameras.GetFinalCamera());
+    ASSERT_EQ(drawLists.mAssemblyScratch.count, 1);
+    EXPECT_EQ(drawLists.mAssemblyScratch.data[0], corner);
     // Over fragment 0 itself its assemblies are listed once.
-    s.Cameras().mGameCamera.mPosition = VectorF(5.0f, 5.0f);
-    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
-    ASSERT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
-    EXPECT_EQ(s.DrawLists().mAssemblyScratch.data[0], corner);
-    s.Cameras().mGameCamera.mPosition = VectorF(5.0f, 900.0f);
+    cameras.mGameCamera.mPosition = VectorF(5.0f, 5.0f);
+    drawLists.ComputeVisibleMOs(cameras.GetFinalCamera());
+    ASSERT_EQ(drawLists.mAssemblyScratch.count, 1);
+    EXPECT_EQ(drawLists.mAssemblyScratch.data[0], corner);
+    cameras.mGameCamera.mPosition = VectorF(5.0f, 900.0f);
 
     // The active set is listed whatever the view, once.
-    s.Services().SetAssemblyActive(near, true);
-    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
-    EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 2);
-    s.Cameras().mGameCamera.mPosition = VectorF(512.0f, 512.0f);
-    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
-    EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 1);
+    Shared<SceneServices>().SetAssemblyActive(near, true);
+    drawLists.ComputeVisibleMOs(cameras.GetFinalCamera());
+    EXPECT_EQ(drawLists.mAssemblyScratch.count, 2);
+    cameras.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
+    drawLists.ComputeVisibleMOs(cameras.GetFinalCamera());
+    EXPECT_EQ(drawLists.mAssemblyScratch.count, 1);
 }
 
 TEST_F(SceneDrawListsTest, AViewOutsideTheGridListsNothingWithAnError)
 {
-    Scene& s = *mScene;
+    SceneCameras& cameras = Shared<SceneCameras>();
+    SceneDrawLists& drawLists = Shared<SceneDrawLists>();
     AddAssemblyAt(VectorF(512.0f, 512.0f), {1});
-    s.Cameras().mGameCamera.mPosition = VectorF(std::numeric_limits<float>::quiet_NaN(), 512.0f);
-    s.DrawLists().ComputeVisibleMOs(s.Cameras().GetFinalCamera());
-    EXPECT_EQ(s.DrawLists().mAssemblyScratch.count, 0);
+    cameras.mGameCamera.mPosition = VectorF(std::numeric_limits<float>::quiet_NaN(), 512.0f);
+    drawLists.ComputeVisibleMOs(cameras.GetFinalCamera());
+    EXPECT_EQ(drawLists.mAssemblyScratch.count, 0);
     EXPECT_EQ(SLVLogger::GetLastError(), "ComputeVisibleMOs out of grid error");
 }
 
 TEST_F(SceneDrawListsTest, UsedTexturesRepeatOnlyForMOs)
 {
-    Scene& s = *mScene;
+    SceneContent& content = Shared<SceneContent>();
     Texture shared, lightTexture;
     for (int i = 0; i < 2; ++i)
     {
-        s.Content().AddMO(false)->mTexture = &shared;
-        Light* light = s.Content().AddLight(VectorF(100.0f + float(i), 100.0f), 2.0f);
+        content.AddMO(false)->mTexture = &shared;
+        Light* light = content.AddLight(VectorF(100.0f + float(i), 100.0f), 2.0f);
         ASSERT_NE(light, nullptr);
         light->mTexture = &lightTexture;
     }
     BasicArray<Texture*> list;
-    s.DrawLists().CollectUsedTextures(list);
+    Shared<SceneDrawLists>().CollectUsedTextures(list);
     int mos = 0, lights = 0;
     for (int32_t i = 0; i < list.count; ++i)
     {
@@ -168,8 +173,9 @@ TEST_F(SceneDrawListsTest, UsedTexturesRepeatOnlyForMOs)
 
 TEST_F(SceneDrawListsTest, ClonedLightsKeepAnEditIdOnlyWhileItIsFree)
 {
-    Scene& s = *mScene;
-    Light* present = s.Content().AddLight(VectorF(10.0f, 10.0f), 2.0f);
+    SceneCore& s = *mCore;
+    SceneContent& content = Shared<SceneContent>();
+    Light* present = content.AddLight(VectorF(10.0f, 10.0f), 2.0f);
     present->SetIncludeInScene(true);
     present->mSceneID = 5;
     s.mNextEditId = 20;
@@ -185,7 +191,7 @@ TEST_F(SceneDrawListsTest, ClonedLightsKeepAnEditIdOnlyWhileItIsFree)
     Light* excluded = source.AddLight(false);
     excluded->mSelected = true;  // not in the scene: not copied
 
-    ASSERT_TRUE(s.Copies().CloneSelectedLightsFrom(source));
+    ASSERT_TRUE(Shared<SceneCopies>().CloneSelectedLightsFrom(source));
     ASSERT_EQ(s.mLights.GetCount(), 3);
     const Light* collided = s.mLights.GetAt(1);
     const Light* free = s.mLights.GetAt(2);
@@ -193,12 +199,12 @@ TEST_F(SceneDrawListsTest, ClonedLightsKeepAnEditIdOnlyWhileItIsFree)
     EXPECT_GE(collided->mSceneID, 20);
     EXPECT_EQ(free->mSceneID, 9);
     EXPECT_TRUE(collided->mIncludeInScene && free->mIncludeInScene);
-    EXPECT_TRUE(s.Content().IsEditIdUnique(collided->mSceneID, collided));
+    EXPECT_TRUE(content.IsEditIdUnique(collided->mSceneID, collided));
 }
 
 TEST_F(SceneDrawListsTest, ClonedPSsTakeTheirRecordAndAFreeEditId)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     PSList source;
     PS* from = source.AddPS();
     from->mName = "Smoke";
@@ -208,24 +214,24 @@ TEST_F(SceneDrawListsTest, ClonedPSsTakeTheirRecordAndAFreeEditId)
     from->AddChildPS();
     source.AddPS()->mIncludeInScene = true;  // not selected: not copied
     PS* present = s.mPSs.AddPS();
-    present->mScene = &s;
+    present->mScene = s.mScene;
     present->mIncludeInScene = true;
     present->mSceneID = 7;
     s.mNextEditId = 30;
 
-    ASSERT_TRUE(s.Copies().CloneSelectedPSsFrom(source));
+    ASSERT_TRUE(Shared<SceneCopies>().CloneSelectedPSsFrom(source));
     ASSERT_EQ(s.mPSs.mPSs.count, 2);
     const PS* copy = s.mPSs.mPSs.data[1];
     EXPECT_EQ(copy->mName, "Smoke");
     EXPECT_EQ(copy->mChildPSs.count, 1);
     EXPECT_TRUE(copy->mIncludeInScene);
     EXPECT_GE(copy->mSceneID, 30);
-    EXPECT_EQ(copy->mScene, &s);
+    EXPECT_EQ(copy->mScene, s.mScene);
 }
 
 TEST_F(SceneDrawListsTest, FadeColour)
 {
-    Scene& s = *mScene;
+    SceneDrawLists& drawLists = Shared<SceneDrawLists>();
     struct Case
     {
         float override;
@@ -237,25 +243,25 @@ TEST_F(SceneDrawListsTest, FadeColour)
     };
     for (const Case& c : cases)
     {
-        s.DrawLists().mLoadingFadeOverride = c.override;
-        s.DrawLists().mLoadingFadeProgress = c.progress;
-        const ColorRGBA color = s.DrawLists().GetFadeColor();
+        drawLists.mLoadingFadeOverride = c.override;
+        drawLists.mLoadingFadeProgress = c.progress;
+        const ColorRGBA color = drawLists.GetFadeColor();
         EXPECT_EQ(color.mAlpha, c.alpha) << c.override << " " << c.progress;
         EXPECT_EQ(color.mRed, 0);
     }
-    s.DrawLists().mLoadingFadeOverride = -1.0f;
-    s.DrawLists().mLoadingFadeProgress = 1.0f;
-    const ColorRGBA clear = s.DrawLists().GetFadeColor();
+    drawLists.mLoadingFadeOverride = -1.0f;
+    drawLists.mLoadingFadeProgress = 1.0f;
+    const ColorRGBA clear = drawLists.GetFadeColor();
     EXPECT_EQ(clear.mAlpha, 0);
-    s.DrawLists().mLoadingFadeProgress = -1.0f;
+    drawLists.mLoadingFadeProgress = -1.0f;
 }
 
 TEST_F(SceneDrawListsTest, GravityGridTurnsWithTheLocalGravity)
 {
-    Scene& s = *mScene;
-    s.Cameras().mGameCamera.mPosition = VectorF(500.0f, 500.0f);
+    SceneCameras& cameras = Shared<SceneCameras>();
+    cameras.mGameCamera.mPosition = VectorF(500.0f, 500.0f);
     Mesh mesh;
-    s.DrawLists().BuildGravityGridMesh(mesh, s.Cameras().GetFinalCamera());
+    Shared<SceneDrawLists>().BuildGravityGridMesh(mesh, cameras.GetFinalCamera());
     // The circle's ten segments, then 22 grid lines.
     ASSERT_EQ(mesh.mVertices.count, 2 * (10 + 22));
     // Gravity straight down: u = (0, -2), p = (2, 0); the grid starts at c - 5u - 5p.
@@ -271,55 +277,60 @@ TEST_F(SceneDrawListsTest, GravityGridTurnsWithTheLocalGravity)
 
 TEST_F(SceneDrawListsTest, TerrainRectIsTheGridsOnceSetUp)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    SceneTerrain& terrain = Shared<SceneTerrain>();
     WorldGrid& grid = s.mWorldGrid;
     ASSERT_TRUE(grid.mInitialised);
     // An object the grid does not hold yet counts for nothing.
-    s.Terrain().AddTO();
-    EXPECT_EQ(s.Terrain().GetTerrainRect(), RectF());
+    terrain.AddTO();
+    EXPECT_EQ(terrain.GetTerrainRect(), RectF());
 
     const VectorF points[] = {{101.1f, 101.1f}, {101.9f, 101.3f}, {101.5f, 102.0f}};
     const int32_t k = grid.mTerrainLines.AddObject(nullptr);
     ASSERT_TRUE(grid.RegisterTerrainLines(k, points, 3));
     ASSERT_TRUE(grid.IndexTerrainObjectLines(k));
-    EXPECT_EQ(s.Terrain().GetTerrainRect(), RectF(101.0f, 101.0f, 102.0f, 102.25f));
+    EXPECT_EQ(terrain.GetTerrainRect(), RectF(101.0f, 101.0f, 102.0f, 102.25f));
     grid.ResetTerrainIndex();
 }
 
 TEST_F(SceneDrawListsTest, LayersAreCopiedOnlyIntoASceneWithoutTerrain)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    SceneCopies& copies = Shared<SceneCopies>();
+    SceneTerrain& terrain = Shared<SceneTerrain>();
     LayerList source;
     source.ResetToDefaults();
     source.DeleteLayerAt(0);
     const int32_t count = source.GetCount();
     ASSERT_NE(count, s.mLayers.GetCount());
-    EXPECT_TRUE(s.Copies().CopyLayersFrom(source));
+    EXPECT_TRUE(copies.CopyLayersFrom(source));
     EXPECT_EQ(s.mLayers.GetCount(), count);
     source.ResetToDefaults();
-    s.Terrain().AddTO();
-    EXPECT_FALSE(s.Copies().CopyLayersFrom(source));
+    terrain.AddTO();
+    EXPECT_FALSE(copies.CopyLayersFrom(source));
     EXPECT_EQ(s.mLayers.GetCount(), count);
-    s.Terrain().DeleteTO(0);
-    s.Copies().CopyLayersFrom(source);
+    terrain.DeleteTO(0);
+    copies.CopyLayersFrom(source);
 }
 
 TEST_F(SceneDrawListsTest, LightSelectionText)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    SceneDrawLists& drawLists = Shared<SceneDrawLists>();
     for (int i = 0; i < 3; ++i)
-        s.Content().AddLight(VectorF(10.0f + float(i), 10.0f), 2.0f);
+        Shared<SceneContent>().AddLight(VectorF(10.0f + float(i), 10.0f), 2.0f);
     s.mLights.mLights.selected = -1;
-    EXPECT_EQ(s.DrawLists().GetLightSelectedInfo(), "0 of 3");
+    EXPECT_EQ(drawLists.GetLightSelectedInfo(), "0 of 3");
     s.mLights.mLights.selected = 2;
-    EXPECT_EQ(s.DrawLists().GetLightSelectedInfo(), "3 of 3");
+    EXPECT_EQ(drawLists.GetLightSelectedInfo(), "3 of 3");
     s.mBlueprintEditLightsOn = true;
-    EXPECT_EQ(s.DrawLists().GetLightSelectedInfo(), "INSIDE BUILT BLUEPRINT");
+    EXPECT_EQ(drawLists.GetLightSelectedInfo(), "INSIDE BUILT BLUEPRINT");
 }
 
 TEST_F(SceneDrawListsTest, EditModeSwitchIgnoresElevenAndTheCurrentMode)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    SceneDrawLists& drawLists = Shared<SceneDrawLists>();
     s.mActivity->DeleteAllBlueprints();
     ActivityBlueprint* entry = s.mActivity->AddBlueprint(std::string(), -1);
     ASSERT_NE(entry, nullptr);
@@ -328,26 +339,27 @@ TEST_F(SceneDrawListsTest, EditModeSwitchIgnoresElevenAndTheCurrentMode)
     {
         entry->mPictureChanged = 0;
         s.mEditWhatState = 3;
-        s.DrawLists().SetEditWhat(mode);
+        drawLists.SetEditWhat(mode);
         EXPECT_EQ(s.mEditWhat, 1) << mode;
         EXPECT_EQ(s.mEditWhatState, 3) << mode;
         EXPECT_EQ(entry->mPictureChanged, 0) << mode;
     }
-    s.DrawLists().SetEditWhat(8);
+    drawLists.SetEditWhat(8);
     EXPECT_EQ(s.mEditWhat, 8);
     EXPECT_EQ(s.mEditWhatState, 0);
     EXPECT_EQ(entry->mPictureChanged, 1);
     entry->mPictureChanged = 0;
-    s.DrawLists().SetEditWhat(5);
+    drawLists.SetEditWhat(5);
     EXPECT_EQ(entry->mPictureChanged, 0);
     s.mActivity->DeleteAllBlueprints();
 }
 
 TEST_F(SceneDrawListsTest, PSLibrarySaveTakesOnlyPlainFileNames)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    SceneCopies& copies = Shared<SceneCopies>();
     PS* ps = s.mPSs.AddPS();
-    ps->mScene = &s;
+    ps->mScene = s.mScene;
     s.mEditedPS = ps;
     struct Case
     {
@@ -365,23 +377,23 @@ TEST_F(SceneDrawListsTest, PSLibrarySaveTakesOnlyPlainFileNames)
     };
     for (const Case& c : cases)
     {
-        s.Copies().mSaveBPRequested = false;
+        copies.mSaveBPRequested = false;
         s.mSaveBPAssembly = nullptr;
-        s.Copies().SavePSToPSLib(c.encoded);
+        copies.SavePSToPSLib(c.encoded);
         const std::u16string path = c.path;
-        ASSERT_EQ(s.Copies().mSaveBPRequested, !path.empty()) << c.encoded;
+        ASSERT_EQ(copies.mSaveBPRequested, !path.empty()) << c.encoded;
         if (path.empty())
             continue;
-        Assembly* a = s.Copies().GetPSSaveAssembly();
+        Assembly* a = copies.GetPSSaveAssembly();
         ASSERT_NE(a, nullptr) << c.encoded;
         EXPECT_EQ(a->mFilePath, path);
         EXPECT_EQ(a->GetName(), c.name);
-        EXPECT_EQ(s.Copies().GetPSSaveFolder(), u"Particle Systems");
-        EXPECT_EQ(s.Copies().mSaveBPPS, ps);
+        EXPECT_EQ(copies.GetPSSaveFolder(), u"Particle Systems");
+        EXPECT_EQ(copies.mSaveBPPS, ps);
         ASSERT_EQ(a->mPSs.count, 1);
         EXPECT_NE(a->mPSs.data[0], ps);
-        s.Content().DeleteAssembly(a);
-        EXPECT_EQ(s.Copies().GetPSSaveAssembly(), nullptr);
+        Shared<SceneContent>().DeleteAssembly(a);
+        EXPECT_EQ(copies.GetPSSaveAssembly(), nullptr);
     }
 }
 

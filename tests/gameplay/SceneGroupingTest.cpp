@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assembly/Assembly.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
@@ -22,12 +22,12 @@
 #include "physics/MO.h"
 #include "world/PileScene.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -45,23 +45,26 @@ protected:
         delete sLogger;
         sLogger = nullptr;
     }
-    void SetUp() override { mScene = &test::SharedScene(); }
+    void SetUp() override { mCore = &test::SharedCore(); }
     void TearDown() override
     {
-        mScene->Cameras().mUseCamera = false;
-        mScene->Cameras().mCamera.mInfluence = 0.0f;
-        mScene->Cameras().mCamera.mInfluenceTimer = Timer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
-        mScene->Cameras().mGameCamera.Reset();
-        for (int32_t i = mScene->Terrain().mTOs.count - 1; i >= 0; --i)
-            mScene->Terrain().DeleteTO(i);
-        mScene->Lifecycle().Reset();
+        SceneCameras& cameras = test::Shared<SceneCameras>();
+        cameras.mUseCamera = false;
+        cameras.mCamera.mInfluence = 0.0f;
+        cameras.mCamera.mInfluenceTimer = Timer{.mTimeLimit = 0.5f, .mPaused = true, .mHasLimit = true};
+        cameras.mGameCamera.Reset();
+        SceneTerrain& terrain = test::Shared<SceneTerrain>();
+        for (int32_t i = terrain.mTOs.count - 1; i >= 0; --i)
+            terrain.DeleteTO(i);
+        test::Shared<SceneSetUp>().Reset();
     }
 
     // A world assembly of one unit box, with tags.
     Assembly* Body(VectorF at, std::initializer_list<const char*> tags = {})
     {
-        MO* box = test::AddBox(*mScene, at, 1.0f);
-        Assembly* a = mScene->Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        MO* box = test::AddBox(*mCore, at, 1.0f);
+        Assembly* a =
+            test::Shared<SceneContent>().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
         EXPECT_TRUE(box && a);
         if (!box || !a)
             return nullptr;
@@ -70,13 +73,13 @@ protected:
         a->mApproxPosValid = false;
         for (const char* tag : tags)
             a->mBlueprint.mTags.Add(tag);
-        mScene->mWorldGrid.AddAssembly(a);
+        mCore->mWorldGrid.AddAssembly(a);
         return a;
     }
     // A mount joint on a's box, holding b's box when b is given.
     Joint* Mount(Assembly* a, Assembly* b, bool voluntary)
     {
-        Joint* j = mScene->Content().CreateMountJoint("mount", a, a->mMOs.data[0], {}, {});
+        Joint* j = test::Shared<SceneContent>().CreateMountJoint("mount", a, a->mMOs.data[0], {}, {});
         EXPECT_NE(j, nullptr);
         j->mVoluntary = voluntary;
         if (b)
@@ -87,49 +90,50 @@ protected:
     }
     Controller* Player(Assembly* a)
     {
-        Controller* c = mScene->Players().AddController(a, true, true);
+        Controller* c = test::Shared<ScenePlayers>().AddController(a, true, true);
         EXPECT_NE(c, nullptr);
         return c;
     }
 
     static SLVLogger* sLogger;
-    Scene* mScene = nullptr;
+    SceneCore* mCore = nullptr;
 };
 
 SLVLogger* SceneGroupingTest::sLogger = nullptr;
 
 TEST_F(SceneGroupingTest, NearestAssemblyByTag)
 {
-    Scene& s = *mScene;
-    EXPECT_EQ(s.Grouping().GetAllAssembliesInArray(), "[]");
+    SceneGrouping& grouping = test::Shared<SceneGrouping>();
+    EXPECT_EQ(grouping.GetAllAssembliesInArray(), "[]");
     Assembly* from = Body({300.0f, 300.0f});
     Assembly* same = Body({300.0f, 300.0f});
     Assembly* tool = Body({304.0f, 300.0f}, {"Tool", "Gun"});
     Assembly* later = Body({296.0f, 300.0f}, {"Gun"});
     Body({330.0f, 300.0f}, {"Gun"});
 
-    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(from, "", 10.0f), same) << "an empty tag takes every other assembly";
-    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(from, "", 0.0f), same) << "radius 0: only the same position";
-    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(same, "Gun", 0.0f), nullptr);
-    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(from, "Gun", 5.0f), later) << "of equal distances the later one wins";
-    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(from, "Tool", 3.9f), nullptr);
-    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(from, "Tool", 4.0f), tool);
-    EXPECT_EQ(s.Grouping().GetNearestAssemblyByAT(nullptr, "", 100.0f), nullptr);
+    EXPECT_EQ(grouping.GetNearestAssemblyByAT(from, "", 10.0f), same) << "an empty tag takes every other assembly";
+    EXPECT_EQ(grouping.GetNearestAssemblyByAT(from, "", 0.0f), same) << "radius 0: only the same position";
+    EXPECT_EQ(grouping.GetNearestAssemblyByAT(same, "Gun", 0.0f), nullptr);
+    EXPECT_EQ(grouping.GetNearestAssemblyByAT(from, "Gun", 5.0f), later) << "of equal distances the later one wins";
+    EXPECT_EQ(grouping.GetNearestAssemblyByAT(from, "Tool", 3.9f), nullptr);
+    EXPECT_EQ(grouping.GetNearestAssemblyByAT(from, "Tool", 4.0f), tool);
+    EXPECT_EQ(grouping.GetNearestAssemblyByAT(nullptr, "", 100.0f), nullptr);
 
     // Only one with a free voluntary mount joint qualifies for the second query.
     Mount(tool, nullptr, true);
     Mount(later, nullptr, false);
-    EXPECT_EQ(s.Grouping().GetNearestAssemblyWithFreeMountJointByAT(from, "Gun", 5.0f), tool);
+    EXPECT_EQ(grouping.GetNearestAssemblyWithFreeMountJointByAT(from, "Gun", 5.0f), tool);
     from->mBlueprint.mName = "From";
     same->mBlueprint.mName = "Same";
     const std::string unnamed = "'" + PercentEncode("(no name)") + "'";
-    EXPECT_EQ(s.Grouping().GetAllAssembliesInArray(),
-              "['From','Same'," + unnamed + "," + unnamed + "," + unnamed + "]");
+    EXPECT_EQ(grouping.GetAllAssembliesInArray(), "['From','Same'," + unnamed + "," + unnamed + "," + unnamed + "]");
 }
 
 TEST_F(SceneGroupingTest, ToolsAndMountsWithinReachOfALivingPlayer)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    SceneQueries& queries = test::Shared<SceneQueries>();
+    SceneGrouping& grouping = test::Shared<SceneGrouping>();
     Assembly* kelvan = Body({300.0f, 300.0f}, {"Kelvan"});
     Assembly* held = Body({301.0f, 300.0f}, {"Tool"});
     Assembly* loose = Body({302.0f, 300.0f}, {"Tool"});
@@ -144,53 +148,54 @@ TEST_F(SceneGroupingTest, ToolsAndMountsWithinReachOfALivingPlayer)
     s.mAssemblies.ActivateAll();
     s.mJoints.ActivateAll();
 
-    s.Grouping().GetAllToolsForArrowTip(5.0f);
-    ASSERT_EQ(s.Queries().mQueryWork.mAssemblies.count, 1);
-    EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.data[0], loose);
+    grouping.GetAllToolsForArrowTip(5.0f);
+    ASSERT_EQ(queries.mQueryWork.mAssemblies.count, 1);
+    EXPECT_EQ(queries.mQueryWork.mAssemblies.data[0], loose);
     (void)byTheDead;
 
-    s.Grouping().GetAllJointsForArrowTip(5.0f);
-    ASSERT_EQ(s.Queries().mQueryWork.mJoints.count, 1);
-    EXPECT_EQ(s.Queries().mQueryWork.mJoints.data[0], crateFree);
-    s.Grouping().GetAllJointsForArrowTip(1000.0f);
-    for (int32_t i = 0; i < s.Queries().mQueryWork.mJoints.count; ++i)
+    grouping.GetAllJointsForArrowTip(5.0f);
+    ASSERT_EQ(queries.mQueryWork.mJoints.count, 1);
+    EXPECT_EQ(queries.mQueryWork.mJoints.data[0], crateFree);
+    grouping.GetAllJointsForArrowTip(1000.0f);
+    for (int32_t i = 0; i < queries.mQueryWork.mJoints.count; ++i)
     {
-        EXPECT_NE(s.Queries().mQueryWork.mJoints.data[i], kelvanFree) << "a player's own mounts are never offered";
-        EXPECT_NE(s.Queries().mQueryWork.mJoints.data[i], crateInvoluntary);
+        EXPECT_NE(queries.mQueryWork.mJoints.data[i], kelvanFree) << "a player's own mounts are never offered";
+        EXPECT_NE(queries.mQueryWork.mJoints.data[i], crateInvoluntary);
     }
     kelvan->mDead = true;
-    s.Grouping().GetAllToolsForArrowTip(5.0f);
-    EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.count, 0);
+    grouping.GetAllToolsForArrowTip(5.0f);
+    EXPECT_EQ(queries.mQueryWork.mAssemblies.count, 0);
 }
 
 TEST_F(SceneGroupingTest, AnAutoTerrainJointOutsideTerrainStaysOpenAndBreaks)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     Assembly* a = Body({300.0f, 300.0f});
     Joint* j = Mount(a, nullptr, true);
     j->mAutoMountToTerrain = true;
-    s.Grouping().ConnectAssemblyJoints(a);
+    test::Shared<SceneGrouping>().ConnectAssemblyJoints(a);
     EXPECT_FALSE(j->mWorldJoint);
     EXPECT_EQ(j->mMOB, nullptr);
     s.mJoints.ActivateAll();
-    s.Physics().UpdateBreakingJoints();
+    test::Shared<ScenePhysics>().UpdateBreakingJoints();
     EXPECT_NE(a->mReport.find("world joint out of terrain"), std::string::npos) << a->mReport;
 }
 
 TEST_F(SceneGroupingTest, ConnectingMountsWhatLiesUnderTheAnchorAndFixesTerrainJoints)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    SceneContent& content = test::Shared<SceneContent>();
     static TO ground;
     test::AddGround(s, ground, 20.0f);
     Assembly* a = Body({512.0f, test::PileGroundY + 0.5f});
     Assembly* crate = Body({514.0f, test::PileGroundY + 0.5f});
     crate->mMOs.data[0]->mOrientation = 0.5f;
-    Joint* toObjects = s.Content().CreateMountJoint("grab", a, a->mMOs.data[0], {2.0f, 0.0f}, {});
+    Joint* toObjects = content.CreateMountJoint("grab", a, a->mMOs.data[0], {2.0f, 0.0f}, {});
     toObjects->mAutoMountToObjects = true;
-    Joint* toTerrain = s.Content().CreateMountJoint("foot", a, a->mMOs.data[0], {0.0f, -1.0f}, {});
+    Joint* toTerrain = content.CreateMountJoint("foot", a, a->mMOs.data[0], {0.0f, -1.0f}, {});
     toTerrain->mAutoMountToTerrain = true;
     toTerrain->mIsMountJoint = false;
-    s.Grouping().ConnectAssemblyJoints(a);
+    test::Shared<SceneGrouping>().ConnectAssemblyJoints(a);
 
     EXPECT_EQ(toObjects->mMOB, crate->mMOs.data[0]);
     EXPECT_FLOAT_EQ(toObjects->mAngularSpringAngle, 0.5f);
@@ -202,7 +207,8 @@ TEST_F(SceneGroupingTest, ConnectingMountsWhatLiesUnderTheAnchorAndFixesTerrainJ
 
 TEST_F(SceneGroupingTest, GroupsFollowTheKindOfMount)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    SceneGrouping& grouping = test::Shared<SceneGrouping>();
     Assembly* a = Body({300.0f, 300.0f});
     Assembly* b = Body({302.0f, 300.0f});
     Assembly* c = Body({304.0f, 300.0f});
@@ -210,28 +216,30 @@ TEST_F(SceneGroupingTest, GroupsFollowTheKindOfMount)
     Mount(a, b, false);
     Mount(c, d, true);
     s.mAssemblies.ActivateAll();
-    s.Grouping().BuildAssemblyGroups();
-    const SceneGrouping& g = s.Grouping();
+    grouping.BuildAssemblyGroups();
+    const SceneGrouping& g = grouping;
     EXPECT_EQ(g.mMountGroupCount, 2);
     EXPECT_EQ(g.mVoluntaryGroupCount, 3) << "a and b stand apart, c and d stay one group";
 
-    EXPECT_TRUE(s.Grouping().GetAssembliesMountedInvoluntary(a, b));
-    EXPECT_FALSE(s.Grouping().GetAssembliesMountedVoluntary(a, b));
-    EXPECT_TRUE(s.Grouping().GetAssembliesMountedVoluntary(c, d));
-    EXPECT_FALSE(s.Grouping().GetAssembliesMountedInvoluntary(c, d));
-    EXPECT_FALSE(s.Grouping().GetAssembliesMountedVoluntary(a, a));
-    EXPECT_FALSE(s.Grouping().GetAssembliesMountedInvoluntary(a, c));
+    EXPECT_TRUE(grouping.GetAssembliesMountedInvoluntary(a, b));
+    EXPECT_FALSE(grouping.GetAssembliesMountedVoluntary(a, b));
+    EXPECT_TRUE(grouping.GetAssembliesMountedVoluntary(c, d));
+    EXPECT_FALSE(grouping.GetAssembliesMountedInvoluntary(c, d));
+    EXPECT_FALSE(grouping.GetAssembliesMountedVoluntary(a, a));
+    EXPECT_FALSE(grouping.GetAssembliesMountedInvoluntary(a, c));
 
     // Members of one voluntary group fly out of each other.
     for (int32_t i = 0; i < g.mVoluntaryGroupCount; ++i)
-        s.Grouping().SetVoluntaryGroupFlyOut(i);
+        grouping.SetVoluntaryGroupFlyOut(i);
     EXPECT_EQ(c->GetFlyOutAssembliesInString(), std::to_string(d->mID));
     EXPECT_EQ(a->GetFlyOutAssembliesInString(), "none");
 }
 
 TEST_F(SceneGroupingTest, TheGameCameraFramesTheLocalPlayers)
 {
-    Scene& s = *mScene;
+    SceneCameras& cameras = test::Shared<SceneCameras>();
+    SceneCameraFraming& framing = test::Shared<SceneCameraFraming>();
+    ScenePlayers& players = test::Shared<ScenePlayers>();
     struct Case
     {
         float apart, zoom;
@@ -240,29 +248,30 @@ TEST_F(SceneGroupingTest, TheGameCameraFramesTheLocalPlayers)
     {
         Controller* p = Player(Body({300.0f, 300.0f}));
         Controller* q = Player(Body({300.0f + c.apart, 300.0f}));
-        s.Cameras().mGameCamera.mZoom = s.Cameras().mGameCamera.mZoomTarget = 0.5f;
-        s.CameraFraming().UpdateCameraFromControllers();
-        EXPECT_EQ(s.Cameras().mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
-        EXPECT_NEAR(s.Cameras().mGameCamera.mZoom, c.zoom, 1e-5f) << c.apart;
+        cameras.mGameCamera.mZoom = cameras.mGameCamera.mZoomTarget = 0.5f;
+        framing.UpdateCameraFromControllers();
+        EXPECT_EQ(cameras.mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
+        EXPECT_NEAR(cameras.mGameCamera.mZoom, c.zoom, 1e-5f) << c.apart;
 
         // Dead for 3 s the second stops counting, unless it is the menu controller.
         q->mHowLongIsDead = 3.0f;
-        s.CameraFraming().UpdateCameraFromControllers();
-        EXPECT_EQ(s.Cameras().mGameCamera.mPosition, p->mCamera.mPosition) << c.apart;
+        framing.UpdateCameraFromControllers();
+        EXPECT_EQ(cameras.mGameCamera.mPosition, p->mCamera.mPosition) << c.apart;
         q->mIsMenuController = true;
-        s.CameraFraming().UpdateCameraFromControllers();
-        EXPECT_EQ(s.Cameras().mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
-        s.Players().DeleteController(q);
-        s.Players().DeleteController(p);
+        framing.UpdateCameraFromControllers();
+        EXPECT_EQ(cameras.mGameCamera.mPosition, VectorF(300.0f + c.apart * 0.5f, 300.0f)) << c.apart;
+        players.DeleteController(q);
+        players.DeleteController(p);
     }
 }
 
 TEST_F(SceneGroupingTest, ARoundWorldPullsAFarViewToItsCentre)
 {
-    Scene& s = *mScene;
-    s.Fields().mRadialGravity = true;
-    s.Fields().mGravityCenter = VectorF(512.0f, 512.0f);
-    s.Fields().ComputeGravityField();
+    SceneCameras& cameras = test::Shared<SceneCameras>();
+    SceneFields& fields = test::Shared<SceneFields>();
+    fields.mRadialGravity = true;
+    fields.mGravityCenter = VectorF(512.0f, 512.0f);
+    fields.ComputeGravityField();
     struct Case
     {
         float zoom;
@@ -271,62 +280,60 @@ TEST_F(SceneGroupingTest, ARoundWorldPullsAFarViewToItsCentre)
                  {200.0f, {512.0f, 512.0f}}};
     for (const Case& c : cases)
     {
-        s.Cameras().mGameCamera.mPosition = VectorF(300.0f, 300.0f);
-        s.Cameras().mGameCamera.mZoom = c.zoom;
-        s.CameraFraming().UpdateCameraFromControllers();  // no players: only the pull
-        EXPECT_NEAR(s.Cameras().mGameCamera.mPosition.mX, c.position.mX, 1e-3f) << c.zoom;
-        EXPECT_NEAR(s.Cameras().mGameCamera.mPosition.mY, c.position.mY, 1e-3f) << c.zoom;
+        cameras.mGameCamera.mPosition = VectorF(300.0f, 300.0f);
+        cameras.mGameCamera.mZoom = c.zoom;
+        test::Shared<SceneCameraFraming>().UpdateCameraFromControllers();  // no players: only the pull
+        EXPECT_NEAR(cameras.mGameCamera.mPosition.mX, c.position.mX, 1e-3f) << c.zoom;
+        EXPECT_NEAR(cameras.mGameCamera.mPosition.mY, c.position.mY, 1e-3f) << c.zoom;
     }
 }
 
 TEST_F(SceneGroupingTest, TheScriptCameraSwitch)
 {
-    Scene& s = *mScene;
-    s.Cameras().mCamera.mPosition = VectorF(10.0f, 20.0f);
-    s.Cameras().mGameCamera.mPosition = VectorF(500.0f, 500.0f);
-    s.CameraFraming().SetUseCamera(true, false);
-    s.CameraFraming().UpdateCameraFromControllers();
-    EXPECT_EQ(s.Cameras().mGameCamera.mPosition, VectorF(10.0f, 20.0f));
+    SceneCameras& cameras = test::Shared<SceneCameras>();
+    SceneCameraFraming& framing = test::Shared<SceneCameraFraming>();
+    cameras.mCamera.mPosition = VectorF(10.0f, 20.0f);
+    cameras.mGameCamera.mPosition = VectorF(500.0f, 500.0f);
+    framing.SetUseCamera(true, false);
+    framing.UpdateCameraFromControllers();
+    EXPECT_EQ(cameras.mGameCamera.mPosition, VectorF(10.0f, 20.0f));
 
-    s.Cameras().mGameCamera.mPosition = VectorF(500.0f, 500.0f);
-    s.CameraFraming().SetUseCamera(false, false);
-    EXPECT_EQ(s.Cameras().mCamera.mInfluence, 1.0f);
-    s.CameraFraming().UpdateCameraFromControllers();
-    EXPECT_EQ(s.Cameras().mGameCamera.mPosition, VectorF(500.0f, 500.0f))
-        << "the influence stays but no longer applies";
+    cameras.mGameCamera.mPosition = VectorF(500.0f, 500.0f);
+    framing.SetUseCamera(false, false);
+    EXPECT_EQ(cameras.mCamera.mInfluence, 1.0f);
+    framing.UpdateCameraFromControllers();
+    EXPECT_EQ(cameras.mGameCamera.mPosition, VectorF(500.0f, 500.0f)) << "the influence stays but no longer applies";
 
-    s.CameraFraming().SetUseCamera(true, true);
-    EXPECT_EQ(s.Cameras().mCamera.mInfluenceStart, 1.0f);
-    EXPECT_EQ(s.Cameras().mCamera.mInfluenceTarget, 1.0f);
-    EXPECT_TRUE(s.Cameras().mCamera.mInfluenceTimer.GetPlaying());
-    s.CameraFraming().SetUseCamera(true, true);  // already on: only the flag
-    s.CameraFraming().SetUseCamera(false, true);
-    EXPECT_EQ(s.Cameras().mCamera.mInfluenceTarget, 0.0f);
+    framing.SetUseCamera(true, true);
+    EXPECT_EQ(cameras.mCamera.mInfluenceStart, 1.0f);
+    EXPECT_EQ(cameras.mCamera.mInfluenceTarget, 1.0f);
+    EXPECT_TRUE(cameras.mCamera.mInfluenceTimer.GetPlaying());
+    framing.SetUseCamera(true, true);  // already on: only the flag
+    framing.SetUseCamera(false, true);
+    EXPECT_EQ(cameras.mCamera.mInfluenceTarget, 0.0f);
 }
 
 TEST_F(SceneGroupingTest, AViewForAssemblies)
 {
-    Scene& s = *mScene;
-    Camera& k = s.Cameras().GetFinalCamera();
+    SceneCameraFraming& framing = test::Shared<SceneCameraFraming>();
+    Camera& k = test::Shared<SceneCameras>().GetFinalCamera();
     k.mPosition = VectorF(1.0f, 2.0f);
     k.mZoom = 3.0f;
     k.SetOrientation(0.25f);
     VectorF position, angleZoom;
-    s.CameraFraming().GetCameraPositionByAssemblies(position, angleZoom, {-1, 9999, -1, -1, -1, -1, -1, -1});
+    framing.GetCameraPositionByAssemblies(position, angleZoom, {-1, 9999, -1, -1, -1, -1, -1, -1});
     EXPECT_EQ(position, VectorF(1.0f, 2.0f));
     EXPECT_EQ(angleZoom, VectorF(0.25f, 3.0f));
 
     Assembly* small = Body({300.0f, 300.0f});
-    s.CameraFraming().GetCameraPositionByAssemblies(position, angleZoom,
-                                                    {small->mID, small->mID, -1, -1, -1, -1, -1, -1});
+    framing.GetCameraPositionByAssemblies(position, angleZoom, {small->mID, small->mID, -1, -1, -1, -1, -1, -1});
     EXPECT_EQ(position, small->GetApproxPos());
     EXPECT_NEAR(angleZoom.mX, 0.0f, 1e-6f);
     EXPECT_EQ(angleZoom.mY, 0.3f);
 
     // Two far apart widen the view across the screen.
     Assembly* far = Body({400.0f, 300.0f});
-    s.CameraFraming().GetCameraPositionByAssemblies(position, angleZoom,
-                                                    {small->mID, far->mID, -1, -1, -1, -1, -1, -1});
+    framing.GetCameraPositionByAssemblies(position, angleZoom, {small->mID, far->mID, -1, -1, -1, -1, -1, -1});
     EXPECT_EQ(position, VectorF(350.0f, 300.0f));
     const VectorF view = k.mViewportSize;
     EXPECT_NEAR(angleZoom.mY, 0.04f * (101.0f + 0.2f) * std::sqrt(view.mY / view.mX), 1e-3f);

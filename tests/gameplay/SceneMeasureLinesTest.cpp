@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "app/InputMan.h"
-#include "common/SharedScene.h"
 #include "common/ShippedData.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 namespace {
@@ -31,9 +30,6 @@ protected:
         mInput = std::make_unique<InputMan>();
         mInput->AddKeyboard();
         mInput->AddMouse();
-        mScene = &SharedScene();
-        mScene->MeasureLines().mMeasureLines.SetSize(0, mScene->MeasureLines().mMeasureLines.capacity);
-        mScene->MeasureLines().mMeasureLineDrawing = false;
     }
     void TearDown() override
     {
@@ -64,8 +60,8 @@ protected:
         SDL_Event event;
         while (SDL_PollEvent(&event))
             mInput->HandleEvent(event);
-        mScene->mMouseWorldPoint = mouse;
-        mScene->MeasureLines().UpdateMeasureLineInput(*mInput);
+        mCore.mMouseWorldPoint = mouse;
+        mLines.UpdateMeasureLineInput(*mInput);
         mInput->EndFrame(VectorF());
     }
     // Tab held, a left click from one point to another.
@@ -78,11 +74,13 @@ protected:
         Key(false, SDLK_TAB);
         Frame(to);
     }
-    int32_t Count() const { return mScene->MeasureLines().mMeasureLines.count; }
-    const MeasureLine& Last() const { return mScene->MeasureLines().mMeasureLines.data[Count() - 1]; }
+    int32_t Count() const { return mLines.mMeasureLines.count; }
+    const MeasureLine& Last() const { return mLines.mMeasureLines.data[Count() - 1]; }
 
     std::unique_ptr<InputMan> mInput;
-    Scene* mScene = nullptr;
+    // The lines need the mouse's world point and the layers' views alone.
+    SceneCore mCore;
+    SceneMeasureLines mLines{mCore};
 };
 
 TEST_F(SceneMeasureLinesTest, ANewLineJoinsTheLastEndWithinReach)
@@ -94,7 +92,7 @@ TEST_F(SceneMeasureLinesTest, ANewLineJoinsTheLastEndWithinReach)
     };
     for (const Case c : {Case{0.2f, 0.0f}, Case{0.21f, 0.21f}, Case{-0.1f, 0.0f}})
     {
-        mScene->MeasureLines().mMeasureLines.SetSize(0, mScene->MeasureLines().mMeasureLines.capacity);
+        mLines.mMeasureLines.SetSize(0, mLines.mMeasureLines.capacity);
         Draw(VectorF(-3.0f, 0.0f), VectorF(0.0f, 0.0f));
         ASSERT_EQ(Count(), 1);
         Draw(VectorF(c.x, 0.0f), VectorF(2.0f, 1.0f));
@@ -102,10 +100,10 @@ TEST_F(SceneMeasureLinesTest, ANewLineJoinsTheLastEndWithinReach)
         EXPECT_EQ(Last().mStart.mX, c.startX) << c.x;
         EXPECT_EQ(Last().mStart.mY, 0.0f);
         EXPECT_EQ(Last().mEnd.mX, 2.0f);
-        EXPECT_FALSE(mScene->MeasureLines().mMeasureLineDrawing);
+        EXPECT_FALSE(mLines.mMeasureLineDrawing);
     }
-    EXPECT_EQ(mScene->MeasureLines().mMeasureLines.growStep, 16);
-    EXPECT_GE(mScene->MeasureLines().mMeasureLines.capacity, 16);
+    EXPECT_EQ(mLines.mMeasureLines.growStep, 16);
+    EXPECT_GE(mLines.mMeasureLines.capacity, 16);
 }
 
 TEST_F(SceneMeasureLinesTest, TheEndFollowsTheMouseWhileTheButtonIsHeld)
@@ -116,13 +114,13 @@ TEST_F(SceneMeasureLinesTest, TheEndFollowsTheMouseWhileTheButtonIsHeld)
     Key(false, SDLK_BACKQUOTE);
     Frame(VectorF(4.0f, 5.0f));
     ASSERT_EQ(Count(), 1);
-    EXPECT_TRUE(mScene->MeasureLines().mMeasureLineDrawing);
+    EXPECT_TRUE(mLines.mMeasureLineDrawing);
     EXPECT_EQ(Last().mEnd.mX, 4.0f);
     EXPECT_EQ(Last().mEnd.mY, 5.0f);
     Left(false);
     Frame(VectorF(6.0f, 5.0f));
     EXPECT_EQ(Last().mEnd.mX, 6.0f);
-    EXPECT_FALSE(mScene->MeasureLines().mMeasureLineDrawing);
+    EXPECT_FALSE(mLines.mMeasureLineDrawing);
 }
 
 TEST_F(SceneMeasureLinesTest, AClickInPlaceLeavesALineOnlyWhenSnapped)
@@ -130,7 +128,7 @@ TEST_F(SceneMeasureLinesTest, AClickInPlaceLeavesALineOnlyWhenSnapped)
     const VectorF p(3.0f, 3.0f);
     Draw(p, p);
     EXPECT_EQ(Count(), 0);
-    EXPECT_FALSE(mScene->MeasureLines().mMeasureLineDrawing);
+    EXPECT_FALSE(mLines.mMeasureLineDrawing);
 
     Draw(VectorF(0.0f, 3.0f), VectorF(2.9f, 3.0f));
     Draw(p, p);
@@ -165,22 +163,22 @@ TEST_F(SceneMeasureLinesTest, AChordEmptiesTheListWhileTheDrawingGoesOn)
         Key(true, SDLK_TAB);
         Left(true);
         Frame(VectorF(1.0f, 0.0f));
-        ASSERT_TRUE(mScene->MeasureLines().mMeasureLineDrawing);
+        ASSERT_TRUE(mLines.mMeasureLineDrawing);
         Key(true, ctrl);
         Frame(VectorF(2.0f, 0.0f));
         EXPECT_EQ(Count(), 0) << ctrl;
-        EXPECT_TRUE(mScene->MeasureLines().mMeasureLineDrawing);
-        EXPECT_EQ(mScene->MeasureLines().mMeasureLines.growStep, 16);
+        EXPECT_TRUE(mLines.mMeasureLineDrawing);
+        EXPECT_EQ(mLines.mMeasureLines.growStep, 16);
         Key(false, ctrl);
         Key(false, SDLK_TAB);
         Left(false);
         Frame(VectorF(3.0f, 0.0f));
         EXPECT_EQ(Count(), 0);
-        EXPECT_TRUE(mScene->MeasureLines().mMeasureLineDrawing);
+        EXPECT_TRUE(mLines.mMeasureLineDrawing);
         Draw(VectorF(1.1f, 0.0f), VectorF(4.0f, 0.0f));
         ASSERT_EQ(Count(), 1);
         EXPECT_EQ(Last().mStart.mX, 1.1f);
-        mScene->MeasureLines().mMeasureLines.SetSize(0, mScene->MeasureLines().mMeasureLines.capacity);
+        mLines.mMeasureLines.SetSize(0, mLines.mMeasureLines.capacity);
     }
 }
 
@@ -191,6 +189,9 @@ protected:
     void SetUp() override
     {
         SceneMeasureLinesTest::SetUp();
+        // The default layers, viewed as a window of ViewSize at zoom 1.28.
+        mCore.mLayers.ResetToDefaults();
+        mCore.mLayers.UpdateViews(ViewSize, VectorF(2.0f, 1.0f), 1.28f, 0.0f, 0.0f, VectorF(), 0.0f, 0.0f);
         InstallShippedData({"Textures/Fonts/FontWhite32.png"});
         if (!gTextureMan)
         {
@@ -200,23 +201,23 @@ protected:
     }
     void TearDown() override
     {
-        // The shared scene outlives this case's texture manager.
-        mScene->MeasureLines().mTextMesh.Reset();
+        // The lines' owner outlives this case's texture manager.
+        mLines.mTextMesh.Reset();
         SceneMeasureLinesTest::TearDown();
     }
     void Lay(const std::vector<MeasureLine>& lines)
     {
-        BasicArray<MeasureLine>& list = mScene->MeasureLines().mMeasureLines;
+        BasicArray<MeasureLine>& list = mLines.mMeasureLines;
         list.SetSize(0, list.capacity);
         for (const MeasureLine& line : lines)
             list.Add(line);
-        mScene->MeasureLines().BuildMeasureLineMesh();
-        mScene->MeasureLines().BuildMeasureLineTexts(ViewSize);
+        mLines.BuildMeasureLineMesh();
+        mLines.BuildMeasureLineTexts(ViewSize);
     }
     // Where a text of a world point goes: 2 right, 4 down, and 8 more down or up by the slope.
     VectorF TextPoint(const VectorF& world, bool sameSign) const
     {
-        const VectorF f = mScene->mLayers.InvertLayerTransform(world, 0);
+        const VectorF f = mCore.mLayers.InvertLayerTransform(world, 0);
         return VectorF(std::round(f.mX * ViewSize.mX + 2.0f), std::round(f.mY * ViewSize.mY + (sameSign ? -12.0f : 4.0f)));
     }
     void ExpectTexts(const std::vector<std::pair<std::string, VectorF>>& texts)
@@ -225,12 +226,12 @@ protected:
         ASSERT_TRUE(expected.UseDefaultFont());
         for (const auto& [text, at] : texts)
             expected.AddTextAt(text, at, 8.0f, ColorRGBA(255, 255, 255, 255));
-        const Mesh& mesh = mScene->MeasureLines().mTextMesh;
+        const Mesh& mesh = mLines.mTextMesh;
         ASSERT_EQ(mesh.mVertices.count, expected.mVertices.count) << texts.front().first;
         for (int32_t i = 0; i < mesh.mVertices.count; ++i)
             ASSERT_EQ(mesh.mVertices.data[i], expected.mVertices.data[i]) << texts.front().first << " " << i;
     }
-    const Mesh& LineMesh() const { return mScene->MeasureLines().mLineMesh; }
+    const Mesh& LineMesh() const { return mLines.mLineMesh; }
 
     const VectorF ViewSize{1920.0f, 1080.0f};
     std::unique_ptr<PictureMan> mPictures;
@@ -282,7 +283,7 @@ TEST_F(MeasureLineMeshTest, ChainedLinesGetAnArcAndAnAngleOnlyWhenTheyMeetExactl
     EXPECT_NEAR(arc[31].mY, 0.0f, 1e-5f);
     const float half = 0.7853982f;
     const VectorF middle = k + VectorF(-std::sin(half), std::cos(half)) * 0.4f;
-    const VectorF mf = mScene->mLayers.InvertLayerTransform(middle, 0);
+    const VectorF mf = mCore.mLayers.InvertLayerTransform(middle, 0);
     const VectorF ms(mf.mX * ViewSize.mX, mf.mY * ViewSize.mY);
     const bool same = (ms.mX > 0.0f && ms.mY > 0.0f) || (ms.mX <= 0.0f && ms.mY <= 0.0f);
     ExpectTexts({{"2 m", TextPoint((a + k) * 0.5f, false)},
@@ -298,7 +299,7 @@ TEST_F(MeasureLineMeshTest, ChainedLinesGetAnArcAndAnAngleOnlyWhenTheyMeetExactl
     // No lines: both meshes empty.
     Lay({});
     EXPECT_EQ(LineMesh().mVertices.count, 0);
-    EXPECT_EQ(mScene->MeasureLines().mTextMesh.mVertices.count, 0);
+    EXPECT_EQ(mLines.mTextMesh.mVertices.count, 0);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // World copies of particle systems on the shared set-up scene.
 #include <gtest/gtest.h>
 
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -13,10 +13,11 @@ namespace {
 TEST(ScenePSCopy, ACopyReadsTheCachedOrTheCurrentRecordAndIsAWorldPSOfItsOwn)
 {
     SLVLogger* logger = gSLVLogger ? nullptr : new SLVLogger;
-    Scene& scene = test::SharedScene();
-    EXPECT_EQ(scene.Content().AddPSCopy(nullptr, true, nullptr), nullptr);
+    SceneCore& scene = test::SharedCore();
+    SceneContent& content = test::Shared<SceneContent>();
+    EXPECT_EQ(content.AddPSCopy(nullptr, true, nullptr), nullptr);
 
-    PS* source = scene.Content().AddBlueprintPS("Smoke", nullptr, "", 0, false);
+    PS* source = content.AddBlueprintPS("Smoke", nullptr, "", 0, false);
     ASSERT_NE(source, nullptr);
     source->SetPositionTree(VectorF(10.0f, 20.0f));
     source->SetIncludeInScene(true);
@@ -38,7 +39,7 @@ TEST(ScenePSCopy, ACopyReadsTheCachedOrTheCurrentRecordAndIsAWorldPSOfItsOwn)
     int n = 0;
     for (const Case& c : cases)
     {
-        PS* copy = scene.Content().AddPSCopy(source, c.useStateFile, nullptr);
+        PS* copy = content.AddPSCopy(source, c.useStateFile, nullptr);
         ASSERT_NE(copy, nullptr);
         copies[n++] = copy;
         EXPECT_NE(copy, source);
@@ -46,13 +47,13 @@ TEST(ScenePSCopy, ACopyReadsTheCachedOrTheCurrentRecordAndIsAWorldPSOfItsOwn)
         EXPECT_EQ(copy->GetPositionValue(), c.position) << c.useStateFile;
         // The record carries the source's edit-ID; the copy must not keep it.
         EXPECT_NE(copy->mSceneID, source->mSceneID);
-        EXPECT_TRUE(scene.Content().IsEditIdUnique(copy->mSceneID, copy));
+        EXPECT_TRUE(content.IsEditIdUnique(copy->mSceneID, copy));
         EXPECT_TRUE(copy->mIncludeInScene);
-        EXPECT_EQ(copy->mScene, &scene);
+        EXPECT_EQ(copy->mScene, scene.mScene);
     }
     for (PS* copy : copies)
-        scene.Content().DeletePS(copy);
-    scene.Content().DeletePS(source);
+        content.DeletePS(copy);
+    content.DeletePS(source);
     delete logger;
 }
 

@@ -12,7 +12,7 @@
 #include "PlayersInputFixture.h"
 #include "app/JoystickState.h"
 #include "assembly/Assembly.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneCameraFraming.h"
@@ -26,8 +26,8 @@
 #include "script/bind/LuaFields.h"
 #include "world/PileScene.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -38,18 +38,18 @@ protected:
     void SetUp() override
     {
         PlayersInputTest::SetUp();
-        mCurrent = std::make_unique<CurrentScene>(*mScene);
-        mScene->mLuaMan->ClearErrors();
+        mCurrent = std::make_unique<CurrentScene>(*mCore->mScene);
+        mCore->mLuaMan->ClearErrors();
     }
     void TearDown() override
     {
         mCurrent.reset();
-        mScene->Fields().ResetGravity();
-        mScene->mWorldGrid.mRadialGravity = false;
+        test::Shared<SceneFields>().ResetGravity();
+        mCore->mWorldGrid.mRadialGravity = false;
         PlayersInputTest::TearDown();
     }
 
-    lua_State* State() const { return mScene->mLuaMan->mLuaState; }
+    lua_State* State() const { return mCore->mLuaMan->mLuaState; }
     template <typename T>
     void Global(const char* name, T* object)
     {
@@ -57,23 +57,24 @@ protected:
         SetLuaField(State(), -1, name, object);
         lua_pop(State(), 1);
     }
-    void Run(const std::string& script) { ASSERT_TRUE(mScene->mLuaMan->RunString(script, true)) << Text(); }
+    void Run(const std::string& script) { ASSERT_TRUE(mCore->mLuaMan->RunString(script, true)) << Text(); }
     // The text a failing script left, or the value a script returned.
     std::string Text()
     {
         std::string text;
-        mScene->mLuaMan->GetError(text);
+        mCore->mLuaMan->GetError(text);
         return text;
     }
     std::string Eval(const std::string& expression)
     {
-        mScene->mLuaMan->RunString("return tostring(" + expression + ")", true);
+        mCore->mLuaMan->RunString("return tostring(" + expression + ")", true);
         return Text();
     }
     // A bodiless assembly for the queries, tagged "Kelvan" unless said otherwise.
     Assembly* Body(VectorF at, int32_t frame, const std::string& tag = "Kelvan")
     {
-        Assembly* a = mScene->Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        Assembly* a =
+            test::Shared<SceneContent>().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         if (!a)
             return nullptr;
@@ -89,7 +90,7 @@ protected:
 
 TEST_F(ScenePlayerCallsTest, ControllersAreAddedQueriedRespawnedAndDeleted)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     Assembly* body = Body({0.0f, 0.0f}, 0);
     Global("body", body);
     Run("c = scene:AddController(body, true, true, 7)");
@@ -115,8 +116,8 @@ TEST_F(ScenePlayerCallsTest, ControllersAreAddedQueriedRespawnedAndDeleted)
     EXPECT_EQ(Eval("scene:GetAssembliesByTag('Kelvan', false)[1]:GetID()"), std::to_string(dead->mID));
 
     // The only local human with a body: all dead once its body dies.
-    s.Players().DeleteController(mP1);
-    s.Players().DeleteController(mP2);
+    mPlayers->DeleteController(mP1);
+    mPlayers->DeleteController(mP2);
     mP1 = mP2 = nullptr;
     EXPECT_EQ(Eval("scene:GetAllHumanControllersAreDead()"), "false");
     body->mDead = true;
@@ -155,9 +156,9 @@ TEST_F(ScenePlayerCallsTest, ControllersAreAddedQueriedRespawnedAndDeleted)
 
 TEST_F(ScenePlayerCallsTest, TheKelvanSitsDownOnTheNearestFreeVoluntarySeat)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     test::ClearScenePhysics(s);
-    s.Players().DeleteController(mP2);
+    mPlayers->DeleteController(mP2);
     mP2 = nullptr;
     Assembly* kelvan = Body({0.0f, 0.0f}, 0);
     MO* torso = test::AddBox(s, {0.0f, 0.0f}, 1.0f);
@@ -198,7 +199,6 @@ TEST_F(ScenePlayerCallsTest, TheKelvanSitsDownOnTheNearestFreeVoluntarySeat)
 
 TEST_F(ScenePlayerCallsTest, GameControllersAttachAndDetach)
 {
-    Scene& s = *mScene;
     const int32_t first = AttachPad();
     const int32_t second = AttachPad();
     ASSERT_TRUE(first > 0 && second > 0);
@@ -234,9 +234,9 @@ TEST_F(ScenePlayerCallsTest, GameControllersAttachAndDetach)
     EXPECT_EQ(mP1->mGameControllerType, 0);
 
     // Only while the scene's controller-input flag is on, and a free pad with input.
-    s.Players().mGameHasInput = false;
+    mPlayers->mGameHasInput = false;
     EXPECT_EQ(Eval("scene:GetFreeGameControllerWithActiveInput()"), "-1");
-    s.Players().mGameHasInput = true;
+    mPlayers->mGameHasInput = true;
     Button(second, 0, true);
     EXPECT_EQ(Eval("scene:GetFreeGameControllerWithActiveInput()"), std::to_string(second));
     // Of two pads with input, one held by Steam comes first; the attached one is never free.
@@ -254,9 +254,9 @@ TEST_F(ScenePlayerCallsTest, GameControllersAttachAndDetach)
 
 TEST_F(ScenePlayerCallsTest, CamerasFrameAssembliesAndGravityTurnsVectorsAndAngles)
 {
-    Scene& s = *mScene;
-    Camera& script = s.Cameras().mCamera;
-    s.CameraFraming().SetUseCamera(false, true);
+    SceneCore& s = *mCore;
+    Camera& script = test::Shared<SceneCameras>().mCamera;
+    test::Shared<SceneCameraFraming>().SetUseCamera(false, true);
     Run("scene:SetUseCamera(true)");
     EXPECT_TRUE(script.mInfluenceTimer.GetPlaying());
     EXPECT_FLOAT_EQ(script.mInfluenceTimer.mTimeLimit, 0.5f);
@@ -267,7 +267,7 @@ TEST_F(ScenePlayerCallsTest, CamerasFrameAssembliesAndGravityTurnsVectorsAndAngl
     EXPECT_EQ(Eval("scene:GetUseCamera()"), "true");
 
     // The camera in use: the edit camera in edit mode, the transition camera in a transition, else the game camera.
-    SceneCameras& cameras = s.Cameras();
+    SceneCameras& cameras = test::Shared<SceneCameras>();
     const VectorF kept[] = {cameras.mEditCamera.mPosition, cameras.mTransitionCamera.mPosition,
                             cameras.mGameCamera.mPosition};
     cameras.mEditCamera.mPosition = VectorF(1.0f, 0.0f);
@@ -308,7 +308,7 @@ TEST_F(ScenePlayerCallsTest, CamerasFrameAssembliesAndGravityTurnsVectorsAndAngl
             halfH = std::max(halfH, std::fabs(mo->mOutline.data[i].mY - mean.mY));
         }
     const float w = 2.0f * halfW + 0.2f, h = 2.0f * halfH + 0.2f;
-    const VectorF view = s.Cameras().GetFinalCamera().mViewportSize;
+    const VectorF view = test::Shared<SceneCameras>().GetFinalCamera().mViewportSize;
     const float area = w / h >= view.mX / view.mY ? w * (w * view.mY / view.mX) : (h * view.mX / view.mY) * h;
     const std::string ids = std::to_string(a->mID) + ", " + std::to_string(b->mID);
     Run("p = VectorF() az = VectorF() scene:GetCameraPositionByAssemblies(p, az, " + ids + ", 9999, " + ids +
@@ -326,7 +326,7 @@ TEST_F(ScenePlayerCallsTest, CamerasFrameAssembliesAndGravityTurnsVectorsAndAngl
 
     // A stale MO makes no shards.
     Run("dead = scene:GetMOs()[1]");
-    s.Content().DeleteMO(boxA);
+    test::Shared<SceneContent>().DeleteMO(boxA);
     Run("scene:EmitShards(dead, 3, 0, 1)");
 
     // Radial gravity: towards the centre, along +x at the centre itself.

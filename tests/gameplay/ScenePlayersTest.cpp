@@ -6,14 +6,14 @@
 #include <string>
 
 #include "assembly/Assembly.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
+#include "world/SceneCore.h"
 #include "world/SceneSetUp.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -31,13 +31,18 @@ protected:
         delete sLogger;
         sLogger = nullptr;
     }
-    void SetUp() override { mScene = &test::SharedScene(); }
-    void TearDown() override { mScene->Lifecycle().Reset(); }
+    void SetUp() override
+    {
+        mCore = &test::SharedCore();
+        mPlayers = &test::Shared<ScenePlayers>();
+    }
+    void TearDown() override { test::Shared<SceneSetUp>().Reset(); }
 
     // An empty world assembly at a point, with tags and a creation frame.
     Assembly* Body(VectorF at, int32_t frame, const std::string& teamTag = "", bool kelvan = true)
     {
-        Assembly* a = mScene->Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        Assembly* a =
+            test::Shared<SceneContent>().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         if (!a)
             return nullptr;
@@ -51,15 +56,15 @@ protected:
     }
 
     static SLVLogger* sLogger;
-    Scene* mScene = nullptr;
+    SceneCore* mCore = nullptr;
+    ScenePlayers* mPlayers = nullptr;
 };
 
 SLVLogger* ScenePlayersTest::sLogger = nullptr;
 
 TEST_F(ScenePlayersTest, ARespawnPrefersTheLatestBuiltPlayerBodyOverANearerOne)
 {
-    Scene& s = *mScene;
-    Controller* player = s.Players().AddController(nullptr, true, true);
+    Controller* player = mPlayers->AddController(nullptr, true, true);
     ASSERT_NE(player, nullptr);
     player->mAssemblyPosition = VectorF(0.0f, 0.0f);
     Assembly* nearOld = Body({1.0f, 0.0f}, 0);
@@ -68,97 +73,95 @@ TEST_F(ScenePlayersTest, ARespawnPrefersTheLatestBuiltPlayerBodyOverANearerOne)
     Body({0.5f, 0.0f}, 90, "", false);  // no player body
     Assembly* dead = Body({0.2f, 0.0f}, 95);
     dead->mDead = true;
-    EXPECT_EQ(s.Players().GetAssemblyToRespawn(player), later);
+    EXPECT_EQ(mPlayers->GetAssemblyToRespawn(player), later);
     EXPECT_EQ(player->mRespawnAssemblyID, later->mID);
-    ASSERT_TRUE(s.Players().RespawnController(player));
+    ASSERT_TRUE(mPlayers->RespawnController(player));
     EXPECT_EQ(player->mAssemblyLinked, later);
     EXPECT_EQ(later->mController, player);
-    EXPECT_EQ(s.Players().FindAssemblyToRespawn(player->mID, "Kelvan"), built) << "a linked one is no candidate";
+    EXPECT_EQ(mPlayers->FindAssemblyToRespawn(player->mID, "Kelvan"), built) << "a linked one is no candidate";
 
     // Without any built in play, the nearest wins.
     built->mCreationFrame = 0;
-    EXPECT_EQ(s.Players().FindAssemblyToRespawn(player->mID, "Kelvan"), nearOld);
-    EXPECT_EQ(s.Players().FindAssemblyToRespawn(player->mID + 40, "Kelvan"), nullptr);
-    EXPECT_FALSE(s.Players().RespawnController(nullptr));
+    EXPECT_EQ(mPlayers->FindAssemblyToRespawn(player->mID, "Kelvan"), nearOld);
+    EXPECT_EQ(mPlayers->FindAssemblyToRespawn(player->mID + 40, "Kelvan"), nullptr);
+    EXPECT_FALSE(mPlayers->RespawnController(nullptr));
 }
 
 TEST_F(ScenePlayersTest, TeamTagsDecideWhereAPlayerMayRespawn)
 {
-    Scene& s = *mScene;
-    Controller* red = s.Players().AddController(nullptr, true, true);
+    Controller* red = mPlayers->AddController(nullptr, true, true);
     red->mTeamTag = "red";
     Assembly* blue = Body({0.0f, 0.0f}, 60, "blue");
     Assembly* neutral = Body({5.0f, 0.0f}, 10);
-    EXPECT_FALSE(s.Players().IsRespawnCandidate(red, blue, "Kelvan"));
-    EXPECT_TRUE(s.Players().IsRespawnCandidate(red, neutral, "Kelvan"));
-    ASSERT_TRUE(s.Players().RespawnController(red));
+    EXPECT_FALSE(mPlayers->IsRespawnCandidate(red, blue, "Kelvan"));
+    EXPECT_TRUE(mPlayers->IsRespawnCandidate(red, neutral, "Kelvan"));
+    ASSERT_TRUE(mPlayers->RespawnController(red));
     EXPECT_EQ(red->mAssemblyLinked, neutral);
     EXPECT_EQ(neutral->mTeamTag, "red") << "an empty team tag takes the player's";
 
-    Controller* anyone = s.Players().AddController(nullptr, true, true);
-    EXPECT_TRUE(s.Players().IsRespawnCandidate(anyone, blue, "Kelvan"));
-    EXPECT_TRUE(s.Players().IsRespawnCandidate(anyone, blue, ""));
+    Controller* anyone = mPlayers->AddController(nullptr, true, true);
+    EXPECT_TRUE(mPlayers->IsRespawnCandidate(anyone, blue, "Kelvan"));
+    EXPECT_TRUE(mPlayers->IsRespawnCandidate(anyone, blue, ""));
 }
 
 TEST_F(ScenePlayersTest, QueriesFindPlayersByKindAndAssembliesByTag)
 {
-    Scene& s = *mScene;
-    s.Players().mCheatFullResources = true;
+    mPlayers->mCheatFullResources = true;
     Assembly* body = Body({0.0f, 0.0f}, 0);
-    Controller* script = s.Players().AddController(nullptr, false, false);
-    Controller* local = s.Players().AddController(body, true, true);
-    s.Players().mCheatFullResources = false;
+    Controller* script = mPlayers->AddController(nullptr, false, false);
+    Controller* local = mPlayers->AddController(body, true, true);
+    mPlayers->mCheatFullResources = false;
     EXPECT_EQ(local->mResSilicon, 1000.0f);
     EXPECT_TRUE(local->mHasCheatedResources);
     EXPECT_EQ(local->mCamera.mViewportSize, VectorF(1920.0f, 1080.0f));
-    EXPECT_EQ(s.Players().GetFirstLocalHumanController(), local);
-    EXPECT_EQ(s.Players().GetKeyboardMouseController(), nullptr);
-    EXPECT_EQ(s.Players().GetAliveHumanControllersCount(), 1);
-    EXPECT_EQ(s.Players().GetSelectedControllerAssembly(), nullptr) << "the first one drives nothing";
+    EXPECT_EQ(mPlayers->GetFirstLocalHumanController(), local);
+    EXPECT_EQ(mPlayers->GetKeyboardMouseController(), nullptr);
+    EXPECT_EQ(mPlayers->GetAliveHumanControllersCount(), 1);
+    EXPECT_EQ(mPlayers->GetSelectedControllerAssembly(), nullptr) << "the first one drives nothing";
     BasicArray<Controller*> humans;
-    s.Players().GetHumanControllers(humans);
+    mPlayers->GetHumanControllers(humans);
     ASSERT_EQ(humans.count, 1);
     EXPECT_EQ(humans.data[0], local);
-    EXPECT_EQ(s.Players().GetControllerWithGameControllerAttached(-1), script);
+    EXPECT_EQ(mPlayers->GetControllerWithGameControllerAttached(-1), script);
     body->mDead = true;
-    EXPECT_EQ(s.Players().GetAliveHumanControllersCount(), 0);
+    EXPECT_EQ(mPlayers->GetAliveHumanControllersCount(), 0);
 
     Assembly* other = Body({3.0f, 0.0f}, 0);
     BasicArray<Assembly*> found;
-    s.Players().GetAssembliesByTag("Kelvan", -1, found);
+    mPlayers->GetAssembliesByTag("Kelvan", -1, found);
     EXPECT_EQ(found.count, 2);
     found.SetSize(0, found.capacity);
-    s.Players().GetAssembliesByTag("Kelvan", 1, found);
+    mPlayers->GetAssembliesByTag("Kelvan", 1, found);
     ASSERT_EQ(found.count, 1);
     EXPECT_EQ(found.data[0], other);
     found.SetSize(0, found.capacity);
-    s.Players().GetAssembliesByTag("Kelvan", 0, found);
+    mPlayers->GetAssembliesByTag("Kelvan", 0, found);
     ASSERT_EQ(found.count, 1);
     EXPECT_EQ(found.data[0], body);
 }
 
 TEST_F(ScenePlayersTest, BlueprintRecordsAndTheMenuSelectionStayValid)
 {
-    Scene& s = *mScene;
-    s.Players().NoteBPBeingScanned("Rover", {1.0f, 2.0f}, 4, 1.5f);
-    s.Players().NoteBPBeingScanned("Rover", {9.0f, 9.0f}, 5, 0.2f);
-    ASSERT_EQ(s.Players().mBPsBeingScannedByControllers.count, 1);
-    EXPECT_EQ(s.Players().mBPsBeingScannedByControllers.data[0]->mAssemblyID, 4);
-    EXPECT_EQ(s.Players().mBPsBeingScannedByControllers.data[0]->mProgress, 1.0f);
+    SceneCore& s = *mCore;
+    mPlayers->NoteBPBeingScanned("Rover", {1.0f, 2.0f}, 4, 1.5f);
+    mPlayers->NoteBPBeingScanned("Rover", {9.0f, 9.0f}, 5, 0.2f);
+    ASSERT_EQ(mPlayers->mBPsBeingScannedByControllers.count, 1);
+    EXPECT_EQ(mPlayers->mBPsBeingScannedByControllers.data[0]->mAssemblyID, 4);
+    EXPECT_EQ(mPlayers->mBPsBeingScannedByControllers.data[0]->mProgress, 1.0f);
 
     Assembly* body = Body({0.0f, 0.0f}, 0);
-    Controller* player = s.Players().AddController(body, true, true);
+    Controller* player = mPlayers->AddController(body, true, true);
     BlueprintMenu& menu = player->mBlueprintMenu;
     ASSERT_TRUE(menu.AddBlueprint("Crane Big", false, 100.0f));
-    const int32_t added = s.Players().mBPsAddedToControllers.count;
+    const int32_t added = mPlayers->mBPsAddedToControllers.count;
     EXPECT_FALSE(player->AddBlueprintToMenu("Crane Big", {}, false, 0.5f, true)) << "it was in the menu";
-    EXPECT_EQ(s.Players().mBPsAddedToControllers.count, added);
-    EXPECT_EQ(s.Players().mBPsFullyScannedByControllers.count, 0);
+    EXPECT_EQ(mPlayers->mBPsAddedToControllers.count, added);
+    EXPECT_EQ(mPlayers->mBPsFullyScannedByControllers.count, 0);
     player->AddBlueprintToMenu("Crane Big", {}, false, 0.6f, true);
-    ASSERT_EQ(s.Players().mBPsFullyScannedByControllers.count, 1);
-    EXPECT_EQ(s.Players().mBPsFullyScannedByControllers.data[0]->mAssemblyID, body->mID);
+    ASSERT_EQ(mPlayers->mBPsFullyScannedByControllers.count, 1);
+    EXPECT_EQ(mPlayers->mBPsFullyScannedByControllers.data[0]->mAssemblyID, body->mID);
     EXPECT_TRUE(player->AddBlueprintToMenu("Drill", {}, true, 0.0f, true));
-    EXPECT_EQ(s.Players().mBPsAddedToControllers.count, added + 1);
+    EXPECT_EQ(mPlayers->mBPsAddedToControllers.count, added + 1);
 
     // The menu closes on an accepted complete blueprint.
     ASSERT_EQ(menu.GetSelectedEntryName(), "Drill");
@@ -172,23 +175,23 @@ TEST_F(ScenePlayersTest, BlueprintRecordsAndTheMenuSelectionStayValid)
     // A selection outside the lists after a library change becomes -1.
     menu.mCategoryNames.selected = menu.mCategoryNames.count + 2;
     menu.mCategories.selected = menu.mCategories.count + 2;
-    s.Players().ClampPlayerMenuSelections();
+    mPlayers->ClampPlayerMenuSelections();
     EXPECT_EQ(menu.mCategoryNames.selected, -1);
     EXPECT_EQ(menu.mCategories.selected, -1);
     EXPECT_EQ(menu.GetSelectedEntry(), nullptr);
     menu.mCategories.selected = 0;
-    s.Players().ClampPlayerMenuSelections();
+    mPlayers->ClampPlayerMenuSelections();
     EXPECT_EQ(menu.mCategories.selected, 0) << "a selection inside stays";
     DefaultMan<BlueprintMenuEntry>& entries = menu.mCategories.data[0]->mEntries;
     entries.selected = entries.count;
-    s.Players().ClampPlayerMenuSelections();
+    mPlayers->ClampPlayerMenuSelections();
     EXPECT_EQ(entries.selected, -1) << "an entry the category lost";
 
     // A reset starts the next scene without the records of this one.
-    s.Lifecycle().Reset();
-    EXPECT_EQ(s.Players().mBPsAddedToControllers.count, 0);
-    EXPECT_EQ(s.Players().mBPsBeingScannedByControllers.count, 0);
-    EXPECT_EQ(s.Players().mBPsFullyScannedByControllers.count, 0);
+    test::Shared<SceneSetUp>().Reset();
+    EXPECT_EQ(mPlayers->mBPsAddedToControllers.count, 0);
+    EXPECT_EQ(mPlayers->mBPsBeingScannedByControllers.count, 0);
+    EXPECT_EQ(mPlayers->mBPsFullyScannedByControllers.count, 0);
 }
 
 }  // namespace

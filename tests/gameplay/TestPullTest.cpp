@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "PlayersInputFixture.h"
+#include "common/SharedOwners.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneGrouping.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -17,7 +18,8 @@ using test::PlayersInputTest;
 
 TEST_F(PlayersInputTest, TheTestPullFollowsTheMouseAndTeleportsOnlyWhenAllowed)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
+    SceneGrouping& grouping = test::Shared<SceneGrouping>();
     MO* mo = test::AddBox(s, {500.0f, 500.0f}, 1.0f);
     ASSERT_NE(mo, nullptr);
     s.mMOs.selected = s.mMOs.IndexOf(mo);
@@ -28,12 +30,12 @@ TEST_F(PlayersInputTest, TheTestPullFollowsTheMouseAndTeleportsOnlyWhenAllowed)
     Key(true, SDLK_BACKQUOTE);
     Mouse(true, SDL_BUTTON_LEFT);
     Drain();
-    s.Grouping().UpdateTestPull(true);
+    grouping.UpdateTestPull(true);
     EXPECT_EQ(mo->mAddedAcceleration, VectorF()) << "the backquote holds the pull off";
     EndFrame();
     Key(false, SDLK_BACKQUOTE);
     Drain();
-    s.Grouping().UpdateTestPull(false);
+    grouping.UpdateTestPull(false);
     EXPECT_GT(mo->mAddedAcceleration.mX, 0.0f) << "pulled towards the pointer";
     EndFrame();
     Mouse(false, SDL_BUTTON_LEFT);
@@ -45,7 +47,7 @@ TEST_F(PlayersInputTest, TheTestPullFollowsTheMouseAndTeleportsOnlyWhenAllowed)
         SCOPED_TRACE(allowed ? "teleport allowed" : "teleport not allowed");
         Key(true, SDLK_i);
         Drain();
-        s.Grouping().UpdateTestPull(allowed);
+        grouping.UpdateTestPull(allowed);
         EXPECT_EQ(mo->mPosition == s.mMouseWorldPoint, allowed);
         EndFrame();
         Key(false, SDLK_i);
@@ -53,7 +55,7 @@ TEST_F(PlayersInputTest, TheTestPullFollowsTheMouseAndTeleportsOnlyWhenAllowed)
         EndFrame();
     }
     s.mMOs.selected = -1;
-    s.Content().DeleteMO(mo);
+    test::Shared<SceneContent>().DeleteMO(mo);
     s.mPaused = paused;
 }
 

@@ -5,7 +5,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "gameplay/Controller.h"
@@ -19,8 +19,8 @@
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "world/PileScene.h"
+#include "world/SceneCore.h"
 #include "world/SceneSetUp.h"
-#include "world/scene/Scene.h"
 
 namespace SLV::test {
 
@@ -38,8 +38,13 @@ void ToolsTest::SetUp()
 {
     TextureFolderTest::SetUp();
     Write("box.png", ArtPng(std::vector<std::string>(60, std::string(60, '#'))));
-    mScene = &SharedScene();
-    Scene& s = *mScene;
+    mCore = &SharedCore();
+    mContent = &Shared<SceneContent>();
+    mConstructs = &Shared<SceneConstructs>();
+    mTools = &Shared<SceneTools>();
+    mStepping = &Shared<SceneUpdate>();
+    mPlayers = &Shared<ScenePlayers>();
+    SceneCore& s = *mCore;
     ClearScenePhysics(s);
     mGroundMaterial.SetResMetals(0.5f);
     mGroundMaterial.SetResCarbon(0.5f);
@@ -50,14 +55,14 @@ void ToolsTest::SetUp()
     AddGround(s, mGround, 60.0f);
 
     // The player: one box standing on the ground with its tools.
-    mBody = s.Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    mBody = mContent->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
     mBody->mBlueprint.mName = "Kelvan";
     mBody->mBlueprint.mTags.Add("Kelvan");
     MO* torso = Box({PlayerX, GroundY + 0.5f}, 1.0f, mBody);
     for (const char* name : ToolPSs)
-        if (PS* ps = s.Content().AddBlueprintPS(name, mBody, "", 0, false))
-            s.Content().LinkPSToMO(ps, torso, VectorF(0.0f, 0.3f), 0.0f);
-    mPlayer = s.Players().AddController(mBody, true, true);
+        if (PS* ps = mContent->AddBlueprintPS(name, mBody, "", 0, false))
+            mContent->LinkPSToMO(ps, torso, VectorF(0.0f, 0.3f), 0.0f);
+    mPlayer = mPlayers->AddController(mBody, true, true);
     mPlayer->mSimulatedInputOnly = true;
     mPlayer->mAimMode = 2;
     Aim({PlayerX + 3.0f, GroundY + 0.5f});
@@ -69,13 +74,13 @@ void ToolsTest::SetUp()
 
 void ToolsTest::TearDown()
 {
-    Scene& s = *mScene;
-    s.Constructs().DeleteAllConstructs();
+    SceneCore& s = *mCore;
+    mConstructs->DeleteAllConstructs();
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        s.Content().DeleteAssembly(s.mAssemblies.data[i]);
+        mContent->DeleteAssembly(s.mAssemblies.data[i]);
     s.mControllers->Clear();
     ClearScenePhysics(s);
-    s.Lifecycle().Reset();
+    Shared<SceneSetUp>().Reset();
     std::error_code ec;
     for (const std::string& file : mWritten)
         fs::remove(file, ec);
@@ -85,9 +90,9 @@ void ToolsTest::TearDown()
 std::string ToolsTest::SaveBlueprint(const std::string& base, const std::vector<VectorF>& boxes, bool terrainMount,
                                      const std::string& tag)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     Assembly* a = s.mAssemblies.Add();
-    a->mScene = &s;
+    a->mScene = s.mScene;
     Blueprint& b = a->mBlueprint;
     b.mName = base;
     if (!tag.empty())
@@ -112,14 +117,14 @@ std::string ToolsTest::SaveBlueprint(const std::string& base, const std::vector<
         joint.mPoses.mSelected = 0;
     }
     // Built once so that the file's header carries the blueprint's mass.
-    EXPECT_TRUE(
-        s.BlueprintIO().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, a, false, false, false, 0.0f, 1.0f, false));
+    EXPECT_TRUE(Shared<BlueprintFileIO>().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, a, false, false, false,
+                                                                     0.0f, 1.0f, false));
     File picture;
     const std::string png = ArtPng({"#"});
     picture.SaveBytes(png.data(), int(png.size()));
-    EXPECT_TRUE(s.BlueprintIO().SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint", false, false,
-                                                  RectF()));
-    s.Content().DeleteAssembly(a);
+    EXPECT_TRUE(Shared<BlueprintFileIO>().SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint",
+                                                            false, false, RectF()));
+    mContent->DeleteAssembly(a);
     const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
     mWritten.push_back(folder + "/" + base + ".png");
     mWritten.push_back(folder + "/backups/" + base + ".png");
@@ -129,7 +134,7 @@ std::string ToolsTest::SaveBlueprint(const std::string& base, const std::vector<
 
 MO* ToolsTest::Box(VectorF centre, float side, Assembly* assembly)
 {
-    MO* mo = AddBox(*mScene, centre, side);
+    MO* mo = AddBox(*mCore, centre, side);
     EXPECT_NE(mo, nullptr);
     if (mo && assembly)
     {
@@ -142,7 +147,7 @@ MO* ToolsTest::Box(VectorF centre, float side, Assembly* assembly)
 
 Assembly* ToolsTest::Spawn(const std::string& file, VectorF at)
 {
-    Assembly* a = mScene->Content().LoadBlueprintAssembly(false, file, at, 0.0f, false, false, false, false);
+    Assembly* a = mContent->LoadBlueprintAssembly(false, file, at, 0.0f, false, false, false, false);
     EXPECT_NE(a, nullptr) << file;
     return a;
 }
@@ -151,13 +156,13 @@ void ToolsTest::Shoot(VectorF aim)
 {
     Aim(aim);
     mBody->mAtomizerWarmup = 1.0f;
-    mScene->Tools().RunAtomizer(mBody);
+    mTools->RunAtomizer(mBody);
 }
 
 void ToolsTest::Steps(int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
-        mScene->Stepping().Update();
+        mStepping->Update();
 }
 
 void ToolsTest::Press(int32_t bit) { mPlayer->SimBtnPress(bit); }
@@ -184,7 +189,7 @@ Construct* ToolsTest::Choose(const std::string& file, VectorF aim)
     return mPlayer->mPlacingConstruct;
 }
 
-int32_t ToolsTest::ConstructCount() const { return mScene->Constructs().List().count; }
-Construct* ToolsTest::ConstructAt(int32_t index) const { return mScene->Constructs().List().data[index]; }
+int32_t ToolsTest::ConstructCount() const { return mConstructs->List().count; }
+Construct* ToolsTest::ConstructAt(int32_t index) const { return mConstructs->List().data[index]; }
 
 }  // namespace SLV::test

@@ -20,7 +20,12 @@ class Assembly;
 class Construct;
 class Controller;
 class MO;
-class Scene;
+class SceneConstructs;
+class SceneContent;
+class ScenePlayers;
+class SceneTools;
+class SceneUpdate;
+struct SceneCore;
 
 namespace test {
 
@@ -54,7 +59,13 @@ protected:
     int32_t ConstructCount() const;
     Construct* ConstructAt(int32_t index) const;
 
-    Scene* mScene = nullptr;
+    // The shared scene's core and the owners the cases work with.
+    SceneCore* mCore = nullptr;
+    SceneContent* mContent = nullptr;
+    SceneConstructs* mConstructs = nullptr;
+    SceneTools* mTools = nullptr;
+    SceneUpdate* mStepping = nullptr;
+    ScenePlayers* mPlayers = nullptr;
     Controller* mPlayer = nullptr;
     Assembly* mBody = nullptr;
     TO mGround;
