@@ -19,6 +19,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/EditPageCalls.h"
+#include "game/EditedScene.h"
 #include "game/GameHooks.h"
 #include "game/GameSceneFiles.h"
 #include "game/GameUserChoices.h"
@@ -385,7 +386,7 @@ void DropCopy::SpawnDraggedBlueprint()
         scene->mActivity->SetSelectedBlueprintPosition(world);
         scene->Undo().SceneUndoAutoSaveEndSerie();
         if (entry)
-            SceneSelection::Of(*scene).SelectOnlyActivityBlueprint(entry);
+            SceneSelection::Of(EditedSceneOf(*scene)).SelectOnlyActivityBlueprint(entry);
     }
     // The source library's own folder ("Blueprints", its workshop folder or
     // the scene's), which its selected name lies in.
@@ -438,7 +439,7 @@ bool DropCopy::SpawnPS(bool material)
     if (assembly->mPSs.count > 0)
     {
         PS* first = assembly->mPSs.data[0];
-        SceneSelection::Of(*scene).SelectPS(first);
+        SceneSelection::Of(EditedSceneOf(*scene)).SelectPS(first);
         if (scene->mEditWhat != EditWhatScene)
         {
             if (EditModeCalls* modes = mGame.EditorFrame().ModeCalls())

@@ -46,7 +46,7 @@ EditorFrame::EditorFrame(SLVGame& game)
 
 void EditorFrame::DrawEditHUD(Scene& scene)
 {
-    SceneEditHUD hud(scene, mGame.mEditWindows);
+    SceneEditHUD hud(EditedSceneOf(scene), mGame.mEditWindows);
     hud.DrawEditHUD();
     hud.DrawEditMessages(mGame.mEditWindows.mWindowsHidden);
 }
@@ -84,12 +84,12 @@ std::string EditorFrame::GetLastLibraryBlueprint()
 
 void EditorFrame::UpdateSceneEditing(Scene& scene)
 {
-    SceneTransforms transforms = SceneTransforms::Of(scene);
+    SceneTransforms transforms = SceneTransforms::Of(EditedSceneOf(scene));
     // Keys typed into an edit window are not edits of the world; with the
     // windows put away only the text layer holds the focus.
     if (mGame.mEditWindows.mWindowsHidden || !mGame.mEditWindows.GetFocusedWindow())
-        SceneEditInput(scene).HandleSceneEditInput();
-    SceneSelection selection = SceneSelection::Of(scene);
+        SceneEditInput(EditedSceneOf(scene)).HandleSceneEditInput();
+    SceneSelection selection = SceneSelection::Of(EditedSceneOf(scene));
     selection.DropHiddenOrLockedSelection();
     const EditInputState& input = scene.EditorState().mEditInput;
     scene.EditorState().mToolBar.Update(mGame.mClock.mFrameTime, VectorF(float(input.mPointerPixels.mX),
@@ -149,14 +149,14 @@ void EditorFrame::BuildOverlayTexts(Scene& scene, float seconds)
     SceneMeasureLines& measure = scene.MeasureLines();
     measure.BuildMeasureLineMesh();
     measure.BuildMeasureLineTexts(scene.mViewport.GetVectorF());
-    SceneDebugPanels panels = SceneDebugPanels::Of(scene);
+    SceneDebugPanels panels(EditedSceneOf(scene));
     panels.DrawPhysicsSettingsPanel();
     panels.DrawPhysicsDebugView(services.mPhysicsDebugView);
 }
 
 void EditorFrame::UpdateEditHighlights(Scene& scene, float seconds)
 {
-    SceneOverlays::Of(scene).UpdateEditHighlights(seconds);
+    SceneOverlays(EditedSceneOf(scene)).UpdateEditHighlights(seconds);
 }
 
 void EditorFrame::WriteMemoryLog() { SLV::WriteMemoryLog(mGame); }

@@ -204,7 +204,7 @@ void MasterEditPanel::GoEdit(GoEditTarget target)
         break;
     case GoBlueprintLight:
         scene.EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Lights;
-        SceneLayersEdit::Of(scene).SelectEditBlueprintLight();
+        SceneLayersEdit(EditedSceneOf(scene)).SelectEditBlueprintLight();
         mode = 6, previous = ModeBlueprint;
         break;
     case GoTerrain: mode = 0; break;

@@ -34,8 +34,8 @@ std::string BuildMemoryLogText(SLVGame& game)
     text += gap + game.mGameScene.DayLight().mDayLight.GetStatsText(stats);
     text += gap + game.mGameScene.Stepping().GetStatsText(stats);
     text += gap + game.mMenuScene.Stepping().GetStatsText(stats);
-    text += gap + SceneDebugPanels::Of(game.mGameScene).GetMemoryReport();
-    text += gap + SceneDebugPanels::Of(game.mMenuScene).GetMemoryReport();
+    text += gap + SceneDebugPanels(EditedSceneOf(game.mGameScene)).GetMemoryReport();
+    text += gap + SceneDebugPanels(EditedSceneOf(game.mMenuScene)).GetMemoryReport();
     text += gap;
 
     // Polygon borders have no class of their own in this engine: they count 0.

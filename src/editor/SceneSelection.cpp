@@ -27,7 +27,7 @@
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
+#include "game/EditedScene.h"
 
 namespace SLV {
 
@@ -66,9 +66,10 @@ SceneSelection::SceneSelection(SceneCore& core, SceneTerrain& terrain, const Cam
 {
 }
 
-SceneSelection SceneSelection::Of(Scene& scene)
+SceneSelection SceneSelection::Of(const EditedScene& scene)
 {
-    return SceneSelection(scene, scene.Terrain(), scene.Cameras().mEditCamera, scene.EditorState().mEditInput, scene.EditorState().mSelection);
+    return SceneSelection(scene.core, scene.terrain, scene.cameras.mEditCamera, scene.editorState.mEditInput,
+                          scene.editorState.mSelection);
 }
 
 int32_t SceneSelection::GetMOIndexAtPoint(const VectorF& point) const

@@ -23,7 +23,7 @@
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -37,24 +37,14 @@ T* SelectedItem(const DefaultMan<T>& list)
 
 }  // namespace
 
-SceneTOEdit::SceneTOEdit(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, SelectionInfo& selection,
-                         DefaultMan<SceneGroup>& groups, const Camera& editCamera)
-    : mCore(core), mTerrain(terrain), mFields(fields), mSelection(selection), mGroups(groups), mEditCamera(editCamera)
-{
-}
+SceneTOEdit::SceneTOEdit(const EditedScene& scene) : mScene(scene) {}
 
-SceneTOEdit SceneTOEdit::Of(Scene& scene)
-{
-    return SceneTOEdit(scene, scene.Terrain(), scene.Fields(), scene.EditorState().mSelection, scene.Terrain().mGroups,
-                       scene.Cameras().mEditCamera);
-}
-
-VectorF SceneTOEdit::GetCloneOffset() const { return VectorF(1.0f, 0.0f).GetRotatedLeft(mEditCamera.mOrientationAngle); }
+VectorF SceneTOEdit::GetCloneOffset() const { return VectorF(1.0f, 0.0f).GetRotatedLeft(mScene.cameras.mEditCamera.mOrientationAngle); }
 
 int32_t SceneTOEdit::IndexOf(const TO* to) const
 {
-    for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
-        if (mTerrain.mTOs.data[i] == to)
+    for (int32_t i = 0; i < mScene.terrain.mTOs.count; ++i)
+        if (mScene.terrain.mTOs.data[i] == to)
             return i;
     return -1;
 }
@@ -62,11 +52,11 @@ int32_t SceneTOEdit::IndexOf(const TO* to) const
 void SceneTOEdit::Upkeep(const TO& to)
 {
     if (to.mHeating != 0.0f)
-        mFields.HeatingChanged();
+        mScene.fields.HeatingChanged();
     if (to.IsZone())
     {
-        mFields.RebuildZoneList();
-        mFields.OnZonesChanged();
+        mScene.fields.RebuildZoneList();
+        mScene.fields.OnZonesChanged();
     }
 }
 
@@ -74,7 +64,7 @@ bool SceneTOEdit::CloneSelected()
 {
     const VectorF offset = GetCloneOffset();
     bool cloned = false;
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -85,28 +75,28 @@ bool SceneTOEdit::CloneSelected()
             TO* source = layer.mTOs.data[i];
             if (!source->mSelected)
                 continue;
-            TO* clone = mTerrain.AddTO();
+            TO* clone = mScene.terrain.AddTO();
             if (!clone)
                 break;
             if (!clone->CopyFrom(*source, offset))
             {
-                mTerrain.DeleteTO(mTerrain.mTOs.count - 1);
+                mScene.terrain.DeleteTO(mScene.terrain.mTOs.count - 1);
                 continue;
             }
-            clone->mSceneId = mCore.mNextEditId++;
+            clone->mSceneId = mScene.core.mNextEditId++;
             source->mSelected = false;
             if (!clone->mSelected)
                 clone->mFlashFrames = 0;
             clone->mSelected = true;
             clone->mLayer = layer.mIndex;
             layers.AddTO(clone);
-            mTerrain.mTOOrderChanged = true;
+            mScene.terrain.mTOOrderChanged = true;
             Upkeep(*clone);
             cloned = true;
         }
     }
 
-    LightList& lights = mCore.mLights;
+    LightList& lights = mScene.core.mLights;
     for (int32_t i = lights.GetCount() - 1; i >= 0; --i)
     {
         Light* source = lights.GetAt(i);
@@ -115,9 +105,9 @@ bool SceneTOEdit::CloneSelected()
         Light* clone = lights.AddLight(true);
         if (!clone)
             break;
-        clone->mScene = mCore.mScene;
+        clone->mScene = mScene.core.mScene;
         clone->CopyFrom(*source);
-        clone->mSceneID = mCore.mNextEditId++;
+        clone->mSceneID = mScene.core.mNextEditId++;
         clone->mIncludeInScene = true;
         layers.AddLight(clone);
         if (!(offset == VectorF()))
@@ -131,23 +121,23 @@ bool SceneTOEdit::CloneSelected()
         cloned = true;
     }
 
-    DefaultMan<PS>& systems = mCore.mPSs.mPSs;
+    DefaultMan<PS>& systems = mScene.core.mPSs.mPSs;
     for (int32_t i = systems.count - 1; i >= 0; --i)
     {
         PS* source = systems.data[i];
         if (!source->mIncludeInScene || !source->mSelected)
             continue;
-        PS* copy = mCore.mScene->Content().AddPSCopy(source, false, &layers);
+        PS* copy = mScene.content.AddPSCopy(source, false, &layers);
         if (!copy)
             continue;
-        copy->mSceneID = mCore.mNextEditId++;
+        copy->mSceneID = mScene.core.mNextEditId++;
         copy->mPosition = source->mPosition + offset;
         source->mSelected = false;
         copy->mSelected = true;
         cloned = true;
     }
 
-    if (Activity* activity = mCore.mActivity)
+    if (Activity* activity = mScene.core.mActivity)
         for (int32_t i = activity->GetCount() - 1; i >= 0; --i)
         {
             ActivityBlueprint* source = activity->GetAt(i);
@@ -157,7 +147,7 @@ bool SceneTOEdit::CloneSelected()
             if (!copy)
                 continue;
             copy->CopyFrom(*source, false);
-            copy->mSceneID = mCore.mNextEditId++;
+            copy->mSceneID = mScene.core.mNextEditId++;
             copy->mPosition = source->mPosition + offset;
             source->SetSelected(false);
             copy->SetSelected(true);
@@ -167,7 +157,7 @@ bool SceneTOEdit::CloneSelected()
     if (cloned)
     {
         TurnClonesByGravity(offset);
-        mSelection.mSelectionChanged = true;
+        mScene.editorState.mSelection.mSelectionChanged = true;
     }
     return cloned;
 }
@@ -176,9 +166,9 @@ void SceneTOEdit::TurnClonesByGravity(const VectorF& offset)
 {
     if (!gUserConfig || !gUserConfig->mRotateContentWithGravityPoint)
         return;
-    SceneTransforms transforms = SceneTransforms::Of(*mCore.mScene);
+    SceneTransforms transforms = SceneTransforms::Of(mScene);
     const VectorF pivot = transforms.GetSelectionCentroid();
-    const float turn = mFields.GetGravityAngleAtPoint(pivot) - mFields.GetGravityAngleAtPoint(pivot + offset);
+    const float turn = mScene.fields.GetGravityAngleAtPoint(pivot) - mScene.fields.GetGravityAngleAtPoint(pivot + offset);
     if (turn != 0.0f)
         transforms.RotateSelectedAround(pivot, turn, false);
 }
@@ -188,7 +178,7 @@ bool SceneTOEdit::DeleteSelected()
     bool deleted = false;
     const TO* lastUnselected = nullptr;
     const TO* candidate = nullptr;
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -201,23 +191,23 @@ bool SceneTOEdit::DeleteSelected()
                 continue;
             }
             Upkeep(*to);
-            mFields.DeleteTOAt(IndexOf(to), false);
-            mTerrain.mTOOrderChanged = true;
+            mScene.fields.DeleteTOAt(IndexOf(to), false);
+            mScene.terrain.mTOOrderChanged = true;
             deleted = true;
             if (!candidate)
                 candidate = lastUnselected;
         }
     }
 
-    LightList& lights = mCore.mLights;
+    LightList& lights = mScene.core.mLights;
     for (int32_t i = lights.GetCount() - 1; i >= 0; --i)
         if (lights.GetAt(i)->mIncludeInScene && lights.GetAt(i)->mSelected)
         {
-            mCore.mScene->Content().DeleteLightAt(i, false);
+            mScene.content.DeleteLightAt(i, false);
             deleted = true;
         }
 
-    DefaultMan<PS>& systems = mCore.mPSs.mPSs;
+    DefaultMan<PS>& systems = mScene.core.mPSs.mPSs;
     for (int32_t i = systems.count - 1; i >= 0; --i)
     {
         PS* ps = systems.data[i];
@@ -226,13 +216,13 @@ bool SceneTOEdit::DeleteSelected()
         PS::Unlink(ps);
         layers.RemoveChildPSs(ps);
         layers.RemovePS(ps);
-        if (mCore.mEditedPS == ps)
-            mCore.mEditedPS = nullptr;
-        mCore.mPSs.DeletePS(i);
+        if (mScene.core.mEditedPS == ps)
+            mScene.core.mEditedPS = nullptr;
+        mScene.core.mPSs.DeletePS(i);
         deleted = true;
     }
 
-    if (Activity* activity = mCore.mActivity)
+    if (Activity* activity = mScene.core.mActivity)
         for (int32_t i = activity->GetCount() - 1; i >= 0; --i)
             if (activity->GetAt(i)->mSelected)
             {
@@ -243,25 +233,25 @@ bool SceneTOEdit::DeleteSelected()
             }
 
     if (const TO* current = candidate ? candidate : lastUnselected)
-        mTerrain.mTOs.selected = IndexOf(current);
+        mScene.terrain.mTOs.selected = IndexOf(current);
     if (deleted)
     {
-        SceneLayersEdit::Of(*mCore.mScene).RemoveEmptyGroups();
-        mSelection.mSelectionChanged = true;
+        SceneLayersEdit(mScene).RemoveEmptyGroups();
+        mScene.editorState.mSelection.mSelectionChanged = true;
     }
     return deleted;
 }
 
 void SceneTOEdit::ShowSelectedTOsAlphaInverted()
 {
-    for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
-        if (mTerrain.mTOs.data[i]->mSelected)
-            mTerrain.mTOs.data[i]->mChangeFrames = 0;
+    for (int32_t i = 0; i < mScene.terrain.mTOs.count; ++i)
+        if (mScene.terrain.mTOs.data[i]->mSelected)
+            mScene.terrain.mTOs.data[i]->mChangeFrames = 0;
 }
 
 void SceneTOEdit::StepSelectedTOTexture(bool next)
 {
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         const Layer& layer = *layers.mLayers.data[l];
@@ -281,9 +271,9 @@ void SceneTOEdit::StepSelectedTOTexture(bool next)
 
 void SceneTOEdit::ResetSelectedTOsDeformation()
 {
-    for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
+    for (int32_t i = 0; i < mScene.terrain.mTOs.count; ++i)
     {
-        TO& to = *mTerrain.mTOs.data[i];
+        TO& to = *mScene.terrain.mTOs.data[i];
         if (!to.mSelected)
             continue;
         to.ResetQuadToTexture();
@@ -295,19 +285,19 @@ void SceneTOEdit::RandomColorizeSelectedTOs()
 {
     const ColorRGBA from = gSLVOptions ? gSLVOptions->mTOsColorizeColor1 : ColorRGBA(255, 255, 255, 255);
     const ColorRGBA to = gSLVOptions ? gSLVOptions->mTOsColorizeColor2 : ColorRGBA(180, 180, 180, 255);
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         const Layer& layer = *layers.mLayers.data[l];
         for (int32_t i = layer.mTOs.count - 1; i >= 0; --i)
             if (layer.mTOs.data[i]->mSelected)
-                layer.mTOs.data[i]->SetFillColor(from.GetMorphedTo(to, mCore.mRandom.GetRandom()));
+                layer.mTOs.data[i]->SetFillColor(from.GetMorphedTo(to, mScene.core.mRandom.GetRandom()));
     }
 }
 
 void SceneTOEdit::SelectTOWithErrorPolygon()
 {
-    DefaultMan<TO>& tos = mTerrain.mTOs;
+    DefaultMan<TO>& tos = mScene.terrain.mTOs;
     tos.selected = -1;
     bool found = false;
     for (int32_t i = 0; i < tos.count; ++i)
@@ -323,12 +313,12 @@ void SceneTOEdit::SelectTOWithErrorPolygon()
         }
         to.mSelected = select;
     }
-    mSelection.mSelectionChanged = true;
+    mScene.editorState.mSelection.mSelectionChanged = true;
 }
 
 void SceneTOEdit::BringSelectedToFront()
 {
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -343,7 +333,7 @@ void SceneTOEdit::BringSelectedToFront()
                 ++i;
         }
     }
-    if (Activity* activity = mCore.mActivity)
+    if (Activity* activity = mScene.core.mActivity)
     {
         const int32_t count = activity->GetCount();
         for (int32_t i = 0, seen = 0; seen < count; ++seen)
@@ -356,7 +346,7 @@ void SceneTOEdit::BringSelectedToFront()
 
 void SceneTOEdit::SendSelectedToBack()
 {
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -370,7 +360,7 @@ void SceneTOEdit::SendSelectedToBack()
                 --i;
         }
     }
-    if (Activity* activity = mCore.mActivity)
+    if (Activity* activity = mScene.core.mActivity)
     {
         const int32_t count = activity->GetCount();
         for (int32_t i = count - 1, seen = 0; seen < count; ++seen)
@@ -383,12 +373,12 @@ void SceneTOEdit::SendSelectedToBack()
 
 bool SceneTOEdit::MoveSelectedTOsLayer(int32_t step)
 {
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     // Collected first, so an object moved into a later layer is not met again.
     BasicArray<TO*> moving;
-    for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
-        if (mTerrain.mTOs.data[i]->mSelected)
-            moving.Add(mTerrain.mTOs.data[i]);
+    for (int32_t i = 0; i < mScene.terrain.mTOs.count; ++i)
+        if (mScene.terrain.mTOs.data[i]->mSelected)
+            moving.Add(mScene.terrain.mTOs.data[i]);
     for (int32_t i = 0; i < moving.count; ++i)
     {
         TO* to = moving.data[i];
@@ -398,20 +388,20 @@ bool SceneTOEdit::MoveSelectedTOsLayer(int32_t step)
         if (!from || !into)
             continue;
         if (to->mCollisions && to->HasOutline() && from->mVisible != into->mVisible)
-            mCore.mTerrainRebuildPending = true;
+            mScene.core.mTerrainRebuildPending = true;
         from->RemoveTO(to);
         to->mLayer = target;
         if (!to->IsRing() && to->mOutline.mPoints.count == 4)
             to->UpdateShape(false);
         layers.AddTO(to);
     }
-    mCore.mScene->Fields().SortTOsByLayers();
+    mScene.fields.SortTOsByLayers();
     return true;
 }
 
 void SceneTOEdit::SelectOverlappingTOs()
 {
-    SceneSelection selection = SceneSelection::Of(*mCore.mScene);
+    SceneSelection selection = SceneSelection::Of(mScene);
     selection.DeselectAllTOs();
     selection.DeselectAllActivityBlueprints();
     selection.DeselectAllPSs();
@@ -419,7 +409,7 @@ void SceneTOEdit::SelectOverlappingTOs()
 
     // Only objects of one layer pair up: a copy on another layer is drawn
     // apart from it and is not a duplicate to bake away.
-    const DefaultMan<TO>& tos = mTerrain.mTOs;
+    const DefaultMan<TO>& tos = mScene.terrain.mTOs;
     bool first = true;
     for (int32_t i = 0; i < tos.count; ++i)
     {
@@ -431,13 +421,13 @@ void SceneTOEdit::SelectOverlappingTOs()
                 continue;
             selection.SelectTO(i, true);
             if (first)
-                mTerrain.mTOs.selected = i;
+                mScene.terrain.mTOs.selected = i;
             first = false;
             break;
         }
     }
 
-    const DefaultMan<PS>& systems = mCore.mPSs.mPSs;
+    const DefaultMan<PS>& systems = mScene.core.mPSs.mPSs;
     for (int32_t i = 0; i < systems.count; ++i)
     {
         PS& ps = *systems.data[i];
@@ -454,10 +444,10 @@ void SceneTOEdit::SelectOverlappingTOs()
         }
     }
 
-    if (mCore.mActivity)
-        mCore.mActivity->SelectDuplicates();
+    if (mScene.core.mActivity)
+        mScene.core.mActivity->SelectDuplicates();
 
-    const LightList& lights = mCore.mLights;
+    const LightList& lights = mScene.core.mLights;
     for (int32_t i = 0; i < lights.GetCount(); ++i)
     {
         Light& light = *lights.GetAt(i);
@@ -473,24 +463,24 @@ void SceneTOEdit::SelectOverlappingTOs()
             }
         }
     }
-    mSelection.mSelectionChanged = true;
+    mScene.editorState.mSelection.mSelectionChanged = true;
 }
 
 void SceneTOEdit::SetSelectByBlur(float blur)
 {
     if (std::isfinite(blur))
-        mSelection.mSelectByBlur = blur;
+        mScene.editorState.mSelection.mSelectByBlur = blur;
 }
 
-float SceneTOEdit::GetSelectByBlur() const { return mSelection.mSelectByBlur; }
+float SceneTOEdit::GetSelectByBlur() const { return mScene.editorState.mSelection.mSelectByBlur; }
 
 void SceneTOEdit::SelectTOsByBlur()
 {
     // Widened by a hair, so a blur exactly 0.1 away in decimal stays inside.
-    const float b = mSelection.mSelectByBlur;
+    const float b = mScene.editorState.mSelection.mSelectByBlur;
     const float low = b - 0.1f - 1e-5f;
     const float high = b + 0.1f + 1e-5f;
-    DefaultMan<TO>& tos = mTerrain.mTOs;
+    DefaultMan<TO>& tos = mScene.terrain.mTOs;
     const bool narrow = tos.selected >= 0 && tos.selected < tos.count;
     int32_t last = -1;
     for (int32_t i = 0; i < tos.count; ++i)
@@ -515,37 +505,37 @@ void SceneTOEdit::SelectTOsByBlur()
     }
     if (last >= 0)
         tos.selected = last;
-    mSelection.mSelectionChanged = true;
+    mScene.editorState.mSelection.mSelectionChanged = true;
 }
 
 MO* SceneTOEdit::GetSelectedMO()
 {
-    if (mCore.mBlueprintEditMOsOn)
+    if (mScene.core.mBlueprintEditMOsOn)
     {
-        if (MO* mo = SelectedItem<MO>(mCore.mBlueprintEditMOs))
+        if (MO* mo = SelectedItem<MO>(mScene.core.mBlueprintEditMOs))
             return mo;
-        mCore.mBlueprintEditMOsOn = false;
+        mScene.core.mBlueprintEditMOsOn = false;
     }
-    return SelectedItem<MO>(mCore.mMOs);
+    return SelectedItem<MO>(mScene.core.mMOs);
 }
 
 Joint* SceneTOEdit::GetSelectedJoint()
 {
-    if (mCore.mBlueprintEditJointsOn)
+    if (mScene.core.mBlueprintEditJointsOn)
     {
-        if (Joint* joint = SelectedItem<Joint>(mCore.mBlueprintEditJoints))
+        if (Joint* joint = SelectedItem<Joint>(mScene.core.mBlueprintEditJoints))
             return joint;
-        mCore.mBlueprintEditJointsOn = false;
+        mScene.core.mBlueprintEditJointsOn = false;
     }
-    return SelectedItem<Joint>(mCore.mJoints);
+    return SelectedItem<Joint>(mScene.core.mJoints);
 }
 
 bool SceneTOEdit::EditedPSOffset(const VectorF& offset, PS*& ps, VectorF& mapped)
 {
-    ps = SelectedObjectEdit::Of(*mCore.mScene).GetSelectedPS();
+    ps = SelectedObjectEdit(mScene).GetSelectedPS();
     if (!ps)
         return false;
-    const LayerList& layers = mCore.mLayers;
+    const LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         const Layer& layer = *layers.mLayers.data[l];

@@ -23,7 +23,7 @@
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
+#include "game/EditedScene.h"
 
 namespace SLV {
 
@@ -81,10 +81,11 @@ SceneTransforms::SceneTransforms(SceneCore& core, SceneTerrain& terrain, SceneFi
 {
 }
 
-SceneTransforms SceneTransforms::Of(Scene& scene)
+SceneTransforms SceneTransforms::Of(const EditedScene& scene)
 {
-    return SceneTransforms(scene, scene.Terrain(), scene.Fields(), scene.Cameras().mEditCamera, scene.EditorState().mEditInput,
-                           scene.EditorState().mSelection, scene.EditorState().mToolBar, scene.EditorState().mEditCursorType);
+    SceneEditorState& state = scene.editorState;
+    return SceneTransforms(scene.core, scene.terrain, scene.fields, scene.cameras.mEditCamera, state.mEditInput,
+                           state.mSelection, state.mToolBar, state.mEditCursorType);
 }
 
 template <typename F>

@@ -401,7 +401,7 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, Scene* scene, u
     DrawBlueprint(assembly, flags);
 
     SetWindowView(window);
-    SceneDebugPanels::Of(s).DrawBlueprintEditInfo(windowSize);
+    SceneDebugPanels(EditedSceneOf(s)).DrawBlueprintEditInfo(windowSize);
     DrawPlain(mRenderer, s.Services().HUDMesh(SceneServices::BlueprintInfoSlot));
     window.mButtons.BuildAllMeshes();
     mHUD.DrawScreenButtons(&window.mButtons);

@@ -483,7 +483,7 @@ void OverlayDraw::DrawSelectionSummary(Scene& scene)
     if (s.mTOCount <= 0 && s.mLightCount <= 0 && s.mPSCount <= 0 && s.mActivityCount <= 0 && !s.mRectSelect)
         return;
     SceneServices& services = scene.Services();
-    SceneOverlays::Of(scene).BuildSelectionOverlay();
+    SceneOverlays(EditedSceneOf(scene)).BuildSelectionOverlay();
     Mesh& line = services.HUDMesh(SceneServices::SelectionLineSlot);
     if (s.mHiddenSelected)
         mRenderer.DrawMeshVBOTinted(&line, OpaqueRed);
