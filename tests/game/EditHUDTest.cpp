@@ -126,7 +126,7 @@ protected:
     Scene& Current() { return *mGame->mCurrentScene; }
     void Draw(bool windowsHidden = false)
     {
-        SceneEditHUD hud(Current(), mGame->mEditWindows);
+        SceneEditHUD hud(EditedSceneOf(Current()), mGame->mEditWindows);
         hud.DrawEditHUD();
         hud.DrawEditMessages(windowsHidden);
     }

@@ -14,6 +14,7 @@
 #include "editor/SceneEditorCalls.h"
 #include "editor/SceneSelection.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "gameplay/SceneServices.h"
 #include "physics/materials/MaterialMan.h"
 #include "script/handles/Handles.h"
@@ -153,7 +154,7 @@ TEST_F(LuaGameplayClassesTest, DrawOptionsReadTheirDefaultsKeepWhatIsAssignedAnd
     own.mSceneEditLockLights = false;
     mWorld->mLight->mSelected = true;
     Run("fixture.drawoptions.mSceneEditShowLights = false return 0");
-    SceneSelection::Of(S()).DropHiddenOrLockedSelection();
+    SceneSelection::Of(EditedSceneOf(S())).DropHiddenOrLockedSelection();
     EXPECT_FALSE(mWorld->mLight->mSelected);
     own = DrawOptions();
 }
