@@ -2,11 +2,12 @@
 
 #include "foundation/Color.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "game/GameUpdate.h"
 #include "game/SLVGame.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -59,7 +60,7 @@ void ColorPickerPage::EdyUpdateLuaResWindow(int32_t revision)
 void ColorPickerPage::UpdateLuaErrorsPage(int32_t revisionSent)
 {
     Scene* scene = mGame.mCurrentScene;
-    const LuaMan* lua = scene ? scene->mLuaMan : nullptr;
+    const LuaMan* lua = scene ? EditedSceneOf(*scene).core.mLuaMan : nullptr;
     if (!lua || revisionSent == lua->mErrorsChanged)
         return;
     EditWindow* page = mGame.mEditWindows.GetWindowOfKind(KindLuaErrors);

@@ -6,6 +6,7 @@
 #include "foundation/FileList.h"
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
@@ -14,8 +15,8 @@
 #include "steam/SteamService.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -234,7 +235,7 @@ void LibraryPages::DeleteSelected(ReloadLibrary library)
 void LibraryPages::UpdateLibraryPages()
 {
     Scene* scene = mGame.mCurrentScene;
-    if (!scene || !scene->mEditMode || mGame.mEditWindows.mWindowsHidden)
+    if (!scene || !EditedSceneOf(*scene).core.mEditMode || mGame.mEditWindows.mWindowsHidden)
         return;
     LibraryReloadScheduler& reloads = *mGame.mReloadScheduler;
     auto both = [&](ReloadLibrary library) {
@@ -404,8 +405,9 @@ void LibraryPages::SendBlueprintLibDecals()
     EditWindow* window = WindowOf(LibBlueprints);
     if (!window || !gBlueprintLib)
         return;
-    const Scene* scene = mGame.mCurrentScene;
-    const std::u16string sceneFolder = scene ? scene->Identity().GetSceneBlueprintsFolder() + u"\\" : std::u16string();
+    Scene* scene = mGame.mCurrentScene;
+    const std::u16string sceneFolder =
+        scene ? EditedSceneOf(*scene).identity.GetSceneBlueprintsFolder() + u"\\" : std::u16string();
     std::string text;
     const FileList& list = gBlueprintLib->mFiles;
     for (int32_t i = 0; i < list.files.count; ++i)
@@ -428,8 +430,9 @@ void LibraryPages::SendBlueprintItemDecals(FileLibrary* library, const char* obj
     EditWindow* window = WindowOf(LibBlueprints);
     if (!window || !library)
         return;
-    const Scene* scene = mGame.mCurrentScene;
-    const std::u16string sceneFolder = scene ? scene->Identity().GetSceneBlueprintsFolder() + u"\\" : std::u16string();
+    Scene* scene = mGame.mCurrentScene;
+    const std::u16string sceneFolder =
+        scene ? EditedSceneOf(*scene).identity.GetSceneBlueprintsFolder() + u"\\" : std::u16string();
     std::string text;
     const FileList& list = library->mFiles;
     for (int32_t i = 0; i < list.files.count; ++i)

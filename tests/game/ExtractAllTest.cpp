@@ -28,7 +28,7 @@ TEST(ExtractAll, EveryFileIsReadOnceAndNoAssemblyStays)
 
     const int32_t assemblies = game.mCurrentScene->mAssemblies.count;
     const int32_t errors = gSLVLogger->errors.count;
-    LibraryReloads(game).ExtractAllBlueprints();
+    LibraryReloads(game.mCurrentScene, game.mEditModePages, *game.mReloadScheduler).ExtractAllBlueprints();
     gBlueprintLib = nullptr;
 
     EXPECT_EQ(game.mCurrentScene->mAssemblies.count, assemblies);
