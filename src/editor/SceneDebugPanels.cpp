@@ -11,15 +11,15 @@
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "render/Mesh.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneCore.h"
-#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 

@@ -15,8 +15,8 @@
 #include "render/Texture.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
-#include "world/SceneDrawing.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 
 namespace SLV {
 

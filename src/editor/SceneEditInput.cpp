@@ -13,14 +13,14 @@
 #include "persistence/SceneUndo.h"
 #include "world/EditInputState.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 

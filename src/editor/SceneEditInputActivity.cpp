@@ -11,10 +11,10 @@
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
 #include "world/EditInputState.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SelectionInfo.h"
-#include "world/SceneEditorState.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 

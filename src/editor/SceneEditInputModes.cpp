@@ -22,11 +22,11 @@
 #include "render/TextureMan.h"
 #include "world/EditInputState.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
-#include "world/SceneEditorState.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -75,7 +75,7 @@ void SceneEditInput::HandleMOMode()
         // A test dent: impact velocity and surface normal both (1, 0), decal size 1.
         if (index >= 0)
             mScene.effects.DentMO(mScene.core.mMOs.data[index], point, VectorF(1.0f, 0.0f), VectorF(1.0f, 0.0f), 1.0f,
-                                    -1);
+                                  -1);
     }
     if (in.mSubMode == 5)
     {
@@ -193,8 +193,8 @@ void SceneEditInput::HandleBlueprintMode()
             record.Seek(0);
             const WStringArray none;
             if (!mScene.blueprintIO.ReadBlueprintAndBuild(record, assembly, point, angle, false, false, none, none,
-                                                            none, none, u"", u"", false, false, nullptr, 0.0f, 1.0f,
-                                                            false))
+                                                          none, none, u"", u"", false, false, nullptr, 0.0f, 1.0f,
+                                                          false))
                 content.DeleteAssembly(assembly);
             else
             {

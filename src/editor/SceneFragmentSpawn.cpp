@@ -20,13 +20,13 @@
 #include "persistence/SceneFileIO.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -224,7 +224,7 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
     }
     const SceneFields& gravity = fragment.fields;
     fragment.core.mWorldGrid.SetGravity(gravity.mRadialGravity, gravity.mGravity, gravity.mGravityCenter,
-                                   gravity.mGravityStrength);
+                                        gravity.mGravityStrength);
 
     // At the pointer the fragment's up turns to the local up there.
     const VectorF pointer = target.editorState.mEditInput.mPointerWorld;
@@ -249,8 +249,7 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
 
     // A fragment stored upright goes back to where it was cut out.
     if (keepPlace && fragment.fileIO.mPivotAngle != 0.0f)
-        SceneTransforms::Of(target).RotateSelectedAround(fragment.fileIO.mPivot, -fragment.fileIO.mPivotAngle,
-                                                         false);
+        SceneTransforms::Of(target).RotateSelectedAround(fragment.fileIO.mPivot, -fragment.fileIO.mPivotAngle, false);
     target.editorState.mSelection.mSelectionChanged = true;
     selection.UpdateSelectionBounds(target.editorState.mEditInput.mPointerView);
 

@@ -14,13 +14,13 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -107,9 +107,15 @@ bool GroupContains(const SceneGroup& group, int32_t editId)
            ListHas(group.mLights, editId);
 }
 
-SceneLayersEdit::SceneLayersEdit(const EditedScene& scene) : mScene(scene) {}
+SceneLayersEdit::SceneLayersEdit(const EditedScene& scene)
+    : mScene(scene), mSelection(scene.editorState.mSelection), mGroups(scene.terrain.mGroups)
+{
+}
 
-SceneSelection SceneLayersEdit::Selection() const { return SceneSelection::Of(mScene); }
+SceneSelection SceneLayersEdit::Selection() const
+{
+    return SceneSelection::Of(mScene);
+}
 
 // Layers
 
@@ -213,7 +219,7 @@ void SceneLayersEdit::LayersSelectTOs()
     const bool currentIn = tos.selected >= 0 && tos.selected < tos.count && tos.data[tos.selected]->mLayer == layer->mIndex;
     if (!currentIn && first >= 0)
         tos.selected = first;
-    mScene.editorState.mSelection.mSelectionChanged = true;
+    mSelection.mSelectionChanged = true;
 }
 
 void SceneLayersEdit::LayersMoveTOsIntoSelLayer()
@@ -362,7 +368,10 @@ Light* SceneLayersEdit::AddEditorLight(const VectorF& position)
     return light;
 }
 
-void SceneLayersEdit::LightsAdd() { AddEditorLight(mScene.cameras.mEditCamera.mPosition); }
+void SceneLayersEdit::LightsAdd()
+{
+    AddEditorLight(mScene.cameras.mEditCamera.mPosition);
+}
 
 Light* SceneLayersEdit::AddLightAt(const VectorF& point) { return AddEditorLight(point); }
 
@@ -425,7 +434,7 @@ void SceneLayersEdit::SLI_SetName(const std::string& name)
 
 SceneGroup* SceneLayersEdit::SelectedGroup() const
 {
-    return mScene.terrain.mGroups.selected >= 0 && mScene.terrain.mGroups.selected < mScene.terrain.mGroups.count ? mScene.terrain.mGroups.data[mScene.terrain.mGroups.selected] : nullptr;
+    return mGroups.selected >= 0 && mGroups.selected < mGroups.count ? mGroups.data[mGroups.selected] : nullptr;
 }
 
 void SceneLayersEdit::AddSelectionToGroup(SceneGroup* group)
@@ -459,11 +468,11 @@ void SceneLayersEdit::AddSelectionToGroup(SceneGroup* group)
 
 void SceneLayersEdit::GroupsAdd()
 {
-    const int32_t at = SelectedGroup() ? mScene.terrain.mGroups.selected + 1 : mScene.terrain.mGroups.count;
-    SceneGroup* group = mScene.terrain.mGroups.InsertNew(at);
+    const int32_t at = SelectedGroup() ? mGroups.selected + 1 : mGroups.count;
+    SceneGroup* group = mGroups.InsertNew(at);
     if (!group)
         return;
-    mScene.terrain.mGroups.selected = at;
+    mGroups.selected = at;
     AddSelectionToGroup(group);
 }
 
@@ -491,10 +500,10 @@ std::string SceneLayersEdit::GroupsGetName() const
 
 bool SceneLayersEdit::GroupsSelect(int32_t index, bool add)
 {
-    if (index < 0 || index >= mScene.terrain.mGroups.count)
+    if (index < 0 || index >= mGroups.count)
         return false;
-    mScene.terrain.mGroups.selected = index;
-    const SceneGroup& group = *mScene.terrain.mGroups.data[index];
+    mGroups.selected = index;
+    const SceneGroup& group = *mGroups.data[index];
     SceneSelection selection = Selection();
     if (!add)
     {
@@ -571,16 +580,16 @@ bool SceneLayersEdit::GroupsSelect(int32_t index, bool add)
         SelectLight(light, first && !add);
         first = false;
     }
-    mScene.editorState.mSelection.mSelectionChanged = true;
+    mSelection.mSelectionChanged = true;
     return true;
 }
 
 std::string SceneLayersEdit::GroupsGetInArray() const
 {
     std::string list = "[";
-    for (int32_t i = 0; i < mScene.terrain.mGroups.count; ++i)
+    for (int32_t i = 0; i < mGroups.count; ++i)
     {
-        const SceneGroup& g = *mScene.terrain.mGroups.data[i];
+        const SceneGroup& g = *mGroups.data[i];
         AppendJsArrayItem(list, NameOrNoName(g.mName) + " (" + std::to_string(g.mTOs.count) + "," +
                                     std::to_string(g.mActivityEntries.count) + "," + std::to_string(g.mPSs.count) +
                                     "," + std::to_string(g.mLights.count) + ")");
@@ -592,20 +601,21 @@ std::string SceneLayersEdit::GroupsGetInArray() const
 std::string SceneLayersEdit::GroupsGetColorsInArray() const
 {
     std::string list = "[";
-    for (int32_t i = 0; i < mScene.terrain.mGroups.count; ++i)
-        AppendJsArrayItem(list, mScene.terrain.mGroups.data[i]->mIncludeWhenSceneIsImported ? "#1E3B2B" : "");
+    for (int32_t i = 0; i < mGroups.count; ++i)
+        AppendJsArrayItem(list, mGroups.data[i]->mIncludeWhenSceneIsImported ? "#1E3B2B" : "");
     CloseJsArray(list);
     return list;
 }
 
 bool SceneLayersEdit::IsGroupFullySelected(int32_t index) const
 {
-    if (index < 0 || index >= mScene.terrain.mGroups.count)
+    if (index < 0 || index >= mGroups.count)
         return true;
-    const SceneGroup& g = *mScene.terrain.mGroups.data[index];
+    const SceneGroup& g = *mGroups.data[index];
     for (int32_t i = 0; i < g.mActivityEntries.count; ++i)
     {
-        const ActivityBlueprint* entry = g.mActivityEntries.data[i] >= 0 ? FindEntry(mScene.core, g.mActivityEntries.data[i]) : nullptr;
+        const ActivityBlueprint* entry =
+            g.mActivityEntries.data[i] >= 0 ? FindEntry(mScene.core, g.mActivityEntries.data[i]) : nullptr;
         if (entry && !entry->mSelected)
             return false;
     }
@@ -632,17 +642,17 @@ bool SceneLayersEdit::IsGroupFullySelected(int32_t index) const
 
 int32_t SceneLayersEdit::FindGroupOfObject(int32_t editId, bool skipFullySelected) const
 {
-    for (int32_t i = 0; i < mScene.terrain.mGroups.count; ++i)
-        if (GroupContains(*mScene.terrain.mGroups.data[i], editId) && !(skipFullySelected && IsGroupFullySelected(i)))
+    for (int32_t i = 0; i < mGroups.count; ++i)
+        if (GroupContains(*mGroups.data[i], editId) && !(skipFullySelected && IsGroupFullySelected(i)))
             return i;
     return -1;
 }
 
 bool SceneLayersEdit::GroupHasNoObjects(int32_t index) const
 {
-    if (index < 0 || index >= mScene.terrain.mGroups.count)
+    if (index < 0 || index >= mGroups.count)
         return true;
-    const SceneGroup& g = *mScene.terrain.mGroups.data[index];
+    const SceneGroup& g = *mGroups.data[index];
     auto any = [](const BasicArray<int32_t>& ids, auto find) {
         for (int32_t i = 0; i < ids.count; ++i)
             if (ids.data[i] >= 0 && find(ids.data[i]))
@@ -658,16 +668,19 @@ bool SceneLayersEdit::GroupHasNoObjects(int32_t index) const
 void SceneLayersEdit::GroupsDel()
 {
     if (SelectedGroup())
-        mScene.terrain.mGroups.Delete(mScene.terrain.mGroups.selected);
+        mGroups.Delete(mGroups.selected);
 }
 
 bool SceneLayersEdit::GroupsCanAddNew() const
 {
-    return mScene.editorState.mSelection.mTOCount > 0 || mScene.editorState.mSelection.mActivityCount > 0 || mScene.editorState.mSelection.mPSCount > 0 ||
-           mScene.editorState.mSelection.mLightCount > 0;
+    return mSelection.mTOCount > 0 || mSelection.mActivityCount > 0 || mSelection.mPSCount > 0 ||
+           mSelection.mLightCount > 0;
 }
 
-int32_t SceneLayersEdit::GroupsGetSelectedIndex() const { return SelectedGroup() ? mScene.terrain.mGroups.selected : -1; }
+int32_t SceneLayersEdit::GroupsGetSelectedIndex() const
+{
+    return SelectedGroup() ? mGroups.selected : -1;
+}
 
 bool SceneLayersEdit::GroupsGetIncludeWhenSceneIsImported() const
 {
@@ -683,9 +696,9 @@ void SceneLayersEdit::GroupsSetIncludeWhenSceneIsImported(bool on)
 
 void SceneLayersEdit::RemoveEmptyGroups()
 {
-    for (int32_t i = mScene.terrain.mGroups.count - 1; i >= 0; --i)
+    for (int32_t i = mGroups.count - 1; i >= 0; --i)
         if (GroupHasNoObjects(i))
-            mScene.terrain.mGroups.Delete(i);
+            mGroups.Delete(i);
 }
 
 }  // namespace SLV

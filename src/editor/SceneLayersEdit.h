@@ -18,6 +18,7 @@ namespace SLV {
 class Light;
 class SceneSelection;
 struct SceneGroup;
+struct SelectionInfo;
 
 class SceneLayersEdit : public SceneLayersEditing
 {
@@ -81,7 +82,10 @@ private:
     SceneGroup* SelectedGroup() const;
     SceneSelection Selection() const;
 
+    // The scene, and its selection summary and groups the edits use most.
     EditedScene mScene;
+    SelectionInfo& mSelection;
+    DefaultMan<SceneGroup>& mGroups;
 };
 
 // A group's id lists searched in the order TOs, PSs, activity entries, lights.

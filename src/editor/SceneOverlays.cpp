@@ -8,11 +8,11 @@
 #include "physics/MO.h"
 #include "world/LayerList.h"
 #include "world/SceneCameras.h"
-#include "world/SceneTerrain.h"
-#include "world/TO.h"
-#include "world/ScreenButton.h"
-#include "world/SceneEditorState.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
+#include "world/SceneTerrain.h"
+#include "world/ScreenButton.h"
+#include "world/TO.h"
 
 namespace SLV {
 

@@ -17,13 +17,13 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -37,9 +37,14 @@ T* SelectedItem(const DefaultMan<T>& list)
 
 }  // namespace
 
-SceneTOEdit::SceneTOEdit(const EditedScene& scene) : mScene(scene) {}
+SceneTOEdit::SceneTOEdit(const EditedScene& scene) : mScene(scene), mSelection(scene.editorState.mSelection)
+{
+}
 
-VectorF SceneTOEdit::GetCloneOffset() const { return VectorF(1.0f, 0.0f).GetRotatedLeft(mScene.cameras.mEditCamera.mOrientationAngle); }
+VectorF SceneTOEdit::GetCloneOffset() const
+{
+    return VectorF(1.0f, 0.0f).GetRotatedLeft(mScene.cameras.mEditCamera.mOrientationAngle);
+}
 
 int32_t SceneTOEdit::IndexOf(const TO* to) const
 {
@@ -157,7 +162,7 @@ bool SceneTOEdit::CloneSelected()
     if (cloned)
     {
         TurnClonesByGravity(offset);
-        mScene.editorState.mSelection.mSelectionChanged = true;
+        mSelection.mSelectionChanged = true;
     }
     return cloned;
 }
@@ -168,7 +173,8 @@ void SceneTOEdit::TurnClonesByGravity(const VectorF& offset)
         return;
     SceneTransforms transforms = SceneTransforms::Of(mScene);
     const VectorF pivot = transforms.GetSelectionCentroid();
-    const float turn = mScene.fields.GetGravityAngleAtPoint(pivot) - mScene.fields.GetGravityAngleAtPoint(pivot + offset);
+    const float turn =
+        mScene.fields.GetGravityAngleAtPoint(pivot) - mScene.fields.GetGravityAngleAtPoint(pivot + offset);
     if (turn != 0.0f)
         transforms.RotateSelectedAround(pivot, turn, false);
 }
@@ -237,7 +243,7 @@ bool SceneTOEdit::DeleteSelected()
     if (deleted)
     {
         SceneLayersEdit(mScene).RemoveEmptyGroups();
-        mScene.editorState.mSelection.mSelectionChanged = true;
+        mSelection.mSelectionChanged = true;
     }
     return deleted;
 }
@@ -313,7 +319,7 @@ void SceneTOEdit::SelectTOWithErrorPolygon()
         }
         to.mSelected = select;
     }
-    mScene.editorState.mSelection.mSelectionChanged = true;
+    mSelection.mSelectionChanged = true;
 }
 
 void SceneTOEdit::BringSelectedToFront()
@@ -463,21 +469,24 @@ void SceneTOEdit::SelectOverlappingTOs()
             }
         }
     }
-    mScene.editorState.mSelection.mSelectionChanged = true;
+    mSelection.mSelectionChanged = true;
 }
 
 void SceneTOEdit::SetSelectByBlur(float blur)
 {
     if (std::isfinite(blur))
-        mScene.editorState.mSelection.mSelectByBlur = blur;
+        mSelection.mSelectByBlur = blur;
 }
 
-float SceneTOEdit::GetSelectByBlur() const { return mScene.editorState.mSelection.mSelectByBlur; }
+float SceneTOEdit::GetSelectByBlur() const
+{
+    return mSelection.mSelectByBlur;
+}
 
 void SceneTOEdit::SelectTOsByBlur()
 {
     // Widened by a hair, so a blur exactly 0.1 away in decimal stays inside.
-    const float b = mScene.editorState.mSelection.mSelectByBlur;
+    const float b = mSelection.mSelectByBlur;
     const float low = b - 0.1f - 1e-5f;
     const float high = b + 0.1f + 1e-5f;
     DefaultMan<TO>& tos = mScene.terrain.mTOs;
@@ -505,7 +514,7 @@ void SceneTOEdit::SelectTOsByBlur()
     }
     if (last >= 0)
         tos.selected = last;
-    mScene.editorState.mSelection.mSelectionChanged = true;
+    mSelection.mSelectionChanged = true;
 }
 
 MO* SceneTOEdit::GetSelectedMO()

@@ -17,6 +17,7 @@ class Joint;
 class MO;
 class PS;
 class TO;
+struct SelectionInfo;
 
 class SceneTOEdit : public SceneTOEditing
 {
@@ -76,7 +77,9 @@ private:
     void TurnClonesByGravity(const VectorF& offset);
     int32_t IndexOf(const TO* to) const;
 
+    // The scene, and its selection summary the edits use most.
     EditedScene mScene;
+    SelectionInfo& mSelection;
 };
 
 }  // namespace SLV

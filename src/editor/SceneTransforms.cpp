@@ -9,6 +9,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "geometry/BezierCurve.h"
 #include "particles/PS.h"
 #include "render/TextureMan.h"
@@ -17,13 +18,12 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "game/EditedScene.h"
 
 namespace SLV {
 

@@ -17,13 +17,13 @@
 #include "render/TextureMan.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -59,7 +59,9 @@ void MarkLines(TO& to)
 
 }  // namespace
 
-SelectedObjectEdit::SelectedObjectEdit(const EditedScene& scene) : mScene(scene) {}
+SelectedObjectEdit::SelectedObjectEdit(const EditedScene& scene) : mScene(scene)
+{
+}
 
 // Particle systems
 
@@ -118,7 +120,10 @@ void SelectedObjectEdit::SetSelectedPSsNoColliding()
 
 // Terrain objects
 
-TO* SelectedObjectEdit::Current() const { return SelectedEntry(mScene.terrain.mTOs); }
+TO* SelectedObjectEdit::Current() const
+{
+    return SelectedEntry(mScene.terrain.mTOs);
+}
 
 template <typename F>
 void SelectedObjectEdit::ForEachSelected(F&& f)
@@ -523,7 +528,8 @@ std::string SelectedObjectEdit::GetSelectedMaterialWhere()
     if (SelectedListMaterial())
         return "one of basic materials";
     if (SharedMaterialMO())
-        return mScene.core.mBlueprintEditMOsOn ? "material of obj. in blueprint builder" : "material of obj. in simulation";
+        return mScene.core.mBlueprintEditMOsOn ? "material of obj. in blueprint builder"
+                                               : "material of obj. in simulation";
     return "! NULL MATERIAL !";
 }
 
@@ -536,7 +542,10 @@ void SelectedObjectEdit::SelectPhysicsMaterial(int32_t index)
     mScene.services.mSelectedMaterial = gMaterialMan->selected;
 }
 
-void SelectedObjectEdit::SelectObjectMaterial() { mScene.services.mSelectedMaterial = -1; }
+void SelectedObjectEdit::SelectObjectMaterial()
+{
+    mScene.services.mSelectedMaterial = -1;
+}
 
 void SelectedObjectEdit::SMO_MaterialChangeEvent(bool reload)
 {

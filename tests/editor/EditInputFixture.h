@@ -27,17 +27,17 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "persistence/SceneUndo.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "game/EditedScene.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 namespace edittest {

@@ -56,8 +56,8 @@ protected:
         mScene->services.mPhysicsDebugDecimals = 0;
         mScene->core.mEditMode = false;
         // The shared scene outlives this case's texture manager.
-        for (Mesh* mesh : {&Slot(SceneServices::PhysicsDebugSlot), &Slot(SceneServices::BlueprintInfoSlot),
-                           &mScene->core.mHUDMesh})
+        for (Mesh* mesh :
+             {&Slot(SceneServices::PhysicsDebugSlot), &Slot(SceneServices::BlueprintInfoSlot), &mScene->core.mHUDMesh})
             mesh->Reset();
     }
     MO* AddMO(const VectorF& position, float mass)
@@ -195,8 +195,7 @@ TEST_F(SceneDebugPanelsTest, TheMemoryReportWritesItsBlocksWithGroupedNumbers)
          {"SCENE: " + mScene->core.mFileName + "\r\n\r\n", std::string(" WorldGrid:\r\n  buffers: "),
           " TOs:  ( " + IntToString(mScene->terrain.mTOs.count) + " )\r\n  meshes: ", std::string("  parameters: "),
           std::string(" MOs:  ( 2 )\r\n  meshes: "), std::string("  polygons: "),
-          "  parameters: " + IntToStringGrouped(int32_t(2 * sizeof(MO))) + "\r\n\r\n",
-          std::string(" PSs:  ( ")})
+          "  parameters: " + IntToStringGrouped(int32_t(2 * sizeof(MO))) + "\r\n\r\n", std::string(" PSs:  ( ")})
     {
         const size_t found = text.find(part, at);
         ASSERT_NE(found, std::string::npos) << part;

@@ -224,7 +224,8 @@ TEST_F(SceneEditModesTest, LightRequestsAddCloneAndDeleteWithTheirLabels)
         EXPECT_EQ(mScene->undo.mUndoLabel, c.label);
         if (c.change > 0)
         {
-            EXPECT_TRUE(Near(mScene->core.mLights.GetAt(mScene->core.mLights.mLights.selected)->mPosition, VectorF(-5, 7)));
+            EXPECT_TRUE(
+                Near(mScene->core.mLights.GetAt(mScene->core.mLights.mLights.selected)->mPosition, VectorF(-5, 7)));
         }
     }
     mScene->undo.SceneUndoNow();
@@ -528,8 +529,8 @@ TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtTheP
     body.mName = "Body";
     body.mTextureFile = rock;
     body.mMaster = true;
-    ASSERT_TRUE(scene.blueprintIO.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, scene.core.mEditAssembly, true, false,
-                                                               false, 0.0f, 1.0f, false));
+    ASSERT_TRUE(scene.blueprintIO.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, scene.core.mEditAssembly, true,
+                                                             false, false, 0.0f, 1.0f, false));
     const int32_t assemblies = scene.core.mAssemblies.count;
     Request(VectorF(-20, 10), &EditInputState::mReqInsertBlueprint);
     ASSERT_EQ(scene.core.mAssemblies.count, assemblies + 1);

@@ -3,47 +3,54 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <optional>
+#include <memory>
 
 #include <sys/stat.h>
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
-#include "common/SharedOwners.h"
 #include "editor/SceneSelection.h"
 #include "foundation/Drives.h"
-#include "game/EditedScene.h"
-#include "platform/win/WinApi.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
+#include "platform/win/WinApi.h"
 #include "world/Light.h"
-#include "world/SceneCameras.h"
+#include "world/Camera.h"
+#include "world/EditInputState.h"
 #include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
+#include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
 
-// The shared scene in SCENE edit mode with layer 0 viewing (-50, -50) to
-// (50, 50) unturned, so a world point and a window fraction map simply.
-// Objects a case adds are removed again after it.
+// A small scene of its own in SCENE edit mode (no world grid, no Lua, no
+// set-up) with layer 0 viewing (-50, -50) to (50, 50) unturned, so a world
+// point and a window fraction map simply.
 class SceneSelectionTest : public ::testing::Test
 {
 protected:
+    // What the selection works with: the shared lists, the terrain, the edit
+    // camera, this frame's input and the summary.
+    struct SmallScene
+    {
+        SceneCore core;
+        SceneTerrain terrain{core};
+        Activity activity;
+        Camera editCamera;
+        EditInputState input;
+        SelectionInfo selection;
+    };
+
     void SetUp() override
     {
-        mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
-        const EditedScene& scene = *mScene;
-        mTOsBefore = scene.terrain.mTOs.count;
-        mLightsBefore = scene.core.mLights.GetCount();
-        mEntriesBefore = scene.core.mActivity->mBlueprints.count;
+        mScene = std::make_unique<SmallScene>();
+        SmallScene& scene = *mScene;
+        scene.core.mActivity = &scene.activity;
         scene.core.mEditMode = true;
         scene.core.mEditWhat = 0;
-        scene.editorState.mEditInput = EditInputState();
-        scene.editorState.mSelection = SelectionInfo();
-        scene.cameras.mEditCamera.mOrientationAngle = Angle();
+        scene.core.mLayers.mLayers.AddNew();
         Layer* main = scene.core.mLayers.GetLayer(0);
         ASSERT_NE(main, nullptr);
         main->mViewRect = RectF(-50, -50, 50, 50);
@@ -52,21 +59,19 @@ protected:
     }
     void TearDown() override
     {
-        const EditedScene& scene = *mScene;
-        while (scene.terrain.mTOs.count > mTOsBefore)
+        // The terrain deletes its objects before the core that lists them goes.
+        SmallScene& scene = *mScene;
+        while (scene.terrain.mTOs.count > 0)
             scene.terrain.DeleteTO(scene.terrain.mTOs.count - 1);
-        while (scene.core.mLights.GetCount() > mLightsBefore)
-            scene.core.mLights.DeleteAt(scene.core.mLights.GetCount() - 1);
-        DefaultMan<ActivityBlueprint>& entries = scene.core.mActivity->mBlueprints;
-        while (entries.count > mEntriesBefore)
-            entries.Delete(entries.count - 1);
-        for (Joint* joint : mJoints)
-            for (int32_t i = 0; i < scene.core.mJoints.count; ++i)
-                if (scene.core.mJoints.data[i] == joint)
-                    scene.core.mJoints.Delete(i);
+        scene.core.mActivity = nullptr;
+        mScene.reset();
     }
 
-    SceneSelection Selection() { return SceneSelection::Of(*mScene); }
+    SceneSelection Selection()
+    {
+        SmallScene& s = *mScene;
+        return SceneSelection(s.core, s.terrain, s.editCamera, s.input, s.selection);
+    }
     static VectorF View(const VectorF& world) { return (world + VectorF(50, 50)) * 0.01f; }
 
     // A terrain object whose outline is the rectangle, on layer 0.
@@ -82,9 +87,7 @@ protected:
     }
     Joint* AddJoint()
     {
-        Joint* joint = mScene->core.mJoints.Add();
-        mJoints.push_back(joint);
-        return joint;  // no MOs: its anchor A lies at (0, 0)
+        return mScene->core.mJoints.Add();  // no MOs: its anchor A lies at (0, 0)
     }
     PS* AddPS(const VectorF& position)
     {
@@ -94,11 +97,9 @@ protected:
         return ps;
     }
 
-    std::optional<EditedScene> mScene;
-    int32_t mTOsBefore = 0;
-    int32_t mLightsBefore = 0;
-    int32_t mEntriesBefore = 0;
-    std::vector<Joint*> mJoints;
+    std::unique_ptr<SmallScene> mScene;
+    // Cases count their terrain objects from here.
+    const int32_t mTOsBefore = 0;
 };
 
 TEST_F(SceneSelectionTest, JointsArePickedAtTenUnitsParticleSystemsBelowTen)
@@ -138,14 +139,14 @@ TEST_F(SceneSelectionTest, NothingSelectedKeepsTheBoundsAndClearsTheCurrentObjec
     AddBox(RectF(0, 0, 2, 2), false);
     mScene->terrain.mTOs.selected = 0;
     const RectF before(1, 2, 3, 4);
-    mScene->editorState.mSelection.mBounds = before;
-    mScene->editorState.mSelection.mCorners[2] = VectorF(7, 7);
+    mScene->selection.mBounds = before;
+    mScene->selection.mCorners[2] = VectorF(7, 7);
     Selection().UpdateSelectionBounds(View(VectorF(1, 1)));
-    EXPECT_EQ(mScene->editorState.mSelection.mBounds, before);
-    EXPECT_EQ(mScene->editorState.mSelection.mCorners[2], VectorF(7, 7));
-    EXPECT_EQ(mScene->editorState.mSelection.mTOCount, 0);
+    EXPECT_EQ(mScene->selection.mBounds, before);
+    EXPECT_EQ(mScene->selection.mCorners[2], VectorF(7, 7));
+    EXPECT_EQ(mScene->selection.mTOCount, 0);
     EXPECT_EQ(mScene->terrain.mTOs.selected, -1);
-    EXPECT_FALSE(mScene->editorState.mSelection.mPointerOverSelection);
+    EXPECT_FALSE(mScene->selection.mPointerOverSelection);
 }
 
 TEST_F(SceneSelectionTest, TheSummaryCountsStackedObjectsAndFindsThePointer)
@@ -166,7 +167,7 @@ TEST_F(SceneSelectionTest, TheSummaryCountsStackedObjectsAndFindsThePointer)
     entry->mSelected = true;
 
     Selection().UpdateSelectionBounds(View(VectorF(5.5f, 5.5f)));
-    const SelectionInfo& s = mScene->editorState.mSelection;
+    const SelectionInfo& s = mScene->selection;
     EXPECT_EQ(s.mTOCount, 2);
     EXPECT_EQ(s.mLightCount, 1);
     EXPECT_EQ(s.mPSCount, 0);
@@ -184,7 +185,7 @@ TEST_F(SceneSelectionTest, TheSummaryCountsStackedObjectsAndFindsThePointer)
 
     // Over the first, unselected box only.
     Selection().UpdateSelectionBounds(View(VectorF(0.5f, 0.5f)));
-    EXPECT_FALSE(mScene->editorState.mSelection.mPointerOverSelection);
+    EXPECT_FALSE(mScene->selection.mPointerOverSelection);
 }
 
 TEST_F(SceneSelectionTest, TheSelectionCornersFollowTheEditCamera)
@@ -197,9 +198,9 @@ TEST_F(SceneSelectionTest, TheSelectionCornersFollowTheEditCamera)
     for (const Case c : {Case{0.0f}, Case{std::numbers::pi_v<float> / 4.0f}, Case{2.0f}})
     {
         SCOPED_TRACE(c.angle);
-        mScene->cameras.mEditCamera.mOrientationAngle = Angle::FromRadians(c.angle);
+        mScene->editCamera.mOrientationAngle = Angle::FromRadians(c.angle);
         Selection().UpdateSelectionBounds(VectorF());
-        const VectorF* corners = mScene->editorState.mSelection.mCorners;
+        const VectorF* corners = mScene->selection.mCorners;
         // The rectangle's bottom edge runs along the camera's x axis ...
         const VectorF edge = corners[1] - corners[0];
         const VectorF side = corners[3] - corners[0];
@@ -220,10 +221,10 @@ TEST_F(SceneSelectionTest, TheSelectionCornersFollowTheEditCamera)
         }
     }
     // Unturned, the rectangle is the outline's bounds grown by 0.2.
-    mScene->cameras.mEditCamera.mOrientationAngle = Angle();
+    mScene->editCamera.mOrientationAngle = Angle();
     Selection().UpdateSelectionBounds(VectorF());
-    EXPECT_EQ(mScene->editorState.mSelection.mBounds, RectF(-0.2f, -0.2f, 2.2f, 1.2f));
-    EXPECT_EQ(mScene->editorState.mSelection.mCorners[3], VectorF(-0.2f, 1.2f));
+    EXPECT_EQ(mScene->selection.mBounds, RectF(-0.2f, -0.2f, 2.2f, 1.2f));
+    EXPECT_EQ(mScene->selection.mCorners[3], VectorF(-0.2f, 1.2f));
 }
 
 TEST_F(SceneSelectionTest, HiddenOrLockedKindsLeaveTheSelection)

@@ -11,17 +11,17 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "particles/PS.h"
-#include "world/Camera.h"
 #include "render/Texture.h"
+#include "world/Camera.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
-#include "world/SelectionInfo.h"
 #include "world/SceneCameras.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
+#include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {

@@ -16,10 +16,10 @@
 #include "script/LuaMan.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Water.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
