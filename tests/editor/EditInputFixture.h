@@ -78,6 +78,10 @@ protected:
         std::ofstream(mNative + "/rock.png", std::ios::binary) << png;
 
         mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
+        // Cases count and undo snapshots: each starts from an empty history,
+        // not from what an earlier case left (an undo keeps a redo tail that
+        // the next snapshot drops).
+        mScene->undo.mUndo.Empty();
         const EditedScene& scene = *mScene;
         mTOsBefore = scene.terrain.mTOs.count;
         mLightsBefore = scene.core.mLights.GetCount();
