@@ -1,7 +1,7 @@
 // The core and the owners of one of the game's scenes that the editor's
-// windows, panels, drops and library pages work with, by reference. The
-// editor takes these and not the holder, so a change to the holder rebuilds
-// the one file that fills them.
+// windows, panels, drops, library pages, edit input and edits work with, by
+// reference. The editor takes these and not the holder, so a change to the
+// holder rebuilds the one file that fills them.
 #pragma once
 
 namespace SLV {
