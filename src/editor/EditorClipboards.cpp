@@ -7,7 +7,6 @@
 #include "assembly/Blueprint.h"
 #include "audio/SoundSet.h"
 #include "game/EditedScene.h"
-#include "game/SLVGame.h"
 #include "persistence/BlueprintUndo.h"
 #include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
@@ -154,7 +153,7 @@ bool EditorClipboards::EdyCopySoundSetVolumeBWSaved()
 
 void EditorClipboards::EdyCopyActivity()
 {
-    const SceneCore& core = EditedSceneOf(*mGame.mCurrentScene).core;
+    const SceneCore& core = EditedSceneOf(*mCurrentScene).core;
     mActivityClipboard.Clear();
     if (core.mActivity)
         core.mActivity->Save(mActivityClipboard);
@@ -162,7 +161,7 @@ void EditorClipboards::EdyCopyActivity()
 
 void EditorClipboards::EdyPasteActivity()
 {
-    const EditedScene s = EditedSceneOf(*mGame.mCurrentScene);
+    const EditedScene s = EditedSceneOf(*mCurrentScene);
     if (!s.core.mActivity || !HoldsData(mActivityClipboard))
         return;
     s.undo.SceneUndoSaveNow("Paste Activity");
@@ -171,7 +170,7 @@ void EditorClipboards::EdyPasteActivity()
 
 Blueprint* EditorClipboards::EditedBlueprint()
 {
-    Assembly* edited = EditedSceneOf(*mGame.mCurrentScene).core.mEditAssembly;
+    Assembly* edited = EditedSceneOf(*mCurrentScene).core.mEditAssembly;
     return edited ? &edited->mBlueprint : nullptr;
 }
 
@@ -247,7 +246,7 @@ void EditorClipboards::PastePoses(bool overwrite)
     Blueprint* blueprint = EditedBlueprint();
     if (!blueprint)
         return;
-    BlueprintUndo& undo = EditedSceneOf(*mGame.mCurrentScene).blueprint;
+    BlueprintUndo& undo = EditedSceneOf(*mCurrentScene).blueprint;
     undo.BlueprintUndoAutoSave(overwrite ? "Paste blueprint poses" : "Paste blueprint poses, no overwrite", "bp6");
     std::vector<int32_t> selection = mPoseClipboardSelection;
     std::sort(selection.begin(), selection.end());

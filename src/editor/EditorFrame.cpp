@@ -35,8 +35,9 @@ namespace SLV {
 
 EditorFrame::EditorFrame(SLVGame& game)
     : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mDropCopy(game, mDrag),
-      mDropOverlay(game, mDropCopy), mPoll(game), mControls(game), mPicker(game), mPanel(game),
-      mMaterials(game, mPanel), mClipboards(game), mLibraries(game)
+      mDropOverlay(game, mDropCopy), mPoll(game), mControls(game),
+      mPicker(game.mEditWindows, *game.mUpdate, game.mCurrentScene), mPanel(game), mMaterials(game, mPanel),
+      mClipboards(game.mCurrentScene), mLibraries(game.mEditWindows, *game.mReloadScheduler, game.mCurrentScene)
 {
     mDropCopy.mOverlay = &mDropOverlay;
     mLayout.mSetScreenSize = [&game](const VectorI& size) {

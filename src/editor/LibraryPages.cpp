@@ -8,7 +8,6 @@
 #include "foundation/Strings.h"
 #include "game/EditedScene.h"
 #include "game/LibraryReloadScheduler.h"
-#include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
 #include "script/WorkshopItem.h"
@@ -168,7 +167,7 @@ void LibraryPages::ShowLibraryTab(EditWindow* window, int32_t tab)
 EditWindow* LibraryPages::WindowOf(ReloadLibrary library)
 {
     const int32_t kind = PageOfLibrary(library).kind;
-    return kind < 0 ? nullptr : mGame.mEditWindows.GetWindowOfKind(kind);
+    return kind < 0 ? nullptr : mWindows.GetWindowOfKind(kind);
 }
 
 EditWindow* LibraryPages::ShownWindowOf(ReloadLibrary library)
@@ -204,7 +203,7 @@ void LibraryPages::SendLibraryChanges(ReloadLibrary library)
     if (!files || files->mWindowChanges.count == 0)
         return;
     // The page follows the library: its changes go once the library has taken them in.
-    if (mGame.mReloadScheduler->IsChangesPending(library))
+    if (mReloads.IsChangesPending(library))
         return;
     EditWindow* window = ShownWindowOf(library);
     if (!window)
@@ -234,10 +233,10 @@ void LibraryPages::DeleteSelected(ReloadLibrary library)
 
 void LibraryPages::UpdateLibraryPages()
 {
-    Scene* scene = mGame.mCurrentScene;
-    if (!scene || !EditedSceneOf(*scene).core.mEditMode || mGame.mEditWindows.mWindowsHidden)
+    Scene* scene = mCurrentScene;
+    if (!scene || !EditedSceneOf(*scene).core.mEditMode || mWindows.mWindowsHidden)
         return;
-    LibraryReloadScheduler& reloads = *mGame.mReloadScheduler;
+    LibraryReloadScheduler& reloads = mReloads;
     auto both = [&](ReloadLibrary library) {
         UpdateLibraryPage(library, reloads.PageFlag(library));
         SendLibraryChanges(library);
@@ -321,7 +320,7 @@ bool LibraryPages::AutoShowAudioLib()
     EditWindow* window = WindowOf(LibSounds);
     if (window && window->mVisible)
         return false;
-    mGame.mEditWindows.ToggleWindowsOfKind(EditWindow::KindAudioLibrary, true);
+    mWindows.ToggleWindowsOfKind(EditWindow::KindAudioLibrary, true);
     return true;
 }
 
@@ -405,7 +404,7 @@ void LibraryPages::SendBlueprintLibDecals()
     EditWindow* window = WindowOf(LibBlueprints);
     if (!window || !gBlueprintLib)
         return;
-    Scene* scene = mGame.mCurrentScene;
+    Scene* scene = mCurrentScene;
     const std::u16string sceneFolder =
         scene ? EditedSceneOf(*scene).identity.GetSceneBlueprintsFolder() + u"\\" : std::u16string();
     std::string text;
@@ -430,7 +429,7 @@ void LibraryPages::SendBlueprintItemDecals(FileLibrary* library, const char* obj
     EditWindow* window = WindowOf(LibBlueprints);
     if (!window || !library)
         return;
-    Scene* scene = mGame.mCurrentScene;
+    Scene* scene = mCurrentScene;
     const std::u16string sceneFolder =
         scene ? EditedSceneOf(*scene).identity.GetSceneBlueprintsFolder() + u"\\" : std::u16string();
     std::string text;
