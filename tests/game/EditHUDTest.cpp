@@ -13,6 +13,7 @@
 #include "editor/SceneEditHUD.h"
 #include "foundation/Timer.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "game/GameStats.h"
 #include "gameplay/SceneServices.h"
 #include "persistence/SceneFileIO.h"
@@ -22,8 +23,8 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -106,39 +107,39 @@ protected:
         mGame = &test::SharedGame();
         mSavedConfig = gUserConfig;
         gUserConfig = &mConfig;
-        Scene& scene = Current();
-        scene.mName = "hudtest";
-        scene.mEditMode = true;
-        scene.mEditWhat = 0;
-        scene.mTime = 0.0f;
-        scene.mIsMenuScene = false;
-        scene.mPaused = false;
-        scene.mResumeFrames = 0;
-        scene.Services().mShowLogPanel = false;
-        scene.Services().mPlayWhileEditing = false;
+        const EditedScene scene = Current();
+        scene.core.mName = "hudtest";
+        scene.core.mEditMode = true;
+        scene.core.mEditWhat = 0;
+        scene.core.mTime = 0.0f;
+        scene.core.mIsMenuScene = false;
+        scene.core.mPaused = false;
+        scene.core.mResumeFrames = 0;
+        scene.services.mShowLogPanel = false;
+        scene.services.mPlayWhileEditing = false;
         // A save or an undo of an earlier case leaves its message on until
         // game time runs it out.
-        scene.mStatusMessageTimer.mTime = scene.mStatusMessageTimer.mTimeLimit;
-        Timer& saved = scene.FileIO().mSavedMessageTimer;
+        scene.core.mStatusMessageTimer.mTime = scene.core.mStatusMessageTimer.mTimeLimit;
+        Timer& saved = scene.fileIO.mSavedMessageTimer;
         saved.mTime = saved.mTimeLimit;
         mGame->mEditWindows.mShownOnce = true;
-        const VectorF size = scene.Cameras().mEditCamera.mViewportSize;
+        const VectorF size = scene.cameras.mEditCamera.mViewportSize;
         W = size.mX;
         H = size.mY;
     }
     void TearDown() override
     {
-        Current().mEditMode = false;
+        Current().core.mEditMode = false;
         gUserConfig = mSavedConfig;
     }
-    Scene& Current() { return *mGame->mCurrentScene; }
+    EditedScene Current() { return EditedSceneOf(*mGame->mCurrentScene); }
     void Draw(bool windowsHidden = false)
     {
-        SceneEditHUD hud(EditedSceneOf(Current()), mGame->mEditWindows);
+        SceneEditHUD hud(Current(), mGame->mEditWindows);
         hud.DrawEditHUD();
         hud.DrawEditMessages(windowsHidden);
     }
-    std::vector<Line> HUD() { return LinesOf(Current().mHUDMesh); }
+    std::vector<Line> HUD() { return LinesOf(Current().core.mHUDMesh); }
 
     SLVGame* mGame = nullptr;
     UserConfig mConfig;
@@ -168,7 +169,7 @@ TEST_F(EditHUDTest, EachModeShowsItsTitleSceneLineAndKeyHelpAtTheirHeights)
                  {11, "EDIT MODE -", 0}};  // a space draws nothing
     for (const auto& c : cases)
     {
-        Current().mEditWhat = c.mode;
+        Current().core.mEditWhat = c.mode;
         Draw();
         const std::vector<Line> lines = HUD();
         ASSERT_EQ(lines.size(), 3 + c.keyLines) << c.title;
@@ -192,7 +193,7 @@ TEST_F(EditHUDTest, EachModeShowsItsTitleSceneLineAndKeyHelpAtTheirHeights)
 
 TEST_F(EditHUDTest, TheAssemblyAndMovableObjectHelpKeepTheirOwnSpelling)
 {
-    Current().mEditWhat = 2;
+    Current().core.mEditWhat = 2;
     Draw();
     EXPECT_EQ(TextsOf(HUD()),
               (std::vector<std::string>{"EDIT MODE - ASSEMBLY", "SCENE: hudtest", "edit-what keys: 0..9",
@@ -200,7 +201,7 @@ TEST_F(EditHUDTest, TheAssemblyAndMovableObjectHelpKeepTheirOwnSpelling)
                                         "MOUSE DRAG (+ SHIFT): DRAG MOVABLE OBJECT",
                                         "R: PLACE SELECTET OBJECT AT MOUSE POSTION",
                                         "U: PULL ALL OBJECTS TO MOUSE POSITION"}));
-    Current().mEditWhat = 3;
+    Current().core.mEditWhat = 3;
     Draw();
     const std::vector<std::string> texts = TextsOf(HUD());
     ASSERT_EQ(texts.size(), 10u);
@@ -211,7 +212,7 @@ TEST_F(EditHUDTest, TheAssemblyAndMovableObjectHelpKeepTheirOwnSpelling)
 
 TEST_F(EditHUDTest, TheLogPanelTakesTheKeyHelpsPlace)
 {
-    Current().Services().mShowLogPanel = true;
+    Current().services.mShowLogPanel = true;
     Draw();
     const std::vector<Line> lines = HUD();
     ASSERT_GE(lines.size(), 3u);
@@ -226,31 +227,31 @@ TEST_F(EditHUDTest, TheLogPanelTakesTheKeyHelpsPlace)
 
 TEST_F(EditHUDTest, PauseTexts)
 {
-    Scene& scene = Current();
-    scene.mPaused = true;
+    const EditedScene scene = Current();
+    scene.core.mPaused = true;
     Draw();
-    std::vector<Line> pause = LinesOf(scene.Services().PauseMesh());
+    std::vector<Line> pause = LinesOf(scene.services.PauseMesh());
     ASSERT_EQ(TextsOf(pause), (std::vector<std::string>{"- PAUSED -", "press P to resume", "or O to step one frame"}));
     EXPECT_EQ(pause[0].pen, VectorF(W / 2 - 40, H - 188));
     EXPECT_EQ(pause[2].pen, VectorF(W / 2 - 88, H - 216));
     EXPECT_EQ(pause[1].color, ColorRGBA(192, 192, 96, 255));
     // Paused and resuming at once: only the resume line.
-    scene.mResumeFrames = 2;
+    scene.core.mResumeFrames = 2;
     Draw();
-    pause = LinesOf(scene.Services().PauseMesh());
+    pause = LinesOf(scene.services.PauseMesh());
     ASSERT_EQ(TextsOf(pause), std::vector<std::string>{"UNPAUSING..."});
     EXPECT_EQ(pause[0].pen, VectorF(W / 2 - 36, H - 188));
-    scene.mPaused = false;
-    scene.mResumeFrames = 0;
+    scene.core.mPaused = false;
+    scene.core.mResumeFrames = 0;
     Draw();
-    EXPECT_TRUE(LinesOf(scene.Services().PauseMesh()).empty());
+    EXPECT_TRUE(LinesOf(scene.services.PauseMesh()).empty());
 }
 
 TEST_F(EditHUDTest, TheFPSValueEndsTenPixelsFromTheRightEdge)
 {
     mConfig.mShowFPS = true;
-    Current().mEditMode = false;
-    const Mesh& mesh = Current().mHUDMesh;
+    Current().core.mEditMode = false;
+    const Mesh& mesh = Current().core.mHUDMesh;
     for (int32_t fps : {7, 60, 144})
     {
         SetGameStat(StatFPSRendered, fps);
@@ -271,23 +272,23 @@ TEST_F(EditHUDTest, TheFPSValueEndsTenPixelsFromTheRightEdge)
 
 TEST_F(EditHUDTest, TheF2HintWaitsTwoMinutesOfAGameSceneAndEndsOnceTheWindowsWereShown)
 {
-    Scene& scene = Current();
-    scene.mEditMode = false;
+    const EditedScene scene = Current();
+    scene.core.mEditMode = false;
     mGame->mEditWindows.mShownOnce = false;
-    scene.mTime = 119.0f;
+    scene.core.mTime = 119.0f;
     Draw();
     EXPECT_TRUE(HUD().empty());
-    scene.mTime = 121.0f;
+    scene.core.mTime = 121.0f;
     Draw();
     std::vector<Line> lines = HUD();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "F2: GAME MODE / EDIT MODE");
     EXPECT_EQ(lines[0].pen, VectorF(15, H - 23));
     EXPECT_EQ(lines[1].pen, VectorF(15, H - 39));
-    scene.mIsMenuScene = true;
+    scene.core.mIsMenuScene = true;
     Draw();
     EXPECT_TRUE(HUD().empty());
-    scene.mIsMenuScene = false;
+    scene.core.mIsMenuScene = false;
     mGame->mEditWindows.mShownOnce = true;
     Draw();
     EXPECT_TRUE(HUD().empty());
@@ -295,10 +296,10 @@ TEST_F(EditHUDTest, TheF2HintWaitsTwoMinutesOfAGameSceneAndEndsOnceTheWindowsWer
 
 TEST_F(EditHUDTest, MessagesOfHiddenWindowsAndPlayWhileEditing)
 {
-    Scene& scene = Current();
-    scene.Services().mPlayWhileEditing = true;
+    const EditedScene scene = Current();
+    scene.services.mPlayWhileEditing = true;
     Draw(true);
-    const std::vector<Line> lines = LinesOf(scene.Drawing().mMessageMesh);
+    const std::vector<Line> lines = LinesOf(scene.drawing.mMessageMesh);
     const std::string hidden = "PRESS SHIFT+F2 TO SHOW EDIT WINDOWS OR F2 TO CANCEL EDIT MODE";
     const std::string play = "BLUEPRINT CONTROL IS NOW ENABLED WHILE EDITING (CTRL + F2)";
     ASSERT_EQ(TextsOf(lines), (std::vector<std::string>{hidden, play}));
@@ -306,15 +307,15 @@ TEST_F(EditHUDTest, MessagesOfHiddenWindowsAndPlayWhileEditing)
     EXPECT_EQ(lines[0].color, ColorRGBA(255, 255, 0, 255));
     EXPECT_EQ(lines[1].pen, VectorF(W / 2 - 4.0f * float(play.size()), 34));
     // Out of edit mode neither shows.
-    scene.mEditMode = false;
+    scene.core.mEditMode = false;
     Draw(true);
-    EXPECT_TRUE(LinesOf(scene.Drawing().mMessageMesh).empty());
+    EXPECT_TRUE(LinesOf(scene.drawing.mMessageMesh).empty());
 }
 
 TEST_F(EditHUDTest, TheLogoSitsAboveTheBottomRightCorner)
 {
     Draw();
-    const Mesh& logo = Current().Services().LogoMesh();
+    const Mesh& logo = Current().services.LogoMesh();
     ASSERT_TRUE(logo.mTexture);
     ASSERT_EQ(logo.mVertices.count, 4);
     const VectorF size = logo.mTexture->GetSizeF();
