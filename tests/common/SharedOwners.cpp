@@ -49,13 +49,15 @@ namespace {
 // The scene as it stands: cases call SharedCore() first, which resets it.
 Scene& Current()
 {
-    static Scene* scene = &SharedScene();
-    return *scene;
+    return SharedSceneAsItStands();
 }
 
 // Each owner's accessor, chosen by the owner's type.
 #define SLV_PICK(Type, Accessor) \
-    Type& Pick(Scene& s, Type*) { return s.Accessor(); }
+    Type& Pick(Scene& s, Type*)  \
+    {                            \
+        return s.Accessor();     \
+    }
 SLV_SHARED_OWNERS(SLV_PICK)
 #undef SLV_PICK
 
@@ -73,7 +75,22 @@ Owner& OwnerOf(Scene& scene)
     return Pick(scene, static_cast<Owner*>(nullptr));
 }
 
-SceneCore& CoreOf(Scene& scene) { return scene; }
+SceneCore& CoreOf(Scene& scene)
+{
+    return scene;
+}
+
+void SceneDeleter::operator()(Scene* scene) const
+{
+    delete scene;
+}
+
+OwnScene MakeScene()
+{
+    return OwnScene(new Scene);
+}
+
+void ClearShared() { Current().Clear(); }
 
 #define SLV_INSTANTIATE(Type, Accessor) \
     template Type& Shared<Type>();      \

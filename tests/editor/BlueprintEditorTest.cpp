@@ -15,6 +15,7 @@
 #include "persistence/UndoFixture.h"
 #include "ui/EditWindow.h"
 #include "persistence/BlueprintUndo.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 namespace {

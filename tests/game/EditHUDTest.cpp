@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "common/ShippedData.h"
 #include "editor/SceneEditHUD.h"
 #include "foundation/Timer.h"
 #include "foundation/settings/UserConfig.h"
-#include "game/EditedScene.h"
 #include "game/GameStats.h"
 #include "gameplay/SceneServices.h"
 #include "persistence/SceneFileIO.h"
@@ -107,39 +107,46 @@ protected:
         mGame = &test::SharedGame();
         mSavedConfig = gUserConfig;
         gUserConfig = &mConfig;
-        const EditedScene scene = Current();
-        scene.core.mName = "hudtest";
-        scene.core.mEditMode = true;
-        scene.core.mEditWhat = 0;
-        scene.core.mTime = 0.0f;
-        scene.core.mIsMenuScene = false;
-        scene.core.mPaused = false;
-        scene.core.mResumeFrames = 0;
-        scene.services.mShowLogPanel = false;
-        scene.services.mPlayWhileEditing = false;
+        Scene& holder = Current();
+        SceneCore& scene = test::CoreOf(holder);
+        SceneCameras& cameras = test::OwnerOf<SceneCameras>(holder);
+        SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(holder);
+        SceneServices& services = test::OwnerOf<SceneServices>(holder);
+        scene.mName = "hudtest";
+        scene.mEditMode = true;
+        scene.mEditWhat = 0;
+        scene.mTime = 0.0f;
+        scene.mIsMenuScene = false;
+        scene.mPaused = false;
+        scene.mResumeFrames = 0;
+        services.mShowLogPanel = false;
+        services.mPlayWhileEditing = false;
         // A save or an undo of an earlier case leaves its message on until
         // game time runs it out.
-        scene.core.mStatusMessageTimer.mTime = scene.core.mStatusMessageTimer.mTimeLimit;
-        Timer& saved = scene.fileIO.mSavedMessageTimer;
+        scene.mStatusMessageTimer.mTime = scene.mStatusMessageTimer.mTimeLimit;
+        Timer& saved = fileIO.mSavedMessageTimer;
         saved.mTime = saved.mTimeLimit;
         mGame->mEditWindows.mShownOnce = true;
-        const VectorF size = scene.cameras.mEditCamera.mViewportSize;
+        const VectorF size = cameras.mEditCamera.mViewportSize;
         W = size.mX;
         H = size.mY;
     }
     void TearDown() override
     {
-        Current().core.mEditMode = false;
+        Core().mEditMode = false;
         gUserConfig = mSavedConfig;
     }
-    EditedScene Current() { return EditedSceneOf(*mGame->mCurrentScene); }
+    Scene& Current() { return *mGame->mCurrentScene; }
+    SceneCore& Core() { return test::CoreOf(Current()); }
+    template <class Owner>
+    Owner& Part() { return test::OwnerOf<Owner>(Current()); }
     void Draw(bool windowsHidden = false)
     {
-        SceneEditHUD hud(Current(), mGame->mEditWindows);
+        SceneEditHUD hud(EditedSceneOf(Current()), mGame->mEditWindows);
         hud.DrawEditHUD();
         hud.DrawEditMessages(windowsHidden);
     }
-    std::vector<Line> HUD() { return LinesOf(Current().core.mHUDMesh); }
+    std::vector<Line> HUD() { return LinesOf(Core().mHUDMesh); }
 
     SLVGame* mGame = nullptr;
     UserConfig mConfig;
@@ -169,7 +176,7 @@ TEST_F(EditHUDTest, EachModeShowsItsTitleSceneLineAndKeyHelpAtTheirHeights)
                  {11, "EDIT MODE -", 0}};  // a space draws nothing
     for (const auto& c : cases)
     {
-        Current().core.mEditWhat = c.mode;
+        Core().mEditWhat = c.mode;
         Draw();
         const std::vector<Line> lines = HUD();
         ASSERT_EQ(lines.size(), 3 + c.keyLines) << c.title;
@@ -193,7 +200,7 @@ TEST_F(EditHUDTest, EachModeShowsItsTitleSceneLineAndKeyHelpAtTheirHeights)
 
 TEST_F(EditHUDTest, TheAssemblyAndMovableObjectHelpKeepTheirOwnSpelling)
 {
-    Current().core.mEditWhat = 2;
+    Core().mEditWhat = 2;
     Draw();
     EXPECT_EQ(TextsOf(HUD()),
               (std::vector<std::string>{"EDIT MODE - ASSEMBLY", "SCENE: hudtest", "edit-what keys: 0..9",
@@ -201,7 +208,7 @@ TEST_F(EditHUDTest, TheAssemblyAndMovableObjectHelpKeepTheirOwnSpelling)
                                         "MOUSE DRAG (+ SHIFT): DRAG MOVABLE OBJECT",
                                         "R: PLACE SELECTET OBJECT AT MOUSE POSTION",
                                         "U: PULL ALL OBJECTS TO MOUSE POSITION"}));
-    Current().core.mEditWhat = 3;
+    Core().mEditWhat = 3;
     Draw();
     const std::vector<std::string> texts = TextsOf(HUD());
     ASSERT_EQ(texts.size(), 10u);
@@ -212,7 +219,7 @@ TEST_F(EditHUDTest, TheAssemblyAndMovableObjectHelpKeepTheirOwnSpelling)
 
 TEST_F(EditHUDTest, TheLogPanelTakesTheKeyHelpsPlace)
 {
-    Current().services.mShowLogPanel = true;
+    Part<SceneServices>().mShowLogPanel = true;
     Draw();
     const std::vector<Line> lines = HUD();
     ASSERT_GE(lines.size(), 3u);
@@ -227,31 +234,33 @@ TEST_F(EditHUDTest, TheLogPanelTakesTheKeyHelpsPlace)
 
 TEST_F(EditHUDTest, PauseTexts)
 {
-    const EditedScene scene = Current();
-    scene.core.mPaused = true;
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneServices& services = test::OwnerOf<SceneServices>(holder);
+    scene.mPaused = true;
     Draw();
-    std::vector<Line> pause = LinesOf(scene.services.PauseMesh());
+    std::vector<Line> pause = LinesOf(services.PauseMesh());
     ASSERT_EQ(TextsOf(pause), (std::vector<std::string>{"- PAUSED -", "press P to resume", "or O to step one frame"}));
     EXPECT_EQ(pause[0].pen, VectorF(W / 2 - 40, H - 188));
     EXPECT_EQ(pause[2].pen, VectorF(W / 2 - 88, H - 216));
     EXPECT_EQ(pause[1].color, ColorRGBA(192, 192, 96, 255));
     // Paused and resuming at once: only the resume line.
-    scene.core.mResumeFrames = 2;
+    scene.mResumeFrames = 2;
     Draw();
-    pause = LinesOf(scene.services.PauseMesh());
+    pause = LinesOf(services.PauseMesh());
     ASSERT_EQ(TextsOf(pause), std::vector<std::string>{"UNPAUSING..."});
     EXPECT_EQ(pause[0].pen, VectorF(W / 2 - 36, H - 188));
-    scene.core.mPaused = false;
-    scene.core.mResumeFrames = 0;
+    scene.mPaused = false;
+    scene.mResumeFrames = 0;
     Draw();
-    EXPECT_TRUE(LinesOf(scene.services.PauseMesh()).empty());
+    EXPECT_TRUE(LinesOf(services.PauseMesh()).empty());
 }
 
 TEST_F(EditHUDTest, TheFPSValueEndsTenPixelsFromTheRightEdge)
 {
     mConfig.mShowFPS = true;
-    Current().core.mEditMode = false;
-    const Mesh& mesh = Current().core.mHUDMesh;
+    Core().mEditMode = false;
+    const Mesh& mesh = Core().mHUDMesh;
     for (int32_t fps : {7, 60, 144})
     {
         SetGameStat(StatFPSRendered, fps);
@@ -272,23 +281,24 @@ TEST_F(EditHUDTest, TheFPSValueEndsTenPixelsFromTheRightEdge)
 
 TEST_F(EditHUDTest, TheF2HintWaitsTwoMinutesOfAGameSceneAndEndsOnceTheWindowsWereShown)
 {
-    const EditedScene scene = Current();
-    scene.core.mEditMode = false;
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    scene.mEditMode = false;
     mGame->mEditWindows.mShownOnce = false;
-    scene.core.mTime = 119.0f;
+    scene.mTime = 119.0f;
     Draw();
     EXPECT_TRUE(HUD().empty());
-    scene.core.mTime = 121.0f;
+    scene.mTime = 121.0f;
     Draw();
     std::vector<Line> lines = HUD();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "F2: GAME MODE / EDIT MODE");
     EXPECT_EQ(lines[0].pen, VectorF(15, H - 23));
     EXPECT_EQ(lines[1].pen, VectorF(15, H - 39));
-    scene.core.mIsMenuScene = true;
+    scene.mIsMenuScene = true;
     Draw();
     EXPECT_TRUE(HUD().empty());
-    scene.core.mIsMenuScene = false;
+    scene.mIsMenuScene = false;
     mGame->mEditWindows.mShownOnce = true;
     Draw();
     EXPECT_TRUE(HUD().empty());
@@ -296,10 +306,13 @@ TEST_F(EditHUDTest, TheF2HintWaitsTwoMinutesOfAGameSceneAndEndsOnceTheWindowsWer
 
 TEST_F(EditHUDTest, MessagesOfHiddenWindowsAndPlayWhileEditing)
 {
-    const EditedScene scene = Current();
-    scene.services.mPlayWhileEditing = true;
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneDrawing& drawing = test::OwnerOf<SceneDrawing>(holder);
+    SceneServices& services = test::OwnerOf<SceneServices>(holder);
+    services.mPlayWhileEditing = true;
     Draw(true);
-    const std::vector<Line> lines = LinesOf(scene.drawing.mMessageMesh);
+    const std::vector<Line> lines = LinesOf(drawing.mMessageMesh);
     const std::string hidden = "PRESS SHIFT+F2 TO SHOW EDIT WINDOWS OR F2 TO CANCEL EDIT MODE";
     const std::string play = "BLUEPRINT CONTROL IS NOW ENABLED WHILE EDITING (CTRL + F2)";
     ASSERT_EQ(TextsOf(lines), (std::vector<std::string>{hidden, play}));
@@ -307,15 +320,15 @@ TEST_F(EditHUDTest, MessagesOfHiddenWindowsAndPlayWhileEditing)
     EXPECT_EQ(lines[0].color, ColorRGBA(255, 255, 0, 255));
     EXPECT_EQ(lines[1].pen, VectorF(W / 2 - 4.0f * float(play.size()), 34));
     // Out of edit mode neither shows.
-    scene.core.mEditMode = false;
+    scene.mEditMode = false;
     Draw(true);
-    EXPECT_TRUE(LinesOf(scene.drawing.mMessageMesh).empty());
+    EXPECT_TRUE(LinesOf(drawing.mMessageMesh).empty());
 }
 
 TEST_F(EditHUDTest, TheLogoSitsAboveTheBottomRightCorner)
 {
     Draw();
-    const Mesh& logo = Current().services.LogoMesh();
+    const Mesh& logo = Part<SceneServices>().LogoMesh();
     ASSERT_TRUE(logo.mTexture);
     ASSERT_EQ(logo.mVertices.count, 4);
     const VectorF size = logo.mTexture->GetSizeF();
