@@ -389,7 +389,7 @@ void DropCopy::SpawnDraggedBlueprint()
         s.core.mActivity->SetSelectedBlueprintPosition(world);
         s.undo.SceneUndoAutoSaveEndSerie();
         if (entry)
-            SceneSelection::Of(*scene).SelectOnlyActivityBlueprint(entry);
+            SceneSelection::Of(s).SelectOnlyActivityBlueprint(entry);
     }
     // The source library's own folder ("Blueprints", its workshop folder or
     // the scene's), which its selected name lies in.
@@ -443,7 +443,7 @@ bool DropCopy::SpawnPS(bool material)
     if (assembly->mPSs.count > 0)
     {
         PS* first = assembly->mPSs.data[0];
-        SceneSelection::Of(*scene).SelectPS(first);
+        SceneSelection::Of(s).SelectPS(first);
         if (s.core.mEditWhat != EditWhatScene)
         {
             if (EditModeCalls* modes = mGame.EditorFrame().ModeCalls())

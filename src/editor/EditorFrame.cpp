@@ -48,7 +48,7 @@ EditorFrame::EditorFrame(SLVGame& game)
 
 void EditorFrame::DrawEditHUD(Scene& scene)
 {
-    SceneEditHUD hud(scene, mGame.mEditWindows);
+    SceneEditHUD hud(EditedSceneOf(scene), mGame.mEditWindows);
     hud.DrawEditHUD();
     hud.DrawEditMessages(mGame.mEditWindows.mWindowsHidden);
 }
@@ -86,14 +86,14 @@ std::string EditorFrame::GetLastLibraryBlueprint()
 
 void EditorFrame::UpdateSceneEditing(Scene& scene)
 {
-    SceneTransforms transforms = SceneTransforms::Of(scene);
+    const EditedScene s = EditedSceneOf(scene);
+    SceneTransforms transforms = SceneTransforms::Of(s);
     // Keys typed into an edit window are not edits of the world; with the
     // windows put away only the text layer holds the focus.
     if (mGame.mEditWindows.mWindowsHidden || !mGame.mEditWindows.GetFocusedWindow())
-        SceneEditInput(scene).HandleSceneEditInput();
-    SceneSelection selection = SceneSelection::Of(scene);
+        SceneEditInput(s).HandleSceneEditInput();
+    SceneSelection selection = SceneSelection::Of(s);
     selection.DropHiddenOrLockedSelection();
-    const EditedScene s = EditedSceneOf(scene);
     const EditInputState& input = s.editorState.mEditInput;
     s.editorState.mToolBar.Update(mGame.mClock.mFrameTime,
                                   VectorF(float(input.mPointerPixels.mX), float(input.mPointerPixels.mY)));
@@ -154,14 +154,14 @@ void EditorFrame::BuildOverlayTexts(Scene& scene, float seconds)
     SceneMeasureLines& measure = s.measure;
     measure.BuildMeasureLineMesh();
     measure.BuildMeasureLineTexts(s.core.mViewport.GetVectorF());
-    SceneDebugPanels panels = SceneDebugPanels::Of(scene);
+    SceneDebugPanels panels(s);
     panels.DrawPhysicsSettingsPanel();
     panels.DrawPhysicsDebugView(services.mPhysicsDebugView);
 }
 
 void EditorFrame::UpdateEditHighlights(Scene& scene, float seconds)
 {
-    SceneOverlays::Of(scene).UpdateEditHighlights(seconds);
+    SceneOverlays(EditedSceneOf(scene)).UpdateEditHighlights(seconds);
 }
 
 void EditorFrame::WriteMemoryLog() { SLV::WriteMemoryLog(mGame); }

@@ -212,7 +212,7 @@ void MasterEditPanel::GoEdit(GoEditTarget target)
         break;
     case GoBlueprintLight:
         s.blueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Lights;
-        SceneLayersEdit::Of(scene).SelectEditBlueprintLight();
+        SceneLayersEdit(s).SelectEditBlueprintLight();
         mode = 6, previous = ModeBlueprint;
         break;
     case GoTerrain: mode = 0; break;

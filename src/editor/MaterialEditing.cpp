@@ -67,7 +67,7 @@ void MaterialEditing::RelinkMaterials()
 {
     for (Scene* scene : {&mGame.mGameScene, &mGame.mMenuScene, &mGame.mSceneForLoadingEngine,
                          &mGame.mSceneForPreloading})
-        SelectedObjectEdit::Of(*scene).RelinkMaterials();
+        SelectedObjectEdit(EditedSceneOf(*scene)).RelinkMaterials();
 }
 
 int32_t MaterialEditing::GetPhysicsMaterialsCount()
@@ -179,7 +179,7 @@ void MaterialEditing::SM_SetName(const std::string& name)
 
 void MaterialEditing::CopySelectedMaterial()
 {
-    Material* material = SelectedObjectEdit::Of(*mGame.mCurrentScene).GetSelectedMaterial();
+    Material* material = SelectedObjectEdit(EditedSceneOf(*mGame.mCurrentScene)).GetSelectedMaterial();
     if (!material)
         return;
     mMaterialClipboard.Clear();
@@ -188,7 +188,7 @@ void MaterialEditing::CopySelectedMaterial()
 
 void MaterialEditing::PasteMaterialToSelected()
 {
-    Material* material = SelectedObjectEdit::Of(*mGame.mCurrentScene).GetSelectedMaterial();
+    Material* material = SelectedObjectEdit(EditedSceneOf(*mGame.mCurrentScene)).GetSelectedMaterial();
     if (!material || mMaterialClipboard.GetSize() == 0)
         return;
     const std::string name = material->mName;
@@ -254,7 +254,7 @@ void MaterialEditing::GoEditMaterialPS(int32_t slot)
     core.mEditMaterialPSSlot = slot;
     if (slot <= 0)
         return;
-    if (SelectedObjectEdit::Of(scene).GetSelectedPS())
+    if (SelectedObjectEdit(EditedSceneOf(scene)).GetSelectedPS())
     {
         EditWindowMan& windows = mGame.mEditWindows;
         const bool pageVisible = ModePS < windows.mWindows.count && windows.mWindows.data[ModePS]->mVisible;

@@ -35,8 +35,8 @@ std::string BuildMemoryLogText(SLVGame& game)
     text += gap + gameScene.dayLight.mDayLight.GetStatsText(stats);
     text += gap + gameScene.stepping.GetStatsText(stats);
     text += gap + EditedSceneOf(game.mMenuScene).stepping.GetStatsText(stats);
-    text += gap + SceneDebugPanels::Of(game.mGameScene).GetMemoryReport();
-    text += gap + SceneDebugPanels::Of(game.mMenuScene).GetMemoryReport();
+    text += gap + SceneDebugPanels(gameScene).GetMemoryReport();
+    text += gap + SceneDebugPanels(EditedSceneOf(game.mMenuScene)).GetMemoryReport();
     text += gap;
 
     // Polygon borders have no class of their own in this engine: they count 0.

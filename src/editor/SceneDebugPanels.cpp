@@ -11,15 +11,15 @@
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "render/Mesh.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
-#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -62,9 +62,9 @@ std::string ValuesFirst(const std::string& name)
     return a < 0 || b < 0 ? name : gSLVLogger->FormatStatPairValue(a, b);
 }
 
-Mesh& PanelMesh(Scene& scene, SceneServices::HUDMeshSlot slot)
+Mesh& PanelMesh(const EditedScene& scene, SceneServices::HUDMeshSlot slot)
 {
-    return scene.Services().HUDMesh(slot);
+    return scene.services.HUDMesh(slot);
 }
 
 // The file name without its folders.
@@ -75,9 +75,9 @@ std::string ShortPath(const std::u16string& path)
     return slash == std::string::npos ? text : text.substr(slash + 1);
 }
 
-VectorI ScreenPoint(const Scene& scene, const VectorF& world, const VectorF& size)
+VectorI ScreenPoint(const EditedScene& scene, const VectorF& world, const VectorF& size)
 {
-    const VectorF f = scene.mLayers.InvertLayerTransform(world, 0);
+    const VectorF f = scene.core.mLayers.InvertLayerTransform(world, 0);
     return VectorI(int32_t(f.mX * size.mX), int32_t(f.mY * size.mY));
 }
 
@@ -105,8 +105,8 @@ void SceneDebugPanels::LogPen::StartColumn()
 
 void SceneDebugPanels::DrawLogPanel(const VectorF& start)
 {
-    Scene& scene = mScene;
-    LogPen pen{scene.mHUDMesh, start, float(scene.mViewport.mY)};
+    const EditedScene& scene = mScene;
+    LogPen pen{scene.core.mHUDMesh, start, float(scene.core.mViewport.mY)};
     pen.AddTitle("LOG  (CTRL+F1)");
     pen.AddLine("");
     if (gSLVOptions)
@@ -191,9 +191,9 @@ void SceneDebugPanels::DrawLogPanel(const VectorF& start)
     }
     pen.AddLine("");
 
-    if (const Layer* layer = scene.mLayers.GetLayer(0))
+    if (const Layer* layer = scene.core.mLayers.GetLayer(0))
         pen.AddLine("viewport rotation: " + IntToString(int32_t(layer->mViewAngle * RadToDeg)) + " DEG");
-    pen.AddLine("current Zoom: " + FloatToString(scene.Cameras().GetFinalCamera().mZoom, 4));
+    pen.AddLine("current Zoom: " + FloatToString(scene.cameras.GetFinalCamera().mZoom, 4));
     for (int32_t i = 0; i < 3; ++i)
         pen.AddLine("");
     pen.AddLine("Lua slv_update parts:");
@@ -206,9 +206,9 @@ void SceneDebugPanels::DrawLogPanel(const VectorF& start)
     pen.AddLine("Active Assemblies Perf Logs:");
     pen.AddLine("");
     std::vector<std::string> lines;
-    for (int32_t i = 0; i < scene.mAssemblies.count; ++i)
+    for (int32_t i = 0; i < scene.core.mAssemblies.count; ++i)
     {
-        const Assembly* assembly = scene.mAssemblies.data[i];
+        const Assembly* assembly = scene.core.mAssemblies.data[i];
         if (!assembly || assembly->mPerfLog.empty())
             continue;
         pen.AddLine(assembly->GetName());
@@ -221,13 +221,13 @@ void SceneDebugPanels::DrawLogPanel(const VectorF& start)
 
 void SceneDebugPanels::DrawPhysicsDebugView(int32_t mode)
 {
-    Scene& scene = mScene;
+    const EditedScene& scene = mScene;
     Mesh& mesh = PanelMesh(scene, SceneServices::PhysicsDebugSlot);
     mesh.UseDefaultFont();
-    if (mode == 0 || mode == 9 || !scene.mEditMode)
+    if (mode == 0 || mode == 9 || !scene.core.mEditMode)
         return;
-    const VectorF size = scene.Cameras().mEditCamera.mViewportSize;
-    const uint8_t decimals = uint8_t(std::clamp(scene.Services().mPhysicsDebugDecimals, 0, 6));
+    const VectorF size = scene.cameras.mEditCamera.mViewportSize;
+    const uint8_t decimals = uint8_t(std::clamp(scene.services.mPhysicsDebugDecimals, 0, 6));
     struct View
     {
         const char* mTitle;
@@ -254,7 +254,7 @@ void SceneDebugPanels::DrawPhysicsDebugView(int32_t mode)
     auto number = [&](float value, const VectorF& world, const ColorRGBA& color) {
         mesh.AddTextAt(FloatToString(value, decimals), at(world), 8.0f, color);
     };
-    const MOList& mos = scene.mMOs;
+    const MOList& mos = scene.core.mMOs;
     if (mode != 5 && mos.count > 0)
         mesh.AddTextAt(view.mTitle, VectorF(size.mX * 0.5f, 30.0f), 12.0f, view.mColor);
     for (int32_t i = 0; i < mos.count && mode != 5; ++i)
@@ -306,7 +306,7 @@ void SceneDebugPanels::DrawPhysicsDebugView(int32_t mode)
     }
     if (mode != 5)
         return;
-    const JointList& joints = scene.mJoints;
+    const JointList& joints = scene.core.mJoints;
     for (int32_t i = 0; i < joints.count; ++i)
     {
         Joint* joint = joints.data[i];
@@ -325,13 +325,13 @@ void SceneDebugPanels::DrawPhysicsSettingsPanel()
 
 void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
 {
-    Scene& scene = mScene;
+    const EditedScene& scene = mScene;
     Mesh& mesh = PanelMesh(scene, SceneServices::BlueprintInfoSlot);
     mesh.UseDefaultFont();
     const float h = size.mY;
     const VectorF a(230.0f, h - 48.0f);
     const VectorF b(230.0f, h - 70.0f);
-    Assembly* assembly = scene.mEditAssembly;
+    Assembly* assembly = scene.core.mEditAssembly;
     if (!assembly)
     {
         mesh.AddTextAt("blueprint editing error", a, 8.0f, OpaqueWhite);
@@ -342,7 +342,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
     if (!problem.empty())
     {
         // Blinks at 2 Hz between full and half alpha.
-        const bool bright = std::fmod(scene.Services().mRealTime, 0.5f) >= 0.25f;
+        const bool bright = std::fmod(scene.services.mRealTime, 0.5f) >= 0.25f;
         mesh.AddTextAt(problem, VectorF(5.0f, h - 20.0f), 16.0f, ColorRGBA(255, 55, 55, bright ? 255 : 128));
     }
     else
@@ -356,7 +356,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
     const DefaultMan<BlueprintMO>& mos = blueprint.mMOs;
     const BlueprintMO* entry = mos.selected >= 0 && mos.selected < mos.count ? mos.data[mos.selected] : nullptr;
     const std::string poseAngle = FloatToString(blueprint.GetSelectedPoseAngle() * RadToDeg, 4);
-    switch (scene.EditedBlueprint().mBlueprintEdit.mEditWhat)
+    switch (scene.blueprint.mBlueprintEdit.mEditWhat)
     {
     case BlueprintEditState::Joints:
         heading("Joints");
@@ -412,13 +412,13 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
 
 std::string SceneDebugPanels::GetMemoryReport()
 {
-    Scene& scene = mScene;
+    const EditedScene& scene = mScene;
     const std::string end = "\r\n";
     auto n = [](int64_t value) { return IntToStringGrouped(int32_t(std::min<int64_t>(value, INT32_MAX))); };
-    std::string text = "SCENE: " + scene.mFileName + end + end;
-    text += " WorldGrid:" + end + "  buffers: " + n(scene.mWorldGrid.mMemoryEstimate) + end + end;
+    std::string text = "SCENE: " + scene.core.mFileName + end + end;
+    text += " WorldGrid:" + end + "  buffers: " + n(scene.core.mWorldGrid.mMemoryEstimate) + end + end;
 
-    const DefaultMan<TO>& tos = scene.Terrain().mTOs;
+    const DefaultMan<TO>& tos = scene.terrain.mTOs;
     int64_t toMeshes = 0, toBuffers = 0;
     for (int32_t i = 0; i < tos.count; ++i)
         if (const TO* to = tos.data[i])
@@ -433,7 +433,7 @@ std::string SceneDebugPanels::GetMemoryReport()
     text += "  buffers: " + n(toBuffers) + end;
     text += "  parameters: " + n(int64_t(tos.count) * int64_t(sizeof(TO))) + end + end;
 
-    const MOList& mos = scene.mMOs;
+    const MOList& mos = scene.core.mMOs;
     int64_t moMeshes = 0, polygons = 0;
     for (int32_t i = 0; i < mos.count; ++i)
         if (const MO* mo = mos.data[i])
@@ -447,7 +447,7 @@ std::string SceneDebugPanels::GetMemoryReport()
     text += "  polygons: " + n(polygons) + end;
     text += "  parameters: " + n(int64_t(mos.count) * int64_t(sizeof(MO))) + end + end;
 
-    const PSList& pss = scene.mPSs;
+    const PSList& pss = scene.core.mPSs;
     int64_t psMeshes = 0, psBuffers = 0;
     for (int32_t i = 0; i < pss.mPSs.count; ++i)
         if (const PS* ps = pss.mPSs.data[i])

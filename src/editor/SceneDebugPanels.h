@@ -1,24 +1,23 @@
 // Text read-outs for developers and editors, written into the scene's
 // screen meshes: the log panel of statistics, the physics debug views, the
 // physics settings panel, the blueprint editor's information panel, and the
-// scene's memory report for the memory log. Made on demand for a scene (Of).
+// scene's memory report for the memory log. Made on demand for a scene.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "foundation/Vector.h"
+#include "game/EditedScene.h"
 
 namespace SLV {
 
 class Mesh;
-class Scene;
 
 class SceneDebugPanels
 {
 public:
-    explicit SceneDebugPanels(Scene& scene) : mScene(scene) {}
-    static SceneDebugPanels Of(Scene& scene) { return SceneDebugPanels(scene); }
+    explicit SceneDebugPanels(const EditedScene& scene) : mScene(scene) {}
 
     // The statistics, first line at start, appended to the scene's HUD mesh.
     void DrawLogPanel(const VectorF& start);
@@ -43,7 +42,7 @@ public:
     };
 
 private:
-    Scene& mScene;
+    EditedScene mScene;
 };
 
 }  // namespace SLV

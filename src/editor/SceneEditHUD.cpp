@@ -15,8 +15,8 @@
 #include "render/Texture.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -106,27 +106,27 @@ void Outlined(Mesh& mesh, const std::string& text, VectorF& pen, float size, con
 
 void SceneEditHUD::DrawEditHUD()
 {
-    Scene& scene = mScene;
-    const VectorF size = scene.Cameras().mEditCamera.mViewportSize;
+    const EditedScene& scene = mScene;
+    const VectorF size = scene.cameras.mEditCamera.mViewportSize;
     const float h = size.mY;
     // The pause mesh only ever holds the font: the HUD text compares with it.
-    Mesh& pause = scene.Services().PauseMesh();
+    Mesh& pause = scene.services.PauseMesh();
     BeginText(pause, pause.mTexture);
-    Mesh& hud = scene.mHUDMesh;
+    Mesh& hud = scene.core.mHUDMesh;
     BeginText(hud, pause.mTexture);
     float y = h - 23.0f;
 
-    if (scene.mEditMode)
+    if (scene.core.mEditMode)
     {
         std::string title = "EDIT MODE - ";
-        if (scene.mEditWhat >= 0 && scene.mEditWhat <= 10)
-            title += ModeNames[scene.mEditWhat];
+        if (scene.core.mEditWhat >= 0 && scene.core.mEditWhat <= 10)
+            title += ModeNames[scene.core.mEditWhat];
         VectorF pen(LeftMargin, h - 30.0f);
         Outlined(hud, title, pen, Large, HUDYellow);
         y = h - 50.0f;
     }
 
-    if (!scene.mIsMenuScene && scene.mTime > F2HintAfterSeconds && !mWindows.mShownOnce)
+    if (!scene.core.mIsMenuScene && scene.core.mTime > F2HintAfterSeconds && !mWindows.mShownOnce)
     {
         VectorF pen(LeftMargin, y);
         Outlined(hud, "F2: ", pen, Small, HUDYellow);
@@ -136,22 +136,22 @@ void SceneEditHUD::DrawEditHUD()
         Outlined(hud, gSLVOptions ? gSLVOptions->mBuildLabel : std::string("TEST BUILD"), build, Small, HUDWhite);
     }
 
-    if (scene.mEditMode)
+    if (scene.core.mEditMode)
     {
         y -= 8.0f;
         VectorF pen(LeftMargin, y);
         Outlined(hud, "SCENE: ", pen, Small, HUDYellow);
-        Outlined(hud, scene.mName, pen, Small, HUDYellow);
+        Outlined(hud, scene.core.mName, pen, Small, HUDYellow);
         y -= 28.0f;
     }
 
-    if (scene.Services().mShowLogPanel)
+    if (scene.services.mShowLogPanel)
     {
         // The log panel takes the key help's place.
         y -= 20.0f;
-        SceneDebugPanels::Of(scene).DrawLogPanel(VectorF(LeftMargin, y));
+        SceneDebugPanels(scene).DrawLogPanel(VectorF(LeftMargin, y));
     }
-    else if (scene.mEditMode)
+    else if (scene.core.mEditMode)
         DrawKeyHelp(hud, y);
 
     if (gUserConfig && gUserConfig->mShowFPS)
@@ -167,7 +167,7 @@ void SceneEditHUD::DrawKeyHelp(Mesh& mesh, float y) const
     y -= 12.0f;
     for (const KeyHelpBlock& block : KeyHelp)
     {
-        if (block.mode != mScene.mEditWhat)
+        if (block.mode != mScene.core.mEditWhat)
             continue;
         y -= 16.0f;
         pen = VectorF(LeftMargin, y);
@@ -194,7 +194,7 @@ void SceneEditHUD::DrawFPS(Mesh& mesh, const VectorF& size) const
 
 void SceneEditHUD::DrawLogo(const VectorF& size) const
 {
-    Mesh& logo = mScene.Services().LogoMesh();
+    Mesh& logo = mScene.services.LogoMesh();
     // A picture that would not load is tried again on the next frame.
     Texture* picture = logo.mTexture ? logo.mTexture : logo.SetTextureByName(LogoPicture);
     if (!picture)
@@ -208,16 +208,16 @@ void SceneEditHUD::DrawLogo(const VectorF& size) const
 
 void SceneEditHUD::DrawPauseTexts(const VectorF& size) const
 {
-    Mesh& pause = mScene.Services().PauseMesh();
+    Mesh& pause = mScene.services.PauseMesh();
     const float cx = size.mX / 2.0f;
     const float h = size.mY;
     // The resume phase right after a pause shows only its own line.
-    if (mScene.mResumeFrames > 0)
+    if (mScene.core.mResumeFrames > 0)
     {
         VectorF pen(cx - 36.0f, h - 188.0f);
         pause.AddOutlinedText("UNPAUSING...", pen, Small, PauseYellow, HUDBlack);
     }
-    else if (mScene.mPaused)
+    else if (mScene.core.mPaused)
     {
         VectorF pen(cx - 40.0f, h - 188.0f);
         pause.AddOutlinedText("- PAUSED -", pen, Small, PauseYellow, HUDBlack);
@@ -230,33 +230,33 @@ void SceneEditHUD::DrawPauseTexts(const VectorF& size) const
 
 void SceneEditHUD::DrawEditMessages(bool windowsHidden)
 {
-    Scene& scene = mScene;
-    const VectorF size = scene.Cameras().mEditCamera.mViewportSize;
-    Mesh& mesh = scene.Drawing().mMessageMesh;
-    BeginText(mesh, scene.Services().PauseMesh().mTexture);
+    const EditedScene& scene = mScene;
+    const VectorF size = scene.cameras.mEditCamera.mViewportSize;
+    Mesh& mesh = scene.drawing.mMessageMesh;
+    BeginText(mesh, scene.services.PauseMesh().mTexture);
     const float cx = 0.5f * size.mX;
     const float cy = 0.6f * size.mY;
     auto centred = [&](const std::string& text, float y, float glyph) {
         return VectorF(cx - glyph / 2.0f * float(text.size()), y);
     };
-    if (scene.FileIO().mSavedMessageTimer.mTime < scene.FileIO().mSavedMessageTimer.mTimeLimit)
+    if (scene.fileIO.mSavedMessageTimer.mTime < scene.fileIO.mSavedMessageTimer.mTimeLimit)
     {
         const std::string text = "SCENE HAS BEEN SAVED";
         VectorF pen = centred(text, cy, Large);
         mesh.AddOutlinedText(text, pen, Large, MessageBlue, HUDBlack);
     }
-    if (scene.mStatusMessageTimer.mTime < scene.mStatusMessageTimer.mTimeLimit)
+    if (scene.core.mStatusMessageTimer.mTime < scene.core.mStatusMessageTimer.mTimeLimit)
     {
-        VectorF pen = centred(scene.mStatusMessage, cy - 30.0f, Large);
-        mesh.AddOutlinedText(scene.mStatusMessage, pen, Large, MessageBlue, HUDBlack);
+        VectorF pen = centred(scene.core.mStatusMessage, cy - 30.0f, Large);
+        mesh.AddOutlinedText(scene.core.mStatusMessage, pen, Large, MessageBlue, HUDBlack);
     }
-    if (scene.mEditMode && windowsHidden)
+    if (scene.core.mEditMode && windowsHidden)
     {
         const std::string text = "PRESS SHIFT+F2 TO SHOW EDIT WINDOWS OR F2 TO CANCEL EDIT MODE";
         VectorF pen = centred(text, 20.0f, Small);
         mesh.AddText(text, pen, Small, HUDYellow);
     }
-    if (scene.mEditMode && scene.Services().mPlayWhileEditing)
+    if (scene.core.mEditMode && scene.services.mPlayWhileEditing)
     {
         const std::string text = "BLUEPRINT CONTROL IS NOW ENABLED WHILE EDITING (CTRL + F2)";
         VectorF pen = centred(text, 34.0f, Small);

@@ -3,23 +3,23 @@
 // mode, the F2 hint, the FPS counter, the engine logo, the pause texts and
 // the messages (saved, status, hidden windows, play while editing). The
 // meshes belong to the scene; the world drawing only draws them. Made on
-// demand for a scene (Of), since it keeps nothing between calls.
+// demand for a scene, since it keeps nothing between calls.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/Vector.h"
+#include "game/EditedScene.h"
 
 namespace SLV {
 
 class EditWindowMan;
 class Mesh;
-class Scene;
 
 class SceneEditHUD
 {
 public:
-    SceneEditHUD(Scene& scene, const EditWindowMan& windows) : mScene(scene), mWindows(windows) {}
+    SceneEditHUD(const EditedScene& scene, const EditWindowMan& windows) : mScene(scene), mWindows(windows) {}
 
     // The HUD text, logo and pause meshes.
     void DrawEditHUD();
@@ -37,7 +37,7 @@ private:
     void DrawLogo(const VectorF& size) const;
     void DrawPauseTexts(const VectorF& size) const;
 
-    Scene& mScene;
+    EditedScene mScene;
     const EditWindowMan& mWindows;
 };
 

@@ -13,14 +13,14 @@
 #include "persistence/SceneUndo.h"
 #include "world/EditInputState.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -35,10 +35,10 @@ float AngleOf(const VectorF& v)
 
 }  // namespace
 
-SceneEditInput::SceneEditInput(Scene& scene)
+SceneEditInput::SceneEditInput(const EditedScene& scene)
     : mScene(scene),
-      mInput(scene.EditorState().mEditInput),
-      mSelection(scene.EditorState().mSelection),
+      mInput(scene.editorState.mEditInput),
+      mSelection(scene.editorState.mSelection),
       mSelect(SceneSelection::Of(scene)),
       mTransforms(SceneTransforms::Of(scene))
 {
@@ -46,18 +46,18 @@ SceneEditInput::SceneEditInput(Scene& scene)
 
 VectorF SceneEditInput::PreviousPointerWorld() const
 {
-    return mInput.mPointerWorld - mScene.mLayers.ScaleRotateByLayer(mInput.mPointerViewDelta, 0);
+    return mInput.mPointerWorld - mScene.core.mLayers.ScaleRotateByLayer(mInput.mPointerViewDelta, 0);
 }
 
 void SceneEditInput::HandleSceneEditInput()
 {
     if (mInput.mWidgetHasPointer)
     {
-        mScene.EditorState().mEditCursorType = 4;
+        mScene.editorState.mEditCursorType = 4;
         return;
     }
-    mScene.EditorState().mEditCursorType = 0;
-    switch (mScene.mEditWhat)
+    mScene.editorState.mEditCursorType = 0;
+    switch (mScene.core.mEditWhat)
     {
     case EditWhatScene: HandleSceneMode(); break;
     case EditWhatBlueprint: HandleBlueprintMode(); break;
@@ -81,7 +81,7 @@ void SceneEditInput::HandleSceneEditInput()
 void SceneEditInput::UpdateToolBarAndHover(const VectorF& pointerView)
 {
     const VectorF window(float(mInput.mWindowSize.mX), float(mInput.mWindowSize.mY));
-    mScene.EditorState().mToolBar.Update(0.0f, pointerView * window);
+    mScene.editorState.mToolBar.Update(0.0f, pointerView * window);
     const bool active = mSelection.mToolBarActive;
     mSelection.mToolBarActive = true;
     mTransforms.UpdateTransformHover(pointerView);
@@ -114,21 +114,21 @@ void SceneEditInput::HandleSceneMode()
             mSelect.UpdateSelectionBounds(pointer);
             UpdateToolBarAndHover(pointer);
         }
-        const int32_t cursor = mScene.EditorState().mEditCursorType;
+        const int32_t cursor = mScene.editorState.mEditCursorType;
         // A point being dragged stays held even where the pointer left it.
         const bool dragging = in.mLeftDown && !in.mLeftPressed && !in.mLeftDragStarted;
         if (in.mSubMode == 0 && in.mFrameEdit && cursor != 1 && cursor != 2 && !dragging)
             PickFramePoint(pointer, selectionMods);
-        if (in.mMiddlePressed && mScene.mActivity)
+        if (in.mMiddlePressed && mScene.core.mActivity)
         {
-            DefaultMan<ActivityBlueprint>& entries = mScene.mActivity->mBlueprints;
+            DefaultMan<ActivityBlueprint>& entries = mScene.core.mActivity->mBlueprints;
             for (int32_t i = entries.count - 1; i >= 0; --i)
                 if (entries.data[i]->GetBounds().Contains(in.mPointerWorld))
                 {
                     mSelect.SelectOnlyActivityBlueprint(entries.data[i]);
                     for (int32_t k = 0; k < entries.count; ++k)
                         entries.data[k]->MarkChanged();
-                    mScene.mEditWhat = EditWhatActivity;
+                    mScene.core.mEditWhat = EditWhatActivity;
                     in.mSubMode = 0;
                     return;
                 }
@@ -148,23 +148,23 @@ void SceneEditInput::HandleSceneMode()
     if (in.mSubMode == 0)
     {
         bool selecting = true;
-        const int32_t cursor = mScene.EditorState().mEditCursorType;
+        const int32_t cursor = mScene.editorState.mEditCursorType;
         if (in.mFrameEdit && cursor != 1 && cursor != 2 && (cursor < 11 || cursor > 13))
         {
             if (!in.mLeftDown || in.mLeftPressed)
                 PickFramePoint(in.mPointerView, selectionMods);
             else if (s.mFramePoint >= 0 && !in.mPanning && in.mPointerMoved)
                 DragFramePoint();
-            if (mScene.EditorState().mEditCursorType == 0 && s.mPointerOverSelection)
-                mScene.EditorState().mEditCursorType = 3;
+            if (mScene.editorState.mEditCursorType == 0 && s.mPointerOverSelection)
+                mScene.editorState.mEditCursorType = 3;
             s.mFrameVisible = !(in.mRectDrag && in.mNoToolKey) || s.mFramePoint >= 0;
-            selecting = mScene.EditorState().mEditCursorType != 10;
+            selecting = mScene.editorState.mEditCursorType != 10;
         }
         if (in.mLeftReleased && in.mFrameChanged)
         {
             in.mFrameChanged = false;
-            mScene.Lifecycle().OnTerrainChanged();
-            mScene.Undo().SceneUndoAutoSaveEndSerie();
+            mScene.lifecycle.OnTerrainChanged();
+            mScene.undo.SceneUndoAutoSaveEndSerie();
         }
         if (selecting && !in.mKeyA && !in.mKeyS && !in.mKeyD)
         {
@@ -172,7 +172,7 @@ void SceneEditInput::HandleSceneMode()
             {
                 if (in.mGroupMod || in.mGroupAltMod)
                 {
-                    SceneLayersEdit groups = SceneLayersEdit::Of(mScene);
+                    SceneLayersEdit groups(mScene);
                     if (mSelect.SelectGroupAtPointer(in.mPointerView, in.mGroupAltMod, groups))
                         s.mSelectionChanged = true;
                 }
@@ -202,7 +202,7 @@ void SceneEditInput::HandleToolPress()
     EditInputState& in = mInput;
     SelectionInfo& s = mSelection;
     const int32_t tool = s.mHoverTool;
-    const bool onButton = s.mToolBarShown && mScene.EditorState().mToolBar.count > 0 && tool >= ToolFlipX;
+    const bool onButton = s.mToolBarShown && mScene.editorState.mToolBar.count > 0 && tool >= ToolFlipX;
     if (in.mLeftPressed)
     {
         int32_t subMode = 0;
@@ -264,15 +264,15 @@ void SceneEditInput::PickFramePoint(const VectorF& pointerView, bool selectionMo
     SelectionInfo& s = mSelection;
     if (s.mUseCommonFrame)
     {
-        const Layer* main = mScene.mLayers.GetLayer(0);
+        const Layer* main = mScene.core.mLayers.GetLayer(0);
         const VectorF view = main ? main->mViewRect.GetSize() : VectorF();
-        s.mFramePoint = mTransforms.PickFramePoint(mScene.mLayers.ApplyLayerTransform(pointerView, 0),
+        s.mFramePoint = mTransforms.PickFramePoint(mScene.core.mLayers.ApplyLayerTransform(pointerView, 0),
                                                    0.008f * (view.mX + view.mY));
     }
     else
         s.mFramePoint = mTransforms.PickSelectedTOFramePoint(pointerView);
     if (s.mFramePoint >= 0)
-        mScene.EditorState().mEditCursorType = 10;
+        mScene.editorState.mEditCursorType = 10;
     if (!selectionMods)
         s.mToolBarActive = true;
 }
@@ -283,16 +283,16 @@ void SceneEditInput::DragFramePoint()
     SelectionInfo& s = mSelection;
     if (s.mUseCommonFrame)
     {
-        mScene.Undo().SceneUndoAutoSaveStartSerie("TERRAIN - edit objects with beziers", Terrain);
-        mTransforms.MoveFramePoint(s.mFramePoint, mScene.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0));
+        mScene.undo.SceneUndoAutoSaveStartSerie("TERRAIN - edit objects with beziers", Terrain);
+        mTransforms.MoveFramePoint(s.mFramePoint, mScene.core.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0));
     }
     else
     {
-        mScene.Undo().SceneUndoAutoSaveStartSerie("TERRAIN - edit object with beziers", Terrain);
+        mScene.undo.SceneUndoAutoSaveStartSerie("TERRAIN - edit object with beziers", Terrain);
         mTransforms.MoveSelectedTOFramePoint(in.mPointerViewDelta);
     }
     in.mFrameChanged = true;
-    mScene.EditorState().mEditCursorType = 10;
+    mScene.editorState.mEditCursorType = 10;
 }
 
 void SceneEditInput::SelectByRectangle()
@@ -306,11 +306,11 @@ void SceneEditInput::SelectByRectangle()
                              {std::max(a.mX, b.mX), std::min(a.mY, b.mY)},
                              {std::max(a.mX, b.mX), std::max(a.mY, b.mY)},
                              {std::min(a.mX, b.mX), std::max(a.mY, b.mY)}};
-    const Angle camera = mScene.Cameras().mEditCamera.mOrientationAngle;
+    const Angle camera = mScene.cameras.mEditCamera.mOrientationAngle;
     RectF rect;
     for (int32_t k = 0; k < 4; ++k)
     {
-        const VectorF p = mScene.mLayers.ApplyLayerTransform(view[k], 0).GetRotatedRight(camera);
+        const VectorF p = mScene.core.mLayers.ApplyLayerTransform(view[k], 0).GetRotatedRight(camera);
         if (k == 0)
             rect = RectF(p, p);
         rect.mP1 = VectorF(std::min(rect.mP1.mX, p.mX), std::min(rect.mP1.mY, p.mY));
@@ -327,18 +327,18 @@ void SceneEditInput::SelectByRectangle()
 
 void SceneEditInput::EndGesture()
 {
-    mScene.Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
     mInput.mSubMode = 0;
-    mScene.Undo().SceneUndoAutoSaveEndSerie();
+    mScene.undo.SceneUndoAutoSaveEndSerie();
 }
 
 void SceneEditInput::HandleMove()
 {
     EditInputState& in = mInput;
-    mScene.EditorState().mEditCursorType = 3;
+    mScene.editorState.mEditCursorType = 3;
     if ((in.mLeftDown || in.mMoveKey || in.mRotateKey) && !in.mPanning && (in.mPointerMoved || in.mMoveKey))
     {
-        DefaultMan<TO>& tos = mScene.Terrain().mTOs;
+        DefaultMan<TO>& tos = mScene.terrain.mTOs;
         if (in.mRotateKey && in.mLeftDown)
         {
             // Right after adding: the selection turns about the new object.
@@ -351,7 +351,7 @@ void SceneEditInput::HandleMove()
         }
         else
         {
-            mScene.Undo().SceneUndoAutoSaveStartSerie("TERRAIN - move selected objects", Terrain);
+            mScene.undo.SceneUndoAutoSaveStartSerie("TERRAIN - move selected objects", Terrain);
             VectorF offset = in.mPointerViewDelta;
             VectorF pivot = PreviousPointerWorld();
             if (in.mMoveKey)
@@ -359,12 +359,12 @@ void SceneEditInput::HandleMove()
                 // The centroid jumps onto the pointer.
                 mSelect.UpdateSelectionBounds(in.mPointerView);
                 pivot = mTransforms.GetSelectionCentroid();
-                offset = in.mPointerView - mScene.mLayers.InvertLayerTransform(pivot, 0);
+                offset = in.mPointerView - mScene.core.mLayers.InvertLayerTransform(pivot, 0);
             }
             const bool byGravity = gUserConfig && gUserConfig->mRotateContentWithGravityPoint;
             if (byGravity)
             {
-                const SceneFields& fields = mScene.Fields();
+                const SceneFields& fields = mScene.fields;
                 mTransforms.RotateSelectedAround(pivot,
                                                  fields.GetGravityAngleAtPoint(pivot) -
                                                      fields.GetGravityAngleAtPoint(in.mPointerWorld),
@@ -375,7 +375,7 @@ void SceneEditInput::HandleMove()
     }
     if (in.mMoveUp)
     {
-        mScene.ActivityAssemblies().RespawnSelectedActivityBlueprints();
+        mScene.activityAssemblies.RespawnSelectedActivityBlueprints();
         EndGesture();
     }
 }
@@ -386,12 +386,12 @@ void SceneEditInput::HandleScale()
     SelectionInfo& s = mSelection;
     if (in.mLeftDown)
     {
-        mScene.EditorState().mEditCursorType = 4;
+        mScene.editorState.mEditCursorType = 4;
         if (!in.mPanning && in.mPointerMoved)
         {
-            mScene.Undo().SceneUndoAutoSaveStartSerie("TERRAIN - scale selected objects", Terrain);
-            const Angle camera = mScene.Cameras().mEditCamera.mOrientationAngle;
-            const VectorF d = mScene.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0).GetRotatedRight(camera);
+            mScene.undo.SceneUndoAutoSaveStartSerie("TERRAIN - scale selected objects", Terrain);
+            const Angle camera = mScene.cameras.mEditCamera.mOrientationAngle;
+            const VectorF d = mScene.core.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0).GetRotatedRight(camera);
             const RectF target = SceneTransforms::ScaledRect(s.mFrameStartRect, s.mGrabbedTool, d, in.mScaleShift);
             // A rectangle flattened to a line (or to rounding noise) would
             // divide the next frame's scale by zero or blow it up.
@@ -411,11 +411,11 @@ void SceneEditInput::HandleRotate()
     SelectionInfo& s = mSelection;
     if (in.mLeftDown)
     {
-        mScene.EditorState().mEditCursorType = 9;
+        mScene.editorState.mEditCursorType = 9;
         if (!in.mPanning && in.mPointerMoved)
         {
-            mScene.Undo().SceneUndoAutoSaveStartSerie("TERRAIN - rotate selected objects", Terrain);
-            const Angle camera = mScene.Cameras().mEditCamera.mOrientationAngle;
+            mScene.undo.SceneUndoAutoSaveStartSerie("TERRAIN - rotate selected objects", Terrain);
+            const Angle camera = mScene.cameras.mEditCamera.mOrientationAngle;
             const VectorF centre = s.mFrameStartRect.GetCenter().GetRotatedLeft(camera);
             mTransforms.RotateSelectedAround(
                 centre, AngleOf(PreviousPointerWorld() - centre) - AngleOf(in.mPointerWorld - centre), true);
@@ -428,44 +428,44 @@ void SceneEditInput::HandleRotate()
 void SceneEditInput::HandleRequests()
 {
     EditInputState& in = mInput;
-    const float camera = mScene.Cameras().mEditCamera.mOrientationAngle.GetAngleRadians();
+    const float camera = mScene.cameras.mEditCamera.mOrientationAngle.GetAngleRadians();
     if (in.mReqFlipX)
     {
-        mScene.Undo().SceneUndoAutoSave("TERRAIN - X flip selected objects", Terrain);
+        mScene.undo.SceneUndoAutoSave("TERRAIN - X flip selected objects", Terrain);
         mTransforms.FlipSelectedX(true, camera);
-        mScene.Lifecycle().OnTerrainChanged();
+        mScene.lifecycle.OnTerrainChanged();
     }
     if (in.mReqFlipY)
     {
-        mScene.Undo().SceneUndoAutoSave("TERRAIN - Y flip selected objects", Terrain);
+        mScene.undo.SceneUndoAutoSave("TERRAIN - Y flip selected objects", Terrain);
         mTransforms.FlipSelectedY(true, camera);
-        mScene.Lifecycle().OnTerrainChanged();
+        mScene.lifecycle.OnTerrainChanged();
     }
     if (in.mReqClone)
     {
-        mScene.Undo().SceneUndoAutoSave("TERRAIN - clone selected objects", Terrain);
-        if (SceneTOEdit::Of(mScene).CloneSelected())
+        mScene.undo.SceneUndoAutoSave("TERRAIN - clone selected objects", Terrain);
+        if (SceneTOEdit(mScene).CloneSelected())
         {
             mSelection.mSelectionChanged = true;
-            mScene.Lifecycle().OnTerrainChanged();
+            mScene.lifecycle.OnTerrainChanged();
         }
     }
     if (in.mReqAlphaInvert)
-        SceneTOEdit::Of(mScene).ShowSelectedTOsAlphaInverted();
+        SceneTOEdit(mScene).ShowSelectedTOsAlphaInverted();
     if (in.mReqResetDeform)
     {
-        mScene.Undo().SceneUndoAutoSave("TERRAIN - reset deformation on selected objects", Terrain);
-        SceneTOEdit::Of(mScene).ResetSelectedTOsDeformation();
+        mScene.undo.SceneUndoAutoSave("TERRAIN - reset deformation on selected objects", Terrain);
+        SceneTOEdit(mScene).ResetSelectedTOsDeformation();
         mSelection.mSelectionChanged = true;
-        mScene.Lifecycle().OnTerrainChanged();
+        mScene.lifecycle.OnTerrainChanged();
     }
     if (in.mReqInsert || in.mReqCreateTO)
     {
-        mScene.Undo().SceneUndoAutoSave("TERRAIN - add new object", Terrain);
+        mScene.undo.SceneUndoAutoSave("TERRAIN - add new object", Terrain);
         if (mTransforms.AddNewTOAtPointer(in.mPointerWorld))
         {
             mSelection.mSelectionChanged = true;
-            mScene.Lifecycle().OnTerrainChanged();
+            mScene.lifecycle.OnTerrainChanged();
             // A new object from the key follows the pointer from here.
             in.mSubMode = 1;
             in.mPointerViewDelta = VectorF();
@@ -478,50 +478,50 @@ void SceneEditInput::HandleRequests()
     }
     if (in.mReqDelete)
     {
-        mScene.Undo().SceneUndoAutoSave("TERRAIN - delete selected objects", Terrain);
-        if (SceneTOEdit::Of(mScene).DeleteSelected())
+        mScene.undo.SceneUndoAutoSave("TERRAIN - delete selected objects", Terrain);
+        if (SceneTOEdit(mScene).DeleteSelected())
         {
             mSelection.mSelectionChanged = true;
             // Rebuilt once edit mode ends.
-            mScene.mTerrainRebuildPending = true;
+            mScene.core.mTerrainRebuildPending = true;
         }
     }
     if (in.mReqNextTexture || in.mReqPrevTexture)
     {
-        mScene.Undo().SceneUndoAutoSave("TERRAIN - change texture", Terrain);
-        SceneTOEdit::Of(mScene).StepSelectedTOTexture(in.mReqNextTexture);
-        mScene.Lifecycle().OnTerrainChanged();
+        mScene.undo.SceneUndoAutoSave("TERRAIN - change texture", Terrain);
+        SceneTOEdit(mScene).StepSelectedTOTexture(in.mReqNextTexture);
+        mScene.lifecycle.OnTerrainChanged();
         mSelection.mSelectionChanged = true;
     }
     if (in.mReqToFront || in.mReqToBack)
     {
-        SceneTOEdit edit = SceneTOEdit::Of(mScene);
+        SceneTOEdit edit(mScene);
         if (in.mReqToFront)
         {
-            mScene.Undo().SceneUndoAutoSave("TERRAIN - bring selected objects to front", Terrain);
+            mScene.undo.SceneUndoAutoSave("TERRAIN - bring selected objects to front", Terrain);
             edit.BringSelectedToFront();
         }
         else
         {
-            mScene.Undo().SceneUndoAutoSave("TERRAIN - send selected objects to back", Terrain);
+            mScene.undo.SceneUndoAutoSave("TERRAIN - send selected objects to back", Terrain);
             edit.SendSelectedToBack();
         }
-        mScene.Lifecycle().OnTerrainChanged();
+        mScene.lifecycle.OnTerrainChanged();
     }
     if (in.mReqLayerFarther)
     {
-        mScene.Undo().SceneUndoAutoSave("TERRAIN - move selected objects one layer farther", Terrain);
-        SceneTOEdit::Of(mScene).MoveSelectedTOsLayerFarther();
+        mScene.undo.SceneUndoAutoSave("TERRAIN - move selected objects one layer farther", Terrain);
+        SceneTOEdit(mScene).MoveSelectedTOsLayerFarther();
     }
     if (in.mReqLayerCloser)
     {
-        mScene.Undo().SceneUndoAutoSave("TERRAIN - move selected objects one layer closer", Terrain);
-        SceneTOEdit::Of(mScene).MoveSelectedTOsLayerCloser();
+        mScene.undo.SceneUndoAutoSave("TERRAIN - move selected objects one layer closer", Terrain);
+        SceneTOEdit(mScene).MoveSelectedTOsLayerCloser();
     }
     if (in.mReqCollisionsOff || in.mReqCollisionsOn)
     {
-        mScene.Undo().SceneUndoAutoSave("TERRAIN - set selected objects collisions on/off", Terrain);
-        SelectedObjectEdit::Of(mScene).STO_SetCollisions(in.mReqCollisionsOn);
+        mScene.undo.SceneUndoAutoSave("TERRAIN - set selected objects collisions on/off", Terrain);
+        SelectedObjectEdit(mScene).STO_SetCollisions(in.mReqCollisionsOn);
     }
 }
 

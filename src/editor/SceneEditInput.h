@@ -10,18 +10,18 @@
 #include "editor/SceneSelection.h"
 #include "editor/SceneTransforms.h"
 #include "foundation/Vector.h"
+#include "game/EditedScene.h"
 
 namespace SLV {
 
-class Scene;
 struct EditInputState;
 struct SelectionInfo;
 
 class SceneEditInput
 {
 public:
-    // The undo history and the terrain-changed handling need the whole scene.
-    explicit SceneEditInput(Scene& scene);
+    // The undo history and the terrain-changed handling need most of the scene.
+    explicit SceneEditInput(const EditedScene& scene);
 
     void HandleSceneEditInput();
 
@@ -55,7 +55,7 @@ private:
     VectorF PreviousPointerWorld() const;
     void EndGesture();
 
-    Scene& mScene;
+    EditedScene mScene;
     EditInputState& mInput;
     SelectionInfo& mSelection;
     SceneSelection mSelect;

@@ -11,10 +11,10 @@
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
 #include "world/EditInputState.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SelectionInfo.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -43,7 +43,7 @@ void ClearTargetDrag(Activity& activity)
 void SceneEditInput::HandleActivityMode()
 {
     EditInputState& in = mInput;
-    Activity* activity = mScene.mActivity;
+    Activity* activity = mScene.core.mActivity;
     if (!activity)
         return;
     VectorF point = in.mPointerWorld;
@@ -52,32 +52,32 @@ void SceneEditInput::HandleActivityMode()
         // The drag acts where the button went down, not where it is noticed.
         const VectorF press(float(in.mLeftPressPos.mX) / float(in.mWindowSize.mX),
                             float(in.mLeftPressPos.mY) / float(in.mWindowSize.mY));
-        point = mScene.mLayers.ApplyLayerTransform(press, 0);
+        point = mScene.core.mLayers.ApplyLayerTransform(press, 0);
     }
-    mScene.EditorState().mEditCursorType = in.mCtrl ? 2 : in.mShift ? 1 : 0;
+    mScene.editorState.mEditCursorType = in.mCtrl ? 2 : in.mShift ? 1 : 0;
 
     if (in.mSubMode == 0)
         ClickActivity(point);
     if (in.mSubMode == 2)
     {
-        mScene.Undo().SceneUndoAutoSave("ACTIVITY - blueprint start position", ActivityCategory);
+        mScene.undo.SceneUndoAutoSave("ACTIVITY - blueprint start position", ActivityCategory);
         activity->SetSelectedBlueprintPosition(point);
         in.mSubMode = 0;
     }
     else if (in.mSubMode == 1)
     {
-        mScene.EditorState().mEditCursorType = 3;
+        mScene.editorState.mEditCursorType = 3;
         ActivityBlueprint* entry = activity->GetSelected();
         if (entry && in.mLeftDown && in.mPointerMoved)
         {
-            mScene.Undo().SceneUndoAutoSaveStartSerie("ACTIVITY - blueprint start position", ActivityCategory);
+            mScene.undo.SceneUndoAutoSaveStartSerie("ACTIVITY - blueprint start position", ActivityCategory);
             activity->SetSelectedBlueprintPosition(entry->mPosition +
-                                                   mScene.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0));
+                                                   mScene.core.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0));
         }
         if (in.mMoveUp || !in.mLeftDown)
         {
             in.mSubMode = 0;
-            mScene.Undo().SceneUndoAutoSaveEndSerie();
+            mScene.undo.SceneUndoAutoSaveEndSerie();
         }
     }
     else if (in.mSubMode == 3)
@@ -85,34 +85,34 @@ void SceneEditInput::HandleActivityMode()
 
     if (in.mReqActivityAdd && gBlueprintLib && !gBlueprintLib->mSelectedName.empty())
     {
-        mScene.Undo().SceneUndoAutoSave("ACTIVITY - add blueprint", ActivityCategory);
+        mScene.undo.SceneUndoAutoSave("ACTIVITY - add blueprint", ActivityCategory);
         if (activity->AddBlueprint(gBlueprintLib->GetSelectedName(), -1))
             activity->SetSelectedBlueprintPosition(point);
     }
     if (in.mReqActivityDelete)
     {
-        mScene.Undo().SceneUndoAutoSave("ACTIVITY - delete blueprint", ActivityCategory);
+        mScene.undo.SceneUndoAutoSave("ACTIVITY - delete blueprint", ActivityCategory);
         activity->DeleteSelectedBlueprint();
     }
     if (in.mLeftReleased)
     {
         ClearTargetDrag(*activity);
         in.mSubMode = 0;
-        mScene.Undo().SceneUndoAutoSaveEndSerie();
+        mScene.undo.SceneUndoAutoSaveEndSerie();
     }
 }
 
 void SceneEditInput::ClickActivity(const VectorF& point)
 {
     EditInputState& in = mInput;
-    Activity& activity = *mScene.mActivity;
+    Activity& activity = *mScene.core.mActivity;
     ActivityBlueprint* selected = activity.GetSelected();
     if (!in.mCtrl && !in.mShift)
     {
         const int32_t handle = selected ? selected->TargetPointAt(point) : -1;
         const int32_t vector = selected ? selected->TargetVectorAt(point) : -1;
         if (handle >= 0 || vector >= 0)
-            mScene.EditorState().mEditCursorType = 4;
+            mScene.editorState.mEditCursorType = 4;
         if (in.mLeftDragStarted)
         {
             if (handle >= 0)
@@ -147,8 +147,8 @@ void SceneEditInput::ClickActivity(const VectorF& point)
 void SceneEditInput::DragActivityTarget(const VectorF& point)
 {
     EditInputState& in = mInput;
-    Activity& activity = *mScene.mActivity;
-    mScene.EditorState().mEditCursorType = 4;
+    Activity& activity = *mScene.core.mActivity;
+    mScene.editorState.mEditCursorType = 4;
     ActivityBlueprint* selected = activity.GetSelected();
     const bool ending = in.mLeftReleased || !in.mLeftDown;
     if (activity.mLinkDragging)
@@ -165,13 +165,13 @@ void SceneEditInput::DragActivityTarget(const VectorF& point)
             const std::string slot = SelectedSlotName(*selected);
             if (const ActivityBlueprint* other = activity.GetAt(target))
             {
-                mScene.Undo().SceneUndoAutoSave("Activity - Target Blueprint", ActivityCategory);
+                mScene.undo.SceneUndoAutoSave("Activity - Target Blueprint", ActivityCategory);
                 if (!slot.empty())
                     selected->AddTargetAssembly(slot, connector, other->GetName(), target);
             }
             else
             {
-                mScene.Undo().SceneUndoAutoSave("Activity - Add Target Vector", ActivityCategory);
+                mScene.undo.SceneUndoAutoSave("Activity - Add Target Vector", ActivityCategory);
                 selected->AddTargetVector(slot, point);
             }
         }
@@ -182,17 +182,17 @@ void SceneEditInput::DragActivityTarget(const VectorF& point)
     const int32_t vector = activity.mDraggedTargetVector;
     if (selected && vector >= 0 && vector < selected->mTargetVectors.count && in.mLeftDown && in.mPointerMoved)
     {
-        mScene.Undo().SceneUndoAutoSaveStartSerie("ACTIVITY - blueprint target vector change", ActivityCategory);
+        mScene.undo.SceneUndoAutoSaveStartSerie("ACTIVITY - blueprint target vector change", ActivityCategory);
         const VectorF centre = selected->GetCenter();
         selected->mTargetVectors.data[vector]->mOffset =
-            mScene.Fields().UnRotateVectorForGravity(in.mPointerWorld - centre, centre);
+            mScene.fields.UnRotateVectorForGravity(in.mPointerWorld - centre, centre);
         selected->MarkChanged();
     }
     if (ending)
     {
         ClearTargetDrag(activity);
         in.mSubMode = 0;
-        mScene.Undo().SceneUndoAutoSaveEndSerie();
+        mScene.undo.SceneUndoAutoSaveEndSerie();
     }
 }
 

@@ -22,11 +22,11 @@
 #include "render/TextureMan.h"
 #include "world/EditInputState.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -36,7 +36,7 @@ constexpr const char* LightCategory = "Light";
 constexpr const char* PSCategory = "PS";
 
 // A new world MO from the texture library's selected picture, at its full size.
-void InsertMOFromTextureLibrary(Scene& scene, const VectorF& point)
+void InsertMOFromTextureLibrary(const EditedScene& scene, const VectorF& point)
 {
     if (!gTextureMan || gTextureMan->mSelectedTexture.empty())
         return;
@@ -46,7 +46,7 @@ void InsertMOFromTextureLibrary(Scene& scene, const VectorF& point)
         return;
     const VectorF size = texture->GetSizeF();
     gTextureMan->ReleaseTexture(texture);
-    SceneContent& content = scene.Content();
+    SceneContent& content = scene.content;
     MO* mo = content.AddMO(false);
     if (!mo)
         return;
@@ -56,7 +56,7 @@ void InsertMOFromTextureLibrary(Scene& scene, const VectorF& point)
         content.DeleteMO(mo);
         return;
     }
-    scene.mWorldGrid.AddMOObject(mo);
+    scene.core.mWorldGrid.AddMOObject(mo);
 }
 
 }  // namespace
@@ -74,14 +74,14 @@ void SceneEditInput::HandleMOMode()
         const int32_t index = mSelect.GetMOIndexAtPoint(point);
         // A test dent: impact velocity and surface normal both (1, 0), decal size 1.
         if (index >= 0)
-            mScene.Effects().DentMO(mScene.mMOs.data[index], point, VectorF(1.0f, 0.0f), VectorF(1.0f, 0.0f), 1.0f,
-                                    -1);
+            mScene.effects.DentMO(mScene.core.mMOs.data[index], point, VectorF(1.0f, 0.0f), VectorF(1.0f, 0.0f), 1.0f,
+                                  -1);
     }
     if (in.mSubMode == 5)
     {
-        if (MO* mo = SceneTOEdit::Of(mScene).GetSelectedMO())
+        if (MO* mo = SceneTOEdit(mScene).GetSelectedMO())
         {
-            SceneContent& content = mScene.Content();
+            SceneContent& content = mScene.content;
             // Deleting unlinks, so the lists shrink under the loops.
             for (int32_t i = mo->mLinkedPSs.count - 1; i >= 0; --i)
                 if (i < mo->mLinkedPSs.count)
@@ -102,7 +102,7 @@ void SceneEditInput::HandleJointMode()
         mSelect.SelectJointAtPoint(in.mPointerWorld);
     if (in.mSubMode == 5)
     {
-        mScene.Content().DeleteJoint(SceneTOEdit::Of(mScene).GetSelectedJoint());
+        mScene.content.DeleteJoint(SceneTOEdit(mScene).GetSelectedJoint());
         in.mSubMode = 0;
     }
 }
@@ -114,60 +114,60 @@ void SceneEditInput::HandlePSMode()
     if (in.mSubMode == 0 && in.mClick && mSelect.SelectPSAtPoint(point))
     {
         // A scene system is edited itself, not a child or a material's.
-        mScene.mEditChildPS = nullptr;
-        mScene.mEditMaterialPSSlot = 0;
+        mScene.core.mEditChildPS = nullptr;
+        mScene.core.mEditMaterialPSSlot = 0;
     }
     if (in.mSubMode >= 1 && in.mSubMode <= 3)
     {
-        PS* ps = SelectedObjectEdit::Of(mScene).GetSelectedPS();
+        PS* ps = SelectedObjectEdit(mScene).GetSelectedPS();
         if (ps && in.mLeftDown && in.mPointerMoved)
         {
-            SceneTOEdit edit = SceneTOEdit::Of(mScene);
+            SceneTOEdit edit(mScene);
             const VectorF delta = in.mPointerViewDelta;
             if (in.mSubMode == 1)
             {
                 if (ps->mIncludeInScene)
-                    mScene.Undo().SceneUndoAutoSaveStartSerie("SCENE - move selected PS", PSCategory);
+                    mScene.undo.SceneUndoAutoSaveStartSerie("SCENE - move selected PS", PSCategory);
                 edit.MoveSelectedPS(delta);
             }
             else if (in.mSubMode == 2)
             {
                 if (ps->mIncludeInScene)
-                    mScene.Undo().SceneUndoAutoSaveStartSerie("SCENE - PS - emit vector", PSCategory);
+                    mScene.undo.SceneUndoAutoSaveStartSerie("SCENE - PS - emit vector", PSCategory);
                 edit.DragSelectedPSEmitVector(delta);
             }
             else
             {
                 if (ps->mIncludeInScene)
-                    mScene.Undo().SceneUndoAutoSaveStartSerie("SCENE - PS - emit line", PSCategory);
+                    mScene.undo.SceneUndoAutoSaveStartSerie("SCENE - PS - emit line", PSCategory);
                 edit.DragSelectedPSLineEnd(delta);
             }
         }
         if (in.mLeftReleased)
-            mScene.Undo().SceneUndoAutoSaveEndSerie();
+            mScene.undo.SceneUndoAutoSaveEndSerie();
     }
     else if (in.mSubMode == 4)
     {
-        PS* source = SelectedObjectEdit::Of(mScene).GetSelectedPS();
-        if (PS* copy = source ? mScene.Content().AddPSCopy(source, false, nullptr) : nullptr)
+        PS* source = SelectedObjectEdit(mScene).GetSelectedPS();
+        if (PS* copy = source ? mScene.content.AddPSCopy(source, false, nullptr) : nullptr)
         {
             copy->SetPositionTree(point);
-            mScene.mBlueprintEditPSsOn = false;
-            mScene.mEditMaterialPSSlot = 0;
-            mScene.mEditChildPS = nullptr;
-            mScene.mEditedPS = nullptr;
+            mScene.core.mBlueprintEditPSsOn = false;
+            mScene.core.mEditMaterialPSSlot = 0;
+            mScene.core.mEditChildPS = nullptr;
+            mScene.core.mEditedPS = nullptr;
             mSelect.SelectPS(copy);
         }
         in.mSubMode = 0;
     }
     else if (in.mSubMode == 5)
     {
-        PS* ps = SelectedObjectEdit::Of(mScene).GetSelectedPS();
-        const DefaultMan<PS>& list = mScene.mPSs.mPSs;
+        PS* ps = SelectedObjectEdit(mScene).GetSelectedPS();
+        const DefaultMan<PS>& list = mScene.core.mPSs.mPSs;
         for (int32_t i = 0; ps && i < list.count; ++i)
             if (list.data[i] == ps)
             {
-                mScene.Content().DeletePS(ps);
+                mScene.content.DeletePS(ps);
                 break;
             }
         in.mSubMode = 0;
@@ -178,11 +178,11 @@ void SceneEditInput::HandleBlueprintMode()
 {
     EditInputState& in = mInput;
     const VectorF point = in.mPointerWorld;
-    Assembly* edited = mScene.mEditAssembly;
+    Assembly* edited = mScene.core.mEditAssembly;
     if (in.mReqInsertBlueprint && edited)
     {
-        SceneContent& content = mScene.Content();
-        const float angle = mScene.Fields().GetGravityAngleAtPoint(point);
+        SceneContent& content = mScene.content;
+        const float angle = mScene.fields.GetGravityAngleAtPoint(point);
         LibraryLoad load;
         load.mPosition = point;
         load.mAngle = angle;
@@ -192,25 +192,25 @@ void SceneEditInput::HandleBlueprintMode()
             edited->Save(record);
             record.Seek(0);
             const WStringArray none;
-            if (!mScene.BlueprintIO().ReadBlueprintAndBuild(record, assembly, point, angle, false, false, none, none,
-                                                            none, none, u"", u"", false, false, nullptr, 0.0f, 1.0f,
-                                                            false))
+            if (!mScene.blueprintIO.ReadBlueprintAndBuild(record, assembly, point, angle, false, false, none, none,
+                                                          none, none, u"", u"", false, false, nullptr, 0.0f, 1.0f,
+                                                          false))
                 content.DeleteAssembly(assembly);
             else
             {
                 // Filed by where its objects now stand.
-                mScene.mWorldGrid.AddAssembly(assembly);
+                mScene.core.mWorldGrid.AddAssembly(assembly);
                 if (assembly->mBlueprint.HasTag("Kelvan"))
-                    mScene.Players().AddController(assembly, true, true);
-                assembly->RunBuildScript(mScene.mFrame);
-                mScene.Grouping().ConnectAssemblyJoints(assembly);
+                    mScene.players.AddController(assembly, true, true);
+                assembly->RunBuildScript(mScene.core.mFrame);
+                mScene.grouping.ConnectAssemblyJoints(assembly);
                 if (assembly->mBlueprint.GetStartDead() && assembly->mDead)
-                    mScene.Content().SplitDisconnectedAssembly(assembly);
+                    mScene.content.SplitDisconnectedAssembly(assembly);
             }
         }
     }
     if (in.mLeftPressed && mSelect.SelectMOAtPoint(point))
-        mScene.DrawLists().SetEditWhat(EditWhatMO);
+        mScene.drawLists.SetEditWhat(EditWhatMO);
 }
 
 void SceneEditInput::HandleAssemblyPress()
@@ -220,11 +220,11 @@ void SceneEditInput::HandleAssemblyPress()
     if (!mInput.mLeftPressed || index < 0)
         return;
     mSelect.SelectMOAtPoint(point);
-    MO* mo = mScene.mMOs.data[index];
+    MO* mo = mScene.core.mMOs.data[index];
     Assembly* assembly = mo->mAssemblyLinked;
     if (!assembly)
         return;
-    AssemblyList& assemblies = mScene.mAssemblies;
+    AssemblyList& assemblies = mScene.core.mAssemblies;
     for (int32_t i = 0; i < assemblies.count; ++i)
         if (assemblies.data[i] == assembly)
             assemblies.selected = i;
@@ -236,7 +236,7 @@ void SceneEditInput::HandleAssemblyPress()
 void SceneEditInput::HandleWaterMode()
 {
     EditInputState& in = mInput;
-    SceneTerrain& terrain = mScene.Terrain();
+    SceneTerrain& terrain = mScene.terrain;
     if (in.mSubMode == 1)
         terrain.FillWaterAt(in.mPointerWorld);
     else if (in.mSubMode == 4)
@@ -251,7 +251,7 @@ void SceneEditInput::HandleLightMode()
 {
     EditInputState& in = mInput;
     const VectorF point = in.mPointerWorld;
-    SceneLayersEdit lights = SceneLayersEdit::Of(mScene);
+    SceneLayersEdit lights(mScene);
     // The press that hit the selected light holds it for the whole drag.
     bool& grabbed = mSelection.mPressOverSelection;
     if (in.mSubMode == 0 && in.mClick)
@@ -260,17 +260,17 @@ void SceneEditInput::HandleLightMode()
     {
         grabbed = lights.IsPointOnSelectedLight(point);
         if (grabbed)
-            mScene.EditorState().mEditCursorType = 3;
+            mScene.editorState.mEditCursorType = 3;
     }
-    const VectorF delta = mScene.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0);
+    const VectorF delta = mScene.core.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0);
     if (in.mSubMode == 1)
     {
         if (in.mLeftDown && grabbed)
         {
-            mScene.EditorState().mEditCursorType = 3;
+            mScene.editorState.mEditCursorType = 3;
             if (in.mPointerMoved && !in.mPanning)
             {
-                mScene.Undo().UndoAutoSaveStartSerie("LIGHT - move light position", LightCategory);
+                mScene.undo.UndoAutoSaveStartSerie("LIGHT - move light position", LightCategory);
                 lights.LightsMoveXY(delta);
                 mSelection.mSelectionChanged = true;
             }
@@ -279,36 +279,36 @@ void SceneEditInput::HandleLightMode()
         {
             in.mSubMode = 0;
             grabbed = false;
-            mScene.Undo().UndoAutoSaveEndSerie();
+            mScene.undo.UndoAutoSaveEndSerie();
         }
     }
     else if (in.mSubMode == 3)
     {
-        mScene.EditorState().mEditCursorType = 4;
+        mScene.editorState.mEditCursorType = 4;
         if (in.mLeftDown && in.mPointerMoved && !in.mPanning)
         {
-            mScene.Undo().UndoAutoSaveStartSerie("LIGHT - scale light radius", LightCategory);
+            mScene.undo.UndoAutoSaveStartSerie("LIGHT - scale light radius", LightCategory);
             lights.LightsScale(delta);
         }
         if (in.mLeftReleased || in.mScaleUp)
         {
             in.mSubMode = 0;
-            mScene.Undo().UndoAutoSaveEndSerie();
+            mScene.undo.UndoAutoSaveEndSerie();
         }
     }
     if (in.mReqLightAdd)
     {
-        mScene.Undo().SceneUndoAutoSave("LIGHT - add light", LightCategory);
+        mScene.undo.SceneUndoAutoSave("LIGHT - add light", LightCategory);
         lights.AddLightAt(point);
     }
     if (in.mReqLightClone)
     {
-        mScene.Undo().SceneUndoAutoSave("LIGHT - clone light", LightCategory);
+        mScene.undo.SceneUndoAutoSave("LIGHT - clone light", LightCategory);
         lights.CloneSelectedLightTo(point);
     }
     if (in.mReqLightDelete)
     {
-        mScene.Undo().SceneUndoAutoSave("LIGHT - delete light", LightCategory);
+        mScene.undo.SceneUndoAutoSave("LIGHT - delete light", LightCategory);
         lights.DeleteSelectedLight();
     }
 }

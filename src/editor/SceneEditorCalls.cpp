@@ -6,90 +6,94 @@
 #include "editor/SceneTransforms.h"
 #include "editor/SelectedObjectEdit.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "gameplay/SceneActivityAssemblies.h"
 #include "world/SceneCameras.h"
 #include "world/SceneSetUp.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
 void SceneEditorCalls::SelectTOsByTexture(Scene& scene, const std::u16string& path)
 {
-    SceneSelection::Of(scene).SelectTOsByTexture(path);
+    SceneSelection::Of(EditedSceneOf(scene)).SelectTOsByTexture(path);
 }
 
 void SceneEditorCalls::SelectTOsByDroppedTexture(Scene& scene)
 {
-    SceneSelection::Of(scene).SelectTOsByDroppedTexture();
+    SceneSelection::Of(EditedSceneOf(scene)).SelectTOsByDroppedTexture();
 }
 
 void SceneEditorCalls::SelectTOsByPPM(Scene& scene, float lower, float upper)
 {
-    SceneSelection::Of(scene).SelectTOsByPPM(lower, upper);
+    SceneSelection::Of(EditedSceneOf(scene)).SelectTOsByPPM(lower, upper);
 }
 
 void SceneEditorCalls::MoveSelectedXY(Scene& scene, const VectorF& offset)
 {
     // Entries turn with gravity here only while the move does not turn the rest.
     const bool turnEntries = !(gUserConfig && gUserConfig->mRotateContentWithGravityPoint);
-    SceneTransforms::Of(scene).MoveSelected(offset, false, turnEntries);
-    scene.ActivityAssemblies().RespawnSelectedActivityBlueprints();
-    scene.Lifecycle().OnTerrainChanged();
+    const EditedScene s = EditedSceneOf(scene);
+    SceneTransforms::Of(s).MoveSelected(offset, false, turnEntries);
+    s.activityAssemblies.RespawnSelectedActivityBlueprints();
+    s.lifecycle.OnTerrainChanged();
 }
 
 void SceneEditorCalls::ScaleSelected(Scene& scene, float percent, bool aboutCentroid)
 {
-    SceneTransforms::Of(scene).ScaleSelected(VectorF(percent, percent) * 0.01f, aboutCentroid);
-    scene.Lifecycle().OnTerrainChanged();
+    const EditedScene s = EditedSceneOf(scene);
+    SceneTransforms::Of(s).ScaleSelected(VectorF(percent, percent) * 0.01f, aboutCentroid);
+    s.lifecycle.OnTerrainChanged();
 }
 
 void SceneEditorCalls::RotateSelected(Scene& scene, float degrees, bool aboutCentroid)
 {
-    SceneTransforms::Of(scene).RotateSelected(degrees * 0.017453292f, aboutCentroid);
-    scene.Lifecycle().OnTerrainChanged();
+    const EditedScene s = EditedSceneOf(scene);
+    SceneTransforms::Of(s).RotateSelected(degrees * 0.017453292f, aboutCentroid);
+    s.lifecycle.OnTerrainChanged();
 }
 
 void SceneEditorCalls::FlipSelected(Scene& scene, bool vertical, bool aboutCentroid)
 {
-    const float camera = scene.Cameras().mEditCamera.mOrientationAngle.GetAngleRadians();
-    SceneTransforms transforms = SceneTransforms::Of(scene);
+    const EditedScene s = EditedSceneOf(scene);
+    const float camera = s.cameras.mEditCamera.mOrientationAngle.GetAngleRadians();
+    SceneTransforms transforms = SceneTransforms::Of(s);
     if (vertical)
         transforms.FlipSelectedY(aboutCentroid, camera);
     else
         transforms.FlipSelectedX(aboutCentroid, camera);
-    scene.Lifecycle().OnTerrainChanged();
+    s.lifecycle.OnTerrainChanged();
 }
 
 std::string SceneEditorCalls::GetAllNamesInArray(Scene& scene, int32_t kind)
 {
-    const SceneSelection selection = SceneSelection::Of(scene);
+    const SceneSelection selection = SceneSelection::Of(EditedSceneOf(scene));
     return kind == 0 ? selection.GetAllMOsInArray()
                      : kind == 1 ? selection.GetAllJointsInArray() : selection.GetAllPSsInArray();
 }
 
 void SceneEditorCalls::CreateMetaMapTO(Scene& scene, const std::u16string& texture, const VectorF& point)
 {
-    SceneTransforms::Of(scene).CreateMetaMapTO(texture, point);
+    SceneTransforms::Of(EditedSceneOf(scene)).CreateMetaMapTO(texture, point);
 }
 
 void SceneEditorCalls::DeleteMetaMapTO(Scene& scene, const std::u16string& texture)
 {
-    SceneTransforms::Of(scene).DeleteMetaMapTO(texture);
+    SceneTransforms::Of(EditedSceneOf(scene)).DeleteMetaMapTO(texture);
 }
 
 std::unique_ptr<SceneLayersEditing> SceneEditorCalls::LayersEditing(Scene& scene)
 {
-    return std::make_unique<SceneLayersEdit>(SceneLayersEdit::Of(scene));
+    return std::make_unique<SceneLayersEdit>(EditedSceneOf(scene));
 }
 
 std::unique_ptr<SceneTOEditing> SceneEditorCalls::TOEditing(Scene& scene)
 {
-    return std::make_unique<SceneTOEdit>(SceneTOEdit::Of(scene));
+    return std::make_unique<SceneTOEdit>(EditedSceneOf(scene));
 }
 
 std::unique_ptr<SelectedObjectEditing> SceneEditorCalls::SelectedEditing(Scene& scene)
 {
-    return std::make_unique<SelectedObjectEdit>(SelectedObjectEdit::Of(scene));
+    return std::make_unique<SelectedObjectEdit>(EditedSceneOf(scene));
 }
 
 }  // namespace SLV

@@ -13,25 +13,26 @@
 #include "editor/SceneTransforms.h"
 #include "foundation/Pi.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "game/SLVGame.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "persistence/SceneFileIO.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
 namespace {
 
-float GravityAngle(const Scene& scene, const VectorF& point)
+float GravityAngle(const SceneCore& scene, const VectorF& point)
 {
     const VectorF g = scene.mWorldGrid.GetGravityAt(point);
     return std::atan2(g.mY, g.mX);
@@ -39,7 +40,7 @@ float GravityAngle(const Scene& scene, const VectorF& point)
 
 // An entry moved from one point to another keeps its orientation to the
 // local gravity direction.
-void FollowGravity(ActivityBlueprint& entry, const Scene& target, const VectorF& from)
+void FollowGravity(ActivityBlueprint& entry, const SceneCore& target, const VectorF& from)
 {
     const float change = GravityAngle(target, entry.mPosition) - GravityAngle(target, from);
     entry.SetOrientation(entry.mOrientation - change);
@@ -50,57 +51,57 @@ void FollowGravity(ActivityBlueprint& entry, const Scene& target, const VectorF&
 
 void SceneFragments::KeepIncludedObjects()
 {
-    Scene& fragment = mGame.mSFScene;
-    DefaultMan<TO>& tos = fragment.Terrain().mTOs;
+    const EditedScene fragment = EditedSceneOf(mGame.mSFScene);
+    DefaultMan<TO>& tos = fragment.terrain.mTOs;
     for (int32_t i = tos.count - 1; i >= 0; --i)
-        if (!fragment.Terrain().IsTOInIncludedGroup(tos.data[i]->mSceneId))
+        if (!fragment.terrain.IsTOInIncludedGroup(tos.data[i]->mSceneId))
         {
-            fragment.mLayers.RemoveTO(tos.data[i]);
-            fragment.Terrain().DeleteTO(i);
+            fragment.core.mLayers.RemoveTO(tos.data[i]);
+            fragment.terrain.DeleteTO(i);
         }
-    for (int32_t i = fragment.mLights.GetCount() - 1; i >= 0; --i)
-        if (!fragment.Terrain().IsLightInIncludedGroup(fragment.mLights.GetAt(i)->mSceneID))
-            fragment.Content().DeleteLightAt(i, false);
-    DefaultMan<PS>& pss = fragment.mPSs.mPSs;
+    for (int32_t i = fragment.core.mLights.GetCount() - 1; i >= 0; --i)
+        if (!fragment.terrain.IsLightInIncludedGroup(fragment.core.mLights.GetAt(i)->mSceneID))
+            fragment.content.DeleteLightAt(i, false);
+    DefaultMan<PS>& pss = fragment.core.mPSs.mPSs;
     for (int32_t i = pss.count - 1; i >= 0; --i)
     {
         PS* ps = pss.data[i];
-        if (fragment.Terrain().IsInIncludedGroup(&SceneGroup::mPSs, ps->mSceneID))
+        if (fragment.terrain.IsInIncludedGroup(&SceneGroup::mPSs, ps->mSceneID))
             continue;
         PS::Unlink(ps);
-        if (fragment.mLayers.RemovePS(ps))
-            fragment.mLayers.RemoveChildPSs(ps);
-        fragment.mPSs.DeletePS(i);
+        if (fragment.core.mLayers.RemovePS(ps))
+            fragment.core.mLayers.RemoveChildPSs(ps);
+        fragment.core.mPSs.DeletePS(i);
     }
-    if (Activity* activity = fragment.mActivity)
+    if (Activity* activity = fragment.core.mActivity)
         for (int32_t i = activity->GetCount() - 1; i >= 0; --i)
-            if (!fragment.Terrain().IsInIncludedGroup(&SceneGroup::mActivityEntries, activity->GetAt(i)->mSceneID))
+            if (!fragment.terrain.IsInIncludedGroup(&SceneGroup::mActivityEntries, activity->GetAt(i)->mSceneID))
                 activity->DeleteBlueprintAt(i);
-    fragment.Fields().RebuildZoneList();
+    fragment.fields.RebuildZoneList();
 }
 
-void SceneFragments::PlaceFragment(const Scene& target, const VectorF& offset, const VectorF& pivot, float angle)
+void SceneFragments::PlaceFragment(const SceneCore& target, const VectorF& offset, const VectorF& pivot, float angle)
 {
-    Scene& fragment = mGame.mSFScene;
-    DefaultMan<TO>& tos = fragment.Terrain().mTOs;
+    const EditedScene fragment = EditedSceneOf(mGame.mSFScene);
+    DefaultMan<TO>& tos = fragment.terrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
     {
         tos.data[i]->Move(offset);
         tos.data[i]->RotateAround(pivot, angle);
     }
-    for (int32_t i = 0; i < fragment.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < fragment.core.mLights.GetCount(); ++i)
     {
-        Light& light = *fragment.mLights.GetAt(i);
+        Light& light = *fragment.core.mLights.GetAt(i);
         light.mPosition = light.mPosition + offset;
         light.RotateAround(pivot, angle);
     }
-    DefaultMan<PS>& pss = fragment.mPSs.mPSs;
+    DefaultMan<PS>& pss = fragment.core.mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
     {
         pss.data[i]->mPosition = pss.data[i]->mPosition + offset;
         pss.data[i]->RotateAround(pivot, angle);
     }
-    if (Activity* activity = fragment.mActivity)
+    if (Activity* activity = fragment.core.mActivity)
         for (int32_t i = 0; i < activity->GetCount(); ++i)
         {
             ActivityBlueprint& entry = *activity->GetAt(i);
@@ -113,19 +114,19 @@ void SceneFragments::PlaceFragment(const Scene& target, const VectorF& offset, c
         }
 }
 
-SceneFragments::Copied SceneFragments::CopyIntoScene(Scene& target, bool moved)
+SceneFragments::Copied SceneFragments::CopyIntoScene(const EditedScene& target, bool moved)
 {
-    Scene& fragment = mGame.mSFScene;
+    const EditedScene fragment = EditedSceneOf(mGame.mSFScene);
     Copied copied;
 
     SceneTransforms transforms = SceneTransforms::Of(target);
     SceneSelection selection = SceneSelection::Of(target);
-    DefaultMan<TO>& fragmentTOs = fragment.Terrain().mTOs;
-    DefaultMan<TO>& tos = target.Terrain().mTOs;
+    DefaultMan<TO>& fragmentTOs = fragment.terrain.mTOs;
+    DefaultMan<TO>& tos = target.terrain.mTOs;
     for (int32_t i = 0; i < fragmentTOs.count; ++i)
     {
         const TO* source = fragmentTOs.data[i];
-        TO* to = transforms.AddTOCopy(source, source->mName, &fragment.mLayers);
+        TO* to = transforms.AddTOCopy(source, source->mName, &fragment.core.mLayers);
         if (!to)
             break;
         if (copied.tos++ == 0)
@@ -133,18 +134,18 @@ SceneFragments::Copied SceneFragments::CopyIntoScene(Scene& target, bool moved)
         selection.SelectTO(tos.count - 1, true);
     }
 
-    LightList& lights = target.mLights;
-    for (int32_t i = 0; i < fragment.mLights.GetCount(); ++i)
+    LightList& lights = target.core.mLights;
+    for (int32_t i = 0; i < fragment.core.mLights.GetCount(); ++i)
     {
         Light* light = lights.AddLight(true);
         if (!light)
             break;
-        light->mScene = &target;
+        light->mScene = target.core.mScene;
         light->SetName("");
-        light->CopyFrom(*fragment.mLights.GetAt(i));
+        light->CopyFrom(*fragment.core.mLights.GetAt(i));
         light->SetIncludeInScene(true);
-        light->mSceneID = target.mNextEditId++;
-        target.mLayers.AddLight(light);
+        light->mSceneID = target.core.mNextEditId++;
+        target.core.mLayers.AddLight(light);
         if (moved)
         {
             light->mChanged = true;
@@ -155,17 +156,17 @@ SceneFragments::Copied SceneFragments::CopyIntoScene(Scene& target, bool moved)
         light->mSelected = true;
     }
 
-    DefaultMan<PS>& fragmentPSs = fragment.mPSs.mPSs;
+    DefaultMan<PS>& fragmentPSs = fragment.core.mPSs.mPSs;
     for (int32_t i = 0; i < fragmentPSs.count; ++i)
     {
-        PS* ps = target.Content().AddPSCopy(fragmentPSs.data[i], false, &fragment.mLayers);
+        PS* ps = target.content.AddPSCopy(fragmentPSs.data[i], false, &fragment.core.mLayers);
         if (!ps)
             break;
         selection.SetPSSelected(ps, copied.pss++ == 0);
     }
 
-    Activity* activity = target.mActivity;
-    Activity* entries = fragment.mActivity;
+    Activity* activity = target.core.mActivity;
+    Activity* entries = fragment.core.mActivity;
     if (activity && entries)
     {
         selection.DeselectAllActivityBlueprints();
@@ -177,7 +178,7 @@ SceneFragments::Copied SceneFragments::CopyIntoScene(Scene& target, bool moved)
             if (!entry)
                 break;
             entry->CopyFrom(*entries->GetAt(i), true);
-            entry->mSceneID = target.mNextEditId++;
+            entry->mSceneID = target.core.mNextEditId++;
             DefaultMan<TargetAssembly>& targets = entry->mTargetAssemblies;
             for (int32_t k = 0; k < targets.count; ++k)
                 targets.data[k]->mTargetIndex += before;
@@ -192,10 +193,10 @@ SceneFragments::Copied SceneFragments::CopyIntoScene(Scene& target, bool moved)
     return copied;
 }
 
-void SceneFragments::AddMissingSoundSets(Scene& target)
+void SceneFragments::AddMissingSoundSets(const EditedScene& target)
 {
-    const SoundSetMan& sets = mGame.mSFScene.Sounds().mSoundSets;
-    SoundSetMan& own = target.Sounds().mSoundSets;
+    const SoundSetMan& sets = EditedSceneOf(mGame.mSFScene).sounds.mSoundSets;
+    SoundSetMan& own = target.sounds.mSoundSets;
     for (int32_t i = 0; i < sets.count; ++i)
     {
         const SoundSet& set = *sets.data[i];
@@ -208,53 +209,52 @@ void SceneFragments::AddMissingSoundSets(Scene& target)
 
 bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPlace, bool tryAsScene, bool ingredient)
 {
-    Scene& fragment = mGame.mSFScene;
-    Scene& target = *mGame.mCurrentScene;
-    if (&target == &fragment)
+    const EditedScene fragment = EditedSceneOf(mGame.mSFScene);
+    const EditedScene target = EditedSceneOf(*mGame.mCurrentScene);
+    if (&target.core == &fragment.core)
         return false;
     if (gUserConfig && gUserConfig->mEulaAccepted)
-        fragment.mEditMode = true;
-    const bool loaded = (tryAsScene && fragment.FileIO().LoadScene(file, true, false, false, false)) ||
-                        fragment.FileIO().LoadScene(file, false, false, true, false);
+        fragment.core.mEditMode = true;
+    const bool loaded = (tryAsScene && fragment.fileIO.LoadScene(file, true, false, false, false)) ||
+                        fragment.fileIO.LoadScene(file, false, false, true, false);
     if (!loaded)
     {
         ClearFragmentScene();
         return false;
     }
-    const SceneFields& gravity = fragment.Fields();
-    fragment.mWorldGrid.SetGravity(gravity.mRadialGravity, gravity.mGravity, gravity.mGravityCenter,
-                                   gravity.mGravityStrength);
+    const SceneFields& gravity = fragment.fields;
+    fragment.core.mWorldGrid.SetGravity(gravity.mRadialGravity, gravity.mGravity, gravity.mGravityCenter,
+                                        gravity.mGravityStrength);
 
     // At the pointer the fragment's up turns to the local up there.
-    const VectorF pointer = target.EditorState().mEditInput.mPointerWorld;
-    const float turn = keepPlace ? 0.0f : -(GravityAngle(target, pointer) + HalfPi);
-    const VectorF offset = keepPlace ? VectorF() : pointer - fragment.Terrain().GetSceneRect().GetCenter();
+    const VectorF pointer = target.editorState.mEditInput.mPointerWorld;
+    const float turn = keepPlace ? 0.0f : -(GravityAngle(target.core, pointer) + HalfPi);
+    const VectorF offset = keepPlace ? VectorF() : pointer - fragment.terrain.GetSceneRect().GetCenter();
 
     SceneSelection selection = SceneSelection::Of(target);
     selection.DeselectAllTOs();
-    target.Terrain().mTOs.selected = -1;
+    target.terrain.mTOs.selected = -1;
     selection.DeselectAllLights();
-    target.mLights.mLights.selected = -1;
+    target.core.mLights.mLights.selected = -1;
     selection.DeselectAllPSs();
     selection.DeselectAllActivityBlueprints();
 
     if (ingredient)
         KeepIncludedObjects();
     if (!keepPlace)
-        PlaceFragment(target, offset, pointer, turn);
+        PlaceFragment(target.core, offset, pointer, turn);
     const Copied copied = CopyIntoScene(target, !(offset == VectorF()));
     if (ingredient)
         AddMissingSoundSets(target);
 
     // A fragment stored upright goes back to where it was cut out.
-    if (keepPlace && fragment.FileIO().mPivotAngle != 0.0f)
-        SceneTransforms::Of(target).RotateSelectedAround(fragment.FileIO().mPivot, -fragment.FileIO().mPivotAngle,
-                                                         false);
-    target.EditorState().mSelection.mSelectionChanged = true;
-    selection.UpdateSelectionBounds(target.EditorState().mEditInput.mPointerView);
+    if (keepPlace && fragment.fileIO.mPivotAngle != 0.0f)
+        SceneTransforms::Of(target).RotateSelectedAround(fragment.fileIO.mPivot, -fragment.fileIO.mPivotAngle, false);
+    target.editorState.mSelection.mSelectionChanged = true;
+    selection.UpdateSelectionBounds(target.editorState.mEditInput.mPointerView);
 
-    target.Lifecycle().OnTerrainChanged();
-    DrawOptions& options = target.mDrawOptions;
+    target.lifecycle.OnTerrainChanged();
+    DrawOptions& options = target.core.mDrawOptions;
     if (copied.lights > 0)
         options.mSceneEditLockLights = false;
     if (copied.pss > 0)
@@ -264,9 +264,9 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
 
     if (options.mAddSceneFragmentToGroups && copied.tos + copied.lights + copied.pss + copied.entries > 0)
     {
-        SceneLayersEdit groups = SceneLayersEdit::Of(target);
+        SceneLayersEdit groups(target);
         groups.GroupsAdd();
-        groups.GroupsRename(fragment.mName);
+        groups.GroupsRename(fragment.core.mName);
     }
     ClearFragmentScene();
     return true;

@@ -23,6 +23,8 @@ namespace SLV {
 
 class SLVGame;
 class Scene;
+struct EditedScene;
+struct SceneCore;
 
 class SceneFragments : public SceneFragmentHooks
 {
@@ -49,7 +51,7 @@ private:
     // Moves the fragment by offset and turns it about pivot by angle
     // (clockwise); activity entries keep their orientation to the target
     // scene's local gravity.
-    void PlaceFragment(const Scene& target, const VectorF& offset, const VectorF& pivot, float angle);
+    void PlaceFragment(const SceneCore& target, const VectorF& offset, const VectorF& pivot, float angle);
     // Copies of every fragment object into the target, selected; the
     // numbers copied of each kind.
     struct Copied
@@ -59,8 +61,8 @@ private:
         int32_t pss = 0;
         int32_t entries = 0;
     };
-    Copied CopyIntoScene(Scene& target, bool moved);
-    void AddMissingSoundSets(Scene& target);
+    Copied CopyIntoScene(const EditedScene& target, bool moved);
+    void AddMissingSoundSets(const EditedScene& target);
 
     SLVGame& mGame;
 };

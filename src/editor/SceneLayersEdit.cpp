@@ -14,13 +14,13 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -107,18 +107,15 @@ bool GroupContains(const SceneGroup& group, int32_t editId)
            ListHas(group.mLights, editId);
 }
 
-SceneLayersEdit::SceneLayersEdit(SceneCore& core, SceneTerrain& terrain, SelectionInfo& selection,
-                                 DefaultMan<SceneGroup>& groups, const Camera& editCamera)
-    : mCore(core), mTerrain(terrain), mSelection(selection), mGroups(groups), mEditCamera(editCamera)
+SceneLayersEdit::SceneLayersEdit(const EditedScene& scene)
+    : mScene(scene), mSelection(scene.editorState.mSelection), mGroups(scene.terrain.mGroups)
 {
 }
 
-SceneLayersEdit SceneLayersEdit::Of(Scene& scene)
+SceneSelection SceneLayersEdit::Selection() const
 {
-    return SceneLayersEdit(scene, scene.Terrain(), scene.EditorState().mSelection, scene.Terrain().mGroups, scene.Cameras().mEditCamera);
+    return SceneSelection::Of(mScene);
 }
-
-SceneSelection SceneLayersEdit::Selection() const { return SceneSelection::Of(*mCore.mScene); }
 
 // Layers
 
@@ -127,7 +124,7 @@ std::string SceneLayersEdit::GetLayersListArray() const
     std::string list = "[";
     for (const char* header : {"Visible", "Lock", "Index", "Parallax", "TOs"})
         AppendJsArrayItem(list, header);
-    const DefaultMan<Layer>& layers = mCore.mLayers.mLayers;
+    const DefaultMan<Layer>& layers = mScene.core.mLayers.mLayers;
     for (int32_t i = layers.count - 1; i >= 0; --i)
         layers.data[i]->AppendInfoToJsArray(list);
     CloseJsArray(list);
@@ -136,28 +133,28 @@ std::string SceneLayersEdit::GetLayersListArray() const
 
 void SceneLayersEdit::SelectLayer(int32_t index)
 {
-    DefaultMan<Layer>& layers = mCore.mLayers.mLayers;
+    DefaultMan<Layer>& layers = mScene.core.mLayers.mLayers;
     if (index >= 0 && index < layers.count)
         layers.selected = index;
-    if (Layer* layer = SelectedLayer(mCore.mLayers))
+    if (Layer* layer = SelectedLayer(mScene.core.mLayers))
         for (int32_t i = 0; i < layer->mTOs.count; ++i)
             layer->mTOs.data[i]->mFlashFrames = 0;
 }
 
 void SceneLayersEdit::LayerSetParallaxFactor(float factor)
 {
-    Layer* layer = SelectedLayer(mCore.mLayers);
+    Layer* layer = SelectedLayer(mScene.core.mLayers);
     if (!layer || layer->mIndex == 0 || factor == layer->mParallaxFactor || !std::isfinite(factor))
         return;
     const bool crossesOne = (factor == 1.0f) != (layer->mParallaxFactor == 1.0f);
     layer->SetParallaxFactor(factor);
     if (crossesOne)
-        mCore.mScene->Lifecycle().OnTerrainChanged();
+        mScene.lifecycle.OnTerrainChanged();
 }
 
 void SceneLayersEdit::LayersAdd()
 {
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     const Layer* selected = SelectedLayer(layers);
     if (!selected)
         return;
@@ -168,46 +165,46 @@ void SceneLayersEdit::LayersAdd()
 
 void SceneLayersEdit::LayersDel()
 {
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     const Layer* layer = SelectedLayer(layers);
     // Particle systems would be left on a stale number: refused like TOs.
     if (!layer || layer->mIndex == 0 || layer->mTOs.count > 0 || layer->mPSs.count > 0)
         return;
     const int32_t number = layer->mIndex;
-    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
-        if (mCore.mPSs.mPSs.data[i]->mLayer == number)
+    for (int32_t i = 0; i < mScene.core.mPSs.mPSs.count; ++i)
+        if (mScene.core.mPSs.mPSs.data[i]->mLayer == number)
             return;
     layers.DeleteLayerAt(layers.mLayers.selected);
     // The layer now bearing the number, else the outermost on that side.
     const int32_t target = std::clamp(number, layers.mLowest, layers.mHighest);
     layers.mLayers.selected = target - layers.mLowest;
-    mCore.mScene->Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 ColorRGB SceneLayersEdit::LayerGetEditColor() const
 {
-    const Layer* layer = SelectedLayer(mCore.mLayers);
+    const Layer* layer = SelectedLayer(mScene.core.mLayers);
     return layer ? layer->mEditColor : ColorRGB();
 }
 
 void SceneLayersEdit::LayerSetNotes(const std::string& notes)
 {
-    if (Layer* layer = SelectedLayer(mCore.mLayers))
+    if (Layer* layer = SelectedLayer(mScene.core.mLayers))
         layer->mNotes = notes;
 }
 
 std::string SceneLayersEdit::LayerGetNotes() const
 {
-    const Layer* layer = SelectedLayer(mCore.mLayers);
+    const Layer* layer = SelectedLayer(mScene.core.mLayers);
     return layer ? layer->mNotes : std::string();
 }
 
 void SceneLayersEdit::LayersSelectTOs()
 {
-    const Layer* layer = SelectedLayer(mCore.mLayers);
+    const Layer* layer = SelectedLayer(mScene.core.mLayers);
     if (!layer || layer->mTOs.count == 0)
         return;
-    DefaultMan<TO>& tos = mTerrain.mTOs;
+    DefaultMan<TO>& tos = mScene.terrain.mTOs;
     int32_t first = -1;
     for (int32_t i = 0; i < tos.count; ++i)
     {
@@ -227,11 +224,11 @@ void SceneLayersEdit::LayersSelectTOs()
 
 void SceneLayersEdit::LayersMoveTOsIntoSelLayer()
 {
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     Layer* target = SelectedLayer(layers);
     if (!target)
         return;
-    DefaultMan<TO>& tos = mTerrain.mTOs;
+    DefaultMan<TO>& tos = mScene.terrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
     {
         TO* to = tos.data[i];
@@ -247,7 +244,7 @@ void SceneLayersEdit::LayersMoveTOsIntoSelLayer()
             to->mRebuildOutlineMesh = true;
         }
     }
-    mCore.mScene->Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 // Lights
@@ -259,7 +256,7 @@ void SceneLayersEdit::SelectLight(Light* light, bool exclusive)
     if (exclusive)
     {
         DeselectAllLights();
-        DefaultMan<Light>& lights = mCore.mLights.mLights;
+        DefaultMan<Light>& lights = mScene.core.mLights.mLights;
         lights.selected = -1;
         for (int32_t i = 0; i < lights.count; ++i)
             if (lights.data[i] == light)
@@ -270,7 +267,7 @@ void SceneLayersEdit::SelectLight(Light* light, bool exclusive)
 
 void SceneLayersEdit::SelectLightAtPoint(const VectorF& point)
 {
-    const DefaultMan<Light>& lights = mCore.mLights.mLights;
+    const DefaultMan<Light>& lights = mScene.core.mLights.mLights;
     int32_t best = -1;
     float bestSq = 0.0f;
     for (int32_t i = 0; i < lights.count; ++i)
@@ -288,8 +285,8 @@ void SceneLayersEdit::SelectLightAtPoint(const VectorF& point)
     }
     if (best < 0)
         return;
-    mCore.mLights.mLights.selected = best;
-    mCore.mBlueprintEditLightsOn = false;
+    mScene.core.mLights.mLights.selected = best;
+    mScene.core.mBlueprintEditLightsOn = false;
 }
 
 void SceneLayersEdit::DeselectAllLights() { Selection().DeselectAllLights(); }
@@ -297,26 +294,26 @@ void SceneLayersEdit::DeselectAllLights() { Selection().DeselectAllLights(); }
 std::string SceneLayersEdit::GetAllLightsInArray() const
 {
     std::string list = "[";
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-        AppendJsArrayItem(list, NameOrNoName(mCore.mLights.GetAt(i)->mName));
+    for (int32_t i = 0; i < mScene.core.mLights.GetCount(); ++i)
+        AppendJsArrayItem(list, NameOrNoName(mScene.core.mLights.GetAt(i)->mName));
     CloseJsArray(list);
     return list;
 }
 
 bool SceneLayersEdit::SelectEditBlueprintLight()
 {
-    if (!mCore.mEditAssembly)
+    if (!mScene.core.mEditAssembly)
         return false;
-    const DefaultMan<BlueprintLight>& entries = mCore.mEditAssembly->mBlueprint.mLights;
+    const DefaultMan<BlueprintLight>& entries = mScene.core.mEditAssembly->mBlueprint.mLights;
     if (entries.selected < 0 || entries.selected >= entries.count)
         return false;
-    const Light* light = mCore.mBlueprintEditLights.GetLightByID(entries.data[entries.selected]->mLightId);
-    DefaultMan<Light>& lights = mCore.mBlueprintEditLights.mLights;
+    const Light* light = mScene.core.mBlueprintEditLights.GetLightByID(entries.data[entries.selected]->mLightId);
+    DefaultMan<Light>& lights = mScene.core.mBlueprintEditLights.mLights;
     for (int32_t i = 0; light && i < lights.count; ++i)
         if (lights.data[i] == light)
         {
             lights.selected = i;
-            mCore.mBlueprintEditLightsOn = true;
+            mScene.core.mBlueprintEditLightsOn = true;
             return true;
         }
     return false;
@@ -324,13 +321,13 @@ bool SceneLayersEdit::SelectEditBlueprintLight()
 
 bool SceneLayersEdit::IsPointOnSelectedLight(const VectorF& point) const
 {
-    const Light* light = SelectedLight(mCore.mLights);
+    const Light* light = SelectedLight(mScene.core.mLights);
     return light && light->IsPointLit(point);
 }
 
 void SceneLayersEdit::LightsMoveXY(const VectorF& delta)
 {
-    if (Light* light = SelectedLight(mCore.mLights))
+    if (Light* light = SelectedLight(mScene.core.mLights))
     {
         light->mPosition = light->mPosition + delta;
         light->MarkChanged();
@@ -339,7 +336,7 @@ void SceneLayersEdit::LightsMoveXY(const VectorF& delta)
 
 void SceneLayersEdit::LightsScale(const VectorF& delta)
 {
-    Light* light = SelectedLight(mCore.mLights);
+    Light* light = SelectedLight(mScene.core.mLights);
     if (!light)
         return;
     float radius = (delta.mX + light->mRadius) + delta.mY;
@@ -356,28 +353,31 @@ void SceneLayersEdit::LightsScale(const VectorF& delta)
 
 Light* SceneLayersEdit::AddEditorLight(const VectorF& position)
 {
-    Light* light = mCore.mLights.AddLight(true);
+    Light* light = mScene.core.mLights.AddLight(true);
     if (!light)
         return nullptr;
-    light->mScene = mCore.mScene;
+    light->mScene = mScene.core.mScene;
     light->mName.clear();
     light->mIncludeInScene = false;
     light->SetIncludeInScene(true);
-    light->mSceneID = mCore.mNextEditId++;
-    mCore.mLayers.AddLight(light);
-    mCore.mLights.mLights.selected = mCore.mLights.GetCount() - 1;
+    light->mSceneID = mScene.core.mNextEditId++;
+    mScene.core.mLayers.AddLight(light);
+    mScene.core.mLights.mLights.selected = mScene.core.mLights.GetCount() - 1;
     light->SetTextureFN("Lights\\light1.png");
     light->SetLight(position.mX, position.mY, 10.0f, ColorRGBA(255, 255, 255, 255), false);
     return light;
 }
 
-void SceneLayersEdit::LightsAdd() { AddEditorLight(mEditCamera.mPosition); }
+void SceneLayersEdit::LightsAdd()
+{
+    AddEditorLight(mScene.cameras.mEditCamera.mPosition);
+}
 
 Light* SceneLayersEdit::AddLightAt(const VectorF& point) { return AddEditorLight(point); }
 
 Light* SceneLayersEdit::CloneSelectedLight()
 {
-    LightList& list = mCore.mLights;
+    LightList& list = mScene.core.mLights;
     const int32_t source = list.mLights.selected;
     if (source < 0 || source >= list.mLights.count)
         return nullptr;
@@ -387,12 +387,12 @@ Light* SceneLayersEdit::CloneSelectedLight()
     light->mID = list.mIds.count;
     list.mIds.Add(light);
     list.mLights.selected = source + 1;
-    light->mScene = mCore.mScene;
+    light->mScene = mScene.core.mScene;
     light->CopyFrom(*list.mLights.data[source]);
-    light->mSceneID = mCore.mNextEditId++;
+    light->mSceneID = mScene.core.mNextEditId++;
     light->mIncludeInScene = true;
     // Lit and drawn like every other editor light: the main layer files it.
-    mCore.mLayers.AddLight(light);
+    mScene.core.mLayers.AddLight(light);
     return light;
 }
 
@@ -418,12 +418,12 @@ Light* SceneLayersEdit::CloneSelectedLightTo(const VectorF& point)
 
 void SceneLayersEdit::DeleteSelectedLight()
 {
-    mCore.mScene->Content().DeleteLight(SelectedLight(mCore.mLights));
+    mScene.content.DeleteLight(SelectedLight(mScene.core.mLights));
 }
 
 void SceneLayersEdit::SLI_SetName(const std::string& name)
 {
-    if (Light* light = mCore.mScene->EditedBlueprint().GetSelectedLight())
+    if (Light* light = mScene.blueprint.GetSelectedLight())
     {
         light->mName = name;
         CleanName(light->mName);
@@ -441,28 +441,28 @@ void SceneLayersEdit::AddSelectionToGroup(SceneGroup* group)
 {
     if (!group)
         return;
-    const DefaultMan<TO>& tos = mTerrain.mTOs;
+    const DefaultMan<TO>& tos = mScene.terrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mSelected)
-            group->mTOs.AddUnique(TakeEditId(mCore, tos.data[i]->mSceneId));
-    if (mCore.mActivity)
-        for (int32_t i = 0; i < mCore.mActivity->GetCount(); ++i)
+            group->mTOs.AddUnique(TakeEditId(mScene.core, tos.data[i]->mSceneId));
+    if (mScene.core.mActivity)
+        for (int32_t i = 0; i < mScene.core.mActivity->GetCount(); ++i)
         {
-            ActivityBlueprint* entry = mCore.mActivity->GetAt(i);
+            ActivityBlueprint* entry = mScene.core.mActivity->GetAt(i);
             if (entry->mSelected)
-                group->mActivityEntries.AddUnique(TakeEditId(mCore, entry->mSceneID));
+                group->mActivityEntries.AddUnique(TakeEditId(mScene.core, entry->mSceneID));
         }
-    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
+    for (int32_t i = 0; i < mScene.core.mPSs.mPSs.count; ++i)
     {
-        PS* ps = mCore.mPSs.mPSs.data[i];
+        PS* ps = mScene.core.mPSs.mPSs.data[i];
         if (ps->mSelected && ps->mIncludeInScene)
-            group->mPSs.AddUnique(TakeEditId(mCore, ps->mSceneID));
+            group->mPSs.AddUnique(TakeEditId(mScene.core, ps->mSceneID));
     }
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < mScene.core.mLights.GetCount(); ++i)
     {
-        Light* light = mCore.mLights.GetAt(i);
+        Light* light = mScene.core.mLights.GetAt(i);
         if (light->mSelected && light->mIncludeInScene)
-            group->mLights.AddUnique(TakeEditId(mCore, light->mSceneID));
+            group->mLights.AddUnique(TakeEditId(mScene.core, light->mSceneID));
     }
 }
 
@@ -512,7 +512,7 @@ bool SceneLayersEdit::GroupsSelect(int32_t index, bool add)
         selection.DeselectAllPSs();
         selection.DeselectAllActivityBlueprints();
     }
-    DrawOptions& options = mCore.mDrawOptions;
+    DrawOptions& options = mScene.core.mDrawOptions;
     if (group.mActivityEntries.count > 0)
     {
         options.mSceneEditShowBPs = true;
@@ -534,17 +534,17 @@ bool SceneLayersEdit::GroupsSelect(int32_t index, bool add)
     for (int32_t i = 0; i < group.mTOs.count; ++i)
     {
         const int32_t id = group.mTOs.data[i];
-        const TO* to = id >= 0 ? FindTO(mTerrain.mTOs, id) : nullptr;
+        const TO* to = id >= 0 ? FindTO(mScene.terrain.mTOs, id) : nullptr;
         if (!to)
             continue;
         if (first && !add)
             selection.DeselectAllTOs();
-        for (int32_t k = 0; k < mTerrain.mTOs.count; ++k)
-            if (mTerrain.mTOs.data[k] == to)
+        for (int32_t k = 0; k < mScene.terrain.mTOs.count; ++k)
+            if (mScene.terrain.mTOs.data[k] == to)
             {
                 selection.SelectTO(k, true);
                 if (first && !add)
-                    mTerrain.mTOs.selected = k;
+                    mScene.terrain.mTOs.selected = k;
             }
         first = false;
     }
@@ -552,7 +552,7 @@ bool SceneLayersEdit::GroupsSelect(int32_t index, bool add)
     for (int32_t i = 0; i < group.mActivityEntries.count; ++i)
     {
         const int32_t id = group.mActivityEntries.data[i];
-        ActivityBlueprint* entry = id >= 0 ? FindEntry(mCore, id) : nullptr;
+        ActivityBlueprint* entry = id >= 0 ? FindEntry(mScene.core, id) : nullptr;
         if (!entry)
             continue;
         if (first && !add)
@@ -564,7 +564,7 @@ bool SceneLayersEdit::GroupsSelect(int32_t index, bool add)
     for (int32_t i = 0; i < group.mPSs.count; ++i)
     {
         const int32_t id = group.mPSs.data[i];
-        PS* ps = id >= 0 ? FindScenePS(mCore, id) : nullptr;
+        PS* ps = id >= 0 ? FindScenePS(mScene.core, id) : nullptr;
         if (!ps)
             continue;
         selection.SetPSSelected(ps, first && !add);
@@ -574,7 +574,7 @@ bool SceneLayersEdit::GroupsSelect(int32_t index, bool add)
     for (int32_t i = 0; i < group.mLights.count; ++i)
     {
         const int32_t id = group.mLights.data[i];
-        Light* light = id >= 0 ? FindSceneLight(mCore, id) : nullptr;
+        Light* light = id >= 0 ? FindSceneLight(mScene.core, id) : nullptr;
         if (!light)
             continue;
         SelectLight(light, first && !add);
@@ -614,25 +614,26 @@ bool SceneLayersEdit::IsGroupFullySelected(int32_t index) const
     const SceneGroup& g = *mGroups.data[index];
     for (int32_t i = 0; i < g.mActivityEntries.count; ++i)
     {
-        const ActivityBlueprint* entry = g.mActivityEntries.data[i] >= 0 ? FindEntry(mCore, g.mActivityEntries.data[i]) : nullptr;
+        const ActivityBlueprint* entry =
+            g.mActivityEntries.data[i] >= 0 ? FindEntry(mScene.core, g.mActivityEntries.data[i]) : nullptr;
         if (entry && !entry->mSelected)
             return false;
     }
     for (int32_t i = 0; i < g.mLights.count; ++i)
     {
-        const Light* light = g.mLights.data[i] >= 0 ? FindSceneLight(mCore, g.mLights.data[i]) : nullptr;
+        const Light* light = g.mLights.data[i] >= 0 ? FindSceneLight(mScene.core, g.mLights.data[i]) : nullptr;
         if (light && !light->mSelected)
             return false;
     }
     for (int32_t i = 0; i < g.mPSs.count; ++i)
     {
-        const PS* ps = g.mPSs.data[i] >= 0 ? FindScenePS(mCore, g.mPSs.data[i]) : nullptr;
+        const PS* ps = g.mPSs.data[i] >= 0 ? FindScenePS(mScene.core, g.mPSs.data[i]) : nullptr;
         if (ps && !ps->mSelected)
             return false;
     }
     for (int32_t i = 0; i < g.mTOs.count; ++i)
     {
-        const TO* to = g.mTOs.data[i] >= 0 ? FindTO(mTerrain.mTOs, g.mTOs.data[i]) : nullptr;
+        const TO* to = g.mTOs.data[i] >= 0 ? FindTO(mScene.terrain.mTOs, g.mTOs.data[i]) : nullptr;
         if (to && !to->mSelected)
             return false;
     }
@@ -658,10 +659,10 @@ bool SceneLayersEdit::GroupHasNoObjects(int32_t index) const
                 return true;
         return false;
     };
-    return !any(g.mActivityEntries, [this](int32_t id) { return FindEntry(mCore, id) != nullptr; }) &&
-           !any(g.mTOs, [this](int32_t id) { return FindTO(mTerrain.mTOs, id) != nullptr; }) &&
-           !any(g.mPSs, [this](int32_t id) { return FindScenePS(mCore, id) != nullptr; }) &&
-           !any(g.mLights, [this](int32_t id) { return FindSceneLight(mCore, id) != nullptr; });
+    return !any(g.mActivityEntries, [this](int32_t id) { return FindEntry(mScene.core, id) != nullptr; }) &&
+           !any(g.mTOs, [this](int32_t id) { return FindTO(mScene.terrain.mTOs, id) != nullptr; }) &&
+           !any(g.mPSs, [this](int32_t id) { return FindScenePS(mScene.core, id) != nullptr; }) &&
+           !any(g.mLights, [this](int32_t id) { return FindSceneLight(mScene.core, id) != nullptr; });
 }
 
 void SceneLayersEdit::GroupsDel()
@@ -676,7 +677,10 @@ bool SceneLayersEdit::GroupsCanAddNew() const
            mSelection.mLightCount > 0;
 }
 
-int32_t SceneLayersEdit::GroupsGetSelectedIndex() const { return SelectedGroup() ? mGroups.selected : -1; }
+int32_t SceneLayersEdit::GroupsGetSelectedIndex() const
+{
+    return SelectedGroup() ? mGroups.selected : -1;
+}
 
 bool SceneLayersEdit::GroupsGetIncludeWhenSceneIsImported() const
 {

@@ -1,6 +1,6 @@
 // The edit pages' work on the scene's parallax layers, its lights and its
 // object groups. Groups hold edit-IDs, never pointers, so an id whose object
-// was deleted simply finds nothing. Made on demand for a scene (Of), since
+// was deleted simply finds nothing. Made on demand for a scene, since
 // it keeps nothing between calls; undo points are the caller's.
 #pragma once
 
@@ -10,25 +10,20 @@
 #include "foundation/Color.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Vector.h"
+#include "game/EditedScene.h"
 #include "world/SceneLayersEditing.h"
 
 namespace SLV {
 
-class Camera;
 class Light;
-class Scene;
 class SceneSelection;
-class SceneTerrain;
-struct SceneCore;
 struct SceneGroup;
 struct SelectionInfo;
 
 class SceneLayersEdit : public SceneLayersEditing
 {
 public:
-    SceneLayersEdit(SceneCore& core, SceneTerrain& terrain, SelectionInfo& selection,
-                    DefaultMan<SceneGroup>& groups, const Camera& editCamera);
-    static SceneLayersEdit Of(Scene& scene);
+    explicit SceneLayersEdit(const EditedScene& scene);
 
     // Layers: the selected one is the layer list's selected index.
     std::string GetLayersListArray() const override;
@@ -87,11 +82,10 @@ private:
     SceneGroup* SelectedGroup() const;
     SceneSelection Selection() const;
 
-    SceneCore& mCore;
-    SceneTerrain& mTerrain;
+    // The scene, and its selection summary and groups the edits use most.
+    EditedScene mScene;
     SelectionInfo& mSelection;
     DefaultMan<SceneGroup>& mGroups;
-    const Camera& mEditCamera;
 };
 
 // A group's id lists searched in the order TOs, PSs, activity entries, lights.

@@ -8,11 +8,11 @@
 #include "physics/MO.h"
 #include "world/LayerList.h"
 #include "world/SceneCameras.h"
-#include "world/SceneTerrain.h"
-#include "world/TO.h"
-#include "world/ScreenButton.h"
+#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
+#include "world/SceneTerrain.h"
+#include "world/ScreenButton.h"
+#include "world/TO.h"
 
 namespace SLV {
 
@@ -51,9 +51,9 @@ void CountDown(MOList& list, float dt)
 
 void SceneOverlays::BuildSelectionOverlay()
 {
-    Scene& scene = mScene;
-    const SelectionInfo& s = scene.EditorState().mSelection;
-    SceneServices& services = scene.Services();
+    const EditedScene& scene = mScene;
+    const SelectionInfo& s = scene.editorState.mSelection;
+    SceneServices& services = scene.services;
 
     BasicArray<VectorF> points(256);
     BasicArray<ColorRGBA> colors(256);
@@ -61,21 +61,21 @@ void SceneOverlays::BuildSelectionOverlay()
         AddEdges(points, colors, s.mRectSelectCorners, ColorRGBA(255, 255, 0, 155));
     if (s.mRectSelectPending)
         AddEdges(points, colors, s.mCorners, ColorRGBA(255, 255, 255, 155));
-    if (scene.EditorState().mEditInput.mSubMode == 2)
+    if (scene.editorState.mEditInput.mSubMode == 2)
     {
-        points.Add(s.mBounds.GetCenter().GetRotatedLeft(scene.Cameras().mEditCamera.mOrientation));
-        points.Add(scene.EditorState().mEditInput.mPointerWorld);
+        points.Add(s.mBounds.GetCenter().GetRotatedLeft(scene.cameras.mEditCamera.mOrientation));
+        points.Add(scene.editorState.mEditInput.mPointerWorld);
         colors.Add(ColorRGBA(0, 0, 0, 0));
         colors.Add(OpaqueWhite);
     }
     services.HUDMesh(SceneServices::SelectionLineSlot).SetVertices(points, colors, PrimitiveLines);
 
     SceneTransforms::Of(scene).PlaceTransformToolBar();
-    for (int32_t i = 0; i < scene.EditorState().mToolBar.count; ++i)
-        if (ScreenButton* button = scene.EditorState().mToolBar.data[i])
+    for (int32_t i = 0; i < scene.editorState.mToolBar.count; ++i)
+        if (ScreenButton* button = scene.editorState.mToolBar.data[i])
             button->BuildMeshes();
 
-    const VectorF anchor = scene.EditorState().mToolBar.mAnchor;
+    const VectorF anchor = scene.editorState.mToolBar.mAnchor;
     Mesh& text = services.HUDMesh(SceneServices::SelectionTextSlot);
     VectorF pen = Truncated(anchor + VectorF(-8.0f, -90.0f));
     text.SetOutlinedText(std::string(), pen, OpaqueWhite, OpaqueBlack);
@@ -99,7 +99,7 @@ void SceneOverlays::BuildSelectionOverlay()
 
 std::string SceneOverlays::GetSelectionSummaryText() const
 {
-    const SelectionInfo& s = mScene.EditorState().mSelection;
+    const SelectionInfo& s = mScene.editorState.mSelection;
     std::string text;
     if (s.mTOCount > 0)
     {
@@ -107,13 +107,13 @@ std::string SceneOverlays::GetSelectionSummaryText() const
         text += s.mFirstLayer == s.mLastLayer
                     ? " in layer " + IntToString(s.mFirstLayer)
                     : " in layers " + IntToString(s.mFirstLayer) + " to " + IntToString(s.mLastLayer);
-        const DefaultMan<TO>& tos = mScene.Terrain().mTOs;
+        const DefaultMan<TO>& tos = mScene.terrain.mTOs;
         if (s.mTOCount == 1 && tos.selected >= 0 && tos.selected < tos.count && tos.data[tos.selected])
         {
             TO& to = *tos.data[tos.selected];
             float p = to.GetTexelDensity();
             // Pixels per unit as seen on screen: a far layer shows its texture smaller.
-            const Layer* layer = mScene.mLayers.GetLayer(to.mLayer);
+            const Layer* layer = mScene.core.mLayers.GetLayer(to.mLayer);
             if (layer && layer->mParallaxFactor > 0.0f)
                 p /= layer->mParallaxFactor;
             if (p != 0.0f)
@@ -132,8 +132,8 @@ std::string SceneOverlays::GetSelectionSummaryText() const
 
 void SceneOverlays::UpdateEditHighlights(float dt)
 {
-    CountDown(mScene.mMOs, dt);
-    CountDown(mScene.mBlueprintEditMOs, dt);
+    CountDown(mScene.core.mMOs, dt);
+    CountDown(mScene.core.mBlueprintEditMOs, dt);
 }
 
 }  // namespace SLV

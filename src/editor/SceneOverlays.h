@@ -1,20 +1,19 @@
 // The editor's overlay meshes that are built before they are drawn: the
 // SCENE-mode selection overlay (rubber band, outline, rotate line, tool-bar
 // buttons, summary texts, the "(F)" hint, the common frame) and the count-down
-// of the movable objects' outline flash. Made on demand for a scene (Of).
+// of the movable objects' outline flash. Made on demand for a scene.
 #pragma once
 
 #include <string>
 
-namespace SLV {
+#include "game/EditedScene.h"
 
-class Scene;
+namespace SLV {
 
 class SceneOverlays
 {
 public:
-    explicit SceneOverlays(Scene& scene) : mScene(scene) {}
-    static SceneOverlays Of(Scene& scene) { return SceneOverlays(scene); }
+    explicit SceneOverlays(const EditedScene& scene) : mScene(scene) {}
 
     void BuildSelectionOverlay();
     // The outline flash of every MO of the scene and of the blueprint editor runs down by dt.
@@ -23,7 +22,7 @@ public:
     std::string GetSelectionSummaryText() const;
 
 private:
-    Scene& mScene;
+    EditedScene mScene;
 };
 
 }  // namespace SLV

@@ -13,6 +13,7 @@
 #include "foundation/Drives.h"
 #include "foundation/FolderPaths.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
@@ -20,14 +21,13 @@
 #include "world/Camera.h"
 #include "world/EditInputState.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneLayersEditing.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -66,9 +66,10 @@ SceneSelection::SceneSelection(SceneCore& core, SceneTerrain& terrain, const Cam
 {
 }
 
-SceneSelection SceneSelection::Of(Scene& scene)
+SceneSelection SceneSelection::Of(const EditedScene& scene)
 {
-    return SceneSelection(scene, scene.Terrain(), scene.Cameras().mEditCamera, scene.EditorState().mEditInput, scene.EditorState().mSelection);
+    return SceneSelection(scene.core, scene.terrain, scene.cameras.mEditCamera, scene.editorState.mEditInput,
+                          scene.editorState.mSelection);
 }
 
 int32_t SceneSelection::GetMOIndexAtPoint(const VectorF& point) const

@@ -20,10 +20,10 @@ class Camera;
 class Joint;
 class MO;
 class PS;
-class Scene;
 class SceneLayersEditing;
 class SceneTerrain;
 class TO;
+struct EditedScene;
 struct EditInputState;
 struct SceneCore;
 struct SelectionInfo;
@@ -33,7 +33,7 @@ class SceneSelection
 public:
     SceneSelection(SceneCore& core, SceneTerrain& terrain, const Camera& editCamera, const EditInputState& input,
                    SelectionInfo& selection);
-    static SceneSelection Of(Scene& scene);
+    static SceneSelection Of(const EditedScene& scene);
 
     // Picks by a world point of the main layer; -1 or false when nothing is there.
     // The last MO in the list whose shape holds the point.

@@ -17,13 +17,13 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -37,24 +37,19 @@ T* SelectedItem(const DefaultMan<T>& list)
 
 }  // namespace
 
-SceneTOEdit::SceneTOEdit(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, SelectionInfo& selection,
-                         DefaultMan<SceneGroup>& groups, const Camera& editCamera)
-    : mCore(core), mTerrain(terrain), mFields(fields), mSelection(selection), mGroups(groups), mEditCamera(editCamera)
+SceneTOEdit::SceneTOEdit(const EditedScene& scene) : mScene(scene), mSelection(scene.editorState.mSelection)
 {
 }
 
-SceneTOEdit SceneTOEdit::Of(Scene& scene)
+VectorF SceneTOEdit::GetCloneOffset() const
 {
-    return SceneTOEdit(scene, scene.Terrain(), scene.Fields(), scene.EditorState().mSelection, scene.Terrain().mGroups,
-                       scene.Cameras().mEditCamera);
+    return VectorF(1.0f, 0.0f).GetRotatedLeft(mScene.cameras.mEditCamera.mOrientationAngle);
 }
-
-VectorF SceneTOEdit::GetCloneOffset() const { return VectorF(1.0f, 0.0f).GetRotatedLeft(mEditCamera.mOrientationAngle); }
 
 int32_t SceneTOEdit::IndexOf(const TO* to) const
 {
-    for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
-        if (mTerrain.mTOs.data[i] == to)
+    for (int32_t i = 0; i < mScene.terrain.mTOs.count; ++i)
+        if (mScene.terrain.mTOs.data[i] == to)
             return i;
     return -1;
 }
@@ -62,11 +57,11 @@ int32_t SceneTOEdit::IndexOf(const TO* to) const
 void SceneTOEdit::Upkeep(const TO& to)
 {
     if (to.mHeating != 0.0f)
-        mFields.HeatingChanged();
+        mScene.fields.HeatingChanged();
     if (to.IsZone())
     {
-        mFields.RebuildZoneList();
-        mFields.OnZonesChanged();
+        mScene.fields.RebuildZoneList();
+        mScene.fields.OnZonesChanged();
     }
 }
 
@@ -74,7 +69,7 @@ bool SceneTOEdit::CloneSelected()
 {
     const VectorF offset = GetCloneOffset();
     bool cloned = false;
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -85,28 +80,28 @@ bool SceneTOEdit::CloneSelected()
             TO* source = layer.mTOs.data[i];
             if (!source->mSelected)
                 continue;
-            TO* clone = mTerrain.AddTO();
+            TO* clone = mScene.terrain.AddTO();
             if (!clone)
                 break;
             if (!clone->CopyFrom(*source, offset))
             {
-                mTerrain.DeleteTO(mTerrain.mTOs.count - 1);
+                mScene.terrain.DeleteTO(mScene.terrain.mTOs.count - 1);
                 continue;
             }
-            clone->mSceneId = mCore.mNextEditId++;
+            clone->mSceneId = mScene.core.mNextEditId++;
             source->mSelected = false;
             if (!clone->mSelected)
                 clone->mFlashFrames = 0;
             clone->mSelected = true;
             clone->mLayer = layer.mIndex;
             layers.AddTO(clone);
-            mTerrain.mTOOrderChanged = true;
+            mScene.terrain.mTOOrderChanged = true;
             Upkeep(*clone);
             cloned = true;
         }
     }
 
-    LightList& lights = mCore.mLights;
+    LightList& lights = mScene.core.mLights;
     for (int32_t i = lights.GetCount() - 1; i >= 0; --i)
     {
         Light* source = lights.GetAt(i);
@@ -115,9 +110,9 @@ bool SceneTOEdit::CloneSelected()
         Light* clone = lights.AddLight(true);
         if (!clone)
             break;
-        clone->mScene = mCore.mScene;
+        clone->mScene = mScene.core.mScene;
         clone->CopyFrom(*source);
-        clone->mSceneID = mCore.mNextEditId++;
+        clone->mSceneID = mScene.core.mNextEditId++;
         clone->mIncludeInScene = true;
         layers.AddLight(clone);
         if (!(offset == VectorF()))
@@ -131,23 +126,23 @@ bool SceneTOEdit::CloneSelected()
         cloned = true;
     }
 
-    DefaultMan<PS>& systems = mCore.mPSs.mPSs;
+    DefaultMan<PS>& systems = mScene.core.mPSs.mPSs;
     for (int32_t i = systems.count - 1; i >= 0; --i)
     {
         PS* source = systems.data[i];
         if (!source->mIncludeInScene || !source->mSelected)
             continue;
-        PS* copy = mCore.mScene->Content().AddPSCopy(source, false, &layers);
+        PS* copy = mScene.content.AddPSCopy(source, false, &layers);
         if (!copy)
             continue;
-        copy->mSceneID = mCore.mNextEditId++;
+        copy->mSceneID = mScene.core.mNextEditId++;
         copy->mPosition = source->mPosition + offset;
         source->mSelected = false;
         copy->mSelected = true;
         cloned = true;
     }
 
-    if (Activity* activity = mCore.mActivity)
+    if (Activity* activity = mScene.core.mActivity)
         for (int32_t i = activity->GetCount() - 1; i >= 0; --i)
         {
             ActivityBlueprint* source = activity->GetAt(i);
@@ -157,7 +152,7 @@ bool SceneTOEdit::CloneSelected()
             if (!copy)
                 continue;
             copy->CopyFrom(*source, false);
-            copy->mSceneID = mCore.mNextEditId++;
+            copy->mSceneID = mScene.core.mNextEditId++;
             copy->mPosition = source->mPosition + offset;
             source->SetSelected(false);
             copy->SetSelected(true);
@@ -176,9 +171,10 @@ void SceneTOEdit::TurnClonesByGravity(const VectorF& offset)
 {
     if (!gUserConfig || !gUserConfig->mRotateContentWithGravityPoint)
         return;
-    SceneTransforms transforms = SceneTransforms::Of(*mCore.mScene);
+    SceneTransforms transforms = SceneTransforms::Of(mScene);
     const VectorF pivot = transforms.GetSelectionCentroid();
-    const float turn = mFields.GetGravityAngleAtPoint(pivot) - mFields.GetGravityAngleAtPoint(pivot + offset);
+    const float turn =
+        mScene.fields.GetGravityAngleAtPoint(pivot) - mScene.fields.GetGravityAngleAtPoint(pivot + offset);
     if (turn != 0.0f)
         transforms.RotateSelectedAround(pivot, turn, false);
 }
@@ -188,7 +184,7 @@ bool SceneTOEdit::DeleteSelected()
     bool deleted = false;
     const TO* lastUnselected = nullptr;
     const TO* candidate = nullptr;
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -201,23 +197,23 @@ bool SceneTOEdit::DeleteSelected()
                 continue;
             }
             Upkeep(*to);
-            mFields.DeleteTOAt(IndexOf(to), false);
-            mTerrain.mTOOrderChanged = true;
+            mScene.fields.DeleteTOAt(IndexOf(to), false);
+            mScene.terrain.mTOOrderChanged = true;
             deleted = true;
             if (!candidate)
                 candidate = lastUnselected;
         }
     }
 
-    LightList& lights = mCore.mLights;
+    LightList& lights = mScene.core.mLights;
     for (int32_t i = lights.GetCount() - 1; i >= 0; --i)
         if (lights.GetAt(i)->mIncludeInScene && lights.GetAt(i)->mSelected)
         {
-            mCore.mScene->Content().DeleteLightAt(i, false);
+            mScene.content.DeleteLightAt(i, false);
             deleted = true;
         }
 
-    DefaultMan<PS>& systems = mCore.mPSs.mPSs;
+    DefaultMan<PS>& systems = mScene.core.mPSs.mPSs;
     for (int32_t i = systems.count - 1; i >= 0; --i)
     {
         PS* ps = systems.data[i];
@@ -226,13 +222,13 @@ bool SceneTOEdit::DeleteSelected()
         PS::Unlink(ps);
         layers.RemoveChildPSs(ps);
         layers.RemovePS(ps);
-        if (mCore.mEditedPS == ps)
-            mCore.mEditedPS = nullptr;
-        mCore.mPSs.DeletePS(i);
+        if (mScene.core.mEditedPS == ps)
+            mScene.core.mEditedPS = nullptr;
+        mScene.core.mPSs.DeletePS(i);
         deleted = true;
     }
 
-    if (Activity* activity = mCore.mActivity)
+    if (Activity* activity = mScene.core.mActivity)
         for (int32_t i = activity->GetCount() - 1; i >= 0; --i)
             if (activity->GetAt(i)->mSelected)
             {
@@ -243,10 +239,10 @@ bool SceneTOEdit::DeleteSelected()
             }
 
     if (const TO* current = candidate ? candidate : lastUnselected)
-        mTerrain.mTOs.selected = IndexOf(current);
+        mScene.terrain.mTOs.selected = IndexOf(current);
     if (deleted)
     {
-        SceneLayersEdit::Of(*mCore.mScene).RemoveEmptyGroups();
+        SceneLayersEdit(mScene).RemoveEmptyGroups();
         mSelection.mSelectionChanged = true;
     }
     return deleted;
@@ -254,14 +250,14 @@ bool SceneTOEdit::DeleteSelected()
 
 void SceneTOEdit::ShowSelectedTOsAlphaInverted()
 {
-    for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
-        if (mTerrain.mTOs.data[i]->mSelected)
-            mTerrain.mTOs.data[i]->mChangeFrames = 0;
+    for (int32_t i = 0; i < mScene.terrain.mTOs.count; ++i)
+        if (mScene.terrain.mTOs.data[i]->mSelected)
+            mScene.terrain.mTOs.data[i]->mChangeFrames = 0;
 }
 
 void SceneTOEdit::StepSelectedTOTexture(bool next)
 {
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         const Layer& layer = *layers.mLayers.data[l];
@@ -281,9 +277,9 @@ void SceneTOEdit::StepSelectedTOTexture(bool next)
 
 void SceneTOEdit::ResetSelectedTOsDeformation()
 {
-    for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
+    for (int32_t i = 0; i < mScene.terrain.mTOs.count; ++i)
     {
-        TO& to = *mTerrain.mTOs.data[i];
+        TO& to = *mScene.terrain.mTOs.data[i];
         if (!to.mSelected)
             continue;
         to.ResetQuadToTexture();
@@ -295,19 +291,19 @@ void SceneTOEdit::RandomColorizeSelectedTOs()
 {
     const ColorRGBA from = gSLVOptions ? gSLVOptions->mTOsColorizeColor1 : ColorRGBA(255, 255, 255, 255);
     const ColorRGBA to = gSLVOptions ? gSLVOptions->mTOsColorizeColor2 : ColorRGBA(180, 180, 180, 255);
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         const Layer& layer = *layers.mLayers.data[l];
         for (int32_t i = layer.mTOs.count - 1; i >= 0; --i)
             if (layer.mTOs.data[i]->mSelected)
-                layer.mTOs.data[i]->SetFillColor(from.GetMorphedTo(to, mCore.mRandom.GetRandom()));
+                layer.mTOs.data[i]->SetFillColor(from.GetMorphedTo(to, mScene.core.mRandom.GetRandom()));
     }
 }
 
 void SceneTOEdit::SelectTOWithErrorPolygon()
 {
-    DefaultMan<TO>& tos = mTerrain.mTOs;
+    DefaultMan<TO>& tos = mScene.terrain.mTOs;
     tos.selected = -1;
     bool found = false;
     for (int32_t i = 0; i < tos.count; ++i)
@@ -328,7 +324,7 @@ void SceneTOEdit::SelectTOWithErrorPolygon()
 
 void SceneTOEdit::BringSelectedToFront()
 {
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -343,7 +339,7 @@ void SceneTOEdit::BringSelectedToFront()
                 ++i;
         }
     }
-    if (Activity* activity = mCore.mActivity)
+    if (Activity* activity = mScene.core.mActivity)
     {
         const int32_t count = activity->GetCount();
         for (int32_t i = 0, seen = 0; seen < count; ++seen)
@@ -356,7 +352,7 @@ void SceneTOEdit::BringSelectedToFront()
 
 void SceneTOEdit::SendSelectedToBack()
 {
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -370,7 +366,7 @@ void SceneTOEdit::SendSelectedToBack()
                 --i;
         }
     }
-    if (Activity* activity = mCore.mActivity)
+    if (Activity* activity = mScene.core.mActivity)
     {
         const int32_t count = activity->GetCount();
         for (int32_t i = count - 1, seen = 0; seen < count; ++seen)
@@ -383,12 +379,12 @@ void SceneTOEdit::SendSelectedToBack()
 
 bool SceneTOEdit::MoveSelectedTOsLayer(int32_t step)
 {
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = mScene.core.mLayers;
     // Collected first, so an object moved into a later layer is not met again.
     BasicArray<TO*> moving;
-    for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
-        if (mTerrain.mTOs.data[i]->mSelected)
-            moving.Add(mTerrain.mTOs.data[i]);
+    for (int32_t i = 0; i < mScene.terrain.mTOs.count; ++i)
+        if (mScene.terrain.mTOs.data[i]->mSelected)
+            moving.Add(mScene.terrain.mTOs.data[i]);
     for (int32_t i = 0; i < moving.count; ++i)
     {
         TO* to = moving.data[i];
@@ -398,20 +394,20 @@ bool SceneTOEdit::MoveSelectedTOsLayer(int32_t step)
         if (!from || !into)
             continue;
         if (to->mCollisions && to->HasOutline() && from->mVisible != into->mVisible)
-            mCore.mTerrainRebuildPending = true;
+            mScene.core.mTerrainRebuildPending = true;
         from->RemoveTO(to);
         to->mLayer = target;
         if (!to->IsRing() && to->mOutline.mPoints.count == 4)
             to->UpdateShape(false);
         layers.AddTO(to);
     }
-    mCore.mScene->Fields().SortTOsByLayers();
+    mScene.fields.SortTOsByLayers();
     return true;
 }
 
 void SceneTOEdit::SelectOverlappingTOs()
 {
-    SceneSelection selection = SceneSelection::Of(*mCore.mScene);
+    SceneSelection selection = SceneSelection::Of(mScene);
     selection.DeselectAllTOs();
     selection.DeselectAllActivityBlueprints();
     selection.DeselectAllPSs();
@@ -419,7 +415,7 @@ void SceneTOEdit::SelectOverlappingTOs()
 
     // Only objects of one layer pair up: a copy on another layer is drawn
     // apart from it and is not a duplicate to bake away.
-    const DefaultMan<TO>& tos = mTerrain.mTOs;
+    const DefaultMan<TO>& tos = mScene.terrain.mTOs;
     bool first = true;
     for (int32_t i = 0; i < tos.count; ++i)
     {
@@ -431,13 +427,13 @@ void SceneTOEdit::SelectOverlappingTOs()
                 continue;
             selection.SelectTO(i, true);
             if (first)
-                mTerrain.mTOs.selected = i;
+                mScene.terrain.mTOs.selected = i;
             first = false;
             break;
         }
     }
 
-    const DefaultMan<PS>& systems = mCore.mPSs.mPSs;
+    const DefaultMan<PS>& systems = mScene.core.mPSs.mPSs;
     for (int32_t i = 0; i < systems.count; ++i)
     {
         PS& ps = *systems.data[i];
@@ -454,10 +450,10 @@ void SceneTOEdit::SelectOverlappingTOs()
         }
     }
 
-    if (mCore.mActivity)
-        mCore.mActivity->SelectDuplicates();
+    if (mScene.core.mActivity)
+        mScene.core.mActivity->SelectDuplicates();
 
-    const LightList& lights = mCore.mLights;
+    const LightList& lights = mScene.core.mLights;
     for (int32_t i = 0; i < lights.GetCount(); ++i)
     {
         Light& light = *lights.GetAt(i);
@@ -482,7 +478,10 @@ void SceneTOEdit::SetSelectByBlur(float blur)
         mSelection.mSelectByBlur = blur;
 }
 
-float SceneTOEdit::GetSelectByBlur() const { return mSelection.mSelectByBlur; }
+float SceneTOEdit::GetSelectByBlur() const
+{
+    return mSelection.mSelectByBlur;
+}
 
 void SceneTOEdit::SelectTOsByBlur()
 {
@@ -490,7 +489,7 @@ void SceneTOEdit::SelectTOsByBlur()
     const float b = mSelection.mSelectByBlur;
     const float low = b - 0.1f - 1e-5f;
     const float high = b + 0.1f + 1e-5f;
-    DefaultMan<TO>& tos = mTerrain.mTOs;
+    DefaultMan<TO>& tos = mScene.terrain.mTOs;
     const bool narrow = tos.selected >= 0 && tos.selected < tos.count;
     int32_t last = -1;
     for (int32_t i = 0; i < tos.count; ++i)
@@ -520,32 +519,32 @@ void SceneTOEdit::SelectTOsByBlur()
 
 MO* SceneTOEdit::GetSelectedMO()
 {
-    if (mCore.mBlueprintEditMOsOn)
+    if (mScene.core.mBlueprintEditMOsOn)
     {
-        if (MO* mo = SelectedItem<MO>(mCore.mBlueprintEditMOs))
+        if (MO* mo = SelectedItem<MO>(mScene.core.mBlueprintEditMOs))
             return mo;
-        mCore.mBlueprintEditMOsOn = false;
+        mScene.core.mBlueprintEditMOsOn = false;
     }
-    return SelectedItem<MO>(mCore.mMOs);
+    return SelectedItem<MO>(mScene.core.mMOs);
 }
 
 Joint* SceneTOEdit::GetSelectedJoint()
 {
-    if (mCore.mBlueprintEditJointsOn)
+    if (mScene.core.mBlueprintEditJointsOn)
     {
-        if (Joint* joint = SelectedItem<Joint>(mCore.mBlueprintEditJoints))
+        if (Joint* joint = SelectedItem<Joint>(mScene.core.mBlueprintEditJoints))
             return joint;
-        mCore.mBlueprintEditJointsOn = false;
+        mScene.core.mBlueprintEditJointsOn = false;
     }
-    return SelectedItem<Joint>(mCore.mJoints);
+    return SelectedItem<Joint>(mScene.core.mJoints);
 }
 
 bool SceneTOEdit::EditedPSOffset(const VectorF& offset, PS*& ps, VectorF& mapped)
 {
-    ps = SelectedObjectEdit::Of(*mCore.mScene).GetSelectedPS();
+    ps = SelectedObjectEdit(mScene).GetSelectedPS();
     if (!ps)
         return false;
-    const LayerList& layers = mCore.mLayers;
+    const LayerList& layers = mScene.core.mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         const Layer& layer = *layers.mLayers.data[l];

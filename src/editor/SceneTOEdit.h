@@ -2,36 +2,27 @@
 // order, layer moves, textures and colours of terrain objects, the script
 // selections of terrain objects (overlapping ones, by blur, the one whose
 // polygon failed) and the moves of the particle system being edited. Made
-// on demand for a scene (Of); the undo points are the caller's.
+// on demand for a scene; the undo points are the caller's.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/Vector.h"
+#include "game/EditedScene.h"
 #include "world/SceneTOEditing.h"
 
 namespace SLV {
 
-class Camera;
 class Joint;
 class MO;
 class PS;
-class Scene;
-class SceneFields;
-class SceneTerrain;
 class TO;
-struct SceneCore;
-struct SceneGroup;
 struct SelectionInfo;
-template <typename T>
-struct DefaultMan;
 
 class SceneTOEdit : public SceneTOEditing
 {
 public:
-    SceneTOEdit(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, SelectionInfo& selection,
-                DefaultMan<SceneGroup>& groups, const Camera& editCamera);
-    static SceneTOEdit Of(Scene& scene);
+    explicit SceneTOEdit(const EditedScene& scene);
 
     // One unit to the right as the edit camera shows it.
     VectorF GetCloneOffset() const;
@@ -86,12 +77,9 @@ private:
     void TurnClonesByGravity(const VectorF& offset);
     int32_t IndexOf(const TO* to) const;
 
-    SceneCore& mCore;
-    SceneTerrain& mTerrain;
-    SceneFields& mFields;
+    // The scene, and its selection summary the edits use most.
+    EditedScene mScene;
     SelectionInfo& mSelection;
-    DefaultMan<SceneGroup>& mGroups;
-    const Camera& mEditCamera;
 };
 
 }  // namespace SLV

@@ -9,6 +9,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "geometry/BezierCurve.h"
 #include "particles/PS.h"
 #include "render/TextureMan.h"
@@ -17,13 +18,12 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -81,10 +81,11 @@ SceneTransforms::SceneTransforms(SceneCore& core, SceneTerrain& terrain, SceneFi
 {
 }
 
-SceneTransforms SceneTransforms::Of(Scene& scene)
+SceneTransforms SceneTransforms::Of(const EditedScene& scene)
 {
-    return SceneTransforms(scene, scene.Terrain(), scene.Fields(), scene.Cameras().mEditCamera, scene.EditorState().mEditInput,
-                           scene.EditorState().mSelection, scene.EditorState().mToolBar, scene.EditorState().mEditCursorType);
+    SceneEditorState& state = scene.editorState;
+    return SceneTransforms(scene.core, scene.terrain, scene.fields, scene.cameras.mEditCamera, state.mEditInput,
+                           state.mSelection, state.mToolBar, state.mEditCursorType);
 }
 
 template <typename F>

@@ -17,11 +17,11 @@ namespace SLV {
 
 class Camera;
 class LayerList;
-class Scene;
 class SceneFields;
 class SceneTerrain;
 class ScreenButtonList;
 class TO;
+struct EditedScene;
 struct EditInputState;
 struct BezierFrame;
 struct SceneCore;
@@ -63,7 +63,7 @@ public:
     SceneTransforms(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, const Camera& editCamera,
                     const EditInputState& input, SelectionInfo& selection, ScreenButtonList& toolBar,
                     int32_t& cursorKind);
-    static SceneTransforms Of(Scene& scene);
+    static SceneTransforms Of(const EditedScene& scene);
 
     // The mean of the selected objects' positions; (0, 0) for none.
     VectorF GetSelectionCentroid() const;

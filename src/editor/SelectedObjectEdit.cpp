@@ -17,13 +17,13 @@
 #include "render/TextureMan.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -59,27 +59,21 @@ void MarkLines(TO& to)
 
 }  // namespace
 
-SelectedObjectEdit::SelectedObjectEdit(SceneCore& core, SceneTerrain& terrain, SceneFields& fields)
-    : mCore(core), mTerrain(terrain), mFields(fields)
+SelectedObjectEdit::SelectedObjectEdit(const EditedScene& scene) : mScene(scene)
 {
-}
-
-SelectedObjectEdit SelectedObjectEdit::Of(Scene& scene)
-{
-    return SelectedObjectEdit(scene, scene.Terrain(), scene.Fields());
 }
 
 // Particle systems
 
 PS* SelectedObjectEdit::GetSelectedPS()
 {
-    Scene& scene = *mCore.mScene;
-    PS* candidate = scene.mEditMaterialPSSlot > 0 ? scene.Undo().GetSelectedMaterialPS() : nullptr;
-    if (!candidate && mCore.mBlueprintEditPSsOn)
-        candidate = SelectedEntry(mCore.mBlueprintEditPSs.mPSs);
+    SceneCore& scene = mScene.core;
+    PS* candidate = scene.mEditMaterialPSSlot > 0 ? mScene.undo.GetSelectedMaterialPS() : nullptr;
+    if (!candidate && mScene.core.mBlueprintEditPSsOn)
+        candidate = SelectedEntry(mScene.core.mBlueprintEditPSs.mPSs);
     // A system put into editing directly stands before the list's selection.
     if (!candidate)
-        candidate = mCore.mEditedPS ? mCore.mEditedPS : SelectedEntry(mCore.mPSs.mPSs);
+        candidate = mScene.core.mEditedPS ? mScene.core.mEditedPS : SelectedEntry(mScene.core.mPSs.mPSs);
     if (scene.mEditChildPS)
     {
         if (candidate && (scene.mEditChildPS == candidate || HasDescendant(*candidate, scene.mEditChildPS)))
@@ -93,14 +87,14 @@ std::string SelectedObjectEdit::GetSelectedPSWhere()
 {
     static const char* const slots[] = {"dent", "entry hole", "exit hole", "grind", "hit",
                                         "burn", "ash",        "melt",      "Aurium charge"};
-    const Scene& scene = *mCore.mScene;
+    const SceneCore& scene = mScene.core;
     std::string where = scene.mEditChildPS ? "child PS of " : "";
     const int32_t slot = scene.mEditMaterialPSSlot;
     if (slot >= 3 && slot <= 11)
         return where + slots[slot - 3] + " PS of selected material";
     if (slot > 0)
         return where + "PS of selected material";
-    return where + (mCore.mBlueprintEditPSsOn ? "PS in blueprint builder" : "PS in simulation");
+    return where + (mScene.core.mBlueprintEditPSsOn ? "PS in blueprint builder" : "PS in simulation");
 }
 
 std::string SelectedObjectEdit::GetSelectedPSLinkedMOName()
@@ -119,21 +113,24 @@ std::string SelectedObjectEdit::GetSelectedPSLinkedAssemblyName()
 
 void SelectedObjectEdit::SetSelectedPSsNoColliding()
 {
-    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
-        if (mCore.mPSs.mPSs.data[i]->mSelected)
-            StopBouncing(*mCore.mPSs.mPSs.data[i]);
+    for (int32_t i = 0; i < mScene.core.mPSs.mPSs.count; ++i)
+        if (mScene.core.mPSs.mPSs.data[i]->mSelected)
+            StopBouncing(*mScene.core.mPSs.mPSs.data[i]);
 }
 
 // Terrain objects
 
-TO* SelectedObjectEdit::Current() const { return SelectedEntry(mTerrain.mTOs); }
+TO* SelectedObjectEdit::Current() const
+{
+    return SelectedEntry(mScene.terrain.mTOs);
+}
 
 template <typename F>
 void SelectedObjectEdit::ForEachSelected(F&& f)
 {
-    for (int32_t i = 0; i < mTerrain.mTOs.count; ++i)
-        if (mTerrain.mTOs.data[i]->mSelected)
-            f(*mTerrain.mTOs.data[i]);
+    for (int32_t i = 0; i < mScene.terrain.mTOs.count; ++i)
+        if (mScene.terrain.mTOs.data[i]->mSelected)
+            f(*mScene.terrain.mTOs.data[i]);
 }
 
 std::string SelectedObjectEdit::STO_GetPhysicsMaterialName() const
@@ -155,9 +152,9 @@ void SelectedObjectEdit::STO_SetVectorBorderMinAlpha(int32_t alpha)
         to.UpdateShape(true);
         MarkLines(to);
         if (to.mHeating != 0.0f)
-            mFields.HeatingChanged();
+            mScene.fields.HeatingChanged();
     });
-    mCore.mScene->Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetCollisions(bool on)
@@ -170,7 +167,7 @@ void SelectedObjectEdit::STO_SetCollisions(bool on)
         if (to.HasOutline())
             to.mLinesChanged = true;
     });
-    mCore.mScene->Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetFillColor(const ColorRGBA& color)
@@ -180,8 +177,7 @@ void SelectedObjectEdit::STO_SetFillColor(const ColorRGBA& color)
 
 void SelectedObjectEdit::STO_ScaleXY(float xPercent, float yPercent)
 {
-    Scene& scene = *mCore.mScene;
-    SelectionInfo& selection = scene.EditorState().mSelection;
+    SelectionInfo& selection = mScene.editorState.mSelection;
     const RectF from = selection.mBounds;
     const VectorF size = from.GetSize();
     const VectorF scaled(size.mX * xPercent * 0.01f, size.mY * yPercent * 0.01f);
@@ -192,10 +188,10 @@ void SelectedObjectEdit::STO_ScaleXY(float xPercent, float yPercent)
     {
         const VectorF center = from.GetCenter();
         const RectF to(center - scaled * 0.5f, center + scaled * 0.5f);
-        SceneTransforms::Of(scene).ScaleSelectedRect(from, to, scene.Cameras().mEditCamera.mOrientationAngle);
+        SceneTransforms::Of(mScene).ScaleSelectedRect(from, to, mScene.cameras.mEditCamera.mOrientationAngle);
         selection.mBounds = to;
     }
-    scene.Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetTextureFromLib()
@@ -203,13 +199,13 @@ void SelectedObjectEdit::STO_SetTextureFromLib()
     const std::u16string name = gTextureMan ? gTextureMan->mSelectedTexture : std::u16string();
     if (!name.empty())
     {
-        SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
+        SceneTOEdit edit(mScene);
         ForEachSelected([&](TO& to) {
             to.SetTextureFileName(name, true);
             edit.Upkeep(to);
         });
     }
-    mCore.mScene->Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetParalTexFnFromLib()
@@ -220,22 +216,22 @@ void SelectedObjectEdit::STO_SetParalTexFnFromLib()
 
 void SelectedObjectEdit::STO_SetFragments(int32_t x, int32_t y)
 {
-    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
+    SceneTOEdit edit(mScene);
     ForEachSelected([&](TO& to) {
         to.SetGridSize(x, y);
         edit.Upkeep(to);
     });
-    mCore.mScene->Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetDefaultFragments()
 {
-    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
+    SceneTOEdit edit(mScene);
     ForEachSelected([&](TO& to) {
         to.SetAutoGridSize();
         edit.Upkeep(to);
     });
-    mCore.mScene->Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 ColorRGBA SelectedObjectEdit::STO_GetFillColor() const
@@ -246,9 +242,9 @@ ColorRGBA SelectedObjectEdit::STO_GetFillColor() const
 
 void SelectedObjectEdit::STO_CenterToGravityPoint()
 {
-    const VectorF point = mFields.mGravityCenter;
+    const VectorF point = mScene.fields.mGravityCenter;
     ForEachSelected([&](TO& to) { to.Move(point - to.GetCenter()); });
-    mCore.mScene->Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetTextureWrapX(float x)
@@ -275,7 +271,7 @@ std::string SelectedObjectEdit::STO_GetSceneTexture() const
 void SelectedObjectEdit::STO_SetRingPolygon(bool on)
 {
     bool cleared = false;
-    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
+    SceneTOEdit edit(mScene);
     ForEachSelected([&](TO& to) {
         // A ring never collides: its collisions go before it turns.
         if (on && to.mCollisions)
@@ -288,12 +284,12 @@ void SelectedObjectEdit::STO_SetRingPolygon(bool on)
         edit.Upkeep(to);
     });
     if (cleared)
-        mCore.mScene->Lifecycle().OnTerrainChanged();
+        mScene.lifecycle.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetRingRadius(float radius)
 {
-    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
+    SceneTOEdit edit(mScene);
     ForEachSelected([&](TO& to) {
         to.mRingRadius = radius;
         if (to.IsRing())
@@ -304,7 +300,7 @@ void SelectedObjectEdit::STO_SetRingRadius(float radius)
 
 void SelectedObjectEdit::STO_SetRingThickness(float thickness)
 {
-    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
+    SceneTOEdit edit(mScene);
     ForEachSelected([&](TO& to) {
         to.mRingThickness = thickness;
         if (to.IsRing())
@@ -317,7 +313,7 @@ void SelectedObjectEdit::STO_SetRingSegments(int32_t segments)
 {
     if (segments < 3)
         return;
-    SceneTOEdit edit = SceneTOEdit::Of(*mCore.mScene);
+    SceneTOEdit edit(mScene);
     ForEachSelected([&](TO& to) {
         to.mRingSegments = segments;
         if (to.IsRing())
@@ -361,11 +357,11 @@ void SelectedObjectEdit::STO_SetZoneName(const std::string& name)
         }
         to.mVisible = false;
     });
-    mFields.RebuildZoneList();
+    mScene.fields.RebuildZoneList();
     if (zonesChanged)
-        mFields.OnZonesChanged();
+        mScene.fields.OnZonesChanged();
     if (cleared)
-        mCore.mScene->Lifecycle().OnTerrainChanged();
+        mScene.lifecycle.OnTerrainChanged();
 }
 
 std::string SelectedObjectEdit::STO_GetZoneName() const
@@ -393,9 +389,9 @@ void SelectedObjectEdit::STO_SetActiveZone(bool on)
         changed = changed || to.mActiveZone != on;
         to.mActiveZone = on;
     });
-    mFields.RebuildZoneList();
+    mScene.fields.RebuildZoneList();
     if (changed)
-        mFields.OnZonesChanged();
+        mScene.fields.OnZonesChanged();
 }
 
 std::string SelectedObjectEdit::STO_GetFadeZoneName() const
@@ -413,7 +409,7 @@ void SelectedObjectEdit::STO_SetHeating(float value)
 {
     ForEachSelected([&](TO& to) {
         to.mHeating = value;
-        mFields.HeatingChanged();
+        mScene.fields.HeatingChanged();
     });
 }
 
@@ -421,7 +417,7 @@ void SelectedObjectEdit::STO_SetHeatingMin(float value)
 {
     ForEachSelected([&](TO& to) {
         to.mHeatingMin = value;
-        mFields.HeatingChanged();
+        mScene.fields.HeatingChanged();
     });
 }
 
@@ -429,7 +425,7 @@ void SelectedObjectEdit::STO_SetHeatingMax(float value)
 {
     ForEachSelected([&](TO& to) {
         to.mHeatingMax = value;
-        mFields.HeatingChanged();
+        mScene.fields.HeatingChanged();
     });
 }
 
@@ -477,7 +473,7 @@ void SelectedObjectEdit::STO_SetFadeInWhenPlayerNotInZone(bool on)
 void SelectedObjectEdit::STO_SetSlippery(float value)
 {
     ForEachSelected([&](TO& to) { to.mSlippery = value; });
-    mCore.mScene->Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetAtomizable(bool on)
@@ -488,20 +484,20 @@ void SelectedObjectEdit::STO_SetAtomizable(bool on)
 void SelectedObjectEdit::STO_SetPassDynamics(bool on)
 {
     ForEachSelected([&](TO& to) { to.mPassDynamics = on; });
-    mCore.mScene->Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetPassParticles(bool on)
 {
     ForEachSelected([&](TO& to) { to.mPassParticles = on; });
-    mCore.mScene->Lifecycle().OnTerrainChanged();
+    mScene.lifecycle.OnTerrainChanged();
 }
 
 // Materials
 
 Material* SelectedObjectEdit::SelectedListMaterial()
 {
-    const int32_t index = mCore.mScene->Services().mSelectedMaterial;
+    const int32_t index = mScene.services.mSelectedMaterial;
     if (!gMaterialMan || index < 0 || index >= gMaterialMan->count)
         return nullptr;
     gMaterialMan->selected = index;
@@ -510,7 +506,7 @@ Material* SelectedObjectEdit::SelectedListMaterial()
 
 MO* SelectedObjectEdit::SharedMaterialMO()
 {
-    MO* mo = SceneTOEdit::Of(*mCore.mScene).GetSelectedMO();
+    MO* mo = SceneTOEdit(mScene).GetSelectedMO();
     return mo && mo->mUsePhysicsMaterial && mo->mPhysicsMaterial ? mo : nullptr;
 }
 
@@ -532,7 +528,8 @@ std::string SelectedObjectEdit::GetSelectedMaterialWhere()
     if (SelectedListMaterial())
         return "one of basic materials";
     if (SharedMaterialMO())
-        return mCore.mBlueprintEditMOsOn ? "material of obj. in blueprint builder" : "material of obj. in simulation";
+        return mScene.core.mBlueprintEditMOsOn ? "material of obj. in blueprint builder"
+                                               : "material of obj. in simulation";
     return "! NULL MATERIAL !";
 }
 
@@ -542,14 +539,17 @@ void SelectedObjectEdit::SelectPhysicsMaterial(int32_t index)
         return;
     if (index >= 0 && index < gMaterialMan->count)
         gMaterialMan->selected = index;
-    mCore.mScene->Services().mSelectedMaterial = gMaterialMan->selected;
+    mScene.services.mSelectedMaterial = gMaterialMan->selected;
 }
 
-void SelectedObjectEdit::SelectObjectMaterial() { mCore.mScene->Services().mSelectedMaterial = -1; }
+void SelectedObjectEdit::SelectObjectMaterial()
+{
+    mScene.services.mSelectedMaterial = -1;
+}
 
 void SelectedObjectEdit::SMO_MaterialChangeEvent(bool reload)
 {
-    MO* mo = SceneTOEdit::Of(*mCore.mScene).GetSelectedMO();
+    MO* mo = SceneTOEdit(mScene).GetSelectedMO();
     Material* material = mo ? (mo->mPrivateMaterial ? mo->mPrivateMaterial : mo->mPhysicsMaterial) : nullptr;
     if (!material)
         return;
@@ -562,12 +562,12 @@ void SelectedObjectEdit::SMO_MaterialChangeEvent(bool reload)
 
 void SelectedObjectEdit::RelinkMaterials()
 {
-    for (MOList* list : {&mCore.mMOs, &mCore.mBlueprintEditMOs})
+    for (MOList* list : {&mScene.core.mMOs, &mScene.core.mBlueprintEditMOs})
         for (int32_t i = 0; i < list->count; ++i)
             list->data[i]->RefreshMaterialPointer();
-    for (int32_t i = mTerrain.mTOs.count - 1; i >= 0; --i)
+    for (int32_t i = mScene.terrain.mTOs.count - 1; i >= 0; --i)
     {
-        TO& to = *mTerrain.mTOs.data[i];
+        TO& to = *mScene.terrain.mTOs.data[i];
         to.SetPhysicsMaterialName(to.mPhysicsMaterialName);
     }
 }
@@ -576,9 +576,9 @@ void SelectedObjectEdit::OnMaterialDensityChanged(const std::string& name, float
 {
     if (!gMaterialMan || !SelectedEntry<Material>(*gMaterialMan))
         return;
-    for (int32_t i = 0; i < mCore.mMOs.count; ++i)
+    for (int32_t i = 0; i < mScene.core.mMOs.count; ++i)
     {
-        MO& mo = *mCore.mMOs.data[i];
+        MO& mo = *mScene.core.mMOs.data[i];
         if (mo.mUsePhysicsMaterial && !mo.mPrivateMaterial && mo.GetPhysicsMaterialName() == name)
             mo.SetDensity(density);
     }
@@ -588,9 +588,9 @@ void SelectedObjectEdit::OnMaterialAuriumChargeChanged(const std::string& name)
 {
     if (!gMaterialMan || !SelectedEntry<Material>(*gMaterialMan))
         return;
-    for (int32_t i = 0; i < mCore.mMOs.count; ++i)
+    for (int32_t i = 0; i < mScene.core.mMOs.count; ++i)
     {
-        MO& mo = *mCore.mMOs.data[i];
+        MO& mo = *mScene.core.mMOs.data[i];
         if (mo.mUsePhysicsMaterial && !mo.mPrivateMaterial && mo.GetPhysicsMaterialName() == name)
             mo.UpdateAuriumCapacity();
     }
@@ -613,7 +613,7 @@ void SelectedObjectEdit::LoadMaterialSnapshot(File* snapshot)
     if (!snapshot || !gMaterialMan)
         return;
     gMaterialMan->Load(*snapshot);
-    gMaterialMan->LoadMaterialPSs(mCore.mScene);
+    gMaterialMan->LoadMaterialPSs(mScene.core.mScene);
     gMaterialMan->LoadDecalPictures();
     if (!gSLVGame)
     {
@@ -622,7 +622,7 @@ void SelectedObjectEdit::LoadMaterialSnapshot(File* snapshot)
     }
     for (Scene* scene : {&gSLVGame->mGameScene, &gSLVGame->mMenuScene, &gSLVGame->mSceneForLoadingEngine,
                          &gSLVGame->mSceneForPreloading})
-        Of(*scene).RelinkMaterials();
+        SelectedObjectEdit(EditedSceneOf(*scene)).RelinkMaterials();
 }
 
 void SelectedObjectEdit::MaterialsUndoNow() { LoadMaterialSnapshot(gMaterialMan ? gMaterialMan->UndoMaterials() : nullptr); }

@@ -1,29 +1,25 @@
 // The edit pages' work on the objects being edited: the selected terrain
 // objects (getters read the terrain list's current entry, setters change
 // every selected one), the particle system and the material. Made on demand
-// for a scene (Of); nothing here reports an error to the script.
+// for a scene; nothing here reports an error to the script.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/EditedScene.h"
 #include "world/SelectedObjectEditing.h"
 
 namespace SLV {
 
 class File;
-class Scene;
-class SceneFields;
-class SceneTerrain;
 class TO;
-struct SceneCore;
 
 class SelectedObjectEdit : public SelectedObjectEditing
 {
 public:
-    SelectedObjectEdit(SceneCore& core, SceneTerrain& terrain, SceneFields& fields);
-    static SelectedObjectEdit Of(Scene& scene);
+    explicit SelectedObjectEdit(const EditedScene& scene);
 
     // The material slot's system, else the blueprint editor's or the
     // scene's selected one; a selected child that left that tree is dropped.
@@ -130,9 +126,7 @@ private:
     void ForEachSelected(F&& f);
     void LoadMaterialSnapshot(File* snapshot);
 
-    SceneCore& mCore;
-    SceneTerrain& mTerrain;
-    SceneFields& mFields;
+    EditedScene mScene;
 };
 
 }  // namespace SLV

@@ -22,7 +22,15 @@ EditedScene EditedSceneOf(Scene& scene)
                        scene.BlueprintLoads(),
                        scene.EditedBlueprint(),
                        scene.BlueprintIO(),
-                       scene.Undo()};
+                       scene.Undo(),
+                       scene.Terrain(),
+                       scene.Cameras(),
+                       scene.Lifecycle(),
+                       scene.Sounds(),
+                       scene.Effects(),
+                       scene.Drawing(),
+                       scene.FileIO(),
+                       scene.ActivityAssemblies()};
 }
 
 }  // namespace SLV

@@ -1,7 +1,7 @@
 // The core and the owners of one of the game's scenes that the editor's
-// windows, panels, drops and library pages work with, by reference. The
-// editor takes these and not the holder, so a change to the holder rebuilds
-// the one file that fills them.
+// windows, panels, drops, library pages, edit input and edits work with, by
+// reference. The editor takes these and not the holder, so a change to the
+// holder rebuilds the one file that fills them.
 #pragma once
 
 namespace SLV {
@@ -9,17 +9,25 @@ namespace SLV {
 class BlueprintEditLoads;
 class BlueprintFileIO;
 class BlueprintUndo;
+class MaterialEffects;
 class Scene;
+class SceneActivityAssemblies;
+class SceneCameras;
 class SceneContent;
 class SceneCopies;
 class SceneDayLight;
+class SceneDrawing;
 class SceneDrawLists;
 class SceneFields;
+class SceneFileIO;
 class SceneGrouping;
 class SceneIdentity;
 class SceneMeasureLines;
 class ScenePlayers;
 class SceneServices;
+class SceneSetUp;
+class SceneSounds;
+class SceneTerrain;
 class SceneUndo;
 class SceneUpdate;
 struct SceneCore;
@@ -44,6 +52,14 @@ struct EditedScene
     BlueprintUndo& blueprint;
     BlueprintFileIO& blueprintIO;
     SceneUndo& undo;
+    SceneTerrain& terrain;
+    SceneCameras& cameras;
+    SceneSetUp& lifecycle;
+    SceneSounds& sounds;
+    MaterialEffects& effects;
+    SceneDrawing& drawing;
+    SceneFileIO& fileIO;
+    SceneActivityAssemblies& activityAssemblies;
 };
 
 // Filled from the scene's holder.

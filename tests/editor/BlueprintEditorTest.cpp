@@ -10,12 +10,13 @@
 
 #include "assembly/Blueprint.h"
 #include "editor/BlueprintEditor.h"
+#include "game/EditedScene.h"
 #include "gameplay/PlayerInput.h"
+#include "persistence/BlueprintUndo.h"
 #include "persistence/SceneUndo.h"
 #include "persistence/UndoFixture.h"
 #include "ui/EditWindow.h"
-#include "persistence/BlueprintUndo.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 namespace {
@@ -85,14 +86,14 @@ protected:
     void SetUp() override
     {
         UndoFixture::SetUp();
-        mScene->mEditMode = true;
-        mScene->mEditWhat = EditWhatBlueprint;
+        mCore->mEditMode = true;
+        mCore->mEditWhat = EditWhatBlueprint;
         // 400 x 400 with its bottom-left corner at (100, 50) of the game window.
         ASSERT_TRUE(mWindow.Init(VectorF(400, 400), VectorF(100, 450), true, true, EditWindow::KindBlueprintEditor,
                                  "BLUEPRINT EDITOR (F4)", false));
     }
 
-    BlueprintEditState& State() const { return mScene->EditedBlueprint().mBlueprintEdit; }
+    BlueprintEditState& State() const { return Own<BlueprintUndo>().mBlueprintEdit; }
     BlueprintMO& Entry(int32_t index) const { return *Edited().mBlueprint.mMOs.data[index]; }
     int32_t Snapshots() const { return Edited().mUndoHistory.GetCount(); }
     // One editor frame: the buttons take the pointer, then the keys and mouse.
@@ -177,7 +178,7 @@ TEST_F(BlueprintEditorTest, TheButtonsFollowTheModesAndTools)
     Frame({}, {}, true, false, false, Over("j_add"));
     EXPECT_EQ(gSLVOptions->mBPJointTool, 1);
     Frame({}, {}, true, false, false, Over("x grid"));
-    EXPECT_FALSE(mScene->mDrawOptions.mBlueprintBuilderGrid);
+    EXPECT_FALSE(mCore->mDrawOptions.mBlueprintBuilderGrid);
     Frame({}, {}, true, false, false, Over("edit objects"));
     Frame({});
     EXPECT_FALSE(mWindow.mButtons.FindButton("j_add")->mVisible);
@@ -242,13 +243,13 @@ TEST_F(BlueprintEditorTest, NothingHappensWithoutAWindowOrAnEditedAssembly)
     BlueprintEditor(EditedSceneOf(*mScene)).Update(nullptr, mInput);
     EXPECT_EQ(blueprint.mMOs.data[0]->mPosition, VectorF(0.0f, 0.0f));
 
-    Assembly* edited = mScene->mEditAssembly;
-    mScene->mEditAssembly = nullptr;
+    Assembly* edited = mCore->mEditAssembly;
+    mCore->mEditAssembly = nullptr;
     BlueprintEditor editor(EditedSceneOf(*mScene));
     editor.Update(&mWindow, mInput);
     editor.RefreshEditedAssembly(16, &mWindow);
     editor.UpdateButtons(mWindow, VectorI(0, 0), 0.016f);
-    mScene->mEditAssembly = edited;
+    mCore->mEditAssembly = edited;
     EXPECT_EQ(blueprint.mMOs.data[0]->mPosition, VectorF(0.0f, 0.0f));
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "editor/SceneEditInput.h"
 #include "editor/SceneSelection.h"
 #include "editor/SceneTransforms.h"
@@ -26,16 +27,17 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "persistence/SceneUndo.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace edittest {
@@ -75,20 +77,24 @@ protected:
         stbi_write_png_to_func(Append, &png, 90, 90, 4, pixels.data(), 0);
         std::ofstream(mNative + "/rock.png", std::ios::binary) << png;
 
-        mScene = &test::SharedScene();
-        Scene& scene = *mScene;
-        mTOsBefore = scene.Terrain().mTOs.count;
-        mLightsBefore = scene.mLights.GetCount();
-        mEntriesBefore = scene.mActivity->mBlueprints.count;
-        scene.mEditMode = true;
-        scene.mEditWhat = 0;
-        scene.EditorState().mEditInput = EditInputState();
-        scene.EditorState().mEditInput.mWindowSize = VectorI(1000, 1000);
-        scene.EditorState().mSelection = SelectionInfo();
-        Camera& camera = scene.Cameras().mEditCamera;
+        mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
+        // Cases count and undo snapshots: each starts from an empty history,
+        // not from what an earlier case left (an undo keeps a redo tail that
+        // the next snapshot drops).
+        mScene->undo.mUndo.Empty();
+        const EditedScene& scene = *mScene;
+        mTOsBefore = scene.terrain.mTOs.count;
+        mLightsBefore = scene.core.mLights.GetCount();
+        mEntriesBefore = scene.core.mActivity->mBlueprints.count;
+        scene.core.mEditMode = true;
+        scene.core.mEditWhat = 0;
+        scene.editorState.mEditInput = EditInputState();
+        scene.editorState.mEditInput.mWindowSize = VectorI(1000, 1000);
+        scene.editorState.mSelection = SelectionInfo();
+        Camera& camera = scene.cameras.mEditCamera;
         camera.mOrientationAngle = Angle();
         camera.mViewportSize = VectorF(1000, 1000);
-        Layer* main = scene.mLayers.GetLayer(0);
+        Layer* main = scene.core.mLayers.GetLayer(0);
         ASSERT_NE(main, nullptr);
         main->mViewRect = RectF(-50, -50, 50, 50);
         main->mViewPosition = VectorF();
@@ -96,20 +102,20 @@ protected:
     }
     void TearDown() override
     {
-        Scene& scene = *mScene;
-        scene.Undo().SceneUndoAutoSaveEndSerie();
-        DefaultMan<TO>& tos = scene.Terrain().mTOs;
+        const EditedScene& scene = *mScene;
+        scene.undo.SceneUndoAutoSaveEndSerie();
+        DefaultMan<TO>& tos = scene.terrain.mTOs;
         while (tos.count > mTOsBefore)
         {
-            scene.mLayers.RemoveTO(tos.data[tos.count - 1]);
-            scene.Terrain().DeleteTO(tos.count - 1);
+            scene.core.mLayers.RemoveTO(tos.data[tos.count - 1]);
+            scene.terrain.DeleteTO(tos.count - 1);
         }
-        while (scene.mLights.GetCount() > mLightsBefore)
-            scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
-        DefaultMan<ActivityBlueprint>& entries = scene.mActivity->mBlueprints;
+        while (scene.core.mLights.GetCount() > mLightsBefore)
+            scene.core.mLights.DeleteAt(scene.core.mLights.GetCount() - 1);
+        DefaultMan<ActivityBlueprint>& entries = scene.core.mActivity->mBlueprints;
         while (entries.count > mEntriesBefore)
             entries.Delete(entries.count - 1);
-        scene.mEditMode = false;
+        scene.core.mEditMode = false;
         mUser.reset();
         gSLVOptions = nullptr;
         mOptions.reset();
@@ -129,19 +135,19 @@ protected:
 
     TO* AddRock(const VectorF& centre, bool selected)
     {
-        TO* to = mScene->Terrain().AddTO();
-        to->mScene = mScene;
+        TO* to = mScene->terrain.AddTO();
+        to->mScene = mScene->core.mScene;
         to->mLayer = 0;
         to->mTextureFileName = win::Utf8ToUtf16(mFolder + "\\rock.png");
         EXPECT_TRUE(to->SetTexture(to->ResolveTexturePath(), true));
         to->Move(centre - to->GetCenter());
         to->mSelected = selected;
-        mScene->mLayers.AddTO(to);
+        mScene->core.mLayers.AddTO(to);
         return to;
     }
     Light* AddLight(const VectorF& position, float radius, bool selected)
     {
-        Light* light = mScene->mLights.AddLight(true);
+        Light* light = mScene->core.mLights.AddLight(true);
         light->mPosition = position;
         light->SetRadius(radius);
         light->mIncludeInScene = true;
@@ -150,8 +156,8 @@ protected:
     }
     ActivityBlueprint* AddEntry(const VectorF& position, bool selected)
     {
-        ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
-        entry->mActivity = mScene->mActivity;
+        ActivityBlueprint* entry = mScene->core.mActivity->AddNewBlueprint();
+        entry->mActivity = mScene->core.mActivity;
         entry->mPosition = position;
         entry->mSelected = selected;
         return entry;
@@ -161,9 +167,9 @@ protected:
     // selection summary and the tool bar while no gesture runs.
     void Frame()
     {
-        Scene& scene = *mScene;
-        EditInputState& in = scene.EditorState().mEditInput;
-        in.mPointerWorld = scene.mLayers.ApplyLayerTransform(in.mPointerView, 0);
+        const EditedScene& scene = *mScene;
+        EditInputState& in = scene.editorState.mEditInput;
+        in.mPointerWorld = scene.core.mLayers.ApplyLayerTransform(in.mPointerView, 0);
         in.mNoToolKey = !in.mKeyA && !in.mKeyS && !in.mKeyD;
         SceneEditInput(scene).HandleSceneEditInput();
         if (in.mSubMode == 0)
@@ -192,15 +198,15 @@ protected:
     // A still frame with the pointer at a world point (the summary is fresh).
     void Hover(const VectorF& world)
     {
-        mScene->EditorState().mEditInput.mPointerView = View(world);
-        mScene->EditorState().mEditInput.mPointerPixels = Pixels(world);
+        mScene->editorState.mEditInput.mPointerView = View(world);
+        mScene->editorState.mEditInput.mPointerPixels = Pixels(world);
         Frame();
     }
     // A left press at a world point, a drag through the points one frame
     // each, and the release, with the flags the key handler derives.
     void Drag(const VectorF& from, const std::vector<VectorF>& path)
     {
-        EditInputState& in = mScene->EditorState().mEditInput;
+        EditInputState& in = mScene->editorState.mEditInput;
         in.mPointerView = View(from);
         in.mLeftPressPos = Pixels(from);
         in.mLeftPressed = in.mLeftDown = true;
@@ -228,7 +234,7 @@ protected:
     }
     void Click(const VectorF& world)
     {
-        EditInputState& in = mScene->EditorState().mEditInput;
+        EditInputState& in = mScene->editorState.mEditInput;
         in.mPointerView = View(world);
         in.mLeftPressPos = Pixels(world);
         in.mLeftPressed = in.mLeftDown = true;
@@ -237,7 +243,7 @@ protected:
         in.mLeftDown = false;
         Frame();
     }
-    int32_t Snapshots() const { return mScene->Undo().mUndo.GetCount(); }
+    int32_t Snapshots() const { return mScene->undo.mUndo.GetCount(); }
 
     std::unique_ptr<SLVLogger> mLogger;
     std::unique_ptr<PictureMan> mPictures;
@@ -246,7 +252,7 @@ protected:
     std::unique_ptr<UserConfig> mUser;
     std::string mFolder;
     std::string mNative;
-    Scene* mScene = nullptr;
+    std::optional<EditedScene> mScene;
     int32_t mTOsBefore = 0;
     int32_t mLightsBefore = 0;
     int32_t mEntriesBefore = 0;

@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "assembly/Assembly.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "common/ShippedData.h"
 #include "editor/SceneDebugPanels.h"
 #include "foundation/SLVLogger.h"
@@ -36,37 +37,37 @@ protected:
     {
         if (!gSLVLogger)
             mLogger = std::make_unique<SLVLogger>();
-        mScene = &test::SharedScene();
+        mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
         test::InstallShippedData({"Textures/Fonts/FontWhite32.png"});
         if (!gTextureMan)
         {
             mPictures = std::make_unique<PictureMan>();
             mTextures = std::make_unique<TextureMan>();
         }
-        mScene->mEditMode = true;
-        mScene->Cameras().mEditCamera.mViewportSize = VectorF(800.0f, 600.0f);
-        mSavedEdited = mScene->mEditAssembly;
+        mScene->core.mEditMode = true;
+        mScene->cameras.mEditCamera.mViewportSize = VectorF(800.0f, 600.0f);
+        mSavedEdited = mScene->core.mEditAssembly;
     }
     void TearDown() override
     {
-        while (mScene->mMOs.count > mMOsBefore)
-            mScene->mMOs.Delete(mScene->mMOs.count - 1);
-        mScene->mEditAssembly = mSavedEdited;
-        mScene->Services().mPhysicsDebugDecimals = 0;
-        mScene->mEditMode = false;
+        while (mScene->core.mMOs.count > mMOsBefore)
+            mScene->core.mMOs.Delete(mScene->core.mMOs.count - 1);
+        mScene->core.mEditAssembly = mSavedEdited;
+        mScene->services.mPhysicsDebugDecimals = 0;
+        mScene->core.mEditMode = false;
         // The shared scene outlives this case's texture manager.
-        for (Mesh* mesh : {&Slot(SceneServices::PhysicsDebugSlot), &Slot(SceneServices::BlueprintInfoSlot),
-                           &mScene->mHUDMesh})
+        for (Mesh* mesh :
+             {&Slot(SceneServices::PhysicsDebugSlot), &Slot(SceneServices::BlueprintInfoSlot), &mScene->core.mHUDMesh})
             mesh->Reset();
     }
     MO* AddMO(const VectorF& position, float mass)
     {
-        MO* mo = mScene->mMOs.AddNew();
+        MO* mo = mScene->core.mMOs.AddNew();
         mo->mPosition = position;
         mo->mMass = mass;
         return mo;
     }
-    Mesh& Slot(SceneServices::HUDMeshSlot slot) { return mScene->Services().HUDMesh(slot); }
+    Mesh& Slot(SceneServices::HUDMeshSlot slot) { return mScene->services.HUDMesh(slot); }
     // The mesh holds exactly these texts, in order.
     static void ExpectTexts(const Mesh& mesh, const std::vector<std::tuple<std::string, VectorF, float, ColorRGBA>>& texts)
     {
@@ -86,17 +87,17 @@ protected:
     std::unique_ptr<PictureMan> mPictures;
     std::unique_ptr<TextureMan> mTextures;
     Assembly* mSavedEdited = nullptr;  // the scene's own, put back after the case
-    Scene* mScene = nullptr;
+    std::optional<EditedScene> mScene;
     int32_t mMOsBefore = 0;
 };
 
 TEST_F(SceneDebugPanelsTest, PhysicsViewsDrawOnlyInEditModeAndNeverView9)
 {
-    mMOsBefore = mScene->mMOs.count;
+    mMOsBefore = mScene->core.mMOs.count;
     ASSERT_EQ(mMOsBefore, 0);
     const VectorF world(3.0f, 2.0f);
     AddMO(world, 12.5f);
-    const VectorF f = mScene->mLayers.InvertLayerTransform(world, 0);
+    const VectorF f = mScene->core.mLayers.InvertLayerTransform(world, 0);
     const VectorF at(float(int32_t(f.mX * 800.0f)), float(int32_t(f.mY * 600.0f)));
     const ColorRGBA green(0, 255, 0, 255);
     Mesh& mesh = Slot(SceneServices::PhysicsDebugSlot);
@@ -109,14 +110,14 @@ TEST_F(SceneDebugPanelsTest, PhysicsViewsDrawOnlyInEditModeAndNeverView9)
     for (const Case& c : {Case{0, true, false}, Case{9, true, false}, Case{1, false, false}, Case{8, false, false},
                           Case{1, true, true}})
     {
-        mScene->mEditMode = c.mEdit;
-        SceneDebugPanels::Of(*mScene).DrawPhysicsDebugView(c.mMode);
+        mScene->core.mEditMode = c.mEdit;
+        SceneDebugPanels(*mScene).DrawPhysicsDebugView(c.mMode);
         EXPECT_EQ(mesh.mVertices.count > 0, c.mDrawn) << c.mMode << c.mEdit;
     }
     // The title at the middle of the bottom, then the mass with the decimals asked for.
     ExpectTexts(mesh, {{"OBJECT WEIGHTS", VectorF(400.0f, 30.0f), 12.0f, green}, {"12", at, 8.0f, green}});
-    mScene->Services().mPhysicsDebugDecimals = 1;
-    SceneDebugPanels::Of(*mScene).DrawPhysicsDebugView(1);
+    mScene->services.mPhysicsDebugDecimals = 1;
+    SceneDebugPanels(*mScene).DrawPhysicsDebugView(1);
     ExpectTexts(mesh, {{"OBJECT WEIGHTS", VectorF(400.0f, 30.0f), 12.0f, green}, {"12.5", at, 8.0f, green}});
 }
 
@@ -138,12 +139,12 @@ TEST_F(SceneDebugPanelsTest, ALogPanelTallerThanTheScreenGoesOnInColumns)
                        {"c", VectorF(810.0f, 500.0f), 8.0f, White}});
 
     // The whole panel from near the bottom of a short screen stays on it and spreads right.
-    const VectorI viewport = mScene->mViewport;
-    mScene->mViewport = VectorI(800, 300);
-    Mesh& hud = mScene->mHUDMesh;
+    const VectorI viewport = mScene->core.mViewport;
+    mScene->core.mViewport = VectorI(800, 300);
+    Mesh& hud = mScene->core.mHUDMesh;
     ASSERT_TRUE(hud.UseDefaultFont());
-    SceneDebugPanels::Of(*mScene).DrawLogPanel(VectorF(10.0f, 150.0f));
-    mScene->mViewport = viewport;
+    SceneDebugPanels(*mScene).DrawLogPanel(VectorF(10.0f, 150.0f));
+    mScene->core.mViewport = viewport;
     ASSERT_GT(hud.mVertices.count, 0);
     float right = 0.0f;
     for (int32_t i = 0; i < hud.mVertices.count; ++i)
@@ -161,41 +162,40 @@ TEST_F(SceneDebugPanelsTest, TheBlueprintPanelBlinksItsProblemAtTwoHertz)
 {
     Mesh& mesh = Slot(SceneServices::BlueprintInfoSlot);
     const VectorF size(600.0f, 400.0f);
-    mScene->mEditAssembly = nullptr;
-    SceneDebugPanels::Of(*mScene).DrawBlueprintEditInfo(size);
+    mScene->core.mEditAssembly = nullptr;
+    SceneDebugPanels(*mScene).DrawBlueprintEditInfo(size);
     ExpectTexts(mesh, {{"blueprint editing error", VectorF(230.0f, 352.0f), 8.0f, White}});
 
     // A blueprint without a name cannot be saved: its problem blinks between full and half alpha.
     Assembly assembly;
-    mScene->mEditAssembly = &assembly;
+    mScene->core.mEditAssembly = &assembly;
     const std::string problem = assembly.mBlueprint.Validate();
     ASSERT_FALSE(problem.empty());
     const std::pair<float, uint8_t> times[] = {{0.0f, 128}, {0.24f, 128}, {0.25f, 255}, {0.49f, 255}, {0.5f, 128},
                                                {0.8f, 255}};
     for (const auto& [time, alpha] : times)
     {
-        mScene->Services().mRealTime = time;
-        SceneDebugPanels::Of(*mScene).DrawBlueprintEditInfo(size);
+        mScene->services.mRealTime = time;
+        SceneDebugPanels(*mScene).DrawBlueprintEditInfo(size);
         ASSERT_GT(mesh.mColors.count, 0);
         EXPECT_EQ(mesh.mColors.data[0], ColorRGBA(255, 55, 55, alpha)) << time;
     }
-    mScene->Services().mRealTime = 0.0f;
-    mScene->mEditAssembly = nullptr;
+    mScene->services.mRealTime = 0.0f;
+    mScene->core.mEditAssembly = nullptr;
 }
 
 TEST_F(SceneDebugPanelsTest, TheMemoryReportWritesItsBlocksWithGroupedNumbers)
 {
-    mMOsBefore = mScene->mMOs.count;
+    mMOsBefore = mScene->core.mMOs.count;
     AddMO(VectorF(), 1.0f);
     AddMO(VectorF(), 1.0f);
-    const std::string text = SceneDebugPanels::Of(*mScene).GetMemoryReport();
+    const std::string text = SceneDebugPanels(*mScene).GetMemoryReport();
     size_t at = 0;
     for (const std::string& part :
-         {"SCENE: " + mScene->mFileName + "\r\n\r\n", std::string(" WorldGrid:\r\n  buffers: "),
-          " TOs:  ( " + IntToString(mScene->Terrain().mTOs.count) + " )\r\n  meshes: ", std::string("  parameters: "),
+         {"SCENE: " + mScene->core.mFileName + "\r\n\r\n", std::string(" WorldGrid:\r\n  buffers: "),
+          " TOs:  ( " + IntToString(mScene->terrain.mTOs.count) + " )\r\n  meshes: ", std::string("  parameters: "),
           std::string(" MOs:  ( 2 )\r\n  meshes: "), std::string("  polygons: "),
-          "  parameters: " + IntToStringGrouped(int32_t(2 * sizeof(MO))) + "\r\n\r\n",
-          std::string(" PSs:  ( ")})
+          "  parameters: " + IntToStringGrouped(int32_t(2 * sizeof(MO))) + "\r\n\r\n", std::string(" PSs:  ( ")})
     {
         const size_t found = text.find(part, at);
         ASSERT_NE(found, std::string::npos) << part;

@@ -16,7 +16,7 @@
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "editor/SceneEditInput.h"
 #include "editor/SceneSelection.h"
 #include "editor/SceneTransforms.h"
@@ -25,17 +25,17 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "particles/PS.h"
 #include "persistence/BlueprintUndo.h"
 #include "persistence/SceneUndo.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneTerrain.h"
-#include "particles/PS.h"
-#include "physics/Joint.h"
-#include "physics/MO.h"
 #include "world/TO.h"
 
 #include "editor/EditInputFixture.h"
@@ -60,33 +60,33 @@ TEST_F(SceneEditInputTest, ADragOnTheSelectionMovesItUnderOneUndoPointUnlessPann
         TO* a = AddRock(VectorF(0, 0), true);
         TO* b = AddRock(VectorF(10, 0), true);
         Light* light = AddLight(VectorF(-10, 10), 3.0f, true);
-        const int32_t first = mScene->Terrain().mTOs.count - 2;
+        const int32_t first = mScene->terrain.mTOs.count - 2;
         Hover(VectorF(0, 0));
         const int32_t before = Snapshots();
         const int32_t terrainEdits = mUser->mTerrainEditCount;
-        mScene->EditorState().mEditInput.mPanning = panning;
+        mScene->editorState.mEditInput.mPanning = panning;
         Drag(VectorF(0, 0), {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}});
-        mScene->EditorState().mEditInput.mPanning = false;
+        mScene->editorState.mEditInput.mPanning = false;
 
         const VectorF moved = panning ? VectorF() : VectorF(5, 2);
         EXPECT_TRUE(Near(a->GetCenter(), moved));
         EXPECT_TRUE(Near(b->GetCenter(), VectorF(10, 0) + moved));
         EXPECT_TRUE(Near(light->mPosition, VectorF(-10, 10) + moved));
-        EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, 0);
-        EXPECT_FALSE(mScene->Undo().mUndoSeriesOpen);
+        EXPECT_EQ(mScene->editorState.mEditInput.mSubMode, 0);
+        EXPECT_FALSE(mScene->undo.mUndoSeriesOpen);
         EXPECT_EQ(Snapshots() - before, panning ? 0 : 1);
         if (panning)
             continue;
-        EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - move selected objects");
+        EXPECT_EQ(mScene->undo.mUndoLabel, "TERRAIN - move selected objects");
         EXPECT_EQ(mUser->mTerrainEditCount - terrainEdits, 1);
 
         // Undo reads the scene back: the objects are new ones in the same places.
-        mScene->Undo().SceneUndoNow();
-        DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+        mScene->undo.SceneUndoNow();
+        DefaultMan<TO>& tos = mScene->terrain.mTOs;
         ASSERT_EQ(tos.count, mTOsBefore + 2);
         EXPECT_TRUE(Near(tos.data[first]->GetCenter(), VectorF(0, 0)));
         EXPECT_TRUE(Near(tos.data[first + 1]->GetCenter(), VectorF(10, 0)));
-        EXPECT_TRUE(Near(mScene->mLights.GetAt(mScene->mLights.GetCount() - 1)->mPosition, VectorF(-10, 10)));
+        EXPECT_TRUE(Near(mScene->core.mLights.GetAt(mScene->core.mLights.GetCount() - 1)->mPosition, VectorF(-10, 10)));
         TearDown();
         SetUp();
     }
@@ -98,7 +98,7 @@ TEST_F(SceneEditInputTest, HoldingRKeepsTheCentroidOnThePointer)
     AddRock(VectorF(6, 2), true);
     AddLight(VectorF(-3, 4), 2.0f, true);
     Hover(VectorF(20, 20));
-    EditInputState& in = mScene->EditorState().mEditInput;
+    EditInputState& in = mScene->editorState.mEditInput;
     in.mMoveKey = true;
     in.mSubMode = 1;
     for (const VectorF& p : {VectorF(20, 20), VectorF(22, 18), VectorF(-7, 3)})
@@ -113,7 +113,7 @@ TEST_F(SceneEditInputTest, HoldingRKeepsTheCentroidOnThePointer)
     in.mMoveUp = true;
     Frame();
     EXPECT_EQ(in.mSubMode, 0);
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - move selected objects");
+    EXPECT_EQ(mScene->undo.mUndoLabel, "TERRAIN - move selected objects");
 }
 
 // The Part's table for a start rectangle (0, 0)-(10, 4) and a movement (1, 2).
@@ -155,10 +155,10 @@ TEST_F(SceneEditInputTest, AScaleToZeroWidthIsRefusedAndLeavesNoNaN)
     Light* light = AddLight(VectorF(0, 0), 2.0f, true);
     AddRock(VectorF(4, 0), true);
     Hover(VectorF(30, 30));
-    const RectF bounds = mScene->EditorState().mSelection.mBounds;
+    const RectF bounds = mScene->editorState.mSelection.mBounds;
     const float width = bounds.GetSize().mX;
     // Grab the right edge with S and pull it onto the left one, then beyond.
-    EditInputState& in = mScene->EditorState().mEditInput;
+    EditInputState& in = mScene->editorState.mEditInput;
     in.mKeyS = true;
     const VectorF edge(bounds.mP2.mX, bounds.GetCenter().mY);
     in.mPointerView = View(edge);
@@ -166,7 +166,7 @@ TEST_F(SceneEditInputTest, AScaleToZeroWidthIsRefusedAndLeavesNoNaN)
     in.mLeftPressed = in.mLeftDown = true;
     Frame();
     ASSERT_EQ(in.mSubMode, 3);
-    mScene->EditorState().mSelection.mGrabbedTool = ToolEdgeX2;
+    mScene->editorState.mSelection.mGrabbedTool = ToolEdgeX2;
     in.mKeyS = false;
     const VectorF before = light->mPosition;
     for (const float dx : {-width, -1.0f, 3.0f})
@@ -176,16 +176,16 @@ TEST_F(SceneEditInputTest, AScaleToZeroWidthIsRefusedAndLeavesNoNaN)
         in.mPointerMoved = true;
         Frame();
         EXPECT_TRUE(std::isfinite(light->mPosition.mX) && std::isfinite(light->mRadius));
-        const RectF& start = mScene->EditorState().mSelection.mFrameStartRect;
+        const RectF& start = mScene->editorState.mSelection.mFrameStartRect;
         EXPECT_GT(start.GetSize().mX, 0.0f);
     }
     // The flattening frame was skipped; the two pulls after it count.
-    EXPECT_NEAR(mScene->EditorState().mSelection.mFrameStartRect.GetSize().mX, width + 2.0f, 1e-3f);
+    EXPECT_NEAR(mScene->editorState.mSelection.mFrameStartRect.GetSize().mX, width + 2.0f, 1e-3f);
     EXPECT_NE(light->mPosition, before);
     in.mScaleUp = true;
     Frame();
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - scale selected objects");
-    EXPECT_FALSE(mScene->Undo().mUndoSeriesOpen);
+    EXPECT_EQ(mScene->undo.mUndoLabel, "TERRAIN - scale selected objects");
+    EXPECT_FALSE(mScene->undo.mUndoSeriesOpen);
 }
 
 TEST_F(SceneEditInputTest, ARotateGestureTurnsAboutTheFrameCentre)
@@ -193,9 +193,9 @@ TEST_F(SceneEditInputTest, ARotateGestureTurnsAboutTheFrameCentre)
     TO* rock = AddRock(VectorF(4, 0), true);
     AddLight(VectorF(-4, 0), 1.0f, true);
     Hover(VectorF(30, 30));
-    const VectorF centre = mScene->EditorState().mSelection.mBounds.GetCenter();
+    const VectorF centre = mScene->editorState.mSelection.mBounds.GetCenter();
     const int32_t before = Snapshots();
-    EditInputState& in = mScene->EditorState().mEditInput;
+    EditInputState& in = mScene->editorState.mEditInput;
     in.mKeyA = true;
     // A quarter turn counter-clockwise of the pointer about the centre, in steps.
     std::vector<VectorF> path;
@@ -210,14 +210,14 @@ TEST_F(SceneEditInputTest, ARotateGestureTurnsAboutTheFrameCentre)
     const VectorF d = VectorF(4, 0) - centre;
     EXPECT_TRUE(Near(rock->GetCenter() - centre, VectorF(-d.mY, d.mX), 2e-2f));
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - rotate selected objects");
+    EXPECT_EQ(mScene->undo.mUndoLabel, "TERRAIN - rotate selected objects");
 }
 
 TEST_F(SceneEditInputTest, HandlesAndButtonsUnderThePointer)
 {
     AddRock(VectorF(0, 0), true);
     Hover(VectorF(30, 30));
-    const SelectionInfo& s = mScene->EditorState().mSelection;
+    const SelectionInfo& s = mScene->editorState.mSelection;
     const VectorF* c = s.mCorners;
     SceneTransforms transforms = SceneTransforms::Of(*mScene);
     // 1 world unit is 10 pixels here: corners answer within 5, edges within 20.
@@ -247,34 +247,34 @@ TEST_F(SceneEditInputTest, HandlesAndButtonsUnderThePointer)
     }
 
     // The tool bar answers only while it is active this frame.
-    mScene->EditorState().mSelection.mToolBarShown = true;
-    const ScreenButton* flip = mScene->EditorState().mToolBar.FindButton("flip y");
+    mScene->editorState.mSelection.mToolBarShown = true;
+    const ScreenButton* flip = mScene->editorState.mToolBar.FindButton("flip y");
     ASSERT_NE(flip, nullptr);
     const VectorF at = flip->mPosition + flip->mOffset;
-    mScene->EditorState().mToolBar.Update(0.0f, at);
+    mScene->editorState.mToolBar.Update(0.0f, at);
     const VectorF view = at * 0.001f;
-    mScene->EditorState().mSelection.mToolBarActive = false;
+    mScene->editorState.mSelection.mToolBarActive = false;
     transforms.UpdateTransformHover(view);
     EXPECT_EQ(s.mHoverTool, ToolNone);
-    mScene->EditorState().mSelection.mToolBarActive = true;
+    mScene->editorState.mSelection.mToolBarActive = true;
     transforms.UpdateTransformHover(view);
     EXPECT_EQ(s.mHoverTool, ToolFlipY);
-    EXPECT_EQ(mScene->EditorState().mEditCursorType, 0);
+    EXPECT_EQ(mScene->editorState.mEditCursorType, 0);
 }
 
 TEST_F(SceneEditInputTest, PressingAToolBarButtonNeitherSelectsNorDeselects)
 {
     TO* selected = AddRock(VectorF(0, 0), true);
     Hover(VectorF(0, 0));
-    mScene->EditorState().mSelection.mToolBarShown = true;
+    mScene->editorState.mSelection.mToolBarShown = true;
     Hover(VectorF(0, 0));
-    const ScreenButton* bezier = mScene->EditorState().mToolBar.FindButton("bezier edit");
+    const ScreenButton* bezier = mScene->editorState.mToolBar.FindButton("bezier edit");
     ASSERT_NE(bezier, nullptr);
     const VectorF at = (bezier->mPosition + bezier->mOffset) * 0.001f * 100.0f - VectorF(50, 50);
     // A second rock right under the button.
     TO* under = AddRock(at, false);
     Click(at);
-    EXPECT_TRUE(mScene->EditorState().mEditInput.mFrameEdit) << "the button was pressed";
+    EXPECT_TRUE(mScene->editorState.mEditInput.mFrameEdit) << "the button was pressed";
     EXPECT_TRUE(selected->mSelected);
     EXPECT_FALSE(under->mSelected);
 }
@@ -285,13 +285,13 @@ TEST_F(SceneEditInputTest, WithOneObjectInFrameEditingTheToolBarClearsItsOwnQuad
     Hover(VectorF(30, 30));
     SceneTransforms transforms = SceneTransforms::Of(*mScene);
     transforms.PlaceTransformToolBar();
-    const float plain = mScene->EditorState().mToolBar.mAnchor.mX;
+    const float plain = mScene->editorState.mToolBar.mAnchor.mX;
     // The quad (not rebuilt) reaches 3 units right of the selection rectangle.
     rock->mQuad.Translate(VectorF(3.2f, 0));
-    mScene->EditorState().mEditInput.mFrameEdit = true;
+    mScene->editorState.mEditInput.mFrameEdit = true;
     transforms.PlaceTransformToolBar();
-    EXPECT_NEAR(mScene->EditorState().mToolBar.mAnchor.mX, plain + 30.0f, 0.5f);
-    EXPECT_EQ(mScene->EditorState().mToolBar.FindButton("scale")->mOffset, mScene->EditorState().mToolBar.mAnchor);
+    EXPECT_NEAR(mScene->editorState.mToolBar.mAnchor.mX, plain + 30.0f, 0.5f);
+    EXPECT_EQ(mScene->editorState.mToolBar.FindButton("scale")->mOffset, mScene->editorState.mToolBar.mAnchor);
 }
 
 TEST_F(SceneEditInputTest, DraggingTheCommonFrameDeformsEveryObjectOrNone)
@@ -299,19 +299,19 @@ TEST_F(SceneEditInputTest, DraggingTheCommonFrameDeformsEveryObjectOrNone)
     TO* a = AddRock(VectorF(0, 0), true);
     TO* b = AddRock(VectorF(6, 0), true);
     Light* light = AddLight(VectorF(3, 2), 0.5f, true);
-    mScene->EditorState().mEditInput.mFrameEdit = true;
-    mScene->EditorState().mSelection.mSelectionChanged = true;
+    mScene->editorState.mEditInput.mFrameEdit = true;
+    mScene->editorState.mSelection.mSelectionChanged = true;
     Hover(VectorF(30, 30));
-    ASSERT_TRUE(mScene->EditorState().mSelection.mUseCommonFrame);
-    const VectorF corner = mScene->EditorState().mSelection.mFrameRect.mP2;
+    ASSERT_TRUE(mScene->editorState.mSelection.mUseCommonFrame);
+    const VectorF corner = mScene->editorState.mSelection.mFrameRect.mP2;
     const VectorF aBefore = a->GetCenter(), bBefore = b->GetCenter(), lightBefore = light->mPosition;
     const int32_t before = Snapshots();
 
     Drag(corner, {corner + VectorF(1, 1), corner + VectorF(2, 2), corner + VectorF(3, 3)});
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - edit objects with beziers");
-    EXPECT_FALSE(mScene->Undo().mUndoSeriesOpen);
-    EXPECT_FALSE(mScene->EditorState().mEditInput.mFrameChanged);
+    EXPECT_EQ(mScene->undo.mUndoLabel, "TERRAIN - edit objects with beziers");
+    EXPECT_FALSE(mScene->undo.mUndoSeriesOpen);
+    EXPECT_FALSE(mScene->editorState.mEditInput.mFrameChanged);
     EXPECT_GT(b->GetCenter().mX, bBefore.mX + 0.5f);
     EXPECT_GT(light->mPosition.mY, lightBefore.mY);
     EXPECT_LT(a->GetCenter().GetLengthSquaredTo(aBefore), b->GetCenter().GetLengthSquaredTo(bBefore));
@@ -319,14 +319,14 @@ TEST_F(SceneEditInputTest, DraggingTheCommonFrameDeformsEveryObjectOrNone)
     // Pulled through to the far side the frame folds the objects inside out:
     // refused for all of them, and the frame stays.
     const VectorF aNow = a->GetCenter(), bNow = b->GetCenter(), lightNow = light->mPosition;
-    const BezierFrame frameNow = mScene->EditorState().mSelection.mFrame;
+    const BezierFrame frameNow = mScene->editorState.mSelection.mFrame;
     const VectorF moved = corner + VectorF(3, 3);
     Drag(moved, {moved + VectorF(-20, -20)});
     EXPECT_EQ(a->GetCenter(), aNow);
     EXPECT_EQ(b->GetCenter(), bNow);
     EXPECT_EQ(light->mPosition, lightNow);
     for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(mScene->EditorState().mSelection.mFrame.mPoints[k], frameNow.mPoints[k]) << k;
+        EXPECT_EQ(mScene->editorState.mSelection.mFrame.mPoints[k], frameNow.mPoints[k]) << k;
 }
 
 TEST_F(SceneEditInputTest, FlipRequestsRecordTheirLabelsAndMirrorAboutTheCentroid)
@@ -345,10 +345,10 @@ TEST_F(SceneEditInputTest, FlipRequestsRecordTheirLabelsAndMirrorAboutTheCentroi
     for (const Case& c : cases)
     {
         const int32_t before = Snapshots();
-        (c.y ? mScene->EditorState().mEditInput.mReqFlipY : mScene->EditorState().mEditInput.mReqFlipX) = true;
+        (c.y ? mScene->editorState.mEditInput.mReqFlipY : mScene->editorState.mEditInput.mReqFlipX) = true;
         Frame();
         EXPECT_EQ(Snapshots() - before, 1);
-        EXPECT_EQ(mScene->Undo().mUndoLabel, c.label);
+        EXPECT_EQ(mScene->undo.mUndoLabel, c.label);
         EXPECT_TRUE(Near(left->GetCenter(), c.rock)) << left->GetCenter().mX;
     }
     EXPECT_TRUE(Near(light->mPosition, VectorF(-4, 1)));
@@ -377,25 +377,25 @@ TEST_F(SceneEditInputTest, SelectionRequestsRecordTheirLabelsAndAct)
     for (const Case& c : cases)
     {
         const int32_t snapshots = Snapshots();
-        const int32_t tos = mScene->Terrain().mTOs.count;
-        mScene->EditorState().mEditInput.*c.request = true;
+        const int32_t tos = mScene->terrain.mTOs.count;
+        mScene->editorState.mEditInput.*c.request = true;
         Frame();
         EXPECT_EQ(Snapshots() - snapshots, 1) << c.label;
-        EXPECT_EQ(mScene->Undo().mUndoLabel, c.label);
-        EXPECT_EQ(mScene->Terrain().mTOs.count - tos, c.tosAdded) << c.label;
+        EXPECT_EQ(mScene->undo.mUndoLabel, c.label);
+        EXPECT_EQ(mScene->terrain.mTOs.count - tos, c.tosAdded) << c.label;
     }
     int32_t selected = 0;
-    for (int32_t i = 0; i < mScene->Terrain().mTOs.count; ++i)
-        selected += mScene->Terrain().mTOs.data[i]->mSelected ? 1 : 0;
+    for (int32_t i = 0; i < mScene->terrain.mTOs.count; ++i)
+        selected += mScene->terrain.mTOs.data[i]->mSelected ? 1 : 0;
     ASSERT_GT(selected, 0);
-    const int32_t tos = mScene->Terrain().mTOs.count;
-    mScene->EditorState().mEditInput.mReqDelete = true;
+    const int32_t tos = mScene->terrain.mTOs.count;
+    mScene->editorState.mEditInput.mReqDelete = true;
     Frame();
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - delete selected objects");
-    EXPECT_EQ(mScene->Terrain().mTOs.count, tos - selected);
+    EXPECT_EQ(mScene->undo.mUndoLabel, "TERRAIN - delete selected objects");
+    EXPECT_EQ(mScene->terrain.mTOs.count, tos - selected);
     // Alpha inversion is shown, not an edit: no undo point.
     const int32_t snapshots = Snapshots();
-    mScene->EditorState().mEditInput.mReqAlphaInvert = true;
+    mScene->editorState.mEditInput.mReqAlphaInvert = true;
     Frame();
     EXPECT_EQ(Snapshots(), snapshots);
 }
@@ -431,10 +431,10 @@ TEST_F(SceneEditInputTest, TextureRequestsStepTheFirstSelectedObjectAndResetDefo
     for (const Case& c : cases)
     {
         const int32_t snapshots = Snapshots();
-        mScene->EditorState().mEditInput.*c.request = true;
+        mScene->editorState.mEditInput.*c.request = true;
         Frame();
         EXPECT_EQ(Snapshots() - snapshots, 1);
-        EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - change texture");
+        EXPECT_EQ(mScene->undo.mUndoLabel, "TERRAIN - change texture");
         EXPECT_EQ(met->mTextureFileName, *c.texture);
         EXPECT_EQ(first->mTextureFileName, rock);
         EXPECT_TRUE(Near(met->GetCenter(), VectorF(6, 0)));
@@ -447,7 +447,7 @@ TEST_F(SceneEditInputTest, TextureRequestsStepTheFirstSelectedObjectAndResetDefo
     first->mSelected = false;
     met->mSelected = false;
     TO* stranger = AddRock(VectorF(0, 10), true);
-    mScene->EditorState().mEditInput.mReqNextTexture = true;
+    mScene->editorState.mEditInput.mReqNextTexture = true;
     Frame();
     EXPECT_EQ(stranger->mTextureFileName, rock);
 
@@ -456,10 +456,10 @@ TEST_F(SceneEditInputTest, TextureRequestsStepTheFirstSelectedObjectAndResetDefo
     stranger->RotateAround(stranger->GetCenter(), 0.7f);
     const VectorF centre = stranger->GetCenter();
     const int32_t snapshots = Snapshots();
-    mScene->EditorState().mEditInput.mReqResetDeform = true;
+    mScene->editorState.mEditInput.mReqResetDeform = true;
     Frame();
     EXPECT_EQ(Snapshots() - snapshots, 1);
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - reset deformation on selected objects");
+    EXPECT_EQ(mScene->undo.mUndoLabel, "TERRAIN - reset deformation on selected objects");
     EXPECT_TRUE(Near(stranger->GetCenter(), centre));
     EXPECT_TRUE(Near(stranger->GetQuadBounds().GetSize(), VectorF(2, 2)));
     EXPECT_TRUE(Near(met->GetQuadBounds().GetSize(), VectorF(4, 2))) << "unselected: kept";
@@ -470,7 +470,7 @@ TEST_F(SceneEditInputTest, TextureRequestsStepTheFirstSelectedObjectAndResetDefo
 // selection in the library nothing changes.
 TEST_F(SceneEditInputTest, LibrarySettersAndFragmentCounts)
 {
-    SelectedObjectEdit edit = SelectedObjectEdit::Of(*mScene);
+    SelectedObjectEdit edit(*mScene);
     TO* picked = AddRock(VectorF(-4, 0), true);
     TO* other = AddRock(VectorF(4, 0), false);
     const std::u16string rock = picked->mTextureFileName;
@@ -540,8 +540,8 @@ TEST_F(SceneEditInputTest, ScriptTransformsOfTheSelection)
     EXPECT_TRUE(Near(rock->GetCenter(), VectorF(-1, 2)));
 
     // An empty selection's centroid is the origin and nothing moves.
-    for (int32_t i = 0; i < mScene->Terrain().mTOs.count; ++i)
-        mScene->Terrain().mTOs.data[i]->mSelected = false;
+    for (int32_t i = 0; i < mScene->terrain.mTOs.count; ++i)
+        mScene->terrain.mTOs.data[i]->mSelected = false;
     light->mSelected = entry->mSelected = false;
     EXPECT_EQ(transforms.GetSelectionCentroid(), VectorF());
     const VectorF at = rock->GetCenter();
@@ -555,10 +555,10 @@ TEST_F(SceneEditInputTest, ANewObjectTakesThePlacingSizeAndAngleLessTheCamera)
     const float degree = std::numbers::pi_v<float> / 180.0f;
     mOptions->mTOsPlacingSizeMin = mOptions->mTOsPlacingSizeMax = VectorF(150, 150);
     mOptions->mTOsPlacingOrientationMin = mOptions->mTOsPlacingOrientationMax = 30.0f;
-    mScene->Cameras().mEditCamera.mOrientationAngle = Angle::FromRadians(10.0f * degree);
-    mScene->mLayers.SelectLayer(0);
+    mScene->cameras.mEditCamera.mOrientationAngle = Angle::FromRadians(10.0f * degree);
+    mScene->core.mLayers.SelectLayer(0);
     SceneTransforms transforms = SceneTransforms::Of(*mScene);
-    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    DefaultMan<TO>& tos = mScene->terrain.mTOs;
 
     mTextures->mSelectedTexture.clear();
     EXPECT_FALSE(transforms.AddNewTOAtPointer(VectorF(5, 5)));
@@ -589,21 +589,21 @@ TEST_F(SceneEditInputTest, ANewObjectTakesThePlacingSizeAndAngleLessTheCamera)
         SCOPED_TRACE(c.script);
         const int32_t count = tos.count;
         const int32_t before = Snapshots();
-        (c.script ? mScene->EditorState().mEditInput.mReqCreateTO : mScene->EditorState().mEditInput.mReqInsert) = true;
+        (c.script ? mScene->editorState.mEditInput.mReqCreateTO : mScene->editorState.mEditInput.mReqInsert) = true;
         Frame();
         EXPECT_EQ(tos.count, count + 1);
         EXPECT_EQ(Snapshots() - before, 1);
-        EXPECT_EQ(mScene->Undo().mUndoLabel, "TERRAIN - add new object");
-        EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, c.subMode);
-        EXPECT_FALSE(mScene->EditorState().mEditInput.mReqCreateTO);
-        mScene->EditorState().mEditInput.mSubMode = 0;
+        EXPECT_EQ(mScene->undo.mUndoLabel, "TERRAIN - add new object");
+        EXPECT_EQ(mScene->editorState.mEditInput.mSubMode, c.subMode);
+        EXPECT_FALSE(mScene->editorState.mEditInput.mReqCreateTO);
+        mScene->editorState.mEditInput.mSubMode = 0;
     }
 }
 
 TEST_F(SceneEditInputTest, MetaMapObjectsGoLastFirst)
 {
     SceneTransforms transforms = SceneTransforms::Of(*mScene);
-    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    DefaultMan<TO>& tos = mScene->terrain.mTOs;
     const std::u16string name = win::Utf8ToUtf16(mFolder + "\\rock.png");
     transforms.CreateMetaMapTO(u"", VectorF());
     EXPECT_EQ(tos.count, mTOsBefore);
@@ -623,56 +623,56 @@ TEST_F(SceneEditInputTest, MetaMapObjectsGoLastFirst)
 
 TEST_F(SceneEditInputTest, BlueprintEditorObjectsAreSelectedInTheirOwnLists)
 {
-    Scene& scene = *mScene;
+    const EditedScene& scene = *mScene;
     SceneSelection selection = SceneSelection::Of(scene);
     // Without an edited blueprint nothing is found and nothing changes.
-    Assembly* edited = scene.mEditAssembly;
-    scene.mEditAssembly = nullptr;
-    scene.mBlueprintEditMOsOn = scene.mBlueprintEditJointsOn = scene.mBlueprintEditPSsOn = true;
-    scene.mBlueprintEditMOs.selected = scene.mBlueprintEditJoints.selected = -1;
-    EXPECT_FALSE(scene.EditedBlueprint().SelectEditBlueprintMO());
-    EXPECT_FALSE(scene.EditedBlueprint().SelectEditBlueprintJoint());
-    EXPECT_FALSE(scene.EditedBlueprint().SelectEditBlueprintPS());
-    EXPECT_TRUE(scene.mBlueprintEditMOsOn && scene.mBlueprintEditJointsOn && scene.mBlueprintEditPSsOn);
-    EXPECT_EQ(scene.mBlueprintEditMOs.selected, -1);
-    scene.mEditAssembly = edited;
+    Assembly* edited = scene.core.mEditAssembly;
+    scene.core.mEditAssembly = nullptr;
+    scene.core.mBlueprintEditMOsOn = scene.core.mBlueprintEditJointsOn = scene.core.mBlueprintEditPSsOn = true;
+    scene.core.mBlueprintEditMOs.selected = scene.core.mBlueprintEditJoints.selected = -1;
+    EXPECT_FALSE(scene.blueprint.SelectEditBlueprintMO());
+    EXPECT_FALSE(scene.blueprint.SelectEditBlueprintJoint());
+    EXPECT_FALSE(scene.blueprint.SelectEditBlueprintPS());
+    EXPECT_TRUE(scene.core.mBlueprintEditMOsOn && scene.core.mBlueprintEditJointsOn && scene.core.mBlueprintEditPSsOn);
+    EXPECT_EQ(scene.core.mBlueprintEditMOs.selected, -1);
+    scene.core.mEditAssembly = edited;
 
     // A joint of the blueprint editor switches joint editing to the blueprint,
     // one of the scene switches it back.
-    Joint* twin = scene.mBlueprintEditJoints.Add();
-    Joint* world = scene.mJoints.Add();
+    Joint* twin = scene.core.mBlueprintEditJoints.Add();
+    Joint* world = scene.core.mJoints.Add();
     ASSERT_TRUE(twin && world);
     twin->mInBlueprintEditorList = true;
     EXPECT_TRUE(selection.SelectJoint(twin));
-    EXPECT_TRUE(scene.mBlueprintEditJointsOn);
-    EXPECT_EQ(scene.mBlueprintEditJoints.selected, scene.mBlueprintEditJoints.count - 1);
+    EXPECT_TRUE(scene.core.mBlueprintEditJointsOn);
+    EXPECT_EQ(scene.core.mBlueprintEditJoints.selected, scene.core.mBlueprintEditJoints.count - 1);
     EXPECT_TRUE(selection.SelectJoint(world));
-    EXPECT_FALSE(scene.mBlueprintEditJointsOn);
+    EXPECT_FALSE(scene.core.mBlueprintEditJointsOn);
     EXPECT_FALSE(selection.SelectJoint(nullptr));
-    scene.mBlueprintEditJoints.Delete(scene.mBlueprintEditJoints.count - 1);
-    scene.mJoints.Delete(scene.mJoints.count - 1);
+    scene.core.mBlueprintEditJoints.Delete(scene.core.mBlueprintEditJoints.count - 1);
+    scene.core.mJoints.Delete(scene.core.mJoints.count - 1);
 
-    MO* mo = scene.Content().AddMO(false);
+    MO* mo = scene.content.AddMO(false);
     ASSERT_NE(mo, nullptr);
-    scene.mBlueprintEditMOsOn = true;
+    scene.core.mBlueprintEditMOsOn = true;
     EXPECT_TRUE(selection.SelectMO(mo));
-    EXPECT_EQ(scene.mMOs.data[scene.mMOs.selected], mo);
-    EXPECT_FALSE(scene.mBlueprintEditMOsOn);
+    EXPECT_EQ(scene.core.mMOs.data[scene.core.mMOs.selected], mo);
+    EXPECT_FALSE(scene.core.mBlueprintEditMOsOn);
     EXPECT_FALSE(selection.SelectMO(nullptr));
-    scene.Content().DeleteMO(mo);
+    scene.content.DeleteMO(mo);
 }
 
 // Objects from other people's files: an outline of two points on a layer
 // that does not exist, a system in no layer, an entry with no rectangle.
 TEST_F(SceneEditInputTest, BrokenObjectsAreSkippedWithoutNaN)
 {
-    Scene& scene = *mScene;
-    TO* broken = scene.Terrain().AddTO();
+    const EditedScene& scene = *mScene;
+    TO* broken = scene.terrain.AddTO();
     broken->mLayer = 99;
     broken->mOutline.mPoints.Add(VectorF(0, 0));
     broken->mOutline.mPoints.Add(VectorF(1, 1));
     broken->mSelected = true;
-    PS* loose = scene.mPSs.AddPS();
+    PS* loose = scene.core.mPSs.AddPS();
     loose->mLayer = 42;
     loose->mIncludeInScene = true;
     loose->mSelected = true;
@@ -688,11 +688,11 @@ TEST_F(SceneEditInputTest, BrokenObjectsAreSkippedWithoutNaN)
     transforms.RotateSelected(1.0f, true);
     transforms.FlipSelectedX(true, 0.3f);
     transforms.ScaleSelectedRect(RectF(0, 0, 4, 4), RectF(0, 0, 8, 2), Angle());
-    SceneTransforms::BeginFrameEdit(scene, scene.Terrain(), scene.EditorState().mSelection, RectF(-5, -5, 5, 5));
+    SceneTransforms::BeginFrameEdit(scene.core, scene.terrain, scene.editorState.mSelection, RectF(-5, -5, 5, 5));
     transforms.ApplyFrameDeformation();
     for (const VectorF& p : {rock->GetCenter(), loose->mPosition, empty->mPosition, broken->mOutline.mPoints.data[0]})
         EXPECT_TRUE(std::isfinite(p.mX) && std::isfinite(p.mY));
-    scene.mPSs.DeletePS(scene.mPSs.mPSs.count - 1);
+    scene.core.mPSs.DeletePS(scene.core.mPSs.mPSs.count - 1);
 }
 
 }  // namespace

@@ -37,33 +37,33 @@ protected:
     void SetUp() override
     {
         EditInputFixture::SetUp();
-        Scene& scene = *mScene;
-        mMOsBefore = scene.mMOs.count;
-        mJointsBefore = scene.mJoints.count;
-        mPSsBefore = scene.mPSs.mPSs.count;
-        mWatersBefore = scene.Terrain().mWaters.count;
-        scene.Terrain().mGroups.DeleteAll();
-        scene.Terrain().mGroups.selected = -1;
+        const EditedScene& scene = *mScene;
+        mMOsBefore = scene.core.mMOs.count;
+        mJointsBefore = scene.core.mJoints.count;
+        mPSsBefore = scene.core.mPSs.mPSs.count;
+        mWatersBefore = scene.terrain.mWaters.count;
+        scene.terrain.mGroups.DeleteAll();
+        scene.terrain.mGroups.selected = -1;
         // Earlier cases leave redo snapshots that a new point would drop.
-        scene.Undo().mUndo.Empty();
-        scene.mLights.mLights.selected = -1;
-        scene.mActivity->mBlueprints.selected = -1;
+        scene.undo.mUndo.Empty();
+        scene.core.mLights.mLights.selected = -1;
+        scene.core.mActivity->mBlueprints.selected = -1;
     }
     void TearDown() override
     {
-        Scene& scene = *mScene;
-        SceneContent& content = scene.Content();
-        while (scene.mPSs.mPSs.count > mPSsBefore)
-            content.DeletePS(scene.mPSs.mPSs.data[scene.mPSs.mPSs.count - 1]);
-        while (scene.mJoints.count > mJointsBefore)
-            content.DeleteJoint(scene.mJoints.data[scene.mJoints.count - 1]);
-        while (scene.mMOs.count > mMOsBefore)
-            content.DeleteMO(scene.mMOs.data[scene.mMOs.count - 1]);
-        DefaultMan<Water>& waters = scene.Terrain().mWaters;
+        const EditedScene& scene = *mScene;
+        SceneContent& content = scene.content;
+        while (scene.core.mPSs.mPSs.count > mPSsBefore)
+            content.DeletePS(scene.core.mPSs.mPSs.data[scene.core.mPSs.mPSs.count - 1]);
+        while (scene.core.mJoints.count > mJointsBefore)
+            content.DeleteJoint(scene.core.mJoints.data[scene.core.mJoints.count - 1]);
+        while (scene.core.mMOs.count > mMOsBefore)
+            content.DeleteMO(scene.core.mMOs.data[scene.core.mMOs.count - 1]);
+        DefaultMan<Water>& waters = scene.terrain.mWaters;
         while (waters.count > mWatersBefore)
             waters.Delete(waters.count - 1);
-        scene.Terrain().mGroups.DeleteAll();
-        scene.mEditWhat = EditWhatScene;
+        scene.terrain.mGroups.DeleteAll();
+        scene.core.mEditWhat = EditWhatScene;
         EditInputFixture::TearDown();
     }
 
@@ -71,7 +71,7 @@ protected:
     // the key handler gives the drag, and the release.
     void ModeDrag(const VectorF& from, const std::vector<VectorF>& path, int32_t subMode)
     {
-        EditInputState& in = mScene->EditorState().mEditInput;
+        EditInputState& in = mScene->editorState.mEditInput;
         in.mPointerView = View(from);
         in.mLeftPressPos = Pixels(from);
         in.mLeftPressed = in.mLeftDown = true;
@@ -99,7 +99,7 @@ protected:
     // A left click with the modifiers held for both frames.
     void ModeClick(const VectorF& world, bool ctrl = false, bool shift = false)
     {
-        EditInputState& in = mScene->EditorState().mEditInput;
+        EditInputState& in = mScene->editorState.mEditInput;
         in.mPointerView = View(world);
         in.mLeftPressPos = Pixels(world);
         in.mLeftPressed = in.mLeftDown = true;
@@ -115,8 +115,8 @@ protected:
     // One frame at a world point with a request or sub-mode set by the caller.
     void Request(const VectorF& world, bool EditInputState::*flag)
     {
-        mScene->EditorState().mEditInput.mPointerView = View(world);
-        mScene->EditorState().mEditInput.*flag = true;
+        mScene->editorState.mEditInput.mPointerView = View(world);
+        mScene->editorState.mEditInput.*flag = true;
         Frame();
     }
 
@@ -128,18 +128,18 @@ protected:
                                     entry->mBounds.GetX1Y2()};
         for (int32_t k = 0; k < 4; ++k)
             entry->mCorners[k] = corners[k];
-        entry->mSceneID = mScene->mNextEditId++;
+        entry->mSceneID = mScene->core.mNextEditId++;
         return entry;
     }
     int32_t IndexOf(const ActivityBlueprint* entry) const
     {
-        const DefaultMan<ActivityBlueprint>& entries = mScene->mActivity->mBlueprints;
+        const DefaultMan<ActivityBlueprint>& entries = mScene->core.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
             if (entries.data[i] == entry)
                 return i;
         return -1;
     }
-    ActivityBlueprint* EntryAt(int32_t index) const { return mScene->mActivity->GetAt(index); }
+    ActivityBlueprint* EntryAt(int32_t index) const { return mScene->core.mActivity->GetAt(index); }
 
     int32_t mMOsBefore = 0;
     int32_t mJointsBefore = 0;
@@ -149,12 +149,12 @@ protected:
 
 TEST_F(SceneEditModesTest, ALightIsPickedMovedAndScaledUnderOneSeriesEach)
 {
-    mScene->mEditWhat = EditWhatLight;
+    mScene->core.mEditWhat = EditWhatLight;
     Light* light = AddLight(VectorF(10, 10), 3.0f, false);
-    light->mSceneID = mScene->mNextEditId++;
-    const int32_t index = mScene->mLights.GetCount() - 1;
+    light->mSceneID = mScene->core.mNextEditId++;
+    const int32_t index = mScene->core.mLights.GetCount() - 1;
     ModeClick(VectorF(10.5f, 10));
-    ASSERT_EQ(mScene->mLights.mLights.selected, index);
+    ASSERT_EQ(mScene->core.mLights.mLights.selected, index);
 
     // A drag that starts off the light moves nothing, though it is selected.
     int32_t before = Snapshots();
@@ -163,43 +163,43 @@ TEST_F(SceneEditModesTest, ALightIsPickedMovedAndScaledUnderOneSeriesEach)
     EXPECT_EQ(Snapshots(), before);
 
     // Panning holds the light and opens nothing.
-    mScene->EditorState().mEditInput.mPanning = true;
+    mScene->editorState.mEditInput.mPanning = true;
     ModeDrag(VectorF(10, 10), {{12, 10}, {14, 11}}, 1);
-    mScene->EditorState().mEditInput.mPanning = false;
+    mScene->editorState.mEditInput.mPanning = false;
     EXPECT_TRUE(Near(light->mPosition, VectorF(10, 10)));
     EXPECT_EQ(Snapshots(), before);
 
     ModeDrag(VectorF(10, 10), {{11, 10}, {12, 11}, {14, 12}}, 1);
     EXPECT_TRUE(Near(light->mPosition, VectorF(14, 12)));
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_TRUE(EndsWith(mScene->Undo().mUndoLabel, "LIGHT - move light position")) << mScene->Undo().mUndoLabel;
-    EXPECT_FALSE(mScene->Undo().mUndoSeriesOpen);
-    EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, 0);
+    EXPECT_TRUE(EndsWith(mScene->undo.mUndoLabel, "LIGHT - move light position")) << mScene->undo.mUndoLabel;
+    EXPECT_FALSE(mScene->undo.mUndoSeriesOpen);
+    EXPECT_EQ(mScene->editorState.mEditInput.mSubMode, 0);
 
     // The radius follows the pointer's movement, both axes summed.
     before = Snapshots();
     ModeDrag(VectorF(14, 12), {{15, 12}, {16, 12}}, 3);
     EXPECT_NEAR(light->mRadius, 5.0f, 1e-3f);
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_TRUE(EndsWith(mScene->Undo().mUndoLabel, "LIGHT - scale light radius"));
+    EXPECT_TRUE(EndsWith(mScene->undo.mUndoLabel, "LIGHT - scale light radius"));
 
-    mScene->Undo().SceneUndoNow();
-    const Light* back = mScene->mLights.GetAt(index);
+    mScene->undo.SceneUndoNow();
+    const Light* back = mScene->core.mLights.GetAt(index);
     EXPECT_TRUE(Near(back->mPosition, VectorF(14, 12)));
     EXPECT_NEAR(back->mRadius, 3.0f, 1e-3f);
-    mScene->Undo().SceneUndoNow();
-    EXPECT_TRUE(Near(mScene->mLights.GetAt(index)->mPosition, VectorF(10, 10)));
+    mScene->undo.SceneUndoNow();
+    EXPECT_TRUE(Near(mScene->core.mLights.GetAt(index)->mPosition, VectorF(10, 10)));
 }
 
 TEST_F(SceneEditModesTest, LightRequestsAddCloneAndDeleteWithTheirLabels)
 {
-    mScene->mEditWhat = EditWhatLight;
-    const int32_t count = mScene->mLights.GetCount();
+    mScene->core.mEditWhat = EditWhatLight;
+    const int32_t count = mScene->core.mLights.GetCount();
     // Nothing selected: the undo point is still taken, nothing changes.
     const int32_t first = Snapshots();
     Request(VectorF(0, 0), &EditInputState::mReqLightClone);
     Request(VectorF(0, 0), &EditInputState::mReqLightDelete);
-    EXPECT_EQ(mScene->mLights.GetCount(), count);
+    EXPECT_EQ(mScene->core.mLights.GetCount(), count);
     EXPECT_EQ(Snapshots() - first, 2);
 
     struct Case
@@ -216,27 +216,28 @@ TEST_F(SceneEditModesTest, LightRequestsAddCloneAndDeleteWithTheirLabels)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
-        const int32_t lights = mScene->mLights.GetCount();
+        const int32_t lights = mScene->core.mLights.GetCount();
         const int32_t before = Snapshots();
         Request(VectorF(-5, 7), c.flag);
-        EXPECT_EQ(mScene->mLights.GetCount() - lights, c.change);
+        EXPECT_EQ(mScene->core.mLights.GetCount() - lights, c.change);
         EXPECT_EQ(Snapshots() - before, 1);
-        EXPECT_EQ(mScene->Undo().mUndoLabel, c.label);
+        EXPECT_EQ(mScene->undo.mUndoLabel, c.label);
         if (c.change > 0)
         {
-            EXPECT_TRUE(Near(mScene->mLights.GetAt(mScene->mLights.mLights.selected)->mPosition, VectorF(-5, 7)));
+            EXPECT_TRUE(
+                Near(mScene->core.mLights.GetAt(mScene->core.mLights.mLights.selected)->mPosition, VectorF(-5, 7)));
         }
     }
-    mScene->Undo().SceneUndoNow();
-    EXPECT_EQ(mScene->mLights.GetCount(), count + 2);
-    mScene->Undo().SceneUndoNow();
-    mScene->Undo().SceneUndoNow();
-    EXPECT_EQ(mScene->mLights.GetCount(), count);
+    mScene->undo.SceneUndoNow();
+    EXPECT_EQ(mScene->core.mLights.GetCount(), count + 2);
+    mScene->undo.SceneUndoNow();
+    mScene->undo.SceneUndoNow();
+    EXPECT_EQ(mScene->core.mLights.GetCount(), count);
 }
 
 TEST_F(SceneEditModesTest, AnActivityEntryIsDraggedOrJumpsToThePointer)
 {
-    mScene->mEditWhat = EditWhatActivity;
+    mScene->core.mEditWhat = EditWhatActivity;
     ActivityBlueprint* entry = AddBoxEntry(VectorF(0, 0));
     const int32_t index = IndexOf(entry);
     const int32_t before = Snapshots();
@@ -244,15 +245,15 @@ TEST_F(SceneEditModesTest, AnActivityEntryIsDraggedOrJumpsToThePointer)
 
     // The drag that starts on the entry selects and moves it.
     ModeDrag(VectorF(0.5f, 0), {{1.5f, 0}, {2.5f, 1}, {3.5f, 2}}, -1);
-    EXPECT_EQ(mScene->mActivity->mBlueprints.selected, index);
+    EXPECT_EQ(mScene->core.mActivity->mBlueprints.selected, index);
     EXPECT_TRUE(Near(entry->mPosition, VectorF(3, 2)));
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "ACTIVITY - blueprint start position");
+    EXPECT_EQ(mScene->undo.mUndoLabel, "ACTIVITY - blueprint start position");
     EXPECT_EQ(mUser->mActivityEditCount - edits, 1);
-    EXPECT_EQ(mScene->EditorState().mEditInput.mSubMode, 0);
+    EXPECT_EQ(mScene->editorState.mEditInput.mSubMode, 0);
 
     // R held: one point per frame, straight onto the pointer.
-    EditInputState& in = mScene->EditorState().mEditInput;
+    EditInputState& in = mScene->editorState.mEditInput;
     for (const VectorF& p : {VectorF(-7, 4), VectorF(-8, 5)})
     {
         in.mPointerView = View(p);
@@ -263,29 +264,29 @@ TEST_F(SceneEditModesTest, AnActivityEntryIsDraggedOrJumpsToThePointer)
     }
     EXPECT_EQ(Snapshots() - before, 3);
 
-    mScene->Undo().SceneUndoNow();
-    mScene->Undo().SceneUndoNow();
-    mScene->Undo().SceneUndoNow();
+    mScene->undo.SceneUndoNow();
+    mScene->undo.SceneUndoNow();
+    mScene->undo.SceneUndoNow();
     ASSERT_NE(EntryAt(index), nullptr);
     EXPECT_TRUE(Near(EntryAt(index)->mPosition, VectorF(0, 0)));
 }
 
 TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
 {
-    mScene->mEditWhat = EditWhatActivity;
-    mScene->mActivity->mNewTargetName = "goal";
+    mScene->core.mEditWhat = EditWhatActivity;
+    mScene->core.mActivity->mNewTargetName = "goal";
     ActivityBlueprint* source = AddBoxEntry(VectorF(0, 0));
     ActivityBlueprint* other = AddBoxEntry(VectorF(20, 0));
     const int32_t sourceIndex = IndexOf(source);
     const int32_t otherIndex = IndexOf(other);
     source->mTargetNames.Add("door");
     ModeClick(VectorF(0, 0));
-    ASSERT_EQ(mScene->mActivity->GetSelected(), source);
+    ASSERT_EQ(mScene->core.mActivity->GetSelected(), source);
 
     // Shift: a click on nothing adds a vector there, on an entry a link to it.
     ModeClick(VectorF(-10, 5), false, true);
     ASSERT_EQ(source->mTargetVectors.count, 1);
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "Activity - add target vector");
+    EXPECT_EQ(mScene->undo.mUndoLabel, "Activity - add target vector");
     EXPECT_EQ(source->TargetVectorAt(VectorF(-10, 5)), 0);
     ModeClick(VectorF(20, 0), false, true);
     ASSERT_EQ(source->mTargetAssemblies.count, 1);
@@ -296,8 +297,8 @@ TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
     ModeDrag(VectorF(-10, 5), {{-9, 5}, {-8, 6}}, -1);
     EXPECT_EQ(source->TargetVectorAt(VectorF(-8, 6)), 0);
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "ACTIVITY - blueprint target vector change");
-    EXPECT_EQ(mScene->mActivity->mDraggedTargetVector, -1);
+    EXPECT_EQ(mScene->undo.mUndoLabel, "ACTIVITY - blueprint target vector change");
+    EXPECT_EQ(mScene->core.mActivity->mDraggedTargetVector, -1);
 
     // A new target dragged out of the slot: onto nothing a vector of the
     // slot's name, onto the other entry a link of that name; no drag is left.
@@ -305,10 +306,10 @@ TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
     ModeDrag(handle, {handle + VectorF(3, 0), VectorF(5, -12)}, -1);
     ASSERT_EQ(source->mTargetVectors.count, 2);
     EXPECT_EQ(source->mTargetVectors.data[1]->mName, "door");
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "Activity - Add Target Vector");
-    EXPECT_FALSE(mScene->mActivity->mLinkDragging);
+    EXPECT_EQ(mScene->undo.mUndoLabel, "Activity - Add Target Vector");
+    EXPECT_FALSE(mScene->core.mActivity->mLinkDragging);
     ModeDrag(handle, {handle + VectorF(3, 0), VectorF(20.5f, 0)}, -1);
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "Activity - Target Blueprint");
+    EXPECT_EQ(mScene->undo.mUndoLabel, "Activity - Target Blueprint");
     ASSERT_EQ(source->mTargetAssemblies.count, 2);
     EXPECT_EQ(source->mTargetAssemblies.data[1]->mName, "door");
     EXPECT_EQ(source->mTargetAssemblies.data[1]->mTargetIndex, otherIndex);
@@ -316,13 +317,13 @@ TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
     // Ctrl deletes what lies under the pointer: the vector, then the link.
     ModeClick(VectorF(-8, 6), true);
     EXPECT_EQ(source->mTargetVectors.count, 1);
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "Activity - delete target vector");
+    EXPECT_EQ(mScene->undo.mUndoLabel, "Activity - delete target vector");
     ModeClick(VectorF(20, 0), true);
     EXPECT_EQ(source->mTargetAssemblies.count, 1);
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "Activity - delete target assembly");
+    EXPECT_EQ(mScene->undo.mUndoLabel, "Activity - delete target assembly");
 
-    mScene->Undo().SceneUndoNow();
-    mScene->Undo().SceneUndoNow();
+    mScene->undo.SceneUndoNow();
+    mScene->undo.SceneUndoNow();
     ASSERT_NE(EntryAt(sourceIndex), nullptr);
     EXPECT_EQ(EntryAt(sourceIndex)->mTargetVectors.count, 2);
     EXPECT_EQ(EntryAt(sourceIndex)->mTargetAssemblies.count, 2);
@@ -330,14 +331,14 @@ TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
 
 TEST_F(SceneEditModesTest, ActivityEntriesAreDeletedAndBrokenEntriesSkipped)
 {
-    mScene->mEditWhat = EditWhatActivity;
-    const int32_t count = mScene->mActivity->GetCount();
+    mScene->core.mEditWhat = EditWhatActivity;
+    const int32_t count = mScene->core.mActivity->GetCount();
     // An entry from someone else's file: no picture, so a zero rectangle.
     ActivityBlueprint* flat = AddEntry(VectorF(3, 3), false);
     flat->mBounds = RectF();
-    mScene->mActivity->mBlueprints.selected = -1;
+    mScene->core.mActivity->mBlueprints.selected = -1;
     ModeClick(VectorF(3, 3));
-    EXPECT_EQ(mScene->mActivity->GetSelected(), nullptr);
+    EXPECT_EQ(mScene->core.mActivity->GetSelected(), nullptr);
     ModeDrag(VectorF(3, 3), {{4, 3}, {5, 3}}, -1);
     EXPECT_TRUE(Near(flat->mPosition, VectorF(3, 3)));
 
@@ -345,15 +346,15 @@ TEST_F(SceneEditModesTest, ActivityEntriesAreDeletedAndBrokenEntriesSkipped)
     int32_t before = Snapshots();
     Request(VectorF(0, 0), &EditInputState::mReqActivityDelete);
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(mScene->mActivity->GetCount(), count + 1);
+    EXPECT_EQ(mScene->core.mActivity->GetCount(), count + 1);
 
-    mScene->mActivity->SelectBlueprint(count);
+    mScene->core.mActivity->SelectBlueprint(count);
     before = Snapshots();
     Request(VectorF(0, 0), &EditInputState::mReqActivityDelete);
-    EXPECT_EQ(mScene->Undo().mUndoLabel, "ACTIVITY - delete blueprint");
-    EXPECT_EQ(mScene->mActivity->GetCount(), count);
-    mScene->Undo().SceneUndoNow();
-    EXPECT_EQ(mScene->mActivity->GetCount(), count + 1);
+    EXPECT_EQ(mScene->undo.mUndoLabel, "ACTIVITY - delete blueprint");
+    EXPECT_EQ(mScene->core.mActivity->GetCount(), count);
+    mScene->undo.SceneUndoNow();
+    EXPECT_EQ(mScene->core.mActivity->GetCount(), count + 1);
 }
 
 TEST_F(SceneEditModesTest, TheFrameCarriesSelectedEntriesBilinearly)
@@ -364,7 +365,7 @@ TEST_F(SceneEditModesTest, TheFrameCarriesSelectedEntriesBilinearly)
     Hover(VectorF(30, 30));
     SceneTransforms transforms = SceneTransforms::Of(*mScene);
     const RectF frame(-1, -1, 1, 1);
-    SceneTransforms::BeginFrameEdit(*mScene, mScene->Terrain(), mScene->EditorState().mSelection, frame);
+    SceneTransforms::BeginFrameEdit(mScene->core, mScene->terrain, mScene->editorState.mSelection, frame);
     // Corner 2 (x2, y2) moves by (2, 2): (0.5, 0.5) sits at 3/4 of both axes.
     ASSERT_TRUE(transforms.MoveFramePoint(10, VectorF(2, 2)));
     EXPECT_TRUE(Near(entry->mPosition, VectorF(0.5f + 2 * 0.75f * 0.75f, 0.5f + 2 * 0.75f * 0.75f)));
@@ -377,15 +378,15 @@ TEST_F(SceneEditModesTest, ShiftCtrlClickSelectsTheGroupsOfTheObjectInTurn)
     TO* b = AddRock(VectorF(10, 0), false);
     TO* c = AddRock(VectorF(20, 0), false);
     for (TO* to : {a, b, c})
-        to->mSceneId = mScene->mNextEditId++;
+        to->mSceneId = mScene->core.mNextEditId++;
     // Group 0 holds a and b, group 1 a and c.
     for (const std::vector<TO*>& members : {std::vector<TO*>{a, b}, std::vector<TO*>{a, c}})
     {
-        SceneGroup* group = mScene->Terrain().mGroups.AddNew();
+        SceneGroup* group = mScene->terrain.mGroups.AddNew();
         for (TO* to : members)
             group->mTOs.Add(to->mSceneId);
     }
-    EditInputState& in = mScene->EditorState().mEditInput;
+    EditInputState& in = mScene->editorState.mEditInput;
     auto groupClick = [&](const VectorF& at, bool alt) {
         in.mPointerView = View(at);
         in.mLeftClick = in.mClick = true;
@@ -408,12 +409,12 @@ TEST_F(SceneEditModesTest, ShiftCtrlClickSelectsTheGroupsOfTheObjectInTurn)
     // A terrain object and a particle system of layers that do not exist are
     // passed over.
     TO* lost = AddRock(VectorF(40, 40), false);
-    lost->mSceneId = mScene->mNextEditId++;
+    lost->mSceneId = mScene->core.mNextEditId++;
     lost->mLayer = 99;
-    mScene->Terrain().mGroups.AddNew()->mTOs.Add(lost->mSceneId);
+    mScene->terrain.mGroups.AddNew()->mTOs.Add(lost->mSceneId);
     groupClick(VectorF(40, 40), false);
     EXPECT_FALSE(lost->mSelected);
-    PS* stray = mScene->mPSs.AddPS();
+    PS* stray = mScene->core.mPSs.AddPS();
     stray->mIncludeInScene = true;
     stray->mLayer = 99;
     stray->mPosition = VectorF(0, 0);
@@ -423,157 +424,157 @@ TEST_F(SceneEditModesTest, ShiftCtrlClickSelectsTheGroupsOfTheObjectInTurn)
 
 TEST_F(SceneEditModesTest, SingleObjectModesDeleteCopyAndFill)
 {
-    Scene& scene = *mScene;
-    SceneContent& content = scene.Content();
-    EditInputState& in = scene.EditorState().mEditInput;
+    const EditedScene& scene = *mScene;
+    SceneContent& content = scene.content;
+    EditInputState& in = scene.editorState.mEditInput;
 
     // JOINT: the selected joint goes.
-    scene.mEditWhat = EditWhatJoint;
-    scene.mJoints.Add();
-    scene.mJoints.selected = scene.mJoints.count - 1;
-    scene.mBlueprintEditJointsOn = false;
+    scene.core.mEditWhat = EditWhatJoint;
+    scene.core.mJoints.Add();
+    scene.core.mJoints.selected = scene.core.mJoints.count - 1;
+    scene.core.mBlueprintEditJointsOn = false;
     in.mSubMode = 5;
     Frame();
-    EXPECT_EQ(scene.mJoints.count, mJointsBefore);
+    EXPECT_EQ(scene.core.mJoints.count, mJointsBefore);
     EXPECT_EQ(in.mSubMode, 0);
 
     // MOVABLE OBJECT: the selected MO goes with its PS and its light.
-    scene.mEditWhat = EditWhatMO;
+    scene.core.mEditWhat = EditWhatMO;
     MO* mo = content.AddMO(false);
     ASSERT_NE(mo, nullptr);
-    PS* linked = scene.mPSs.AddPS();
+    PS* linked = scene.core.mPSs.AddPS();
     linked->mMOLinked = mo;
     mo->mLinkedPSs.Add(linked);
-    const int32_t lights = scene.mLights.GetCount();
+    const int32_t lights = scene.core.mLights.GetCount();
     Light* light = content.AddLight(VectorF(0, 0), 2.0f);
     ASSERT_NE(light, nullptr);
     light->mLinkedMO = mo;
     mo->mLinkedLights.Add(light);
-    scene.mMOs.selected = scene.mMOs.count - 1;
-    scene.mBlueprintEditMOsOn = false;
+    scene.core.mMOs.selected = scene.core.mMOs.count - 1;
+    scene.core.mBlueprintEditMOsOn = false;
     in.mSubMode = 5;
     Frame();
-    EXPECT_EQ(scene.mMOs.count, mMOsBefore);
-    EXPECT_EQ(scene.mPSs.mPSs.count, mPSsBefore);
-    EXPECT_EQ(scene.mLights.GetCount(), lights);
+    EXPECT_EQ(scene.core.mMOs.count, mMOsBefore);
+    EXPECT_EQ(scene.core.mPSs.mPSs.count, mPSsBefore);
+    EXPECT_EQ(scene.core.mLights.GetCount(), lights);
     // With none selected the gesture only ends.
     in.mSubMode = 5;
     Frame();
     EXPECT_EQ(in.mSubMode, 0);
 
     // PARTICLE SYSTEM: a copy at the pointer becomes the edited one; delete takes it.
-    scene.mEditWhat = EditWhatPS;
-    PS* source = scene.mPSs.AddPS();
+    scene.core.mEditWhat = EditWhatPS;
+    PS* source = scene.core.mPSs.AddPS();
     source->mIncludeInScene = true;
     source->mPosition = VectorF(1, 1);
-    scene.mPSs.mPSs.selected = scene.mPSs.mPSs.count - 1;
-    scene.mEditedPS = nullptr;
+    scene.core.mPSs.mPSs.selected = scene.core.mPSs.mPSs.count - 1;
+    scene.core.mEditedPS = nullptr;
     in.mPointerView = View(VectorF(-12, 6));
     in.mSubMode = 4;
     Frame();
-    ASSERT_EQ(scene.mPSs.mPSs.count, mPSsBefore + 2);
-    PS* copy = scene.mPSs.mPSs.data[scene.mPSs.mPSs.selected];
+    ASSERT_EQ(scene.core.mPSs.mPSs.count, mPSsBefore + 2);
+    PS* copy = scene.core.mPSs.mPSs.data[scene.core.mPSs.mPSs.selected];
     EXPECT_NE(copy, source);
     EXPECT_TRUE(Near(copy->mPosition, VectorF(-12, 6)));
     EXPECT_EQ(in.mSubMode, 0);
     in.mSubMode = 5;
     Frame();
-    EXPECT_EQ(scene.mPSs.mPSs.count, mPSsBefore + 1);
+    EXPECT_EQ(scene.core.mPSs.mPSs.count, mPSsBefore + 1);
 
     // WATER: Ctrl+Shift previews without adding; the press adds one body.
-    scene.mEditWhat = EditWhatWater;
+    scene.core.mEditWhat = EditWhatWater;
     in.mPointerView = View(VectorF(3, 3));
     in.mSubMode = 1;
     Frame();
-    EXPECT_EQ(scene.Terrain().mWaters.count, mWatersBefore);
+    EXPECT_EQ(scene.terrain.mWaters.count, mWatersBefore);
     in.mSubMode = 4;
     Frame();
-    EXPECT_EQ(scene.Terrain().mWaters.count, mWatersBefore + 1);
+    EXPECT_EQ(scene.terrain.mWaters.count, mWatersBefore + 1);
     EXPECT_EQ(in.mSubMode, 0);
 }
 
 TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtThePointer)
 {
-    Scene& scene = *mScene;
-    EditInputState& in = scene.EditorState().mEditInput;
+    const EditedScene& scene = *mScene;
+    EditInputState& in = scene.editorState.mEditInput;
     const std::string rock = mFolder + "\\rock.png";
 
     // MOVABLE OBJECT: nothing without a picture chosen, else an MO at the pointer.
-    scene.mEditWhat = EditWhatMO;
+    scene.core.mEditWhat = EditWhatMO;
     mTextures->mSelectedTexture.clear();
     Request(VectorF(8, -4), &EditInputState::mReqInsertMO);
-    EXPECT_EQ(scene.mMOs.count, mMOsBefore);
+    EXPECT_EQ(scene.core.mMOs.count, mMOsBefore);
     mTextures->mSelectedTexture = win::Utf8ToUtf16(rock);
     Request(VectorF(8, -4), &EditInputState::mReqInsertMO);
-    ASSERT_EQ(scene.mMOs.count, mMOsBefore + 1);
-    MO* mo = scene.mMOs.data[scene.mMOs.count - 1];
+    ASSERT_EQ(scene.core.mMOs.count, mMOsBefore + 1);
+    MO* mo = scene.core.mMOs.data[scene.core.mMOs.count - 1];
     EXPECT_TRUE(Near(mo->mPosition, VectorF(8, -4), 0.05f));
     // The press picks it; Ctrl with the press dents it, which an MO without
     // a material takes without harm.
     in.mPointerView = View(VectorF(8, -4));
     in.mLeftPressed = in.mLeftDown = in.mClick = true;
     Frame();
-    EXPECT_EQ(scene.mMOs.selected, scene.mMOs.count - 1);
+    EXPECT_EQ(scene.core.mMOs.selected, scene.core.mMOs.count - 1);
     in.mLeftPressed = in.mLeftDown = in.mCtrl = true;
     Frame();
-    EXPECT_EQ(scene.mMOs.count, mMOsBefore + 1);
+    EXPECT_EQ(scene.core.mMOs.count, mMOsBefore + 1);
 
     // BLUEPRINT: a world copy of the edited blueprint, built at the pointer;
     // a press on an MO then switches to MOVABLE OBJECT.
-    scene.mEditWhat = EditWhatBlueprint;
-    scene.BlueprintLoads().ClearBlueprintForEditing();
-    Blueprint& blueprint = scene.mEditAssembly->mBlueprint;
+    scene.core.mEditWhat = EditWhatBlueprint;
+    scene.blueprintLoads.ClearBlueprintForEditing();
+    Blueprint& blueprint = scene.core.mEditAssembly->mBlueprint;
     blueprint.mName = "Crate";
     BlueprintMO& body = *blueprint.mMOs.AddNew();
     body.mName = "Body";
     body.mTextureFile = rock;
     body.mMaster = true;
-    ASSERT_TRUE(scene.BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, scene.mEditAssembly, true, false,
-                                                               false, 0.0f, 1.0f, false));
-    const int32_t assemblies = scene.mAssemblies.count;
+    ASSERT_TRUE(scene.blueprintIO.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, scene.core.mEditAssembly, true,
+                                                             false, false, 0.0f, 1.0f, false));
+    const int32_t assemblies = scene.core.mAssemblies.count;
     Request(VectorF(-20, 10), &EditInputState::mReqInsertBlueprint);
-    ASSERT_EQ(scene.mAssemblies.count, assemblies + 1);
-    Assembly* placed = scene.mAssemblies.data[scene.mAssemblies.count - 1];
+    ASSERT_EQ(scene.core.mAssemblies.count, assemblies + 1);
+    Assembly* placed = scene.core.mAssemblies.data[scene.core.mAssemblies.count - 1];
     ASSERT_EQ(placed->mMOs.count, 1);
     EXPECT_TRUE(Near(placed->mMOs.data[0]->mPosition, VectorF(-20, 10), 0.05f));
     in.mPointerView = View(VectorF(-20, 10));
     in.mLeftPressed = in.mLeftDown = true;
     Frame();
-    EXPECT_EQ(scene.mEditWhat, EditWhatMO);
-    EXPECT_EQ(scene.mMOs.data[scene.mMOs.selected], placed->mMOs.data[0]);
+    EXPECT_EQ(scene.core.mEditWhat, EditWhatMO);
+    EXPECT_EQ(scene.core.mMOs.data[scene.core.mMOs.selected], placed->mMOs.data[0]);
 
-    scene.Content().DeleteAssembly(placed);
-    scene.BlueprintLoads().ClearBlueprintForEditing();
+    scene.content.DeleteAssembly(placed);
+    scene.blueprintLoads.ClearBlueprintForEditing();
     mTextures->mSelectedTexture.clear();
 }
 
 TEST_F(SceneEditModesTest, AParticleSystemIsMovedAndItsEmitLineDraggedUnderOneSeriesEach)
 {
-    Scene& scene = *mScene;
-    scene.mEditWhat = EditWhatPS;
-    PS* ps = scene.mPSs.AddPS();
+    const EditedScene& scene = *mScene;
+    scene.core.mEditWhat = EditWhatPS;
+    PS* ps = scene.core.mPSs.AddPS();
     ps->mIncludeInScene = true;
     ps->mLayer = 0;
     ps->mPosition = VectorF(0, 0);
     ps->mLine = VectorF(2, 0);
-    ASSERT_TRUE(scene.mLayers.AddPS(ps));
-    const int32_t index = scene.mPSs.mPSs.count - 1;
-    scene.mPSs.mPSs.selected = index;
-    scene.mEditedPS = nullptr;
-    scene.mBlueprintEditPSsOn = false;
+    ASSERT_TRUE(scene.core.mLayers.AddPS(ps));
+    const int32_t index = scene.core.mPSs.mPSs.count - 1;
+    scene.core.mPSs.mPSs.selected = index;
+    scene.core.mEditedPS = nullptr;
+    scene.core.mBlueprintEditPSsOn = false;
 
     int32_t before = Snapshots();
     ModeDrag(VectorF(0, 0), {{1, 0}, {2, 1}, {3, 2}}, 1);
     EXPECT_TRUE(Near(ps->mPosition, VectorF(3, 2)));
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(scene.Undo().mUndoLabel, "SCENE - move selected PS");
-    EXPECT_FALSE(scene.Undo().mUndoSeriesOpen);
+    EXPECT_EQ(scene.undo.mUndoLabel, "SCENE - move selected PS");
+    EXPECT_FALSE(scene.undo.mUndoSeriesOpen);
 
     before = Snapshots();
     ModeDrag(VectorF(5, 0), {{6, 0}, {7, 1}}, 3);
     EXPECT_TRUE(Near(ps->mLine, VectorF(4, 1)));
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(scene.Undo().mUndoLabel, "SCENE - PS - emit line");
+    EXPECT_EQ(scene.undo.mUndoLabel, "SCENE - PS - emit line");
 
     // A system the scene file does not hold moves without an undo point.
     ps->mIncludeInScene = false;
@@ -583,12 +584,12 @@ TEST_F(SceneEditModesTest, AParticleSystemIsMovedAndItsEmitLineDraggedUnderOneSe
     EXPECT_EQ(Snapshots(), before);
     ps->mIncludeInScene = true;
 
-    scene.Undo().SceneUndoNow();
-    ASSERT_GT(scene.mPSs.mPSs.count, index);
-    EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mLine, VectorF(2, 0)));
-    EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mPosition, VectorF(3, 2)));
-    scene.Undo().SceneUndoNow();
-    EXPECT_TRUE(Near(scene.mPSs.mPSs.data[index]->mPosition, VectorF(0, 0)));
+    scene.undo.SceneUndoNow();
+    ASSERT_GT(scene.core.mPSs.mPSs.count, index);
+    EXPECT_TRUE(Near(scene.core.mPSs.mPSs.data[index]->mLine, VectorF(2, 0)));
+    EXPECT_TRUE(Near(scene.core.mPSs.mPSs.data[index]->mPosition, VectorF(3, 2)));
+    scene.undo.SceneUndoNow();
+    EXPECT_TRUE(Near(scene.core.mPSs.mPSs.data[index]->mPosition, VectorF(0, 0)));
 }
 
 }  // namespace

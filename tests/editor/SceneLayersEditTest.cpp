@@ -2,17 +2,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "editor/SceneLayersEdit.h"
 #include "foundation/File.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "particles/PS.h"
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/TO.h"
@@ -27,64 +30,64 @@ class SceneLayersEditTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScene = &test::SharedScene();
-        mScene->mLayers.ResetToDefaults();
-        mScene->mEditMode = true;
-        mScene->mEditWhat = 0;
-        mScene->mPaused = true;
-        mScene->mTerrainChangedWhilePaused = false;
-        mScene->Terrain().mGroups.DeleteAll();
-        mScene->Terrain().mGroups.selected = -1;
-        mTOsBefore = mScene->Terrain().mTOs.count;
-        mLightsBefore = mScene->mLights.GetCount();
+        mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
+        mScene->core.mLayers.ResetToDefaults();
+        mScene->core.mEditMode = true;
+        mScene->core.mEditWhat = 0;
+        mScene->core.mPaused = true;
+        mScene->core.mTerrainChangedWhilePaused = false;
+        mScene->terrain.mGroups.DeleteAll();
+        mScene->terrain.mGroups.selected = -1;
+        mTOsBefore = mScene->terrain.mTOs.count;
+        mLightsBefore = mScene->core.mLights.GetCount();
     }
     void TearDown() override
     {
-        Scene& scene = *mScene;
-        DefaultMan<TO>& tos = scene.Terrain().mTOs;
+        const EditedScene& scene = *mScene;
+        DefaultMan<TO>& tos = scene.terrain.mTOs;
         while (tos.count > mTOsBefore)
         {
-            scene.mLayers.RemoveTO(tos.data[tos.count - 1]);
-            scene.Terrain().DeleteTO(tos.count - 1);
+            scene.core.mLayers.RemoveTO(tos.data[tos.count - 1]);
+            scene.terrain.DeleteTO(tos.count - 1);
         }
-        while (scene.mLights.GetCount() > mLightsBefore)
+        while (scene.core.mLights.GetCount() > mLightsBefore)
         {
-            if (Layer* main = scene.mLayers.GetLayer(0))
-                main->RemoveLight(scene.mLights.GetAt(scene.mLights.GetCount() - 1));
-            scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
+            if (Layer* main = scene.core.mLayers.GetLayer(0))
+                main->RemoveLight(scene.core.mLights.GetAt(scene.core.mLights.GetCount() - 1));
+            scene.core.mLights.DeleteAt(scene.core.mLights.GetCount() - 1);
         }
-        scene.mChangedLights.SetSize(0, scene.mChangedLights.capacity);
-        scene.Terrain().mGroups.DeleteAll();
-        scene.Terrain().mGroups.selected = -1;
-        scene.mLayers.ResetToDefaults();
+        scene.core.mChangedLights.SetSize(0, scene.core.mChangedLights.capacity);
+        scene.terrain.mGroups.DeleteAll();
+        scene.terrain.mGroups.selected = -1;
+        scene.core.mLayers.ResetToDefaults();
     }
 
-    SceneLayersEdit Edit() { return SceneLayersEdit::Of(*mScene); }
+    SceneLayersEdit Edit() { return SceneLayersEdit(*mScene); }
     int32_t SelectedNumber() const
     {
-        const LayerList& layers = mScene->mLayers;
+        const LayerList& layers = mScene->core.mLayers;
         return layers.mLayers.selected + layers.mLowest;
     }
-    void SelectNumber(int32_t number) { Edit().SelectLayer(number - mScene->mLayers.mLowest); }
+    void SelectNumber(int32_t number) { Edit().SelectLayer(number - mScene->core.mLayers.mLowest); }
     TO* AddTO(int32_t layer, bool selected)
     {
-        TO* to = mScene->Terrain().AddTO();
+        TO* to = mScene->terrain.AddTO();
         to->mLayer = layer;
         to->mSelected = selected;
-        to->mSceneId = mScene->mNextEditId++;
-        mScene->mLayers.AddTO(to);
+        to->mSceneId = mScene->core.mNextEditId++;
+        mScene->core.mLayers.AddTO(to);
         return to;
     }
     Light* AddLight(const VectorF& position, float radius)
     {
-        Light* light = mScene->mLights.AddLight(true);
+        Light* light = mScene->core.mLights.AddLight(true);
         light->mPosition = position;
         light->mRadius = radius;
         light->mRadiusSq = radius * radius;
         return light;
     }
 
-    Scene* mScene = nullptr;
+    std::optional<EditedScene> mScene;
     int32_t mTOsBefore = 0;
     int32_t mLightsBefore = 0;
 };
@@ -103,7 +106,7 @@ std::vector<std::string> Items(const std::string& list)
 
 TEST_F(SceneLayersEditTest, LayerTableListsHighestFirst)
 {
-    mScene->mLayers.GetLayer(0)->mEditColor = ColorRGB(0xAB, 0x01, 0xFF);
+    mScene->core.mLayers.GetLayer(0)->mEditColor = ColorRGB(0xAB, 0x01, 0xFF);
     const std::vector<std::string> items = Items(Edit().GetLayersListArray());
     ASSERT_EQ(items.size(), 5u + 27u * 7u);
     EXPECT_EQ(items[0], "Visible");
@@ -142,17 +145,17 @@ TEST_F(SceneLayersEditTest, LayerNumberingAfterAddsAndDeletes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        mScene->mLayers.ResetToDefaults();
+        mScene->core.mLayers.ResetToDefaults();
         const int32_t tracked = c.op == Add ? -1 : 6;
-        Layer* mark = mScene->mLayers.GetLayer(tracked);
-        Layer* main = mScene->mLayers.GetLayer(0);
+        Layer* mark = mScene->core.mLayers.GetLayer(tracked);
+        Layer* main = mScene->core.mLayers.GetLayer(0);
         SelectNumber(c.select);
         ASSERT_EQ(SelectedNumber(), c.select);
         if (c.op == Add)
             Edit().LayersAdd();
         else
             Edit().LayersDel();
-        const LayerList& layers = mScene->mLayers;
+        const LayerList& layers = mScene->core.mLayers;
         EXPECT_EQ(layers.mLowest, c.lowest);
         EXPECT_EQ(layers.mHighest, c.highest);
         EXPECT_EQ(layers.GetCount(), c.highest - c.lowest + 1);
@@ -164,49 +167,49 @@ TEST_F(SceneLayersEditTest, LayerNumberingAfterAddsAndDeletes)
             EXPECT_EQ(layers.GetLayer(n)->mIndex, n);
     }
     // A new layer takes the factor of the one it was added beside.
-    mScene->mLayers.ResetToDefaults();
+    mScene->core.mLayers.ResetToDefaults();
     SelectNumber(-5);
     Edit().LayersAdd();
-    EXPECT_FLOAT_EQ(mScene->mLayers.GetLayer(-5)->mParallaxFactor, 0.8f);
-    EXPECT_FALSE(mScene->mLayers.GetLayer(-5)->mIsMainLayer);
+    EXPECT_FLOAT_EQ(mScene->core.mLayers.GetLayer(-5)->mParallaxFactor, 0.8f);
+    EXPECT_FALSE(mScene->core.mLayers.GetLayer(-5)->mIsMainLayer);
 }
 
 TEST_F(SceneLayersEditTest, LayerDeletionIsRefusedForTheMainLayerAndOccupiedLayers)
 {
     AddTO(3, false);
-    PS* ps = mScene->mPSs.AddPS();
+    PS* ps = mScene->core.mPSs.AddPS();
     ps->mLayer = -2;
-    mScene->mLayers.AddPS(ps);
+    mScene->core.mLayers.AddPS(ps);
     for (int32_t number : {0, 3, -2})
     {
         SCOPED_TRACE(number);
         SelectNumber(number);
         Edit().LayersDel();
-        EXPECT_EQ(mScene->mLayers.GetCount(), 27);
+        EXPECT_EQ(mScene->core.mLayers.GetCount(), 27);
         EXPECT_EQ(SelectedNumber(), number);
     }
-    mScene->mLayers.RemovePS(ps);
-    mScene->mPSs.DeletePS(mScene->mPSs.mPSs.count - 1);
+    mScene->core.mLayers.RemovePS(ps);
+    mScene->core.mPSs.DeletePS(mScene->core.mPSs.mPSs.count - 1);
     // Nothing selected: nothing happens.
-    mScene->mLayers.mLayers.selected = -1;
+    mScene->core.mLayers.mLayers.selected = -1;
     Edit().LayersDel();
     Edit().LayersAdd();
-    EXPECT_EQ(mScene->mLayers.GetCount(), 27);
+    EXPECT_EQ(mScene->core.mLayers.GetCount(), 27);
 }
 
 TEST_F(SceneLayersEditTest, ParallaxFactorKeepsItsRangeAndTheMainLayer)
 {
     SelectNumber(0);
     Edit().LayerSetParallaxFactor(0.5f);
-    EXPECT_EQ(mScene->mLayers.GetLayer(0)->mParallaxFactor, 1.0f);
+    EXPECT_EQ(mScene->core.mLayers.GetLayer(0)->mParallaxFactor, 1.0f);
     SelectNumber(-4);
     for (float bad : {200.0f, 0.00001f, -1.0f})
         Edit().LayerSetParallaxFactor(bad);
-    EXPECT_FLOAT_EQ(mScene->mLayers.GetLayer(-4)->mParallaxFactor, 0.9f);
-    EXPECT_FALSE(mScene->mTerrainChangedWhilePaused);
+    EXPECT_FLOAT_EQ(mScene->core.mLayers.GetLayer(-4)->mParallaxFactor, 0.9f);
+    EXPECT_FALSE(mScene->core.mTerrainChangedWhilePaused);
     Edit().LayerSetParallaxFactor(1.0f);
-    EXPECT_TRUE(mScene->mLayers.GetLayer(-4)->mIsMainLayer);
-    EXPECT_TRUE(mScene->mTerrainChangedWhilePaused);
+    EXPECT_TRUE(mScene->core.mLayers.GetLayer(-4)->mIsMainLayer);
+    EXPECT_TRUE(mScene->core.mTerrainChangedWhilePaused);
 }
 
 TEST_F(SceneLayersEditTest, LayerTOsAreSelectedAndMovedBetweenLayers)
@@ -221,25 +224,25 @@ TEST_F(SceneLayersEditTest, LayerTOsAreSelectedAndMovedBetweenLayers)
     Edit().LayersSelectTOs();
     EXPECT_TRUE(a->mSelected && b->mSelected);
     EXPECT_FALSE(other->mSelected);
-    EXPECT_EQ(mScene->Terrain().mTOs.data[mScene->Terrain().mTOs.selected], a);
+    EXPECT_EQ(mScene->terrain.mTOs.data[mScene->terrain.mTOs.selected], a);
 
     b->mSelected = false;
     SelectNumber(-1);
     Edit().LayersMoveTOsIntoSelLayer();
     EXPECT_EQ(a->mLayer, -1);
     EXPECT_EQ(b->mLayer, 2);
-    const Layer* target = mScene->mLayers.GetLayer(-1);
+    const Layer* target = mScene->core.mLayers.GetLayer(-1);
     ASSERT_EQ(target->mTOs.count, 2);
     EXPECT_EQ(target->mTOs.data[1], a);  // drawn in front
-    EXPECT_EQ(mScene->mLayers.GetLayer(2)->mTOs.count, 1);
-    EXPECT_TRUE(mScene->mTerrainChangedWhilePaused);
+    EXPECT_EQ(mScene->core.mLayers.GetLayer(2)->mTOs.count, 1);
+    EXPECT_TRUE(mScene->core.mTerrainChangedWhilePaused);
 }
 
 TEST_F(SceneLayersEditTest, LightsScaleWithinTheirLimits)
 {
     Light* ray = AddLight(VectorF(), 40.0f);
     ray->mRayLight = true;
-    mScene->mLights.mLights.selected = mScene->mLights.GetCount() - 1;
+    mScene->core.mLights.mLights.selected = mScene->core.mLights.GetCount() - 1;
     Edit().LightsScale(VectorF(8.0f, 7.0f));
     EXPECT_EQ(ray->mRadius, 50.0f);
     EXPECT_EQ(ray->mRadiusSq, 2500.0f);
@@ -253,7 +256,7 @@ TEST_F(SceneLayersEditTest, LightsScaleWithinTheirLimits)
 TEST_F(SceneLayersEditTest, AddedAndClonedLightsAreSelectedAndLit)
 {
     Edit().AddLightAt(VectorF(3.0f, 4.0f));
-    LightList& lights = mScene->mLights;
+    LightList& lights = mScene->core.mLights;
     Light* added = lights.GetAt(lights.GetCount() - 1);
     EXPECT_EQ(lights.mLights.selected, lights.GetCount() - 1);
     EXPECT_FALSE(added->mSelected);
@@ -261,7 +264,7 @@ TEST_F(SceneLayersEditTest, AddedAndClonedLightsAreSelectedAndLit)
     EXPECT_EQ(added->mRadius, 10.0f);
     EXPECT_EQ(added->mPosition, VectorF(3.0f, 4.0f));
 
-    const int32_t nextId = mScene->mNextEditId;
+    const int32_t nextId = mScene->core.mNextEditId;
     Edit().LightsClone();
     Light* clone = lights.GetAt(lights.mLights.selected);
     ASSERT_NE(clone, added);
@@ -269,9 +272,9 @@ TEST_F(SceneLayersEditTest, AddedAndClonedLightsAreSelectedAndLit)
     EXPECT_EQ(clone->mSceneID, nextId);
     EXPECT_TRUE(clone->mIncludeInScene);
     // Filed in the main layer like every light the editor creates.
-    const Layer* main = mScene->mLayers.GetLayer(0);
+    const Layer* main = mScene->core.mLayers.GetLayer(0);
     BasicArray<Light*> found;
-    mScene->mLayers.GetLayer(0)->QueryLights(found, RectF(7.9f, 3.9f, 8.1f, 4.1f));
+    mScene->core.mLayers.GetLayer(0)->QueryLights(found, RectF(7.9f, 3.9f, 8.1f, 4.1f));
     bool inTree = false;
     for (int32_t i = 0; i < found.count; ++i)
         inTree = inTree || found.data[i] == clone;
@@ -290,7 +293,7 @@ TEST_F(SceneLayersEditTest, AddedAndClonedLightsAreSelectedAndLit)
 
 TEST_F(SceneLayersEditTest, APointSelectsTheNearestLitLight)
 {
-    const int32_t first = mScene->mLights.GetCount();
+    const int32_t first = mScene->core.mLights.GetCount();
     AddLight(VectorF(0.0f, 0.0f), 10.0f);
     AddLight(VectorF(4.0f, 0.0f), 10.0f);
     AddLight(VectorF(-4.0f, 0.0f), 10.0f);
@@ -304,13 +307,13 @@ TEST_F(SceneLayersEditTest, APointSelectsTheNearestLitLight)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.point.mX);
-        mScene->mLights.mLights.selected = 99;
-        mScene->mBlueprintEditLightsOn = true;
+        mScene->core.mLights.mLights.selected = 99;
+        mScene->core.mBlueprintEditLightsOn = true;
         Edit().SelectLightAtPoint(c.point);
-        EXPECT_EQ(mScene->mLights.mLights.selected, c.selected < 0 ? 99 : first + c.selected);
-        EXPECT_EQ(mScene->mBlueprintEditLightsOn, c.selected < 0);
+        EXPECT_EQ(mScene->core.mLights.mLights.selected, c.selected < 0 ? 99 : first + c.selected);
+        EXPECT_EQ(mScene->core.mBlueprintEditLightsOn, c.selected < 0);
     }
-    mScene->mBlueprintEditLightsOn = false;
+    mScene->core.mBlueprintEditLightsOn = false;
 }
 
 TEST_F(SceneLayersEditTest, GroupsSelectTheirRemainingMembers)
@@ -320,7 +323,7 @@ TEST_F(SceneLayersEditTest, GroupsSelectTheirRemainingMembers)
     TO* outside = AddTO(0, false);
     SceneLayersEdit edit = Edit();
     edit.GroupsAdd();
-    ASSERT_EQ(mScene->Terrain().mGroups.count, 1);
+    ASSERT_EQ(mScene->terrain.mGroups.count, 1);
     EXPECT_EQ(edit.GroupsGetInArray(), "['%28no%20name%29%20%282%2C0%2C0%2C0%29']");
     EXPECT_EQ(edit.GroupsGetColorsInArray(), "['%231E3B2B']");
     EXPECT_EQ(edit.FindGroupOfObject(b->mSceneId, false), 0);
@@ -328,11 +331,11 @@ TEST_F(SceneLayersEditTest, GroupsSelectTheirRemainingMembers)
 
     // The deleted member's id stays and counts, and is skipped.
     const int32_t bId = b->mSceneId;
-    for (int32_t i = 0; i < mScene->Terrain().mTOs.count; ++i)
-        if (mScene->Terrain().mTOs.data[i] == b)
+    for (int32_t i = 0; i < mScene->terrain.mTOs.count; ++i)
+        if (mScene->terrain.mTOs.data[i] == b)
         {
-            mScene->mLayers.RemoveTO(b);
-            mScene->Terrain().DeleteTO(i);
+            mScene->core.mLayers.RemoveTO(b);
+            mScene->terrain.DeleteTO(i);
         }
     EXPECT_EQ(Items(edit.GroupsGetInArray())[0], "(no name) (2,0,0,0)");
     EXPECT_EQ(edit.FindGroupOfObject(bId, false), 0);
@@ -346,15 +349,15 @@ TEST_F(SceneLayersEditTest, GroupsSelectTheirRemainingMembers)
     EXPECT_EQ(edit.FindGroupOfObject(a->mSceneId, true), -1);
     EXPECT_FALSE(edit.GroupHasNoObjects(0));
 
-    for (int32_t i = 0; i < mScene->Terrain().mTOs.count; ++i)
-        if (mScene->Terrain().mTOs.data[i] == a)
+    for (int32_t i = 0; i < mScene->terrain.mTOs.count; ++i)
+        if (mScene->terrain.mTOs.data[i] == a)
         {
-            mScene->mLayers.RemoveTO(a);
-            mScene->Terrain().DeleteTO(i);
+            mScene->core.mLayers.RemoveTO(a);
+            mScene->terrain.DeleteTO(i);
         }
     EXPECT_TRUE(edit.GroupHasNoObjects(0));
     edit.RemoveEmptyGroups();
-    EXPECT_EQ(mScene->Terrain().mGroups.count, 0);
+    EXPECT_EQ(mScene->terrain.mGroups.count, 0);
 
     // Bad indexes: neutral answers.
     EXPECT_FALSE(edit.GroupsSelect(3, false));
@@ -402,7 +405,7 @@ TEST_F(SceneLayersEditTest, GroupListRoundTripsByteForByte)
     for (bool xml : {false, true})
     {
         SCOPED_TRACE(xml ? "XML" : "binary");
-        DefaultMan<SceneGroup>& groups = mScene->Terrain().mGroups;
+        DefaultMan<SceneGroup>& groups = mScene->terrain.mGroups;
         FillGroups(groups);
         File out;
         if (xml)
@@ -444,7 +447,7 @@ TEST_F(SceneLayersEditTest, GroupListRoundTripsByteForByte)
 
 TEST_F(SceneLayersEditTest, DamagedGroupListsAreRefused)
 {
-    DefaultMan<SceneGroup>& groups = mScene->Terrain().mGroups;
+    DefaultMan<SceneGroup>& groups = mScene->terrain.mGroups;
     // A version-0 group has no include flag: it reads as off. Its selected
     // index names no group: nothing is selected.
     File old;

@@ -3,42 +3,55 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <memory>
 
 #include <sys/stat.h>
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
-#include "common/SharedScene.h"
 #include "editor/SceneSelection.h"
 #include "foundation/Drives.h"
-#include "platform/win/WinApi.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
+#include "platform/win/WinApi.h"
 #include "world/Light.h"
-#include "world/SceneCameras.h"
+#include "world/Camera.h"
+#include "world/EditInputState.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
+#include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
 
-// The shared scene in SCENE edit mode with layer 0 viewing (-50, -50) to
-// (50, 50) unturned, so a world point and a window fraction map simply.
-// Objects a case adds are removed again after it.
+// A small scene of its own in SCENE edit mode (no world grid, no Lua, no
+// set-up) with layer 0 viewing (-50, -50) to (50, 50) unturned, so a world
+// point and a window fraction map simply.
 class SceneSelectionTest : public ::testing::Test
 {
 protected:
+    // What the selection works with: the shared lists, the terrain, the edit
+    // camera, this frame's input and the summary.
+    struct SmallScene
+    {
+        SceneCore core;
+        SceneTerrain terrain{core};
+        Activity activity;
+        Camera editCamera;
+        EditInputState input;
+        SelectionInfo selection;
+    };
+
     void SetUp() override
     {
-        mScene = &test::SharedScene();
-        Scene& scene = *mScene;
-        scene.mEditMode = true;
-        scene.mEditWhat = 0;
-        scene.EditorState().mEditInput = EditInputState();
-        scene.EditorState().mSelection = SelectionInfo();
-        scene.Cameras().mEditCamera.mOrientationAngle = Angle();
-        Layer* main = scene.mLayers.GetLayer(0);
+        mScene = std::make_unique<SmallScene>();
+        SmallScene& scene = *mScene;
+        scene.core.mActivity = &scene.activity;
+        scene.core.mEditMode = true;
+        scene.core.mEditWhat = 0;
+        scene.core.mLayers.mLayers.AddNew();
+        Layer* main = scene.core.mLayers.GetLayer(0);
         ASSERT_NE(main, nullptr);
         main->mViewRect = RectF(-50, -50, 50, 50);
         main->mViewPosition = VectorF();
@@ -46,27 +59,25 @@ protected:
     }
     void TearDown() override
     {
-        Scene& scene = *mScene;
-        while (scene.Terrain().mTOs.count > mTOsBefore)
-            scene.Terrain().DeleteTO(scene.Terrain().mTOs.count - 1);
-        while (scene.mLights.GetCount() > mLightsBefore)
-            scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
-        DefaultMan<ActivityBlueprint>& entries = scene.mActivity->mBlueprints;
-        while (entries.count > mEntriesBefore)
-            entries.Delete(entries.count - 1);
-        for (Joint* joint : mJoints)
-            for (int32_t i = 0; i < scene.mJoints.count; ++i)
-                if (scene.mJoints.data[i] == joint)
-                    scene.mJoints.Delete(i);
+        // The terrain deletes its objects before the core that lists them goes.
+        SmallScene& scene = *mScene;
+        while (scene.terrain.mTOs.count > 0)
+            scene.terrain.DeleteTO(scene.terrain.mTOs.count - 1);
+        scene.core.mActivity = nullptr;
+        mScene.reset();
     }
 
-    SceneSelection Selection() { return SceneSelection::Of(*mScene); }
+    SceneSelection Selection()
+    {
+        SmallScene& s = *mScene;
+        return SceneSelection(s.core, s.terrain, s.editCamera, s.input, s.selection);
+    }
     static VectorF View(const VectorF& world) { return (world + VectorF(50, 50)) * 0.01f; }
 
     // A terrain object whose outline is the rectangle, on layer 0.
     TO* AddBox(const RectF& box, bool selected)
     {
-        TO* to = mScene->Terrain().AddTO();
+        TO* to = mScene->terrain.AddTO();
         to->mLayer = 0;
         for (const VectorF& p : {box.mP1, box.GetX2Y1(), box.mP2, box.GetX1Y2()})
             to->mOutline.mPoints.Add(p);
@@ -76,23 +87,19 @@ protected:
     }
     Joint* AddJoint()
     {
-        Joint* joint = mScene->mJoints.Add();
-        mJoints.push_back(joint);
-        return joint;  // no MOs: its anchor A lies at (0, 0)
+        return mScene->core.mJoints.Add();  // no MOs: its anchor A lies at (0, 0)
     }
     PS* AddPS(const VectorF& position)
     {
-        PS* ps = mScene->mPSs.AddPS();
+        PS* ps = mScene->core.mPSs.AddPS();
         ps->mPosition = position;
         ps->mStartSpeed = 0.0f;  // the start-move end stays on the position
         return ps;
     }
 
-    Scene* mScene = nullptr;
-    int32_t mTOsBefore = test::SharedScene().Terrain().mTOs.count;
-    int32_t mLightsBefore = test::SharedScene().mLights.GetCount();
-    int32_t mEntriesBefore = test::SharedScene().mActivity->mBlueprints.count;
-    std::vector<Joint*> mJoints;
+    std::unique_ptr<SmallScene> mScene;
+    // Cases count their terrain objects from here.
+    const int32_t mTOsBefore = 0;
 };
 
 TEST_F(SceneSelectionTest, JointsArePickedAtTenUnitsParticleSystemsBelowTen)
@@ -100,8 +107,8 @@ TEST_F(SceneSelectionTest, JointsArePickedAtTenUnitsParticleSystemsBelowTen)
     AddJoint();
     AddJoint();
     AddPS(VectorF());
-    const int32_t later = mScene->mJoints.count - 1;
-    const int32_t ps = mScene->mPSs.mPSs.count - 1;
+    const int32_t later = mScene->core.mJoints.count - 1;
+    const int32_t ps = mScene->core.mPSs.mPSs.count - 1;
     struct Case
     {
         VectorF point;
@@ -121,46 +128,46 @@ TEST_F(SceneSelectionTest, JointsArePickedAtTenUnitsParticleSystemsBelowTen)
         EXPECT_EQ(selection.GetNearestPSIndex(c.point), c.ps);
     }
     EXPECT_EQ(selection.SelectJointAtPoint(VectorF(10, 0)), later);
-    EXPECT_EQ(mScene->mJoints.selected, later);
-    mScene->mPSs.mPSs.selected = -1;
+    EXPECT_EQ(mScene->core.mJoints.selected, later);
+    mScene->core.mPSs.mPSs.selected = -1;
     EXPECT_FALSE(selection.SelectPSAtPoint(VectorF(10, 0)));
-    EXPECT_EQ(mScene->mPSs.mPSs.selected, -1);
+    EXPECT_EQ(mScene->core.mPSs.mPSs.selected, -1);
 }
 
 TEST_F(SceneSelectionTest, NothingSelectedKeepsTheBoundsAndClearsTheCurrentObject)
 {
     AddBox(RectF(0, 0, 2, 2), false);
-    mScene->Terrain().mTOs.selected = 0;
+    mScene->terrain.mTOs.selected = 0;
     const RectF before(1, 2, 3, 4);
-    mScene->EditorState().mSelection.mBounds = before;
-    mScene->EditorState().mSelection.mCorners[2] = VectorF(7, 7);
+    mScene->selection.mBounds = before;
+    mScene->selection.mCorners[2] = VectorF(7, 7);
     Selection().UpdateSelectionBounds(View(VectorF(1, 1)));
-    EXPECT_EQ(mScene->EditorState().mSelection.mBounds, before);
-    EXPECT_EQ(mScene->EditorState().mSelection.mCorners[2], VectorF(7, 7));
-    EXPECT_EQ(mScene->EditorState().mSelection.mTOCount, 0);
-    EXPECT_EQ(mScene->Terrain().mTOs.selected, -1);
-    EXPECT_FALSE(mScene->EditorState().mSelection.mPointerOverSelection);
+    EXPECT_EQ(mScene->selection.mBounds, before);
+    EXPECT_EQ(mScene->selection.mCorners[2], VectorF(7, 7));
+    EXPECT_EQ(mScene->selection.mTOCount, 0);
+    EXPECT_EQ(mScene->terrain.mTOs.selected, -1);
+    EXPECT_FALSE(mScene->selection.mPointerOverSelection);
 }
 
 TEST_F(SceneSelectionTest, TheSummaryCountsStackedObjectsAndFindsThePointer)
 {
     // Three stacked boxes, the first not selected and current.
-    const int32_t first = mScene->Terrain().mTOs.count;
+    const int32_t first = mScene->terrain.mTOs.count;
     AddBox(RectF(0, 0, 4, 4), false);
     AddBox(RectF(1, 1, 5, 5), true);
     AddBox(RectF(2, 2, 6, 6), true);
-    mScene->Terrain().mTOs.selected = first;
-    Light* light = mScene->mLights.AddLight(true);
+    mScene->terrain.mTOs.selected = first;
+    Light* light = mScene->core.mLights.AddLight(true);
     light->mPosition = VectorF(20, 0);
     light->mSelected = true;
     PS* outside = AddPS(VectorF(-20, 0));
     outside->mSelected = true;  // not in the scene's editing: not counted
-    ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
+    ActivityBlueprint* entry = mScene->core.mActivity->AddNewBlueprint();
     entry->mBounds = RectF(-10, -10, -8, -8);
     entry->mSelected = true;
 
     Selection().UpdateSelectionBounds(View(VectorF(5.5f, 5.5f)));
-    const SelectionInfo& s = mScene->EditorState().mSelection;
+    const SelectionInfo& s = mScene->selection;
     EXPECT_EQ(s.mTOCount, 2);
     EXPECT_EQ(s.mLightCount, 1);
     EXPECT_EQ(s.mPSCount, 0);
@@ -169,7 +176,7 @@ TEST_F(SceneSelectionTest, TheSummaryCountsStackedObjectsAndFindsThePointer)
     EXPECT_EQ(s.mLastLayer, 0);
     EXPECT_TRUE(s.mPointerOverSelection);
     // The unselected current object gives way to the first selected one met (from the last).
-    EXPECT_EQ(mScene->Terrain().mTOs.selected, first + 2);
+    EXPECT_EQ(mScene->terrain.mTOs.selected, first + 2);
     const float r = light->GetRadius();
     EXPECT_NEAR(s.mBounds.mP1.mX, -10.2f, 1e-4f);
     EXPECT_NEAR(s.mBounds.mP1.mY, std::min(-10.0f, -r) - 0.2f, 1e-4f);
@@ -178,7 +185,7 @@ TEST_F(SceneSelectionTest, TheSummaryCountsStackedObjectsAndFindsThePointer)
 
     // Over the first, unselected box only.
     Selection().UpdateSelectionBounds(View(VectorF(0.5f, 0.5f)));
-    EXPECT_FALSE(mScene->EditorState().mSelection.mPointerOverSelection);
+    EXPECT_FALSE(mScene->selection.mPointerOverSelection);
 }
 
 TEST_F(SceneSelectionTest, TheSelectionCornersFollowTheEditCamera)
@@ -191,9 +198,9 @@ TEST_F(SceneSelectionTest, TheSelectionCornersFollowTheEditCamera)
     for (const Case c : {Case{0.0f}, Case{std::numbers::pi_v<float> / 4.0f}, Case{2.0f}})
     {
         SCOPED_TRACE(c.angle);
-        mScene->Cameras().mEditCamera.mOrientationAngle = Angle::FromRadians(c.angle);
+        mScene->editCamera.mOrientationAngle = Angle::FromRadians(c.angle);
         Selection().UpdateSelectionBounds(VectorF());
-        const VectorF* corners = mScene->EditorState().mSelection.mCorners;
+        const VectorF* corners = mScene->selection.mCorners;
         // The rectangle's bottom edge runs along the camera's x axis ...
         const VectorF edge = corners[1] - corners[0];
         const VectorF side = corners[3] - corners[0];
@@ -214,17 +221,17 @@ TEST_F(SceneSelectionTest, TheSelectionCornersFollowTheEditCamera)
         }
     }
     // Unturned, the rectangle is the outline's bounds grown by 0.2.
-    mScene->Cameras().mEditCamera.mOrientationAngle = Angle();
+    mScene->editCamera.mOrientationAngle = Angle();
     Selection().UpdateSelectionBounds(VectorF());
-    EXPECT_EQ(mScene->EditorState().mSelection.mBounds, RectF(-0.2f, -0.2f, 2.2f, 1.2f));
-    EXPECT_EQ(mScene->EditorState().mSelection.mCorners[3], VectorF(-0.2f, 1.2f));
+    EXPECT_EQ(mScene->selection.mBounds, RectF(-0.2f, -0.2f, 2.2f, 1.2f));
+    EXPECT_EQ(mScene->selection.mCorners[3], VectorF(-0.2f, 1.2f));
 }
 
 TEST_F(SceneSelectionTest, HiddenOrLockedKindsLeaveTheSelection)
 {
-    Light* light = mScene->mLights.AddLight(true);
+    Light* light = mScene->core.mLights.AddLight(true);
     PS* ps = AddPS(VectorF());
-    ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
+    ActivityBlueprint* entry = mScene->core.mActivity->AddNewBlueprint();
     struct Case
     {
         const char* what;
@@ -240,7 +247,7 @@ TEST_F(SceneSelectionTest, HiddenOrLockedKindsLeaveTheSelection)
         {"entries locked", false, true, false, true, true, true, true, true, false},
         {"entries hidden", false, true, false, true, false, false, true, true, false},
     };
-    DrawOptions& options = mScene->mDrawOptions;
+    DrawOptions& options = mScene->core.mDrawOptions;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -267,13 +274,13 @@ protected:
     void SetUp() override
     {
         SceneSelectionTest::SetUp();
-        DrawOptions& options = mScene->mDrawOptions;
+        DrawOptions& options = mScene->core.mDrawOptions;
         options.mSceneEditLockLights = options.mSceneEditLockPSs = options.mSceneEditLockBPs = false;
         options.mSceneEditShowLights = options.mSceneEditShowPSs = options.mSceneEditShowBPs = true;
     }
     void TearDown() override
     {
-        mScene->mDrawOptions = DrawOptions();
+        mScene->core.mDrawOptions = DrawOptions();
         SceneSelectionTest::TearDown();
     }
     bool Click(const VectorF& world, bool add = false, bool remove = false)
@@ -283,8 +290,8 @@ protected:
     std::vector<int32_t> SelectedTOs() const
     {
         std::vector<int32_t> out;
-        for (int32_t i = mTOsBefore; i < mScene->Terrain().mTOs.count; ++i)
-            if (mScene->Terrain().mTOs.data[i]->mSelected)
+        for (int32_t i = mTOsBefore; i < mScene->terrain.mTOs.count; ++i)
+            if (mScene->terrain.mTOs.data[i]->mSelected)
                 out.push_back(i - mTOsBefore);
         return out;
     }
@@ -302,7 +309,7 @@ TEST_F(PickTest, PlainClicksStepThroughStackedObjectsFromTheFront)
         SCOPED_TRACE(expected);
         EXPECT_TRUE(Click(stack));
         EXPECT_EQ(SelectedTOs(), std::vector<int32_t>{expected});
-        EXPECT_EQ(mScene->Terrain().mTOs.selected, mTOsBefore + expected);
+        EXPECT_EQ(mScene->terrain.mTOs.selected, mTOsBefore + expected);
     }
     // Where only the selected one lies, a plain click leaves none selected.
     Click(VectorF(21, 21));
@@ -330,16 +337,16 @@ TEST_F(PickTest, AHitLightTakesTheClickFromEveryOtherKind)
     PS* ps = AddPS(VectorF(-20, 0));
     ps->mIncludeInScene = true;
     ps->mSelected = true;
-    ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
+    ActivityBlueprint* entry = mScene->core.mActivity->AddNewBlueprint();
     entry->mBounds = RectF(-30, -30, -28, -28);
     entry->SetSelected(true);
-    Light* light = mScene->mLights.AddLight(true);
+    Light* light = mScene->core.mLights.AddLight(true);
     light->mPosition = VectorF(30, 30);
 
     EXPECT_TRUE(Click(VectorF(30, 30)));
     EXPECT_TRUE(light->mSelected);
     EXPECT_TRUE(SelectedTOs().empty());
-    EXPECT_EQ(mScene->Terrain().mTOs.selected, -1);
+    EXPECT_EQ(mScene->terrain.mTOs.selected, -1);
     EXPECT_FALSE(ps->mSelected);
     EXPECT_FALSE(entry->mSelected);
 }
@@ -352,7 +359,7 @@ TEST_F(PickTest, AHiddenParticleSystemLetsTheClickThroughToTheObjectBeneath)
     for (const bool shown : {false, true})
     {
         SCOPED_TRACE(shown);
-        mScene->mDrawOptions.mSceneEditShowPSs = shown;
+        mScene->core.mDrawOptions.mSceneEditShowPSs = shown;
         ps->mSelected = false;
         Selection().DeselectAllTOs();
         EXPECT_TRUE(Click(VectorF(2, 2)));
@@ -379,12 +386,12 @@ TEST_F(PickTest, ARectangleSelectsOnlyWholeOutlines)
 TEST_F(PickTest, SelectionByTextureResolutionWithBothLimitsOffDeselectsEverything)
 {
     AddBox(RectF(0, 0, 4, 4), true);
-    Light* light = mScene->mLights.AddLight(true);
+    Light* light = mScene->core.mLights.AddLight(true);
     light->mSelected = true;
     Selection().SelectTOsByPPM(0.0f, 0.0f);
     EXPECT_TRUE(SelectedTOs().empty());
     EXPECT_FALSE(light->mSelected);
-    EXPECT_EQ(mScene->Terrain().mTOs.selected, -1);
+    EXPECT_EQ(mScene->terrain.mTOs.selected, -1);
 }
 
 TEST(DroppedTextureName, OnlyFilesInsideTheTexturesFolderGiveAName)

@@ -2,25 +2,26 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "editor/SceneOverlays.h"
 #include "editor/SceneTOEdit.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "particles/PS.h"
-#include "world/Camera.h"
 #include "render/Texture.h"
+#include "world/Camera.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
-#include "world/SelectionInfo.h"
 #include "world/SceneCameras.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
+#include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -32,56 +33,56 @@ class SceneTOEditTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScene = &test::SharedScene();
-        mScene->mLayers.ResetToDefaults();
-        mScene->mEditMode = true;
-        mScene->mPaused = true;
-        mScene->Cameras().mEditCamera.mOrientationAngle = Angle();
-        mScene->Terrain().mGroups.DeleteAll();
-        mScene->Terrain().mGroups.selected = -1;
-        mTOsBefore = mScene->Terrain().mTOs.count;
-        mLightsBefore = mScene->mLights.GetCount();
+        mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
+        mScene->core.mLayers.ResetToDefaults();
+        mScene->core.mEditMode = true;
+        mScene->core.mPaused = true;
+        mScene->cameras.mEditCamera.mOrientationAngle = Angle();
+        mScene->terrain.mGroups.DeleteAll();
+        mScene->terrain.mGroups.selected = -1;
+        mTOsBefore = mScene->terrain.mTOs.count;
+        mLightsBefore = mScene->core.mLights.GetCount();
     }
     void TearDown() override
     {
-        Scene& scene = *mScene;
-        DefaultMan<TO>& tos = scene.Terrain().mTOs;
+        const EditedScene& scene = *mScene;
+        DefaultMan<TO>& tos = scene.terrain.mTOs;
         while (tos.count > mTOsBefore)
         {
-            scene.mLayers.RemoveTO(tos.data[tos.count - 1]);
-            scene.Terrain().DeleteTO(tos.count - 1);
+            scene.core.mLayers.RemoveTO(tos.data[tos.count - 1]);
+            scene.terrain.DeleteTO(tos.count - 1);
         }
-        while (scene.mLights.GetCount() > mLightsBefore)
+        while (scene.core.mLights.GetCount() > mLightsBefore)
         {
-            scene.mLayers.GetLayer(0)->RemoveLight(scene.mLights.GetAt(scene.mLights.GetCount() - 1));
-            scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
+            scene.core.mLayers.GetLayer(0)->RemoveLight(scene.core.mLights.GetAt(scene.core.mLights.GetCount() - 1));
+            scene.core.mLights.DeleteAt(scene.core.mLights.GetCount() - 1);
         }
-        scene.mChangedLights.SetSize(0, scene.mChangedLights.capacity);
-        scene.Terrain().mGroups.DeleteAll();
-        scene.Terrain().mGroups.selected = -1;
-        scene.mLayers.ResetToDefaults();
+        scene.core.mChangedLights.SetSize(0, scene.core.mChangedLights.capacity);
+        scene.terrain.mGroups.DeleteAll();
+        scene.terrain.mGroups.selected = -1;
+        scene.core.mLayers.ResetToDefaults();
     }
 
-    SceneTOEdit Edit() { return SceneTOEdit::Of(*mScene); }
+    SceneTOEdit Edit() { return SceneTOEdit(*mScene); }
     TO* AddTO(int32_t layer, const RectF& rect, bool selected)
     {
-        TO* to = mScene->Terrain().AddTO();
+        TO* to = mScene->terrain.AddTO();
         to->mLayer = layer;
         to->mQuad.SetRect(rect);
         to->mSelected = selected;
-        to->mSceneId = mScene->mNextEditId++;
-        mScene->mLayers.AddTO(to);
+        to->mSceneId = mScene->core.mNextEditId++;
+        mScene->core.mLayers.AddTO(to);
         return to;
     }
     int32_t Index(const TO* to) const
     {
-        for (int32_t i = 0; i < mScene->Terrain().mTOs.count; ++i)
-            if (mScene->Terrain().mTOs.data[i] == to)
+        for (int32_t i = 0; i < mScene->terrain.mTOs.count; ++i)
+            if (mScene->terrain.mTOs.data[i] == to)
                 return i;
         return -1;
     }
 
-    Scene* mScene = nullptr;
+    std::optional<EditedScene> mScene;
     int32_t mTOsBefore = 0;
     int32_t mLightsBefore = 0;
 };
@@ -89,13 +90,13 @@ protected:
 TEST_F(SceneTOEditTest, CloningTwiceClonesTheClones)
 {
     TO* source = AddTO(2, RectF(0, 0, 4, 4), true);
-    Light* light = mScene->mLights.AddLight(true);
+    Light* light = mScene->core.mLights.AddLight(true);
     light->mPosition = VectorF(10, 10);
     light->mSelected = true;
 
     ASSERT_TRUE(Edit().CloneSelected());
     ASSERT_TRUE(Edit().CloneSelected());
-    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    DefaultMan<TO>& tos = mScene->terrain.mTOs;
     ASSERT_EQ(tos.count, mTOsBefore + 3);
     const TO* first = tos.data[tos.count - 2];
     const TO* second = tos.data[tos.count - 1];
@@ -105,12 +106,12 @@ TEST_F(SceneTOEditTest, CloningTwiceClonesTheClones)
     EXPECT_EQ(first->GetCenter(), VectorF(3, 2));
     EXPECT_EQ(second->GetCenter(), VectorF(4, 2));
     EXPECT_EQ(second->mLayer, 2);
-    EXPECT_EQ(mScene->mLayers.GetLayer(2)->mTOs.count, 3);
+    EXPECT_EQ(mScene->core.mLayers.GetLayer(2)->mTOs.count, 3);
     EXPECT_NE(first->mSceneId, source->mSceneId);
     EXPECT_NE(second->mSceneId, first->mSceneId);
 
-    ASSERT_EQ(mScene->mLights.GetCount(), mLightsBefore + 3);
-    const Light* lastLight = mScene->mLights.GetAt(mScene->mLights.GetCount() - 1);
+    ASSERT_EQ(mScene->core.mLights.GetCount(), mLightsBefore + 3);
+    const Light* lastLight = mScene->core.mLights.GetAt(mScene->core.mLights.GetCount() - 1);
     EXPECT_EQ(lastLight->mPosition, VectorF(12, 10));
     EXPECT_TRUE(lastLight->mSelected);
     EXPECT_FALSE(light->mSelected);
@@ -118,15 +119,15 @@ TEST_F(SceneTOEditTest, CloningTwiceClonesTheClones)
     // Nothing selected: nothing cloned.
     for (int32_t i = 0; i < tos.count; ++i)
         tos.data[i]->mSelected = false;
-    for (int32_t i = 0; i < mScene->mLights.GetCount(); ++i)
-        mScene->mLights.GetAt(i)->mSelected = false;
+    for (int32_t i = 0; i < mScene->core.mLights.GetCount(); ++i)
+        mScene->core.mLights.GetAt(i)->mSelected = false;
     EXPECT_FALSE(Edit().CloneSelected());
 }
 
 TEST_F(SceneTOEditTest, DeletingMovesTheCurrentEntryToAnUnselectedObject)
 {
     // A whole layer deleted, no unselected object passed: the current entry stays.
-    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    DefaultMan<TO>& tos = mScene->terrain.mTOs;
     ASSERT_EQ(mTOsBefore, 0);
     AddTO(-3, RectF(0, 0, 1, 1), true);
     AddTO(-3, RectF(2, 0, 3, 1), true);
@@ -134,7 +135,7 @@ TEST_F(SceneTOEditTest, DeletingMovesTheCurrentEntryToAnUnselectedObject)
     EXPECT_TRUE(Edit().DeleteSelected());
     EXPECT_EQ(tos.count, 0);
     EXPECT_EQ(tos.selected, -1);
-    EXPECT_EQ(mScene->mLayers.GetLayer(-3)->mTOs.count, 0);
+    EXPECT_EQ(mScene->core.mLayers.GetLayer(-3)->mTOs.count, 0);
 
     // An unselected object met after the deletions becomes current anyway.
     AddTO(-3, RectF(0, 0, 1, 1), true);
@@ -156,13 +157,13 @@ TEST_F(SceneTOEditTest, DeletingMovesTheCurrentEntryToAnUnselectedObject)
 TEST_F(SceneTOEditTest, DeletingTheLastMembersRemovesTheGroup)
 {
     TO* member = AddTO(0, RectF(0, 0, 1, 1), true);
-    SceneGroup* group = mScene->Terrain().mGroups.AddNew();
+    SceneGroup* group = mScene->terrain.mGroups.AddNew();
     group->mTOs.Add(member->mSceneId);
-    SceneGroup* other = mScene->Terrain().mGroups.AddNew();
+    SceneGroup* other = mScene->terrain.mGroups.AddNew();
     other->mTOs.Add(AddTO(0, RectF(5, 5, 6, 6), false)->mSceneId);
     Edit().DeleteSelected();
-    ASSERT_EQ(mScene->Terrain().mGroups.count, 1);
-    EXPECT_EQ(mScene->Terrain().mGroups.data[0], other);
+    ASSERT_EQ(mScene->terrain.mGroups.count, 1);
+    EXPECT_EQ(mScene->terrain.mGroups.data[0], other);
 }
 
 TEST_F(SceneTOEditTest, LayerMovesStopAtTheOutermostLayers)
@@ -172,10 +173,10 @@ TEST_F(SceneTOEditTest, LayerMovesStopAtTheOutermostLayers)
     TO* middle = AddTO(0, RectF(0, 0, 1, 1), true);
     Edit().MoveSelectedTOsLayerFarther();
     EXPECT_EQ(lowest->mLayer, -13);
-    EXPECT_EQ(mScene->mLayers.GetLayer(-13)->mTOs.count, 1);
+    EXPECT_EQ(mScene->core.mLayers.GetLayer(-13)->mTOs.count, 1);
     EXPECT_EQ(middle->mLayer, -1);
-    EXPECT_EQ(mScene->mLayers.GetLayer(-1)->mTOs.data[0], middle);
-    EXPECT_EQ(mScene->mLayers.GetLayer(0)->mTOs.count, 0);
+    EXPECT_EQ(mScene->core.mLayers.GetLayer(-1)->mTOs.data[0], middle);
+    EXPECT_EQ(mScene->core.mLayers.GetLayer(0)->mTOs.count, 0);
 
     lowest->mSelected = middle->mSelected = false;
     highest->mSelected = true;
@@ -199,10 +200,10 @@ TEST_F(SceneTOEditTest, OverlapSelectsAllButTheLastOfEachStack)
     EXPECT_FALSE(c->mSelected);
     EXPECT_FALSE(elsewhere->mSelected);
     EXPECT_FALSE(apart->mSelected);
-    EXPECT_EQ(mScene->Terrain().mTOs.data[mScene->Terrain().mTOs.selected], a);
+    EXPECT_EQ(mScene->terrain.mTOs.data[mScene->terrain.mTOs.selected], a);
     // The bake deletes what was selected: one of the stack is left.
     Edit().DeleteSelected();
-    EXPECT_EQ(mScene->mLayers.GetLayer(0)->mTOs.count, 2);
+    EXPECT_EQ(mScene->core.mLayers.GetLayer(0)->mTOs.count, 2);
 }
 
 TEST_F(SceneTOEditTest, BlurWindowHoldsValuesExactlyATenthAway)
@@ -215,13 +216,13 @@ TEST_F(SceneTOEditTest, BlurWindowHoldsValuesExactlyATenthAway)
         tos.push_back(AddTO(0, RectF(0, 0, 1, 1), false));
         tos.back()->mTextureBlur = blur;
     }
-    mScene->Terrain().mTOs.selected = -1;
+    mScene->terrain.mTOs.selected = -1;
     SceneTOEdit edit = Edit();
     edit.SetSelectByBlur(0.5f);
     edit.SelectTOsByBlur();
     for (size_t i = 0; i < tos.size(); ++i)
         EXPECT_EQ(tos[i]->mSelected, inside[i]) << blurs[i];
-    EXPECT_EQ(mScene->Terrain().mTOs.data[mScene->Terrain().mTOs.selected], tos[2]);
+    EXPECT_EQ(mScene->terrain.mTOs.data[mScene->terrain.mTOs.selected], tos[2]);
 
     // With a current entry the selection only narrows.
     edit.SetSelectByBlur(0.65f);
@@ -248,7 +249,7 @@ TEST_F(SceneTOEditTest, RandomColoursGoLowestLayerFirstAndLastObjectFirst)
     lowFirst->mMainMesh.mVerticesChanged = false;
     lowFirst->mChangeFrames = 30;
 
-    RandomGenerator expected = mScene->mRandom;
+    RandomGenerator expected = mScene->core.mRandom;
     Edit().RandomColorizeSelectedTOs();
     auto next = [&] { return options.mTOsColorizeColor1.GetMorphedTo(options.mTOsColorizeColor2, expected.GetRandom()); };
     for (TO* to : {lowLast, lowFirst, high})
@@ -265,7 +266,7 @@ TEST_F(SceneTOEditTest, RandomColoursGoLowestLayerFirstAndLastObjectFirst)
 
 TEST_F(SceneTOEditTest, TheFirstObjectWithAFailedPolygonBecomesTheOnlySelection)
 {
-    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    DefaultMan<TO>& tos = mScene->terrain.mTOs;
     TO* selected = AddTO(0, RectF(0, 0, 1, 1), true);
     TO* firstFailed = AddTO(2, RectF(0, 0, 1, 1), false);
     TO* secondFailed = AddTO(-1, RectF(0, 0, 1, 1), false);
@@ -292,7 +293,7 @@ TEST_F(SceneTOEditTest, ClonesTurnByTheGravityChangeWhenMovesDo)
     std::unique_ptr<UserConfig> own;
     if (!gUserConfig)
         own = std::make_unique<UserConfig>();
-    WorldGrid& grid = mScene->mWorldGrid;
+    WorldGrid& grid = mScene->core.mWorldGrid;
     ASSERT_TRUE(grid.mInitialised);
     // Gravity pulls towards (0, 0): one unit to the right of (0, 10) it is turned.
     grid.SetGravity(true, VectorF(0, -20), VectorF(0, 0), 20.0f);
@@ -306,7 +307,7 @@ TEST_F(SceneTOEditTest, ClonesTurnByTheGravityChangeWhenMovesDo)
     {
         SCOPED_TRACE(c.byGravity);
         gUserConfig->mRotateContentWithGravityPoint = c.byGravity;
-        DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+        DefaultMan<TO>& tos = mScene->terrain.mTOs;
         for (int32_t i = 0; i < tos.count; ++i)
             tos.data[i]->mSelected = false;
         TO* source = AddTO(0, RectF(-1, 9, 1, 11), true);
@@ -326,12 +327,12 @@ TEST_F(SceneTOEditTest, ClonesTurnByTheGravityChangeWhenMovesDo)
 
 TEST_F(SceneTOEditTest, AddingOrDeletingObjectsMarksTheOrderUntilTheMetaMapCleanUp)
 {
-    SceneTerrain& terrain = mScene->Terrain();
+    SceneTerrain& terrain = mScene->terrain;
     terrain.mTOOrderChanged = false;
     AddTO(0, RectF(0, 0, 1, 1), true);
     Edit().CloneSelected();
     EXPECT_TRUE(terrain.mTOOrderChanged);
-    mScene->Fields().DeleteMetaMapTOs();
+    mScene->fields.DeleteMetaMapTOs();
     EXPECT_FALSE(terrain.mTOOrderChanged);
     Edit().DeleteSelected();
     EXPECT_TRUE(terrain.mTOOrderChanged);
@@ -340,7 +341,7 @@ TEST_F(SceneTOEditTest, AddingOrDeletingObjectsMarksTheOrderUntilTheMetaMapClean
     TO* meta = AddTO(0, RectF(0, 0, 1, 1), false);
     meta->mMetaMap = true;
     TO* kept = AddTO(0, RectF(2, 0, 3, 1), false);
-    mScene->Fields().DeleteMetaMapTOs();
+    mScene->fields.DeleteMetaMapTOs();
     EXPECT_EQ(Index(meta), -1);
     EXPECT_NE(Index(kept), -1);
     EXPECT_FALSE(terrain.mTOOrderChanged);
@@ -354,12 +355,12 @@ TEST_F(SceneTOEditTest, TheSummaryGivesOneSelectedObjectsPixelsPerUnitInItsLayer
     texture.mSourceSize = VectorI(64, 64);
     TO* to = AddTO(-1, RectF(0.0f, 0.0f, 4.0f, 4.0f), true);
     to->SetGridSize(1, 1);
-    mScene->Terrain().mTOs.selected = Index(to);
-    SelectionInfo& selection = mScene->EditorState().mSelection;
+    mScene->terrain.mTOs.selected = Index(to);
+    SelectionInfo& selection = mScene->editorState.mSelection;
     const SelectionInfo before = selection;
     selection.mTOCount = 1;
     selection.mFirstLayer = selection.mLastLayer = -1;
-    Layer* layer = mScene->mLayers.GetLayer(-1);
+    Layer* layer = mScene->core.mLayers.GetLayer(-1);
     ASSERT_NE(layer, nullptr);
 
     struct Case
@@ -393,19 +394,19 @@ TEST_F(SceneTOEditTest, TheSummaryGivesOneSelectedObjectsPixelsPerUnitInItsLayer
 
 TEST_F(SceneTOEditTest, TheEditedSystemMovesByThePointerInItsLayer)
 {
-    Layer* layer = mScene->mLayers.GetLayer(2);
+    Layer* layer = mScene->core.mLayers.GetLayer(2);
     ASSERT_NE(layer, nullptr);
     layer->mViewRect = RectF(0, 0, 10, 20);
     layer->mViewAngle = 0.0f;
-    PS* ps = mScene->mPSs.AddPS();
+    PS* ps = mScene->core.mPSs.AddPS();
     ps->mLayer = 2;
-    ASSERT_TRUE(mScene->mLayers.AddPS(ps));
+    ASSERT_TRUE(mScene->core.mLayers.AddPS(ps));
     ps->mPosition = VectorF(1, 1);
     ps->mLine = VectorF(3, 0);
     ps->mStartSpeed = 4.0f;
     ps->mStartDirection = 0.0f;
     ps->mStartMoveVectorValid = false;
-    mScene->mPSs.mPSs.selected = mScene->mPSs.mPSs.count - 1;
+    mScene->core.mPSs.mPSs.selected = mScene->core.mPSs.mPSs.count - 1;
 
     // A tenth of the window across, half of it up: (1, 10) in that layer.
     SceneTOEdit edit = Edit();
@@ -421,13 +422,13 @@ TEST_F(SceneTOEditTest, TheEditedSystemMovesByThePointerInItsLayer)
     EXPECT_NEAR(ps->GetStartMoveVector().mY, 3.0f, 1e-5f);
 
     // Out of every layer it stays put; with nothing edited nothing moves.
-    mScene->mLayers.RemovePS(ps);
+    mScene->core.mLayers.RemovePS(ps);
     edit.MoveSelectedPS(VectorF(0.1f, 0.5f));
     EXPECT_NEAR(ps->mPosition.mX, 2.0f, 1e-5f);
-    mScene->mPSs.mPSs.selected = -1;
+    mScene->core.mPSs.mPSs.selected = -1;
     edit.MoveSelectedPS(VectorF(0.1f, 0.5f));
-    mScene->mPSs.DeletePS(mScene->mPSs.mPSs.count - 1);
-    mScene->mLayers.ResetToDefaults();
+    mScene->core.mPSs.DeletePS(mScene->core.mPSs.mPSs.count - 1);
+    mScene->core.mLayers.ResetToDefaults();
 }
 
 }  // namespace

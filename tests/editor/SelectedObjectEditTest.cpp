@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <lua.hpp>
 
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "editor/SelectedObjectEdit.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
@@ -15,10 +16,10 @@
 #include "script/LuaMan.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Water.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -30,41 +31,41 @@ class SelectedObjectEditTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScene = &test::SharedScene();
-        mScene->mEditMode = true;
-        mScene->mPaused = true;
-        mTOsBefore = mScene->Terrain().mTOs.count;
-        mPSsBefore = mScene->mPSs.mPSs.count;
+        mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
+        mScene->core.mEditMode = true;
+        mScene->core.mPaused = true;
+        mTOsBefore = mScene->terrain.mTOs.count;
+        mPSsBefore = mScene->core.mPSs.mPSs.count;
     }
     void TearDown() override
     {
-        Scene& scene = *mScene;
-        DefaultMan<TO>& tos = scene.Terrain().mTOs;
+        const EditedScene& scene = *mScene;
+        DefaultMan<TO>& tos = scene.terrain.mTOs;
         while (tos.count > mTOsBefore)
-            scene.Terrain().DeleteTO(tos.count - 1);
-        while (scene.mPSs.mPSs.count > mPSsBefore)
-            scene.mPSs.DeletePS(scene.mPSs.mPSs.count - 1);
-        scene.mPSs.mPSs.selected = -1;
-        scene.mEditChildPS = nullptr;
-        scene.mEditMaterialPSSlot = 0;
-        scene.mBlueprintEditPSsOn = false;
+            scene.terrain.DeleteTO(tos.count - 1);
+        while (scene.core.mPSs.mPSs.count > mPSsBefore)
+            scene.core.mPSs.DeletePS(scene.core.mPSs.mPSs.count - 1);
+        scene.core.mPSs.mPSs.selected = -1;
+        scene.core.mEditChildPS = nullptr;
+        scene.core.mEditMaterialPSSlot = 0;
+        scene.core.mBlueprintEditPSsOn = false;
     }
 
-    SelectedObjectEdit Edit() { return SelectedObjectEdit::Of(*mScene); }
+    SelectedObjectEdit Edit() { return SelectedObjectEdit(*mScene); }
 
-    Scene* mScene = nullptr;
+    std::optional<EditedScene> mScene;
     int32_t mTOsBefore = 0;
     int32_t mPSsBefore = 0;
 };
 
 TEST_F(SelectedObjectEditTest, AZoneStopsCollidingAndHidesForGood)
 {
-    TO* zone = mScene->Terrain().AddTO();
+    TO* zone = mScene->terrain.AddTO();
     for (const VectorF& p : {VectorF(0, 0), VectorF(1, 0), VectorF(1, 1)})
         zone->mOutline.mPoints.Add(p);
     zone->mSelected = true;
-    TO* other = mScene->Terrain().AddTO();
-    mScene->Terrain().mTOs.selected = mScene->Terrain().mTOs.count - 2;
+    TO* other = mScene->terrain.AddTO();
+    mScene->terrain.mTOs.selected = mScene->terrain.mTOs.count - 2;
 
     Edit().STO_SetZoneName("  gate ");
     EXPECT_EQ(zone->mZoneName, "gate");
@@ -86,7 +87,7 @@ TEST_F(SelectedObjectEditTest, AZoneStopsCollidingAndHidesForGood)
     EXPECT_TRUE(zone->mCollisions);
 
     // Without a current entry the getters answer their neutral values.
-    mScene->Terrain().mTOs.selected = -1;
+    mScene->terrain.mTOs.selected = -1;
     EXPECT_EQ(Edit().STO_GetZoneName(), "");
     EXPECT_EQ(Edit().STO_GetFillColor(), ColorRGBA(255, 255, 255, 255));
     EXPECT_EQ(Edit().STO_GetParalTexScale(), VectorF(1.0f, 1.0f));
@@ -94,25 +95,25 @@ TEST_F(SelectedObjectEditTest, AZoneStopsCollidingAndHidesForGood)
 
 TEST_F(SelectedObjectEditTest, AChildThatLeftTheTreeIsDropped)
 {
-    PS* parent = mScene->mPSs.AddPS();
+    PS* parent = mScene->core.mPSs.AddPS();
     PS* child = parent->AddChildPS();
     PS* grandchild = child->AddChildPS();
-    mScene->mPSs.mPSs.selected = mScene->mPSs.mPSs.count - 1;
-    mScene->mEditChildPS = grandchild;
+    mScene->core.mPSs.mPSs.selected = mScene->core.mPSs.mPSs.count - 1;
+    mScene->core.mEditChildPS = grandchild;
     EXPECT_EQ(Edit().GetSelectedPS(), grandchild);
 
-    PS* stranger = mScene->mPSs.AddPS();
-    mScene->mEditChildPS = stranger;
+    PS* stranger = mScene->core.mPSs.AddPS();
+    mScene->core.mEditChildPS = stranger;
     EXPECT_EQ(Edit().GetSelectedPS(), parent);
-    EXPECT_EQ(mScene->mEditChildPS, nullptr);
+    EXPECT_EQ(mScene->core.mEditChildPS, nullptr);
 
-    mScene->mPSs.mPSs.selected = -1;
+    mScene->core.mPSs.mPSs.selected = -1;
     EXPECT_EQ(Edit().GetSelectedPS(), nullptr);
 }
 
 TEST_F(SelectedObjectEditTest, WhereTheEditedSystemLives)
 {
-    PS* child = mScene->mPSs.AddPS();
+    PS* child = mScene->core.mPSs.AddPS();
     struct Case
     {
         int32_t slot;
@@ -131,9 +132,9 @@ TEST_F(SelectedObjectEditTest, WhereTheEditedSystemLives)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.where);
-        mScene->mEditMaterialPSSlot = c.slot;
-        mScene->mEditChildPS = c.child ? child : nullptr;
-        mScene->mBlueprintEditPSsOn = c.blueprint;
+        mScene->core.mEditMaterialPSSlot = c.slot;
+        mScene->core.mEditChildPS = c.child ? child : nullptr;
+        mScene->core.mBlueprintEditPSsOn = c.blueprint;
         EXPECT_EQ(Edit().GetSelectedPSWhere(), c.where);
     }
 }
@@ -150,7 +151,7 @@ TEST_F(SelectedObjectEditTest, MaterialUndoAndRedoRelinkTheTerrain)
     materials.AddNew()->mName = "Stone";
     materials.PushMaterials();
     materials.AddNew()->mName = "Ice";
-    TO* to = mScene->Terrain().AddTO();
+    TO* to = mScene->terrain.AddTO();
     to->SetPhysicsMaterialName("Ice");
     ASSERT_EQ(to->mPhysicsMaterial, materials.GetByName("Ice"));
 
@@ -170,8 +171,8 @@ TEST_F(SelectedObjectEditTest, MaterialUndoAndRedoRelinkTheTerrain)
 
 TEST_F(SelectedObjectEditTest, ScalingTheSelectionByPercentsAboutItsCentre)
 {
-    mScene->Cameras().mEditCamera.mOrientationAngle = Angle();
-    TO* to = mScene->Terrain().AddTO();
+    mScene->cameras.mEditCamera.mOrientationAngle = Angle();
+    TO* to = mScene->terrain.AddTO();
     to->mQuad.SetRect(RectF(0, 0, 4, 2));
     to->mSelected = true;
     struct Case
@@ -191,7 +192,7 @@ TEST_F(SelectedObjectEditTest, ScalingTheSelectionByPercentsAboutItsCentre)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.x);
-        mScene->EditorState().mSelection.mBounds = c.bounds;
+        mScene->editorState.mSelection.mBounds = c.bounds;
         Edit().STO_ScaleXY(c.x, c.y);
         const RectF got = to->GetQuadBounds();
         EXPECT_NEAR(got.mP1.mX, c.expected.mP1.mX, 1e-4f);
@@ -200,7 +201,7 @@ TEST_F(SelectedObjectEditTest, ScalingTheSelectionByPercentsAboutItsCentre)
         EXPECT_NEAR(got.mP2.mY, c.expected.mP2.mY, 1e-4f);
         EXPECT_TRUE(std::isfinite(got.mP1.mX) && std::isfinite(got.mP2.mY));
     }
-    EXPECT_NEAR(mScene->EditorState().mSelection.mBounds.mP2.mY, 3.0f, 1e-4f);
+    EXPECT_NEAR(mScene->editorState.mSelection.mBounds.mP2.mY, 3.0f, 1e-4f);
 }
 
 TEST_F(SelectedObjectEditTest, ADensityReachesTheMOsOfThatLibraryMaterialOnly)
@@ -212,9 +213,9 @@ TEST_F(SelectedObjectEditTest, ADensityReachesTheMOsOfThatLibraryMaterialOnly)
     materials.DeleteAll();
     materials.AddNew()->mName = "Stone";
     materials.AddNew()->mName = "Ice";
-    MO* stone = mScene->Content().AddMO(false);
-    MO* ice = mScene->Content().AddMO(false);
-    MO* own_material = mScene->Content().AddMO(false);
+    MO* stone = mScene->content.AddMO(false);
+    MO* ice = mScene->content.AddMO(false);
+    MO* own_material = mScene->content.AddMO(false);
     ASSERT_TRUE(stone && ice && own_material);
     stone->SetPhysicsMaterialName("Stone");
     ice->SetPhysicsMaterialName("Ice");
@@ -232,7 +233,7 @@ TEST_F(SelectedObjectEditTest, ADensityReachesTheMOsOfThatLibraryMaterialOnly)
     EXPECT_EQ(ice->mDensity, before);
     EXPECT_NE(own_material->mDensity, 3.0f);
     for (MO* mo : {stone, ice, own_material})
-        mScene->Content().DeleteMO(mo);
+        mScene->content.DeleteMO(mo);
     materials.DeleteAll();
 }
 
@@ -262,7 +263,7 @@ TEST_F(SelectedObjectEditTest, MaterialSnapshotsWaitForAnOpenSeries)
 // Filling works on the water being drawn; adding makes a body of the list.
 TEST_F(SelectedObjectEditTest, WaterIsFilledInPlaceOrAddedToTheList)
 {
-    SceneTerrain& terrain = mScene->Terrain();
+    SceneTerrain& terrain = mScene->terrain;
     const int32_t before = terrain.mWaters.count;
     terrain.FillWaterAt(VectorF(100, 100));
     EXPECT_EQ(terrain.mWaters.count, before);
@@ -286,7 +287,7 @@ namespace {
 // neutral value instead of failing.
 TEST(SceneEditLuaNames, AnswerNeutralValuesWithoutAScene)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
     lua_State* state = scene.mLuaMan->mLuaState;
     const std::pair<const char*, const char*> cases[] = {
         {"scene:GetLayersListArray()", ""},

@@ -142,7 +142,7 @@ protected:
     Owner& Part() { return test::OwnerOf<Owner>(Current()); }
     void Draw(bool windowsHidden = false)
     {
-        SceneEditHUD hud(Current(), mGame->mEditWindows);
+        SceneEditHUD hud(EditedSceneOf(Current()), mGame->mEditWindows);
         hud.DrawEditHUD();
         hud.DrawEditMessages(windowsHidden);
     }

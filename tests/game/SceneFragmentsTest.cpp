@@ -120,7 +120,7 @@ protected:
     }
     Light* AddLight(const VectorF& position, float spotAngle)
     {
-        Light* light = SceneLayersEdit::Of(GameScene()).AddLightAt(position);
+        Light* light = SceneLayersEdit(EditedSceneOf(GameScene())).AddLightAt(position);
         light->mSpotLightAngle = spotAngle;
         light->mSelected = true;
         return light;

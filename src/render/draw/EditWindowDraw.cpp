@@ -12,6 +12,7 @@
 #include "foundation/Pi.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintEditLoads.h"
@@ -403,7 +404,7 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, const FrameScen
     DrawBlueprint(assembly, flags);
 
     SetWindowView(window);
-    SceneDebugPanels::Of(*s.mCore.mScene).DrawBlueprintEditInfo(windowSize);
+    SceneDebugPanels(EditedSceneOf(*s.mCore.mScene)).DrawBlueprintEditInfo(windowSize);
     DrawPlain(mRenderer, s.mServices.HUDMesh(SceneServices::BlueprintInfoSlot));
     window.mButtons.BuildAllMeshes();
     mHUD.DrawScreenButtons(&window.mButtons);

@@ -11,6 +11,7 @@
 #include "audio/SoundMan.h"
 #include "editor/SceneOverlays.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "gameplay/SceneCopies.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
@@ -487,7 +488,7 @@ void OverlayDraw::DrawSelectionSummary(const FrameScene& scene)
     if (s.mTOCount <= 0 && s.mLightCount <= 0 && s.mPSCount <= 0 && s.mActivityCount <= 0 && !s.mRectSelect)
         return;
     SceneServices& services = scene.mServices;
-    SceneOverlays::Of(*scene.mCore.mScene).BuildSelectionOverlay();
+    SceneOverlays(EditedSceneOf(*scene.mCore.mScene)).BuildSelectionOverlay();
     Mesh& line = services.HUDMesh(SceneServices::SelectionLineSlot);
     if (s.mHiddenSelected)
         mRenderer.DrawMeshVBOTinted(&line, OpaqueRed);

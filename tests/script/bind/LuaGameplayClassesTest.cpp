@@ -15,6 +15,7 @@
 #include "editor/SceneEditorCalls.h"
 #include "editor/SceneSelection.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/UIBar.h"
@@ -160,7 +161,7 @@ TEST_F(LuaGameplayClassesTest, DrawOptionsReadTheirDefaultsKeepWhatIsAssignedAnd
     own.mSceneEditLockLights = false;
     mWorld->mLight->mSelected = true;
     Run("fixture.drawoptions.mSceneEditShowLights = false return 0");
-    SceneSelection::Of(*mWorld->mScene).DropHiddenOrLockedSelection();
+    SceneSelection::Of(EditedSceneOf(*mWorld->mScene)).DropHiddenOrLockedSelection();
     EXPECT_FALSE(mWorld->mLight->mSelected);
     own = DrawOptions();
 }
