@@ -13,7 +13,7 @@
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "world/Radar.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 #include <luabind/operator.hpp>
 

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "gameplay/SceneServices.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/DayLightAnim.h"
+#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/SceneRequests.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -19,19 +20,19 @@ namespace {
 
 DayLightAnim* Anim()
 {
-    Scene* s = Current();
-    return s ? &s->DayLight().mDayLight : nullptr;
+    SceneDayLight* dayLight = CurrentOwner<SceneDayLight>();
+    return dayLight ? &dayLight->mDayLight : nullptr;
 }
 SceneFields* Fields()
 {
-    Scene* s = Current();
-    return s ? &s->Fields() : nullptr;
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields : nullptr;
 }
 
 void ComputeDayLightAnim(W)
 {
-    if (Scene* s = Current())
-        s->DayLight().ComputeDayLightAnim();
+    if (SceneDayLight* dayLight = CurrentOwner<SceneDayLight>())
+        dayLight->ComputeDayLightAnim();
 }
 
 ColorRGB ToRGB(const ColorRGBA& c) { return ColorRGB(c.mRed, c.mGreen, c.mBlue); }
@@ -134,47 +135,47 @@ void SetTemperatureMin(W, float value)
 
 bool DiscoveryEnabled(W)
 {
-    Scene* s = Current();
-    return s && s->mDrawOptions.mDiscoveryEnabled;
+    SceneCore* core = CurrentCore();
+    return core && core->mDrawOptions.mDiscoveryEnabled;
 }
 void SetDiscoveryEnabled(W, bool on)
 {
-    if (Scene* s = Current())
-        s->mDrawOptions.mDiscoveryEnabled = on;
+    if (SceneCore* core = CurrentCore())
+        core->mDrawOptions.mDiscoveryEnabled = on;
 }
 // The world drawing and the game's frame carry the requests out in their next frame.
 void ResetDiscoveryMap(W)
 {
-    if (Scene* s = Current())
-        s->Drawing().mDiscoveryMapReset = true;
+    if (SceneDrawing* drawing = CurrentOwner<SceneDrawing>())
+        drawing->mDiscoveryMapReset = true;
 }
 void SaveDiscoveryMap(W)
 {
-    if (Scene* s = Current())
-        s->Requests().mSaveDiscoveryMapRequest = true;
+    if (SceneRequests* requests = CurrentOwner<SceneRequests>())
+        requests->mSaveDiscoveryMapRequest = true;
 }
 void LoadDiscoveryMap(W)
 {
-    if (Scene* s = Current())
-        s->Requests().mLoadDiscoveryMapRequest = true;
+    if (SceneRequests* requests = CurrentOwner<SceneRequests>())
+        requests->mLoadDiscoveryMapRequest = true;
 }
 bool IsDiscovered(W, const VectorF& point)
 {
-    Scene* s = Current();
-    return s && s->DayLight().IsDiscovered(point);
+    SceneDayLight* dayLight = CurrentOwner<SceneDayLight>();
+    return dayLight && dayLight->IsDiscovered(point);
 }
 
 template <float SceneServices::*Limit>
 float GetLimit(W)
 {
-    Scene* s = Current();
-    return s ? s->Services().*Limit : 0.0f;
+    SceneServices* services = CurrentOwner<SceneServices>();
+    return services ? services->*Limit : 0.0f;
 }
 template <float SceneServices::*Limit>
 void SetLimit(W, float value)
 {
-    if (Scene* s = Current())
-        s->Services().*Limit = value;
+    if (SceneServices* services = CurrentOwner<SceneServices>())
+        services->*Limit = value;
 }
 
 }  // namespace

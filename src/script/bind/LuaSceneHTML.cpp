@@ -5,9 +5,10 @@
 #include "foundation/Color.h"
 #include "foundation/Vector.h"
 #include "script/LuaMan.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
+#include "world/SceneCore.h"
 #include "world/SceneHTMLElements.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -17,8 +18,8 @@ using luabind::object;
 
 SceneHTMLElements* Elements()
 {
-    Scene* scene = SceneWrap::GetScene();
-    return scene ? &scene->HTMLElements() : nullptr;
+    SceneHTMLElements* html = CurrentOwner<SceneHTMLElements>();
+    return html ? html : nullptr;
 }
 
 // The function kept in the state it came from, which may be another

@@ -10,10 +10,11 @@
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
 #include "script/bind/ConstructWrap.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -23,8 +24,8 @@ using luabind::object;
 
 ScenePlayers* Players()
 {
-    Scene* s = Current();
-    return s ? &s->Players() : nullptr;
+    ScenePlayers* players = CurrentOwner<ScenePlayers>();
+    return players ? players : nullptr;
 }
 
 object ControllerObject(lua_State* state, const Controller* controller)
@@ -34,15 +35,15 @@ object ControllerObject(lua_State* state, const Controller* controller)
 // Controllers.
 void PutKelvanInsideVehicle(W)
 {
-    if (Scene* s = Current())
-        s->Services().PutKelvanInsideVehicle();
+    if (SceneServices* services = CurrentOwner<SceneServices>())
+        services->PutKelvanInsideVehicle();
 }
 object SelectedController(W, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneCore* core = CurrentCore();
+    if (!core)
         return object();
-    const ControllerList& list = *s->mControllers;
+    const ControllerList& list = *core->mControllers;
     const int32_t i = list.mControllers.selected;
     return i >= 0 && i < list.Count() ? ControllerObject(state, list.At(i)) : object();
 }
@@ -71,15 +72,15 @@ object AddController(W, const AssemblyWrap* assembly, bool human, bool thisCompu
 }
 int32_t ControllersCount(W)
 {
-    Scene* s = Current();
-    return s ? s->mControllers->Count() : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mControllers->Count() : 0;
 }
 object ControllerAt(W, int32_t index, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s || index < 0 || index >= s->mControllers->Count())
+    SceneCore* core = CurrentCore();
+    if (!core || index < 0 || index >= core->mControllers->Count())
         return object();
-    return ControllerObject(state, s->mControllers->At(index));
+    return ControllerObject(state, core->mControllers->At(index));
 }
 object ControllerByID(W, int32_t id, lua_State* state)
 {
@@ -170,10 +171,10 @@ object GameControllers(W, lua_State* state)
 }
 bool NoGameControllerAttachedYet(W)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneCore* core = CurrentCore();
+    if (!core)
         return false;
-    const ControllerList& list = *s->mControllers;
+    const ControllerList& list = *core->mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         if (list.At(i)->mHasKeyboardMouse || list.At(i)->mGameControllerID > 0)
             return false;

@@ -5,8 +5,8 @@
 
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "world/SceneCore.h"
 #include "world/SceneEditorHooks.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
