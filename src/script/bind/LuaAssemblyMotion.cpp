@@ -8,7 +8,6 @@
 #include "gameplay/ScenePlayers.h"
 #include "physics/MO.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
-#include "world/SceneCore.h"
 #include "world/scene/SceneOwners.h"
 
 #include <luabind/out_value_policy.hpp>

@@ -13,7 +13,6 @@
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "world/Radar.h"
-#include "world/SceneCore.h"
 
 #include <luabind/operator.hpp>
 

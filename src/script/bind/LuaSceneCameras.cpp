@@ -15,7 +15,6 @@
 #include "script/handles/Handles.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 
 namespace SLV {

@@ -23,12 +23,6 @@ DayLightAnim* Anim()
     SceneDayLight* dayLight = CurrentOwner<SceneDayLight>();
     return dayLight ? &dayLight->mDayLight : nullptr;
 }
-SceneFields* Fields()
-{
-    SceneFields* fields = CurrentOwner<SceneFields>();
-    return fields ? fields : nullptr;
-}
-
 void ComputeDayLightAnim(W)
 {
     if (SceneDayLight* dayLight = CurrentOwner<SceneDayLight>())
@@ -85,7 +79,7 @@ void SetDayTime(W, float time)
 template <auto Field>
 auto GetField(W)
 {
-    SceneFields* f = Fields();
+    SceneFields* f = CurrentOwner<SceneFields>();
     using T = std::remove_cvref_t<decltype(f->*Field)>;
     return f ? f->*Field : T();
 }
@@ -95,7 +89,7 @@ void UpdateHeatingFlag(SceneFields& f)
 }
 void SetChangeSpeed(W, float speed)
 {
-    if (SceneFields* f = Fields())
+    if (SceneFields* f = CurrentOwner<SceneFields>())
     {
         f->mAmbientTemperatureChangeSpeed = speed;
         UpdateHeatingFlag(*f);
@@ -103,12 +97,12 @@ void SetChangeSpeed(W, float speed)
 }
 float ShadowCoolingSpeed(W)
 {
-    SceneFields* f = Fields();
+    SceneFields* f = CurrentOwner<SceneFields>();
     return f ? -f->mAmbientTemperatureChangeSpeed : 0.0f;
 }
 void SetShadowCoolingSpeed(W, float speed)
 {
-    if (SceneFields* f = Fields())
+    if (SceneFields* f = CurrentOwner<SceneFields>())
     {
         f->mAmbientTemperatureChangeSpeed = -speed;
         UpdateHeatingFlag(*f);
@@ -116,7 +110,7 @@ void SetShadowCoolingSpeed(W, float speed)
 }
 void SetLightHeatingSpeed(W, float speed)
 {
-    if (SceneFields* f = Fields())
+    if (SceneFields* f = CurrentOwner<SceneFields>())
     {
         f->mLightHeatingSpeed = speed;
         UpdateHeatingFlag(*f);
@@ -124,12 +118,12 @@ void SetLightHeatingSpeed(W, float speed)
 }
 void SetTemperatureMax(W, float value)
 {
-    if (SceneFields* f = Fields())
+    if (SceneFields* f = CurrentOwner<SceneFields>())
         f->SetAmbientTemperatureMax(value);
 }
 void SetTemperatureMin(W, float value)
 {
-    if (SceneFields* f = Fields())
+    if (SceneFields* f = CurrentOwner<SceneFields>())
         f->SetAmbientTemperatureMin(value);
 }
 

@@ -22,12 +22,6 @@ namespace {
 
 using luabind::object;
 
-ScenePlayers* Players()
-{
-    ScenePlayers* players = CurrentOwner<ScenePlayers>();
-    return players ? players : nullptr;
-}
-
 object ControllerObject(lua_State* state, const Controller* controller)
 {
     return controller ? object(state, HandleOfController(controller)) : object();
@@ -49,25 +43,25 @@ object SelectedController(W, lua_State* state)
 }
 object SelectedControllerAssembly(W, lua_State* state)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? AssemblyObject(state, p->GetSelectedControllerAssembly()) : object();
 }
 object HumanControllerOnThisComputer(W, lua_State* state)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? ControllerObject(state, p->GetFirstLocalHumanController()) : object();
 }
 bool DeleteController(W, const ControllerWrap* controller)
 {
     Controller* c = Arg(controller);
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && c && p->DeleteController(c);
 }
 // The fourth argument is taken and not used.
 object AddController(W, const AssemblyWrap* assembly, bool human, bool thisComputer, int, lua_State* state)
 {
     Assembly* a = Arg(assembly);
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? ControllerObject(state, p->AddController(a, human, thisComputer)) : object();
 }
 int32_t ControllersCount(W)
@@ -84,18 +78,18 @@ object ControllerAt(W, int32_t index, lua_State* state)
 }
 object ControllerByID(W, int32_t id, lua_State* state)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? ControllerObject(state, p->GetControllerByID(id)) : object();
 }
 bool AnyControllersWereAdded(W)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && p->GetAddedControllers().count > 0;
 }
 object AddedControllers(W, lua_State* state)
 {
     object table = luabind::newtable(state);
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
     {
         const BasicArray<int32_t>& ids = p->GetAddedControllers();
         for (int32_t i = 0; i < ids.count; ++i)
@@ -105,13 +99,13 @@ object AddedControllers(W, lua_State* state)
 }
 bool AllHumanControllersAreDead(W)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && p->GetAliveHumanControllersCount() < 1;
 }
 object HumanControllers(W, lua_State* state)
 {
     object table = luabind::newtable(state);
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
     {
         BasicArray<Controller*> found;
         p->GetHumanControllers(found);
@@ -123,13 +117,13 @@ object HumanControllers(W, lua_State* state)
 object AssemblyToRespawn(W, const ControllerWrap* controller, lua_State* state)
 {
     Controller* c = Arg(controller);
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && c ? AssemblyObject(state, p->GetAssemblyToRespawn(c)) : object();
 }
 bool RespawnController(W, const ControllerWrap* controller)
 {
     Controller* c = Arg(controller);
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && c && p->RespawnController(c);
 }
 // The assembly is taken and not used: the respawn picks its own.
@@ -140,7 +134,7 @@ bool RespawnControllerAt(W w, const ControllerWrap* controller, const AssemblyWr
 object TaggedAssemblies(const std::string& tag, int32_t alive, lua_State* state)
 {
     object table = luabind::newtable(state);
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
     {
         BasicArray<Assembly*> found;
         p->GetAssembliesByTag(tag, alive, found);
@@ -163,7 +157,7 @@ object GameControllers(W, lua_State* state)
 {
     object table = luabind::newtable(state);
     BasicArray<int32_t> ids;
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
         p->GetGameControllers(gGameInput, ids);
     for (int32_t i = 0; i < ids.count; ++i)
         table[i + 1] = ids.data[i];
@@ -182,12 +176,12 @@ bool NoGameControllerAttachedYet(W)
 }
 int32_t FreeGameControllerWithActiveInput(W)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? p->GetFreeGameControllerWithActiveInput(gGameInput) : -1;
 }
 object ControllerWithGameControllerAttached(W, int32_t device, lua_State* state)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? ControllerObject(state, p->GetControllerWithGameControllerAttached(device)) : object();
 }
 int32_t GameControllerType(W, int32_t device)
@@ -201,23 +195,23 @@ int32_t GameControllerType(W, int32_t device)
 bool AttachGameController(W, int32_t device, const ControllerWrap* controller)
 {
     Controller* c = Arg(controller);
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && p->AttachGameController(device, c, gGameInput);
 }
 void DetachGameController(W, const ControllerWrap* controller)
 {
     Controller* c = Arg(controller);
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
         p->DetachGameController(c);
 }
 bool GetAutoAttach(W)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && p->mAutoAttachGameControllers;
 }
 void SetAutoAttach(W, bool on)
 {
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
         p->mAutoAttachGameControllers = on;
 }
 
@@ -230,13 +224,13 @@ object BPRecords(W, lua_State* state)
 }
 void LoadAllBlueprintsToAllControllers(W)
 {
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
         p->LoadAllBlueprintsToAllControllers();
 }
 void LoadAllBlueprintsToController(W, const ControllerWrap* controller)
 {
     Controller* c = Arg(controller);
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
         p->LoadAllBlueprintsToController(c);
 }
 

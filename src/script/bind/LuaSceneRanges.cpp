@@ -22,7 +22,6 @@
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 

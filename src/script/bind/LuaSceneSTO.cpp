@@ -11,7 +11,6 @@
 #include "script/bind/CurrentOwners.h"
 #include "script/handles/CheckedRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"

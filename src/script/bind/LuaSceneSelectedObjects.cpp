@@ -15,7 +15,6 @@
 #include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaMaterialParts.h"
 #include "script/bind/detail/LuaSceneParts.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorHooks.h"
 
 namespace SLV {

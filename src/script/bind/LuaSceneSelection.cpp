@@ -7,7 +7,6 @@
 #include "foundation/Strings.h"
 #include "persistence/BlueprintUndo.h"
 #include "script/bind/CurrentOwners.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorHooks.h"
 
 namespace SLV {

@@ -8,7 +8,6 @@
 #include "foundation/SLVLogger.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaSceneParts.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorHooks.h"
 
 namespace SLV {

@@ -5,7 +5,6 @@
 
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorHooks.h"
 
 namespace SLV {

@@ -9,7 +9,6 @@
 #include "persistence/SceneFileIO.h"
 #include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
-#include "world/SceneCore.h"
 #include "world/SceneUserTags.h"
 #include "world/SceneIdentity.h"
 

@@ -3,7 +3,6 @@
 
 #include "gameplay/ScenePlayers.h"
 #include "script/handles/ControllerCalls.h"
-#include "world/SceneCore.h"
 #include "world/scene/SceneOwners.h"
 
 namespace SLV::ctlcall {
