@@ -8,6 +8,7 @@ set(SOURCES
   PrivateCopy.cpp
   ScratchFolder.cpp
   SharedBrowser.cpp
+  SharedGame.cpp
   SharedOwners.cpp
   ShippedData.cpp
   SoundSystem.cpp

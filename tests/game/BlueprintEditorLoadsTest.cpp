@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/FrameClock.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -110,11 +113,11 @@ TEST_F(BlueprintEditorLoadsTest, AVersionLoadGlidesToTheBlueprintFromWhereTheCam
 
 TEST_F(BlueprintEditorLoadsTest, AFailedSaveLeavesTheConfigurationAsItWas)
 {
-    mGame.mCurrentScene->mEditWhat = 4;
+    test::CoreOf(*mGame.mCurrentScene).mEditWhat = 4;
     mConfig.mLastEditMode = 1;
     BlueprintEditorLoads(mGame).SaveEditedBlueprint();
     EXPECT_EQ(mConfig.mLastEditMode, 1);
-    mGame.mCurrentScene->mEditWhat = 1;
+    test::CoreOf(*mGame.mCurrentScene).mEditWhat = 1;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
+#include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/WindowState.h"
@@ -34,10 +35,12 @@
 #include "render/PictureMan.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
+#include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/BlueprintEditState.h"
 #include "persistence/BlueprintUndo.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -11,9 +11,11 @@
 #include "common/SharedGame.h"
 #include "common/ShippedData.h"
 #include "editor/SceneEditHUD.h"
+#include "foundation/Timer.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/GameStats.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/SceneFileIO.h"
 #include "render/Mesh.h"
 #include "render/PictureMan.h"
 #include "render/Texture.h"
@@ -21,6 +23,7 @@
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDrawing.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -113,6 +116,11 @@ protected:
         scene.mResumeFrames = 0;
         scene.Services().mShowLogPanel = false;
         scene.Services().mPlayWhileEditing = false;
+        // A save or an undo of an earlier case leaves its message on until
+        // game time runs it out.
+        scene.mStatusMessageTimer.mTime = scene.mStatusMessageTimer.mTimeLimit;
+        Timer& saved = scene.FileIO().mSavedMessageTimer;
+        saved.mTime = saved.mTimeLimit;
         mGame->mEditWindows.mShownOnce = true;
         const VectorF size = scene.Cameras().mEditCamera.mViewportSize;
         W = size.mX;

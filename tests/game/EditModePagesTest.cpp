@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "game/GameUpdate.h"
 #include "ui/EditModePages.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -11,7 +13,7 @@ namespace {
 TEST(GameEditModePages, TheUpdateSelectsThePageOfTheEditedMode)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = game.mGameScene;
+    SceneCore& scene = test::CoreOf(game.mGameScene);
     const int32_t editWhat = scene.mEditWhat;
     DefaultMan<EdyPage>& pages = game.mEditModePages.mPages;
     pages.selected = 0;

@@ -14,11 +14,14 @@
 #include "common/HiddenGLWindow.h"
 #include "common/SharedGame.h"
 #include "editor/EditorFrame.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/EditingSwitches.h"
 #include "game/GameUpdate.h"
+#include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

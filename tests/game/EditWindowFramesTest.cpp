@@ -7,6 +7,7 @@
 
 #include "app/InputMan.h"
 #include "common/SharedGame.h"
+#include "game/FrameClock.h"
 #include "game/GameUpdate.h"
 #include "game/WindowState.h"
 #include "ui/EditWindow.h"

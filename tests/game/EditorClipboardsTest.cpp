@@ -19,10 +19,12 @@
 #include "common/PrivateCopy.h"
 #include "common/SharedGame.h"
 #include "editor/EditorFrame.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "script/LuaMan.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

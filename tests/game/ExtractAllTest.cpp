@@ -9,7 +9,10 @@
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
+#include "foundation/SLVLogger.h"
 #include "persistence/FileLibrary.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -26,12 +29,12 @@ TEST(ExtractAll, EveryFileIsReadOnceAndNoAssemblyStays)
     ASSERT_EQ(blueprints.mFiles.files.count, 2);
     gBlueprintLib = &blueprints;
 
-    const int32_t assemblies = game.mCurrentScene->mAssemblies.count;
+    const int32_t assemblies = test::CoreOf(*game.mCurrentScene).mAssemblies.count;
     const int32_t errors = gSLVLogger->errors.count;
     LibraryReloads(game).ExtractAllBlueprints();
     gBlueprintLib = nullptr;
 
-    EXPECT_EQ(game.mCurrentScene->mAssemblies.count, assemblies);
+    EXPECT_EQ(test::CoreOf(*game.mCurrentScene).mAssemblies.count, assemblies);
     int32_t skipped = 0;
     for (const std::string& entry : gSLVLogger->errors.entries)
         if (entry.find(": the file does not load, skipped") != std::string::npos)

@@ -33,6 +33,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneEditorState.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

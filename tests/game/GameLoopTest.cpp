@@ -10,6 +10,7 @@
 
 #include "common/SharedGame.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/settings/SLVConfig.h"
 #include "game/FrameClock.h"
 #include "game/FrameDriver.h"
 #include "game/GameStats.h"
@@ -233,6 +234,8 @@ TEST(GameLoop, AResetPutsTheViewOnTheWorld)
 {
     SLVGame& game = test::SharedGame();
     Scene& scene = *game.mCurrentScene;
+    // An earlier case's cleared scene may have left its gravity centre at the origin.
+    scene.Fields().ResetGravity();
     scene.Cameras().mGameCamera.Reset();
     ASSERT_NE(scene.Cameras().mGameCamera.mPosition, scene.Fields().mGravityCenter);
     game.DoSceneReset(false);

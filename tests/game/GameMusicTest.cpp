@@ -1,6 +1,8 @@
 // The game's music on the shipped playlist files, played through the sound
 // front on OpenAL's null backend and driven by the game's music step with
 // chosen frame times; the gains of the two scenes' sounds; the volumes.
+#include "common/SharedOwners.h"
+#include "game/FrameDriver.h"
 #include "game/GameMusic.h"
 #include "game/FrameClock.h"
 #include "game/WindowState.h"
@@ -24,6 +26,7 @@
 #include "gameplay/SceneUpdate.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
 
 namespace SLV {
@@ -42,7 +45,7 @@ protected:
         gUserConfig = &mConfig;
         mGame.mMusicLocked = false;
         // A scene that has not stepped yet starts no sound.
-        mGame.mGameScene.mFrame = 1;
+        test::CoreOf(mGame.mGameScene).mFrame = 1;
         mGame.mMusic = std::make_unique<GameMusic>(mGame);
     }
     ~GameMusicTest() override
@@ -188,8 +191,9 @@ TEST_F(GameMusicTest, TheMusicStepsBackWhileTheHelpWindowIsOpen)
 
 TEST_F(GameMusicTest, TheGameScenesSoundsFadeAgainstTheMenuOnlyInACameraTransition)
 {
-    Scene& scene = mGame.mGameScene;
-    Camera& transition = scene.Cameras().mTransitionCamera;
+    SceneCore& scene = test::CoreOf(mGame.mGameScene);
+    SceneUpdate& stepping = test::OwnerOf<SceneUpdate>(mGame.mGameScene);
+    Camera& transition = test::OwnerOf<SceneCameras>(mGame.mGameScene).mTransitionCamera;
     const float zoom = transition.mZoom;
     transition.mZoom = 75.0f;  // halfway out to the menu
     struct Case
@@ -202,22 +206,22 @@ TEST_F(GameMusicTest, TheGameScenesSoundsFadeAgainstTheMenuOnlyInACameraTransiti
         float weight;
     };
     const Case cases[] = {
-        {"no transition", false, false, true, &scene, 0.0f},
-        {"mappable scene leaving", true, false, true, &scene, 0.5f},
-        {"other scene leaving", true, false, false, &scene, 1.0f},
-        {"other scene arriving", false, true, false, &scene, 1.0f},
+        {"no transition", false, false, true, &mGame.mGameScene, 0.0f},
+        {"mappable scene leaving", true, false, true, &mGame.mGameScene, 0.5f},
+        {"other scene leaving", true, false, false, &mGame.mGameScene, 1.0f},
+        {"other scene arriving", false, true, false, &mGame.mGameScene, 1.0f},
         {"the menu current", true, false, true, &mGame.mMenuScene, 0.0f},
     };
     for (const Case& c : cases)
     {
         scene.mTransitionOut = c.leaving;
         scene.mTransitionIn = c.arriving;
-        scene.Stepping().mMappableWorld = c.mappable;
+        stepping.mMappableWorld = c.mappable;
         mGame.mCurrentScene = c.current;
         EXPECT_EQ(mGame.mFrameDriver->GetSoundMixWeight(), c.weight) << c.name;
     }
-    scene.mTransitionOut = scene.mTransitionIn = scene.Stepping().mMappableWorld = false;
-    mGame.mCurrentScene = &scene;
+    scene.mTransitionOut = scene.mTransitionIn = stepping.mMappableWorld = false;
+    mGame.mCurrentScene = &mGame.mGameScene;
     transition.mZoom = zoom;
 }
 

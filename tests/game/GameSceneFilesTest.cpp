@@ -12,14 +12,17 @@
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/GameSceneFiles.h"
 #include "persistence/SceneFileIO.h"
 #include "platform/win/WinApi.h"
 #include "render/TextureMan.h"
+#include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneRequests.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -16,17 +16,23 @@
 
 #include "audio/mixer/AudioMixer.h"
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "common/ShippedData.h"
 #include "common/SoundSystem.h"
 #include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/FrameClock.h"
+#include "game/FrameDriver.h"
 #include "game/GameMusic.h"
 #include "game/WindowState.h"
 #include "platform/win/WinApi.h"
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -49,7 +55,7 @@ struct VideoGame
         previousConfig = gUserConfig;
         gUserConfig = &config;
         // A scene that has not stepped yet starts no sound, the intro music neither.
-        game.mGameScene.mFrame = 1;
+        test::CoreOf(game.mGameScene).mFrame = 1;
     }
     ~VideoGame()
     {
@@ -113,7 +119,7 @@ TEST(GameVideo, TheIntroPlaysWithItsMusicAndItsEndResumesTheScene)
     v.Frame();
     ASSERT_TRUE(game.mVideoPlaying);
     ASSERT_TRUE(v.window->IsVideoPlaying());
-    EXPECT_TRUE(game.mGameScene.mPaused);
+    EXPECT_TRUE(test::CoreOf(game.mGameScene).mPaused);
     EXPECT_TRUE(game.mVideoToPlay.empty());
 
     // The decoder runs five frames ahead and then waits for the picture.
@@ -175,11 +181,11 @@ TEST(GameVideo, TheIntroPlaysWithItsMusicAndItsEndResumesTheScene)
     v.Frame();
     EXPECT_FALSE(game.mVideoPlaying);
     EXPECT_FALSE(v.window->mVisible);
-    EXPECT_FALSE(game.mGameScene.mPaused);
+    EXPECT_FALSE(test::CoreOf(game.mGameScene).mPaused);
     // Its step ran in the same frame.
-    EXPECT_GT(game.mGameScene.mFrame, 1);
-    EXPECT_EQ(game.mGameScene.mResumeFrames, 3);
-    EXPECT_EQ(game.mGameScene.Cameras().mGameCamera.mZoom, 1.28f);
+    EXPECT_GT(test::CoreOf(game.mGameScene).mFrame, 1);
+    EXPECT_EQ(test::CoreOf(game.mGameScene).mResumeFrames, 3);
+    EXPECT_EQ(test::OwnerOf<SceneCameras>(game.mGameScene).mGameCamera.mZoom, 1.28f);
     EXPECT_EQ(v.window->CountQueuedVideoFrames(), 0);
     EXPECT_EQ(v.window->GetVideoMesh(), nullptr);
     // The music resumes three seconds later (the frame's update has begun the wait).
@@ -254,11 +260,11 @@ TEST(GameVideo, AVideoThatCannotPlayOrBreaksOffEnds)
     game.mVideoToPlay = u"Missing.avi";
     v.Frame();
     EXPECT_TRUE(game.mVideoPlaying);
-    EXPECT_TRUE(game.mGameScene.mPaused);
+    EXPECT_TRUE(test::CoreOf(game.mGameScene).mPaused);
     game.mVideoTime = VideoPlayback::LeastSecondsBeforeSkip;
     v.Frame();
     EXPECT_FALSE(game.mVideoPlaying);
-    EXPECT_FALSE(game.mGameScene.mPaused);
+    EXPECT_FALSE(test::CoreOf(game.mGameScene).mPaused);
 
     // A file cut off in the middle plays what it holds and ends.
     const std::string shipped = win::NativePath(ResolvePath(u"DATA:Video\\Intro.avi"));

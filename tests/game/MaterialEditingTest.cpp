@@ -18,11 +18,13 @@
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "physics/materials/MaterialMan.h"
+#include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/SceneEditorState.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -17,6 +17,7 @@
 #include "common/SharedGame.h"
 #include "common/ShippedData.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/FrameClock.h"
 #include "game/GameUpdate.h"
 #include "game/WindowState.h"
 #include "platform/steamworks/Steamworks.h"

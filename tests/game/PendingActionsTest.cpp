@@ -1,6 +1,7 @@
 // The pending saves of the shared game, rendered off-screen in a real window
 // (run under Xvfb) and written through the scene and blueprint files; the
 // files are read back with stb and the scene loader.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/InputMan.h"
 #include "assembly/Assembly.h"
 #include "common/HiddenGLWindow.h"
 #include "common/ScratchFolder.h"
@@ -43,6 +45,7 @@
 #include "world/TO.h"
 #include "world/SceneRequests.h"
 #include "world/SceneEditorState.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 

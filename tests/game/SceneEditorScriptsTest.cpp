@@ -32,6 +32,7 @@
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
+#include "script/LuaMan.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
@@ -39,6 +40,7 @@
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
 #include "world/SceneEditorState.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

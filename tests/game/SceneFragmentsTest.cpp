@@ -31,6 +31,7 @@
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/SceneEditorState.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 

@@ -30,6 +30,7 @@
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
+#include "script/LuaMan.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"

@@ -12,7 +12,9 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameDriver.h"
 #include "game/SceneSwitcher.h"
+#include "script/LuaMan.h"
 #include "world/SceneIdentity.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

@@ -36,11 +36,13 @@
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "script/LuaClassMan.h"
+#include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "steam/SteamService.h"
 #include "steam/WorkshopPublisher.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneIdentity.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
