@@ -81,8 +81,8 @@ void SetOption(W, bool on)
 
 void LightsDelete(W)
 {
-    if (Scene* s = Current())
-        OwnerOf<SceneContent>(s)->DeleteLight(SelectedSceneLight(*CoreOf(s)));
+    if (SceneCore* core = CurrentCore())
+        CurrentOwner<SceneContent>()->DeleteLight(SelectedSceneLight(*core));
 }
 void LightsSelectNext(W)
 {
@@ -111,9 +111,9 @@ bool SelectLightByIndex(W, int32_t index)
 }
 void FocusLight(W)
 {
-    Scene* s = Current();
-    if (Light* light = s ? SelectedSceneLight(*CoreOf(s)) : nullptr)
-        OwnerOf<SceneCameras>(s)->mEditCamera.mPositionTarget = light->mPosition;
+    SceneCore* core = CurrentCore();
+    if (Light* light = core ? SelectedSceneLight(*core) : nullptr)
+        CurrentOwner<SceneCameras>()->mEditCamera.mPositionTarget = light->mPosition;
 }
 luabind::object SLI(W, lua_State* state)
 {

@@ -98,11 +98,11 @@ int32_t SelectedMOIndex(W)
 }
 void FocusMO(W)
 {
-    Scene* s = Current();
-    if (!s || CoreOf(s)->mMOs.selected < 0 || CoreOf(s)->mMOs.selected >= CoreOf(s)->mMOs.count)
+    SceneCore* core = CurrentCore();
+    if (!core || core->mMOs.selected < 0 || core->mMOs.selected >= core->mMOs.count)
         return;
-    if (MO* mo = CoreOf(s)->mMOs.data[CoreOf(s)->mMOs.selected])
-        OwnerOf<SceneCameras>(s)->mEditCamera.mPositionTarget = mo->mPosition;
+    if (MO* mo = core->mMOs.data[core->mMOs.selected])
+        CurrentOwner<SceneCameras>()->mEditCamera.mPositionTarget = mo->mPosition;
 }
 
 luabind::object MOAtWorldPoint(W, const VectorF& point, const AssemblyWrap* assembly, bool skipJoined,
@@ -162,19 +162,19 @@ luabind::object HandleTable(lua_State* state, const BasicArray<T*>& list)
 }
 luabind::object ToolsForArrowTip(W, float range, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    if (!grouping)
         return luabind::object();
-    OwnerOf<SceneGrouping>(s)->GetAllToolsForArrowTip(range);
-    return HandleTable(state, OwnerOf<SceneQueries>(s)->mQueryWork.mAssemblies);
+    grouping->GetAllToolsForArrowTip(range);
+    return HandleTable(state, CurrentOwner<SceneQueries>()->mQueryWork.mAssemblies);
 }
 luabind::object JointsForArrowTip(W, float range, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    if (!grouping)
         return luabind::object();
-    OwnerOf<SceneGrouping>(s)->GetAllJointsForArrowTip(range);
-    return HandleTable(state, OwnerOf<SceneQueries>(s)->mQueryWork.mJoints);
+    grouping->GetAllJointsForArrowTip(range);
+    return HandleTable(state, CurrentOwner<SceneQueries>()->mQueryWork.mJoints);
 }
 
 // A wave of numbers that are not finite would spread NaN into every body it

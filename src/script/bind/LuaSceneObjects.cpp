@@ -199,15 +199,15 @@ std::string AllAssembliesInArray(W)
 
 void FocusJoint(W)
 {
-    Scene* s = Current();
-    if (Joint* joint = s ? SelectedEntryIn(CoreOf(s)->mJoints) : nullptr)
-        OwnerOf<SceneCameras>(s)->mEditCamera.mPositionTarget = joint->GetWorldPositionA();
+    SceneCore* core = CurrentCore();
+    if (Joint* joint = core ? SelectedEntryIn(core->mJoints) : nullptr)
+        CurrentOwner<SceneCameras>()->mEditCamera.mPositionTarget = joint->GetWorldPositionA();
 }
 void FocusAssembly(W)
 {
-    Scene* s = Current();
-    if (Assembly* assembly = s ? SelectedEntryIn(CoreOf(s)->mAssemblies) : nullptr)
-        OwnerOf<SceneCameras>(s)->mEditCamera.mPositionTarget = assembly->GetApproxPos();
+    SceneCore* core = CurrentCore();
+    if (Assembly* assembly = core ? SelectedEntryIn(core->mAssemblies) : nullptr)
+        CurrentOwner<SceneCameras>()->mEditCamera.mPositionTarget = assembly->GetApproxPos();
 }
 
 bool MaterialsCanUndo(W)

@@ -119,9 +119,9 @@ luabind::object EditAssembly(W, lua_State* state)
 }
 void RefreshEditBP(W)
 {
-    Scene* s = Current();
-    if (s && CoreOf(s)->mEditAssembly)
-        OwnerOf<BlueprintUndo>(s)->mBlueprintEdit.mRebuildRequested = true;
+    SceneCore* core = CurrentCore();
+    if (core && core->mEditAssembly)
+        CurrentOwner<BlueprintUndo>()->mBlueprintEdit.mRebuildRequested = true;
 }
 bool SaveBlueprint(W)
 {
