@@ -6,6 +6,7 @@
 #include "app/LoadTasks.h"
 #include "common/PackedFiles.h"
 #include "common/PrivateCopy.h"
+#include "common/SharedOwners.h"
 #include "editor/DropFiles.h"
 #include "editor/DropOverlay.h"
 #include "foundation/Drives.h"
@@ -29,8 +30,8 @@
 #include "render/TextureMan.h"
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
+#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
 
@@ -134,8 +135,8 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     EXPECT_TRUE(gSLVGame->mFileWatchers->mActive);
     EXPECT_TRUE(gUserConfig->mSaveEnabled);
     // The menu shows at once, without a fade.
-    EXPECT_EQ(gSLVGame->mMenuScene.Drawing().mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_EQ(gSLVGame->mMenuScene.Drawing().mFullScrFadeTimer.mTime, gSLVGame->mMenuScene.Drawing().mFullScrFadeTimer.mTimeLimit);
+    EXPECT_EQ(test::OwnerOf<SceneDrawing>(gSLVGame->mMenuScene).mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(test::OwnerOf<SceneDrawing>(gSLVGame->mMenuScene).mFullScrFadeTimer.mTime, test::OwnerOf<SceneDrawing>(gSLVGame->mMenuScene).mFullScrFadeTimer.mTimeLimit);
 
     // The first-frame work runs once only.
     gSLVGame->SetCurrentScene(&gSLVGame->mGameScene, false);
@@ -217,7 +218,7 @@ TEST_F(MainLoopTest, ResizeBurstAppliesTheLastSizeFivePassesLater)
     EXPECT_EQ(w.mWindowSize, VectorI(1024, 640));
     EXPECT_EQ(gRenderer->mWidth, 1024);
     EXPECT_EQ(gRenderer->mHeight, 640);
-    EXPECT_EQ(gSLVGame->mMenuScene.mViewport, VectorI(1024, 640));
+    EXPECT_EQ(test::CoreOf(gSLVGame->mMenuScene).mViewport, VectorI(1024, 640));
     EXPECT_TRUE(gRenderer->Context().mCreatedOk);
 
     // Another window's size is not the main window's, but the change countdown restarts.
@@ -241,7 +242,7 @@ TEST_F(MainLoopTest, AScriptsAskedSizeResizesTheRealWindow)
 {
     StartAndPlay();
     MainWindowState& w = gSLVGame->mWindow;
-    LuaMan& lua = *gSLVGame->mCurrentScene->mLuaMan;
+    LuaMan& lua = *test::CoreOf(*gSLVGame->mCurrentScene).mLuaMan;
     const auto ask = [&](int width, int height) {
         ASSERT_TRUE(lua.RunString("slv:SetWannaResizeWindowSizeX(" + std::to_string(width) +
                                       ") slv:SetWannaResizeWindowSizeY(" + std::to_string(height) +
@@ -270,7 +271,7 @@ TEST_F(MainLoopTest, AScriptsAskedSizeResizesTheRealWindow)
     EXPECT_EQ(w.mWindowSize, VectorI(720, 480));
     EXPECT_EQ(gRenderer->mWidth, 720);
     EXPECT_EQ(gRenderer->mHeight, 480);
-    EXPECT_EQ(gSLVGame->mMenuScene.mViewport, VectorI(720, 480));
+    EXPECT_EQ(test::CoreOf(gSLVGame->mMenuScene).mViewport, VectorI(720, 480));
     for (const VectorI bad : {VectorI(0, 480), VectorI(720, -1), VectorI(20000, 480)})
     {
         ask(bad.mX, bad.mY);
@@ -376,7 +377,8 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
         });
 
     ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
-    Scene& loading = gSLVGame->mSceneForLoadingEngine;
+    Scene& loadingHolder = gSLVGame->mSceneForLoadingEngine;
+    SceneCore& loading = test::CoreOf(loadingHolder);
     // The first frame before any text: the build label alone.
     ASSERT_NE(loading.mHUDMesh.mTexture, nullptr);
     const int32_t labelOnly = loading.mHUDMesh.mTriangles.count;
@@ -454,18 +456,18 @@ TEST_F(MainLoopTest, ShellPartOfInputEvents)
         RunPasses(1);
         EXPECT_EQ(gInputMan->FindJoystickByInstance(instance), -1);
     };
-    Controller* player = game.mGameScene.mControllers->AddController();
+    Controller* player = test::CoreOf(game.mGameScene).mControllers->AddController();
     player->mGameControllerID = 7;
-    Controller* menuPlayer = game.mMenuScene.mControllers->AddController();
+    Controller* menuPlayer = test::CoreOf(game.mMenuScene).mControllers->AddController();
     menuPlayer->mGameControllerID = 8;
     ASSERT_EQ(game.GetCurrentScene(), &game.mMenuScene);
     removeJoystick(40, 8);
-    EXPECT_FALSE(game.mMenuScene.mPaused);
+    EXPECT_FALSE(test::CoreOf(game.mMenuScene).mPaused);
     game.mCurrentScene = &game.mGameScene;
     removeJoystick(41, 9);
-    EXPECT_FALSE(game.mGameScene.mPaused) << "nobody played with that one";
+    EXPECT_FALSE(test::CoreOf(game.mGameScene).mPaused) << "nobody played with that one";
     removeJoystick(42, 7);
-    EXPECT_TRUE(game.mGameScene.mPaused);
+    EXPECT_TRUE(test::CoreOf(game.mGameScene).mPaused);
 }
 
 TEST_F(MainLoopTest, EditorPlacementRequestMovesTheWindow)

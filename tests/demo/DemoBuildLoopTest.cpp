@@ -10,6 +10,7 @@
 #include "DemoScene.h"
 #include "assembly/Assembly.h"
 #include "common/BuildLoop.h"
+#include "common/SharedOwners.h"
 #include "common/SharedScene.h"
 #include "gameplay/Controller.h"
 #include "particles/PS.h"
@@ -17,9 +18,9 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -63,6 +64,7 @@ protected:
 TEST_F(DemoBuildLoopTest, KelvanAtomizesTheRoverAndBuildsItAgain)
 {
     Scene& s = *mScene;
+    SceneFields& fields = test::OwnerOf<SceneFields>(s);
     Assembly* kelvan = Named("Kelvan");
     Assembly* rover = Named(Rover);
     ASSERT_NE(kelvan, nullptr);
@@ -100,7 +102,7 @@ TEST_F(DemoBuildLoopTest, KelvanAtomizesTheRoverAndBuildsItAgain)
     loop.AtomizeRest(Rover, 5000);
     // The ground under Kelvan makes up what the rover's wreck did not give.
     const float need[4] = {cost[0] * 1.01f, cost[1] * 1.01f, cost[2] * 1.01f, cost[3] * 1.01f};
-    const VectorF down = (s.Fields().mGravityCenter - kelvan->GetApproxPos()) * (1.0f / Height(kelvan->GetApproxPos()));
+    const VectorF down = (fields.mGravityCenter - kelvan->GetApproxPos()) * (1.0f / Height(kelvan->GetApproxPos()));
     ASSERT_TRUE(loop.AtomizeGroundUntil(kelvan->GetApproxPos() + down * 1.5f, need, 40000)) << loop.mFailure;
 
     ASSERT_TRUE(loop.Choose(Rover, 100)) << loop.mFailure;

@@ -13,6 +13,7 @@
 #include "assembly/Activity.h"
 #include "assembly/Assembly.h"
 #include "common/HiddenGLWindow.h"
+#include "common/SharedOwners.h"
 #include "common/SharedScene.h"
 #include "foundation/ThreadPool.h"
 #include "gameplay/SceneServices.h"
@@ -21,8 +22,8 @@
 #include "render/Renderer.h"
 #include "render/draw/WorldDraw.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneSetUp.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -90,17 +91,21 @@ protected:
 
 TEST_F(DemoFrameTest, PlayFrameAtThePlayerShowsTheWorld)
 {
-    Scene& s = *mScene;
+    Scene& sHolder = *mScene;
+    SceneCore& s = test::CoreOf(sHolder);
+    SceneCameras& cameras = test::OwnerOf<SceneCameras>(sHolder);
+    SceneServices& services = test::OwnerOf<SceneServices>(sHolder);
+    SceneUpdate& stepping = test::OwnerOf<SceneUpdate>(sHolder);
     ASSERT_FALSE(s.mEditMode);
-    Assembly* player = s.Services().GetSelectedAssembly();
+    Assembly* player = services.GetSelectedAssembly();
     ASSERT_NE(player, nullptr);
     for (int i = 0; i < 30; ++i)
-        s.Stepping().Update();
+        stepping.Update();
     // The camera over the player, as a player's view would be.
-    Camera& camera = s.Cameras().mGameCamera;
+    Camera& camera = cameras.mGameCamera;
     camera.mPosition = camera.mPositionTarget = player->GetApproxPos();
     camera.ComputeViewRect();
-    s.Stepping().UpdateLayersForCamera();
+    stepping.UpdateLayersForCamera();
     for (int i = 0; i < 3; ++i)
         DrawFrame();
 

@@ -16,6 +16,7 @@
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
+#include "common/SharedOwners.h"
 #include "common/SharedScene.h"
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
@@ -29,6 +30,7 @@
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
@@ -111,14 +113,17 @@ protected:
 TEST_F(DemoSceneTest, ActivityBecomesLiveAssembliesThatStepAndRunTheirScripts)
 {
     ASSERT_TRUE(Load());
-    Scene& s = *mScene;
+    Scene& sHolder = *mScene;
+    SceneCore& s = test::CoreOf(sHolder);
+    SceneFields& fields = test::OwnerOf<SceneFields>(sHolder);
+    SceneServices& services = test::OwnerOf<SceneServices>(sHolder);
     ASSERT_EQ(s.mActivity->GetCount(), 2);
     Assembly* kelvan = Tagged("Kelvan");
     Assembly* rover = Named("Roduriv Rover");
     ASSERT_NE(kelvan, nullptr);
     ASSERT_NE(rover, nullptr);
     // The player's assembly is the selected one and has a controller.
-    EXPECT_EQ(s.Services().GetSelectedAssembly(), kelvan);
+    EXPECT_EQ(services.GetSelectedAssembly(), kelvan);
     EXPECT_NE(kelvan->mController, nullptr);
     ASSERT_EQ(rover->mMOs.count, 3);
     ASSERT_EQ(rover->mJoints.count, 2);
@@ -129,19 +134,19 @@ TEST_F(DemoSceneTest, ActivityBecomesLiveAssembliesThatStepAndRunTheirScripts)
     EXPECT_EQ(Global("roduriv_rover_builds"), 1.0);
 
     const VectorF start = rover->GetMOByName("Chassis")->mPosition;
-    const float startHeight = (start - s.Fields().mGravityCenter).GetLength();
+    const float startHeight = (start - fields.mGravityCenter).GetLength();
     Steps(600);
 
     // Fallen onto the ground under radial gravity, and still in one piece.
     MO* chassis = rover->GetMOByName("Chassis");
     ASSERT_NE(chassis, nullptr);
     EXPECT_NE(chassis->mPosition, start);
-    EXPECT_LT((chassis->mPosition - s.Fields().mGravityCenter).GetLength(), startHeight);
-    EXPECT_GT((chassis->mPosition - s.Fields().mGravityCenter).GetLength(), 20.0f);
+    EXPECT_LT((chassis->mPosition - fields.mGravityCenter).GetLength(), startHeight);
+    EXPECT_GT((chassis->mPosition - fields.mGravityCenter).GetLength(), 20.0f);
     // Standing on its wheels.
     for (const char* wheel : {"Wheel L", "Wheel R"})
-        EXPECT_LT((rover->GetMOByName(wheel)->mPosition - s.Fields().mGravityCenter).GetLength(),
-                  (chassis->mPosition - s.Fields().mGravityCenter).GetLength())
+        EXPECT_LT((rover->GetMOByName(wheel)->mPosition - fields.mGravityCenter).GetLength(),
+                  (chassis->mPosition - fields.mGravityCenter).GetLength())
             << wheel;
     ASSERT_EQ(rover->mJoints.count, 2);
     for (int32_t i = 0; i < rover->mJoints.count; ++i)
@@ -188,10 +193,14 @@ TEST_F(DemoSceneTest, BreakingAnAxleSplitsOffTheWheel)
 TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
 {
     ASSERT_TRUE(Load());
-    Scene& s = *mScene;
-    const int32_t tos = s.Terrain().mTOs.count;
+    Scene& sHolder = *mScene;
+    SceneCore& s = test::CoreOf(sHolder);
+    SceneFields& fields = test::OwnerOf<SceneFields>(sHolder);
+    SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(sHolder);
+    SceneTerrain& terrain = test::OwnerOf<SceneTerrain>(sHolder);
+    const int32_t tos = terrain.mTOs.count;
     const int32_t layers = s.mLayers.GetCount();
-    const int32_t groups = s.Terrain().mGroups.count;
+    const int32_t groups = terrain.mGroups.count;
     int32_t sceneLights = 0;
     for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
         sceneLights += s.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
@@ -207,12 +216,12 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     const std::string name = "Roduriv";
     File preview;
     preview.SaveBytes("\x89PNG", 4);
-    ASSERT_TRUE(s.FileIO().SaveScene(preview, false, FileTypeScene));
+    ASSERT_TRUE(fileIO.SaveScene(preview, false, FileTypeScene));
 
-    ASSERT_TRUE(s.FileIO().LoadScene(u"Roduriv", false, true, false, false));
-    EXPECT_EQ(s.Terrain().mTOs.count, tos);
+    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", false, true, false, false));
+    EXPECT_EQ(terrain.mTOs.count, tos);
     EXPECT_EQ(s.mLayers.GetCount(), layers);
-    EXPECT_EQ(s.Terrain().mGroups.count, groups);
+    EXPECT_EQ(terrain.mGroups.count, groups);
     int32_t lights = 0;
     for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
         lights += s.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
@@ -225,17 +234,17 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     EXPECT_EQ(s.mActivity->GetAt(0)->mName, "Kelvan.png");
     EXPECT_TRUE(s.mActivity->GetAt(0)->mIsPlayer);
     EXPECT_EQ(s.mActivity->GetAt(1)->mName, "Roduriv Rover.png");
-    EXPECT_TRUE(s.Fields().mRadialGravity);
-    EXPECT_EQ(s.Fields().mGravityCenter, VectorF(512.0f, 512.0f));
-    EXPECT_EQ(s.FileIO().mEmbeddedBlueprints.mItems.count, 2);
+    EXPECT_TRUE(fields.mRadialGravity);
+    EXPECT_EQ(fields.mGravityCenter, VectorF(512.0f, 512.0f));
+    EXPECT_EQ(fileIO.mEmbeddedBlueprints.mItems.count, 2);
     EXPECT_NE(Tagged("Kelvan"), nullptr);
     EXPECT_NE(Named("Roduriv Rover"), nullptr);
 
     // Unchanged, a loaded file saves to the same bytes.
-    ASSERT_TRUE(s.FileIO().SaveScene(preview, false, FileTypeScene));
+    ASSERT_TRUE(fileIO.SaveScene(preview, false, FileTypeScene));
     const std::string first = sDemo->Bytes(name);
-    ASSERT_TRUE(s.FileIO().LoadScene(u"Roduriv", false, true, false, false));
-    ASSERT_TRUE(s.FileIO().SaveScene(preview, false, FileTypeScene));
+    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", false, true, false, false));
+    ASSERT_TRUE(fileIO.SaveScene(preview, false, FileTypeScene));
     EXPECT_TRUE(sDemo->Bytes(name) == first) << "the second save differs";
     sDemo->RestoreShippedScene();
 }

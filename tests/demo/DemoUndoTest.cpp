@@ -5,17 +5,18 @@
 #include <string>
 
 #include "DemoScene.h"
+#include "common/SharedOwners.h"
 #include "common/SharedScene.h"
 #include "foundation/File.h"
 #include "foundation/UndoHistory.h"
 #include "particles/PS.h"
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneUndo.h"
+#include "world/SceneCore.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -73,38 +74,42 @@ protected:
 
 TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
 {
-    Scene& s = test::SharedScene();
-    ASSERT_TRUE(s.FileIO().LoadScene(u"Roduriv", false, true, false, false));
-    s.Lifecycle().Reset();
+    Scene& sHolder = test::SharedScene();
+    SceneCore& s = test::CoreOf(sHolder);
+    SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(sHolder);
+    SceneSetUp& lifecycle = test::OwnerOf<SceneSetUp>(sHolder);
+    SceneUndo& undo = test::OwnerOf<SceneUndo>(sHolder);
+    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", false, true, false, false));
+    lifecycle.Reset();
     s.mEditWhat = EditWhatScene;
-    ASSERT_EQ(s.Undo().mUndo.GetCount(), 0) << "a loaded scene starts with no history";
-    ASSERT_GE(s.Terrain().mTOs.count, 1);
-    const VectorF start = s.Terrain().mTOs.data[0]->mQuad.GetCenter();
+    ASSERT_EQ(undo.mUndo.GetCount(), 0) << "a loaded scene starts with no history";
+    ASSERT_GE(test::OwnerOf<SceneTerrain>(sHolder).mTOs.count, 1);
+    const VectorF start = test::OwnerOf<SceneTerrain>(sHolder).mTOs.data[0]->mQuad.GetCenter();
 
-    StillEmittingTimers(s);
-    s.Undo().UndoAutoSave("move terrain object", "terrain");
-    ASSERT_EQ(s.Undo().mUndo.GetCount(), 1);
-    const std::string snapshot = Bytes(*s.Undo().mUndo.mSnapshots.data[0]);
-    s.Terrain().mTOs.data[0]->Move(VectorF(3.0f, -2.0f));
-    const VectorF end = s.Terrain().mTOs.data[0]->mQuad.GetCenter();
+    StillEmittingTimers(sHolder);
+    undo.UndoAutoSave("move terrain object", "terrain");
+    ASSERT_EQ(undo.mUndo.GetCount(), 1);
+    const std::string snapshot = Bytes(*undo.mUndo.mSnapshots.data[0]);
+    test::OwnerOf<SceneTerrain>(sHolder).mTOs.data[0]->Move(VectorF(3.0f, -2.0f));
+    const VectorF end = test::OwnerOf<SceneTerrain>(sHolder).mTOs.data[0]->mQuad.GetCenter();
     ASSERT_NE(end, start);
-    const std::string moved = Body(s);
+    const std::string moved = Body(sHolder);
     ASSERT_NE(moved, snapshot);
 
-    s.Undo().SceneUndoNow();
-    const std::string restored = Body(s);
+    undo.SceneUndoNow();
+    const std::string restored = Body(sHolder);
     EXPECT_EQ(CommonPrefix(restored, snapshot), snapshot.size())
         << "restored " << restored.size() << " bytes against " << snapshot.size();
     EXPECT_EQ(restored.size(), snapshot.size());
-    EXPECT_EQ(s.Terrain().mTOs.data[0]->mQuad.GetCenter(), start);
+    EXPECT_EQ(test::OwnerOf<SceneTerrain>(sHolder).mTOs.data[0]->mQuad.GetCenter(), start);
     EXPECT_EQ(s.mStatusMessage, "UNDO APPLIED > SCENE - move terrain object");
     EXPECT_EQ(gSkips, 1);
 
-    s.Undo().SceneRedoNow();
-    const std::string redone = Body(s);
+    undo.SceneRedoNow();
+    const std::string redone = Body(sHolder);
     EXPECT_EQ(CommonPrefix(redone, moved), moved.size()) << "redone " << redone.size() << " bytes against " << moved.size();
     EXPECT_EQ(redone.size(), moved.size());
-    EXPECT_EQ(s.Terrain().mTOs.data[0]->mQuad.GetCenter(), end);
+    EXPECT_EQ(test::OwnerOf<SceneTerrain>(sHolder).mTOs.data[0]->mQuad.GetCenter(), end);
     EXPECT_EQ(s.mStatusMessage, "REDO APPLIED > SCENE - move terrain object");
     EXPECT_EQ(gSkips, 2);
 }

@@ -15,6 +15,7 @@
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "editor/DropFiles.h"
 #include "editor/EditorFrame.h"
 #include "foundation/Drives.h"
@@ -40,7 +41,7 @@
 #include "ui/EditWindowMan.h"
 #include "world/BlueprintEditState.h"
 #include "persistence/BlueprintUndo.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -60,6 +61,9 @@ protected:
         mGame->mWindow.mWindowSize = VectorI(Width, Height);
         mFrame = std::make_unique<EditorFrame>(*mGame);
         mGame->SetShellHooks(mFrame.get(), nullptr, nullptr);
+        // The library pages go to the first window of their kind: an earlier
+        // case's window would take what this case's window should get.
+        test::DeleteEditWindows(*mGame);
         mGame->mEditWindows.mWindowsHidden = 0;
     }
     void TearDown() override
@@ -303,9 +307,12 @@ protected:
     std::string SavedBlueprint(const std::string& folder, const std::string& name,
                                const std::vector<std::string>& tags = {})
     {
-        Scene& scene = *mGame->mCurrentScene;
+        Scene& holder = *mGame->mCurrentScene;
+        SceneCore& scene = test::CoreOf(holder);
+        BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
+        SceneContent& content = test::OwnerOf<SceneContent>(holder);
         Assembly* assembly = scene.mAssemblies.Add();
-        assembly->mScene = &scene;
+        assembly->mScene = &holder;
         assembly->mBlueprint.mName = name;
         for (const std::string& tag : tags)
             assembly->mBlueprint.AddTag(tag);
@@ -316,9 +323,9 @@ protected:
             if (c == '/')
                 c = '\\';
         const std::u16string path = mScratch.DrivePath().substr(5) + u"\\" + StringToWString(drive);
-        EXPECT_TRUE(scene.BlueprintIO().SaveBlueprintFile(path, assembly, picture, false, "Solvane Blueprint", false,
+        EXPECT_TRUE(blueprintIO.SaveBlueprintFile(path, assembly, picture, false, "Solvane Blueprint", false,
                                                           false, RectF()));
-        scene.Content().DeleteAssembly(assembly);
+        content.DeleteAssembly(assembly);
         return mScratch.ReadFile(folder + "/" + name + ".png");
     }
 
@@ -369,7 +376,9 @@ TEST_F(DragDropCopyTest, BlueprintsGoWhereTheModeSays)
 // spawn takes the workshop's copy.
 TEST_F(DragDropCopyTest, AWorkshopBlueprintKeptOutOfTheLibrarySpawnsFromTheWorkshop)
 {
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
     SavedBlueprint("Blueprints", "Rover", {"own"});
     const std::string workshop = SavedBlueprint("Blueprints/Workshop", "Rover", {"workshop"});
     mMain.Reload();
@@ -390,14 +399,17 @@ TEST_F(DragDropCopyTest, AWorkshopBlueprintKeptOutOfTheLibrarySpawnsFromTheWorks
     Assembly* spawned = scene.mAssemblies.data[scene.mAssemblies.count - 1];
     EXPECT_TRUE(spawned->HasTag("workshop"));
     EXPECT_FALSE(spawned->HasTag("own"));
-    scene.Content().DeleteAssembly(spawned);
+    content.DeleteAssembly(spawned);
 }
 
 // A dropped blueprint tagged "Kelvan" becomes the standard player character,
 // and the player on this computer comes back as it.
 TEST_F(DragDropCopyTest, ADroppedKelvanBecomesThePlayersCharacter)
 {
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
+    ScenePlayers& players = test::OwnerOf<ScenePlayers>(holder);
     UserConfig config;
     UserConfig* saved = gUserConfig;
     gUserConfig = &config;
@@ -407,7 +419,7 @@ TEST_F(DragDropCopyTest, ADroppedKelvanBecomesThePlayersCharacter)
     load.mFolder = mMain.mFolder.c_str();
     load.mFileName = "Walker.png";
     load.mAddController = true;
-    Assembly* walker = scene.Content().LoadAssemblyFromLibrary(load);
+    Assembly* walker = content.LoadAssemblyFromLibrary(load);
     ASSERT_TRUE(walker && walker->mController);
     Controller* player = walker->mController;
     ASSERT_FALSE(walker->mDead);
@@ -422,9 +434,9 @@ TEST_F(DragDropCopyTest, ADroppedKelvanBecomesThePlayersCharacter)
     EXPECT_EQ(config.mStandardKelvanPicture, "Hero.png");
     EXPECT_TRUE(walker->mDead) << "the player's body was told to die";
 
-    scene.Players().DeleteController(player);
-    scene.Content().DeleteAssembly(spawned);
-    scene.Content().DeleteAssembly(walker);
+    players.DeleteController(player);
+    content.DeleteAssembly(spawned);
+    content.DeleteAssembly(walker);
     gUserConfig = saved;
 }
 
@@ -468,21 +480,23 @@ TEST_F(DragDropCopyTest, AWorkshopSceneDoesNotReplaceThePlayersOwn)
 // blueprint with the texture library's selected texture.
 TEST_F(DragDropCopyTest, APictureDroppedOnTheBlueprintEditorBecomesAnObject)
 {
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
+    BlueprintUndo& editedBlueprint = test::OwnerOf<BlueprintUndo>(holder);
     ASSERT_TRUE(scene.mEditAssembly);
     PictureMan pictures;
     TextureMan textures;
     textures.mSelectedTexture = u"Rocks\\grey.png";
     ASSERT_TRUE(Window(EditWindow::KindBlueprintEditor, 0, Height, 400, 300));
     Drag(FileTypeTexture, 200, Height - 150);
-    scene.EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
+    editedBlueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
     DefaultMan<BlueprintMO>& objects = scene.mEditAssembly->mBlueprint.mMOs;
     const int32_t before = objects.count;
 
     Calls().DropFileToBPEditor();
     ASSERT_EQ(objects.count, before + 1);
     EXPECT_EQ(objects.data[objects.selected]->mTextureFile, "Rocks\\grey.png");
-    EXPECT_EQ(scene.EditedBlueprint().mBlueprintEdit.mEditWhat, BlueprintEditState::Objects);
+    EXPECT_EQ(editedBlueprint.mBlueprintEdit.mEditWhat, BlueprintEditState::Objects);
     EXPECT_FALSE(scene.mEditAssembly->mUndoSerieOpen) << "the drop's undo series is closed";
     objects.RemoveAt(objects.selected);
 }
@@ -492,7 +506,10 @@ TEST_F(DragDropCopyTest, APictureDroppedOnTheBlueprintEditorBecomesAnObject)
 // as an assembly in every case.
 TEST_F(DragDropCopyTest, WhileTheActivityIsEditedOrShownADroppedBlueprintAlsoBecomesAnEntry)
 {
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
+    SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
     ASSERT_TRUE(scene.mActivity);
     const std::string cart = SavedBlueprint("Elsewhere", "Cart");
     const struct
@@ -513,14 +530,14 @@ TEST_F(DragDropCopyTest, WhileTheActivityIsEditedOrShownADroppedBlueprintAlsoBec
         const int32_t entries = activity.GetCount(), assemblies = scene.mAssemblies.count;
         Calls().SpawnDraggedBlueprint();
         ASSERT_EQ(scene.mAssemblies.count, assemblies + 1);
-        scene.Content().DeleteAssembly(scene.mAssemblies.data[scene.mAssemblies.count - 1]);
+        content.DeleteAssembly(scene.mAssemblies.data[scene.mAssemblies.count - 1]);
         ASSERT_EQ(activity.GetCount(), entries + (c.entry ? 1 : 0));
         if (!c.entry)
             continue;
         ActivityBlueprint* entry = activity.GetSelected();
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->mName, "Cart.png");
-        EXPECT_FALSE(scene.Undo().mUndoSeriesOpen);
+        EXPECT_FALSE(undo.mUndoSeriesOpen);
         activity.DeleteSelectedBlueprint();
     }
     scene.mEditMode = false;
@@ -542,7 +559,8 @@ TEST_F(DragDropCopyTest, HeaderNamesThatClimbOutAreRefused)
 
 TEST_F(DragDropCopyTest, ADropRunsItsZoneScriptOrLeavesThePageTheFiles)
 {
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     LuaMan& lua = *scene.mLuaMan;
 
     // A zone script that fails: one ring entry, and the drop is still finished.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "common/ShippedData.h"
 #include "editor/SceneEditHUD.h"
 #include "foundation/Timer.h"
@@ -22,8 +23,8 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -106,7 +107,11 @@ protected:
         mGame = &test::SharedGame();
         mSavedConfig = gUserConfig;
         gUserConfig = &mConfig;
-        Scene& scene = Current();
+        Scene& holder = Current();
+        SceneCore& scene = test::CoreOf(holder);
+        SceneCameras& cameras = test::OwnerOf<SceneCameras>(holder);
+        SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(holder);
+        SceneServices& services = test::OwnerOf<SceneServices>(holder);
         scene.mName = "hudtest";
         scene.mEditMode = true;
         scene.mEditWhat = 0;
@@ -114,31 +119,34 @@ protected:
         scene.mIsMenuScene = false;
         scene.mPaused = false;
         scene.mResumeFrames = 0;
-        scene.Services().mShowLogPanel = false;
-        scene.Services().mPlayWhileEditing = false;
+        services.mShowLogPanel = false;
+        services.mPlayWhileEditing = false;
         // A save or an undo of an earlier case leaves its message on until
         // game time runs it out.
         scene.mStatusMessageTimer.mTime = scene.mStatusMessageTimer.mTimeLimit;
-        Timer& saved = scene.FileIO().mSavedMessageTimer;
+        Timer& saved = fileIO.mSavedMessageTimer;
         saved.mTime = saved.mTimeLimit;
         mGame->mEditWindows.mShownOnce = true;
-        const VectorF size = scene.Cameras().mEditCamera.mViewportSize;
+        const VectorF size = cameras.mEditCamera.mViewportSize;
         W = size.mX;
         H = size.mY;
     }
     void TearDown() override
     {
-        Current().mEditMode = false;
+        Core().mEditMode = false;
         gUserConfig = mSavedConfig;
     }
     Scene& Current() { return *mGame->mCurrentScene; }
+    SceneCore& Core() { return test::CoreOf(Current()); }
+    template <class Owner>
+    Owner& Part() { return test::OwnerOf<Owner>(Current()); }
     void Draw(bool windowsHidden = false)
     {
         SceneEditHUD hud(Current(), mGame->mEditWindows);
         hud.DrawEditHUD();
         hud.DrawEditMessages(windowsHidden);
     }
-    std::vector<Line> HUD() { return LinesOf(Current().mHUDMesh); }
+    std::vector<Line> HUD() { return LinesOf(Core().mHUDMesh); }
 
     SLVGame* mGame = nullptr;
     UserConfig mConfig;
@@ -168,7 +176,7 @@ TEST_F(EditHUDTest, EachModeShowsItsTitleSceneLineAndKeyHelpAtTheirHeights)
                  {11, "EDIT MODE -", 0}};  // a space draws nothing
     for (const auto& c : cases)
     {
-        Current().mEditWhat = c.mode;
+        Core().mEditWhat = c.mode;
         Draw();
         const std::vector<Line> lines = HUD();
         ASSERT_EQ(lines.size(), 3 + c.keyLines) << c.title;
@@ -192,7 +200,7 @@ TEST_F(EditHUDTest, EachModeShowsItsTitleSceneLineAndKeyHelpAtTheirHeights)
 
 TEST_F(EditHUDTest, TheAssemblyAndMovableObjectHelpKeepTheirOwnSpelling)
 {
-    Current().mEditWhat = 2;
+    Core().mEditWhat = 2;
     Draw();
     EXPECT_EQ(TextsOf(HUD()),
               (std::vector<std::string>{"EDIT MODE - ASSEMBLY", "SCENE: hudtest", "edit-what keys: 0..9",
@@ -200,7 +208,7 @@ TEST_F(EditHUDTest, TheAssemblyAndMovableObjectHelpKeepTheirOwnSpelling)
                                         "MOUSE DRAG (+ SHIFT): DRAG MOVABLE OBJECT",
                                         "R: PLACE SELECTET OBJECT AT MOUSE POSTION",
                                         "U: PULL ALL OBJECTS TO MOUSE POSITION"}));
-    Current().mEditWhat = 3;
+    Core().mEditWhat = 3;
     Draw();
     const std::vector<std::string> texts = TextsOf(HUD());
     ASSERT_EQ(texts.size(), 10u);
@@ -211,7 +219,7 @@ TEST_F(EditHUDTest, TheAssemblyAndMovableObjectHelpKeepTheirOwnSpelling)
 
 TEST_F(EditHUDTest, TheLogPanelTakesTheKeyHelpsPlace)
 {
-    Current().Services().mShowLogPanel = true;
+    Part<SceneServices>().mShowLogPanel = true;
     Draw();
     const std::vector<Line> lines = HUD();
     ASSERT_GE(lines.size(), 3u);
@@ -226,10 +234,12 @@ TEST_F(EditHUDTest, TheLogPanelTakesTheKeyHelpsPlace)
 
 TEST_F(EditHUDTest, PauseTexts)
 {
-    Scene& scene = Current();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneServices& services = test::OwnerOf<SceneServices>(holder);
     scene.mPaused = true;
     Draw();
-    std::vector<Line> pause = LinesOf(scene.Services().PauseMesh());
+    std::vector<Line> pause = LinesOf(services.PauseMesh());
     ASSERT_EQ(TextsOf(pause), (std::vector<std::string>{"- PAUSED -", "press P to resume", "or O to step one frame"}));
     EXPECT_EQ(pause[0].pen, VectorF(W / 2 - 40, H - 188));
     EXPECT_EQ(pause[2].pen, VectorF(W / 2 - 88, H - 216));
@@ -237,20 +247,20 @@ TEST_F(EditHUDTest, PauseTexts)
     // Paused and resuming at once: only the resume line.
     scene.mResumeFrames = 2;
     Draw();
-    pause = LinesOf(scene.Services().PauseMesh());
+    pause = LinesOf(services.PauseMesh());
     ASSERT_EQ(TextsOf(pause), std::vector<std::string>{"UNPAUSING..."});
     EXPECT_EQ(pause[0].pen, VectorF(W / 2 - 36, H - 188));
     scene.mPaused = false;
     scene.mResumeFrames = 0;
     Draw();
-    EXPECT_TRUE(LinesOf(scene.Services().PauseMesh()).empty());
+    EXPECT_TRUE(LinesOf(services.PauseMesh()).empty());
 }
 
 TEST_F(EditHUDTest, TheFPSValueEndsTenPixelsFromTheRightEdge)
 {
     mConfig.mShowFPS = true;
-    Current().mEditMode = false;
-    const Mesh& mesh = Current().mHUDMesh;
+    Core().mEditMode = false;
+    const Mesh& mesh = Core().mHUDMesh;
     for (int32_t fps : {7, 60, 144})
     {
         SetGameStat(StatFPSRendered, fps);
@@ -271,7 +281,8 @@ TEST_F(EditHUDTest, TheFPSValueEndsTenPixelsFromTheRightEdge)
 
 TEST_F(EditHUDTest, TheF2HintWaitsTwoMinutesOfAGameSceneAndEndsOnceTheWindowsWereShown)
 {
-    Scene& scene = Current();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
     scene.mEditMode = false;
     mGame->mEditWindows.mShownOnce = false;
     scene.mTime = 119.0f;
@@ -295,10 +306,13 @@ TEST_F(EditHUDTest, TheF2HintWaitsTwoMinutesOfAGameSceneAndEndsOnceTheWindowsWer
 
 TEST_F(EditHUDTest, MessagesOfHiddenWindowsAndPlayWhileEditing)
 {
-    Scene& scene = Current();
-    scene.Services().mPlayWhileEditing = true;
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneDrawing& drawing = test::OwnerOf<SceneDrawing>(holder);
+    SceneServices& services = test::OwnerOf<SceneServices>(holder);
+    services.mPlayWhileEditing = true;
     Draw(true);
-    const std::vector<Line> lines = LinesOf(scene.Drawing().mMessageMesh);
+    const std::vector<Line> lines = LinesOf(drawing.mMessageMesh);
     const std::string hidden = "PRESS SHIFT+F2 TO SHOW EDIT WINDOWS OR F2 TO CANCEL EDIT MODE";
     const std::string play = "BLUEPRINT CONTROL IS NOW ENABLED WHILE EDITING (CTRL + F2)";
     ASSERT_EQ(TextsOf(lines), (std::vector<std::string>{hidden, play}));
@@ -308,13 +322,13 @@ TEST_F(EditHUDTest, MessagesOfHiddenWindowsAndPlayWhileEditing)
     // Out of edit mode neither shows.
     scene.mEditMode = false;
     Draw(true);
-    EXPECT_TRUE(LinesOf(scene.Drawing().mMessageMesh).empty());
+    EXPECT_TRUE(LinesOf(drawing.mMessageMesh).empty());
 }
 
 TEST_F(EditHUDTest, TheLogoSitsAboveTheBottomRightCorner)
 {
     Draw();
-    const Mesh& logo = Current().Services().LogoMesh();
+    const Mesh& logo = Part<SceneServices>().LogoMesh();
     ASSERT_TRUE(logo.mTexture);
     ASSERT_EQ(logo.mVertices.count, 4);
     const VectorF size = logo.mTexture->GetSizeF();

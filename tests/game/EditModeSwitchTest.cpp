@@ -13,6 +13,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "common/HiddenGLWindow.h"
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "editor/EditorFrame.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
@@ -21,7 +22,7 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -47,7 +48,8 @@ protected:
             Add(kind, VectorF(400, 300), VectorF(50, 500));
         mGame->SetShellHooks(&mFrame, nullptr, nullptr);
         mFrame.mPanel.mOpenAddress = [this](const std::string& address) { mOpened.push_back(address); };
-        Scene& scene = *mGame->mCurrentScene;
+        Scene& holder = *mGame->mCurrentScene;
+        SceneCore& scene = test::CoreOf(holder);
         scene.mEditMode = true;
         scene.mEditWhat = 0;
         mGame->mUpdate->mHelpPageRequest = "none";
@@ -56,7 +58,7 @@ protected:
     {
         mGame->SetShellHooks(nullptr, nullptr, nullptr);
         test::DeleteEditWindows(*mGame);
-        mGame->mCurrentScene->mEditMode = false;
+        test::CoreOf(*mGame->mCurrentScene).mEditMode = false;
         gUserConfig = mSavedConfig;
     }
 
@@ -75,7 +77,7 @@ protected:
     std::string Run(const std::string& chunk, EditWindow* caller = nullptr)
     {
         mGame->mEditWindows.mCurrentWindow = caller;
-        LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
+        LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
         std::string text = "(failed)";
         if (lua.RunString(chunk, true))
             text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
@@ -117,7 +119,8 @@ TEST_F(EditModeSwitch, TheNewPageTakesTheOldPagesPlaceOrOpensBesideIt)
     for (const Case& c : cases)
     {
         SetUp();
-        Scene& scene = *mGame->mCurrentScene;
+        Scene& holder = *mGame->mCurrentScene;
+        SceneCore& scene = test::CoreOf(holder);
         Window(0).mWidth = 320;
         Window(0).mVisible = true;
         Window(5).mVisible = c.mNewShown;
@@ -142,7 +145,8 @@ TEST_F(EditModeSwitch, TheNewPageTakesTheOldPagesPlaceOrOpensBesideIt)
 
 TEST_F(EditModeSwitch, InvalidModesChangeNothingAndTheSameModeOnlyTheScene)
 {
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     for (const char* mode : {"11", "-1"})
     {
         Run(std::string("slv:EdyRequestEditWhat(") + mode + ", false, 0)");
@@ -164,13 +168,13 @@ TEST_F(EditModeSwitch, InvalidModesChangeNothingAndTheSameModeOnlyTheScene)
 
 TEST_F(EditModeSwitch, SwitchingToActivityMarksEveryEntryChanged)
 {
-    Activity& activity = *mGame->mCurrentScene->mActivity;
+    Activity& activity = *test::CoreOf(*mGame->mCurrentScene).mActivity;
     ActivityBlueprint* entry = activity.mBlueprints.AddNew();
     ASSERT_TRUE(entry);
     entry->mPictureChanged = 0;
-    mGame->mCurrentScene->mEditWhat = 3;
+    test::CoreOf(*mGame->mCurrentScene).mEditWhat = 3;
     Run("slv:EdyRequestEditWhat(8, false, -1)");
-    EXPECT_EQ(mGame->mCurrentScene->mEditWhat, 8);
+    EXPECT_EQ(test::CoreOf(*mGame->mCurrentScene).mEditWhat, 8);
     EXPECT_EQ(entry->mPictureChanged, 1);
     activity.mBlueprints.Delete(activity.mBlueprints.count - 1);
 }
@@ -214,7 +218,7 @@ TEST_F(EditModeSwitch, ThePanelButtonsShowAndHideTheirWindows)
     // Button 1 with no mode page shown: the pages marked to come back, else the current mode's.
     Window(4).mVisible = false;
     OfKind(EditWindow::KindColorPicker).mVisible = false;
-    mGame->mCurrentScene->mEditWhat = 6;
+    test::CoreOf(*mGame->mCurrentScene).mEditWhat = 6;
     Run("slv:MasterPanelRequestShowHideWindow(1)");
     EXPECT_TRUE(Window(6).mVisible);
     Run("slv:MasterPanelRequestShowHideWindow(1)");
@@ -256,7 +260,8 @@ TEST_F(EditModeSwitch, DetachingThePagesButtonMovesAllElevenModePages)
 TEST_F(EditModeSwitch, GoEditTerrainClosesTheBlueprintEditorTheBlueprintSwitchesKeepIt)
 {
     EditWindow& editor = OfKind(EditWindow::KindBlueprintEditor);
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     struct Case
     {
         const char* mMethod;
@@ -278,7 +283,8 @@ TEST_F(EditModeSwitch, GoEditTerrainClosesTheBlueprintEditorTheBlueprintSwitches
 
 TEST_F(EditModeSwitch, SetEditModeBeforeTheAgreementShowsOnlyTheModePage)
 {
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     EditWindowMan& windows = mGame->mEditWindows;
     scene.mEditMode = false;
     scene.mEditWhat = 9;
@@ -336,7 +342,7 @@ TEST_F(EditModeSwitch, HelpRequestsWaitOpenAndAreRefusedToDownloadedScripts)
 
     // A downloaded item's script may open the help window, not the browser.
     request = "none";
-    LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
+    LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
     {
         DownloadedRun downloaded(&lua, true);
         Run("slv:OpenHelpWindow('https://example.org/b')");
@@ -358,7 +364,8 @@ TEST_F(EditModeSwitch, TheEndOfAPagesVideoReleasesThePausedScene)
     EditWindow& video = *Add(EditWindow::KindPage1080, VectorF(640, 360), VectorF(0, 360));
     video.mVisible = true;
     Window(2).mVisible = true;
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     scene.mPaused = true;
     scene.mEditMode = false;
     scene.mStepOnce = false;

@@ -18,13 +18,14 @@
 #include "common/Paths.h"
 #include "common/PrivateCopy.h"
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "editor/EditorFrame.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "script/LuaMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -38,18 +39,18 @@ protected:
         mGame->SetShellHooks(&mFrame, nullptr, nullptr);
         mSavedConfig = gUserConfig;
         gUserConfig = &mConfig;
-        mSavedEdited = mGame->mCurrentScene->mEditAssembly;
+        mSavedEdited = test::CoreOf(*mGame->mCurrentScene).mEditAssembly;
     }
     void TearDown() override
     {
-        mGame->mCurrentScene->mEditAssembly = mSavedEdited;
+        test::CoreOf(*mGame->mCurrentScene).mEditAssembly = mSavedEdited;
         mGame->SetShellHooks(nullptr, nullptr, nullptr);
         gUserConfig = mSavedConfig;
     }
     EditorClipboards& Clips() { return mFrame.mClipboards; }
     std::string Run(const std::string& chunk)
     {
-        LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
+        LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
         std::string text = "(failed)";
         if (lua.RunString(chunk, true))
             text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
@@ -73,7 +74,7 @@ protected:
                 p->mAngle = std::stof(pose.substr(pose.find('=') + 1));
             }
         }
-        mGame->mCurrentScene->mEditAssembly = mAssembly.get();
+        test::CoreOf(*mGame->mCurrentScene).mEditAssembly = mAssembly.get();
         return mAssembly->mBlueprint;
     }
     static std::string Poses(const Blueprint& blueprint, int32_t joint)
@@ -138,7 +139,7 @@ TEST_F(EditorClipboardsTest, SoundSetsAndTheirListsPasteWhatWasCopied)
 // as none and leaves the clipboards as they were.
 TEST_F(EditorClipboardsTest, ScriptsPassCheckedSetsAndAGoneOneCountsAsNone)
 {
-    LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
+    LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
     EXPECT_EQ(Run("light = scene:AddLight(VectorF(0, 0), 10)\n"
                   "sets = light:GetSoundSets()\n"
                   "kept = sets:Add() kept:SetName('hum')\n"
@@ -173,7 +174,7 @@ TEST(EditorClipboards, SlvsTableRunsInAPrivateDataFolder)
 
 TEST_F(EditorClipboardsTest, DISABLED_EveryNameOfSlvHolds)
 {
-    LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
+    LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
     ASSERT_EQ(Run("fixture = { slv = slv, light = scene:AddLight(VectorF(0, 0), 10) }\n"
                   "fixture.sets = fixture.light:GetSoundSets() fixture.set = fixture.sets:Add()\n"
                   "return fixture.set ~= nil"),
@@ -228,7 +229,9 @@ TEST_F(EditorClipboardsTest, ByWeightValuesCopyUnlessNegativeAndPasteToEveryMate
 
 TEST_F(EditorClipboardsTest, TheActivityPastesTheLastCopyWithOneUndoPoint)
 {
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
     ASSERT_TRUE(scene.mActivity);
     const std::string script = scene.mActivity->mScript;
     Run("slv:EdyPasteActivity()");
@@ -239,11 +242,11 @@ TEST_F(EditorClipboardsTest, TheActivityPastesTheLastCopyWithOneUndoPoint)
     scene.mActivity->mScript = "second";
     Run("slv:EdyCopyActivity()");
     scene.mActivity->mScript = "changed";
-    const int32_t points = scene.Undo().mUndo.mSnapshots.count;
+    const int32_t points = undo.mUndo.mSnapshots.count;
     Run("slv:EdyPasteActivity()");
     EXPECT_EQ(scene.mActivity->mScript, "second");
-    EXPECT_EQ(scene.Undo().mUndo.mSnapshots.count, points + 1);
-    EXPECT_EQ(scene.Undo().mUndoLabel, "Paste Activity");
+    EXPECT_EQ(undo.mUndo.mSnapshots.count, points + 1);
+    EXPECT_EQ(undo.mUndoLabel, "Paste Activity");
     scene.mActivity->mScript = script;
 }
 
@@ -310,7 +313,7 @@ TEST_F(EditorClipboardsTest, NoOverwritePasteKeepsExistingPoses)
     EXPECT_EQ(Poses(target, 0), "Idle 1=3,Walk=4");
     // Only the selected joint moved to the pasted one.
     EXPECT_EQ(target.mJoints.selected, 1);
-    mGame->mCurrentScene->mEditAssembly = nullptr;
+    test::CoreOf(*mGame->mCurrentScene).mEditAssembly = nullptr;
     Run("slv:EdyPasteBlueprintPoses() slv:EdyPasteBlueprintPosesNoOverwrite()");
 }
 

@@ -2,6 +2,7 @@
 // reload scheduler's timers, and the reaction to a changed script of the
 // blueprint being edited. Changes are handed to the routing directly; the
 // watchers themselves are exercised by the program test.
+#include "common/SharedOwners.h"
 #include "game/BlueprintScriptEditing.h"
 #include "game/EngineFileWatchers.h"
 
@@ -40,9 +41,9 @@
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneRequests.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -68,7 +69,7 @@ protected:
                                    &gPSLib,        &gMaterialPSLib};
         for (int i = 0; i < 10; ++i)
             *globals[i] = &mLibraries[i];
-        mGame.mCurrentScene->Identity().SetName("Glade");
+        test::OwnerOf<SceneIdentity>(*mGame.mCurrentScene).SetName("Glade");
     }
     void TearDown() override
     {
@@ -200,7 +201,7 @@ TEST_F(EngineFileWatchersTest, MissingLibrariesAndEmptyListsAreHarmless)
 {
     gSceneLib = nullptr;
     gPSLib = nullptr;
-    mGame.mCurrentScene->mEditAssembly = nullptr;
+    test::CoreOf(*mGame.mCurrentScene).mEditAssembly = nullptr;
     Route(EngineFileWatchers::WatchScenes, {{u"Rocks.png", FileChanged}});
     Route(EngineFileWatchers::WatchPSs, {{u"Fire.png", FileChanged}});
     Route(EngineFileWatchers::WatchScripts, {{u"Kelvan.lua", FileChanged}});
@@ -269,20 +270,20 @@ protected:
         // The blueprint's script object in the scene's own Lua state, its
         // preset loaded with the file's text.
         LuaObj& script = mBlueprint.mScriptObject;
-        script.mLuaMan = mGame.mCurrentScene->mLuaMan;
+        script.mLuaMan = test::CoreOf(*mGame.mCurrentScene).mLuaMan;
         script.mLuaMan->Open();
         script.Register(&mBlueprint, "Blueprint", "Kelvan");
         ASSERT_NE(script.mPreset, nullptr);
         script.SetScriptPath(u"Scripts\\" + Folder() + u"\\Kelvan.lua");
         WriteScript("return 1\n");
         script.SetScript("return 1\n");
-        mGame.mCurrentScene->mEditAssembly = &mBlueprint;
+        test::CoreOf(*mGame.mCurrentScene).mEditAssembly = &mBlueprint;
         mGame.InitEngineState();
     }
     void TearDown() override
     {
-        mGame.mCurrentScene->mLuaMan->Close();
-        mGame.mCurrentScene->mEditAssembly = nullptr;
+        test::CoreOf(*mGame.mCurrentScene).mLuaMan->Close();
+        test::CoreOf(*mGame.mCurrentScene).mEditAssembly = nullptr;
         std::error_code ignored;
         for (const std::string& folder : mFolders)
             fs::remove_all(folder, ignored);
@@ -292,14 +293,15 @@ protected:
     // The game's pending step serves the save request and writes the file.
     bool ServeSaveRequest()
     {
-        Scene& scene = *mGame.mCurrentScene;
-        if (!scene.BlueprintIO().mBlueprintPhotoRequest || scene.BlueprintIO().mBlueprintPhotoAssembly != &mBlueprint)
+        Scene& holder = *mGame.mCurrentScene;
+        BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
+        if (!blueprintIO.mBlueprintPhotoRequest || blueprintIO.mBlueprintPhotoAssembly != &mBlueprint)
             return false;
         const std::string file = mFolders[0] + "/Kelvan.png";
         std::error_code ignored;
         fs::remove(file, ignored);
-        return mGame.mPendingActions->RunGroupA() == 1 && !scene.BlueprintIO().mBlueprintPhotoRequest &&
-               scene.BlueprintIO().mBlueprintPhotoAssembly == nullptr && fs::exists(file);
+        return mGame.mPendingActions->RunGroupA() == 1 && !blueprintIO.mBlueprintPhotoRequest &&
+               blueprintIO.mBlueprintPhotoAssembly == nullptr && fs::exists(file);
     }
     void WriteScript(const std::string& text) { std::ofstream(mNative + "/Kelvan.lua", std::ios::binary) << text; }
     std::string ReadScript() const
@@ -350,7 +352,7 @@ TEST_F(ScriptChangeTest, AnOutsideEditSavesTheBlueprintOnceDespiteTheSavesOwnCha
     // A script edited in the game is written by the save, which marks the
     // write as its own: the watcher's report of it saves nothing.
     mBlueprint.mScriptObject.SetScript("return 5\n");
-    mGame.mCurrentScene->BlueprintIO().SaveEditedBlueprint();
+    test::OwnerOf<BlueprintFileIO>(*mGame.mCurrentScene).SaveEditedBlueprint();
     ASSERT_TRUE(ServeSaveRequest());
     EXPECT_EQ(ReadScript(), "return 5\n");
     EXPECT_TRUE(mBlueprint.mScriptFileWritten);
@@ -371,9 +373,10 @@ TEST_F(ScriptChangeTest, TheOptionsActIndependently)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.save << c.reset << c.run);
-        Scene& scene = *mGame.mCurrentScene;
-        scene.Requests().mResetRequest = false;
-        scene.Requests().mPendingScript.clear();
+        Scene& holder = *mGame.mCurrentScene;
+        SceneRequests& requests = test::OwnerOf<SceneRequests>(holder);
+        requests.mResetRequest = false;
+        requests.mPendingScript.clear();
         ClearSchedule();
         mGame.mScriptEditing->mSaveBlueprint = c.save;
         mGame.mScriptEditing->mResetScene = c.reset;
@@ -382,8 +385,8 @@ TEST_F(ScriptChangeTest, TheOptionsActIndependently)
         ScriptsChanged();
         mBlueprint.mScriptFileWritten = false;
         EXPECT_EQ(RescanScheduled(LibTextures), c.save);
-        EXPECT_EQ(scene.Requests().mResetRequest, c.reset);
-        EXPECT_EQ(scene.Requests().mPendingScript, c.run ? mGame.mScriptEditing->mExtraScript : "");
+        EXPECT_EQ(requests.mResetRequest, c.reset);
+        EXPECT_EQ(requests.mPendingScript, c.run ? mGame.mScriptEditing->mExtraScript : "");
     }
     EXPECT_NE(mGame.mScriptEditing->mExtraScript.find("you can write here a script"),
               std::string::npos);
@@ -394,25 +397,25 @@ TEST_F(ScriptChangeTest, NothingHappensWithoutARealChange)
     mGame.mScriptEditing->mResetScene = true;
     // The same text again.
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->Requests().mResetRequest);
+    EXPECT_FALSE(test::OwnerOf<SceneRequests>(*mGame.mCurrentScene).mResetRequest);
 
     // The engine's own write is not the user's edit, and its flag is used up.
     WriteScript("return 3\n");
     mBlueprint.mScriptFileWritten = true;
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->Requests().mResetRequest);
+    EXPECT_FALSE(test::OwnerOf<SceneRequests>(*mGame.mCurrentScene).mResetRequest);
     EXPECT_FALSE(mBlueprint.mScriptFileWritten);
 
     // An unreadable script is no change.
     fs::remove(mNative + "/Kelvan.lua");
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->Requests().mResetRequest);
+    EXPECT_FALSE(test::OwnerOf<SceneRequests>(*mGame.mCurrentScene).mResetRequest);
 
     // Without an edited blueprint a scripts change does nothing.
     WriteScript("return 4\n");
-    mGame.mCurrentScene->mEditAssembly = nullptr;
+    test::CoreOf(*mGame.mCurrentScene).mEditAssembly = nullptr;
     ScriptsChanged();
-    EXPECT_FALSE(mGame.mCurrentScene->Requests().mResetRequest);
+    EXPECT_FALSE(test::OwnerOf<SceneRequests>(*mGame.mCurrentScene).mResetRequest);
 }
 
 TEST(EngineFileWatchers, StartingAndStoppingFollowTheFlag)

@@ -12,6 +12,7 @@
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
 #include "assembly/Assembly.h"
+#include "common/SharedOwners.h"
 #include "editor/EditorFrame.h"
 #include "editor/SceneEditorCalls.h"
 #include "foundation/settings/UserConfig.h"
@@ -31,9 +32,9 @@
 #include "ui/EditWindowMan.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -69,20 +70,24 @@ protected:
         windows.mHelpShown = false;
         windows.mFocusedWindow = -1;
         mGame->mUpdate->mSpeedFactor = 1;
-        Scene& scene = Current();
+        Scene& holder = Current();
+        SceneCore& scene = test::CoreOf(holder);
+        SceneEditorState& editorState = test::OwnerOf<SceneEditorState>(holder);
+        SceneServices& services = test::OwnerOf<SceneServices>(holder);
         scene.mDrawOptions = DrawOptions();
-        scene.Services().mPhysicsDebugView = 0;
-        scene.Services().mPhysicsDebugDecimals = 0;
-        scene.Services().mShowLogPanel = false;
+        services.mPhysicsDebugView = 0;
+        services.mPhysicsDebugDecimals = 0;
+        services.mShowLogPanel = false;
         scene.mEditWhat = 0;
-        scene.EditorState().mEditInput.mSubMode = 0;
+        editorState.mEditInput.mSubMode = 0;
         scene.mIsMenuScene = false;
         scene.mResumeFrames = 0;
     }
     void TearDown() override
     {
         mEvents.reset();
-        Scene& scene = Current();
+        Scene& holder = Current();
+        SceneCore& scene = test::CoreOf(holder);
         scene.mEditMode = false;
         scene.mIsMenuScene = false;
         scene.mTransitionIn = scene.mTransitionOut = false;
@@ -92,12 +97,15 @@ protected:
     }
 
     Scene& Current() { return *mGame->mCurrentScene; }
+    SceneCore& Core() { return test::CoreOf(Current()); }
+    template <class Owner>
+    Owner& Part() { return test::OwnerOf<Owner>(Current()); }
     test::GameEvents& Events() { return *mEvents; }
     // F2 once: the developer keys on, the editor entered with its windows put away.
     void EnterEditor()
     {
         Events().Chord({SDLK_F2});
-        ASSERT_TRUE(Current().mEditMode);
+        ASSERT_TRUE(Core().mEditMode);
         ASSERT_TRUE(mConfig.mDebugKeysEnabled);
     }
 
@@ -113,18 +121,18 @@ TEST_F(GameKeysTest, TheFirstF2EntersWithTheWindowsAwayTheSecondLeavesAndShiftF2
     EditWindowMan& windows = mGame->mEditWindows;
     Events().Key(SDLK_F2, true);
     Events().Update();
-    EXPECT_TRUE(Current().mEditMode);
+    EXPECT_TRUE(Core().mEditMode);
     EXPECT_TRUE(windows.mWindowsHidden);
     EXPECT_TRUE(mConfig.mDebugKeysEnabled);
     Events().Key(SDLK_F2, false);
     Events().Update();
 
     Events().Chord({SDLK_F2});
-    EXPECT_FALSE(Current().mEditMode);
+    EXPECT_FALSE(Core().mEditMode);
     EXPECT_TRUE(windows.mWindowsHidden);
 
     Events().Chord({SDLK_LSHIFT, SDLK_F2});
-    EXPECT_TRUE(Current().mEditMode);
+    EXPECT_TRUE(Core().mEditMode);
     EXPECT_FALSE(windows.mWindowsHidden);
     EXPECT_TRUE(windows.mShownOnce);
 }
@@ -147,7 +155,7 @@ TEST_F(GameKeysTest, WithoutTheAgreementTheEditorKeysOnlyOpenTheAgreementWindow)
         windows.mAgreementShown = false;
         Events().Chord(c.keys);
         EXPECT_TRUE(windows.mAgreementShown) << c.name;
-        EXPECT_FALSE(Current().mEditMode) << c.name;
+        EXPECT_FALSE(Core().mEditMode) << c.name;
         EXPECT_FALSE(windows.mShownOnce) << c.name;
     }
     // Allowed, F11 has nothing to open.
@@ -168,66 +176,68 @@ TEST_F(GameKeysTest, TheNumberKeysChooseTheEditModesAndWaterHasNone)
                  {SDLK_7, 6}, {SDLK_8, 8}, {SDLK_9, 9}, {SDLK_0, 10}, {SDLK_1, 0}};
     for (const auto& c : cases)
     {
-        Current().EditorState().mEditInput.mSubMode = 3;
+        Part<SceneEditorState>().mEditInput.mSubMode = 3;
         Events().Chord({c.key});
-        EXPECT_EQ(Current().mEditWhat, c.mode) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(Core().mEditWhat, c.mode) << SDL_GetKeyName(c.key);
         // A mode change starts its tool afresh.
-        EXPECT_EQ(Current().EditorState().mEditInput.mSubMode, 0) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(Part<SceneEditorState>().mEditInput.mSubMode, 0) << SDL_GetKeyName(c.key);
     }
     // With Ctrl the number keys are developer keys, not modes.
     Events().Chord({SDLK_LCTRL, SDLK_3});
-    EXPECT_EQ(Current().mEditWhat, 0);
+    EXPECT_EQ(Core().mEditWhat, 0);
 }
 
 TEST_F(GameKeysTest, AParticleSystemGestureKeepsItsSubModeAndHoldsTheNumberKeys)
 {
     EnterEditor();
-    Current().mEditWhat = 5;
+    Core().mEditWhat = 5;
     Events().MouseMove(600, 300);
     Events().Button(SDL_BUTTON_LEFT, true);
     Events().Update();
-    ASSERT_EQ(Current().EditorState().mEditInput.mSubMode, 0);
+    ASSERT_EQ(Part<SceneEditorState>().mEditInput.mSubMode, 0);
     // Ctrl would make it 2, and 1 would choose SCENE: neither while the button is down.
     Events().Key(SDLK_LCTRL, true);
     Events().Key(SDLK_1, true);
     Events().Update();
-    EXPECT_EQ(Current().EditorState().mEditInput.mSubMode, 0);
-    EXPECT_EQ(Current().mEditWhat, 5);
+    EXPECT_EQ(Part<SceneEditorState>().mEditInput.mSubMode, 0);
+    EXPECT_EQ(Core().mEditWhat, 5);
     Events().Key(SDLK_1, false);
     Events().Button(SDL_BUTTON_LEFT, false);
     Events().Update();
     Events().Update();
     // The button up, Ctrl takes effect.
-    EXPECT_EQ(Current().EditorState().mEditInput.mSubMode, 2);
+    EXPECT_EQ(Part<SceneEditorState>().mEditInput.mSubMode, 2);
     Events().Key(SDLK_LCTRL, false);
     Events().Update();
-    EXPECT_EQ(Current().EditorState().mEditInput.mSubMode, 0);
+    EXPECT_EQ(Part<SceneEditorState>().mEditInput.mSubMode, 0);
 }
 
 TEST_F(GameKeysTest, HeldCtrlZUndoesStepAfterStepInSceneModeOnly)
 {
     EnterEditor();
-    Scene& scene = Current();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
     for (const char* label : {"a", "b", "c", "d"})
-        scene.Undo().SceneUndoSaveNow(label);
-    const int32_t last = scene.Undo().mUndo.GetCurrentIndex();
+        undo.SceneUndoSaveNow(label);
+    const int32_t last = undo.mUndo.GetCurrentIndex();
     ASSERT_GE(last, 3);
 
     scene.mEditWhat = 3;  // MOVABLE OBJECT: the scene's history stays
     Events().Chord({SDLK_LCTRL, SDLK_z});
-    EXPECT_EQ(scene.Undo().mUndo.GetCurrentIndex(), last);
+    EXPECT_EQ(undo.mUndo.GetCurrentIndex(), last);
 
     scene.mEditWhat = 0;
     Events().Key(SDLK_LCTRL, true);
     Events().Key(SDLK_z, true);
     Events().Update();
-    const int32_t first = scene.Undo().mUndo.GetCurrentIndex();
+    const int32_t first = undo.mUndo.GetCurrentIndex();
     EXPECT_LT(first, last);
     Events().Key(SDLK_z, true, true);  // auto-repeat
     Events().Update();
-    EXPECT_EQ(scene.Undo().mUndo.GetCurrentIndex(), first - 1);
+    EXPECT_EQ(undo.mUndo.GetCurrentIndex(), first - 1);
     Events().Update();  // held, no repeat: nothing
-    EXPECT_EQ(scene.Undo().mUndo.GetCurrentIndex(), first - 1);
+    EXPECT_EQ(undo.mUndo.GetCurrentIndex(), first - 1);
     Events().Key(SDLK_z, false);
     Events().Key(SDLK_LCTRL, false);
     Events().Update();
@@ -236,7 +246,9 @@ TEST_F(GameKeysTest, HeldCtrlZUndoesStepAfterStepInSceneModeOnly)
 TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
 {
     EnterEditor();
-    Scene& scene = Current();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
     const VectorI start(640, 360);
     Events().MouseMove(start.mX, start.mY);
     Events().Update();
@@ -250,9 +262,9 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
     light->mSelected = true;
     Events().Update();  // the selection's frame around the pointer
     // From the newest point of the history, so that a new point adds one.
-    while (scene.Undo().mUndo.GetCount() > 0 && !scene.Undo().mUndo.IsCurrentLast())
-        scene.Undo().mUndo.Delete(scene.Undo().mUndo.GetCount() - 1);
-    const int32_t before = scene.Undo().mUndo.GetCount();
+    while (undo.mUndo.GetCount() > 0 && !undo.mUndo.IsCurrentLast())
+        undo.mUndo.Delete(undo.mUndo.GetCount() - 1);
+    const int32_t before = undo.mUndo.GetCount();
 
     Events().Button(SDL_BUTTON_LEFT, true);
     Events().Update();
@@ -267,22 +279,26 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
 
     EXPECT_NEAR(light->mPosition.mX, to.mX, 1e-3);
     EXPECT_NEAR(light->mPosition.mY, to.mY, 1e-3);
-    EXPECT_EQ(scene.Undo().mUndo.GetCount() - before, 1);
-    EXPECT_EQ(scene.Undo().mUndoLabel, "TERRAIN - move selected objects");
-    EXPECT_FALSE(scene.Undo().mUndoSeriesOpen);
+    EXPECT_EQ(undo.mUndo.GetCount() - before, 1);
+    EXPECT_EQ(undo.mUndoLabel, "TERRAIN - move selected objects");
+    EXPECT_FALSE(undo.mUndoSeriesOpen);
     scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
 }
 
 TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
 {
-    Scene& scene = Current();
-    ASSERT_EQ(&scene, &mGame->mGameScene);
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneCameras& cameras = test::OwnerOf<SceneCameras>(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
+    ScenePlayers& players = test::OwnerOf<ScenePlayers>(holder);
+    ASSERT_EQ(&holder, &mGame->mGameScene);
     ASSERT_TRUE(scene.mLuaMan->RunString("fades = 0\nslv_update = {}\n"
                                          "function slv_update.on_start_fading_to_menu() fades = fades + 1 end",
                                          true));
-    Assembly* body = scene.Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    Assembly* body = content.LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
     ASSERT_TRUE(body);
-    Controller* player = scene.Players().AddController(body, true, true);
+    Controller* player = players.AddController(body, true, true);
     ASSERT_TRUE(player);
     player->mHasKeyboardMouse = true;
     auto fades = [&] {
@@ -291,7 +307,7 @@ TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
         scene.mLuaMan->ClearStack();
         return n;
     };
-    Camera& camera = scene.Cameras().mGameCamera;
+    Camera& camera = cameras.mGameCamera;
 
     // The wheel turned towards the player at the last zoom step.
     const int32_t id = body->mID;
@@ -309,10 +325,10 @@ TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
     mGame->mClock.mStepsDue = 0;
 
     scene.mTransitionOut = false;
-    scene.Players().DeleteController(player);
+    players.DeleteController(player);
     // The step drops an assembly without objects by itself.
     if (scene.mAssemblies.GetByID(id) == body)
-        scene.Content().DeleteAssembly(body);
+        content.DeleteAssembly(body);
 }
 
 TEST_F(GameKeysTest, GameSpeedKeysAndEscape)
@@ -339,11 +355,13 @@ TEST_F(GameKeysTest, GameSpeedKeysAndEscape)
 TEST_F(GameKeysTest, TenCtrlShiftGReturnToViewZeroAndViewThreeShowsOnlyImpulses)
 {
     EnterEditor();
-    Scene& scene = Current();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneServices& services = test::OwnerOf<SceneServices>(holder);
     for (int press = 1; press <= 10; ++press)
     {
         Events().Chord({SDLK_LCTRL, SDLK_LSHIFT, SDLK_g});
-        EXPECT_EQ(scene.Services().mPhysicsDebugView, press % 10) << press;
+        EXPECT_EQ(services.mPhysicsDebugView, press % 10) << press;
         if (press == 3)
         {
             EXPECT_TRUE(scene.mDrawOptions.mMOImpulses);
@@ -361,7 +379,8 @@ TEST_F(GameKeysTest, DrawOptionKeysWorkInPlayOnlyWithTheirSwitch)
 {
     EnterEditor();
     Events().Chord({SDLK_F2});
-    Scene& scene = Current();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
     ASSERT_FALSE(scene.mEditMode);
     Events().Chord({SDLK_LCTRL, SDLK_LSHIFT, SDLK_t});
     EXPECT_FALSE(scene.mDrawOptions.mTerrain);
@@ -375,7 +394,8 @@ TEST_F(GameKeysTest, OPausesAGameSceneButNeverTheMenuScene)
 {
     EnterEditor();
     Events().Chord({SDLK_F2});
-    Scene& scene = Current();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
     scene.mIsMenuScene = true;
     Events().Chord({SDLK_o});
     EXPECT_FALSE(scene.mPaused);
@@ -394,7 +414,7 @@ TEST_F(GameKeysTest, OPausesAGameSceneButNeverTheMenuScene)
 TEST_F(GameKeysTest, TheEditCameraZoomStaysWithinItsLimits)
 {
     EnterEditor();
-    Camera& camera = Current().Cameras().mEditCamera;
+    Camera& camera = Part<SceneCameras>().mEditCamera;
     for (int i = 0; i < 40; ++i)
     {
         Events().Wheel(-1);
@@ -441,30 +461,34 @@ TEST_F(GameKeysTest, TheBlueprintEditorZoomStaysWithinItsLimits)
 TEST_F(GameKeysTest, WithoutInputDevicesNoKeyActs)
 {
     EnterEditor();
-    Scene& scene = Current();
-    scene.EditorState().mEditInput.mReqInsert = true;
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneEditorState& editorState = test::OwnerOf<SceneEditorState>(holder);
+    editorState.mEditInput.mReqInsert = true;
     GameInput* saved = gGameInput;
     gGameInput = nullptr;
     mGame->mUpdate->Update();
     gGameInput = saved;
     EXPECT_TRUE(scene.mEditMode);
-    EXPECT_FALSE(scene.EditorState().mEditInput.mReqInsert);
-    EXPECT_FALSE(scene.EditorState().mEditInput.mLeftDown);
-    EXPECT_FALSE(scene.EditorState().mEditInput.mCtrl);
+    EXPECT_FALSE(editorState.mEditInput.mReqInsert);
+    EXPECT_FALSE(editorState.mEditInput.mLeftDown);
+    EXPECT_FALSE(editorState.mEditInput.mCtrl);
     EXPECT_EQ(scene.mEditWhat, 0);
-    EXPECT_EQ(scene.EditorState().mEditInput.UpdateKeys(nullptr, 5), 11);
+    EXPECT_EQ(editorState.mEditInput.UpdateKeys(nullptr, 5), 11);
 }
 
 TEST_F(GameKeysTest, KeysThatNeedAMissingObjectDoNothing)
 {
     EnterEditor();
-    Scene& scene = Current();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    BlueprintEditLoads& blueprintLoads = test::OwnerOf<BlueprintEditLoads>(holder);
     // Ctrl+B with no object of an assembly selected.
     const Assembly* edited = scene.mEditAssembly;
     Events().Chord({SDLK_LCTRL, SDLK_b});
     EXPECT_EQ(scene.mEditWhat, 0);
     EXPECT_EQ(scene.mEditAssembly, edited);
-    EXPECT_FALSE(scene.BlueprintLoads().mPendingBlueprintLoad);
+    EXPECT_FALSE(blueprintLoads.mPendingBlueprintLoad);
     // I with no local player.
     Events().Chord({SDLK_F2});
     mGame->mClock.mStepsDue = 1;
@@ -478,7 +502,9 @@ TEST_F(GameKeysTest, KeysThatNeedAMissingObjectDoNothing)
 TEST_F(GameKeysTest, BShowsTheSelectedObjectsBlueprintInTheFirstLibraryThatHasIt)
 {
     EnterEditor();
-    Scene& scene = Current();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
     test::TempDataFolder folder;
     folder.WriteFile("Own/Rover.png", test::PackedBlueprintBytes("Rover"));
     folder.WriteFile("Workshop/Rover.png", test::PackedBlueprintBytes("Rover"));
@@ -493,10 +519,10 @@ TEST_F(GameKeysTest, BShowsTheSelectedObjectsBlueprintInTheFirstLibraryThatHasIt
     gDownloadedBPLib = &downloaded;
 
     Assembly* assembly =
-        scene.Content().LoadBlueprintAssembly(false, std::string(), VectorF(), 0.0f, false, false, false, false);
+        content.LoadBlueprintAssembly(false, std::string(), VectorF(), 0.0f, false, false, false, false);
     ASSERT_TRUE(assembly);
     assembly->mBlueprint.mName = "Rover";
-    MO* mo = scene.Content().AddMO(false);
+    MO* mo = content.AddMO(false);
     ASSERT_TRUE(mo);
     mo->mAssemblyLinked = assembly;
     scene.mMOs.selected = scene.mMOs.count - 1;
@@ -516,14 +542,16 @@ TEST_F(GameKeysTest, BShowsTheSelectedObjectsBlueprintInTheFirstLibraryThatHasIt
 
     mo->mAssemblyLinked = nullptr;
     scene.mMOs.selected = -1;
-    scene.Content().DeleteMO(mo);
-    scene.Content().DeleteAssembly(assembly);
+    content.DeleteMO(mo);
+    content.DeleteAssembly(assembly);
     gBlueprintLib = gWorkshopBPLib = gDownloadedBPLib = nullptr;
 }
 
 TEST_F(GameKeysTest, HighlightTimersCountDownByScaledFrameTimeOnlyInEditMode)
 {
-    Scene& scene = Current();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
     MO* mo = scene.mMOs.AddNew();
     ASSERT_TRUE(mo);
     FrameClock& clock = mGame->mClock;
@@ -543,13 +571,14 @@ TEST_F(GameKeysTest, HighlightTimersCountDownByScaledFrameTimeOnlyInEditMode)
     EXPECT_LT(mo->mOutlineFlashTime, 0.0f);
     clock.mFrameTime = frameTime;
     clock.mTimeScale = 1.0f;
-    scene.Content().DeleteMO(mo);
+    content.DeleteMO(mo);
 }
 
 TEST_F(GameKeysTest, TheResetKeysPreviewTheActivityWhileItIsEdited)
 {
     EnterEditor();
-    Scene& scene = Current();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
     const struct
     {
         const char* name;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "game/FrameClock.h"
@@ -19,9 +20,9 @@
 #include "persistence/BlueprintFileIO.h"
 #include "script/LuaMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/SceneRequests.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -32,13 +33,13 @@ const char* const CountingHook =
     "slv_update = {}\n"
     "function slv_update.update(part) calls[#calls + 1] = part end\n";
 
-void RunLua(Scene& scene, const std::string& text)
+void RunLua(SceneCore& scene, const std::string& text)
 {
     ASSERT_TRUE(scene.mLuaMan->RunString(text, true)) << text;
 }
 
 // The integer value of a Lua expression in the scene's state.
-int32_t LuaInt(Scene& scene, const std::string& expression)
+int32_t LuaInt(SceneCore& scene, const std::string& expression)
 {
     LuaMan& lua = *scene.mLuaMan;
     EXPECT_TRUE(lua.RunString("return " + expression, true)) << expression;
@@ -47,7 +48,7 @@ int32_t LuaInt(Scene& scene, const std::string& expression)
     return value;
 }
 
-std::vector<int32_t> HookCalls(Scene& scene)
+std::vector<int32_t> HookCalls(SceneCore& scene)
 {
     std::vector<int32_t> calls;
     const int32_t count = LuaInt(scene, "#calls");
@@ -79,7 +80,8 @@ TEST(GameLoop, FixedStepsPerFrame)
     for (const Case& c : cases)
     {
         SLVGame& game = test::SharedGame();
-        Scene& scene = *game.mCurrentScene;
+        Scene& holder = *game.mCurrentScene;
+        SceneCore& scene = test::CoreOf(holder);
         RunLua(scene, CountingHook);
         RunLua(scene, "slv:SetPhysicsFrequency(" + std::to_string(c.frequency) + ")");
         EXPECT_EQ(game.mClock.mPhysicsFrequency, c.frequency) << c.name;
@@ -105,7 +107,8 @@ TEST(GameLoop, FixedStepsPerFrame)
 TEST(GameLoop, UpdateHookRunsOnceWithMinusOneOrEighteenTimedParts)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = *game.mCurrentScene;
+    Scene& holder = *game.mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     RunLua(scene, CountingHook);
     game.mClock.mLastTimeMs = 1000;
     game.mFrameDriver->Advance(1009);
@@ -143,7 +146,8 @@ TEST(GameLoop, UpdateHookRunsOnceWithMinusOneOrEighteenTimedParts)
 TEST(GameLoop, QuitGameNowActsOnlyFromTheHooks)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = *game.mCurrentScene;
+    Scene& holder = *game.mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     // From a scene script outside the step: nothing.
     RunLua(scene, "slv:QuitGameNow()");
     EXPECT_FALSE(game.mQuit);
@@ -195,7 +199,8 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
     for (const Case& c : cases)
     {
         SLVGame& game = test::SharedGame();
-        Scene& scene = *game.mCurrentScene;
+        Scene& holder = *game.mCurrentScene;
+        SceneCore& scene = test::CoreOf(holder);
         lua_register(scene.mLuaMan->mLuaState, "request", &RaiseRequest);
         RunLua(scene, std::string(CountingHook) + "requested = false\n"
                                                "function slv_update.update(part)\n"
@@ -213,7 +218,8 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
     // The reset itself runs at the start of the next update, before its
     // steps, and gives the scene a fresh Lua state.
     SLVGame& game = test::SharedGame();
-    Scene& scene = *game.mCurrentScene;
+    Scene& holder = *game.mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     RunLua(scene, std::string(CountingHook) + "function slv_update.update(part)\n"
                                            "  calls[#calls + 1] = part\n"
                                            "  if #calls == 1 then slv:Reset() end\nend\n");
@@ -233,20 +239,23 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
 TEST(GameLoop, AResetPutsTheViewOnTheWorld)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = *game.mCurrentScene;
+    Scene& holder = *game.mCurrentScene;
+    SceneCameras& cameras = test::OwnerOf<SceneCameras>(holder);
+    SceneFields& fields = test::OwnerOf<SceneFields>(holder);
     // An earlier case's cleared scene may have left its gravity centre at the origin.
-    scene.Fields().ResetGravity();
-    scene.Cameras().mGameCamera.Reset();
-    ASSERT_NE(scene.Cameras().mGameCamera.mPosition, scene.Fields().mGravityCenter);
+    fields.ResetGravity();
+    cameras.mGameCamera.Reset();
+    ASSERT_NE(cameras.mGameCamera.mPosition, fields.mGravityCenter);
     game.DoSceneReset(false);
-    EXPECT_EQ(scene.Cameras().mGameCamera.mPosition, scene.Fields().mGravityCenter);
-    EXPECT_FLOAT_EQ(scene.Cameras().mGameCamera.mZoom, 0.8f);
+    EXPECT_EQ(cameras.mGameCamera.mPosition, fields.mGravityCenter);
+    EXPECT_FLOAT_EQ(cameras.mGameCamera.mZoom, 0.8f);
 }
 
 TEST(GameLoop, AHookErrorGoesToTheRingAndTheNextStepCallsAgain)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = *game.mCurrentScene;
+    Scene& holder = *game.mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     RunLua(scene, "calls = 0\n"
                "slv_update = {}\n"
                "function slv_update.update(part) calls = calls + 1; error('hook broke') end\n");
@@ -269,7 +278,8 @@ void RecordStep(FrameStep step, void* user)
 TEST(GameLoop, AFrameRunsItsStepsInOrderAndIsDrawnWithoutAStepDue)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = *game.mCurrentScene;
+    Scene& holder = *game.mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     RunLua(scene, CountingHook);
     std::vector<FrameStep> steps;
     game.mFrameDriver->mStepObserver = &RecordStep;
@@ -297,37 +307,40 @@ TEST(GameLoop, AFrameRunsItsStepsInOrderAndIsDrawnWithoutAStepDue)
 TEST(GameLoop, EachGroupServesOneRequestAFrameAndKeepsTheRest)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = game.mGameScene;
+    Scene& holder = game.mGameScene;
+    BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
+    SceneCopies& copies = test::OwnerOf<SceneCopies>(holder);
+    SceneRequests& requests = test::OwnerOf<SceneRequests>(holder);
     game.mClock.mMicroPause = 1.0f;
-    scene.BlueprintIO().mBlueprintPhotoRequest = true;
-    scene.Copies().mSaveBPRequested = true;
-    scene.Requests().mSaveRequested = true;
+    blueprintIO.mBlueprintPhotoRequest = true;
+    copies.mSaveBPRequested = true;
+    requests.mSaveRequested = true;
     game.mCreateTextureRequest = "layer";
     game.mCreateTextureLayer = 3;
     game.mExportAllBlueprintsRequested = true;
     game.mFrameDriver->Run();
-    EXPECT_FALSE(scene.BlueprintIO().mBlueprintPhotoRequest);
-    EXPECT_TRUE(scene.Copies().mSaveBPRequested);
-    EXPECT_FALSE(scene.Requests().mSaveRequested);
+    EXPECT_FALSE(blueprintIO.mBlueprintPhotoRequest);
+    EXPECT_TRUE(copies.mSaveBPRequested);
+    EXPECT_FALSE(requests.mSaveRequested);
     EXPECT_TRUE(game.mCreateTextureRequest.empty());
     EXPECT_EQ(game.mCreateTextureLayer, 0);
     EXPECT_TRUE(game.mExportAllBlueprintsRequested);
     game.mFrameDriver->Run();
-    EXPECT_FALSE(scene.Copies().mSaveBPRequested);
+    EXPECT_FALSE(copies.mSaveBPRequested);
     EXPECT_FALSE(game.mExportAllBlueprintsRequested);
 
     // A captured frame takes group A's place and always advances 1/30 s.
-    scene.BlueprintIO().mBlueprintPhotoRequest = true;
+    blueprintIO.mBlueprintPhotoRequest = true;
     game.mCaptureFrames = true;
     game.mClock.mMicroPause = 0.0f;
     game.mClock.mLastTimeMs = 1000;
     game.mFrameDriver->Advance(1001);
     EXPECT_EQ(game.mClock.mStepsDue, 4u);
     game.mFrameDriver->Run();
-    EXPECT_TRUE(scene.BlueprintIO().mBlueprintPhotoRequest);
+    EXPECT_TRUE(blueprintIO.mBlueprintPhotoRequest);
     EXPECT_EQ(game.mCaptureFrameNumber, 1);
     game.mCaptureFrames = false;
-    scene.BlueprintIO().mBlueprintPhotoRequest = false;
+    blueprintIO.mBlueprintPhotoRequest = false;
 }
 
 TEST(GameLoop, CaptureNamesCountWithAtLeastFiveDigits)

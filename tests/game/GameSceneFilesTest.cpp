@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
@@ -20,9 +21,9 @@
 #include "render/TextureMan.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneRequests.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -42,22 +43,22 @@ protected:
         mGame->mSaveSceneFragmentRequest.clear();
         mGame->mSaveLibrarySceneAsRequest.clear();
         mGame->mSaveLibraryBlueprintAsRequest.clear();
-        mGame->mGameScene.Requests().mSaveRequested = false;
+        test::OwnerOf<SceneRequests>(mGame->mGameScene).mSaveRequested = false;
     }
     void TearDown() override
     {
         mGame->mCurrentScene = &mGame->mGameScene;
-        mGame->mGameScene.Requests().mSaveRequested = false;
+        test::OwnerOf<SceneRequests>(mGame->mGameScene).mSaveRequested = false;
         if (gUserConfig == mConfig.get())
             gUserConfig = nullptr;
     }
     void Run(const std::string& script)
     {
-        ASSERT_TRUE(mGame->mGameScene.mLuaMan->RunString(script, true)) << script;
+        ASSERT_TRUE(test::CoreOf(mGame->mGameScene).mLuaMan->RunString(script, true)) << script;
     }
     std::string Answer(const std::string& expression)
     {
-        LuaMan& lua = *mGame->mGameScene.mLuaMan;
+        LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
         lua.RunString("answer = " + expression, true);
         lua.RunString("return tostring(answer)", true);
         std::string text;
@@ -72,34 +73,38 @@ protected:
 TEST_F(GameSceneFilesTest, ASavedSceneLoadsBackByTheLastSceneOfTheUser)
 {
     SLVGame& game = *mGame;
-    Scene& scene = game.mGameScene;
+    Scene& holder = game.mGameScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(holder);
+    SceneIdentity& identity = test::OwnerOf<SceneIdentity>(holder);
+    SceneRequests& requests = test::OwnerOf<SceneRequests>(holder);
     const std::string name = "Round Trip " + std::to_string(getpid());
-    scene.Identity().SetDescription("kept across the save");
+    identity.SetDescription("kept across the save");
     Run("slv:SaveScene('" + name + "')");
     EXPECT_EQ(scene.mName, name);
-    EXPECT_TRUE(scene.Requests().mSaveRequested);
+    EXPECT_TRUE(requests.mSaveRequested);
     EXPECT_EQ(gSLVOptions->mLastActionString, "Scene saved: " + name + ".png");
     EXPECT_EQ(gUserConfig->mLastSceneFile, name + ".png");
 
     // The frame's save action writes what the request asks for.
-    scene.Requests().mSaveRequested = false;
+    requests.mSaveRequested = false;
     File preview;
     const char png[] = "\x89PNG fake preview";
     preview.SaveBytes(png, int(sizeof(png) - 1));
-    ASSERT_TRUE(scene.FileIO().SaveScene(preview, false, FileTypeScene));
+    ASSERT_TRUE(fileIO.SaveScene(preview, false, FileTypeScene));
     const std::string file = win::NativePath(ResolvePath(StringToWString("DATA:Scenes\\" + name + ".png")));
     ASSERT_TRUE(std::filesystem::exists(file));
 
-    scene.Identity().SetDescription("changed after the save");
-    scene.Identity().SetName("Something Else");
+    identity.SetDescription("changed after the save");
+    identity.SetName("Something Else");
     Run("slv:LoadScene()");
     ASSERT_EQ(game.mSceneToLoad, StringToWString(name + ".png"));
     game.mSceneFiles->LoadSceneNow(game.mSceneToLoad);
     EXPECT_TRUE(game.mSceneToLoad.empty());
     EXPECT_EQ(scene.mName, name);
-    EXPECT_EQ(scene.Identity().mDescription, "kept across the save");
+    EXPECT_EQ(identity.mDescription, "kept across the save");
     EXPECT_EQ(gSLVOptions->mLastActionString, "Scene loaded: " + name + ".png");
-    EXPECT_EQ(game.mCurrentScene, &scene);
+    EXPECT_EQ(game.mCurrentScene, &holder);
 
     // The scene's file, its backups and the folders saved with it.
     const std::string data = win::NativePath(ResolvePath(u"DATA:"));
@@ -115,12 +120,12 @@ TEST_F(GameSceneFilesTest, ASavedSceneLoadsBackByTheLastSceneOfTheUser)
 TEST_F(GameSceneFilesTest, ALoadOutsideTheDataFolderIsRefusedAndTheSceneKept)
 {
     SLVGame& game = *mGame;
-    game.mGameScene.Identity().SetName("Stays");
+    test::OwnerOf<SceneIdentity>(game.mGameScene).SetName("Stays");
     gUserConfig->mLastSceneFile = "Before.png";
     for (const char16_t* name : {u"..\\..\\etc\\passwd.png", u"/etc/passwd.png", u"SYSTEM:x.png", u"DATA:..\\x.png"})
     {
         game.mSceneFiles->LoadSceneNow(name);
-        EXPECT_EQ(game.mGameScene.mName, "Stays");
+        EXPECT_EQ(test::CoreOf(game.mGameScene).mName, "Stays");
         EXPECT_EQ(gUserConfig->mLastSceneFile, "Before.png");
     }
     EXPECT_TRUE(IsDataDriveName(u"DATA:Scenes\\A.png"));
@@ -155,10 +160,10 @@ TEST_F(GameSceneFilesTest, RequestsTakePlainNamesUnchangedAndRefuseOthers)
             EXPECT_EQ(*c.request, "  Spaced  Name  ") << bad;
         }
     }
-    const std::string before = game.mGameScene.mName;
+    const std::string before = test::CoreOf(game.mGameScene).mName;
     Run("slv:SaveScene('..')");
-    EXPECT_EQ(game.mGameScene.mName, before);
-    EXPECT_FALSE(game.mGameScene.Requests().mSaveRequested);
+    EXPECT_EQ(test::CoreOf(game.mGameScene).mName, before);
+    EXPECT_FALSE(test::OwnerOf<SceneRequests>(game.mGameScene).mSaveRequested);
 }
 
 TEST_F(GameSceneFilesTest, SaveAsNamesAreCleanedOrKeptAsTyped)
@@ -186,7 +191,8 @@ TEST_F(GameSceneFilesTest, SaveAsNamesAreCleanedOrKeptAsTyped)
 TEST_F(GameSceneFilesTest, ActivityEditIsOffOutsideEditMode)
 {
     SLVGame& game = *mGame;
-    Scene& scene = game.mGameScene;
+    Scene& holder = game.mGameScene;
+    SceneCore& scene = test::CoreOf(holder);
     scene.mEditMode = true;
     Run("slv:SetActivityEditEnabled(true)");
     EXPECT_EQ(Answer("slv:GetActivityEditEnabled()"), "true");

@@ -5,12 +5,13 @@
 #include "app/InputMan.h"
 #include "audio/Sound.h"
 #include "audio/SoundSet.h"
+#include "common/SharedOwners.h"
 #include "common/SoundSystem.h"
 #include "foundation/RandomGenerator.h"
 #include "game/FrameDriver.h"
 #include "game/SLVGame.h"
+#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -20,8 +21,10 @@ TEST(GameSounds, NoSoundStartsWhileTheGameResetsOrTheSceneHasNotStepped)
     test::SoundSystem system(false);
     InputMan input;
     SLVGame game;
-    Scene& scene = *game.GetCurrentScene();
-    SoundSet* set = test::AddSoundSet(scene.Sounds().mSoundSets, "Hit", {"hit.wav"});
+    Scene& holder = *game.GetCurrentScene();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneSounds& sounds = test::OwnerOf<SceneSounds>(holder);
+    SoundSet* set = test::AddSoundSet(sounds.mSoundSets, "Hit", {"hit.wav"});
     system.AddWav("hit.wav");
     auto play = [&] {
         return system.mSounds.PlaySound(set, scene.mRandom, &scene, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f,
@@ -42,7 +45,7 @@ TEST(GameSounds, NoSoundStartsWhileTheGameResetsOrTheSceneHasNotStepped)
     EXPECT_EQ(system.mSounds.mSounds.count, 2);
     game.mFrameDriver->UpdateSoundGains();
     EXPECT_EQ(system.mSounds.mSounds.count, 0);
-    EXPECT_EQ(scene.Sounds().mSounds.count, 0);
+    EXPECT_EQ(sounds.mSounds.count, 0);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "foundation/DirectoryWatcher.h"
 #include "foundation/Drives.h"
 #include "foundation/Strings.h"
@@ -29,8 +30,8 @@
 #include "render/Picture.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -161,37 +162,41 @@ TEST_F(LibraryReloadSchedulerTest, ForceRescansAtOnceButLeavesTheChangesToTheirT
 // when its folder is there.
 TEST_F(LibraryReloadSchedulerTest, ABlueprintRescanRefreshesTheScenesReferences)
 {
-    Scene& scene = *mGame.mCurrentScene;
-    Controller* player = scene.Players().AddController(nullptr, true, true);
+    Scene& holder = *mGame.mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(holder);
+    SceneIdentity& identity = test::OwnerOf<SceneIdentity>(holder);
+    ScenePlayers& players = test::OwnerOf<ScenePlayers>(holder);
+    Controller* player = players.AddController(nullptr, true, true);
     ASSERT_TRUE(player);
     player->mBlueprintMenu.mCategories.selected = player->mBlueprintMenu.mCategories.count + 3;
     Reloads().RestartReloadTimer(LibBlueprints);
     Reloads().ProcessLibraryReloads(0.2f, false);
     EXPECT_EQ(player->mBlueprintMenu.mCategories.selected, -1);
-    scene.Players().DeleteController(player);
+    players.DeleteController(player);
 
     FileLibrary sceneBPs;
     gSceneBPLib = &sceneBPs;
     const std::string savedName = scene.mName, savedFile = scene.mFileName;
     scene.mName = "ReloadTest" + std::to_string(getpid());
     scene.mFileName.clear();
-    const std::string folder = win::NativePath(ResolvePath(u"DATA:" + scene.Identity().GetSceneBlueprintsFolder()));
+    const std::string folder = win::NativePath(ResolvePath(u"DATA:" + identity.GetSceneBlueprintsFolder()));
     for (bool present : {false, true})
     {
         SCOPED_TRACE(present);
         if (present)
             std::filesystem::create_directories(folder);
-        scene.FileIO().mIncludeBlueprints = false;
+        fileIO.mIncludeBlueprints = false;
         Reloads().RestartReloadTimer(LibSceneBPs);
         Reloads().ProcessLibraryReloads(0.2f, false);
-        EXPECT_EQ(scene.FileIO().mIncludeBlueprints, present);
-        EXPECT_EQ(sceneBPs.mFolder, scene.Identity().GetSceneBlueprintsFolder());
+        EXPECT_EQ(fileIO.mIncludeBlueprints, present);
+        EXPECT_EQ(sceneBPs.mFolder, identity.GetSceneBlueprintsFolder());
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     scene.mName = savedName;
     scene.mFileName = savedFile;
-    scene.FileIO().mIncludeBlueprints = true;
+    fileIO.mIncludeBlueprints = true;
     gSceneBPLib = nullptr;
 }
 
@@ -204,7 +209,8 @@ TEST_F(LibraryReloadSchedulerTest, ATextureRescanGivesParticleSystemsTheirTextur
     textures.Init();
     const std::string folder = "ReloadTest" + std::to_string(getpid());
     const std::u16string name = StringToWString(folder) + u"\\spark.png";
-    Scene& scene = *mGame.mCurrentScene;
+    Scene& holder = *mGame.mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
     PS* ps = scene.mPSs.AddPS();
     ASSERT_TRUE(ps);
     ps->SetTexture(WStringToString(name));

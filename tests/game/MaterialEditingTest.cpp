@@ -13,6 +13,7 @@
 
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "editor/EditorFrame.h"
 #include "foundation/File.h"
 #include "gameplay/SceneServices.h"
@@ -21,10 +22,10 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -54,9 +55,9 @@ protected:
     {
         for (TO* to : mTOs)
             for (Scene* scene : Scenes())
-                for (int32_t i = scene->Terrain().mTOs.count - 1; i >= 0; --i)
-                    if (scene->Terrain().mTOs.data[i] == to)
-                        scene->Terrain().DeleteTO(i);
+                for (int32_t i = test::OwnerOf<SceneTerrain>(*scene).mTOs.count - 1; i >= 0; --i)
+                    if (test::OwnerOf<SceneTerrain>(*scene).mTOs.data[i] == to)
+                        test::OwnerOf<SceneTerrain>(*scene).DeleteTO(i);
         test::DeleteEditWindows(*mGame);
         mGame->SetShellHooks(nullptr, nullptr, nullptr);
         mMaterials.reset();
@@ -73,7 +74,7 @@ protected:
     {
         for (Scene* scene : Scenes())
         {
-            TO* to = scene->Terrain().AddTO();
+            TO* to = test::OwnerOf<SceneTerrain>(*scene).AddTO();
             to->SetPhysicsMaterialName(name);
             mTOs.push_back(to);
         }
@@ -81,7 +82,7 @@ protected:
     std::string Run(const std::string& chunk, EditWindow* caller = nullptr)
     {
         mGame->mEditWindows.mCurrentWindow = caller;
-        LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
+        LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
         std::string text = "(failed)";
         if (lua.RunString(chunk, true))
             text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
@@ -156,12 +157,13 @@ TEST_F(MaterialEditingTest, AddInsertsAfterTheSelectedAndDeletingTheLastLeavesDe
 
 TEST_F(MaterialEditingTest, MovingAndRenamingFollowTheSelection)
 {
-    Scene& scene = *mGame->mCurrentScene;
-    scene.Services().mSelectedMaterial = 2;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneServices& services = test::OwnerOf<SceneServices>(holder);
+    services.mSelectedMaterial = 2;
     // The first one up: only the scene's selection follows.
     Run("slv:MovePhysicsMaterialUp()");
     EXPECT_EQ(Names(), "Stone,Ice,Wood");
-    EXPECT_EQ(scene.Services().mSelectedMaterial, 0);
+    EXPECT_EQ(services.mSelectedMaterial, 0);
     Run("slv:MovePhysicsMaterialDown() slv:MovePhysicsMaterialDown()");
     EXPECT_EQ(Names(), "Ice,Wood,Stone");
     EXPECT_EQ(mMaterials->selected, 2);
@@ -173,24 +175,25 @@ TEST_F(MaterialEditingTest, MovingAndRenamingFollowTheSelection)
     EXPECT_EQ(Names(), "Ice,Wood,Granite");
     for (TO* to : mTOs)
         EXPECT_EQ(to->mPhysicsMaterial, mMaterials->data[2]);
-    scene.Services().mSelectedMaterial = -1;
+    services.mSelectedMaterial = -1;
 }
 
 TEST_F(MaterialEditingTest, PastingKeepsTheTargetsName)
 {
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneServices& services = test::OwnerOf<SceneServices>(holder);
     mMaterials->data[1]->mDensity = 9.0f;
     // Nothing to paste yet.
-    scene.Services().mSelectedMaterial = 2;
+    services.mSelectedMaterial = 2;
     Run("slv:PasteMaterialToSelected()");
     EXPECT_EQ(mMaterials->data[2]->mDensity, Material().mDensity);
-    scene.Services().mSelectedMaterial = 1;
+    services.mSelectedMaterial = 1;
     Run("slv:CopySelectedMaterial()");
-    scene.Services().mSelectedMaterial = 2;
+    services.mSelectedMaterial = 2;
     Run("slv:PasteMaterialToSelected() slv:PasteMaterialToSelected()");
     EXPECT_EQ(Names(), "Stone,Ice,Wood");
     EXPECT_EQ(mMaterials->data[2]->mDensity, 9.0f);
-    scene.Services().mSelectedMaterial = -1;
+    services.mSelectedMaterial = -1;
 }
 
 TEST_F(MaterialEditingTest, SavingWritesAFileThatLoadsBackAndAskForTheModifiedPSs)
@@ -224,7 +227,9 @@ TEST_F(MaterialEditingTest, SavingWritesAFileThatLoadsBackAndAskForTheModifiedPS
 
 TEST_F(MaterialEditingTest, AnEffectSlotWithoutASystemIsLeft)
 {
-    Scene& scene = *mGame->mCurrentScene;
+    Scene& holder = *mGame->mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneServices& services = test::OwnerOf<SceneServices>(holder);
     scene.mEditWhat = 9;
     Run("slv:GoEditMaterialPS(4)");
     EXPECT_EQ(scene.mEditMaterialPSSlot, 0);
@@ -236,14 +241,14 @@ TEST_F(MaterialEditingTest, AnEffectSlotWithoutASystemIsLeft)
     // The MATERIAL page edits a list material or the selected object's own.
     mMaterials->selected = 1;
     Run("slv:GoEditPhysicsMaterial()");
-    EXPECT_EQ(scene.Services().mSelectedMaterial, 1);
+    EXPECT_EQ(services.mSelectedMaterial, 1);
     Run("slv:GoEditObjectMaterial()");
-    EXPECT_EQ(scene.Services().mSelectedMaterial, -1);
+    EXPECT_EQ(services.mSelectedMaterial, -1);
 }
 
 TEST_F(MaterialEditingTest, AKeptMaterialDiesWithItsEntry)
 {
-    LuaMan& lua = *mGame->mCurrentScene->mLuaMan;
+    LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
     lua.ClearErrors();
     mMaterials->selected = 2;
     EXPECT_EQ(Run("kept = slv:AddPhysicsMaterial() kept:SetDensity(4) return kept:GetDensity()"), "4");

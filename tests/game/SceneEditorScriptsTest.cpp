@@ -17,6 +17,7 @@
 #include <stb_image_write.h>
 
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "editor/DropFiles.h"
 #include "editor/SceneEditorCalls.h"
 #include "game/EditingSwitches.h"
@@ -36,11 +37,11 @@
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -77,15 +78,15 @@ protected:
         stbi_write_png_to_func(Append, &png, 90, 90, 4, pixels.data(), 0);
         for (const char* name : {"a.png", "b.png"})
             std::ofstream(mNative + "/" + name, std::ios::binary) << png;
-        mTOsBefore = mScene->Terrain().mTOs.count;
-        mLightsBefore = mScene->mLights.GetCount();
+        mTOsBefore = Part<SceneTerrain>().mTOs.count;
+        mLightsBefore = Core().mLights.GetCount();
     }
     void TearDown() override
     {
-        while (mScene->Terrain().mTOs.count > mTOsBefore)
-            mScene->Terrain().DeleteTO(mScene->Terrain().mTOs.count - 1);
-        while (mScene->mLights.GetCount() > mLightsBefore)
-            mScene->mLights.DeleteAt(mScene->mLights.GetCount() - 1);
+        while (Part<SceneTerrain>().mTOs.count > mTOsBefore)
+            Part<SceneTerrain>().DeleteTO(Part<SceneTerrain>().mTOs.count - 1);
+        while (Core().mLights.GetCount() > mLightsBefore)
+            Core().mLights.DeleteAt(Core().mLights.GetCount() - 1);
         SetSceneEditorHooks(nullptr);
         mTextures.reset();
         mPictures.reset();
@@ -96,7 +97,7 @@ protected:
     std::u16string Name(const char* file) const { return win::Utf8ToUtf16(mFolder + "\\" + file); }
     TO* AddRock(const char* file, const VectorF& centre, float size)
     {
-        TO* to = mScene->Terrain().AddTO();
+        TO* to = Part<SceneTerrain>().AddTO();
         to->mScene = mScene;
         to->mLayer = 0;
         to->mTextureFileName = Name(file);
@@ -108,7 +109,7 @@ protected:
     // The text the chunk returns; "(error) ..." when it raised one.
     std::string Run(const std::string& chunk)
     {
-        LuaMan& lua = *mScene->mLuaMan;
+        LuaMan& lua = *Core().mLuaMan;
         std::string text = "(failed)";
         if (lua.RunString(chunk, true))
             text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
@@ -120,7 +121,7 @@ protected:
     std::string Selected() const
     {
         std::string marks;
-        const DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+        const DefaultMan<TO>& tos = Part<SceneTerrain>().mTOs;
         for (int32_t i = mTOsBefore; i < tos.count; ++i)
             marks += tos.data[i]->mSelected ? '1' : '0';
         return marks;
@@ -128,6 +129,9 @@ protected:
 
     SLVGame* mGame = nullptr;
     Scene* mScene = nullptr;
+    SceneCore& Core() const { return test::CoreOf(*mScene); }
+    template <class Owner>
+    Owner& Part() const { return test::OwnerOf<Owner>(*mScene); }
     std::unique_ptr<PictureMan> mPictures;
     std::unique_ptr<TextureMan> mTextures;
     SceneEditorCalls mCalls;
@@ -142,14 +146,14 @@ TEST_F(SceneEditorScripts, SelectionsByTextureDroppedFileAndTexelDensity)
     AddRock("a.png", VectorF(0, 0), 2.0f);
     AddRock("b.png", VectorF(5, 0), 4.0f);
     AddRock("a.png", VectorF(10, 0), 4.0f);
-    Light* light = mScene->mLights.AddLight(true);
+    Light* light = Core().mLights.AddLight(true);
     light->mIncludeInScene = true;
     light->mSelected = true;
     const int32_t first = mTOsBefore;
 
     EXPECT_EQ(Run("scene:SelectTOsByTexture('" + mFolder + "\\\\a.png') return 0"), "0");
     EXPECT_EQ(Selected(), "101");
-    EXPECT_EQ(mScene->Terrain().mTOs.selected, first);
+    EXPECT_EQ(Part<SceneTerrain>().mTOs.selected, first);
     EXPECT_FALSE(light->mSelected);
 
     struct Case
@@ -167,7 +171,7 @@ TEST_F(SceneEditorScripts, SelectionsByTextureDroppedFileAndTexelDensity)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.call);
-        mScene->Terrain().mTOs.data[first]->mSelected = true;
+        Part<SceneTerrain>().mTOs.data[first]->mSelected = true;
         EXPECT_EQ(Run(std::string(c.call) + " return 0"), "0");
         EXPECT_EQ(Selected(), c.selected);
     }
@@ -193,7 +197,7 @@ TEST_F(SceneEditorScripts, TransformsOfTheSelectionTakeNoNaN)
 {
     TO* rock = AddRock("a.png", VectorF(4, 0), 2.0f);
     rock->mSelected = true;
-    Light* light = mScene->mLights.AddLight(true);
+    Light* light = Core().mLights.AddLight(true);
     light->mIncludeInScene = true;
     light->mSelected = true;
     light->mPosition = VectorF(-4, 0);
@@ -225,7 +229,7 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
 {
     TO* rock = AddRock("a.png", VectorF(0, 0), 2.0f);
     rock->mSelected = true;
-    mScene->EditorState().mSelection.mBounds = rock->GetQuadBounds();
+    Part<SceneEditorState>().mSelection.mBounds = rock->GetQuadBounds();
     // 0 percent is a size the scaling refuses.
     EXPECT_EQ(Run("scene:STO_ScaleXY(0/0, 50) return 0"), "0");
     EXPECT_TRUE(Near(rock->GetQuadBounds().GetSize(), VectorF(2, 2)));
@@ -237,10 +241,10 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
     rock->mParalMeshFailed = true;
     EXPECT_EQ(Run("scene:SelectTOWithErrorPolygon() return 0"), "0");
     EXPECT_TRUE(rock->mSelected);
-    const ColorRGBA color = mScene->FileIO().mColor;
-    mScene->FileIO().mColor = ColorRGBA(10, 20, 30, 40);
+    const ColorRGBA color = Part<SceneFileIO>().mColor;
+    Part<SceneFileIO>().mColor = ColorRGBA(10, 20, 30, 40);
     EXPECT_EQ(Run("return scene:GetDayLayersColorInPreviewPic().mBlue"), "30");
-    mScene->FileIO().mColor = color;
+    Part<SceneFileIO>().mColor = color;
 
     std::unique_ptr<MaterialMan> own;
     if (!gMaterialMan)
@@ -250,7 +254,7 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
     Material* granite = materials.AddNew();
     granite->mName = "Granite test";
     granite->mDensity = 2.5f;
-    MO* mo = mScene->Content().AddMO(false);
+    MO* mo = Part<SceneContent>().AddMO(false);
     ASSERT_NE(mo, nullptr);
     mo->SetPhysicsMaterialName("Granite test");
     materials.selected = -1;
@@ -259,7 +263,7 @@ TEST_F(SceneEditorScripts, SelectedObjectMethodsOnTheCurrentScene)
     materials.selected = materials.count - 1;
     EXPECT_EQ(Run("slv:SM_DensityChangeEvent() return 0"), "0");
     EXPECT_EQ(mo->mDensity, 2.5f);
-    mScene->Content().DeleteMO(mo);
+    Part<SceneContent>().DeleteMO(mo);
     materials.Delete(materials.count - 1);
     materials.selected = selected;
 }
@@ -282,7 +286,7 @@ TEST_F(SceneEditorScripts, MaterialUndoAndRedoRelinkEveryScene)
     for (Scene* scene : {&mGame->mGameScene, &mGame->mMenuScene, &mGame->mSceneForLoadingEngine,
                          &mGame->mSceneForPreloading})
     {
-        tos.push_back(scene->Terrain().AddTO());
+        tos.push_back(test::OwnerOf<SceneTerrain>(*scene).AddTO());
         tos.back()->SetPhysicsMaterialName("Ice");
         ASSERT_EQ(tos.back()->mPhysicsMaterial, materials.GetByName("Ice"));
     }
@@ -295,7 +299,7 @@ TEST_F(SceneEditorScripts, MaterialUndoAndRedoRelinkEveryScene)
     for (const TO* to : tos)
         EXPECT_EQ(to->mPhysicsMaterial, materials.GetByName("Ice"));
     for (Scene* scene : {&mGame->mMenuScene, &mGame->mSceneForLoadingEngine, &mGame->mSceneForPreloading})
-        scene->Terrain().DeleteTO(scene->Terrain().mTOs.count - 1);
+        test::OwnerOf<SceneTerrain>(*scene).DeleteTO(test::OwnerOf<SceneTerrain>(*scene).mTOs.count - 1);
     materials.DeleteAll();
     materials.mUndo.mSnapshots.DeleteAll();
     materials.mUndo.mSnapshots.selected = -1;
@@ -305,11 +309,11 @@ TEST_F(SceneEditorScripts, MaterialUndoAndRedoRelinkEveryScene)
 // the selected one, a name cleaned and cut.
 TEST_F(SceneEditorScripts, LightsAddedClonedAndNamedThroughScripts)
 {
-    LightList& lights = mScene->mLights;
+    LightList& lights = Core().mLights;
     Light* first = lights.AddLight(true);
     ASSERT_NE(first, nullptr);
     first->mScene = mScene;
-    const VectorF camera = mScene->Cameras().mEditCamera.mPosition;
+    const VectorF camera = Part<SceneCameras>().mEditCamera.mPosition;
     const int32_t count = lights.GetCount();
 
     EXPECT_EQ(Run("scene:LightsAdd() return scene:GetLightSelectedIndex()"), std::to_string(count));
@@ -322,7 +326,7 @@ TEST_F(SceneEditorScripts, LightsAddedClonedAndNamedThroughScripts)
     EXPECT_FALSE(added->mDoBlink);
     EXPECT_TRUE(added->mIncludeInScene);
     bool inLayer = false;
-    const Layer* main = mScene->mLayers.GetLayer(0);
+    const Layer* main = Core().mLayers.GetLayer(0);
     for (int32_t i = 0; i < main->mLights.count; ++i)
         inLayer = inLayer || main->mLights.data[i] == added;
     EXPECT_TRUE(inLayer) << "the main layer files the new light";
@@ -362,14 +366,14 @@ TEST_F(SceneEditorScripts, LightsAddedClonedAndNamedThroughScripts)
 TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
 {
     TO* rock = AddRock("a.png", VectorF(0, 0), 2.0f);
-    DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+    DefaultMan<TO>& tos = Part<SceneTerrain>().mTOs;
     tos.selected = tos.count - 1;
     ASSERT_EQ(tos.data[tos.selected], rock);
     const int32_t keptTO = tos.selected;
-    const int32_t joints = mScene->mJoints.count;
-    mScene->mJoints.Add();
-    mScene->mJoints.Add();
-    mScene->mBlueprintEditJointsOn = true;
+    const int32_t joints = Core().mJoints.count;
+    Core().mJoints.Add();
+    Core().mJoints.Add();
+    Core().mBlueprintEditJointsOn = true;
     const struct
     {
         int32_t index;
@@ -379,12 +383,12 @@ TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
     for (const auto& r : rows)
     {
         EXPECT_EQ(Run("return scene:SelectTOByIndex(" + std::to_string(r.index) + ")"), r.result) << r.index;
-        EXPECT_EQ(mScene->mJoints.selected, r.selected) << r.index;
+        EXPECT_EQ(Core().mJoints.selected, r.selected) << r.index;
         EXPECT_EQ(tos.selected, keptTO) << "the terrain selection stays";
     }
-    EXPECT_FALSE(mScene->mBlueprintEditJointsOn);
-    while (mScene->mJoints.count > joints)
-        mScene->mJoints.Delete(mScene->mJoints.count - 1);
+    EXPECT_FALSE(Core().mBlueprintEditJointsOn);
+    while (Core().mJoints.count > joints)
+        Core().mJoints.Delete(Core().mJoints.count - 1);
 
     std::unique_ptr<MaterialMan> own;
     if (!gMaterialMan)
@@ -395,10 +399,10 @@ TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
     basalt->mName = "Basalt test";
     Material* slate = materials.AddNew();
     slate->mName = "Slate test";
-    MO* mo = mScene->Content().AddMO(false);
+    MO* mo = Part<SceneContent>().AddMO(false);
     ASSERT_NE(mo, nullptr);
     mo->SetPhysicsMaterialName("Basalt test");
-    Run("scene:SelectMOByIndex(" + std::to_string(mScene->mMOs.IndexOf(mo)) + ")");
+    Run("scene:SelectMOByIndex(" + std::to_string(Core().mMOs.IndexOf(mo)) + ")");
     const std::string show = "local m, o = scene:SM(), scene:SMMO() "
                              "return (m and m:GetName() or 'nil') .. ' ' .. tostring(o ~= nil and o:GetID() == "
                              + std::to_string(mo->mID) + ")";
@@ -411,28 +415,28 @@ TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
     // An MO with a copy of its own: no shared material to edit.
     mo->SetUsePhysicsMaterial(false);
     EXPECT_EQ(Run("scene:SelectObjectMaterial() " + show), "nil false");
-    mScene->Content().DeleteMO(mo);
+    Part<SceneContent>().DeleteMO(mo);
     materials.Delete(materials.count - 1);
     materials.Delete(materials.count - 1);
     materials.selected = listSelected;
 
     tos.selected = -1;
-    Activity* activity = mScene->mActivity;
-    mScene->mActivity = nullptr;
+    Activity* activity = Core().mActivity;
+    Core().mActivity = nullptr;
     EXPECT_EQ(Run("return tostring(scene:STO()) .. tostring(scene:SCN()) .. tostring(scene:SM()) .. "
                   "tostring(scene:GetLight(99)) .. tostring(scene:GetLightByID(99)) .. tostring(scene:GetMOByID(-1)) .. "
-                  "tostring(scene:GetMOByID(" + std::to_string(mScene->mMOs.mIDTable.count) + "))"),
+                  "tostring(scene:GetMOByID(" + std::to_string(Core().mMOs.mIDTable.count) + "))"),
               "nilnilnilnilnilnilnil");
-    mScene->mActivity = activity;
-    mScene->mLights.mLights.selected = -1;
-    mScene->mBlueprintEditLightsOn = false;
+    Core().mActivity = activity;
+    Core().mLights.mLights.selected = -1;
+    Core().mBlueprintEditLightsOn = false;
     EXPECT_EQ(Run("return tostring(scene:SLI())"), "nil");
 }
 
 TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
 {
-    MO* named = mScene->Content().AddMO(false);
-    MO* unnamed = mScene->Content().AddMO(false);
+    MO* named = Part<SceneContent>().AddMO(false);
+    MO* unnamed = Part<SceneContent>().AddMO(false);
     ASSERT_TRUE(named && unnamed);
     named->mName = "Crate 1";
     unnamed->mName = "  ";
@@ -441,8 +445,8 @@ TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
     ASSERT_GE(list.size(), tail.size());
     EXPECT_EQ(list.substr(list.size() - tail.size()), tail) << list;
     EXPECT_EQ(list.front(), '[');
-    mScene->Content().DeleteMO(unnamed);
-    mScene->Content().DeleteMO(named);
+    Part<SceneContent>().DeleteMO(unnamed);
+    Part<SceneContent>().DeleteMO(named);
 }
 
 // The game's particle-system switches take the system the editor resolves:
@@ -450,7 +454,10 @@ TEST_F(SceneEditorScripts, NameListsAreJavaScriptArrays)
 // a selected child in its place while it belongs to that system.
 TEST_F(SceneEditorScripts, TheSceneListsSelectedPSIsTheOneTheSwitchesEdit)
 {
-    Scene& scene = *mScene;
+    Scene& holder = *mScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
+    SceneCopies& copies = test::OwnerOf<SceneCopies>(holder);
     ASSERT_EQ(scene.mEditedPS, nullptr);
     PS* root = scene.mPSs.AddPS();
     ASSERT_NE(root, nullptr);
@@ -461,30 +468,33 @@ TEST_F(SceneEditorScripts, TheSceneListsSelectedPSIsTheOneTheSwitchesEdit)
     const int32_t selectedBefore = scene.mPSs.mPSs.selected;
     scene.mPSs.mPSs.selected = scene.mPSs.mPSs.count - 1;
 
-    EXPECT_EQ(scene.Copies().GetSelectedPS(), root);
+    EXPECT_EQ(copies.GetSelectedPS(), root);
     mGame->mEditingSwitches->GoEditChildPSInTree(2);
     EXPECT_EQ(scene.mEditChildPS, grandchild);
-    EXPECT_EQ(scene.Copies().GetSelectedPS(), grandchild);
+    EXPECT_EQ(copies.GetSelectedPS(), grandchild);
     // The index still counts from the root while a child is selected.
     mGame->mEditingSwitches->GoEditChildPSInTree(1);
     EXPECT_EQ(scene.mEditChildPS, child);
     mGame->mEditingSwitches->GoEditParentPS();
-    EXPECT_EQ(scene.Copies().GetSelectedPS(), root);
+    EXPECT_EQ(copies.GetSelectedPS(), root);
 
     // Another system selected in the list: the old child no longer counts.
     scene.mPSs.mPSs.selected = -1;
-    EXPECT_EQ(scene.Copies().GetSelectedPS(), nullptr);
+    EXPECT_EQ(copies.GetSelectedPS(), nullptr);
     EXPECT_EQ(scene.mEditChildPS, nullptr);
 
     scene.mPSs.mPSs.selected = selectedBefore;
-    scene.Content().DeletePS(root);
+    content.DeletePS(root);
 }
 
 // An edit in the particle-system mode is undoable when the system the
 // editor edits, here the scene list's selection, belongs to the scene.
 TEST_F(SceneEditorScripts, AnEditOfTheListsSelectedScenePSIsUndoable)
 {
-    Scene& scene = *mScene;
+    Scene& holder = *mScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
+    SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
     ASSERT_EQ(scene.mEditedPS, nullptr);
     PS* ps = scene.mPSs.AddPS();
     ASSERT_NE(ps, nullptr);
@@ -504,14 +514,14 @@ TEST_F(SceneEditorScripts, AnEditOfTheListsSelectedScenePSIsUndoable)
     {
         SCOPED_TRACE(c.name);
         ps->mIncludeInScene = c.inScene;
-        const int32_t before = scene.Undo().mUndo.GetCount();
-        scene.Undo().UndoAutoSave("edit");
-        EXPECT_EQ(scene.Undo().mUndo.GetCount() - before, c.steps);
+        const int32_t before = undo.mUndo.GetCount();
+        undo.UndoAutoSave("edit");
+        EXPECT_EQ(undo.mUndo.GetCount() - before, c.steps);
     }
 
     scene.mEditWhat = editWhatBefore;
     scene.mPSs.mPSs.selected = selectedBefore;
-    scene.Content().DeletePS(ps);
+    content.DeletePS(ps);
 }
 
 }  // namespace

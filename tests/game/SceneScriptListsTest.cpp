@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -18,14 +19,14 @@
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
 
 // The text the chunk returns; "(error) ..." when it raised one.
-std::string RunText(Scene& scene, const std::string& chunk)
+std::string RunText(SceneCore& scene, const std::string& chunk)
 {
     LuaMan& lua = *scene.mLuaMan;
     std::string text = "(failed)";
@@ -46,15 +47,18 @@ constexpr const char* TableShape = "local function shape(t)\n"
 TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = game.mGameScene;
+    Scene& holder = game.mGameScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
+    ScenePlayers& players = test::OwnerOf<ScenePlayers>(holder);
     std::vector<MO*> added;
     for (int i = 0; i < 3; ++i)
-        added.push_back(scene.Content().AddMO(false));
+        added.push_back(content.AddMO(false));
     ASSERT_TRUE(added[0] && added[1] && added[2]);
     Joint* joint = scene.mJoints.Add();
-    Light* light = scene.Content().AddLight(VectorF(10.0f, 10.0f), 2.0f);
-    Controller* player = scene.Players().AddController(nullptr, false, false);
-    PS* sparks = scene.Content().AddBlueprintPS("Sparks", nullptr, "", 0, false);
+    Light* light = content.AddLight(VectorF(10.0f, 10.0f), 2.0f);
+    Controller* player = players.AddController(nullptr, false, false);
+    PS* sparks = content.AddBlueprintPS("Sparks", nullptr, "", 0, false);
     ASSERT_TRUE(joint && light && player && sparks);
 
     std::string ids;
@@ -90,29 +94,31 @@ TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
 
     // A deleted object leaves no gap.
     const int32_t before = scene.mMOs.count;
-    scene.Content().DeleteMO(added[1]);
+    content.DeleteMO(added[1]);
     EXPECT_EQ(RunText(scene, std::string(TableShape) + "return shape(scene:GetMOs())"),
               std::to_string(before - 1) + "/" + std::to_string(before - 1));
 
-    scene.Players().DeleteController(player);
-    scene.Content().DeletePS(sparks);
-    scene.Content().DeleteLight(light);
-    scene.Content().DeleteJoint(joint);
-    scene.Content().DeleteMO(added[0]);
-    scene.Content().DeleteMO(added[2]);
+    players.DeleteController(player);
+    content.DeletePS(sparks);
+    content.DeleteLight(light);
+    content.DeleteJoint(joint);
+    content.DeleteMO(added[0]);
+    content.DeleteMO(added[2]);
 }
 
 TEST(SceneScriptLists, RangeTablesComeNearestFirstWithoutGaps)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = game.mGameScene;
+    Scene& holder = game.mGameScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
     const VectorF centre(123.5f, 871.25f);
     // Distances 3, 1, 2 and 2: two at the same distance, and one just out of range.
     const float offsets[] = {3.0f, 1.0f, 2.0f, -2.0f, 5.01f};
     std::vector<MO*> added;
     for (float dx : offsets)
     {
-        MO* mo = scene.Content().AddMO(false);
+        MO* mo = content.AddMO(false);
         ASSERT_NE(mo, nullptr);
         mo->mPosition = centre + VectorF(dx, 0.0f);
         mo->mActive = true;
@@ -128,15 +134,17 @@ TEST(SceneScriptLists, RangeTablesComeNearestFirstWithoutGaps)
     EXPECT_EQ(RunText(scene, std::string(TableShape) + "return shape(scene:GetJointsInRange(VectorF(-9e9, 0), 1))"),
               "0/0");
     for (MO* mo : added)
-        scene.Content().DeleteMO(mo);
+        content.DeleteMO(mo);
 }
 
 TEST(SceneScriptLists, ScriptsNameAndTagTheCurrentScene)
 {
     SLVGame& game = test::SharedGame();
-    Scene& scene = game.mGameScene;
+    Scene& holder = game.mGameScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneIdentity& identity = test::OwnerOf<SceneIdentity>(holder);
     const std::string name = scene.mName;
-    const int32_t tags = scene.Identity().mTags.count;
+    const int32_t tags = identity.mTags.count;
     EXPECT_EQ(RunText(scene, "scene:SetName('  Duna  ') return scene:GetName() .. '|' .. scene:type()"), "Duna|Scene");
     EXPECT_EQ(RunText(scene, "return tostring(scene:AddTag('Moon')) .. ' ' .. tostring(scene:AddTag(' Moon ')) .. ' ' .. "
                          "tostring(scene:AddTag('Dust')) .. ' ' .. tostring(scene:HasTags('Dust', 'Moon')) .. ' ' .. "
@@ -144,8 +152,8 @@ TEST(SceneScriptLists, ScriptsNameAndTagTheCurrentScene)
               "true false true true false");
     EXPECT_EQ(RunText(scene, "scene:SetGoalString('Reach the pole') return scene:GetGoalString()"), "Reach the pole");
     scene.mName = name;
-    scene.Identity().mTags.SetCount(tags);
-    scene.Identity().mGoal.clear();
+    identity.mTags.SetCount(tags);
+    identity.mGoal.clear();
 }
 
 }  // namespace

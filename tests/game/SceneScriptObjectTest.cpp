@@ -261,6 +261,8 @@ TEST_F(SceneScriptObject, TimeOfDayAndTheAuthorsText)
     mScene->Fields().mRadialGravity = radial;
 
     SceneIdentity& identity = mScene->Identity();
+    // A save of an earlier case may have credited its user already.
+    identity.ClearAuthorStatistics();
     identity.mAuthors.Add("Ann");
     identity.mAuthorEditCounts.Add(4);
     identity.mAuthorEditSeconds.Add(10.0f);

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameDriver.h"
 #include "game/SceneSwitcher.h"
 #include "script/LuaMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -29,17 +30,17 @@ protected:
         mGame->mMenuSceneToLoad.clear();
         mGame->mRestartRequested = false;
         mGame->mNoFadeInOnNextSwitchToGameScene = false;
-        mGame->mGameScene.mTransitionIn = mGame->mGameScene.mTransitionOut = false;
+        test::CoreOf(mGame->mGameScene).mTransitionIn = test::CoreOf(mGame->mGameScene).mTransitionOut = false;
     }
     void TearDown() override { mGame->mCurrentScene = &mGame->mGameScene; }
     void Run(const std::string& script)
     {
         // The game scene is the one set up: its state runs the scripts.
-        ASSERT_TRUE(mGame->mGameScene.mLuaMan->RunString(script, true)) << script;
+        ASSERT_TRUE(test::CoreOf(mGame->mGameScene).mLuaMan->RunString(script, true)) << script;
     }
     bool Answer(const std::string& expression)
     {
-        LuaMan& lua = *mGame->mGameScene.mLuaMan;
+        LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
         lua.RunString("answer = " + expression, true);
         lua.RunString("return tostring(answer)", true);
         std::string text;
@@ -67,13 +68,13 @@ TEST_F(SceneSwitchingTest, ALoadAndASwitchInOneUpdateSwitchAfterTheLoad)
     game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_EQ(game.mCurrentScene, &game.mGameScene);
     EXPECT_FALSE(game.mSwitchToGameScene);
-    EXPECT_TRUE(game.mGameScene.mTransitionIn);
+    EXPECT_TRUE(test::CoreOf(game.mGameScene).mTransitionIn);
 }
 
 TEST_F(SceneSwitchingTest, LoadingTheSameSceneOnlyIfDifferentLoadsNothing)
 {
     SLVGame& game = *mGame;
-    const std::string name = game.mGameScene.Identity().GetSceneFileName();
+    const std::string name = test::OwnerOf<SceneIdentity>(game.mGameScene).GetSceneFileName();
     Run("slv:LoadGameScene('" + name + "', true, false)");
     EXPECT_EQ(game.mSceneSwitcher->GetPendingSceneName(), "");
     game.mSceneSwitcher->UpdateSceneSwitch();
@@ -84,15 +85,15 @@ TEST_F(SceneSwitchingTest, LoadingTheSameSceneOnlyIfDifferentLoadsNothing)
 TEST_F(SceneSwitchingTest, SwitchingToTheMenuWhileEditingIsDropped)
 {
     SLVGame& game = *mGame;
-    game.mGameScene.mEditMode = true;
+    test::CoreOf(game.mGameScene).mEditMode = true;
     Run("slv:SwitchToMenuScene()");
     game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_FALSE(game.mSwitchToMenuScene);
-    EXPECT_FALSE(game.mGameScene.mTransitionOut);
-    game.mGameScene.mEditMode = false;
+    EXPECT_FALSE(test::CoreOf(game.mGameScene).mTransitionOut);
+    test::CoreOf(game.mGameScene).mEditMode = false;
     Run("slv:SwitchToMenuScene()");
     game.mSceneSwitcher->UpdateSceneSwitch();
-    EXPECT_TRUE(game.mGameScene.mTransitionOut);
+    EXPECT_TRUE(test::CoreOf(game.mGameScene).mTransitionOut);
 }
 
 TEST_F(SceneSwitchingTest, OnlyTheStepMayResetTheUserConfiguration)
@@ -109,12 +110,12 @@ TEST_F(SceneSwitchingTest, OnlyTheStepMayResetTheUserConfiguration)
 TEST_F(SceneSwitchingTest, LoadedAndPlayingOnlyAfterTheFirstStep)
 {
     SLVGame& game = *mGame;
-    const std::string name = game.mGameScene.Identity().GetSceneFileName();
-    game.mGameScene.mFrame = 0;
-    game.mGameScene.mTime = 0.0f;
+    const std::string name = test::OwnerOf<SceneIdentity>(game.mGameScene).GetSceneFileName();
+    test::CoreOf(game.mGameScene).mFrame = 0;
+    test::CoreOf(game.mGameScene).mTime = 0.0f;
     EXPECT_FALSE(Answer("slv:GetGameSceneLoadedAndPlaying('" + name + "')"));
-    game.mGameScene.mFrame = 1;
-    game.mGameScene.mTime = 0.01f;
+    test::CoreOf(game.mGameScene).mFrame = 1;
+    test::CoreOf(game.mGameScene).mTime = 0.01f;
     EXPECT_TRUE(Answer("slv:GetGameSceneLoadedAndPlaying('" + name + "')"));
     EXPECT_FALSE(Answer("slv:GetGameSceneLoadedAndPlaying('other')"));
 }
@@ -132,11 +133,11 @@ TEST_F(SceneSwitchingTest, ARestartStartsAfreshAndDrawsNothing)
 
     // A scene name that tries to end the literal stays a name.
     const std::string hostile = "x') deleted = 'code' --\"]]";
-    game.mGameScene.mFileName = hostile;
+    test::CoreOf(game.mGameScene).mFileName = hostile;
     Run("deleted = nil save = {delete = function(n) deleted = n end}");
     // Edit mode ends with the editor's lists emptied.
-    game.mGameScene.mEditMode = true;
-    game.mGameScene.mActiveFragmentPoints.Add(VectorF(1, 2));
+    test::CoreOf(game.mGameScene).mEditMode = true;
+    test::CoreOf(game.mGameScene).mActiveFragmentPoints.Add(VectorF(1, 2));
     game.mRestartRequested = true;
     std::vector<FrameStep> steps;
     game.mFrameDriver->mStepObserverUser = &steps;
@@ -152,14 +153,14 @@ TEST_F(SceneSwitchingTest, ARestartStartsAfreshAndDrawsNothing)
     EXPECT_FALSE(config.mEulaAccepted);
     EXPECT_EQ(game.mSceneToLoad, u"Roduriv");
     EXPECT_EQ(game.mCurrentScene, &game.mGameScene);
-    EXPECT_FALSE(game.mGameScene.mEditMode);
-    EXPECT_EQ(game.mGameScene.mActiveFragmentPoints.count, 0);
-    LuaMan& lua = *game.mGameScene.mLuaMan;
+    EXPECT_FALSE(test::CoreOf(game.mGameScene).mEditMode);
+    EXPECT_EQ(test::CoreOf(game.mGameScene).mActiveFragmentPoints.count, 0);
+    LuaMan& lua = *test::CoreOf(game.mGameScene).mLuaMan;
     lua.RunString("return deleted", true);
     std::string deleted;
     lua.GetError(deleted);
     EXPECT_EQ(deleted, hostile);
-    game.mGameScene.mFileName.clear();
+    test::CoreOf(game.mGameScene).mFileName.clear();
     game.mRestarted = false;
 }
 
@@ -168,7 +169,7 @@ TEST_F(SceneSwitchingTest, ARestartStartsAfreshAndDrawsNothing)
 TEST_F(SceneSwitchingTest, TheMenuSceneActivationHookRunsWhenItBecomesCurrent)
 {
     SLVGame& game = *mGame;
-    LuaMan& menu = *game.mMenuScene.mLuaMan;
+    LuaMan& menu = *test::CoreOf(game.mMenuScene).mLuaMan;
     const bool wasOpen = menu.IsOpen();
     if (!wasOpen)
         menu.Open();

@@ -20,6 +20,7 @@
 
 #include "assembly/Assembly.h"
 #include "common/ScriptState.h"
+#include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -31,8 +32,8 @@
 #include "platform/win/WinApi.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -105,21 +106,23 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
     PS* a1 = addChild(a);
     PS* a2 = addChild(a);
     PS* b = addChild(&root);
-    Scene& scene = *mGame.mCurrentScene;
+    Scene& holder = *mGame.mCurrentScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneEditorState& editorState = test::OwnerOf<SceneEditorState>(holder);
 
     // Without a system being edited only the view is refreshed.
     mGame.mEditingSwitches->GoEditChildPSInTree(1);
     EXPECT_EQ(scene.mEditChildPS, nullptr);
-    EXPECT_TRUE(scene.EditorState().mPSEditViewRefresh);
+    EXPECT_TRUE(editorState.mPSEditViewRefresh);
 
     scene.mEditedPS = &root;
     PS* const expected[] = {&root, a, a1, a2, b};
     for (int i = 0; i < 5; ++i)
     {
-        scene.EditorState().mPSEditViewRefresh = false;
+        editorState.mPSEditViewRefresh = false;
         mGame.mEditingSwitches->GoEditChildPSInTree(i);
         EXPECT_EQ(scene.mEditChildPS, expected[i]) << i;
-        EXPECT_TRUE(scene.EditorState().mPSEditViewRefresh);
+        EXPECT_TRUE(editorState.mPSEditViewRefresh);
     }
     // Out of range keeps the selection.
     mGame.mEditingSwitches->GoEditChildPSInTree(5);
@@ -190,12 +193,12 @@ protected:
         chmod(editor.c_str(), 0755);
         luaide::SetEditorCommandForTests(editor);
         mBlueprint.mScriptObject.mScriptPath = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
-        mGame.mCurrentScene->mEditAssembly = &mBlueprint;
+        test::CoreOf(*mGame.mCurrentScene).mEditAssembly = &mBlueprint;
     }
     void TearDown() override
     {
         mGame.mScriptEditing->TerminateExternalEditors();
-        mGame.mCurrentScene->mEditAssembly = nullptr;
+        test::CoreOf(*mGame.mCurrentScene).mEditAssembly = nullptr;
         luaide::UnsetEditorCommandForTests();
         std::error_code ignored;
         fs::remove_all(mNative, ignored);
@@ -272,7 +275,7 @@ TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
 
     mBlueprint.mScriptObject.mScriptPath.clear();
     mGame.mScriptEditing->StartExternalEditor(mGame.mCurrentScene);
-    mGame.mCurrentScene->mEditAssembly = nullptr;
+    test::CoreOf(*mGame.mCurrentScene).mEditAssembly = nullptr;
     mOptions.mLastActionString.clear();
     mGame.mScriptEditing->StartExternalEditor(mGame.mCurrentScene);
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");

@@ -24,6 +24,7 @@
 #include "common/PrivateCopy.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
+#include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -41,8 +42,8 @@
 #include "steam/SteamService.h"
 #include "steam/WorkshopPublisher.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -104,8 +105,8 @@ protected:
         mGame = &test::SharedGame();
         mSavedKey = mGame->mMachineKey;
         mGame->mMachineKey = Author;
-        mSavedAuthor = mGame->mGameScene.Identity().mAuthorId;
-        mGame->mGameScene.Identity().mAuthorId = Author;
+        mSavedAuthor = test::OwnerOf<SceneIdentity>(mGame->mGameScene).mAuthorId;
+        test::OwnerOf<SceneIdentity>(mGame->mGameScene).mAuthorId = Author;
         steamworks::ResetWorkshopForTests();
         steamworks::SetClientPresentForTests(1);
         steamworks::SetUserSteamIdForTests(UserId);
@@ -127,7 +128,7 @@ protected:
         gDownloadedBPLib = &mDownloadedBPs;
         ASSERT_TRUE(mSteam.Init());
         mSteam.Update();
-        mGame->mGameScene.mLuaMan->ClearErrors();
+        test::CoreOf(mGame->mGameScene).mLuaMan->ClearErrors();
     }
     void TearDown() override
     {
@@ -137,7 +138,7 @@ protected:
         gWorkshopBPLib = mSaved[2];
         gDownloadedBPLib = mSaved[3];
         mGame->mMachineKey = mSavedKey;
-        mGame->mGameScene.Identity().mAuthorId = mSavedAuthor;
+        test::OwnerOf<SceneIdentity>(mGame->mGameScene).mAuthorId = mSavedAuthor;
         steamworks::ResetWorkshopForTests();
         steamworks::SetClientPresentForTests(-1);
         steamworks::SetWorkshopFoldersForTests(u"", u"");
@@ -174,11 +175,11 @@ protected:
     }
     void Run(const std::string& script)
     {
-        EXPECT_TRUE(mGame->mGameScene.mLuaMan->RunString(script, true)) << script;
+        EXPECT_TRUE(test::CoreOf(mGame->mGameScene).mLuaMan->RunString(script, true)) << script;
     }
     std::string Answer(const std::string& expression)
     {
-        LuaMan& lua = *mGame->mGameScene.mLuaMan;
+        LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
         lua.RunString("answer = " + expression, true);
         lua.RunString("return tostring(answer)", true);
         std::string text;
@@ -243,18 +244,21 @@ protected:
     std::string SaveBlueprint(const std::u16string& folder, const std::string& name,
                               const std::vector<std::string>& tags, const std::string& script = "")
     {
-        Scene& scene = mGame->mGameScene;
+        Scene& holder = mGame->mGameScene;
+        SceneCore& scene = test::CoreOf(holder);
+        BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
+        SceneContent& content = test::OwnerOf<SceneContent>(holder);
         Assembly* assembly = scene.mAssemblies.Add();
-        assembly->mScene = &scene;
+        assembly->mScene = &holder;
         assembly->mBlueprint.mName = name;
         assembly->mBlueprint.mScript = script;
         for (const std::string& tag : tags)
             assembly->mBlueprint.mTags.Add(tag);
         File picture;
         picture.SaveBytes("pic", 3);
-        EXPECT_TRUE(scene.BlueprintIO().SaveBlueprintFile(folder, assembly, picture, false, "Solvane Blueprint", false,
+        EXPECT_TRUE(blueprintIO.SaveBlueprintFile(folder, assembly, picture, false, "Solvane Blueprint", false,
                                                           false, RectF()));
-        scene.Content().DeleteAssembly(assembly);
+        content.DeleteAssembly(assembly);
         return Read(fs::path(win::NativePath(ResolvePath(u"DATA:" + folder))) / (name + ".png"));
     }
 
@@ -532,7 +536,8 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_UploadEditBlueprintOpensTheLibraryOnI
     library->TakeQueuedScript();
     Assembly edited;
     edited.mBlueprint.mName = "Rover";
-    Scene& scene = mGame->mGameScene;
+    Scene& holder = mGame->mGameScene;
+    SceneCore& scene = test::CoreOf(holder);
     Assembly* saved = scene.mEditAssembly;
     scene.mEditAssembly = &edited;
     Run("slv:UploadEditBlueprint()");
@@ -671,7 +676,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_EveryOutsideReachingMethodIsRefusedIn
         " slv:WorkshopGoToHub() slv:WorkshopGoToAgreementPage() slv:WorkshopItemBPShowInOverlay(0)"
         " slv:WorkshopItemSceneShowInOverlay(0) slv:HTTPPost('https://stats.invalid/')"
         " slv:SaveSelPSAs('Rover') slv:SaveSelMatPSAs('Rover')";
-    LuaMan& lua = *mGame->mGameScene.mLuaMan;
+    LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
     const size_t items = mSteam.mItems.size();
     const std::string page = steamworks::GetLastOverlayWebPageForTests();
     {
@@ -711,7 +716,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_ADownloadedBlueprintsHookIsRefused)
         classes = std::make_unique<LuaClassMan>();
     if (!gLuaPresetMan)
         presets = std::make_unique<LuaPresetMan>();
-    LuaMan& lua = *mGame->mGameScene.mLuaMan;
+    LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
     lua.Close();
     lua.Open();
     Save("Rover", false);
@@ -722,16 +727,19 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_ADownloadedBlueprintsHookIsRefused)
                   "function Blueprint.Build(a) built = true slv:WorkshopCreateItemBP(false)"
                   " slv:DeleteDownloadedBP('Victim') slv:HTTPPost('https://stats.invalid/')"
                   " slv:WorkshopItemBPShowInOverlay(0) end");
-    Scene& scene = mGame->mGameScene;
+    Scene& holder = mGame->mGameScene;
+    SceneCore& scene = test::CoreOf(holder);
+    BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
     Assembly* loaded = scene.mAssemblies.Add();
-    loaded->mScene = &scene;
-    ASSERT_TRUE(scene.BlueprintIO().LoadBlueprintFile(u"Blueprints\\Downloaded", u"Reacher.png", false, loaded,
+    loaded->mScene = scene.mScene;
+    ASSERT_TRUE(blueprintIO.LoadBlueprintFile(u"Blueprints\\Downloaded", u"Reacher.png", false, loaded,
                                                       {5.0f, 5.0f}, 0.0f, false, false, 0, false, false, u"", false,
                                                       nullptr, 0.0f, 1.0f, false, false));
     ASSERT_TRUE(loaded->mScriptObject.mDownloaded);
     mBlueprints.SelectByName("Rover.png");
     loaded->RunBuildScript(1);
-    scene.Content().DeleteAssembly(loaded);
+    content.DeleteAssembly(loaded);
     Pump();
     EXPECT_EQ(Answer("built"), "true");
     EXPECT_TRUE(mSteam.mItems.empty());
@@ -758,7 +766,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEve
         classes = std::make_unique<LuaClassMan>();
     if (!gLuaPresetMan)
         presets = std::make_unique<LuaPresetMan>();
-    LuaMan& lua = *mGame->mGameScene.mLuaMan;
+    LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
     lua.Open();
     Save("Rover", false);
     SaveBlueprint(u"Blueprints\\Downloaded", "Victim", {});
@@ -778,15 +786,18 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEve
                              "setmetatable(_G, {__index = function(_, k) if k == 'unset' then LeftBehind() end end}) "
                              "end";
     SaveBlueprint(u"Blueprints\\Downloaded", "Lender", {}, hook);
-    Scene& scene = mGame->mGameScene;
+    Scene& holder = mGame->mGameScene;
+    SceneCore& scene = test::CoreOf(holder);
+    BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
     Assembly* loaded = scene.mAssemblies.Add();
-    loaded->mScene = &scene;
-    ASSERT_TRUE(scene.BlueprintIO().LoadBlueprintFile(u"Blueprints\\Downloaded", u"Lender.png", false, loaded,
+    loaded->mScene = scene.mScene;
+    ASSERT_TRUE(blueprintIO.LoadBlueprintFile(u"Blueprints\\Downloaded", u"Lender.png", false, loaded,
                                                       {5.0f, 5.0f}, 0.0f, false, false, 0, false, false, u"", false,
                                                       nullptr, 0.0f, 1.0f, false, false));
     ASSERT_TRUE(loaded->mScriptObject.mDownloaded);
     loaded->RunBuildScript(1);
-    scene.Content().DeleteAssembly(loaded);
+    content.DeleteAssembly(loaded);
     ASSERT_EQ(Answer("built"), "true");
 
     // The player's own scene script, after the downloaded one ran: through
