@@ -2,6 +2,7 @@
 
 #include "app/InputMan.h"
 #include "game/GameSceneFiles.h"
+#include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
 
 namespace SLV {
@@ -10,7 +11,7 @@ GameShell* gGameShell = nullptr;
 
 GameShell::GameShell(SLVGame& game)
     : mEditorFrame(game),
-      mLibraryReloads(game),
+      mLibraryReloads(game.mCurrentScene, game.mEditModePages, *game.mReloadScheduler),
       mSceneFragments(game),
       mMainWindow(game, mEditorFrame.mLayout),
       mCursors(game),

@@ -13,19 +13,19 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/PlayerInput.h"
+#include "gameplay/SceneCopies.h"
 #include "gameplay/SceneDrawLists.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintEditLoads.h"
-#include "persistence/BlueprintUndo.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
 #include "persistence/SceneUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "ui/EditWindow.h"
 #include "world/Camera.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
-#include "gameplay/SceneCopies.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -121,7 +121,9 @@ struct BlueprintEditor::Keys
     bool released = false;
 };
 
-BlueprintEditor::BlueprintEditor(Scene& scene) : mScene(scene), mState(scene.EditedBlueprint().mBlueprintEdit) {}
+BlueprintEditor::BlueprintEditor(const EditedScene& scene) : mScene(scene), mState(scene.blueprint.mBlueprintEdit)
+{
+}
 
 int32_t BlueprintEditor::GetTimelinePose(float x, float width, int32_t poseCount)
 {
@@ -133,7 +135,7 @@ int32_t BlueprintEditor::GetTimelinePose(float x, float width, int32_t poseCount
 
 void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mScene.core.mEditAssembly;
     if (!assembly)
         return;
     Blueprint& blueprint = assembly->mBlueprint;
@@ -143,8 +145,8 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
     {
         mState.mRebuildRequested = false;
         const bool moveOnly = !assembly->NeedsRebuildFromBlueprint(blueprint);
-        mScene.BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, assembly, true, moveOnly, false, 0.0f,
-                                                        1.0f, false);
+        mScene.blueprintIO.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, assembly, true, moveOnly, false, 0.0f,
+                                                      1.0f, false);
     }
 
     const int32_t mode = mState.mEditWhat;
@@ -175,7 +177,7 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
     }
     for (int32_t i = 0; i < assembly->mPSs.count; ++i)
         if (PS* ps = assembly->mPSs.data[i])
-            ps->DrawEditorMarks(ps == mScene.Copies().GetSelectedPS());
+            ps->DrawEditorMarks(ps == mScene.copies.GetSelectedPS());
     // The blueprint's light while one is edited; it may be gone since.
     Light* edited = nullptr;
     if (mState.mEditLight)
@@ -188,7 +190,7 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
         mState.mEditLight = edited != nullptr;
     }
     else
-        edited = mScene.EditedBlueprint().GetSelectedLight();
+        edited = mScene.blueprint.GetSelectedLight();
     for (int32_t i = 0; i < assembly->mLights.count; ++i)
         if (Light* light = assembly->mLights.data[i])
             light->BuildEditorMarks(light == edited);
@@ -206,7 +208,7 @@ void BlueprintEditor::UpdateButtons(EditWindow& window, const VectorI& pointer, 
 
     // Active buttons show their first picture; the rest stay lit.
     auto show = [&buttons](const char* name, bool active) { buttons.SetButtonState(name, active, !active, true); };
-    if (const Assembly* assembly = mScene.mEditAssembly)
+    if (const Assembly* assembly = mScene.core.mEditAssembly)
     {
         show("save blueprint", assembly->mBlueprintChanged || assembly->mScriptObject.mScriptFileChanged);
         const UndoHistory& history = assembly->mUndoHistory;
@@ -220,7 +222,7 @@ void BlueprintEditor::UpdateButtons(EditWindow& window, const VectorI& pointer, 
         const bool on = mState.mEditWhat == i;
         buttons.SetButtonState(modes[i], on, on, true);
     }
-    const DrawOptions& o = mScene.mDrawOptions;
+    const DrawOptions& o = mScene.core.mDrawOptions;
     const std::pair<const char*, bool> switches[5] = {{"x mo borders", o.mBlueprintBuilderObjects},
                                                       {"x mo triangles", o.mBlueprintBuilderTriangles},
                                                       {"x joints", o.mBlueprintBuilderJoints},
@@ -249,8 +251,8 @@ std::string BlueprintEditor::UpdateSaveDialog(EditWindow& window, const VectorI&
         return "dont save";
     if (buttons.IsMouseOver("cancel"))
     {
-        mScene.BlueprintLoads().mPendingBlueprintLoad = false;
-        mScene.BlueprintLoads().mPendingBlueprintName.clear();
+        mScene.blueprintLoads.mPendingBlueprintLoad = false;
+        mScene.blueprintLoads.mPendingBlueprintName.clear();
     }
     return std::string();
 }
@@ -276,7 +278,7 @@ void BlueprintEditor::UpdateMouse(EditWindow& window, const VectorI& pointer)
 
 void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mScene.core.mEditAssembly;
     if (!assembly || !window)
         return;
     Blueprint& blueprint = assembly->mBlueprint;
@@ -292,9 +294,9 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
         if (buttons.IsMouseOver("save blueprint"))
             return Save(*assembly);
         if (buttons.IsMouseOver("undo"))
-            return mScene.EditedBlueprint().BlueprintUndoNow();
+            return mScene.blueprint.BlueprintUndoNow();
         if (buttons.IsMouseOver("redo"))
-            return mScene.EditedBlueprint().BlueprintRedoNow();
+            return mScene.blueprint.BlueprintRedoNow();
         if (buttons.IsMouseOver("bg color"))
         {
             if (gUserConfig)
@@ -314,7 +316,7 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
                     gSLVOptions->mBPJointTool = uint8_t(value);
                 return;
             }
-        DrawOptions& o = mScene.mDrawOptions;
+        DrawOptions& o = mScene.core.mDrawOptions;
         const std::pair<const char*, bool*> switches[5] = {{"x mo borders", &o.mBlueprintBuilderObjects},
                                                            {"x mo triangles", &o.mBlueprintBuilderTriangles},
                                                            {"x joints", &o.mBlueprintBuilderJoints},
@@ -345,9 +347,9 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
     if (keys.ctrl && keys.Pressed(SDLK_z))
     {
         if (keys.shift)
-            mScene.EditedBlueprint().BlueprintRedoNow();
+            mScene.blueprint.BlueprintRedoNow();
         else
-            mScene.EditedBlueprint().BlueprintUndoNow();
+            mScene.blueprint.BlueprintUndoNow();
     }
     if (keys.ctrl && !keys.shift && keys.Pressed(SDLK_s))
         Save(*assembly);
@@ -371,28 +373,28 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
 
 void BlueprintEditor::Save(Assembly& assembly)
 {
-    if (!mScene.BlueprintIO().SaveEditedBlueprint() && assembly.mBlueprint.mName.empty())
+    if (!mScene.blueprintIO.SaveEditedBlueprint() && assembly.mBlueprint.mName.empty())
         assembly.SetInfoText("Input blueprint name!");
 }
 
 void BlueprintEditor::ChooseSubMode(int32_t mode)
 {
-    Assembly* assembly = mScene.mEditAssembly;
+    Assembly* assembly = mScene.core.mEditAssembly;
     Blueprint& blueprint = assembly->mBlueprint;
     mState.mEditWhat = mode >= 0 && mode <= BlueprintEditState::Poses ? mode : BlueprintEditState::Objects;
     bool selected = false;
     switch (mState.mEditWhat)
     {
     case BlueprintEditState::Objects:
-        mScene.EditedBlueprint().SelectEditBlueprintMO();
+        mScene.blueprint.SelectEditBlueprintMO();
         selected = SelectedMOEntry(blueprint) != nullptr;
         break;
     case BlueprintEditState::Joints:
-        mScene.EditedBlueprint().SelectEditBlueprintJoint();
+        mScene.blueprint.SelectEditBlueprintJoint();
         selected = SelectedJointEntry(blueprint) != nullptr;
         break;
     case BlueprintEditState::Particles:
-        mScene.EditedBlueprint().SelectEditBlueprintPS();
+        mScene.blueprint.SelectEditBlueprintPS();
         selected = blueprint.GetSelectedPSIndex() >= 0 && blueprint.GetSelectedPSIndex() < blueprint.GetPSsCount();
         break;
     case BlueprintEditState::Lights:
@@ -407,12 +409,13 @@ void BlueprintEditor::ChooseSubMode(int32_t mode)
     if (selected && mState.mEditWhat != BlueprintEditState::Poses)
     {
         const int32_t target = SubModeEditWhat[mState.mEditWhat];
-        editWhat = mScene.mEditWhat == EditWhatBlueprint || mScene.mEditWhat == target ? mScene.mEditWhat : target;
+        editWhat = mScene.core.mEditWhat == EditWhatBlueprint || mScene.core.mEditWhat == target ? mScene.core.mEditWhat
+                                                                                                 : target;
     }
-    if (editWhat != mScene.mEditWhat)
+    if (editWhat != mScene.core.mEditWhat)
     {
-        mScene.DrawLists().SetEditWhat(editWhat);
-        mScene.mEditWhatState = 0;
+        mScene.drawLists.SetEditWhat(editWhat);
+        mScene.core.mEditWhatState = 0;
     }
     // The preview restarts at the selected pose.
     blueprint.mTransitionActive = false;
@@ -494,7 +497,7 @@ void BlueprintEditor::UpdateObjects(Assembly& assembly, const Keys& keys)
             if (index >= 0)
             {
                 blueprint.SelectMO(index);
-                mScene.EditedBlueprint().SelectEditBlueprintMO();
+                mScene.blueprint.SelectEditBlueprintMO();
             }
         }
         else if (keys.down && mState.mPressOnObject && moved)
@@ -506,8 +509,8 @@ void BlueprintEditor::UpdateObjects(Assembly& assembly, const Keys& keys)
     if (keys.Pressed(SDLK_INSERT))
     {
         assembly.UndoAutoSaveStartSerie("clone MO", "bp2");
-        if (mScene.EditedBlueprint().CopyEditBlueprintMO())
-            mScene.EditedBlueprint().PasteEditBlueprintMO(VectorF(1.0f, 0.0f));
+        if (mScene.blueprint.CopyEditBlueprintMO())
+            mScene.blueprint.PasteEditBlueprintMO(VectorF(1.0f, 0.0f));
         assembly.EndUndoSerie();
         mState.mRebuildRequested = true;
     }
@@ -560,7 +563,7 @@ void BlueprintEditor::UpdateJoints(EditWindow& window, Assembly& assembly, const
                     blueprint.SelectJoint(index);
             }
             mState.mRebuildRequested = true;
-            mScene.EditedBlueprint().SelectEditBlueprintJoint();
+            mScene.blueprint.SelectEditBlueprintJoint();
         }
         else if (dragging)
         {
@@ -635,7 +638,7 @@ void BlueprintEditor::UpdateJoints(EditWindow& window, Assembly& assembly, const
             blueprint.MarkChanged();
             mState.mRebuildRequested = true;
             RefreshEditedAssembly(0, nullptr);
-            mScene.EditedBlueprint().SelectEditBlueprintJoint();
+            mScene.blueprint.SelectEditBlueprintJoint();
         }
     }
     if (keys.Pressed(SDLK_DELETE))
@@ -673,7 +676,7 @@ void BlueprintEditor::UpdatePoses(EditWindow& window, Assembly& assembly, const 
                 const int32_t joint = blueprint.FindJointIndexByName(blueprint.mMOs.data[index]->mName);
                 if (joint >= 0)
                     blueprint.SelectJoint(joint);
-                mScene.EditedBlueprint().SelectEditBlueprintJoint();
+                mScene.blueprint.SelectEditBlueprintJoint();
             }
         }
         else if (keys.down && mState.mPressOnObject && moved)
@@ -685,7 +688,7 @@ void BlueprintEditor::UpdatePoses(EditWindow& window, Assembly& assembly, const 
             {
                 mState.mCursorKind = 3;
                 blueprint.SelectJoint(jointIndex);
-                mScene.EditedBlueprint().SelectEditBlueprintJoint();
+                mScene.blueprint.SelectEditBlueprintJoint();
                 const BlueprintJoint* jointEntry = SelectedJointEntry(blueprint);
                 const Joint* joint = jointEntry ? FindJoint(assembly, jointEntry->mJointIndex) : nullptr;
                 const MO* mo = FindEditedMO(assembly, entry->mMOIndex);
@@ -742,7 +745,7 @@ void BlueprintEditor::UpdateEntrySelection(Assembly& assembly, const Keys& keys)
             if (index >= 0)
                 blueprint.SelectPS(index);
         }
-        mScene.EditedBlueprint().SelectEditBlueprintPS();
+        mScene.blueprint.SelectEditBlueprintPS();
         return;
     }
     // Lights: the nearest built light within half a unit.

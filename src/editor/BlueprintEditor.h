@@ -10,19 +10,19 @@
 #include <string>
 
 #include "foundation/Vector.h"
+#include "game/EditedScene.h"
 
 namespace SLV {
 
 class Assembly;
 class EditWindow;
 class PlayerInput;
-class Scene;
 struct BlueprintEditState;
 
 class BlueprintEditor
 {
 public:
-    explicit BlueprintEditor(Scene& scene);
+    explicit BlueprintEditor(const EditedScene& scene);
 
     // Advances the pose preview by ms, builds the assembly again when asked
     // and refreshes its editor meshes; the window's zoom sizes the joints.
@@ -50,7 +50,7 @@ private:
     void MoveSelectedMO(Assembly& assembly, const VectorF& offset, bool oneStep);
     void Save(Assembly& assembly);
 
-    Scene& mScene;
+    EditedScene mScene;
     BlueprintEditState& mState;
 };
 

@@ -2,11 +2,11 @@
 
 #include "foundation/Color.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "game/GameUpdate.h"
-#include "game/SLVGame.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -23,7 +23,7 @@ void ColorPickerPage::Start(const char* function, const std::string& id, const s
                             const std::string& t1, const std::string& t2, const std::string& t3,
                             const std::string& title)
 {
-    EditWindowMan& windows = mGame.mEditWindows;
+    EditWindowMan& windows = mWindows;
     EditWindow* picker = windows.GetWindowOfKind(KindColorPicker);
     if (!picker)
         return;
@@ -53,16 +53,16 @@ void ColorPickerPage::ColorPickStart(const std::string& id, const ColorRGB& c, c
 
 void ColorPickerPage::EdyUpdateLuaResWindow(int32_t revision)
 {
-    mGame.mUpdate->mLuaErrorsRevisionSent = revision;
+    mUpdate.mLuaErrorsRevisionSent = revision;
 }
 
 void ColorPickerPage::UpdateLuaErrorsPage(int32_t revisionSent)
 {
-    Scene* scene = mGame.mCurrentScene;
-    const LuaMan* lua = scene ? scene->mLuaMan : nullptr;
+    Scene* scene = mCurrentScene;
+    const LuaMan* lua = scene ? EditedSceneOf(*scene).core.mLuaMan : nullptr;
     if (!lua || revisionSent == lua->mErrorsChanged)
         return;
-    EditWindow* page = mGame.mEditWindows.GetWindowOfKind(KindLuaErrors);
+    EditWindow* page = mWindows.GetWindowOfKind(KindLuaErrors);
     if (!page)
         return;
     std::string script = "lua_res_window_revision = " + IntToString(lua->mErrorsChanged) + ";";

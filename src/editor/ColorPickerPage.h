@@ -10,12 +10,18 @@
 
 namespace SLV {
 
-class SLVGame;
+class EditWindowMan;
+class GameUpdate;
+class Scene;
 
 class ColorPickerPage : public ColorPickerCalls
 {
 public:
-    explicit ColorPickerPage(SLVGame& game) : mGame(game) {}
+    // currentScene: the game's current scene, whose error ring the errors page shows.
+    ColorPickerPage(EditWindowMan& windows, GameUpdate& update, Scene* const& currentScene)
+        : mWindows(windows), mUpdate(update), mCurrentScene(currentScene)
+    {
+    }
 
     void ColorPickStart(const std::string& id, const ColorRGBA& color, const std::string& t1, const std::string& t2,
                         const std::string& t3, const std::string& title) override;
@@ -35,7 +41,9 @@ private:
     void Start(const char* function, const std::string& id, const std::string& colors, const std::string& t1,
                const std::string& t2, const std::string& t3, const std::string& title);
 
-    SLVGame& mGame;
+    EditWindowMan& mWindows;
+    GameUpdate& mUpdate;
+    Scene* const& mCurrentScene;
 };
 
 }  // namespace SLV

@@ -9,7 +9,6 @@
 #include "platform/win/OleDragDrop.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -84,7 +83,8 @@ constexpr DragKind DragKinds[] = {
 
 }  // namespace
 
-void DragItems::StartDragItem(const std::string& encodedKind, const std::string& encodedName, const Scene* scene)
+void DragItems::StartDragItem(const std::string& encodedKind, const std::string& encodedName,
+                              const SceneIdentity* scene)
 {
     const std::string kind = PercentDecode(encodedKind);
     std::string name = PercentDecode(encodedName);
@@ -120,7 +120,7 @@ void DragItems::StartDragItem(const std::string& encodedKind, const std::string&
             if (kind == entry.mKind)
                 path = entry.mFolder + wide;
         if (kind == "scene bp" && scene)
-            path = scene->Identity().GetSceneBlueprintsFolder() + u"\\" + wide;
+            path = scene->GetSceneBlueprintsFolder() + u"\\" + wide;
         if (path.empty())
             return;
         if (kind == "scene")

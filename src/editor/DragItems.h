@@ -18,7 +18,7 @@ class SLV_DropTarget;
 
 namespace SLV {
 
-class Scene;
+class SceneIdentity;
 
 class DragItems
 {
@@ -30,8 +30,9 @@ public:
     void StopDragAndDrop();
     // Prepares the drag of one item; kind and name are percent-encoded. A
     // kind not known, an empty name or a name that leaves the data folder
-    // prepares nothing.
-    void StartDragItem(const std::string& kind, const std::string& name, const Scene* scene);
+    // prepares nothing. A scene blueprint is looked up in scene's folder
+    // (none without a scene).
+    void StartDragItem(const std::string& kind, const std::string& name, const SceneIdentity* scene);
     void StopDragItem(const std::string& kind);
     // The names of the selected sounds of the audio library's selected folder,
     // each closed by a NUL, percent-encoded.

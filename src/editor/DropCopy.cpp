@@ -19,6 +19,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/EditPageCalls.h"
+#include "game/EditedScene.h"
 #include "game/GameHooks.h"
 #include "game/GameSceneFiles.h"
 #include "game/GameUserChoices.h"
@@ -38,8 +39,9 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 
@@ -103,15 +105,15 @@ void ReloadIfWritten(FileLibrary* library, const LibraryOutcome& outcome)
 
 // A blueprint library that was written to: its previews, and the current
 // scene's players and activity entries that name its blueprints.
-void BlueprintLibraryChanged(FileLibrary* library, const LibraryOutcome& outcome, Scene* scene)
+void BlueprintLibraryChanged(FileLibrary* library, const LibraryOutcome& outcome, ScenePlayers* players)
 {
     if (!library || !outcome.mWritten)
         return;
     library->Reload();
     if (gTextureMan)
         gTextureMan->LoadBlueprintPreviews();
-    if (scene)
-        scene->Players().RefreshBlueprintReferences();
+    if (players)
+        players->RefreshBlueprintReferences();
 }
 
 std::string Encoded(const std::u16string& name)
@@ -260,12 +262,13 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
 
     // The selections, each library reloaded first when it was written to.
     Scene* scene = mGame.GetCurrentScene();
+    ScenePlayers* players = scene ? &EditedSceneOf(*scene).players : nullptr;
     LibraryPageCalls* pages = mGame.EditorFrame().LibraryCalls();
-    BlueprintLibraryChanged(gBlueprintLib, blueprints, scene);
+    BlueprintLibraryChanged(gBlueprintLib, blueprints, players);
     SelectDroppedFile(pages, gBlueprintLib, LibBlueprints, blueprints);
-    BlueprintLibraryChanged(gWorkshopBPLib, workshopBPs, scene);
+    BlueprintLibraryChanged(gWorkshopBPLib, workshopBPs, players);
     SelectDroppedFile(pages, gWorkshopBPLib, LibWorkshopBPs, workshopBPs);
-    BlueprintLibraryChanged(gSceneBPLib, sceneBPs, scene);
+    BlueprintLibraryChanged(gSceneBPLib, sceneBPs, players);
     SelectDroppedFile(pages, gSceneBPLib, LibSceneBPs, sceneBPs);
     if (gSceneLib && scenes.mWritten)
     {
@@ -273,7 +276,7 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
         if (gTextureMan)
             gTextureMan->LoadScenePreviews();
         if (gUserConfig)
-            gUserConfig->UpdateSceneList(mGame.mMenuScene.mName);
+            gUserConfig->UpdateSceneList(EditedSceneOf(mGame.mMenuScene).core.mName);
     }
     SelectDroppedFile(pages, gSceneLib, LibScenes, scenes);
     SelectDroppedFile(pages, gWorkshopSceneLib, LibWorkshopScenes, workshopScenes);
@@ -351,11 +354,12 @@ void DropCopy::GetDropPlace(VectorF& world, float& angle) const
     Scene* scene = mGame.GetCurrentScene();
     if (!scene || !mOverlay)
         return;
+    const EditedScene s = EditedSceneOf(*scene);
     const VectorI point = mOverlay->GetDropPointInWindowUp();
     const VectorI size = mGame.mWindow.mWindowSize;
     const VectorF view(float(point.mX) / float(std::max(size.mX, 1)), float(point.mY) / float(std::max(size.mY, 1)));
-    world = scene->mLayers.ApplyLayerTransform(view, 0);
-    const VectorF gravity = scene->Fields().GetGravityAtPoint(world);
+    world = s.core.mLayers.ApplyLayerTransform(view, 0);
+    const VectorF gravity = s.fields.GetGravityAtPoint(world);
     angle = std::atan2(gravity.mY, gravity.mX) + float(M_PI / 2);
 }
 
@@ -364,6 +368,7 @@ void DropCopy::SpawnDraggedBlueprint()
     Scene* scene = mGame.GetCurrentScene();
     if (!scene)
         return;
+    const EditedScene s = EditedSceneOf(*scene);
     VectorF world;
     float angle;
     GetDropPlace(world, angle);
@@ -374,16 +379,15 @@ void DropCopy::SpawnDraggedBlueprint()
         return;
     const std::string name = library->GetSelectedName();
     // Into the activity while it is edited, or shown in the scene's editing.
-    const bool intoActivity =
-        scene->mEditMode && scene->mActivity &&
-        (scene->mEditWhat == EditWhatActivity ||
-         (scene->mEditWhat == EditWhatScene && scene->mDrawOptions.mSceneEditShowBPs));
+    const bool intoActivity = s.core.mEditMode && s.core.mActivity &&
+                              (s.core.mEditWhat == EditWhatActivity ||
+                               (s.core.mEditWhat == EditWhatScene && s.core.mDrawOptions.mSceneEditShowBPs));
     if (intoActivity)
     {
-        scene->Undo().SceneUndoAutoSaveStartSerie("ACTIVITY - add blueprint", "activity");
-        ActivityBlueprint* entry = scene->mActivity->AddBlueprint(name, -1);
-        scene->mActivity->SetSelectedBlueprintPosition(world);
-        scene->Undo().SceneUndoAutoSaveEndSerie();
+        s.undo.SceneUndoAutoSaveStartSerie("ACTIVITY - add blueprint", "activity");
+        ActivityBlueprint* entry = s.core.mActivity->AddBlueprint(name, -1);
+        s.core.mActivity->SetSelectedBlueprintPosition(world);
+        s.undo.SceneUndoAutoSaveEndSerie();
         if (entry)
             SceneSelection::Of(*scene).SelectOnlyActivityBlueprint(entry);
     }
@@ -395,23 +399,23 @@ void DropCopy::SpawnDraggedBlueprint()
     load.mFileName = name;
     load.mPosition = world;
     load.mAngle = angle;
-    Assembly* assembly = scene->Content().LoadAssemblyFromLibrary(load);
+    Assembly* assembly = s.content.LoadAssemblyFromLibrary(load);
     if (!assembly)
         return;
-    scene->Grouping().ConnectAssemblyJoints(assembly);
+    s.grouping.ConnectAssemblyJoints(assembly);
     if (assembly->mBlueprint.GetStartDead() && assembly->mDead)
-        scene->Content().SplitDisconnectedAssembly(assembly);
+        s.content.SplitDisconnectedAssembly(assembly);
     if (assembly->HasTag("Kelvan"))
     {
         mGame.mUserChoices->SetStandardKelvanByDrop();
         // The player comes back as the new character, unless one is between bodies.
         BasicArray<Controller*> humans;
-        scene->Players().GetHumanControllers(humans);
+        s.players.GetHumanControllers(humans);
         bool allEmbodied = true;
         for (int32_t i = 0; i < humans.count; ++i)
             allEmbodied = allEmbodied && humans.data[i]->mAssemblyLinked;
         if (allEmbodied)
-            scene->Stepping().KillFirstLocalPlayer();
+            s.stepping.KillFirstLocalPlayer();
     }
 }
 
@@ -421,25 +425,26 @@ bool DropCopy::SpawnPS(bool material)
     FileLibrary* library = material ? gMaterialPSLib : gPSLib;
     if (!scene || !library)
         return false;
+    const EditedScene s = EditedSceneOf(*scene);
     VectorF world;
     float angle;
     GetDropPlace(world, angle);
-    if (scene->mEditMode && scene->mEditWhat == EditWhatScene)
-        scene->Undo().SceneUndoAutoSave("added PS to scene", "PS");
+    if (s.core.mEditMode && s.core.mEditWhat == EditWhatScene)
+        s.undo.SceneUndoAutoSave("added PS to scene", "PS");
     LibraryLoad load;
     load.mFolder = material ? u"Material PSs" : u"Particle Systems";
     load.mFileName = library->GetSelectedName();
     load.mBlueprint = false;
     load.mPosition = world;
     load.mAngle = angle;
-    Assembly* assembly = scene->Content().LoadAssemblyFromLibrary(load);
+    Assembly* assembly = s.content.LoadAssemblyFromLibrary(load);
     if (!assembly)
         return false;
     if (assembly->mPSs.count > 0)
     {
         PS* first = assembly->mPSs.data[0];
         SceneSelection::Of(*scene).SelectPS(first);
-        if (scene->mEditWhat != EditWhatScene)
+        if (s.core.mEditWhat != EditWhatScene)
         {
             if (EditModeCalls* modes = mGame.EditorFrame().ModeCalls())
                 modes->GoEdit(EditModeCalls::GoPS);
@@ -451,7 +456,7 @@ bool DropCopy::SpawnPS(bool material)
     while (assembly->mPSs.count > 0)
         if (!assembly->RemovePS(assembly->mPSs.data[assembly->mPSs.count - 1]))
             break;
-    return scene->Content().DeleteAssembly(assembly);
+    return s.content.DeleteAssembly(assembly);
 }
 
 void DropCopy::SpawnDraggedScene()
@@ -468,11 +473,12 @@ void DropCopy::SpawnDraggedSceneFragment()
     Scene* scene = mGame.GetCurrentScene();
     if (!scene || !gSceneFragmentLib)
         return;
+    const EditedScene s = EditedSceneOf(*scene);
     mGame.mEditWindows.HideWindowsOfKind(EditWindow::KindBlueprintEditor);
-    scene->Undo().SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
+    s.undo.SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
     mGame.mSceneFiles->Fragments().SpawnSceneFragment(u"Scenes\\Fragments\\" + StringToWString(gSceneFragmentLib->GetSelectedName()), false,
                              false, false);
-    scene->Undo().SceneUndoAutoSaveEndSerie();
+    s.undo.SceneUndoAutoSaveEndSerie();
 }
 
 void DropCopy::SpawnSelectedSceneFragment()
@@ -480,10 +486,11 @@ void DropCopy::SpawnSelectedSceneFragment()
     Scene* scene = mGame.GetCurrentScene();
     if (!scene || !gSceneFragmentLib)
         return;
-    scene->Undo().SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
+    const EditedScene s = EditedSceneOf(*scene);
+    s.undo.SceneUndoAutoSaveStartSerie("Scene - insert scene fragment", "terrain");
     mGame.mSceneFiles->Fragments().SpawnSceneFragment(u"Scenes\\Fragments\\" + StringToWString(gSceneFragmentLib->GetSelectedName()), true,
                              false, false);
-    scene->Undo().SceneUndoAutoSaveEndSerie();
+    s.undo.SceneUndoAutoSaveEndSerie();
 }
 
 void DropCopy::DropFileToBPEditor()
@@ -491,11 +498,12 @@ void DropCopy::DropFileToBPEditor()
     Scene* scene = mGame.GetCurrentScene();
     if (!scene || !gDropFiles)
         return;
+    const EditedScene s = EditedSceneOf(*scene);
     const int32_t kind = gDropFiles->GetFirstKind();
     if (kind == FileTypeBlueprint)
     {
         if (gBlueprintLib)
-            scene->BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
+            s.blueprintLoads.LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
         return;
     }
     // A picture becomes an object, a particle system a system of the edited
@@ -503,33 +511,33 @@ void DropCopy::DropFileToBPEditor()
     // rest do nothing.
     const bool texture = kind == FileTypeTexture;
     const bool particles = kind == FileTypeParticleSystem || kind == FileTypeMaterialPS;
-    if (!(texture || particles) || !scene->mEditAssembly)
+    if (!(texture || particles) || !s.core.mEditAssembly)
         return;
-    scene->EditedBlueprint().BlueprintUndoAutoSaveStartSerie(
-        texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system", texture ? "bp2" : "bp4");
+    s.blueprint.BlueprintUndoAutoSaveStartSerie(texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system",
+                                                texture ? "bp2" : "bp4");
     EditWindow* window = mGame.mEditWindows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
     if (window && mOverlay)
     {
-        BlueprintEditor(*scene).UpdateMouse(*window, mOverlay->GetDropPointInWindowUp());
-        scene->EditedBlueprint().mBlueprintEditMousePoint = scene->EditedBlueprint().mBlueprintEdit.mPointer;
+        BlueprintEditor(s).UpdateMouse(*window, mOverlay->GetDropPointInWindowUp());
+        s.blueprint.mBlueprintEditMousePoint = s.blueprint.mBlueprintEdit.mPointer;
     }
-    scene->EditedBlueprint().mBlueprintEdit.mEditWhat = texture ? BlueprintEditState::Objects : BlueprintEditState::Particles;
+    s.blueprint.mBlueprintEdit.mEditWhat = texture ? BlueprintEditState::Objects : BlueprintEditState::Particles;
     if (texture)
-        scene->EditedBlueprint().AddBlueprintMOFromTextureLib();
+        s.blueprint.AddBlueprintMOFromTextureLib();
     else
     {
         // The library's own folder ("Particle Systems" or "Material PSs").
         FileLibrary* library = kind == FileTypeMaterialPS ? gMaterialPSLib : gPSLib;
         if (library)
-            scene->EditedBlueprint().AddDroppedPSToBlueprint(library->mFolder,
-                                                             StringToWString(library->GetSelectedName()));
+            s.blueprint.AddDroppedPSToBlueprint(library->mFolder, StringToWString(library->GetSelectedName()));
     }
-    scene->mEditAssembly->EndUndoSerie();
+    s.core.mEditAssembly->EndUndoSerie();
 }
 
 void DropCopy::StartDragItem(const std::string& kind, const std::string& name)
 {
-    mDrag.StartDragItem(kind, name, mGame.GetCurrentScene());
+    Scene* scene = mGame.GetCurrentScene();
+    mDrag.StartDragItem(kind, name, scene ? &EditedSceneOf(*scene).identity : nullptr);
 }
 
 void DropCopy::StopDragItem(const std::string& kind)

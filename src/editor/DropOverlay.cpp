@@ -6,6 +6,7 @@
 #include "editor/DropFiles.h"
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "game/GameHooks.h"
 #include "game/GameSceneFiles.h"
 #include "game/SLVGame.h"
@@ -13,7 +14,7 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -314,7 +315,7 @@ void DropOverlay::UpdateDropTargets()
         {
             // Outside edit mode the blueprint goes into the simulation.
             Scene* scene = mGame.GetCurrentScene();
-            if (scene && !scene->mEditMode)
+            if (scene && !EditedSceneOf(*scene).core.mEditMode)
                 mGame.mSceneFiles->SetActivityEditEnabled(false);
         }
         AddFullWindowTarget(kind);
@@ -363,8 +364,9 @@ void DropOverlay::HandleDrop()
         return;
     }
     Scene* scene = mGame.GetCurrentScene();
+    SceneCore* core = scene ? &EditedSceneOf(*scene).core : nullptr;
     EditWindowMan& windows = mGame.mEditWindows;
-    if (scene && scene->mEditMode && windows.mWindowsHidden)
+    if (core && core->mEditMode && windows.mWindowsHidden)
         windows.ShowWindows();
     if (mHoveredDropTarget < 0 || mHoveredDropTarget >= mDropTargets.count)
         return;
@@ -372,10 +374,10 @@ void DropOverlay::HandleDrop()
     if (zone.mPageHandlesDrop || zone.mScript.empty())
         return;
     const std::string script = zone.mScript;
-    if (scene && scene->mLuaMan)
+    if (core && core->mLuaMan)
     {
-        scene->mLuaMan->RunString(script, true);
-        scene->mLuaMan->CollectErrors("Drop file script", scene->mFrame, false);
+        core->mLuaMan->RunString(script, true);
+        core->mLuaMan->CollectErrors("Drop file script", core->mFrame, false);
     }
     mCopy.CopyDroppedFilesToLibraries("");
     files->Reset();

@@ -7,16 +7,17 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "game/FrameClock.h"
 #include "game/GameUpdate.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/BlueprintUndo.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/scene/Scene.h"
-#include "persistence/BlueprintUndo.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -42,10 +43,16 @@ std::string TakeAnswer(EditWindow& w, const char* script)
     return answer;
 }
 
-LuaMan* CurrentLua(SLVGame& game)
+SceneCore* CurrentSceneCore(SLVGame& game)
 {
     Scene* scene = game.mCurrentScene;
-    return scene ? scene->mLuaMan : nullptr;
+    return scene ? &EditedSceneOf(*scene).core : nullptr;
+}
+
+LuaMan* CurrentLua(SLVGame& game)
+{
+    SceneCore* core = CurrentSceneCore(game);
+    return core ? core->mLuaMan : nullptr;
 }
 
 }  // namespace
@@ -90,10 +97,10 @@ void EditPagePoll::QueueBlueprintTab(EditWindow& page)
 {
     static const char* const blocks[] = {"blueprint_def_obj", "blueprint_def_joints", "blueprint_def_particles",
                                          "blueprint_def_lights", "blueprint_def_poses"};
-    const Scene* scene = mGame.mCurrentScene;
+    Scene* scene = mGame.mCurrentScene;
     if (!scene)
         return;
-    const int32_t tab = scene->EditedBlueprint().mBlueprintEdit.mEditWhat;
+    const int32_t tab = EditedSceneOf(*scene).blueprint.mBlueprintEdit.mEditWhat;
     if (tab == mBlueprintTabSent || tab < 0 || tab >= int32_t(std::size(blocks)))
         return;
     mBlueprintTabSent = tab;
@@ -155,12 +162,12 @@ void EditPagePoll::AnswerAgreement(EditWindow& window, bool accepted)
     std::string ignored;
     window.ExecuteScriptGetResult("if(typeof slv_decline_eula == 'function') return slv_decline_eula()", ignored);
     windows.ToggleAgreementWindow(VectorI());
-    Scene* scene = mGame.mCurrentScene;
-    if (scene)
-        scene->mEditMode = true;
+    SceneCore* core = CurrentSceneCore(mGame);
+    if (core)
+        core->mEditMode = true;
     windows.ShowWindows();
-    if (scene)
-        windows.SelectEditPage(scene->mEditWhat);
+    if (core)
+        windows.SelectEditPage(core->mEditWhat);
     windows.ToggleHelpWindow(mGame.mWindow.mWindowSize);
 }
 
@@ -168,7 +175,7 @@ void EditPagePoll::RunPageScripts()
 {
     EditWindowMan& windows = mGame.mEditWindows;
     windows.SetCurrentWindow(-1);
-    Scene* scene = mGame.mCurrentScene;
+    SceneCore* core = CurrentSceneCore(mGame);
     LuaMan* lua = CurrentLua(mGame);
     for (int32_t i = 0; i < windows.mWindows.count; ++i)
     {
@@ -180,7 +187,7 @@ void EditPagePoll::RunPageScripts()
         if (!script.empty() && lua && lua->IsOpen())
         {
             lua->RunString(script, true);
-            lua->CollectErrors("edit window script; window: " + w->mTitle, scene->mFrame, false);
+            lua->CollectErrors("edit window script; window: " + w->mTitle, core->mFrame, false);
         }
         if (w->mKind != EditWindow::KindLuaConsole)
             continue;
@@ -204,9 +211,10 @@ void EditPagePoll::DrawLuaErrorNotice()
     Scene* scene = mGame.mCurrentScene;
     if (!scene)
         return;
-    Mesh& mesh = scene->Services().HUDMesh(SceneServices::LuaErrorSlot);
+    const EditedScene s = EditedSceneOf(*scene);
+    Mesh& mesh = s.services.HUDMesh(SceneServices::LuaErrorSlot);
     mesh.UseDefaultFont();
-    const LuaMan* lua = scene->mLuaMan;
+    const LuaMan* lua = s.core.mLuaMan;
     if (lua && lua->mErrorsSeen != lua->mErrorsChanged)
         mesh.AddTextAt("LUA ERROR(S) DETECTED (Ctrl + F8 to show report)", VectorF(100, 30), 8.0f, NoticeColor);
     const std::string last = SLVLogger::GetLastError();

@@ -6,11 +6,11 @@
 #include "assembly/Assembly.h"
 #include "assembly/Blueprint.h"
 #include "audio/SoundSet.h"
-#include "game/SLVGame.h"
+#include "game/EditedScene.h"
 #include "persistence/BlueprintUndo.h"
 #include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -153,24 +153,24 @@ bool EditorClipboards::EdyCopySoundSetVolumeBWSaved()
 
 void EditorClipboards::EdyCopyActivity()
 {
-    Scene& scene = *mGame.mCurrentScene;
+    const SceneCore& core = EditedSceneOf(*mCurrentScene).core;
     mActivityClipboard.Clear();
-    if (scene.mActivity)
-        scene.mActivity->Save(mActivityClipboard);
+    if (core.mActivity)
+        core.mActivity->Save(mActivityClipboard);
 }
 
 void EditorClipboards::EdyPasteActivity()
 {
-    Scene& scene = *mGame.mCurrentScene;
-    if (!scene.mActivity || !HoldsData(mActivityClipboard))
+    const EditedScene s = EditedSceneOf(*mCurrentScene);
+    if (!s.core.mActivity || !HoldsData(mActivityClipboard))
         return;
-    scene.Undo().SceneUndoSaveNow("Paste Activity");
-    scene.mActivity->Load(Rewound(mActivityClipboard));
+    s.undo.SceneUndoSaveNow("Paste Activity");
+    s.core.mActivity->Load(Rewound(mActivityClipboard));
 }
 
 Blueprint* EditorClipboards::EditedBlueprint()
 {
-    Assembly* edited = mGame.mCurrentScene->mEditAssembly;
+    Assembly* edited = EditedSceneOf(*mCurrentScene).core.mEditAssembly;
     return edited ? &edited->mBlueprint : nullptr;
 }
 
@@ -246,8 +246,8 @@ void EditorClipboards::PastePoses(bool overwrite)
     Blueprint* blueprint = EditedBlueprint();
     if (!blueprint)
         return;
-    mGame.mCurrentScene->EditedBlueprint().BlueprintUndoAutoSave(
-        overwrite ? "Paste blueprint poses" : "Paste blueprint poses, no overwrite", "bp6");
+    BlueprintUndo& undo = EditedSceneOf(*mCurrentScene).blueprint;
+    undo.BlueprintUndoAutoSave(overwrite ? "Paste blueprint poses" : "Paste blueprint poses, no overwrite", "bp6");
     std::vector<int32_t> selection = mPoseClipboardSelection;
     std::sort(selection.begin(), selection.end());
     for (const PoseClipboardEntry& entry : mPoseClipboard)

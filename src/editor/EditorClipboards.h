@@ -13,7 +13,7 @@
 namespace SLV {
 
 class Blueprint;
-class SLVGame;
+class Scene;
 
 // One joint's poses as copied: an angle and a name per pose, in pose order.
 struct PoseClipboardEntry
@@ -26,7 +26,9 @@ struct PoseClipboardEntry
 class EditorClipboards : public ClipboardCalls
 {
 public:
-    explicit EditorClipboards(SLVGame& game) : mGame(game) {}
+    // currentScene: the game's current scene, whose activity and edited
+    // blueprint the clipboards copy from and paste to.
+    explicit EditorClipboards(Scene* const& currentScene) : mCurrentScene(currentScene) {}
 
     void EdyCopySoundSet(SoundSet* set) override;
     void EdyPasteSoundSet(SoundSetMan* list) override;
@@ -69,7 +71,7 @@ private:
     void SelectPose(int32_t index);
     void PastePoses(bool overwrite);
 
-    SLVGame& mGame;
+    Scene* const& mCurrentScene;
 };
 
 }  // namespace SLV

@@ -14,33 +14,35 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "game/FrameClock.h"
 #include "game/GameInput.h"
 #include "game/GameKeys.h"
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
-#include "persistence/BlueprintEditLoads.h"
-#include "persistence/BlueprintFileIO.h"
-#include "persistence/FileLibrary.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
+#include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
+#include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
-#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
 EditorFrame::EditorFrame(SLVGame& game)
     : mGame(game), mLayout(game.mEditWindows, game.mWindow, game.mMachineKey), mDropCopy(game, mDrag),
-      mDropOverlay(game, mDropCopy), mPoll(game), mControls(game), mPicker(game), mPanel(game),
-      mMaterials(game, mPanel), mClipboards(game), mLibraries(game)
+      mDropOverlay(game, mDropCopy), mPoll(game), mControls(game),
+      mPicker(game.mEditWindows, *game.mUpdate, game.mCurrentScene), mPanel(game), mMaterials(game, mPanel),
+      mClipboards(game.mCurrentScene), mLibraries(game.mEditWindows, *game.mReloadScheduler, game.mCurrentScene)
 {
     mDropCopy.mOverlay = &mDropOverlay;
     mLayout.mSetScreenSize = [&game](const VectorI& size) {
         for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine})
-            scene->mViewport = size;
+            EditedSceneOf(*scene).core.mViewport = size;
     };
 }
 
@@ -91,11 +93,12 @@ void EditorFrame::UpdateSceneEditing(Scene& scene)
         SceneEditInput(scene).HandleSceneEditInput();
     SceneSelection selection = SceneSelection::Of(scene);
     selection.DropHiddenOrLockedSelection();
-    const EditInputState& input = scene.EditorState().mEditInput;
-    scene.EditorState().mToolBar.Update(mGame.mClock.mFrameTime, VectorF(float(input.mPointerPixels.mX),
-                                                          float(input.mPointerPixels.mY)));
+    const EditedScene s = EditedSceneOf(scene);
+    const EditInputState& input = s.editorState.mEditInput;
+    s.editorState.mToolBar.Update(mGame.mClock.mFrameTime,
+                                  VectorF(float(input.mPointerPixels.mX), float(input.mPointerPixels.mY)));
     // SCENE mode with no gesture running.
-    if (scene.mEditWhat == 0 && input.mSubMode == 0)
+    if (s.core.mEditWhat == 0 && input.mSubMode == 0)
     {
         selection.UpdateSelectionBounds(input.mPointerView);
         transforms.PlaceTransformToolBar();
@@ -104,32 +107,33 @@ void EditorFrame::UpdateSceneEditing(Scene& scene)
 
 void EditorFrame::RefreshEditedAssembly(Scene& scene)
 {
-    BlueprintEditor(scene).RefreshEditedAssembly(0, nullptr);
+    BlueprintEditor(EditedSceneOf(scene)).RefreshEditedAssembly(0, nullptr);
 }
 
 void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds)
 {
-    if (Assembly* edited = scene.mEditAssembly)
+    const EditedScene s = EditedSceneOf(scene);
+    if (Assembly* edited = s.core.mEditAssembly)
     {
         float& since = edited->mBlueprint.mSecondsSinceLastEdit;
         since = std::clamp(since + seconds, 0.0f, 10.0f);
     }
     // The view keys set it again while they pan.
-    scene.EditedBlueprint().mBlueprintEdit.mPanning = false;
+    s.blueprint.mBlueprintEdit.mPanning = false;
     EditWindowMan& windows = mGame.mEditWindows;
     EditWindow* window = windows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
-    BlueprintEditor editor(scene);
+    BlueprintEditor editor(s);
     editor.RefreshEditedAssembly(ms, window);
     if (!window || !window->mVisible || !gGameInput)
         return;
     const GameInput& input = *gGameInput;
-    if (scene.BlueprintLoads().mPendingBlueprintLoad)
+    if (s.blueprintLoads.mPendingBlueprintLoad)
     {
         const std::string answer = editor.UpdateSaveDialog(*window, pointer, seconds, input);
         if (answer == "dont save")
-            scene.BlueprintLoads().LoadBlueprintForEditing(scene.BlueprintLoads().mPendingBlueprintName);
+            s.blueprintLoads.LoadBlueprintForEditing(s.blueprintLoads.mPendingBlueprintName);
         else if (answer == "save")
-            scene.BlueprintIO().SaveEditedBlueprint();
+            s.blueprintIO.SaveEditedBlueprint();
         return;
     }
     editor.UpdateButtons(*window, pointer, seconds);
@@ -144,11 +148,12 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
 
 void EditorFrame::BuildOverlayTexts(Scene& scene, float seconds)
 {
-    SceneServices& services = scene.Services();
+    const EditedScene s = EditedSceneOf(scene);
+    SceneServices& services = s.services;
     services.mRealTime += seconds;
-    SceneMeasureLines& measure = scene.MeasureLines();
+    SceneMeasureLines& measure = s.measure;
     measure.BuildMeasureLineMesh();
-    measure.BuildMeasureLineTexts(scene.mViewport.GetVectorF());
+    measure.BuildMeasureLineTexts(s.core.mViewport.GetVectorF());
     SceneDebugPanels panels = SceneDebugPanels::Of(scene);
     panels.DrawPhysicsSettingsPanel();
     panels.DrawPhysicsDebugView(services.mPhysicsDebugView);

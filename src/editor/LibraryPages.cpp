@@ -6,16 +6,16 @@
 #include "foundation/FileList.h"
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "game/LibraryReloadScheduler.h"
-#include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
 #include "script/WorkshopItem.h"
 #include "steam/SteamService.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -167,7 +167,7 @@ void LibraryPages::ShowLibraryTab(EditWindow* window, int32_t tab)
 EditWindow* LibraryPages::WindowOf(ReloadLibrary library)
 {
     const int32_t kind = PageOfLibrary(library).kind;
-    return kind < 0 ? nullptr : mGame.mEditWindows.GetWindowOfKind(kind);
+    return kind < 0 ? nullptr : mWindows.GetWindowOfKind(kind);
 }
 
 EditWindow* LibraryPages::ShownWindowOf(ReloadLibrary library)
@@ -203,7 +203,7 @@ void LibraryPages::SendLibraryChanges(ReloadLibrary library)
     if (!files || files->mWindowChanges.count == 0)
         return;
     // The page follows the library: its changes go once the library has taken them in.
-    if (mGame.mReloadScheduler->IsChangesPending(library))
+    if (mReloads.IsChangesPending(library))
         return;
     EditWindow* window = ShownWindowOf(library);
     if (!window)
@@ -233,10 +233,10 @@ void LibraryPages::DeleteSelected(ReloadLibrary library)
 
 void LibraryPages::UpdateLibraryPages()
 {
-    Scene* scene = mGame.mCurrentScene;
-    if (!scene || !scene->mEditMode || mGame.mEditWindows.mWindowsHidden)
+    Scene* scene = mCurrentScene;
+    if (!scene || !EditedSceneOf(*scene).core.mEditMode || mWindows.mWindowsHidden)
         return;
-    LibraryReloadScheduler& reloads = *mGame.mReloadScheduler;
+    LibraryReloadScheduler& reloads = mReloads;
     auto both = [&](ReloadLibrary library) {
         UpdateLibraryPage(library, reloads.PageFlag(library));
         SendLibraryChanges(library);
@@ -320,7 +320,7 @@ bool LibraryPages::AutoShowAudioLib()
     EditWindow* window = WindowOf(LibSounds);
     if (window && window->mVisible)
         return false;
-    mGame.mEditWindows.ToggleWindowsOfKind(EditWindow::KindAudioLibrary, true);
+    mWindows.ToggleWindowsOfKind(EditWindow::KindAudioLibrary, true);
     return true;
 }
 
@@ -404,8 +404,9 @@ void LibraryPages::SendBlueprintLibDecals()
     EditWindow* window = WindowOf(LibBlueprints);
     if (!window || !gBlueprintLib)
         return;
-    const Scene* scene = mGame.mCurrentScene;
-    const std::u16string sceneFolder = scene ? scene->Identity().GetSceneBlueprintsFolder() + u"\\" : std::u16string();
+    Scene* scene = mCurrentScene;
+    const std::u16string sceneFolder =
+        scene ? EditedSceneOf(*scene).identity.GetSceneBlueprintsFolder() + u"\\" : std::u16string();
     std::string text;
     const FileList& list = gBlueprintLib->mFiles;
     for (int32_t i = 0; i < list.files.count; ++i)
@@ -428,8 +429,9 @@ void LibraryPages::SendBlueprintItemDecals(FileLibrary* library, const char* obj
     EditWindow* window = WindowOf(LibBlueprints);
     if (!window || !library)
         return;
-    const Scene* scene = mGame.mCurrentScene;
-    const std::u16string sceneFolder = scene ? scene->Identity().GetSceneBlueprintsFolder() + u"\\" : std::u16string();
+    Scene* scene = mCurrentScene;
+    const std::u16string sceneFolder =
+        scene ? EditedSceneOf(*scene).identity.GetSceneBlueprintsFolder() + u"\\" : std::u16string();
     std::string text;
     const FileList& list = library->mFiles;
     for (int32_t i = 0; i < list.files.count; ++i)

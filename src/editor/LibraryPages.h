@@ -14,7 +14,9 @@ namespace SLV {
 class EditWindow;
 class FileLibrary;
 class FileList;
-class SLVGame;
+class EditWindowMan;
+class LibraryReloadScheduler;
+class Scene;
 struct FileChange;
 template <typename T>
 struct DefaultMan;
@@ -22,7 +24,12 @@ struct DefaultMan;
 class LibraryPages : public LibraryPageCalls
 {
 public:
-    explicit LibraryPages(SLVGame& game) : mGame(game) {}
+    // currentScene: the game's current scene, whose blueprint folder marks
+    // the blueprints it overrides.
+    LibraryPages(EditWindowMan& windows, LibraryReloadScheduler& reloads, Scene* const& currentScene)
+        : mWindows(windows), mReloads(reloads), mCurrentScene(currentScene)
+    {
+    }
     LibraryPages(const LibraryPages&) = delete;
     LibraryPages& operator=(const LibraryPages&) = delete;
 
@@ -64,7 +71,9 @@ private:
     void SendSceneItemDecals(FileLibrary* library, const char* object, bool clearUnpublished);
     void SendBlueprintItemDecals(FileLibrary* library, const char* object);
 
-    SLVGame& mGame;
+    EditWindowMan& mWindows;
+    LibraryReloadScheduler& mReloads;
+    Scene* const& mCurrentScene;
 };
 
 }  // namespace SLV

@@ -3,13 +3,12 @@
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "game/LibraryReloadScheduler.h"
-#include "game/SLVGame.h"
 #include "gameplay/SceneContent.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "ui/EditModePages.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -21,21 +20,21 @@ void ExtractLibrary(Scene* scene, FileLibrary* library, const std::u16string& fo
 {
     if (!scene || !library)
         return;
+    const EditedScene s = EditedSceneOf(*scene);
     // A copy: loading may bring the library's own listing up to date.
     const WStringArray files = library->mFiles.files;
     for (int32_t i = 0; i < files.count; ++i)
     {
         const std::u16string& file = files.strings[size_t(i)];
         Assembly* assembly =
-            scene->Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+            s.content.LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
         if (!assembly)
             return;
-        if (!scene->BlueprintIO().LoadBlueprintFile(folder, file, false, assembly, VectorF(), 0.0f, false, false, 0,
-                                                    false, false, std::u16string(), false, nullptr, 0.0f, 0.0f, false,
-                                                    false))
+        if (!s.blueprintIO.LoadBlueprintFile(folder, file, false, assembly, VectorF(), 0.0f, false, false, 0, false,
+                                             false, std::u16string(), false, nullptr, 0.0f, 0.0f, false, false))
             SLVLogger::Error("Extracting " + WStringToString(folder) + "\\" + WStringToString(file) +
                              ": the file does not load, skipped");
-        scene->Content().DeleteAssembly(assembly);
+        s.content.DeleteAssembly(assembly);
     }
 }
 
@@ -43,29 +42,29 @@ void ExtractLibrary(Scene* scene, FileLibrary* library, const std::u16string& fo
 
 void LibraryReloads::ExtractAllBlueprints()
 {
-    ExtractLibrary(mGame.mCurrentScene, gBlueprintLib, u"Blueprints");
-    ExtractLibrary(mGame.mCurrentScene, gWorkshopBPLib, u"Blueprints\\Workshop");
-    ExtractLibrary(mGame.mCurrentScene, gDownloadedBPLib, u"Blueprints\\Downloaded");
+    ExtractLibrary(mCurrentScene, gBlueprintLib, u"Blueprints");
+    ExtractLibrary(mCurrentScene, gWorkshopBPLib, u"Blueprints\\Workshop");
+    ExtractLibrary(mCurrentScene, gDownloadedBPLib, u"Blueprints\\Downloaded");
 }
 
 void LibraryReloads::ExtractAllPSs()
 {
-    ExtractLibrary(mGame.mCurrentScene, gPSLib, u"Particle Systems");
+    ExtractLibrary(mCurrentScene, gPSLib, u"Particle Systems");
 }
 
 void LibraryReloads::ExtractAllMaterialPSs()
 {
-    ExtractLibrary(mGame.mCurrentScene, gMaterialPSLib, u"Material PSs");
+    ExtractLibrary(mCurrentScene, gMaterialPSLib, u"Material PSs");
 }
 
 void LibraryReloads::LoadZurOzududa()
 {
-    mGame.mEditModePages.Load(EditorPagesFolder);
+    mPages.Load(EditorPagesFolder);
 }
 
 void LibraryReloads::EdyReloadSceneBPLib()
 {
-    mGame.mReloadScheduler->RestartReloadTimer(LibSceneBPs);
+    mReloads.RestartReloadTimer(LibSceneBPs);
 }
 
 }  // namespace SLV

@@ -6,12 +6,18 @@
 
 namespace SLV {
 
-class SLVGame;
+class LibraryReloadScheduler;
+class Scene;
+class ZurOzududa;
 
 class LibraryReloads : public LibraryLoadHooks
 {
 public:
-    explicit LibraryReloads(SLVGame& game) : mGame(game) {}
+    // currentScene: the game's current scene, which the extraction loads into.
+    LibraryReloads(Scene* const& currentScene, ZurOzududa& pages, LibraryReloadScheduler& reloads)
+        : mCurrentScene(currentScene), mPages(pages), mReloads(reloads)
+    {
+    }
 
     void ExtractAllBlueprints() override;
     void ExtractAllPSs() override;
@@ -20,7 +26,9 @@ public:
     void EdyReloadSceneBPLib() override;
 
 private:
-    SLVGame& mGame;
+    Scene* const& mCurrentScene;
+    ZurOzududa& mPages;
+    LibraryReloadScheduler& mReloads;
 };
 
 }  // namespace SLV

@@ -5,6 +5,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "game/GameSceneFiles.h"
 #include "game/GameUpdate.h"
 #include "game/SLVGame.h"
@@ -15,11 +16,17 @@
 #include "platform/win/WinApi.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
 namespace {
+
+// The panel works on the current scene, which the game always has.
+EditedScene PanelScene(SLVGame& game)
+{
+    return EditedSceneOf(*game.mCurrentScene);
+}
 
 // The window kind behind each button of the panel, in the panel's order.
 constexpr int32_t ButtonKinds[MasterEditPanel::PanelButtons] = {
@@ -65,8 +72,8 @@ EditWindow* MasterEditPanel::CallingWindow()
 
 void MasterEditPanel::EnterEditModeIfAllowed()
 {
-    if (!mGame.mCurrentScene->mEditMode && AgreementAccepted())
-        mGame.mCurrentScene->mEditMode = true;
+    if (!PanelScene(mGame).core.mEditMode && AgreementAccepted())
+        PanelScene(mGame).core.mEditMode = true;
 }
 
 bool MasterEditPanel::ModePageVisible(int32_t mode)
@@ -78,13 +85,13 @@ bool MasterEditPanel::ModePageVisible(int32_t mode)
 void MasterEditPanel::EdyRequestEditWhat(int32_t mode, bool keepOldPage, int32_t previousMode)
 {
     EditWindowMan& windows = mGame.mEditWindows;
-    Scene& scene = *mGame.mCurrentScene;
+    const EditedScene s = PanelScene(mGame);
     if (uint32_t(mode) > uint32_t(LastMode) || windows.mWindows.count <= LastMode)
         return;
     if (uint32_t(previousMode) > uint32_t(LastMode))
-        previousMode = scene.mEditWhat;
-    if (mode != scene.mEditWhat)
-        scene.DrawLists().SetEditWhat(mode);
+        previousMode = s.core.mEditWhat;
+    if (mode != s.core.mEditWhat)
+        s.drawLists.SetEditWhat(mode);
     if (mode == previousMode)
         return;
 
@@ -114,7 +121,7 @@ void MasterEditPanel::EdyRequestEditWhat(int32_t mode, bool keepOldPage, int32_t
 void MasterEditPanel::MasterPanelGetEditingWhat()
 {
     if (EditWindow* w = CallingWindow())
-        w->QueueScript("update_main_buttons(" + std::to_string(mGame.mCurrentScene->mEditWhat) + ");");
+        w->QueueScript("update_main_buttons(" + std::to_string(PanelScene(mGame).core.mEditWhat) + ");");
 }
 
 void MasterEditPanel::MasterPanelGetVisibleWindows()
@@ -152,7 +159,7 @@ void MasterEditPanel::MasterPanelRequestShowHideWindow(int32_t button)
     switch (button)
     {
     case 0: windows.ToggleHelpWindow(mGame.mWindow.mWindowSize); break;
-    case 1: windows.ToggleEditPages(mGame.mCurrentScene->mEditWhat); break;
+    case 1: windows.ToggleEditPages(PanelScene(mGame).core.mEditWhat); break;
     case 2: ShowHide(BlueprintEditor); break;
     case 3: ShowHide(TextureLibrary); break;
     case 4: ShowHide(AudioLibrary); break;
@@ -181,6 +188,7 @@ void MasterEditPanel::MasterPanelRequestSwitchWindowExternal(int32_t n)
 void MasterEditPanel::GoEdit(GoEditTarget target)
 {
     Scene& scene = *mGame.mCurrentScene;
+    const EditedScene s = EditedSceneOf(scene);
     constexpr int32_t ModeBlueprint = 1;
     constexpr int32_t Current = -1;
     int32_t mode = 0;
@@ -188,22 +196,22 @@ void MasterEditPanel::GoEdit(GoEditTarget target)
     switch (target)
     {
     case GoBlueprintMO:
-        scene.EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Objects;
-        scene.EditedBlueprint().SelectEditBlueprintMO();
+        s.blueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Objects;
+        s.blueprint.SelectEditBlueprintMO();
         mode = 3, previous = ModeBlueprint;
         break;
     case GoBlueprintJoint:
-        scene.EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
-        scene.EditedBlueprint().SelectEditBlueprintJoint();
+        s.blueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
+        s.blueprint.SelectEditBlueprintJoint();
         mode = 4, previous = ModeBlueprint;
         break;
     case GoBlueprintPS:
-        scene.EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
-        scene.EditedBlueprint().SelectEditBlueprintPS();
+        s.blueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
+        s.blueprint.SelectEditBlueprintPS();
         mode = 5, previous = ModeBlueprint;
         break;
     case GoBlueprintLight:
-        scene.EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Lights;
+        s.blueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Lights;
         SceneLayersEdit::Of(scene).SelectEditBlueprintLight();
         mode = 6, previous = ModeBlueprint;
         break;
@@ -244,25 +252,25 @@ void MasterEditPanel::ShowBlueprint3DVisualisation()
         return;
     if (!editor->mVisible)
         windows.ToggleWindowsOfKind(EditWindow::KindBlueprintEditor, false);
-    mGame.mCurrentScene->EditedBlueprint().mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
+    PanelScene(mGame).blueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
     if (gSLVOptions)
         gSLVOptions->mBPJointTool = JointToolRotateView;
 }
 
 void MasterEditPanel::SetEditMode()
 {
-    Scene& scene = *mGame.mCurrentScene;
-    if (scene.mEditMode)
+    SceneCore& core = PanelScene(mGame).core;
+    if (core.mEditMode)
         return;
     EditWindowMan& windows = mGame.mEditWindows;
     if (AgreementAccepted())
     {
-        scene.mEditMode = true;
+        core.mEditMode = true;
         windows.ShowWindows();
     }
     else
         windows.mWindowsHidden = 1;
-    windows.SelectEditPage(scene.mEditWhat);
+    windows.SelectEditPage(core.mEditWhat);
 }
 
 void MasterEditPanel::SelectEditWindowNone()
@@ -272,7 +280,7 @@ void MasterEditPanel::SelectEditWindowNone()
 
 void MasterEditPanel::ShowHideJointConstraints()
 {
-    DrawOptions& draw = mGame.mCurrentScene->mDrawOptions;
+    DrawOptions& draw = PanelScene(mGame).core.mDrawOptions;
     draw.mJointConstraints = !draw.mJointConstraints;
     draw.mJoints = draw.mJointConstraints;
 }
@@ -337,13 +345,14 @@ bool MasterEditPanel::GetHelpWindowIsOpen()
 void MasterEditPanel::VideoPlaybackEndedEvent()
 {
     mGame.mVideoPlaying = false;
-    if (Scene* scene = mGame.mCurrentScene; scene && scene->mPaused)
+    Scene* scene = mGame.mCurrentScene;
+    if (SceneCore* core = scene ? &EditedSceneOf(*scene).core : nullptr; core && core->mPaused)
     {
         constexpr int32_t ModeActivity = 8;
-        if (!scene->mEditMode || scene->mEditWhat != ModeActivity)
-            scene->mStepOnce = true;
-        scene->mResumeFrames = 3;
-        scene->mPaused = false;
+        if (!core->mEditMode || core->mEditWhat != ModeActivity)
+            core->mStepOnce = true;
+        core->mResumeFrames = 3;
+        core->mPaused = false;
     }
     EditWindowMan& windows = mGame.mEditWindows;
     for (int32_t i = 0; i < windows.mWindows.count; ++i)

@@ -4,6 +4,7 @@
 #include "foundation/LibraryFiles.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/EditedScene.h"
 #include "game/MaterialsFile.h"
 #include "game/SLVGame.h"
 #include "gameplay/SceneServices.h"
@@ -11,8 +12,8 @@
 #include "physics/materials/MaterialMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -154,7 +155,7 @@ void MaterialEditing::MoveSelected(int32_t step)
         std::swap(list->data[from], list->data[to]);
         list->selected = to;
     }
-    mGame.mCurrentScene->Services().mSelectedMaterial = list->selected;
+    EditedSceneOf(*mGame.mCurrentScene).services.mSelectedMaterial = list->selected;
 }
 
 void MaterialEditing::MovePhysicsMaterialUp()
@@ -235,21 +236,22 @@ void MaterialEditing::SavePhysicsMaterials()
 void MaterialEditing::GoEditPhysicsMaterial()
 {
     if (MaterialMan* list = Materials())
-        mGame.mCurrentScene->Services().mSelectedMaterial = list->selected;
+        EditedSceneOf(*mGame.mCurrentScene).services.mSelectedMaterial = list->selected;
     mModes.EdyRequestEditWhat(ModeMaterial, false, -1);
 }
 
 void MaterialEditing::GoEditObjectMaterial()
 {
-    mGame.mCurrentScene->Services().mSelectedMaterial = -1;
+    EditedSceneOf(*mGame.mCurrentScene).services.mSelectedMaterial = -1;
     mModes.EdyRequestEditWhat(ModeMaterial, false, -1);
 }
 
 void MaterialEditing::GoEditMaterialPS(int32_t slot)
 {
     Scene& scene = *mGame.mCurrentScene;
-    scene.mEditChildPS = nullptr;
-    scene.mEditMaterialPSSlot = slot;
+    SceneCore& core = EditedSceneOf(scene).core;
+    core.mEditChildPS = nullptr;
+    core.mEditMaterialPSSlot = slot;
     if (slot <= 0)
         return;
     if (SelectedObjectEdit::Of(scene).GetSelectedPS())
@@ -259,8 +261,8 @@ void MaterialEditing::GoEditMaterialPS(int32_t slot)
         mModes.EdyRequestEditWhat(ModePS, pageVisible, ModeMaterial);
         return;
     }
-    scene.mEditChildPS = nullptr;
-    scene.mEditMaterialPSSlot = 0;
+    core.mEditChildPS = nullptr;
+    core.mEditMaterialPSSlot = 0;
 }
 
 void MaterialEditing::GetColorPickerTableColors()

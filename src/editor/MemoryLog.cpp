@@ -5,9 +5,11 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
+#include "game/EditedScene.h"
 #include "game/SLVGame.h"
-#include "geometry/TOQuad.h"
+#include "gameplay/SceneUpdate.h"
 #include "geometry/Polygon.h"
+#include "geometry/TOQuad.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "render/Mesh.h"
@@ -16,8 +18,6 @@
 #include "render/TextureMan.h"
 #include "world/SceneDayLight.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
-#include "gameplay/SceneUpdate.h"
 
 namespace SLV {
 
@@ -31,9 +31,10 @@ std::string BuildMemoryLogText(SLVGame& game)
     text += gap + gPictureMan->GetStatsText(stats);
     text += gap + gTextureMan->GetStatsText(stats);
     text += gap + gRenderer->Records().GetStatsText(stats);
-    text += gap + game.mGameScene.DayLight().mDayLight.GetStatsText(stats);
-    text += gap + game.mGameScene.Stepping().GetStatsText(stats);
-    text += gap + game.mMenuScene.Stepping().GetStatsText(stats);
+    const EditedScene gameScene = EditedSceneOf(game.mGameScene);
+    text += gap + gameScene.dayLight.mDayLight.GetStatsText(stats);
+    text += gap + gameScene.stepping.GetStatsText(stats);
+    text += gap + EditedSceneOf(game.mMenuScene).stepping.GetStatsText(stats);
     text += gap + SceneDebugPanels::Of(game.mGameScene).GetMemoryReport();
     text += gap + SceneDebugPanels::Of(game.mMenuScene).GetMemoryReport();
     text += gap;

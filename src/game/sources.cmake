@@ -13,6 +13,7 @@ set(SOURCES
   WindowInput.cpp
   WindowState.cpp
   SLVGame.cpp
+  EditedScene.cpp
   ScenePlayCounts.cpp
   SLVGameState.cpp
   BootFile.cpp

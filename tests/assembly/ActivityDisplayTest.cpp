@@ -172,7 +172,7 @@ TEST_F(ActivityDisplayTest, LabelsToOneTargetSpread16PixelsAboutTheMidpoint)
     for (int32_t i = 0; i < 2; ++i)
         Entry(i).UpdateMeshes(mScene.get(), true);
     // One world unit is one pixel, so the spread reads directly.
-    mScene->mViewport = VectorI(1, 1);
+    Core().mViewport = VectorI(1, 1);
     auto labelXs = [&](int count) {
         ActivityBlueprint& from = Entry(0);
         from.mTargetAssemblies.DeleteAll();
@@ -180,10 +180,10 @@ TEST_F(ActivityDisplayTest, LabelsToOneTargetSpread16PixelsAboutTheMidpoint)
             from.AddTargetAssembly(std::string(1, char('a' + i)), "", "Label", 1);
         // The world drawing gives the text mesh its font; any texture places
         // the glyphs the same.
-        mScene->Drawing().mWorldTextMesh.SetTexture(Entry(0).mPictureMesh.mTexture);
-        EXPECT_TRUE(mScene->Drawing().mWorldTextMesh.UseDefaultFont());
+        Own<SceneDrawing>().mWorldTextMesh.SetTexture(Entry(0).mPictureMesh.mTexture);
+        EXPECT_TRUE(Own<SceneDrawing>().mWorldTextMesh.UseDefaultFont());
         from.DrawLabels(false, "", mScene.get());
-        const BasicArray<VectorF>& v = mScene->Drawing().mWorldTextMesh.mVertices;
+        const BasicArray<VectorF>& v = Own<SceneDrawing>().mWorldTextMesh.mVertices;
         const int32_t each = v.count / count;
         EXPECT_GT(each, 0);
         if (each == 0)

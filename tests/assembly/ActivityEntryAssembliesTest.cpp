@@ -15,7 +15,7 @@
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/settings/UserConfig.h"
@@ -29,8 +29,8 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneSetUp.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -50,17 +50,17 @@ protected:
     static void TearDownTestSuite()
     {
         // The shared scene outlives the suite: its script may not keep a preset of ours.
-        if (sScene)
+        if (sCore)
         {
             // The reset registers the activity's script again: clear after it.
-            sScene->Lifecycle().Reset();
-            sScene->mActivity->ClearAll();
+            test::Shared<SceneSetUp>().Reset();
+            sCore->mActivity->ClearAll();
             // Unregistered, the script object still points at its preset,
             // which dies with our preset list below: the next suite's reset
             // would unregister it again.
-            sScene->mActivity->mScriptObject.mPreset = nullptr;
+            sCore->mActivity->mScriptObject.mPreset = nullptr;
         }
-        sScene = nullptr;
+        sCore = nullptr;
         delete sPresets;
         delete sClasses;
         sPresets = nullptr;
@@ -74,12 +74,12 @@ protected:
         for (int row = 0; row < 40; ++row)
             comb.push_back("####....####....####....####....####....####....");
         Write("slab.png", test::ArtPng(comb));
-        sScene = mScene = &test::SharedScene();
+        sCore = mCore = &test::SharedCore();
     }
     void TearDown() override
     {
-        mScene->mActivity->ClearAll();
-        mScene->Lifecycle().Reset();
+        mCore->mActivity->ClearAll();
+        test::Shared<SceneSetUp>().Reset();
         std::error_code ec;
         for (const std::string& file : mWritten)
             fs::remove_all(file, ec);
@@ -89,11 +89,11 @@ protected:
     std::string SaveBlueprint(const std::string& base, const std::string& script = "")
     {
         const std::string name = base + "_" + std::to_string(getpid());
-        Assembly* a = mScene->mAssemblies.Add();
+        Assembly* a = mCore->mAssemblies.Add();
         EXPECT_NE(a, nullptr);
         if (!a)
             return "";
-        a->mScene = mScene;
+        a->mScene = mCore->mScene;
         Blueprint& b = a->mBlueprint;
         b.mName = name;
         b.mScript = script;
@@ -113,14 +113,14 @@ protected:
         joint.mObjBPos = {-0.2f, 0.0f};
         joint.mPoses.EnsureIdlePose();
         joint.mPoses.mSelected = 0;
-        EXPECT_TRUE(mScene->BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f,
-                                                                     1.0f, false));
+        EXPECT_TRUE(test::Shared<BlueprintFileIO>().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false,
+                                                                               0.0f, 1.0f, false));
         File picture;
         const std::string png = test::ArtPng({"#"});
         picture.SaveBytes(png.data(), int(png.size()));
-        EXPECT_TRUE(mScene->BlueprintIO().SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint",
-                                                            false, false, RectF()));
-        mScene->Content().DeleteAssembly(a);
+        EXPECT_TRUE(test::Shared<BlueprintFileIO>().SaveBlueprintFile(u"Blueprints", a, picture, false,
+                                                                      "Solvane Blueprint", false, false, RectF()));
+        test::Shared<SceneContent>().DeleteAssembly(a);
         const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
         mWritten.push_back(folder + "/" + name + ".png");
         mWritten.push_back(folder + "/backups/" + name + ".png");
@@ -132,7 +132,7 @@ protected:
     }
     ActivityBlueprint& Placed(const std::string& name, VectorF position)
     {
-        ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
+        ActivityBlueprint* entry = mCore->mActivity->AddNewBlueprint();
         entry->mName = name;
         entry->mPosition = position;
         return *entry;
@@ -140,11 +140,12 @@ protected:
     // The reset's passes for one entry: spawn, then one switch at a time.
     Assembly* Create(ActivityBlueprint& entry)
     {
-        mScene->ActivityAssemblies().CreateActivityBlueprintAssembly(&entry, true, false, false, false, false, false);
+        test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, true, false, false, false,
+                                                                                false, false);
         for (int pass = 2; pass <= 7; ++pass)
             if (pass != 6)
-                mScene->ActivityAssemblies().CreateActivityBlueprintAssembly(&entry, false, pass == 2, pass == 3,
-                                                                             pass == 4, pass == 5, pass == 7);
+                test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(
+                    &entry, false, pass == 2, pass == 3, pass == 4, pass == 5, pass == 7);
         return entry.GetAssembly();
     }
     static int32_t Triangles(const Assembly& a)
@@ -163,7 +164,7 @@ protected:
     }
     bool GlobalIsNil(const char* name)
     {
-        lua_State* state = mScene->mLuaMan->mLuaState;
+        lua_State* state = mCore->mLuaMan->mLuaState;
         lua_getglobal(state, name);
         const bool nil = lua_isnil(state, -1);
         lua_pop(state, 1);
@@ -172,8 +173,8 @@ protected:
 
     static inline LuaClassMan* sClasses = nullptr;
     static inline LuaPresetMan* sPresets = nullptr;
-    static inline Scene* sScene = nullptr;
-    Scene* mScene = nullptr;
+    static inline SceneCore* sCore = nullptr;
+    SceneCore* mCore = nullptr;
     std::vector<std::string> mWritten;
 };
 
@@ -185,7 +186,7 @@ TEST_F(ActivityEntryAssembliesTest, BrokenPartKeepsItsShareOfTheTriangles)
     ASSERT_NE(reference, nullptr);
     const int32_t total = Triangles(*reference);
     ASSERT_GT(total, 10);
-    mScene->ActivityAssemblies().RemoveActivityBlueprintAssembly(&whole);
+    test::Shared<SceneActivityAssemblies>().RemoveActivityBlueprintAssembly(&whole);
     EXPECT_EQ(whole.GetAssembly(), nullptr);
     EXPECT_EQ(whole.mAssemblyId, -1);
 
@@ -209,7 +210,7 @@ TEST_F(ActivityEntryAssembliesTest, BrokenPartKeepsItsShareOfTheTriangles)
         {
             EXPECT_EQ(a->mLights.count + a->mPSs.count, 0);
         }
-        mScene->ActivityAssemblies().RemoveActivityBlueprintAssembly(&whole);
+        test::Shared<SceneActivityAssemblies>().RemoveActivityBlueprintAssembly(&whole);
     }
 }
 
@@ -219,8 +220,8 @@ TEST_F(ActivityEntryAssembliesTest, ConsecutiveHalvesOfOneBlueprintAreComplement
     ActivityBlueprint& first = Placed(name, {300, 300});
     ActivityBlueprint& second = Placed(name, {320, 300});
     first.mBrokenPart = second.mBrokenPart = 0.5f;
-    EXPECT_FLOAT_EQ(mScene->mActivity->GetBrokenPartPhase(0), 0.0f);
-    EXPECT_FLOAT_EQ(mScene->mActivity->GetBrokenPartPhase(1), 0.5f);
+    EXPECT_FLOAT_EQ(mCore->mActivity->GetBrokenPartPhase(0), 0.0f);
+    EXPECT_FLOAT_EQ(mCore->mActivity->GetBrokenPartPhase(1), 0.5f);
     Assembly* a = Create(first);
     Assembly* b = Create(second);
     ASSERT_NE(a, nullptr);
@@ -236,15 +237,16 @@ TEST_F(ActivityEntryAssembliesTest, BrokenEntryCracksEveryMOAndSkipsItsBuildScri
     const std::string name = SaveBlueprint("Wreck", "function Blueprint.Build(a) wreck_built = true end");
     ActivityBlueprint& entry = Placed(name, {300, 300});
     entry.mIsBroken = true;
-    mScene->ActivityAssemblies().CreateActivityBlueprintAssembly(&entry, true, false, false, false, false, false);
+    test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, true, false, false, false, false,
+                                                                            false);
     Assembly* a = entry.GetAssembly();
     ASSERT_NE(a, nullptr);
     std::vector<MO*> mos(a->mMOs.data, a->mMOs.data + a->mMOs.count);
     ASSERT_EQ(mos.size(), 2u);
     for (int pass = 2; pass <= 7; ++pass)
         if (pass != 6)
-            mScene->ActivityAssemblies().CreateActivityBlueprintAssembly(&entry, false, pass == 2, pass == 3, pass == 4,
-                                                                         pass == 5, pass == 7);
+            test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, false, pass == 2, pass == 3,
+                                                                                    pass == 4, pass == 5, pass == 7);
     for (MO* mo : mos)
     {
         SCOPED_TRACE(mo->mName);
@@ -283,11 +285,11 @@ TEST_F(ActivityEntryAssembliesTest, StandardKelvanGetsAControllerAndRespawnMakes
     // Only the selected entry is made again.
     plain.mSelected = true;
     const int32_t oldId = plain.mAssemblyId;
-    const int32_t count = mScene->mAssemblies.count;
-    mScene->ActivityAssemblies().RespawnSelectedActivityBlueprints();
+    const int32_t count = mCore->mAssemblies.count;
+    test::Shared<SceneActivityAssemblies>().RespawnSelectedActivityBlueprints();
     ASSERT_NE(plain.GetAssembly(), nullptr);
     EXPECT_NE(plain.mAssemblyId, oldId);
-    EXPECT_EQ(mScene->mAssemblies.count, count);
+    EXPECT_EQ(mCore->mAssemblies.count, count);
     EXPECT_EQ(standard.GetAssembly(), player);
 }
 

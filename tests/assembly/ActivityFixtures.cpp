@@ -82,8 +82,8 @@ void ActivityTest::SetUp()
         mSaved[i] = *Global(i);
         *Global(i) = &mLibraries[i];
     }
-    mScene = std::make_unique<Scene>();
-    mScene->mName = "Testscene";
+    mScene = MakeScene();
+    Core().mName = "Testscene";
 }
 
 void ActivityTest::TearDown()

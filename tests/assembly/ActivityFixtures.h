@@ -11,12 +11,13 @@
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "common/ScratchFolder.h"
+#include "common/SharedOwners.h"
 #include "foundation/LibraryItem.h"
 #include "foundation/SLVLogger.h"
 #include "persistence/FileLibrary.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaPresetMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 
@@ -47,10 +48,19 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The scene's core and its owners; the holder itself only as the pointer
+    // the objects carry (mScene.get()).
+    SceneCore& Core() { return CoreOf(*mScene); }
+    template <class Owner>
+    Owner& Own()
+    {
+        return OwnerOf<Owner>(*mScene);
+    }
+
     // Writes name + ".png" into a library and lets the library list it.
     void AddBlueprint(Library library, const std::string& name, const BlueprintHeader& header = {},
                       const std::vector<std::string>& art = {"####", "####", "####", "####"});
-    Activity& A() { return *mScene->mActivity; }
+    Activity& A() { return *Core().mActivity; }
     ActivityBlueprint& Entry(int32_t i) { return *A().GetAt(i); }
     // Appends count entries named "e0", "e1" ... without selecting them.
     void AddEntries(int32_t count);
@@ -61,7 +71,7 @@ protected:
     std::unique_ptr<TempDataFolder> mData;
     FileLibrary mLibraries[4];
     FileLibrary* mSaved[4] = {};
-    std::unique_ptr<Scene> mScene;
+    OwnScene mScene;
 };
 
 }  // namespace SLV::test

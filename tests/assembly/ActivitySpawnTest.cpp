@@ -14,7 +14,7 @@
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -25,8 +25,8 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneSetUp.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -48,17 +48,17 @@ protected:
     static void TearDownTestSuite()
     {
         // The shared scene outlives the suite: its script may not keep a preset of ours.
-        if (sScene)
+        if (sCore)
         {
             // The reset registers the activity's script again: clear after it.
-            sScene->Lifecycle().Reset();
-            sScene->mActivity->ClearAll();
+            test::Shared<SceneSetUp>().Reset();
+            sCore->mActivity->ClearAll();
             // Unregistered, the script object still points at its preset,
             // which dies with our preset list below: the next suite's reset
             // would unregister it again.
-            sScene->mActivity->mScriptObject.mPreset = nullptr;
+            sCore->mActivity->mScriptObject.mPreset = nullptr;
         }
-        sScene = nullptr;
+        sCore = nullptr;
         delete sPresets;
         delete sClasses;
         delete sLogger;
@@ -66,11 +66,11 @@ protected:
         sClasses = nullptr;
         sLogger = nullptr;
     }
-    void SetUp() override { sScene = mScene = &test::SharedScene(); }
+    void SetUp() override { sCore = mCore = &test::SharedCore(); }
     void TearDown() override
     {
-        mScene->mActivity->ClearAll();
-        mScene->Lifecycle().Reset();
+        mCore->mActivity->ClearAll();
+        test::Shared<SceneSetUp>().Reset();
         std::error_code ec;
         for (const std::string& file : mWritten)
             fs::remove_all(file, ec);
@@ -80,19 +80,19 @@ protected:
     std::string SaveBlueprint(const std::string& base, const std::string& script = "")
     {
         const std::string name = base + "_" + std::to_string(getpid());
-        Assembly* a = mScene->mAssemblies.Add();
+        Assembly* a = mCore->mAssemblies.Add();
         EXPECT_NE(a, nullptr);
         if (!a)
             return "";
-        a->mScene = mScene;
+        a->mScene = mCore->mScene;
         a->mBlueprint.mName = name;
         a->mBlueprint.mScript = script;
         File picture;
         const std::string png = test::ArtPng({"#"});
         picture.SaveBytes(png.data(), int(png.size()));
-        EXPECT_TRUE(mScene->BlueprintIO().SaveBlueprintFile(u"Blueprints", a, picture, false, "Solvane Blueprint",
-                                                            false, false, RectF()));
-        mScene->Content().DeleteAssembly(a);
+        EXPECT_TRUE(test::Shared<BlueprintFileIO>().SaveBlueprintFile(u"Blueprints", a, picture, false,
+                                                                      "Solvane Blueprint", false, false, RectF()));
+        test::Shared<SceneContent>().DeleteAssembly(a);
         const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
         mWritten.push_back(folder + "/" + name + ".png");
         mWritten.push_back(folder + "/backups/" + name + ".png");
@@ -104,14 +104,14 @@ protected:
     }
     ActivityBlueprint& Placed(const std::string& name, VectorF position)
     {
-        ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
+        ActivityBlueprint* entry = mCore->mActivity->AddNewBlueprint();
         entry->mName = name;
         entry->mPosition = position;
         return *entry;
     }
     std::string Global(const char* name)
     {
-        lua_State* state = mScene->mLuaMan->mLuaState;
+        lua_State* state = mCore->mLuaMan->mLuaState;
         lua_getglobal(state, name);
         const std::string text = lua_isnil(state, -1) ? "nil" : lua_tostring(state, -1);
         lua_pop(state, 1);
@@ -121,8 +121,8 @@ protected:
     static inline SLVLogger* sLogger = nullptr;
     static inline LuaClassMan* sClasses = nullptr;
     static inline LuaPresetMan* sPresets = nullptr;
-    static inline Scene* sScene = nullptr;
-    Scene* mScene = nullptr;
+    static inline SceneCore* sCore = nullptr;
+    SceneCore* mCore = nullptr;
     std::vector<std::string> mWritten;
 };
 
@@ -134,10 +134,10 @@ TEST_F(ActivitySpawnTest, EveryEntryBuildsBeforeTheActivityBuilds)
     Placed(first, {200, 200});
     Placed(second, {240, 200});
     Placed(first, {280, 200});
-    Activity& activity = *mScene->mActivity;
+    Activity& activity = *mCore->mActivity;
     activity.mScript = "function Activity.Build(a) order = (order or '') .. 'S' end";
 
-    mScene->Lifecycle().Reset();
+    test::Shared<SceneSetUp>().Reset();
     for (int32_t i = 0; i < activity.GetCount(); ++i)
         EXPECT_NE(activity.GetAt(i)->GetAssembly(), nullptr) << i;
     // The reset alone runs the entries' hooks, not the activity's.
@@ -161,7 +161,7 @@ TEST_F(ActivitySpawnTest, TargetsVectorsAndValuesReachTheSpawnedAssemblies)
     ASSERT_NE(values, nullptr);
     *values = TargetValues{"speed", true, 2.5f, "fast"};
 
-    mScene->Lifecycle().Reset();
+    test::Shared<SceneSetUp>().Reset();
     Assembly* a = from.GetAssembly();
     Assembly* b = to.GetAssembly();
     ASSERT_NE(a, nullptr);

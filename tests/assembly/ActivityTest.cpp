@@ -497,18 +497,18 @@ TEST_F(ActivityTest, StepSkipsTimersDeletedElsewhereAndStillRunsUpdate)
     Timer* kept = A().CreateTimer(0.0f, 10.0f);
     Timer* gone = A().CreateTimer(0.0f, 10.0f);
     ASSERT_TRUE(kept && gone);
-    mScene->mTimers.Delete(gone);
+    Core().mTimers.Delete(gone);
     // A timer made later may take no id of the activity's.
-    mScene->mLuaMan->Open();
+    Core().mLuaMan->Open();
     A().mScript = "function Activity.Update(a) steps = (steps or 0) + 1 end";
     A().RegisterScript();
     A().Step(0.0f, 0.5f);
     EXPECT_FLOAT_EQ(kept->mTime, 0.5f);
-    lua_State* state = mScene->mLuaMan->mLuaState;
-    ASSERT_TRUE(mScene->mLuaMan->RunString("return steps", false));
+    lua_State* state = Core().mLuaMan->mLuaState;
+    ASSERT_TRUE(Core().mLuaMan->RunString("return steps", false));
     EXPECT_EQ(lua_tointeger(state, -1), 1);
     lua_settop(state, 0);
-    mScene->mLuaMan->Close();
+    Core().mLuaMan->Close();
 }
 
 TEST_F(ActivityTest, TargetHitsFollowTheEntriesBounds)
@@ -518,7 +518,7 @@ TEST_F(ActivityTest, TargetHitsFollowTheEntriesBounds)
         Entry(i).mBounds = RectF(float(i) * 10.0f, 0.0f, float(i) * 10.0f + 4.0f, 4.0f);
     A().mBlueprints.selected = 0;
     A().mNewTargetName = "link";
-    const int32_t snapshots = mScene->Undo().mUndo.GetCount();
+    const int32_t snapshots = Own<SceneUndo>().mUndo.GetCount();
     A().AddTargetAt({12.0f, 2.0f});
     ASSERT_EQ(Entry(0).mTargetAssemblies.count, 1);
     EXPECT_EQ(Entry(0).mTargetAssemblies.data[0]->mTargetIndex, 1);
@@ -528,7 +528,7 @@ TEST_F(ActivityTest, TargetHitsFollowTheEntriesBounds)
     EXPECT_EQ(Entry(0).mTargetVectors.count, 1);
     A().DeleteTargetAt({12.0f, 2.0f});
     EXPECT_EQ(Entry(0).mTargetAssemblies.count, 0);
-    EXPECT_EQ(mScene->Undo().mUndo.GetCount(), snapshots + 3) << "each target edit is one step of the scene's undo";
+    EXPECT_EQ(Own<SceneUndo>().mUndo.GetCount(), snapshots + 3) << "each target edit is one step of the scene's undo";
     // The hit on the border counts; the nearest bounds centre wins.
     EXPECT_EQ(A().FindBlueprintAt(false, {24.0f, 4.0f}), 2);
     EXPECT_EQ(A().FindBlueprintAt(false, {5.0f, 2.0f}), -1);

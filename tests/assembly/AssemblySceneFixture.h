@@ -17,6 +17,7 @@
 #include <luabind/luabind.hpp>
 
 #include "assembly/Assembly.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/SceneContent.h"
@@ -27,7 +28,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "world/PileScene.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 
@@ -40,35 +41,45 @@ protected:
         sConfig = new SLVConfig;
         sClasses = new LuaClassMan;
         sPresets = new LuaPresetMan;
-        sScene = new Scene;
-        sScene->mWorldGrid.Init();
-        sScene->mLuaMan->Open();
+        sHolder = MakeScene();
+        sScene = sHolder.get();
+        sCore = &CoreOf(*sScene);
+        sCore->mWorldGrid.Init();
+        sCore->mLuaMan->Open();
     }
     static void TearDownTestSuite()
     {
         Clear();
-        sScene->mLuaMan->Close();
-        delete sScene;
+        sCore->mLuaMan->Close();
+        sHolder.reset();
         delete sPresets;
         delete sClasses;
         delete sConfig;
         delete sLogger;
         sScene = nullptr;
+        sCore = nullptr;
     }
     static void Clear()
     {
-        Scene& s = *sScene;
+        SceneCore& s = *sCore;
         // With their members: a member left behind would keep a link to the freed assembly.
         for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-            s.Content().DeleteAssembly(s.mAssemblies.data[i]);
+            Own<SceneContent>().DeleteAssembly(s.mAssemblies.data[i]);
         s.mRadars.Clear();
-        ClearScenePhysics(s);
+        ClearScenePhysics(*sScene);
+    }
+
+    // One owner of the suite's scene: Own<SceneContent>().
+    template <class Owner>
+    static Owner& Own()
+    {
+        return OwnerOf<Owner>(*sScene);
     }
 
     // A world joint of owner on a (and b when given).
     static Joint* NewJoint(Assembly& owner, MO* a, MO* b, bool mount, const char* name = "")
     {
-        Joint* joint = sScene->mJoints.Add();
+        Joint* joint = sCore->mJoints.Add();
         joint->mName = name;
         joint->mMOA = a;
         joint->mMOB = b;
@@ -82,15 +93,15 @@ protected:
     template <typename T>
     static void SetGlobal(const char* name, const T& value)
     {
-        luabind::globals(sScene->mLuaMan->mLuaState)[name] = value;
+        luabind::globals(sCore->mLuaMan->mLuaState)[name] = value;
     }
     // Runs the chunk and returns the text of its one result, or "(error) ..." when it raised one.
     static std::string Run(const std::string& chunk)
     {
-        lua_State* state = sScene->mLuaMan->mLuaState;
+        lua_State* state = sCore->mLuaMan->mLuaState;
         const int top = lua_gettop(state);
         std::string text = "(failed)";
-        if (sScene->mLuaMan->RunString(chunk, false))
+        if (sCore->mLuaMan->RunString(chunk, false))
             text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
         else if (lua_isstring(state, -1))
             text = std::string("(error) ") + lua_tostring(state, -1);
@@ -100,7 +111,7 @@ protected:
     // The newest entry of the scene's Lua error ring, where dead handles report.
     static std::string LastError()
     {
-        const LuaMan& lua = *sScene->mLuaMan;
+        const LuaMan& lua = *sCore->mLuaMan;
         return lua.GetErrorCount() ? lua.GetErrorEntry(0).mText : "";
     }
 
@@ -108,7 +119,11 @@ protected:
     static inline SLVConfig* sConfig = nullptr;
     static inline LuaClassMan* sClasses = nullptr;
     static inline LuaPresetMan* sPresets = nullptr;
+    // The holder only as the pointer its objects carry; cases work with the
+    // core and the owners.
+    static inline OwnScene sHolder;
     static inline Scene* sScene = nullptr;
+    static inline SceneCore* sCore = nullptr;
 };
 
 }  // namespace SLV::test

@@ -21,9 +21,9 @@
 #include "script/LuaPresetMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -37,8 +37,8 @@ protected:
     {
         Clear();
         test::AddGround(*sScene, mGround, 80.0f);
-        sScene->Stepping().mAllActive = true;
-        sScene->Fields().mGravity = VectorF(0.0f, -20.0f);
+        Own<SceneUpdate>().mAllActive = true;
+        Own<SceneFields>().mGravity = VectorF(0.0f, -20.0f);
         sConfig->mShowAllRadars = false;
         sConfig->mParallelismEnabled = false;
     }
@@ -47,14 +47,14 @@ protected:
     // An empty world assembly with one box MO.
     static Assembly* NewAssembly(VectorF centre)
     {
-        Assembly* a = sScene->Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = Own<SceneContent>().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         if (MO* mo = a ? test::AddBox(*sScene, centre, 1.0f) : nullptr)
             a->AddMO(mo);
         return a;
     }
     static AssemblyWrap Handle(const Assembly* a) { return HandleOfAssembly(a); }
-    static lua_State* State() { return sScene->mLuaMan->mLuaState; }
+    static lua_State* State() { return sCore->mLuaMan->mLuaState; }
     template <typename T>
     static void SetGlobal(const char* name, const T& value)
     {
@@ -66,7 +66,7 @@ protected:
         lua_State* state = State();
         const int top = lua_gettop(state);
         std::string text = "(failed)";
-        if (sScene->mLuaMan->RunString(chunk, false))
+        if (sCore->mLuaMan->RunString(chunk, false))
             text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
         else if (lua_isstring(state, -1))
             text = std::string("(error) ") + lua_tostring(state, -1);
@@ -105,7 +105,7 @@ TEST_F(AssemblySceneTest, FlyOutLinksLastWhileThePairTouchesThenCollisionsReturn
     int steps = 0;
     while (Distance(ma, mb) < 0.95f && steps < 200)
     {
-        ASSERT_TRUE(sScene->Stepping().Update());
+        ASSERT_TRUE(Own<SceneUpdate>().Update());
         ++steps;
         if (Distance(ma, mb) < 0.95f)
         {
@@ -116,11 +116,11 @@ TEST_F(AssemblySceneTest, FlyOutLinksLastWhileThePairTouchesThenCollisionsReturn
     EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
     // Out of reach of each other: the next update ends the link on both sides.
     mb->MoveTo(ma->mPosition + VectorF(3.0f, 0.0f), 0.0f);
-    sScene->mWorldGrid.DelMOObject(mb->mGridIndex);  // a move leaves the grid's lines behind
-    sScene->mWorldGrid.AddMOObject(mb);
+    sCore->mWorldGrid.DelMOObject(mb->mGridIndex);  // a move leaves the grid's lines behind
+    sCore->mWorldGrid.AddMOObject(mb);
     for (MO* mo : {ma, mb})
         mo->mVelocity = mo->mNewVelocity = VectorF();
-    sScene->Stepping().Update();
+    Own<SceneUpdate>().Update();
     EXPECT_EQ(a->mFlyOutAssemblies.count, 0) << "apart, the link ends";
     EXPECT_EQ(b->mFlyOutAssemblies.count, 0);
 
@@ -129,7 +129,7 @@ TEST_F(AssemblySceneTest, FlyOutLinksLastWhileThePairTouchesThenCollisionsReturn
     mb->mVelocity = mb->mNewVelocity = VectorF(-3.0f, 0.0f);
     for (int i = 0; i < 150; ++i)
     {
-        sScene->Stepping().Update();
+        Own<SceneUpdate>().Update();
         ASSERT_LT(ma->mPosition.mX, mb->mPosition.mX) << "step " << i;
         ASSERT_GT(Distance(ma, mb), 0.85f) << "step " << i;
     }
@@ -143,13 +143,13 @@ TEST_F(AssemblySceneTest, AFlyOutLinkToADeletedAssemblyIsReportedThenDropped)
     // A partner that kept no link back leaves this side's entry behind.
     gone->mFlyOutAssemblies.SetSize(0, gone->mFlyOutAssemblies.capacity);
     gone->ClearLists();
-    ASSERT_TRUE(sScene->Content().DeleteAssembly(gone));
+    ASSERT_TRUE(Own<SceneContent>().DeleteAssembly(gone));
     sLogger->errors.Clear();
     a->ClearFlyOutPairs();
     ASSERT_EQ(sLogger->errors.count, 1);
     EXPECT_EQ(sLogger->errors.entries[sLogger->errors.index], "fly out assemblies error 6");
     EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
-    sScene->Stepping().Update();
+    Own<SceneUpdate>().Update();
     EXPECT_EQ(a->mFlyOutAssemblies.count, 0);
 }
 
@@ -158,10 +158,10 @@ TEST_F(AssemblySceneTest, ScriptRayCastsSeeTerrainAndDrawWhenAsked)
     Assembly* probe = NewAssembly({512.0f, 110.0f});
     SetGlobal("probe", Handle(probe));
     sConfig->mShowAllRadars = true;
-    sScene->mDebugWireMesh.ResetLines();
+    sCore->mDebugWireMesh.ResetLines();
     EXPECT_EQ(Run("return probe:RayCastLine(VectorF(100, 600), VectorF(110, 600))"), "nil");
-    ASSERT_EQ(sScene->mDebugWireMesh.mColors.count, 2) << "one line";
-    EXPECT_EQ(sScene->mDebugWireMesh.mColors.data[0], ColorRGBA(255, 255, 200, 255));
+    ASSERT_EQ(sCore->mDebugWireMesh.mColors.count, 2) << "one line";
+    EXPECT_EQ(sCore->mDebugWireMesh.mColors.data[0], ColorRGBA(255, 255, 200, 255));
 
     EXPECT_EQ(Run("local s = probe:RayCastLine(VectorF(512, 108), VectorF(512, 90))\n"
                   "return tostring(s:GetTO()) .. ' ' .. tostring(s:GetMO()) .. ' ' .. s:GetPoint().mY"),
@@ -217,10 +217,10 @@ TEST_F(AssemblySceneTest, ScriptTargetsRandomsHidingAndMirroring)
 
     // A stale handle gives a neutral value.
     SetGlobal("stale", AssemblyWrap(4000, sScene, false, 0));
-    sScene->mLuaMan->ClearErrors();
+    sCore->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("stale:Mirror() return tostring(stale:IsMirrored())"), "false");
-    ASSERT_EQ(sScene->mLuaMan->GetErrorCount(), 1) << "one entry for the repeated text";
-    EXPECT_EQ(sScene->mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil Assembly object");
+    ASSERT_EQ(sCore->mLuaMan->GetErrorCount(), 1) << "one entry for the repeated text";
+    EXPECT_EQ(sCore->mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil Assembly object");
 }
 
 TEST_F(AssemblySceneTest, AssemblingStampsTheFrameAndMakesAssembledDue)
@@ -289,7 +289,7 @@ TEST_F(AssemblySceneTest, ApproximatePositionIsComputedOncePerStep)
     Assembly* a = NewAssembly({300.0f, 300.0f});
     MO* mo = a->mMOs.data[0];
     mo->mApplyGravity = false;
-    sScene->Stepping().Update();
+    Own<SceneUpdate>().Update();
     const VectorF first = a->GetApproxPos();
     EXPECT_NEAR(first.mX, mo->mPosition.mX, 1e-4f);
     // Queries within the step reuse the cached value however the MOs move.
@@ -297,7 +297,7 @@ TEST_F(AssemblySceneTest, ApproximatePositionIsComputedOncePerStep)
     EXPECT_EQ(a->GetApproxPos(), first);
     EXPECT_EQ(a->GetTargetVector(0), VectorF());
     EXPECT_EQ(a->GetApproxPos(), first);
-    sScene->Stepping().Update();
+    Own<SceneUpdate>().Update();
     EXPECT_NEAR(a->GetApproxPos().mX, mo->mPosition.mX, 1e-4f) << "the next step computes it afresh";
 }
 
@@ -326,8 +326,8 @@ TEST_F(AssemblySceneTest, APSListsItsRootsCollidedMOsAndAssemblies)
     MO* loose = test::AddBox(*sScene, {500.0f, 300.0f}, 1.0f);
     MO* gone = test::AddBox(*sScene, {600.0f, 300.0f}, 1.0f);
     const int32_t goneID = gone->mID;
-    sScene->Content().DeleteMO(gone);
-    ASSERT_EQ(sScene->mMOs.GetMOByID(goneID), nullptr);
+    Own<SceneContent>().DeleteMO(gone);
+    ASSERT_EQ(sCore->mMOs.GetMOByID(goneID), nullptr);
 
     PS root;
     root.mScene = sScene;

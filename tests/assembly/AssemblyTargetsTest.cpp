@@ -8,13 +8,14 @@
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
 #include "common/Paths.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -23,16 +24,16 @@ namespace {
 class AssemblyTargetsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { mScene = std::make_unique<Scene>(); }
+    void SetUp() override { mScene = test::MakeScene(); }
     void TearDown() override
     {
-        for (int32_t i = mScene->mAssemblies.count - 1; i >= 0; --i)
-            mScene->mAssemblies.Delete(mScene->mAssemblies.data[i]);
+        for (int32_t i = Core().mAssemblies.count - 1; i >= 0; --i)
+            Core().mAssemblies.Delete(Core().mAssemblies.data[i]);
         mScene.reset();
     }
     Assembly* NewAssembly(const std::string& name)
     {
-        Assembly* assembly = mScene->mAssemblies.Add();
+        Assembly* assembly = Core().mAssemblies.Add();
         assembly->mScene = mScene.get();
         assembly->mBlueprint.mName = name;
         return assembly;
@@ -43,7 +44,8 @@ protected:
     }
 
     SLVLogger mLogger;
-    std::unique_ptr<Scene> mScene;
+    SceneCore& Core() { return test::CoreOf(*mScene); }
+    test::OwnScene mScene;
 };
 
 TEST_F(AssemblyTargetsTest, LinksAreKeptOnBothSidesOnceEach)
@@ -81,7 +83,7 @@ TEST_F(AssemblyTargetsTest, DeletedTargetsShowAsDeletedAndLeaveTheAssemblyTables
     base->AddTargetAssembly(tower, "guard", "top");
     base->AddTargetAssembly(wall, "guard", "top");
     base->AddTargetAssembly(wall, "guard", "");
-    ASSERT_TRUE(mScene->mAssemblies.Delete(tower));
+    ASSERT_TRUE(Core().mAssemblies.Delete(tower));
 
     std::string expected = "[";
     AppendJsArrayItem(expected, "guard (deleted) Tower");
@@ -126,7 +128,7 @@ TEST_F(AssemblyTargetsTest, TargetVectorsTurnWithTheGravityAtTheAssembly)
     beacon->AddTargetVector("door", {3.0f, 0.0f});
     EXPECT_EQ(beacon->GetTargetVector(0), VectorF(1.0f, 0.0f)) << "downward gravity turns nothing";
 
-    mScene->Fields().mGravity = VectorF(20.0f, 0.0f);  // a quarter turn
+    test::OwnerOf<SceneFields>(*mScene).mGravity = VectorF(20.0f, 0.0f);  // a quarter turn
     const VectorF turned = beacon->GetTargetVector(0);
     EXPECT_NEAR(turned.mX, 0.0f, 1e-5f);
     EXPECT_NEAR(turned.mY, 1.0f, 1e-5f);

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
 #include <memory>
 #include <vector>
+#include <lua.hpp>
 
 #include "assembly/Assembly.h"
 #include "audio/Sound.h"
 #include "audio/SoundLinks.h"
+#include "common/SharedOwners.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
@@ -21,7 +22,7 @@
 #include "script/LuaPresetMan.h"
 #include "world/Light.h"
 #include "world/SceneAssemblySteps.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -215,19 +216,19 @@ class AssemblyScriptTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScene = std::make_unique<Scene>();
-        mScene->mLuaMan->Open();
-        ASSERT_TRUE(mScene->mLuaMan->IsOpen());
+        mScene = test::MakeScene();
+        Core().mLuaMan->Open();
+        ASSERT_TRUE(Core().mLuaMan->IsOpen());
     }
     void TearDown() override
     {
-        mScene->mLuaMan->Close();
+        Core().mLuaMan->Close();
         mScene.reset();
     }
 
     Assembly* NewAssembly(const std::string& script)
     {
-        Assembly* assembly = mScene->mAssemblies.Add();
+        Assembly* assembly = Core().mAssemblies.Add();
         assembly->mScene = mScene.get();
         assembly->mBlueprint.mName = "Walker";
         assembly->mBlueprint.mScript = script;
@@ -235,10 +236,10 @@ protected:
     }
     std::string Global(const std::string& name)
     {
-        lua_State* state = mScene->mLuaMan->mLuaState;
+        lua_State* state = Core().mLuaMan->mLuaState;
         const int top = lua_gettop(state);
         std::string text;
-        if (mScene->mLuaMan->RunString("return tostring(" + name + ")", false) && lua_isstring(state, -1))
+        if (Core().mLuaMan->RunString("return tostring(" + name + ")", false) && lua_isstring(state, -1))
             text = lua_tostring(state, -1);
         lua_settop(state, top);
         return text;
@@ -247,7 +248,8 @@ protected:
     SLVLogger mLogger;
     LuaClassMan mClasses;
     LuaPresetMan mPresets;
-    std::unique_ptr<Scene> mScene;
+    SceneCore& Core() { return test::CoreOf(*mScene); }
+    test::OwnScene mScene;
 };
 
 const char* const kWalkerScript = "function Blueprint.Build(a) error('no legs') end\n"
@@ -257,25 +259,25 @@ const char* const kWalkerScript = "function Blueprint.Build(a) error('no legs') 
 TEST_F(AssemblyScriptTest, HookErrorsGoToTheRingAndStopNothing)
 {
     Assembly* walker = NewAssembly(kWalkerScript);
-    mScene->mAssembliesToBuild.Add(walker);
-    mScene->mFrame = 7;
-    RunSceneAssemblySteps(*mScene);
-    const LuaError& error = mScene->mLuaMan->GetErrorEntry(0);
+    Core().mAssembliesToBuild.Add(walker);
+    Core().mFrame = 7;
+    RunSceneAssemblySteps(Core());
+    const LuaError& error = Core().mLuaMan->GetErrorEntry(0);
     EXPECT_EQ(error.mSource, "SCRIPT ON BUILD of blueprint: Walker");
     EXPECT_EQ(error.mFrame, 7);
     EXPECT_NE(error.mText.find("no legs"), std::string::npos) << error.mText;
-    EXPECT_EQ(mScene->mAssembliesToBuild.count, 0);
+    EXPECT_EQ(Core().mAssembliesToBuild.count, 0);
     EXPECT_EQ(Global("steps"), "U");
 
     // No hook runs while the tools work on it; Assembled comes first after.
     walker->mBeingConstructed = true;
     walker->mAssembledPending = true;
-    RunSceneAssemblySteps(*mScene);
+    RunSceneAssemblySteps(Core());
     EXPECT_EQ(Global("steps"), "U");
     walker->mBeingConstructed = false;
-    RunSceneAssemblySteps(*mScene);
+    RunSceneAssemblySteps(Core());
     EXPECT_EQ(Global("steps"), "UAU");
-    RunSceneAssemblySteps(*mScene);
+    RunSceneAssemblySteps(Core());
     EXPECT_EQ(Global("steps"), "UAUU");
 }
 
@@ -290,9 +292,9 @@ TEST_F(AssemblyScriptTest, AssembliesOfOneBlueprintShareTheirPreset)
     EXPECT_NE(a->mScriptObject.mVarName, b->mScriptObject.mVarName);
     // A queued assembly deleted before the next step does not run.
     Assembly* gone = NewAssembly("function Blueprint.Build(a) built = true end");
-    mScene->mAssembliesToBuild.Add(gone);
-    mScene->mAssemblies.Delete(gone);
-    RunSceneAssemblySteps(*mScene);
+    Core().mAssembliesToBuild.Add(gone);
+    Core().mAssemblies.Delete(gone);
+    RunSceneAssemblySteps(Core());
     EXPECT_EQ(Global("built"), "nil");
 }
 
@@ -305,7 +307,7 @@ protected:
         TextureFolderTest::SetUp();
         Write("box.png", test::ArtPng(std::vector<std::string>(16, std::string(16, '#'))));
         Write("bar.png", test::ArtPng(std::vector<std::string>(8, std::string(24, '#'))));
-        mScene = std::make_unique<Scene>();
+        mScene = test::MakeScene();
     }
     void TearDown() override
     {
@@ -344,10 +346,10 @@ protected:
     // An assembly of the world list built from the blueprint at (5, 5).
     Assembly* Build()
     {
-        Assembly* assembly = mScene->mAssemblies.Add();
+        Assembly* assembly = Core().mAssemblies.Add();
         FillBlueprint(assembly->mBlueprint);
-        EXPECT_TRUE(mScene->BlueprintIO().BuildAssemblyFromBlueprint(false, {5.0f, 5.0f}, 0.0f, assembly, false, false,
-                                                                     false, 0.0f, 1.0f, false));
+        EXPECT_TRUE(IO().BuildAssemblyFromBlueprint(false, {5.0f, 5.0f}, 0.0f, assembly, false, false, false, 0.0f,
+                                                    1.0f, false));
         return assembly;
     }
     // Changes one stored value of each object.
@@ -376,9 +378,8 @@ protected:
     bool ReadRecord(File& file, Assembly* assembly, bool startPose)
     {
         const WStringArray none;
-        return mScene->BlueprintIO().ReadBlueprintAndBuild(file, assembly, {5.0f, 5.0f}, 0.0f, false, false, none, none,
-                                                           none, none, u"", u"", false, startPose, nullptr, 0.0f, 1.0f,
-                                                           false);
+        return IO().ReadBlueprintAndBuild(file, assembly, {5.0f, 5.0f}, 0.0f, false, false, none, none, none, none, u"",
+                                          u"", false, startPose, nullptr, 0.0f, 1.0f, false);
     }
     static void FromBytes(File& file, const std::string& bytes)
     {
@@ -386,7 +387,9 @@ protected:
         file.Seek(0);
     }
 
-    std::unique_ptr<Scene> mScene;
+    SceneCore& Core() { return test::CoreOf(*mScene); }
+    BlueprintFileIO& IO() { return test::OwnerOf<BlueprintFileIO>(*mScene); }
+    test::OwnScene mScene;
 };
 
 TEST_F(AssemblyRecordTest, BuildsEveryEntryAndWritesTheIdsBack)
@@ -419,7 +422,7 @@ TEST_F(AssemblyRecordTest, RecordRestoresEveryObject)
 
     File file;
     FromBytes(file, record);
-    Assembly* copy = mScene->mAssemblies.Add();
+    Assembly* copy = Core().mAssemblies.Add();
     ASSERT_TRUE(ReadRecord(file, copy, true));
     EXPECT_EQ(copy->mUndoLabel, "move wheel");
     EXPECT_EQ(copy->mMOs.data[0]->mRestitution, 0.5f);
@@ -446,7 +449,7 @@ TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
     v2[size_t(props)] = 2;
     File file;
     FromBytes(file, v2);
-    Assembly* older = mScene->mAssemblies.Add();
+    Assembly* older = Core().mAssemblies.Add();
     ASSERT_TRUE(ReadRecord(file, older, false));
     EXPECT_EQ(older->mJoints.data[0]->mMotorPower, 123.0f);
     EXPECT_EQ(older->mLights.data[0]->mRadius, 7.0f);
@@ -456,7 +459,7 @@ TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
     noLabel[0] = 2;
     File labelFile;
     FromBytes(labelFile, noLabel);
-    Assembly* unlabelled = mScene->mAssemblies.Add();
+    Assembly* unlabelled = Core().mAssemblies.Add();
     unlabelled->mUndoLabel = "previous";
     ASSERT_TRUE(
         ReadRecord(labelFile, unlabelled, false));
@@ -467,7 +470,7 @@ TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
     const int32_t errorsBefore = mLogger->errors.count;
     File head;
     FromBytes(head, record.substr(0, size_t(props)));
-    Assembly* headOnly = mScene->mAssemblies.Add();
+    Assembly* headOnly = Core().mAssemblies.Add();
     ASSERT_TRUE(ReadRecord(head, headOnly, false));
     EXPECT_EQ(headOnly->mJoints.data[0]->mMotorPower, 1000.0f);
     EXPECT_EQ(mLogger->errors.count, errorsBefore);
@@ -480,11 +483,11 @@ TEST_F(AssemblyRecordTest, OneMOFewerAppliesNothing)
     const std::string record = Record(*original);
     const int props = PropsOffset(*original);
 
-    Assembly* fewer = mScene->mAssemblies.Add();
+    Assembly* fewer = Core().mAssemblies.Add();
     FillBlueprint(fewer->mBlueprint);
     fewer->mBlueprint.mMOs.RemoveAt(1);
-    ASSERT_TRUE(mScene->BlueprintIO().BuildAssemblyFromBlueprint(false, {5.0f, 5.0f}, 0.0f, fewer, false, false, false,
-                                                                 0.0f, 1.0f, false));
+    ASSERT_TRUE(
+        IO().BuildAssemblyFromBlueprint(false, {5.0f, 5.0f}, 0.0f, fewer, false, false, false, 0.0f, 1.0f, false));
     File file;
     FromBytes(file, record);
     file.Seek(props);

@@ -30,7 +30,7 @@
 #include "world/Light.h"
 #include "world/PileScene.h"
 #include "world/Radar.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -41,9 +41,9 @@ protected:
     void SetUp() override
     {
         Clear();
-        sScene->Constructs().DeleteAllConstructs();
-        sScene->mDebugWireMesh.ResetLines();
-        sScene->mLuaMan->ClearErrors();
+        Own<SceneConstructs>().DeleteAllConstructs();
+        sCore->mDebugWireMesh.ResetLines();
+        sCore->mLuaMan->ClearErrors();
         // "arm" with two MOs and joints "Hip" (mount, poses) and "Knee";
         // "rider" with one MO to mount.
         arm = NewAssembly({300.0f, 300.0f}, 2);
@@ -57,14 +57,14 @@ protected:
     }
     void TearDown() override
     {
-        sScene->Constructs().DeleteAllConstructs();
+        Own<SceneConstructs>().DeleteAllConstructs();
         Clear();
     }
 
     // A world assembly with n box MOs side by side.
     static Assembly* NewAssembly(VectorF centre, int n)
     {
-        Assembly* a = sScene->Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = Own<SceneContent>().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         for (int i = 0; a && i < n; ++i)
             if (MO* mo = test::AddBox(*sScene, centre + VectorF(2.0f * float(i), 0.0f), 1.0f))
@@ -83,7 +83,7 @@ TEST_F(LuaAssemblyClassTest, ADeadHandleAnswersNeutrallyInEveryFamily)
 {
     Assembly* gone = NewAssembly({500.0f, 500.0f}, 1);
     SetGlobal("gone", HandleOfAssembly(gone));
-    sScene->Content().DeleteAssembly(gone);
+    Own<SceneContent>().DeleteAssembly(gone);
     const struct
     {
         const char* call;
@@ -115,7 +115,7 @@ TEST_F(LuaAssemblyClassTest, ADeadHandleAnswersNeutrallyInEveryFamily)
     };
     for (const auto& row : rows)
     {
-        sScene->mLuaMan->ClearErrors();
+        sCore->mLuaMan->ClearErrors();
         EXPECT_EQ(Run(std::string("return tostring(") + row.call + ")"), row.neutral) << row.call;
         EXPECT_EQ(LastError(), "attempt to dereference a nil Assembly object") << row.call;
     }
@@ -155,8 +155,8 @@ TEST_F(LuaAssemblyClassTest, MotionClampsPerMOAndMeasuresFractions)
 TEST_F(LuaAssemblyClassTest, ApproxPosFallsBackToPSsThenToTheLastValue)
 {
     Assembly* cloud = NewAssembly({400.0f, 300.0f}, 0);
-    PS* a = sScene->Content().AddBlueprintPS("A", nullptr, "", 0, false);
-    PS* b = sScene->Content().AddBlueprintPS("B", nullptr, "", 0, false);
+    PS* a = Own<SceneContent>().AddBlueprintPS("A", nullptr, "", 0, false);
+    PS* b = Own<SceneContent>().AddBlueprintPS("B", nullptr, "", 0, false);
     ASSERT_TRUE(a && b);
     a->mPosition = {10.0f, 20.0f};
     b->mPosition = {30.0f, 40.0f};
@@ -203,7 +203,7 @@ TEST_F(LuaAssemblyClassTest, TargetLinksKeepRecordsOfDeletedAssemblies)
 
     // The deleted target's record stays: marked in the text, skipped by the
     // assembly getters, still named by the name getters.
-    sScene->Content().DeleteAssembly(third);
+    Own<SceneContent>().DeleteAssembly(third);
     const std::string list = Run("return arm:GetTargetsListArray()");
     EXPECT_NE(list.find("deleted"), std::string::npos) << list;
     EXPECT_EQ(Run("return #arm:GetTargetAssemblies('foe') .. ' ' .. #arm:GetTargetAssemblyNames('foe')"), "1 2");
@@ -248,7 +248,7 @@ TEST_F(LuaAssemblyClassTest, MembersByNameIndexAndSelection)
 
 TEST_F(LuaAssemblyClassTest, LightsUnlinkOnlyFromTheirOwnAssembly)
 {
-    Light* lamp = sScene->mLights.AddLight(true);
+    Light* lamp = sCore->mLights.AddLight(true);
     ASSERT_NE(lamp, nullptr);
     lamp->mName = "Lamp";
     rider->AddLight(lamp);
@@ -260,7 +260,7 @@ TEST_F(LuaAssemblyClassTest, LightsUnlinkOnlyFromTheirOwnAssembly)
     EXPECT_EQ(Run("return tostring(rider:UnlinkLightAndFromMO(rider:GetLight(0)))"), "true");
     EXPECT_EQ(lamp->mLinkedAssembly, nullptr);
     EXPECT_EQ(Run("return tostring(rider:UnlinkLightAndFromMO(rider:GetLightByName('Lamp')))"), "false");
-    sScene->mLights.DeleteAt(sScene->mLights.GetCount() - 1);
+    sCore->mLights.DeleteAt(sCore->mLights.GetCount() - 1);
 }
 
 TEST_F(LuaAssemblyClassTest, SetsAndKeptValuesTakeTheDeadPath)
@@ -274,9 +274,9 @@ TEST_F(LuaAssemblyClassTest, SetsAndKeptValuesTakeTheDeadPath)
     EXPECT_EQ(hip->mAngularSpringPower, 3.0f);
     EXPECT_EQ(knee->mAngularSpringPower, 4.0f);
 
-    sScene->Content().DeleteAssembly(arm);
+    Own<SceneContent>().DeleteAssembly(arm);
     arm = nullptr;
-    sScene->mLuaMan->ClearErrors();
+    sCore->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("kept:SetAngularSpringPower(1) return 'survived'"), "survived");
     EXPECT_EQ(LastError(), "attempt to dereference a nil JointsSet object");
 }
@@ -335,7 +335,7 @@ TEST_F(LuaAssemblyClassTest, RayCastsIgnoreAndDrawTheirMisses)
     const bool wires = gSLVOptions->mShowAllRadars;
     gSLVOptions->mShowAllRadars = true;
     EXPECT_EQ(Run("return tostring(arm:RayCastLine(VectorF(100, 100), VectorF(110, 100)))"), "nil");
-    const Mesh& mesh = sScene->mDebugWireMesh;
+    const Mesh& mesh = sCore->mDebugWireMesh;
     ASSERT_EQ(mesh.mColors.count, 2) << "one line";
     EXPECT_EQ(mesh.mColors.data[0], ColorRGBA(255, 255, 200, 255));
     gSLVOptions->mShowAllRadars = wires;
@@ -344,7 +344,7 @@ TEST_F(LuaAssemblyClassTest, RayCastsIgnoreAndDrawTheirMisses)
     // assembly ignores nothing more, the caster itself ignores its own.
     Assembly* gone = NewAssembly({500.0f, 500.0f}, 1);
     SetGlobal("gone", HandleOfAssembly(gone));
-    sScene->Content().DeleteAssembly(gone);
+    Own<SceneContent>().DeleteAssembly(gone);
     EXPECT_EQ(Run("local s = arm:RayCastLine(VectorF(298, 300), VectorF(306, 300), gone) "
                   "return tostring(s and s:GetMO() == arm:GetMO(1))"),
               "true");
@@ -356,11 +356,11 @@ TEST_F(LuaAssemblyClassTest, RayCastsIgnoreAndDrawTheirMisses)
 TEST_F(LuaAssemblyClassTest, TimersRandomsAndRadars)
 {
     EXPECT_EQ(Run("t = arm:CreateTimer(0, 0) return tostring(t ~= nil)"), "true");
-    Timer* timer = sScene->mTimers.GetByID(arm->mTimerIds.data[0]);
+    Timer* timer = sCore->mTimers.GetByID(arm->mTimerIds.data[0]);
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->mHasLimit);
     Run("rider:DestroyTimer(t) rider:DestroyTimer(nil)");
-    EXPECT_EQ(sScene->mTimers.GetByID(timer->mID), timer) << "another assembly's timer stays";
+    EXPECT_EQ(sCore->mTimers.GetByID(timer->mID), timer) << "another assembly's timer stays";
     Run("arm:DestroyTimer(t)");
     EXPECT_EQ(arm->mTimerIds.count, 0);
 
@@ -388,7 +388,7 @@ TEST_F(LuaAssemblyClassTest, AVoiceCutsEveryOtherVoice)
     sound.AddWav("speech.wav", 3.0f);
     test::AddSoundSet(arm->mBlueprint.mSoundSets, "Speech", {"speech.wav"});
     test::AddSoundSet(rider->mBlueprint.mSoundSets, "Speech", {"speech.wav"});
-    sScene->mFrame = 1;
+    sCore->mFrame = 1;
     EXPECT_EQ(Run("first = rider:PlayVoiceSound('Speech') second = arm:PlayVoiceSound('Speech') "
                   "return tostring(first ~= nil and second ~= nil) .. ' ' .. tostring(arm:PlayVoiceSound('None'))"),
               "true nil");
@@ -466,7 +466,7 @@ TEST_F(LuaAssemblyClassTest, FilesFlyOutsReportsAndPerfLog)
 
 TEST_F(LuaAssemblyClassTest, ConstructsAnswerWithHandlesThatMayBeDead)
 {
-    SceneConstructs& constructs = sScene->Constructs();
+    SceneConstructs& constructs = Own<SceneConstructs>();
     Construct* c = constructs.List().Add();
     ASSERT_NE(c, nullptr);
     constructs.mConstructIds.Add(c);
@@ -482,14 +482,14 @@ TEST_F(LuaAssemblyClassTest, ConstructsAnswerWithHandlesThatMayBeDead)
     EXPECT_EQ(Run("local p = c:GetApproxPos() return p.mX .. ' ' .. p.mY"), "12 34") << "no hologram";
     EXPECT_EQ(Run("return tostring(c:GetControllerWhoAddedThisConstruct() ~= nil)"), "true");
 
-    sScene->Content().DeleteAssembly(rider);
+    Own<SceneContent>().DeleteAssembly(rider);
     rider = nullptr;
     EXPECT_EQ(Run("local a = c:GetAssembly() return tostring(a ~= nil) .. ' ' .. a:type() .. ' [' .. a:GetName() "
                   ".. ']'"),
               "true Assembly []");
 
     constructs.DeleteConstruct(0);
-    sScene->mLuaMan->ClearErrors();
+    sCore->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("return c:GetID() .. ' ' .. tostring(c:IsRed())"), "0 false");
     EXPECT_EQ(LastError(), "attempt to dereference a nil Construct object");
 }

@@ -5,10 +5,11 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/SceneAssemblyMoves.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "physics/MO.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+#include "world/SceneTerrain.h"
 
 using namespace SLV;
 
@@ -35,43 +36,55 @@ struct TwoMOs
     Assembly assembly;
 };
 
+// The owner on a core of its own: without a world grid, gravity is the
+// fields' constant one.
+struct OwnMoves
+{
+    SceneCore core;
+    SceneTerrain terrain{core};
+    SceneFields fields{core, terrain};
+    SceneAssemblyMoves moves{fields};
+};
+
 }  // namespace
 
 TEST(SceneAssemblyMovesTest, MovesWithoutTurning)
 {
-    Scene& scene = test::SharedScene();
+    OwnMoves own;
+    SceneAssemblyMoves& moves = own.moves;
     TwoMOs body(VectorF(10.0f, 10.0f));
-    scene.AssemblyMoves().MoveAssemblyToPosition(&body.assembly, VectorF(20.0f, 20.0f), false);
+    moves.MoveAssemblyToPosition(&body.assembly, VectorF(20.0f, 20.0f), false);
     EXPECT_EQ(body.mos[0]->mPosition, VectorF(19.0f, 20.0f));
     EXPECT_EQ(body.mos[1]->mPosition, VectorF(21.0f, 20.0f));
     EXPECT_EQ(body.mos[0]->mOrientation, 0.0f);
-    scene.AssemblyMoves().MoveAssemblyToPosition(nullptr, VectorF(), true);
+    moves.MoveAssemblyToPosition(nullptr, VectorF(), true);
 }
 
 TEST(SceneAssemblyMovesTest, AQuarterRoundRadialGravityIsAQuarterTurn)
 {
-    Scene& scene = test::SharedScene();
-    scene.Fields().mRadialGravity = true;
-    scene.Fields().ComputeGravityField();
+    test::SharedCore();
+    SceneFields& fields = test::Shared<SceneFields>();
+    fields.mRadialGravity = true;
+    fields.ComputeGravityField();
     // Below the centre, then to its right: gravity turns from up to left.
     TwoMOs body(VectorF(511.0f, 412.0f));
-    scene.AssemblyMoves().MoveAssemblyToPosition(&body.assembly, VectorF(612.0f, 512.0f), true);
+    test::Shared<SceneAssemblyMoves>().MoveAssemblyToPosition(&body.assembly, VectorF(612.0f, 512.0f), true);
     for (int i = 0; i < 2; ++i)
         EXPECT_NEAR(body.mos[i]->mOrientation, Pi / 2, 1e-5f) << i;
     EXPECT_NEAR(body.mos[0]->mPosition.mX, 612.0f, 1e-3f);
     EXPECT_NEAR(body.mos[0]->mPosition.mY, 511.0f, 1e-3f);
     EXPECT_NEAR(body.mos[1]->mPosition.mY, 513.0f, 1e-3f) << "the level line now stands upright";
-    scene.Fields().mRadialGravity = false;
-    scene.Fields().ComputeGravityField();
+    fields.mRadialGravity = false;
+    fields.ComputeGravityField();
 }
 
 TEST(SceneAssemblyMovesTest, VelocityKeepsAngularVelocityInRange)
 {
-    Scene& scene = test::SharedScene();
+    OwnMoves own;
     TwoMOs body(VectorF(10.0f, 10.0f));
     body.mos[0]->mAngularVelocity = 80.0f;
     body.mos[1]->mAngularVelocity = -70.0f;
-    scene.AssemblyMoves().SetAssemblyVelocity(&body.assembly, VectorF(3.0f, 4.0f));
+    own.moves.SetAssemblyVelocity(&body.assembly, VectorF(3.0f, 4.0f));
     EXPECT_EQ(body.mos[0]->mAngularVelocity, 50.0f);
     EXPECT_EQ(body.mos[1]->mAngularVelocity, -50.0f);
     EXPECT_EQ(body.mos[1]->mVelocity, VectorF(3.0f, 4.0f));

@@ -28,18 +28,18 @@ protected:
     {
         ActivityTest::SetUp();
         mConfig = std::make_unique<SLVConfig>();
-        mScene->mLuaMan->Open();
-        ASSERT_TRUE(mScene->mLuaMan->IsOpen());
+        Core().mLuaMan->Open();
+        ASSERT_TRUE(Core().mLuaMan->IsOpen());
         A().RegisterScript();
         ASSERT_TRUE(A().mScriptObject.mRegistered);
     }
     void TearDown() override
     {
-        mScene->mLuaMan->Close();
+        Core().mLuaMan->Close();
         mConfig.reset();
         ActivityTest::TearDown();
     }
-    LuaMan& Lua() { return *mScene->mLuaMan; }
+    LuaMan& Lua() { return *Core().mLuaMan; }
     // tostring of the chunk's result, or "(error) <message>".
     std::string Eval(const std::string& chunk)
     {

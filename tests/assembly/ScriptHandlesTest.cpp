@@ -24,7 +24,7 @@
 #include "script/LuaPresetMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -42,7 +42,7 @@ protected:
     // A world assembly with one box MO.
     static Assembly* NewAssembly(VectorF centre)
     {
-        Assembly* a = sScene->Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = Own<SceneContent>().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         if (MO* mo = a ? test::AddBox(*sScene, centre, 1.0f) : nullptr)
             a->AddMO(mo);
@@ -124,17 +124,17 @@ TEST_F(ScriptHandlesTest, AnMOListsItsJointsByMountState)
     EXPECT_EQ(Run("return tostring(hub:GetAssemblyLinked() == a) .. ' ' .. hub:type()"), "true MO");
 
     // Collided PSs by id: a deleted one is left out, on the MO and on its assembly.
-    PS* smoke = sScene->Content().AddBlueprintPS("Smoke", nullptr, "", 0, false);
-    PS* gone = sScene->Content().AddBlueprintPS("Gone", nullptr, "", 0, false);
+    PS* smoke = Own<SceneContent>().AddBlueprintPS("Smoke", nullptr, "", 0, false);
+    PS* gone = Own<SceneContent>().AddBlueprintPS("Gone", nullptr, "", 0, false);
     ASSERT_TRUE(smoke && gone);
     hub->mCollidedPSIDs.Add(gone->mID);
     hub->mCollidedPSIDs.Add(smoke->mID);
-    sScene->Content().DeletePS(gone);
+    Own<SceneContent>().DeletePS(gone);
     EXPECT_EQ(Run("local m, s = hub:GetCollidedPSs(), a:GetCollidedPSs()\n"
                   "return #m .. ' ' .. m[1]:GetName() .. ' ' .. #s .. ' ' .. tostring(s[1] == m[1])"),
               "1 Smoke 1 true");
     hub->mCollidedPSIDs.SetSize(0, hub->mCollidedPSIDs.capacity);
-    sScene->Content().DeletePS(smoke);
+    Own<SceneContent>().DeletePS(smoke);
 }
 
 TEST_F(ScriptHandlesTest, JointSettersMarkChangesAndStaleOrWrongCallsStaySafe)
@@ -174,8 +174,8 @@ TEST_F(ScriptHandlesTest, JointSettersMarkChangesAndStaleOrWrongCallsStaySafe)
 
     // A deleted joint: neutral answers and the stale handle reported.
     a->RemoveJoint(joint);
-    sScene->Content().DeleteJoint(joint);
-    sScene->mLuaMan->ClearErrors();
+    Own<SceneContent>().DeleteJoint(joint);
+    sCore->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("return tostring(j:GetMOA()) .. ' ' .. tostring(j:IsDead()) .. ' ' .. j:GetName() .. '|' .. "
                   "j:type()"),
               "nil false |Joint");
@@ -235,13 +235,13 @@ TEST_F(ScriptHandlesTest, TagsMirroringAndTheEditorsJointHelpers)
 TEST_F(ScriptHandlesTest, PlayersTheirBarsAndTheirScriptedButtons)
 {
     Assembly* a = NewAssembly({300.0f, 300.0f});
-    Controller* first = sScene->Players().AddController(nullptr, false, false);
-    Controller* second = sScene->Players().AddController(nullptr, false, false);
+    Controller* first = Own<ScenePlayers>().AddController(nullptr, false, false);
+    Controller* second = Own<ScenePlayers>().AddController(nullptr, false, false);
     ASSERT_TRUE(first && second);
     const int32_t gone = second->mID;
     a->mBuilders.Add(first->mID);
     a->mBuilders.Add(gone);
-    sScene->Players().DeleteController(second);
+    Own<ScenePlayers>().DeleteController(second);
     SetGlobal("a", Handle(a));
     SetGlobal("pc", HandleOfController(first));
 
@@ -257,7 +257,7 @@ TEST_F(ScriptHandlesTest, PlayersTheirBarsAndTheirScriptedButtons)
                   "tostring(bars[2]:GetID() == ammo:GetID())"),
               "2 HP 0.25 true");
     EXPECT_EQ(Run("return tostring(pc:DeleteUIBar(hp)) .. ' ' .. #pc:GetAllUIBars()"), "true 1");
-    sScene->mLuaMan->ClearErrors();
+    sCore->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("return hp:GetValue() .. ' ' .. hp:GetLabel() .. '|'"), "0 |") << "a deleted bar reads as nothing";
     EXPECT_EQ(LastError(), "attempt to dereference a nil UIBar object");
 
@@ -271,7 +271,7 @@ TEST_F(ScriptHandlesTest, PlayersTheirBarsAndTheirScriptedButtons)
     EXPECT_EQ(first->mSchedule.data[1].mBit, int32_t(Action::Jump));
     EXPECT_EQ(Run("return tostring(pc:SchedIsEmpty()) .. ' ' .. pc:type()"), "false Controller");
 
-    sScene->Players().DeleteController(first);
+    Own<ScenePlayers>().DeleteController(first);
     EXPECT_EQ(Run("return tostring(pc:GetAssemblyLinked()) .. ' ' .. tostring(pc:Btn_Jump()) .. ' ' .. "
                   "tostring(ammo:GetVisible())"),
               "nil false false");

@@ -4,11 +4,12 @@
 
 #include "audio/SoundSet.h"
 #include "audio/mixer/AudioMixer.h"
+#include "common/SharedOwners.h"
 #include "common/SoundSystem.h"
 #include "foundation/RandomGenerator.h"
 #include "physics/MO.h"
+#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -128,9 +129,9 @@ TEST_F(SoundManTest, VoicesDuckEverythingElseAndTheMusicFollows)
 
 TEST_F(SoundManTest, CrossFadesBetweenTheCurrentAndTheOtherScene)
 {
-    Scene current, other;
-    Sound* here = Play(mLong, SoundTypeAmbience, &current, SoundOwnerScene);
-    Sound* there = Play(mLong, SoundTypeAmbience, &other, SoundOwnerScene);
+    const test::OwnScene current = test::MakeScene(), other = test::MakeScene();
+    Sound* here = Play(mLong, SoundTypeAmbience, current.get(), SoundOwnerScene);
+    Sound* there = Play(mLong, SoundTypeAmbience, other.get(), SoundOwnerScene);
     Sound* free = Play(mLong, SoundTypeAmbience);
     ASSERT_TRUE(here && there && free);
     mMan.mZoomGain = 0.5f;
@@ -141,17 +142,17 @@ TEST_F(SoundManTest, CrossFadesBetweenTheCurrentAndTheOtherScene)
     };
     for (const Case& c : {Case{0.25f, 0.4f * 0.75f, 0.25f}, Case{0.0f, 0.4f, 0.0f}})
     {
-        mMan.UpdateGains(&current, &other, c.x);
+        mMan.UpdateGains(current.get(), other.get(), c.x);
         EXPECT_FLOAT_EQ(here->mGain / here->mBaseVolume, c.here) << c.x;
         EXPECT_FLOAT_EQ(there->mGain / there->mBaseVolume, c.there) << c.x;
         EXPECT_FLOAT_EQ(free->mGain, free->mBaseVolume) << c.x;
     }
     // The menu scene plays at full zoom gain.
-    current.mIsMenuScene = true;
-    mMan.UpdateGains(&current, &other, 0.0f);
+    test::CoreOf(*current).mIsMenuScene = true;
+    mMan.UpdateGains(current.get(), other.get(), 0.0f);
     EXPECT_FLOAT_EQ(here->mGain / here->mBaseVolume, 0.8f);
-    current.Sounds().StopAllSounds();
-    other.Sounds().StopAllSounds();
+    test::OwnerOf<SceneSounds>(*current).StopAllSounds();
+    test::OwnerOf<SceneSounds>(*other).StopAllSounds();
 }
 
 TEST_F(SoundManTest, LoopsRunStartLoopEndAndDone)

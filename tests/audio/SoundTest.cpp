@@ -4,10 +4,10 @@
 
 #include "audio/SoundSet.h"
 #include "audio/mixer/AudioMixer.h"
+#include "common/SharedOwners.h"
 #include "common/SoundSystem.h"
 #include "physics/MO.h"
 #include "world/SceneSounds.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -48,7 +48,7 @@ TEST(Sound, BackgroundVoicesArePositionalUnlessTheSceneOwnsThem)
 {
     MO mo;
     mo.mPosition = {30.0f, 0.0f};
-    Scene scene;
+    const test::OwnScene scene = test::MakeScene();
     struct Case
     {
         const char* name;
@@ -56,7 +56,7 @@ TEST(Sound, BackgroundVoicesArePositionalUnlessTheSceneOwnsThem)
         int32_t kind;
         float gain;
     };
-    const Case cases[] = {{"MO", &mo, SoundOwnerMO, 0.25f}, {"scene", &scene, SoundOwnerScene, 0.5f}};
+    const Case cases[] = {{"MO", &mo, SoundOwnerMO, 0.25f}, {"scene", scene.get(), SoundOwnerScene, 0.5f}};
     for (const Case& c : cases)
     {
         Sound sound;
@@ -65,9 +65,9 @@ TEST(Sound, BackgroundVoicesArePositionalUnlessTheSceneOwnsThem)
         sound.Attach(c.owner, c.kind);
         sound.UpdateParams(VectorF(), VectorF(), Angle(), 1.0f, 1.0f);
         EXPECT_FLOAT_EQ(sound.mGain, c.gain) << c.name;
-        EXPECT_EQ(sound.GetOwnerRoot(), c.kind == SoundOwnerScene ? &scene : nullptr) << c.name;
+        EXPECT_EQ(sound.GetOwnerRoot(), c.kind == SoundOwnerScene ? scene.get() : nullptr) << c.name;
     }
-    EXPECT_EQ(scene.Sounds().mSounds.count, 0);
+    EXPECT_EQ(test::OwnerOf<SceneSounds>(*scene).mSounds.count, 0);
 }
 
 TEST(Sound, WheelSpinSetsVolumeAndPitch)

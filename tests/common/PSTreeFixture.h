@@ -13,7 +13,7 @@
 #include <string>
 
 #include "assembly/Assembly.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
@@ -21,6 +21,7 @@
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 
@@ -29,17 +30,18 @@ class PSTreeFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScene = &SharedScene();
+        mCore = &SharedCore();
+        mScene = mCore->mScene;
         Clear();
         mAssembly =
-            mScene->Content().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
+            Shared<SceneContent>().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
         ASSERT_NE(mAssembly, nullptr);
         mMO = AddBox(*mScene, {300.0f, 300.0f}, 1.0f);
         ASSERT_NE(mMO, nullptr);
         mMO->mAssemblyLinked = mAssembly;
         mAssembly->mMOs.Add(mMO);
         mRoot = NewPS("root", {300.0f, 300.0f});
-        ASSERT_TRUE(mScene->Content().LinkPSToMO(mRoot, mMO, {0.0f, 0.0f}, 0.0f));
+        ASSERT_TRUE(Shared<SceneContent>().LinkPSToMO(mRoot, mMO, {0.0f, 0.0f}, 0.0f));
         mRoot->mAssemblyLinked = mAssembly;
         mAssembly->mPSs.Add(mRoot);
         mChild = mRoot->AddChildPS();
@@ -60,7 +62,7 @@ protected:
     // A free root PS of the scene's world list.
     PS* NewPS(const char* name, VectorF position)
     {
-        PS* ps = mScene->mPSs.AddPS();
+        PS* ps = mCore->mPSs.AddPS();
         ps->mScene = mScene;
         ps->SetName(name);
         ps->mPosition = position;
@@ -68,7 +70,7 @@ protected:
         return ps;
     }
     void Bind(const char* global, const PS* ps) { luabind::globals(Lua().mLuaState)[global] = HandleOfPS(ps); }
-    LuaMan& Lua() const { return *mScene->mLuaMan; }
+    LuaMan& Lua() const { return *mCore->mLuaMan; }
 
     // The text of the chunk's one result, "nil", or "(error) ..." when it raised one.
     std::string Run(const std::string& chunk) const
@@ -86,21 +88,23 @@ protected:
 
     void Clear()
     {
-        Scene& s = *mScene;
+        SceneCore& s = *mCore;
         // The systems first: each leaves its assembly's list, which must still exist.
         while (s.mPSs.mPSs.count > 0)
-            s.Content().DeletePS(s.mPSs.mPSs.data[0]);
+            Shared<SceneContent>().DeletePS(s.mPSs.mPSs.data[0]);
         for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
         {
             Assembly* a = s.mAssemblies.data[i];
             a->ClearLists();
-            s.Content().DeleteAssembly(a);
+            Shared<SceneContent>().DeleteAssembly(a);
         }
-        ClearScenePhysics(s);
+        ClearScenePhysics(*mScene);
         mRoot = mChild = mGrandchild = nullptr;
     }
 
+    // The holder only as the pointer its objects carry.
     Scene* mScene = nullptr;
+    SceneCore* mCore = nullptr;
     Assembly* mAssembly = nullptr;
     MO* mMO = nullptr;
     PS* mRoot = nullptr;

@@ -13,8 +13,7 @@ namespace {
 // The scene as it stands: cases call SharedCore() first, which resets it.
 Scene& Current()
 {
-    static Scene* scene = &SharedScene();
-    return *scene;
+    return SharedSceneAsItStands();
 }
 
 }  // namespace
@@ -31,7 +30,22 @@ Owner& OwnerOf(Scene& scene)
     return *SLV::OwnerOf<Owner>(&scene);
 }
 
-SceneCore& CoreOf(Scene& scene) { return scene; }
+SceneCore& CoreOf(Scene& scene)
+{
+    return scene;
+}
+
+void SceneDeleter::operator()(Scene* scene) const
+{
+    delete scene;
+}
+
+OwnScene MakeScene()
+{
+    return OwnScene(new Scene);
+}
+
+void ClearShared() { Current().Clear(); }
 
 #define SLV_INSTANTIATE(Type, Accessor) \
     template Type& Shared<Type>();      \

@@ -4,6 +4,8 @@
 // so a change to the holder rebuilds SharedOwners.cpp and not the case.
 #pragma once
 
+#include <memory>
+
 namespace SLV {
 class Scene;
 struct SceneCore;
@@ -13,6 +15,9 @@ namespace SLV::test {
 
 // Resets the shared scene as SharedScene() does and returns its core.
 SceneCore& SharedCore();
+// Empties the shared scene as it stands, as a load does before it reads a
+// file (the holder's Clear): for cases that start from an empty scene.
+void ClearShared();
 
 // One owner of the shared scene, as it stands (no reset): Shared<SceneFields>().
 template <class Owner>
@@ -24,5 +29,15 @@ template <class Owner>
 Owner& OwnerOf(Scene& scene);
 // The scene's core, for its shared lists.
 SceneCore& CoreOf(Scene& scene);
+
+// A scene of the case's own, made but not set up (no world grid, no
+// scripts run): for objects whose links must reach a scene other than the
+// shared one. Its owners come through OwnerOf and CoreOf.
+struct SceneDeleter
+{
+    void operator()(Scene* scene) const;
+};
+using OwnScene = std::unique_ptr<Scene, SceneDeleter>;
+OwnScene MakeScene();
 
 }  // namespace SLV::test

@@ -3,52 +3,29 @@
 // reset in play (not paused, not editing, default gravity and limits, an
 // edited and a drop assembly of its own).
 //
-// SharedSceneWorld() builds a small world in it for the script class tests:
-// flat terrain, an assembly holding a box MO, a joint from that box to a
-// second one, a particle system with a child, a light and a player
-// controlling the assembly. Each call empties the scene's lists and builds
-// them afresh, binds the Lua global table "fixture" with the objects as
-// scripts receive them (scene, assembly, mo, other, joint, ps, childps,
-// light, controller, to (the ground), bar (a HUD bar of the controller),
-// added, scanning and scanned (the scene's three blueprint-record lists, one
-// record each, as the players' menus note them), drawoptions, activity;
-// deadmo, deadjoint, deadps, deadto and deadcontroller, the values of objects
-// deleted since; deadblueprint, deadjointsset and deadmosset, taken from an
-// assembly deleted since; and nocontroller, a handle of no player) and makes
-// the scene current for scripts; no game object is needed. Programs that call it link tests/world/PileScene.cpp.
+// SharedSceneWorld() (common/SharedWorld.h) builds a small world in it for the
+// script class tests.
 #pragma once
-
-#include <lua.hpp>
 
 #include <memory>
 
-#include "assembly/Assembly.h"
 #include "common/OwnOffWorldAssemblies.h"
-#include "gameplay/Controller.h"
-#include "gameplay/ControllerList.h"
-#include "gameplay/SceneContent.h"
-#include "gameplay/ScenePlayers.h"
-#include "gameplay/UIBar.h"
-#include "particles/PS.h"
-#include "particles/PSList.h"
-#include "physics/Joint.h"
-#include "physics/MO.h"
-#include "script/LuaMan.h"
-#include "script/bind/ConstructWrap.h"
-#include "script/bind/CurrentScene.h"
-#include "script/bind/LuaFields.h"
-#include "world/Light.h"
-#include "world/LightList.h"
-#include "world/PileScene.h"
 #include "world/SceneSetUp.h"
-#include "world/TO.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
 
-inline Scene& SharedScene()
+namespace detail {
+inline std::unique_ptr<Scene>& SharedSceneSlot()
 {
     static std::unique_ptr<Scene> scene;
+    return scene;
+}
+}  // namespace detail
+
+inline Scene& SharedScene()
+{
+    std::unique_ptr<Scene>& scene = detail::SharedSceneSlot();
     if (!scene)
     {
         scene = std::make_unique<Scene>();
@@ -60,133 +37,11 @@ inline Scene& SharedScene()
     return *scene;
 }
 
-struct SharedWorld
+// The shared scene as it stands: made (and reset) on first use, not reset after.
+inline Scene& SharedSceneAsItStands()
 {
-    Scene* mScene = nullptr;
-    TO mGround;
-    Assembly* mAssembly = nullptr;
-    MO* mMO = nullptr;
-    MO* mOther = nullptr;
-    Joint* mJoint = nullptr;
-    PS* mPS = nullptr;
-    PS* mChildPS = nullptr;
-    Light* mLight = nullptr;
-    Controller* mController = nullptr;
-    UIBar* mBar = nullptr;
-};
-
-inline SharedWorld& SharedSceneWorld()
-{
-    static SharedWorld world;
-    static std::unique_ptr<CurrentScene> current;
-    Scene& s = SharedScene();
-    world.mScene = &s;
-    if (!current)
-    {
-        current = std::make_unique<CurrentScene>(s);
-        // Reset once more with the scene current: the scripts' "activity" is
-        // taken at the open, and is this scene's from the first case on.
-        SharedScene();
-    }
-
-    while (s.mControllers->Count() > 0)
-        s.Players().DeleteController(s.mControllers->At(s.mControllers->Count() - 1));
-    // With their members: a member left behind would keep a link to the freed assembly.
-    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        s.Content().DeleteAssembly(s.mAssemblies.data[i]);
-    for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
-        s.Content().DeletePS(s.mPSs.mPSs.data[i]);
-    while (s.mLights.GetCount() > 0)
-        s.Content().DeleteLight(s.mLights.GetAt(0));
-    ClearScenePhysics(s);
-
-    AddGround(s, world.mGround, 400.0f);
-    world.mAssembly = s.Content().LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 2.0f}, 0.0f, false,
-                                                        false, false, false);
-    world.mMO = AddBox(s, {PileCentreX, PileGroundY + 0.5f}, 1.0f);
-    world.mOther = AddBox(s, {PileCentreX + 1.0f, PileGroundY + 0.5f}, 1.0f);
-    world.mJoint = s.mJoints.Add();
-    world.mJoint->mMOA = world.mMO;
-    world.mJoint->mMOB = world.mOther;
-    world.mMO->AddJoint(world.mJoint);
-    world.mOther->AddJoint(world.mJoint);
-    if (world.mAssembly)
-    {
-        world.mAssembly->AddMO(world.mMO);
-        world.mAssembly->AddJoint(world.mJoint);
-    }
-    world.mPS = s.mPSs.AddPS();
-    world.mPS->mScene = &s;
-    world.mPS->SetName("ps");
-    world.mChildPS = world.mPS->AddChildPS();
-    world.mChildPS->SetName("childps");
-    world.mLight = s.mLights.AddLight(false);
-    world.mLight->mScene = &s;
-    world.mController = s.Players().AddController(world.mAssembly, true, true);
-    world.mBar = world.mController ? world.mController->AddUIBar() : nullptr;
-    ScenePlayers& players = s.Players();
-    players.ClearBlueprintRecords();
-    players.NoteBPAddedToController("Crate", {1.0f, 2.0f}, 7, 0.5f);
-    players.NoteBPBeingScanned("Cart", {3.0f, 4.0f}, 8, 0.25f);
-    players.NoteBPFullyScanned("Crane", {5.0f, 6.0f}, 9);
-
-    lua_State* state = s.mLuaMan->mLuaState;
-    lua_newtable(state);
-    lua_getglobal(state, "scene");
-    lua_setfield(state, -2, "scene");
-    SetLuaField(state, -1, "assembly", world.mAssembly);
-    SetLuaField(state, -1, "mo", world.mMO);
-    SetLuaField(state, -1, "other", world.mOther);
-    SetLuaField(state, -1, "joint", world.mJoint);
-    SetLuaField(state, -1, "ps", world.mPS);
-    SetLuaField(state, -1, "childps", world.mChildPS);
-    SetLuaField(state, -1, "light", world.mLight);
-    SetLuaField(state, -1, "controller", world.mController);
-    SetLuaField(state, -1, "to", &world.mGround);
-    SetLuaField(state, -1, "bar", world.mController, world.mBar);
-    SetLuaField(state, -1, "added", BPListWrap{&s, 0});
-    SetLuaField(state, -1, "scanning", BPListWrap{&s, 1});
-    SetLuaField(state, -1, "scanned", BPListWrap{&s, 2});
-    SetLuaField(state, -1, "drawoptions", &s.mDrawOptions);
-    SetLuaField(state, -1, "activity", s.mActivity);
-    // An MO made and deleted: the kept value of a deleted object.
-    MO* dead = AddBox(s, {PileCentreX - 3.0f, PileGroundY + 0.5f}, 1.0f);
-    SetLuaField(state, -1, "deadmo", dead);
-    if (dead)
-        s.Content().DeleteMO(dead);
-    // A player made and deleted, and a handle of no player.
-    Controller* gone = s.Players().AddController(nullptr, false, false);
-    SetLuaField(state, -1, "deadcontroller", gone);
-    s.Players().DeleteController(gone);
-    SetLuaField(state, -1, "nocontroller", static_cast<const Controller*>(nullptr));
-    // The same for a joint, a particle system and a terrain object.
-    Joint* deadJoint = s.mJoints.Add();
-    deadJoint->mMOA = world.mOther;  // a joint knows its scene through its bodies
-    world.mOther->AddJoint(deadJoint);
-    SetLuaField(state, -1, "deadjoint", deadJoint);
-    s.Content().DeleteJoint(deadJoint);
-    PS* deadPS = s.mPSs.AddPS();
-    deadPS->mScene = &s;
-    SetLuaField(state, -1, "deadps", deadPS);
-    s.Content().DeletePS(deadPS);
-    {
-        TO ground;
-        ground.mScene = &s;
-        SetLuaField(state, -1, "deadto", &ground);
-    }
-    // What a script took of an assembly deleted since: its blueprint, joint
-    // set and MO set.
-    Assembly* spare = s.Content().LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 9.0f}, 0.0f, false,
-                                                        false, false, false);
-    SetLuaField(state, -1, "spare", spare);
-    lua_setglobal(state, "fixture");
-    s.mLuaMan->RunString("local f = fixture f.deadblueprint = f.spare:GetBlueprint() "
-                         "f.deadjointsset = f.spare:JointSet() f.deadmosset = f.spare:MOSet() f.spare = nil collectgarbage()",
-                         true);
-    if (spare)
-        s.Content().DeleteAssembly(spare);
-    s.mLuaMan->ClearErrors();
-    return world;
+    std::unique_ptr<Scene>& scene = detail::SharedSceneSlot();
+    return scene ? *scene : SharedScene();
 }
 
 }  // namespace SLV::test

@@ -15,6 +15,7 @@
 #include "persistence/UndoFixture.h"
 #include "ui/EditWindow.h"
 #include "persistence/BlueprintUndo.h"
+#include "world/scene/Scene.h"
 
 namespace SLV::test {
 namespace {
@@ -99,7 +100,7 @@ protected:
                bool release = false, VectorI pointer = VectorI(300, 250))
     {
         mInput.Frame(std::move(held), std::move(pressed), click, down, release);
-        BlueprintEditor editor(*mScene);
+        BlueprintEditor editor(EditedSceneOf(*mScene));
         editor.UpdateButtons(mWindow, pointer, 0.016f);
         editor.Update(&mWindow, mInput);
         editor.RefreshEditedAssembly(0, &mWindow);
@@ -238,12 +239,12 @@ TEST_F(BlueprintEditorTest, NothingHappensWithoutAWindowOrAnEditedAssembly)
 {
     Blueprint& blueprint = Edited().mBlueprint;
     mInput.Frame({SDLK_LSHIFT}, {SDLK_RIGHT});
-    BlueprintEditor(*mScene).Update(nullptr, mInput);
+    BlueprintEditor(EditedSceneOf(*mScene)).Update(nullptr, mInput);
     EXPECT_EQ(blueprint.mMOs.data[0]->mPosition, VectorF(0.0f, 0.0f));
 
     Assembly* edited = mScene->mEditAssembly;
     mScene->mEditAssembly = nullptr;
-    BlueprintEditor editor(*mScene);
+    BlueprintEditor editor(EditedSceneOf(*mScene));
     editor.Update(&mWindow, mInput);
     editor.RefreshEditedAssembly(16, &mWindow);
     editor.UpdateButtons(mWindow, VectorI(0, 0), 0.016f);

@@ -20,6 +20,8 @@
 #include "platform/win/OleDragDrop.h"
 #include "platform/win/WinApi.h"
 #include "render/PictureFixtures.h"
+#include "world/SceneCore.h"
+#include "world/SceneIdentity.h"
 
 namespace SLV {
 namespace {
@@ -212,11 +214,15 @@ TEST(DragItemsTest, LibraryItemsBecomePathsUnderTheDataFolder)
 {
     SLVLogger logger;
     const std::u16string data = ResolvePath(u"DATA:");
+    SceneCore core;
+    core.mName = "Moon Base";
+    const SceneIdentity scene(core);
     const struct
     {
         const char* kind;
         const char* name;
         std::u16string path;  // below the data folder; empty: nothing prepared
+        const SceneIdentity* scene = nullptr;
     } cases[] = {
         {"scene", "My%20Scene.png", u"Scenes\\My Scene.png"},
         {"texture", "Rocks/x.png>extra", u"Textures\\Rocks\\x.png"},
@@ -227,12 +233,16 @@ TEST(DragItemsTest, LibraryItemsBecomePathsUnderTheDataFolder)
         {"scene", "", u""},
         {"anything", "x.png", u""},
         {"sound", "a.ogg%00..%5Cb.ogg%00", u""},
+        // A scene's own blueprints lie in its folder; without a scene there is none.
+        {"scene%20bp", "Rover.png", u"Blueprints\\Scenes\\Moon Base\\Rover.png", &scene},
+        {"scene%20bp", "Rover.png", u""},
+        {"scene%20bp", "..\\Rover.png", u"", &scene},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.kind) + " " + c.name);
         DragItems drag;
-        drag.StartDragItem(c.kind, c.name, nullptr);
+        drag.StartDragItem(c.kind, c.name, c.scene);
         EXPECT_EQ(WStringToString(drag.GetDragOutPath()), c.path.empty() ? "" : WStringToString(data + c.path));
         // The remembered item is emptied again at once.
         EXPECT_TRUE(drag.mDragItemScene.empty());

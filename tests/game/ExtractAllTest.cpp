@@ -31,7 +31,7 @@ TEST(ExtractAll, EveryFileIsReadOnceAndNoAssemblyStays)
 
     const int32_t assemblies = test::CoreOf(*game.mCurrentScene).mAssemblies.count;
     const int32_t errors = gSLVLogger->errors.count;
-    LibraryReloads(game).ExtractAllBlueprints();
+    LibraryReloads(game.mCurrentScene, game.mEditModePages, *game.mReloadScheduler).ExtractAllBlueprints();
     gBlueprintLib = nullptr;
 
     EXPECT_EQ(test::CoreOf(*game.mCurrentScene).mAssemblies.count, assemblies);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "audio/SoundSet.h"
+#include "common/SharedOwners.h"
 #include "common/SharedWorldGrid.h"
 #include "common/SoundSystem.h"
 #include "foundation/File.h"
@@ -30,8 +31,8 @@
 #include "render/TextureMan.h"
 #include "gameplay/MaterialEffects.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 #include "world/TO.h"
 #include "../render/PictureFixtures.h"
 
@@ -116,7 +117,7 @@ protected:
     {
         TextureFolderTest::SetUp();
         mConfig = std::make_unique<SLVConfig>();
-        mScene = std::make_unique<Scene>();
+        mScene = test::MakeScene();
         mGrid = &SharedWorldGrid();
         Write("block.png", test::ArtPng(std::vector<std::string>(24, std::string(24, '#'))));
         Write("frames.png", test::ArtPng(std::vector<std::string>(8, std::string(8, '#'))));
@@ -158,7 +159,7 @@ protected:
     int Lines(const std::string& head) const
     {
         int n = 0;
-        const StringArray& lines = mScene->Effects().mEffTriggeredInfo;
+        const StringArray& lines = Get<MaterialEffects>().mEffTriggeredInfo;
         for (int32_t i = 0; i < lines.count; ++i)
             n += lines.strings[size_t(i)].rfind(head, 0) == 0 ? 1 : 0;
         return n;
@@ -173,8 +174,15 @@ protected:
         return slots;
     }
 
+    SceneCore& Core() const { return test::CoreOf(*mScene); }
+    template <class Owner>
+    Owner& Get() const
+    {
+        return test::OwnerOf<Owner>(*mScene);
+    }
+
     std::unique_ptr<SLVConfig> mConfig;
-    std::unique_ptr<Scene> mScene;
+    test::OwnScene mScene;
     std::unique_ptr<PSList> mList;
     WorldGrid* mGrid = nullptr;
 };
@@ -409,7 +417,7 @@ TEST_F(PSTest, ParticlesHitAnMOAndPushIt)
     Material material;
     material.mDentShardsCount = {0, 0};
     mo->mPhysicsMaterial = &material;
-    mScene->mEditMode = true;
+    Core().mEditMode = true;
     const int32_t k = mGrid->AddMOObject(mo.get());
     ASSERT_GE(k, 0);
     PS* ps = NewPS();
@@ -428,7 +436,7 @@ TEST_F(PSTest, ParticlesHitAnMOAndPushIt)
     EXPECT_GT(mo->mNewVelocity.mX, before.mX);
     EXPECT_LT(ps->mVelocities.data[ps->mLiveHead].mX, 0.0f);
     EXPECT_EQ(Lines("DENT on MO: "), 1);
-    mScene->mEditMode = false;
+    Core().mEditMode = false;
     mGrid->DelMOObject(k);
 }
 
@@ -440,7 +448,7 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
     Material material;
     material.mDentShardsCount = material.mEntryHoleShardsCount = {0, 0};
     mo->mPhysicsMaterial = &material;
-    mScene->mEditMode = true;
+    Core().mEditMode = true;
     const int32_t k = mGrid->AddMOObject(mo.get());
     ASSERT_GE(k, 0);
     struct Case
@@ -461,7 +469,7 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
         material.mAllowPenetratingParticles = c.mAllowed;
         material.mEntryHoleParticlePowerMin = c.mEntry;
         material.mExitHoleParticlePowerMin = 200.0f;
-        mScene->Effects().mEffTriggeredInfo.Clear();
+        Get<MaterialEffects>().mEffTriggeredInfo.Clear();
         PS* ps = NewPS();
         ps->SetPenetratingParticles(true);
         ps->mAllowEffectDent = ps->mAllowEffectHoles = true;
@@ -469,7 +477,7 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
         ps->SetStartSpeed(40.0f);
         ps->mPosition = {370.0f, 400.0f};
         ASSERT_GE(ps->EmitOne(false), 0) << c.mName;
-        for (int i = 0; i < 120 && mScene->Effects().mEffTriggeredInfo.count == 0; ++i)
+        for (int i = 0; i < 120 && Get<MaterialEffects>().mEffTriggeredInfo.count == 0; ++i)
             ps->Update(false);
         EXPECT_EQ(Lines("DENT on MO: "), c.mDents) << c.mName;
         EXPECT_EQ(Lines("ENTRY WOUND on MO: "), c.mEntries) << c.mName;
@@ -488,7 +496,7 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
     mo->mPhysicsMaterial = nullptr;
     GetMOPenetrationInfoForPS(mo.get(), info);
     EXPECT_FALSE(info.mAllowed);
-    mScene->mEditMode = false;
+    Core().mEditMode = false;
     mGrid->DelMOObject(k);
 }
 
@@ -501,7 +509,7 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
     material.mEntryHoleParticlePowerMin = 1.0f;
     material.mExitHoleParticlePowerMin = 1.0f;
     material.mDentShardsCount = material.mEntryHoleShardsCount = material.mExitHoleShardsCount = {0, 0};
-    mScene->mEditMode = true;
+    Core().mEditMode = true;
     struct Case
     {
         const char* mName;
@@ -528,8 +536,8 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
         mo->mPhysicsMaterial = &material;
         const int32_t k = mGrid->AddMOObject(mo.get());
         ASSERT_GE(k, 0);
-        ASSERT_TRUE(mScene->mMOs.SetMOByID(9, mo.get()));
-        mScene->Effects().mEffTriggeredInfo.Clear();
+        ASSERT_TRUE(Core().mMOs.SetMOByID(9, mo.get()));
+        Get<MaterialEffects>().mEffTriggeredInfo.Clear();
         PS* ps = NewPS();
         ps->SetPenetratingParticles(true);
         ps->mAllowEntryWoundOnly = false;
@@ -561,10 +569,10 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
         EXPECT_FALSE(mo->IsPointInside(ps->mPositions.data[s])) << c.mName;
         EXPECT_EQ(Lines("ENTRY WOUND on MO: ") + Lines("DENT on MO: "), 1) << c.mName;
         EXPECT_GT((ps->mPositions.data[s] - centre).GetDotProduct(c.mDirection), 0.05f) << c.mName;
-        mScene->mMOs.SetMOByID(9, nullptr);
+        Core().mMOs.SetMOByID(9, nullptr);
         mGrid->DelMOObject(k);
     }
-    mScene->mEditMode = false;
+    Core().mEditMode = false;
 }
 
 TEST_F(PSTest, BurnEffectsEmitAtTheBurningTrianglesOfTheirMO)
@@ -671,8 +679,8 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
         VectorF mGravity;
         VectorF mExpected;
     };
-    mScene->Cameras().mEditCamera.mPosition = {10.0f, 20.0f};
-    mScene->Cameras().mGameCamera.mPosition = {-30.0f, 40.0f};
+    Get<SceneCameras>().mEditCamera.mPosition = {10.0f, 20.0f};
+    Get<SceneCameras>().mGameCamera.mPosition = {-30.0f, 40.0f};
     const CameraCase cameras[] = {
         {true, {0.0f, -20.0f}, {10.0f, 25.0f}},
         {false, {0.0f, -20.0f}, {-30.0f, 45.0f}},
@@ -680,8 +688,8 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
     };
     for (const CameraCase& c : cameras)
     {
-        mScene->mEditMode = c.mEdit;
-        mScene->Fields().mGravity = c.mGravity;
+        Core().mEditMode = c.mEdit;
+        Get<SceneFields>().mGravity = c.mGravity;
         PS* locked = NewPS();
         locked->mLockPSPositionToCamera = true;
         locked->mPosition = m;
@@ -690,8 +698,8 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
         EXPECT_NEAR(locked->mPositions.data[slot].mX, c.mExpected.mX, 1e-4f) << c.mEdit;
         EXPECT_NEAR(locked->mPositions.data[slot].mY, c.mExpected.mY, 1e-4f) << c.mEdit;
     }
-    mScene->mEditMode = false;
-    mScene->Fields().mGravity = {0.0f, -20.0f};
+    Core().mEditMode = false;
+    Get<SceneFields>().mGravity = {0.0f, -20.0f};
 
     PS* laser = NewPS();
     laser->SetIsLaser(true);
@@ -917,7 +925,7 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
     test::SoundSystem sound(true);
     for (const char* name : {"a.wav", "b.wav", "c.wav"})
         sound.AddWav(name);
-    mScene->mFrame = 1;
+    Core().mFrame = 1;
     Terrain ground({{590, 580}, {700, 580}, {700, 590}, {590, 590}});
     // The ground's dents copy one small system of its material into the scene.
     Material rock;
@@ -994,13 +1002,13 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
         return bytes;
     };
     const std::vector<uint8_t> a = run(500, true);
-    const int32_t waves = mScene->mExplosionWaves.count;
+    const int32_t waves = Core().mExplosionWaves.count;
     const int32_t played = sound.mSounds.mSounds.count;
     const std::vector<uint8_t> b = run(500, true);
     EXPECT_EQ(a, b);
     EXPECT_GT(waves, 0);
     EXPECT_GT(played, 100);
-    EXPECT_GT(mScene->mPSs.mPSs.count, 0);
+    EXPECT_GT(Core().mPSs.mPSs.count, 0);
     EXPECT_GT(hottest, 0.0f);
     // Without the sound events the same seeds make other particles.
     EXPECT_NE(run(500, false), a);
@@ -1012,7 +1020,7 @@ TEST_F(PSTest, TheBoomsLoopStartsOnceAndIsReleased)
 {
     test::SoundSystem sound(true);
     sound.AddWav("loop.wav", 1.0f);
-    mScene->mFrame = 1;
+    Core().mFrame = 1;
     PS* ps = NewPS();
     test::AddSoundSet(ps->mSoundSets, "Booms", {"loop.wav"});
     ps->SetSoundEventBoomsEmitLoop("Booms");

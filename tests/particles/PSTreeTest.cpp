@@ -10,13 +10,14 @@
 #include "assembly/Assembly.h"
 #include "audio/SoundSet.h"
 #include "common/ScratchFolder.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "gameplay/Controller.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 using namespace SLV;
 
@@ -236,8 +237,9 @@ TEST(PSTree, ScalingWeights)
 class PSSceneTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { mScene = std::make_unique<Scene>(); }
-    std::unique_ptr<Scene> mScene;
+    void SetUp() override { mScene = test::MakeScene(); }
+    SceneCore& Core() const { return test::CoreOf(*mScene); }
+    test::OwnScene mScene;
 };
 
 TEST_F(PSSceneTest, ActivationNotesFramesUnlessAStructure)
@@ -245,7 +247,7 @@ TEST_F(PSSceneTest, ActivationNotesFramesUnlessAStructure)
     PS ps;
     ps.mScene = mScene.get();
     ps.mParentPS = nullptr;
-    mScene->mFrame = 42;
+    Core().mFrame = 42;
     ps.mAlwaysActive = true;
     ps.SetActive(false);
     EXPECT_TRUE(ps.mActive);
@@ -267,10 +269,10 @@ TEST_F(PSSceneTest, ActivationNotesFramesUnlessAStructure)
     ps.mAssemblyLinked = nullptr;
 
     // Included in the scene: a fresh edit-ID when it has none.
-    mScene->mNextEditId = 9;
+    Core().mNextEditId = 9;
     ps.SetIncludeInScene(true);
     EXPECT_EQ(ps.mSceneID, 9);
-    EXPECT_EQ(mScene->mNextEditId, 10);
+    EXPECT_EQ(Core().mNextEditId, 10);
 }
 
 // MOs joined in a chain a - b - c - d; c and d belong to assemblies with controllers.

@@ -5,7 +5,8 @@
 #include "render/Texture.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+
+#include "common/SharedOwners.h"
 
 #include <gtest/gtest.h>
 
@@ -267,15 +268,15 @@ TEST_F(PSVerticesTest, AlignedParticlesSnapToTheAssemblysGrid)
 
 TEST_F(PSVerticesTest, CameraLockedQuadsSitAboveTheCamera)
 {
-    Scene scene;
-    scene.Cameras().mGameCamera.mPosition = VectorF(100, 200);
-    mPS.mScene = &scene;
+    const test::OwnScene scene = test::MakeScene();
+    test::OwnerOf<SceneCameras>(*scene).mGameCamera.mPosition = VectorF(100, 200);
+    mPS.mScene = scene.get();
     mPS.mParticleTexture = &mTexture;
     mPS.AddParticle({10, 10}, 1, ColorRGBA(1, 1, 1, 255));
     mPS.AddParticle({-40, 3}, 1, ColorRGBA(1, 1, 1, 255));
     mPS.mLockPSPositionToCamera = true;
     ASSERT_EQ(Sprites(false), 2);
-    const VectorF expected = VectorF(100, 200) + scene.Fields().RotateVectorForGravity(VectorF(0, 5), VectorF(100, 200));
+    const VectorF expected = VectorF(100, 200) + test::OwnerOf<SceneFields>(*scene).RotateVectorForGravity(VectorF(0, 5), VectorF(100, 200));
     ExpectNear(QuadCentre(mPositions), expected);
     ExpectNear(QuadCentre({mPositions[4], mPositions[5], mPositions[6], mPositions[7]}), expected);
     mPS.mScene = nullptr;

@@ -47,21 +47,21 @@ TEST_F(BlueprintBuildTest, ColoursTouchTexturesOnlyWhenAsked)
         {
             EXPECT_EQ(first->mTexture->mEditOps.count, 0);
         }
-        mScene->Content().DeleteAssembly(a);
+        Own<SceneContent>().DeleteAssembly(a);
     }
 }
 
 TEST_F(BlueprintBuildTest, AVarianceDrawsOneValuePerBuildWhateverTheMOCount)
 {
     auto stateAfterBuild = [&](uint8_t variance) {
-        mScene->mRandom.SetSeed(77);
+        mCore->mRandom.SetSeed(77);
         Assembly* a = NewAssembly("Many");
         for (int i = 0; i < 3; ++i)
             AddMO(a->mBlueprint, "M" + std::to_string(i), "box.png", {float(i) * 3.0f, 0.0f});
         a->mBlueprint.mRandomHueShift = variance;
         Build(a);
-        const int32_t state = mScene->mRandom.GetState();
-        mScene->Content().DeleteAssembly(a);
+        const int32_t state = mCore->mRandom.GetState();
+        Own<SceneContent>().DeleteAssembly(a);
         return state;
     };
     const int32_t plain = stateAfterBuild(0);
@@ -120,8 +120,8 @@ TEST_F(BlueprintBuildTest, ARefreshFollowsDeletedAndAddedEntriesInEntryOrder)
     added->mName = "New";
     added->mTextureFile = Texture("red.png");
     ASSERT_TRUE(Build(a, {}, 0.0f, true));
-    EXPECT_EQ(mScene->mMOs.GetMOByID(idOfB), nullptr);
-    EXPECT_EQ(mScene->mMOs.count, 3);
+    EXPECT_EQ(mCore->mMOs.GetMOByID(idOfB), nullptr);
+    EXPECT_EQ(mCore->mMOs.count, 3);
     ASSERT_EQ(a->mMOs.count, 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(a->mMOs.data[i]->mName, b.mMOs.data[i]->mName);
@@ -158,9 +158,9 @@ TEST_F(BlueprintBuildTest, AHologramTintsEveryMOAndHangsAMeshPSOnEach)
     mesh->mBlueprint.mPSs.AddNew()->mName = "Mesh";
     ASSERT_TRUE(Build(mesh));
     File picture;
-    const bool saved = mScene->BlueprintIO().SaveBlueprintFile(u"Particle Systems", mesh, picture, false,
-                                                               "Solvane Particle System", false, false, RectF());
-    mScene->Content().DeleteAssembly(mesh);
+    const bool saved = Own<BlueprintFileIO>().SaveBlueprintFile(u"Particle Systems", mesh, picture, false,
+                                                                "Solvane Particle System", false, false, RectF());
+    Own<SceneContent>().DeleteAssembly(mesh);
 
     Assembly* a = NewAssembly("Ghost");
     for (int i = 0; i < 3; ++i)

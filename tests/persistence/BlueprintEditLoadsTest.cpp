@@ -66,8 +66,8 @@ protected:
         File picture;
         const std::string png = test::ArtPng({"#"});
         picture.SaveBytes(png.data(), int(png.size()));
-        ASSERT_TRUE(mScene->BlueprintIO().SaveBlueprintFile(win::Utf8ToUtf16(folder), &Edited(), picture, false,
-                                                            "Solvane Blueprint", false, false, RectF()));
+        ASSERT_TRUE(Own<BlueprintFileIO>().SaveBlueprintFile(win::Utf8ToUtf16(folder), &Edited(), picture, false,
+                                                             "Solvane Blueprint", false, false, RectF()));
     }
     // The edited blueprint as the editor leaves it after a frame: rebuilt, no unsaved changes.
     void Settle() const
@@ -96,7 +96,7 @@ TEST_F(BlueprintEditLoadsTest, WorkshopBlueprintIsEditedAsACopyInTheMainLibrary)
     ASSERT_FALSE(fs::exists(copy));
     Settle();
 
-    ASSERT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(workshop));
+    ASSERT_TRUE(Own<BlueprintEditLoads>().LoadBlueprintForEditing(workshop));
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(Edited().mFilePath, u"Blueprints\\" + win::Utf8ToUtf16(mName) + u".png");
     EXPECT_EQ(Edited().mMOs.count, 2);
@@ -106,7 +106,7 @@ TEST_F(BlueprintEditLoadsTest, WorkshopBlueprintIsEditedAsACopyInTheMainLibrary)
     const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(24);
     fs::last_write_time(copy, stamp);
     Settle();
-    ASSERT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(workshop));
+    ASSERT_TRUE(Own<BlueprintEditLoads>().LoadBlueprintForEditing(workshop));
     EXPECT_EQ(fs::last_write_time(copy), stamp);
     EXPECT_EQ(BackupsOf(mName), 0);
 }
@@ -115,17 +115,17 @@ TEST_F(BlueprintEditLoadsTest, UnsavedChangesHoldTheFirstLoadBack)
 {
     SaveAs("Blueprints");
     const std::string name = "Blueprints\\" + mName + ".png";
-    Assembly* before = mScene->mEditAssembly;
+    Assembly* before = mCore->mEditAssembly;
     before->mBlueprintChanged = true;
 
-    EXPECT_FALSE(mScene->BlueprintLoads().LoadBlueprintForEditing(name));
-    EXPECT_TRUE(mScene->BlueprintLoads().mPendingBlueprintLoad);
-    EXPECT_EQ(mScene->BlueprintLoads().mPendingBlueprintName, name);
-    EXPECT_EQ(mScene->mEditAssembly, before) << "nothing loaded";
+    EXPECT_FALSE(Own<BlueprintEditLoads>().LoadBlueprintForEditing(name));
+    EXPECT_TRUE(Own<BlueprintEditLoads>().mPendingBlueprintLoad);
+    EXPECT_EQ(Own<BlueprintEditLoads>().mPendingBlueprintName, name);
+    EXPECT_EQ(mCore->mEditAssembly, before) << "nothing loaded";
 
-    EXPECT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(name));
-    EXPECT_FALSE(mScene->BlueprintLoads().mPendingBlueprintLoad);
-    EXPECT_TRUE(mScene->BlueprintLoads().mPendingBlueprintName.empty());
+    EXPECT_TRUE(Own<BlueprintEditLoads>().LoadBlueprintForEditing(name));
+    EXPECT_FALSE(Own<BlueprintEditLoads>().mPendingBlueprintLoad);
+    EXPECT_TRUE(Own<BlueprintEditLoads>().mPendingBlueprintName.empty());
     EXPECT_EQ(Edited().mBlueprint.mName, mName);
 }
 
@@ -134,24 +134,24 @@ TEST_F(BlueprintEditLoadsTest, NameWithoutAFolderAndNamesOutsideTheData)
     SaveAs("Blueprints");
     fs::copy_file(Native("Blueprints/" + mName + ".png"), Native(mName + ".png"));
     Settle();
-    ASSERT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(mName + ".png"));
+    ASSERT_TRUE(Own<BlueprintEditLoads>().LoadBlueprintForEditing(mName + ".png"));
     EXPECT_EQ(Edited().mFilePath, win::Utf8ToUtf16(mName) + u".png");
 
     Settle();
-    Assembly* kept = mScene->mEditAssembly;
+    Assembly* kept = mCore->mEditAssembly;
     for (const std::string& bad : std::vector<std::string>{"..\\" + mName + ".png", "USER:" + mName + ".png", "\\etc\\passwd", ""})
     {
-        EXPECT_FALSE(mScene->BlueprintLoads().LoadBlueprintForEditing(bad)) << bad;
-        EXPECT_EQ(mScene->mEditAssembly, kept) << bad;
+        EXPECT_FALSE(Own<BlueprintEditLoads>().LoadBlueprintForEditing(bad)) << bad;
+        EXPECT_EQ(mCore->mEditAssembly, kept) << bad;
         EXPECT_EQ(Edited().mBlueprint.mName, mName) << bad;
     }
     EXPECT_FALSE(
-        mScene->BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + mName + ".png", 0, "..\\..\\x.png", true));
-    EXPECT_EQ(mScene->mEditAssembly, kept);
+        Own<BlueprintEditLoads>().LoadBlueprintForEditing("Blueprints\\" + mName + ".png", 0, "..\\..\\x.png", true));
+    EXPECT_EQ(mCore->mEditAssembly, kept);
 
     // A file that cannot be read leaves the empty blueprint.
     Edited().mBlueprint.mName = "kept";
-    EXPECT_FALSE(mScene->BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + mName + "-none.png"));
+    EXPECT_FALSE(Own<BlueprintEditLoads>().LoadBlueprintForEditing("Blueprints\\" + mName + "-none.png"));
     EXPECT_TRUE(Edited().mBlueprint.mName.empty());
     EXPECT_EQ(Edited().mMOs.count, 0);
 }
@@ -161,26 +161,26 @@ TEST_F(BlueprintEditLoadsTest, SelectedBackupLoadsAsAChangeOfTheCurrentFile)
     SaveAs("Blueprints");
     const std::string name = "Blueprints\\" + mName + ".png";
     Settle();
-    ASSERT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(name));
+    ASSERT_TRUE(Own<BlueprintEditLoads>().LoadBlueprintForEditing(name));
     // The saved file becomes the backup; the current file gets a third MO.
     ASSERT_TRUE(BackupLibraryFile(u"DATA:" + win::Utf8ToUtf16(name)));
     AddMO(Edited().mBlueprint, "Extra", "box.png", VectorF(4.0f, 0.0f));
     RebuildEdited();
     SaveAs("Blueprints");
     Settle();
-    ASSERT_TRUE(mScene->BlueprintLoads().LoadBlueprintForEditing(name));
+    ASSERT_TRUE(Own<BlueprintEditLoads>().LoadBlueprintForEditing(name));
     ASSERT_EQ(Edited().mMOs.count, 3);
     Edited().SetChangedAndUndoAutoSave("edit", "bp1");
     Settle();
 
-    mScene->BlueprintLoads().LoadBlueprintPrevVersionSelected();
+    Own<BlueprintEditLoads>().LoadBlueprintPrevVersionSelected();
     EXPECT_EQ(Edited().mMOs.count, 2) << "the backup's content";
     EXPECT_EQ(Edited().mFilePath, win::Utf8ToUtf16(name)) << "a save overwrites the current file";
     EXPECT_TRUE(Edited().mBlueprintChanged);
     EXPECT_EQ(Edited().mUndoHistory.GetCount(), 0);
 
     Settle();
-    mScene->BlueprintLoads().LoadBlueprintCurrentVersion();
+    Own<BlueprintEditLoads>().LoadBlueprintCurrentVersion();
     EXPECT_EQ(Edited().mMOs.count, 3);
     EXPECT_TRUE(Edited().mBlueprintChanged);
     EXPECT_EQ(Edited().mUndoHistory.GetCount(), 0);
@@ -191,29 +191,29 @@ TEST_F(BlueprintEditLoadsTest, SelectedBackupLoadsAsAChangeOfTheCurrentFile)
         if (entry.path().filename().string().rfind(mName + ".", 0) == 0)
             fs::remove(entry.path(), ec);
     Settle();
-    Assembly* kept = mScene->mEditAssembly;
-    mScene->BlueprintLoads().LoadBlueprintPrevVersionSelected();
-    EXPECT_EQ(mScene->mEditAssembly, kept);
+    Assembly* kept = mCore->mEditAssembly;
+    Own<BlueprintEditLoads>().LoadBlueprintPrevVersionSelected();
+    EXPECT_EQ(mCore->mEditAssembly, kept);
     EXPECT_FALSE(Edited().mBlueprintChanged);
 }
 
 TEST_F(BlueprintEditLoadsTest, ClearingGivesAnEmptyBlueprintWithTheTemplateScript)
 {
-    mScene->BlueprintLoads().ClearBlueprintForEditing();
-    ASSERT_NE(mScene->mEditAssembly, nullptr);
+    Own<BlueprintEditLoads>().ClearBlueprintForEditing();
+    ASSERT_NE(mCore->mEditAssembly, nullptr);
     EXPECT_TRUE(Edited().mBlueprint.mName.empty());
     EXPECT_EQ(Edited().mBlueprint.mMOs.count, 0);
     const std::string& script = Edited().mBlueprint.mScript;
     for (const char* hook : {"Build", "Update", "Assembled"})
         EXPECT_NE(script.find(std::string("function Blueprint.") + hook), std::string::npos) << hook;
 
-    mScene->BlueprintLoads().ResetDropAssembly();
-    ASSERT_NE(mScene->mDropAssembly, nullptr);
-    mScene->mDropAssembly->mBlueprint.mName = "old drop";
+    Own<BlueprintEditLoads>().ResetDropAssembly();
+    ASSERT_NE(mCore->mDropAssembly, nullptr);
+    mCore->mDropAssembly->mBlueprint.mName = "old drop";
     EXPECT_FALSE(
-        mScene->BlueprintLoads().LoadIntoDropAssembly(u"Blueprints", u"missing-" + win::Utf8ToUtf16(mName) + u".png"));
-    ASSERT_NE(mScene->mDropAssembly, nullptr);
-    EXPECT_TRUE(mScene->mDropAssembly->mBlueprint.mName.empty()) << "replaced on every load";
+        Own<BlueprintEditLoads>().LoadIntoDropAssembly(u"Blueprints", u"missing-" + win::Utf8ToUtf16(mName) + u".png"));
+    ASSERT_NE(mCore->mDropAssembly, nullptr);
+    EXPECT_TRUE(mCore->mDropAssembly->mBlueprint.mName.empty()) << "replaced on every load";
 }
 
 // Run by the case below in a private copy of the program, whose data folder
@@ -224,8 +224,8 @@ TEST_F(BlueprintTemplatePrivate, DISABLED_ClearingWithoutTheTemplateGivesAnEmpty
 {
     ASSERT_FALSE(FileExists(u"DATA:Lua\\slv_empty_blueprint_template.lua"));
     Edited().mBlueprint.mScript = "left from the last blueprint";
-    mScene->BlueprintLoads().ClearBlueprintForEditing();
-    ASSERT_NE(mScene->mEditAssembly, nullptr);
+    Own<BlueprintEditLoads>().ClearBlueprintForEditing();
+    ASSERT_NE(mCore->mEditAssembly, nullptr);
     EXPECT_TRUE(Edited().mBlueprint.mName.empty());
     EXPECT_EQ(Edited().mBlueprint.mMOs.count, 0);
     EXPECT_EQ(Edited().mBlueprint.mScript, "");
@@ -238,7 +238,7 @@ TEST(BlueprintTemplate, MissingTemplateGivesAnEmptyScript)
 
 TEST_F(BlueprintEditLoadsTest, SaveButtonFollowsTheScenesOwnFolder)
 {
-    mScene->mName = "Moon Base";
+    mCore->mName = "Moon Base";
     const std::pair<const char16_t*, const char*> cases[] = {
         {u"Blueprints\\Moon Base\\Cart.png", "Save BP and Scene"},
         {u"Blueprints\\Scenes\\Moon Base\\Cart.png", "Save Blueprint"},
@@ -248,53 +248,53 @@ TEST_F(BlueprintEditLoadsTest, SaveButtonFollowsTheScenesOwnFolder)
     for (const auto& [path, label] : cases)
     {
         Edited().mFilePath = path;
-        EXPECT_EQ(mScene->BlueprintLoads().GetSaveBlueprintButtonLabel(), label);
+        EXPECT_EQ(Own<BlueprintEditLoads>().GetSaveBlueprintButtonLabel(), label);
     }
-    mScene->Content().DeleteAssembly(mScene->mEditAssembly);
-    mScene->mEditAssembly = nullptr;
-    EXPECT_FALSE(mScene->BlueprintLoads().GetEditedBlueprintBelongsToCurrentScene());
+    Own<SceneContent>().DeleteAssembly(mCore->mEditAssembly);
+    mCore->mEditAssembly = nullptr;
+    EXPECT_FALSE(Own<BlueprintEditLoads>().GetEditedBlueprintBelongsToCurrentScene());
 }
 
 TEST_F(BlueprintEditLoadsTest, CarriedBlueprintsAgainstTheirFiles)
 {
-    mScene->mName = mName;
+    mCore->mName = mName;
     SaveAs("Blueprints\\Scenes\\" + mName);
     const std::u16string folder = u"Blueprints\\Scenes\\" + win::Utf8ToUtf16(mName);
-    mScene->FileIO().mEmbeddedBlueprints.Clear();
-    ASSERT_TRUE(mScene->FileIO().mEmbeddedBlueprints.AddFile(mName, folder));
+    Own<SceneFileIO>().mEmbeddedBlueprints.Clear();
+    ASSERT_TRUE(Own<SceneFileIO>().mEmbeddedBlueprints.AddFile(mName, folder));
 
-    mScene->FileIO().mIncludeBlueprints = false;
-    EXPECT_FALSE(mScene->FileIO().HaveEmbeddedBlueprintsChanged()) << "a scene that does not carry them";
-    mScene->FileIO().mIncludeBlueprints = true;
-    EXPECT_FALSE(mScene->FileIO().HaveEmbeddedBlueprintsChanged());
+    Own<SceneFileIO>().mIncludeBlueprints = false;
+    EXPECT_FALSE(Own<SceneFileIO>().HaveEmbeddedBlueprintsChanged()) << "a scene that does not carry them";
+    Own<SceneFileIO>().mIncludeBlueprints = true;
+    EXPECT_FALSE(Own<SceneFileIO>().HaveEmbeddedBlueprintsChanged());
     fs::remove(Native("Blueprints/Scenes/" + mName + "/" + mName + ".png"));
-    EXPECT_TRUE(mScene->FileIO().HaveEmbeddedBlueprintsChanged()) << "its file was deleted";
+    EXPECT_TRUE(Own<SceneFileIO>().HaveEmbeddedBlueprintsChanged()) << "its file was deleted";
     std::error_code ec;
     fs::remove_all(Native("Blueprints/Scenes/" + mName), ec);
 }
 
 TEST_F(BlueprintEditLoadsTest, CameraAndObjectPositionFromTheSelection)
 {
-    Camera& camera = mScene->Cameras().mEditCamera;
+    Camera& camera = Own<SceneCameras>().mEditCamera;
     camera.mPosition = VectorF(1.0f, 1.0f);
-    mScene->BlueprintLoads().FocusEditCameraToSelectedActivityBP();
+    Own<BlueprintEditLoads>().FocusEditCameraToSelectedActivityBP();
     EXPECT_NE(camera.mPositionTarget, VectorF(40.0f, 8.0f)) << "no entry selected";
-    ActivityBlueprint* entry = mScene->mActivity->mBlueprints.AddNew();
+    ActivityBlueprint* entry = mCore->mActivity->mBlueprints.AddNew();
     entry->mPosition = VectorF(40.0f, 8.0f);
-    mScene->mActivity->mBlueprints.selected = 0;
-    mScene->BlueprintLoads().FocusEditCameraToSelectedActivityBP();
+    mCore->mActivity->mBlueprints.selected = 0;
+    Own<BlueprintEditLoads>().FocusEditCameraToSelectedActivityBP();
     EXPECT_EQ(camera.mPositionTarget, VectorF(40.0f, 8.0f));
     EXPECT_EQ(camera.mPositionStart, VectorF(1.0f, 1.0f));
 
     Edited().mBlueprint.mMOs.selected = 1;
     const VectorF origin = Edited().mMOs.data[1]->GetTextureRectOrigin();
     Entry(1).mPosition = origin + VectorF(9.0f, 9.0f);
-    mScene->BlueprintLoads().EditBlueprintSetObjectPosByTexture();
+    Own<BlueprintEditLoads>().EditBlueprintSetObjectPosByTexture();
     EXPECT_EQ(Entry(1).mPosition, origin);
     EXPECT_EQ(Edited().mUndoHistory.GetCount(), 1);
     EXPECT_FALSE(Edited().mUndoSerieOpen);
     Edited().mBlueprint.mMOs.selected = -1;
-    mScene->BlueprintLoads().EditBlueprintSetObjectPosByTexture();
+    Own<BlueprintEditLoads>().EditBlueprintSetObjectPosByTexture();
     EXPECT_EQ(Edited().mUndoHistory.GetCount(), 1);
 }
 

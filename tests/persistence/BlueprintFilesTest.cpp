@@ -288,13 +288,13 @@ TEST_F(BlueprintFilesTest, AVersion9HeaderComputesTheMassAfterBuilding)
     out.SaveInt(dataSize);
     ASSERT_TRUE(out.Save(mData->DrivePath() + u"\\Old.png"));
 
-    Assembly* target = mScene->mAssemblies.Add();
+    Assembly* target = mCore->mAssemblies.Add();
     target->mScene = mScene.get();
     target->mBlueprint.mTargets.Add("Stale");
     target->mBlueprint.mMass = 99.0f;
-    ASSERT_TRUE(mScene->BlueprintIO().LoadBlueprintFile(Library(), u"Old.png", false, target, {5.0f, 5.0f}, 0.0f, false,
-                                                        false, 0, false, false, u"", false, nullptr, 0.0f, 1.0f, false,
-                                                        false));
+    ASSERT_TRUE(Own<BlueprintFileIO>().LoadBlueprintFile(Library(), u"Old.png", false, target, {5.0f, 5.0f}, 0.0f,
+                                                         false, false, 0, false, false, u"", false, nullptr, 0.0f, 1.0f,
+                                                         false, false));
     const Blueprint& b = target->mBlueprint;
     EXPECT_EQ(b.mTargets.count, 0);
     EXPECT_EQ(target->mTitle, "old-author");
@@ -309,8 +309,8 @@ TEST_F(BlueprintFilesTest, CutOrDamagedFilesBuildNothing)
 {
     ASSERT_TRUE(Save(Pair("Whole")));
     const std::string bytes = FileBytes("Whole.png");
-    const int32_t mosBefore = mScene->mMOs.count;
-    const int32_t assembliesBefore = mScene->mAssemblies.count;
+    const int32_t mosBefore = mCore->mMOs.count;
+    const int32_t assembliesBefore = mCore->mAssemblies.count;
     // Cut inside the picture, the header, the record; a garbled middle.
     const size_t cuts[] = {10, bytes.size() / 2, bytes.size() - 13};
     for (size_t cut : cuts)
@@ -326,8 +326,8 @@ TEST_F(BlueprintFilesTest, CutOrDamagedFilesBuildNothing)
         huge[i] = char(0x7f);
     mData->WriteFile("Huge.png", huge);
     EXPECT_EQ(Load("Huge"), nullptr);
-    EXPECT_EQ(mScene->mAssemblies.count, assembliesBefore);
-    EXPECT_EQ(mScene->mMOs.count, mosBefore);
+    EXPECT_EQ(mCore->mAssemblies.count, assembliesBefore);
+    EXPECT_EQ(mCore->mMOs.count, mosBefore);
 }
 
 }  // namespace

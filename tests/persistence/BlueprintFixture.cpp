@@ -18,8 +18,9 @@ void BlueprintFixture::SetUp()
     TextureFolderTest::SetUp();
     Write("box.png", ArtPng(std::vector<std::string>(8, std::string(8, '#'))));
     Write("red.png", ArtPng(std::vector<std::string>(8, std::string(8, 'R'))));
-    mScene = std::make_unique<Scene>();
-    mScene->Identity().mAuthorId = "tester-box";
+    mScene = MakeScene();
+    mCore = &CoreOf(*mScene);
+    Own<SceneIdentity>().mAuthorId = "tester-box";
     mData = std::make_unique<TempDataFolder>();
     for (const char16_t* root : {u"Scripts\\", u"Textures\\", u"Audio\\"})
         mOwnFolders.push_back(win::NativePath(ResolvePath(u"DATA:" + std::u16string(root) + Library())));
@@ -28,6 +29,7 @@ void BlueprintFixture::SetUp()
 
 void BlueprintFixture::TearDown()
 {
+    mCore = nullptr;
     mScene.reset();
     std::error_code ignored;
     for (const std::string& folder : mOwnFolders)
@@ -69,7 +71,7 @@ BlueprintJoint& BlueprintFixture::AddJoint(Blueprint& b, const std::string& name
 
 Assembly* BlueprintFixture::NewAssembly(const std::string& name) const
 {
-    Assembly* assembly = mScene->mAssemblies.Add();
+    Assembly* assembly = mCore->mAssemblies.Add();
     assembly->mScene = mScene.get();
     assembly->mBlueprint.mName = name;
     return assembly;
@@ -78,27 +80,27 @@ Assembly* BlueprintFixture::NewAssembly(const std::string& name) const
 bool BlueprintFixture::Build(Assembly* assembly, VectorF position, float angle, bool refresh, bool moveOnly,
                              bool hologram, float hue, float darkening) const
 {
-    return mScene->BlueprintIO().BuildAssemblyFromBlueprint(false, position, angle, assembly, refresh, moveOnly,
-                                                            hologram, hue, darkening, false);
+    return Own<BlueprintFileIO>().BuildAssemblyFromBlueprint(false, position, angle, assembly, refresh, moveOnly,
+                                                             hologram, hue, darkening, false);
 }
 
 bool BlueprintFixture::Save(Assembly* assembly, const std::string& type) const
 {
     File picture;
     picture.SaveBytes(ArtPng({"#"}).data(), int(ArtPng({"#"}).size()));
-    return mScene->BlueprintIO().SaveBlueprintFile(Library(), assembly, picture, false, type, true, false, RectF());
+    return Own<BlueprintFileIO>().SaveBlueprintFile(Library(), assembly, picture, false, type, true, false, RectF());
 }
 
 Assembly* BlueprintFixture::Load(const std::string& name, bool startPose, int32_t scriptMode,
                                  const std::u16string& explicitPath) const
 {
-    Assembly* assembly = mScene->mAssemblies.Add();
+    Assembly* assembly = mCore->mAssemblies.Add();
     assembly->mScene = mScene.get();
-    if (mScene->BlueprintIO().LoadBlueprintFile(Library(), win::Utf8ToUtf16(name + ".png"), false, assembly,
-                                                {5.0f, 5.0f}, 0.0f, false, false, scriptMode, false, startPose,
-                                                explicitPath, false, nullptr, 0.0f, 1.0f, false, false))
+    if (Own<BlueprintFileIO>().LoadBlueprintFile(Library(), win::Utf8ToUtf16(name + ".png"), false, assembly,
+                                                 {5.0f, 5.0f}, 0.0f, false, false, scriptMode, false, startPose,
+                                                 explicitPath, false, nullptr, 0.0f, 1.0f, false, false))
         return assembly;
-    mScene->Content().DeleteAssembly(assembly);
+    Own<SceneContent>().DeleteAssembly(assembly);
     return nullptr;
 }
 

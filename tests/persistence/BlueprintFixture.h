@@ -10,9 +10,10 @@
 
 #include "assembly/Assembly.h"
 #include "common/ScratchFolder.h"
+#include "common/SharedOwners.h"
 #include "foundation/Vector.h"
 #include "render/PictureFixtures.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 
@@ -42,7 +43,16 @@ protected:
     std::u16string Library() const;
     std::string LibraryNative() const { return mData->NativePath(); }
 
-    std::unique_ptr<Scene> mScene;
+    // One of the scene's owners.
+    template <class Owner>
+    Owner& Own() const
+    {
+        return OwnerOf<Owner>(*mScene);
+    }
+
+    // The holder behind the objects' scene pointer, and its shared lists.
+    OwnScene mScene;
+    SceneCore* mCore = nullptr;
     std::unique_ptr<TempDataFolder> mData;
     // The library's own folders below "Scripts", "Textures" and "Audio".
     std::vector<std::string> mOwnFolders;

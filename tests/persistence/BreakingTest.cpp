@@ -37,25 +37,25 @@ protected:
     }
     int32_t IndexOf(Assembly* a, const std::string& joint) const
     {
-        return mScene->mJoints.IndexOf(a->GetJointByName(joint));
+        return mCore->mJoints.IndexOf(a->GetJointByName(joint));
     }
 };
 
 TEST_F(BreakingTest, TwoSidedJointsSplitOnlyWhatFallsApart)
 {
     Assembly* ring = Chain("Ring", true);
-    const int32_t assemblies = mScene->mAssemblies.count;
-    EXPECT_TRUE(mScene->Content().BreakJointNow(IndexOf(ring, "AB")));
+    const int32_t assemblies = mCore->mAssemblies.count;
+    EXPECT_TRUE(Own<SceneContent>().BreakJointNow(IndexOf(ring, "AB")));
     EXPECT_EQ(ring->GetJointByName("AB"), nullptr);
-    EXPECT_EQ(mScene->mAssemblies.count, assemblies);
+    EXPECT_EQ(mCore->mAssemblies.count, assemblies);
     EXPECT_EQ(ring->mMOs.count, 3);
 
     Assembly* chain = Chain("Chain", false);
     MO* b = chain->GetMOByName("B");
     MO* c = chain->GetMOByName("C");
-    EXPECT_TRUE(mScene->Content().BreakJointNow(IndexOf(chain, "BC")));
-    ASSERT_EQ(mScene->mAssemblies.count, assemblies + 2);
-    Assembly* piece = mScene->mAssemblies.data[mScene->mAssemblies.count - 1];
+    EXPECT_TRUE(Own<SceneContent>().BreakJointNow(IndexOf(chain, "BC")));
+    ASSERT_EQ(mCore->mAssemblies.count, assemblies + 2);
+    Assembly* piece = mCore->mAssemblies.data[mCore->mAssemblies.count - 1];
     EXPECT_EQ(piece->mMOs.count, 1);
     EXPECT_EQ(c->mAssemblyLinked, piece);
     EXPECT_TRUE(piece->mDead);
@@ -78,14 +78,14 @@ TEST_F(BreakingTest, AMountBrokenInTheSolverOnlyLetsGo)
     ASSERT_TRUE(Build(a));
     Joint* mount = a->GetJointByName("Mount");
     mount->mBrokenInSolver = true;
-    EXPECT_FALSE(mScene->Content().BreakJointNow(mScene->mJoints.IndexOf(mount)));
+    EXPECT_FALSE(Own<SceneContent>().BreakJointNow(mCore->mJoints.IndexOf(mount)));
     EXPECT_EQ(a->GetJointByName("Mount"), mount);
     EXPECT_EQ(mount->mMOB, nullptr);
     EXPECT_EQ(a->GetMOByName("B")->mJoints.count, 0);
     EXPECT_FALSE(mount->mBrokenInSolver);
 
-    EXPECT_FALSE(mScene->Content().BreakJointNow(-1));
-    EXPECT_FALSE(mScene->Content().BreakJointNow(mScene->mJoints.count));
+    EXPECT_FALSE(Own<SceneContent>().BreakJointNow(-1));
+    EXPECT_FALSE(Own<SceneContent>().BreakJointNow(mCore->mJoints.count));
 }
 
 TEST_F(BreakingTest, TheJointPassDisablesOrBreaksByItsTests)
@@ -104,9 +104,9 @@ TEST_F(BreakingTest, TheJointPassDisablesOrBreaksByItsTests)
     Joint* root = post->GetJointByName("Root");
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->mMOB, nullptr);
-    mScene->mTerrainRebuildPending = true;
+    mCore->mTerrainRebuildPending = true;
 
-    mScene->Physics().UpdateBreakingJoints();
+    Own<ScenePhysics>().UpdateBreakingJoints();
     for (const char* name : {"AB", "BC"})
     {
         SCOPED_TRACE(name);
@@ -144,11 +144,11 @@ TEST_F(BreakingTest, WornMOsGoUnlessTheirAssemblyKeepsThem)
         a->mDead = c.dead;
         if (!c.assembly)
             a->RemoveMO(mo);
-        mScene->Physics().DestroyWornMOs();
-        EXPECT_EQ(mScene->mMOs.GetMOByID(id) != nullptr, c.kept);
-        if (mScene->mMOs.GetMOByID(id))
-            mScene->Content().DeleteMO(mo);
-        mScene->Content().DeleteAssembly(a);
+        Own<ScenePhysics>().DestroyWornMOs();
+        EXPECT_EQ(mCore->mMOs.GetMOByID(id) != nullptr, c.kept);
+        if (mCore->mMOs.GetMOByID(id))
+            Own<SceneContent>().DeleteMO(mo);
+        Own<SceneContent>().DeleteAssembly(a);
     }
 }
 

@@ -8,11 +8,11 @@
 
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
+#include "common/SharedOwners.h"
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
 #include "foundation/SLVLogger.h"
 #include "persistence/SceneFileIO.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -127,14 +127,15 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     workshop.Load(Folder("Workshop"), u"*.png");
     gBlueprintLib = &main;
     gWorkshopBPLib = &workshop;
-    Scene scene;
-    scene.FileIO().mIncludeBlueprints = false;
+    test::OwnScene scene = test::MakeScene();
+    SceneFileIO& files = test::OwnerOf<SceneFileIO>(*scene);
+    files.mIncludeBlueprints = false;
     StringArray names;
     // A blueprint in both libraries is listed once, where it first appears.
-    GetBlueprintsWithTags(scene.FileIO(), {"vehicle", "", "", ""}, names);
+    GetBlueprintsWithTags(files, {"vehicle", "", "", ""}, names);
     ASSERT_EQ(names.count, 1);
     EXPECT_EQ(names.strings[0], "Rover");
-    GetBlueprintsWithTags(scene.FileIO(), {"", "", "", ""}, names);
+    GetBlueprintsWithTags(files, {"", "", "", ""}, names);
     ASSERT_EQ(names.count, 2);
     EXPECT_EQ(names.strings[0], "Rover");
     EXPECT_EQ(names.strings[1], "Rock");
@@ -147,27 +148,27 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     FileLibrary own;
     own.Load(Folder("Scene"), u"*.png");
     gSceneBPLib = &own;
-    scene.FileIO().mIncludeBlueprints = true;
-    GetBlueprintsWithTags(scene.FileIO(), {"vehicle", "", "", ""}, names);
+    files.mIncludeBlueprints = true;
+    GetBlueprintsWithTags(files, {"vehicle", "", "", ""}, names);
     ASSERT_EQ(names.count, 2);
     EXPECT_EQ(names.strings[0], "Cart");
     EXPECT_EQ(names.strings[1], "Rover");
-    GetBlueprintsWithTags(scene.FileIO(), {"", "", "", ""}, names);
+    GetBlueprintsWithTags(files, {"", "", "", ""}, names);
     ASSERT_EQ(names.count, 3);
     EXPECT_EQ(names.strings[2], "Rock") << "the main library last";
     // The lookup by title asks the scene's own files, and finds its own first.
     std::u16string path;
     int32_t kind = 0;
-    EXPECT_TRUE(FindBlueprintTexture(&scene, "Rover", path, kind, nullptr));
+    EXPECT_TRUE(FindBlueprintTexture(scene.get(), "Rover", path, kind, nullptr));
     EXPECT_EQ(kind, 3);
-    scene.FileIO().mIncludeBlueprints = false;
+    files.mIncludeBlueprints = false;
     gSceneBPLib = nullptr;
 
-    EXPECT_TRUE(FindBlueprintTexture(&scene, "Rover", path, kind, nullptr));
+    EXPECT_TRUE(FindBlueprintTexture(scene.get(), "Rover", path, kind, nullptr));
     EXPECT_EQ(kind, 1);
-    EXPECT_TRUE(FindBlueprintTexture(&scene, "Rock", path, kind, nullptr));
+    EXPECT_TRUE(FindBlueprintTexture(scene.get(), "Rock", path, kind, nullptr));
     EXPECT_EQ(kind, 0);
-    EXPECT_FALSE(FindBlueprintTexture(&scene, "None", path, kind, nullptr));
+    EXPECT_FALSE(FindBlueprintTexture(scene.get(), "None", path, kind, nullptr));
     EXPECT_EQ(kind, -1);
     gBlueprintLib = nullptr;
     gWorkshopBPLib = nullptr;

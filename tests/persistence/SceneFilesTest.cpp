@@ -13,7 +13,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "common/Paths.h"
 #include "common/ScratchFolder.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/LibraryItem.h"
@@ -24,17 +24,18 @@
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileFixture.h"
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
 #include "persistence/SceneUndo.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"
+#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
-#include "world/SceneFields.h"
-#include "world/SceneIdentity.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
+#include "world/SceneFields.h"
+#include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
 
 namespace SLV {
@@ -42,59 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scene named after the test and the process, so that test processes
-// running side by side never share a scene file; its files go at the end.
-class SceneFileTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mLogger = std::make_unique<SLVLogger>();
-        mName = "T" + std::to_string(getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        mName = mName.substr(0, 32);
-        mData = win::NativePath(ResolvePath(u"DATA:"));
-        Remove();
-        Scene& scene = test::SharedScene();
-        scene.Clear();
-        scene.mName = mName;
-        scene.Identity().mAuthorId = "saver-pc";
-    }
-    void TearDown() override
-    {
-        win::SetWriteFaultHookForTests(nullptr);
-        Remove();
-    }
-    void Remove() const
-    {
-        std::error_code ec;
-        for (const char* folder : {"Scenes/", "Scenes/Fragments/", "Scenes/Workshop/"})
-            fs::remove(mData + "/" + folder + mName + ".png", ec);
-        for (const auto& entry : fs::directory_iterator(mData + "/Scenes/backups", ec))
-            if (entry.path().filename().string().rfind(mName, 0) == 0)
-                fs::remove(entry.path(), ec);
-        for (const char* folder : {"Textures/Scenes/", "Audio/Scenes/", "Blueprints/Scenes/", "Textures/Scenes/Fragments/"})
-            fs::remove_all(mData + "/" + folder + mName, ec);
-    }
-    std::string Native(const std::string& relative) const { return mData + "/" + relative; }
-    std::u16string ScenePath() const { return u"DATA:Scenes\\" + win::Utf8ToUtf16(mName) + u".png"; }
-    bool Save(Scene& scene, int32_t kind = FileTypeScene)
-    {
-        File preview;
-        const char png[] = "\x89PNG fake preview";
-        preview.SaveBytes(png, int(sizeof(png) - 1));
-        return scene.FileIO().SaveScene(preview, false, kind);
-    }
-    std::string Bytes(const std::string& relative) const
-    {
-        File file;
-        file.Load(u"DATA:" + win::Utf8ToUtf16(relative));
-        return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
-    }
-
-    std::unique_ptr<SLVLogger> mLogger;
-    std::string mName;
-    std::string mData;
-};
+using test::SceneFileTest;
 
 // A body of an old version with the fields that version stored.
 void WriteOldBody(File& file, int8_t v, float day, uint8_t activityByte)
@@ -175,35 +124,42 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
     for (bool xml : {false, true})
     {
         SCOPED_TRACE(xml ? "xml" : "binary");
-        Scene& scene = test::SharedScene();
+        SceneCore& scene = test::SharedCore();
+        SceneIdentity& identity = test::Shared<SceneIdentity>();
+        SceneFields& fields = test::Shared<SceneFields>();
+        SceneFileIO& files = test::Shared<SceneFileIO>();
+        SceneServices& services = test::Shared<SceneServices>();
+        SceneDayLight& dayLight = test::Shared<SceneDayLight>();
+        SceneEditorState& editorState = test::Shared<SceneEditorState>();
+        SceneTerrain& terrain = test::Shared<SceneTerrain>();
         scene.mName = "  Round Trip  ";
-        scene.Identity().mTags.SetSize(0, 0);
-        scene.Identity().mTags.Add("moon");
-        scene.Identity().mDescription = "about";
-        scene.Identity().mGoal = "win";
-        scene.Fields().mGravity = VectorF(1.0f, -3.0f);
-        scene.Fields().mRadialGravity = true;
-        scene.Fields().mGravityCenter = VectorF(100.0f, 200.0f);
-        scene.Fields().mGravityStrength = 9.0f;
-        scene.FileIO().mPivot = VectorF(5.0f, 6.0f);
-        scene.FileIO().mPivotAngle = 0.75f;
-        scene.Services().mZoomFadeInnerLimit = 3.0f;
-        scene.Services().mZoomFadeOuterLimit = 12.0f;
-        scene.Undo().mUndoLabel = "moved";
-        scene.FileIO().mColor = ColorRGBA(1, 2, 3, 4);
-        scene.Drawing().mAmbientLightColor.mBlue = 0.5f;
-        scene.DayLight().mDayLight.SetSurfaceAmbientColorNight(ColorRGBA(7, 8, 9, 255));
-        scene.DayLight().mDayLight.SetSurfaceAmbientColorDay(ColorRGBA(70, 80, 90, 255));
-        scene.DayLight().mDayLight.mSpeed = 0.02f;
-        scene.DayLight().mDayLight.mOrientationOnStart = 1.5f;
-        scene.Fields().mAmbientTemperatureChangeSpeed = -0.5f;
-        scene.Fields().mLightHeatingSpeed = 0.25f;
-        scene.Fields().mAmbientTemperatureMax = 3.0f;
-        scene.Fields().mAmbientTemperatureMin = -4.0f;
-        scene.EditorState().mSelection.mTOCount = 3;
-        scene.EditorState().mSelection.mToolBarShown = true;
-        scene.Terrain().mGroups.DeleteAll();
-        SceneGroup* group = scene.Terrain().mGroups.AddNew();
+        identity.mTags.SetSize(0, 0);
+        identity.mTags.Add("moon");
+        identity.mDescription = "about";
+        identity.mGoal = "win";
+        fields.mGravity = VectorF(1.0f, -3.0f);
+        fields.mRadialGravity = true;
+        fields.mGravityCenter = VectorF(100.0f, 200.0f);
+        fields.mGravityStrength = 9.0f;
+        files.mPivot = VectorF(5.0f, 6.0f);
+        files.mPivotAngle = 0.75f;
+        services.mZoomFadeInnerLimit = 3.0f;
+        services.mZoomFadeOuterLimit = 12.0f;
+        test::Shared<SceneUndo>().mUndoLabel = "moved";
+        files.mColor = ColorRGBA(1, 2, 3, 4);
+        test::Shared<SceneDrawing>().mAmbientLightColor.mBlue = 0.5f;
+        dayLight.mDayLight.SetSurfaceAmbientColorNight(ColorRGBA(7, 8, 9, 255));
+        dayLight.mDayLight.SetSurfaceAmbientColorDay(ColorRGBA(70, 80, 90, 255));
+        dayLight.mDayLight.mSpeed = 0.02f;
+        dayLight.mDayLight.mOrientationOnStart = 1.5f;
+        fields.mAmbientTemperatureChangeSpeed = -0.5f;
+        fields.mLightHeatingSpeed = 0.25f;
+        fields.mAmbientTemperatureMax = 3.0f;
+        fields.mAmbientTemperatureMin = -4.0f;
+        editorState.mSelection.mTOCount = 3;
+        editorState.mSelection.mToolBarShown = true;
+        terrain.mGroups.DeleteAll();
+        SceneGroup* group = terrain.mGroups.AddNew();
         group->mName = "walls";
         group->mLights.Add(4);
         group->mIncludeWhenSceneIsImported = 0;
@@ -211,10 +167,10 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         File file;
         if (xml)
             file.ClearXml();
-        scene.FileIO().WriteScene(file);
+        files.WriteScene(file);
         file.Seek(0);
-        Scene& read = test::SharedScene();
-        read.Clear();
+        SceneCore& read = test::SharedCore();
+        test::ClearShared();
         if (xml)
             file.SaveFullPath(win::Utf8ToUtf16(Native("scene_body.xml")));
         File back;
@@ -225,38 +181,38 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
             fs::remove(Native("scene_body.xml"));
         }
         File& source = xml ? back : file;
-        read.FileIO().ReadScene(source, nullptr, nullptr, nullptr, nullptr, u"", u"");
+        files.ReadScene(source, nullptr, nullptr, nullptr, nullptr, u"", u"");
         EXPECT_EQ(read.mName, "Round Trip");
-        EXPECT_EQ(read.Identity().mTags.count, 1);
-        EXPECT_EQ(read.Identity().mDescription, "about");
-        EXPECT_EQ(read.Identity().mGoal, "win");
-        EXPECT_EQ(read.Fields().mGravity, VectorF(1.0f, -3.0f));
-        EXPECT_TRUE(read.Fields().mRadialGravity);
-        EXPECT_EQ(read.Fields().mGravityCenter, VectorF(100.0f, 200.0f));
-        EXPECT_EQ(read.Fields().mGravityStrength, 9.0f);
-        EXPECT_EQ(read.FileIO().mPivot, VectorF(5.0f, 6.0f));
-        EXPECT_EQ(read.FileIO().mPivotAngle, 0.75f);
-        EXPECT_EQ(read.Services().mZoomFadeInnerLimit, 3.0f);
-        EXPECT_EQ(read.Services().mZoomFadeOuterLimit, 12.0f);
-        EXPECT_EQ(read.Undo().mUndoLabel, "moved");
-        EXPECT_EQ(read.FileIO().mColor.GetUInt32(), ColorRGBA(1, 2, 3, 4).GetUInt32());
-        EXPECT_EQ(read.Drawing().mAmbientLightColor.mBlue, 0.5f);
-        EXPECT_EQ(read.DayLight().mDayLight.GetSurfaceAmbientColorNight().mGreen, 8);
-        EXPECT_EQ(read.DayLight().mDayLight.GetSurfaceAmbientColorDay().mBlue, 90);
-        EXPECT_EQ(read.DayLight().mDayLight.mSpeed, 0.02f);
-        EXPECT_EQ(read.DayLight().mDayLight.mOrientationOnStart, 1.5f);
-        EXPECT_EQ(read.Fields().mAmbientTemperatureChangeSpeed, -0.5f);
-        EXPECT_EQ(read.Fields().mLightHeatingSpeed, 0.25f);
-        EXPECT_EQ(read.Fields().mAmbientTemperatureMax, 3.0f);
-        EXPECT_EQ(read.Fields().mAmbientTemperatureMin, -4.0f);
-        EXPECT_TRUE(read.Fields().mLightHeatingOrCoolingON);
-        EXPECT_EQ(read.EditorState().mSelection.mTOCount, 3);
-        EXPECT_TRUE(read.EditorState().mSelection.mToolBarShown);
-        ASSERT_EQ(read.Terrain().mGroups.count, 1);
-        EXPECT_EQ(read.Terrain().mGroups.data[0]->mName, "walls");
-        ASSERT_EQ(read.Terrain().mGroups.data[0]->mLights.count, 1);
-        EXPECT_EQ(read.Terrain().mGroups.data[0]->mLights.data[0], 4);
-        EXPECT_EQ(read.Terrain().mGroups.data[0]->mIncludeWhenSceneIsImported, 0);
+        EXPECT_EQ(identity.mTags.count, 1);
+        EXPECT_EQ(identity.mDescription, "about");
+        EXPECT_EQ(identity.mGoal, "win");
+        EXPECT_EQ(fields.mGravity, VectorF(1.0f, -3.0f));
+        EXPECT_TRUE(fields.mRadialGravity);
+        EXPECT_EQ(fields.mGravityCenter, VectorF(100.0f, 200.0f));
+        EXPECT_EQ(fields.mGravityStrength, 9.0f);
+        EXPECT_EQ(files.mPivot, VectorF(5.0f, 6.0f));
+        EXPECT_EQ(files.mPivotAngle, 0.75f);
+        EXPECT_EQ(services.mZoomFadeInnerLimit, 3.0f);
+        EXPECT_EQ(services.mZoomFadeOuterLimit, 12.0f);
+        EXPECT_EQ(test::Shared<SceneUndo>().mUndoLabel, "moved");
+        EXPECT_EQ(files.mColor.GetUInt32(), ColorRGBA(1, 2, 3, 4).GetUInt32());
+        EXPECT_EQ(test::Shared<SceneDrawing>().mAmbientLightColor.mBlue, 0.5f);
+        EXPECT_EQ(dayLight.mDayLight.GetSurfaceAmbientColorNight().mGreen, 8);
+        EXPECT_EQ(dayLight.mDayLight.GetSurfaceAmbientColorDay().mBlue, 90);
+        EXPECT_EQ(dayLight.mDayLight.mSpeed, 0.02f);
+        EXPECT_EQ(dayLight.mDayLight.mOrientationOnStart, 1.5f);
+        EXPECT_EQ(fields.mAmbientTemperatureChangeSpeed, -0.5f);
+        EXPECT_EQ(fields.mLightHeatingSpeed, 0.25f);
+        EXPECT_EQ(fields.mAmbientTemperatureMax, 3.0f);
+        EXPECT_EQ(fields.mAmbientTemperatureMin, -4.0f);
+        EXPECT_TRUE(fields.mLightHeatingOrCoolingON);
+        EXPECT_EQ(editorState.mSelection.mTOCount, 3);
+        EXPECT_TRUE(editorState.mSelection.mToolBarShown);
+        ASSERT_EQ(terrain.mGroups.count, 1);
+        EXPECT_EQ(terrain.mGroups.data[0]->mName, "walls");
+        ASSERT_EQ(terrain.mGroups.data[0]->mLights.count, 1);
+        EXPECT_EQ(terrain.mGroups.data[0]->mLights.data[0], 4);
+        EXPECT_EQ(terrain.mGroups.data[0]->mIncludeWhenSceneIsImported, 0);
     }
 }
 
@@ -283,29 +239,33 @@ TEST_F(SceneFileTest, OldBodiesAreConvertedByTheirVersion)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(int(c.version));
-        Scene& scene = test::SharedScene();
-        scene.FileIO().mPivot = VectorF(9.0f, 9.0f);
-        scene.FileIO().mPivotAngle = 2.0f;
-        scene.Identity().mDescription = "stays?";
-        scene.Fields().mLightHeatingSpeed = 9.0f;
-        scene.Fields().mAmbientTemperatureChangeSpeed = 9.0f;
-        scene.Terrain().mGroups.DeleteAll();
-        scene.Terrain().mGroups.AddNew();
+        test::SharedCore();  // each body is read into a reset scene
+        SceneFileIO& files = test::Shared<SceneFileIO>();
+        SceneIdentity& identity = test::Shared<SceneIdentity>();
+        SceneFields& fields = test::Shared<SceneFields>();
+        SceneTerrain& terrain = test::Shared<SceneTerrain>();
+        files.mPivot = VectorF(9.0f, 9.0f);
+        files.mPivotAngle = 2.0f;
+        identity.mDescription = "stays?";
+        fields.mLightHeatingSpeed = 9.0f;
+        fields.mAmbientTemperatureChangeSpeed = 9.0f;
+        terrain.mGroups.DeleteAll();
+        terrain.mGroups.AddNew();
         File file;
         WriteOldBody(file, c.version, c.day, 1);
         file.Seek(0);
-        scene.FileIO().ReadScene(file, nullptr, nullptr, nullptr, nullptr, u"", u"");
-        EXPECT_FLOAT_EQ(scene.DayLight().mDayLight.mSpeed, c.expectedSpeed);
-        EXPECT_EQ(scene.FileIO().mPivot == VectorF(0.0f, 0.0f), c.pivotReset);
-        EXPECT_EQ(scene.FileIO().mPivotAngle == 0.0f, c.pivotReset);
-        EXPECT_EQ(scene.Identity().mDescription, "");
-        EXPECT_EQ(scene.Terrain().mGroups.count == 0, c.groupsEmpty);
+        files.ReadScene(file, nullptr, nullptr, nullptr, nullptr, u"", u"");
+        EXPECT_FLOAT_EQ(test::Shared<SceneDayLight>().mDayLight.mSpeed, c.expectedSpeed);
+        EXPECT_EQ(files.mPivot == VectorF(0.0f, 0.0f), c.pivotReset);
+        EXPECT_EQ(files.mPivotAngle == 0.0f, c.pivotReset);
+        EXPECT_EQ(identity.mDescription, "");
+        EXPECT_EQ(terrain.mGroups.count == 0, c.groupsEmpty);
         if (c.groupsEmpty)
         {
-            EXPECT_EQ(scene.Terrain().mGroups.selected, -1);
+            EXPECT_EQ(terrain.mGroups.selected, -1);
         }
-        EXPECT_EQ(scene.Fields().mLightHeatingSpeed, c.heatingSpeed);
-        EXPECT_EQ(scene.Fields().mAmbientTemperatureChangeSpeed, c.changeSpeed);
+        EXPECT_EQ(fields.mLightHeatingSpeed, c.heatingSpeed);
+        EXPECT_EQ(fields.mAmbientTemperatureChangeSpeed, c.changeSpeed);
         EXPECT_FALSE(file.ReadPastEnd());
     }
 }
@@ -373,55 +333,58 @@ TEST_F(SceneFileTest, OldHeaderTurnsCarriedBlueprintsOnAndMarksTheSceneChanged)
     file.SaveBytes(bytes.data(), int(bytes.size()));
     fs::create_directories(Native("Scenes"));
     ASSERT_TRUE(file.Save(ScenePath()));
-    Scene& scene = test::SharedScene();
-    scene.FileIO().mIncludeBlueprints = false;
+    SceneCore& scene = test::SharedCore();
+    SceneFileIO& files = test::Shared<SceneFileIO>();
+    SceneIdentity& identity = test::Shared<SceneIdentity>();
+    files.mIncludeBlueprints = false;
     scene.mSceneChanged = false;
-    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
-    EXPECT_EQ(scene.Identity().mAuthor, "old-author");
-    EXPECT_TRUE(scene.FileIO().mIncludeBlueprints);
+    EXPECT_EQ(identity.mAuthor, "old-author");
+    EXPECT_TRUE(files.mIncludeBlueprints);
     EXPECT_TRUE(scene.mSceneChanged);
-    EXPECT_FLOAT_EQ(scene.DayLight().mDayLight.mSpeed, 6.2831855f / 120.0f);
+    EXPECT_FLOAT_EQ(test::Shared<SceneDayLight>().mDayLight.mSpeed, 6.2831855f / 120.0f);
     // The loading author joins the authors.
-    EXPECT_GE(scene.Identity().mAuthors.Find("old-author", scene.Identity().mAuthors.count), 0);
+    EXPECT_GE(identity.mAuthors.Find("old-author", identity.mAuthors.count), 0);
 }
 
 TEST_F(SceneFileTest, SceneFromTheWorkshopIsSavedToTheMainFolder)
 {
-    Scene& scene = test::SharedScene();
-    ASSERT_TRUE(Save(scene));
+    SceneCore& scene = test::SharedCore();
+    ASSERT_TRUE(Save());
     fs::create_directories(Native("Scenes/Workshop"));
     fs::rename(Native("Scenes/" + mName + ".png"), Native("Scenes/Workshop/" + mName + ".png"));
     fs::remove(Native("Scenes/backups/" + mName + ".png"));
     FileLibrary workshop;
     workshop.Load(u"Scenes\\Workshop", u"*.png");
     gWorkshopSceneLib = &workshop;
-    const bool loaded = scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), true, false, false, false);
+    const bool loaded = test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), true, false, false, false);
     gWorkshopSceneLib = nullptr;
     ASSERT_TRUE(loaded);
     EXPECT_EQ(scene.mFilePath, u"Scenes\\Workshop\\" + win::Utf8ToUtf16(mName));
-    ASSERT_TRUE(Save(scene));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
     EXPECT_TRUE(fs::exists(Native("Scenes/" + mName + ".png")));
 }
 
 TEST_F(SceneFileTest, SavedFileHasItsLayoutAndTheLibraryReadsItsHeader)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
+    SceneIdentity& identity = test::Shared<SceneIdentity>();
     scene.mName = mName;
-    scene.FileIO().mIncludeBlueprints = false;
-    scene.Identity().mTags.Add("cave");
-    scene.Drawing().mMapRect = RectF(-10.0f, -20.0f, 30.0f, 40.0f);
-    scene.Identity().mEditCount = 5;
-    scene.Identity().mEditSeconds = 7.0f;
+    test::Shared<SceneFileIO>().mIncludeBlueprints = false;
+    identity.mTags.Add("cave");
+    test::Shared<SceneDrawing>().mMapRect = RectF(-10.0f, -20.0f, 30.0f, 40.0f);
+    identity.mEditCount = 5;
+    identity.mEditSeconds = 7.0f;
     scene.mSceneChanged = true;
-    ASSERT_TRUE(Save(scene));
+    ASSERT_TRUE(Save());
     EXPECT_FALSE(scene.mSceneChanged);
-    EXPECT_EQ(scene.Identity().mEditCount, 0);
-    EXPECT_EQ(scene.Identity().mEditSeconds, 0.0f);
-    const int32_t me = scene.Identity().mAuthors.Find("saver-pc", scene.Identity().mAuthors.count);
+    EXPECT_EQ(identity.mEditCount, 0);
+    EXPECT_EQ(identity.mEditSeconds, 0.0f);
+    const int32_t me = identity.mAuthors.Find("saver-pc", identity.mAuthors.count);
     ASSERT_GE(me, 0);
-    EXPECT_EQ(scene.Identity().mAuthorEditCounts.data[me], 5);
+    EXPECT_EQ(identity.mAuthorEditCounts.data[me], 5);
 
     File file;
     ASSERT_TRUE(file.Load(ScenePath()));
@@ -479,7 +442,7 @@ TEST_F(SceneFileTest, SavedFileHasItsLayoutAndTheLibraryReadsItsHeader)
 
     // The plain copy in the backups folder; a second save backs the old file up by its author.
     EXPECT_EQ(Bytes("Scenes\\backups\\" + mName + ".png"), bytes);
-    ASSERT_TRUE(Save(scene));
+    ASSERT_TRUE(Save());
     int dated = 0;
     for (const auto& entry : fs::directory_iterator(Native("Scenes/backups")))
     {
@@ -492,121 +455,47 @@ TEST_F(SceneFileTest, SavedFileHasItsLayoutAndTheLibraryReadsItsHeader)
 
 TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
+    SceneIdentity& identity = test::Shared<SceneIdentity>();
+    SceneFields& fields = test::Shared<SceneFields>();
     scene.mName = mName;
-    scene.Identity().mGoal = "reach the top";
-    scene.Fields().mGravityStrength = 11.0f;
-    ASSERT_TRUE(Save(scene));
+    identity.mGoal = "reach the top";
+    fields.mGravityStrength = 11.0f;
+    ASSERT_TRUE(Save());
     const std::string first = Bytes("Scenes\\" + mName + ".png");
     WriteFuzzSeed("scene", 0, first);
 
-    scene.Clear();
-    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    test::ClearShared();
+    ASSERT_TRUE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
-    EXPECT_EQ(scene.Identity().mGoal, "reach the top");
-    EXPECT_EQ(scene.Fields().mGravityStrength, 11.0f);
+    EXPECT_EQ(identity.mGoal, "reach the top");
+    EXPECT_EQ(fields.mGravityStrength, 11.0f);
     EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
-    ASSERT_TRUE(Save(scene));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), first);
-}
-
-// Scene files of their own on the shared scene's owners, whose clear hook
-// counts its calls and notes the goal the scene had at each: a load empties
-// the scene once before it reads, again when it refuses the body, never when
-// it refuses the header or finds no file.
-TEST_F(SceneFileTest, ALoadEmptiesTheSceneThroughItsClearHook)
-{
-    struct Clears
-    {
-        Scene* scene = nullptr;
-        std::vector<std::string> goalsSeen;
-    };
-    Scene& scene = test::SharedScene();
-    Clears clears{&scene, {}};
-    const SceneFilePeers peers{scene.Identity(), scene.Terrain(), scene.Sounds(),      scene.Fields(),
-                               scene.DayLight(), scene.Drawing(), scene.EditorState(), scene.Lifecycle(),
-                               scene.Services(), scene.Undo()};
-    const SceneFileHooks hooks{&clears, [](void* context) {
-                                   Clears& c = *static_cast<Clears*>(context);
-                                   c.goalsSeen.push_back(c.scene->Identity().mGoal);
-                                   c.scene->Clear();
-                               }};
-    SceneFileIO files(scene, peers, hooks);
-
-    scene.mName = mName;
-    scene.Identity().mGoal = "saved";
-    File preview;
-    preview.SaveBytes("\x89PNG", 4);
-    ASSERT_TRUE(files.SaveScene(preview, false, FileTypeScene));
-    EXPECT_TRUE(clears.goalsSeen.empty()) << "a save never empties the scene";
-    fs::remove(Native("Scenes/backups/" + mName + ".png"));
-    const std::string good = Bytes("Scenes\\" + mName + ".png");
-
-    // The picture, the data block's start and the header up to the name's end.
-    const size_t header = 4 + 4 + 7 + 4 + 17 + 1 + 4 + mName.size() + 2;
-    struct Case
-    {
-        const char* what;
-        size_t keep;  // bytes of the saved file kept; 0: no file at all
-        bool loaded;
-        size_t clears;
-    };
-    const Case cases[] = {{"intact", good.size(), true, 1},
-                          {"body cut", good.size() - 40, false, 2},
-                          {"header cut", header, false, 0},
-                          {"no file", 0, false, 0}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        fs::remove(Native("Scenes/" + mName + ".png"));
-        if (c.keep > 0)
-        {
-            File cut;
-            cut.SaveBytes(good.data(), int(c.keep));
-            if (c.keep < good.size())
-            {
-                // A trailer that still points at the data block after the 4-byte picture.
-                cut.SaveUInt(PackedFileMagic);
-                cut.SaveInt(4);
-                cut.SaveInt(int32_t(c.keep - 4));
-            }
-            ASSERT_TRUE(cut.Save(ScenePath()));
-        }
-        clears.goalsSeen.clear();
-        scene.Identity().mGoal = "before";
-        EXPECT_EQ(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false), c.loaded);
-        ASSERT_EQ(clears.goalsSeen.size(), c.clears);
-        if (c.clears > 0)
-        {
-            EXPECT_EQ(clears.goalsSeen[0], "before") << "emptied before the file is read";
-        }
-        if (c.loaded)
-        {
-            EXPECT_EQ(scene.Identity().mGoal, "saved");
-        }
-    }
 }
 
 TEST_F(SceneFileTest, MissingFileIsRestoredFromItsBackupCopy)
 {
-    Scene& scene = test::SharedScene();
-    ASSERT_TRUE(Save(scene));
+    SceneCore& scene = test::SharedCore();
+    SceneFileIO& files = test::Shared<SceneFileIO>();
+    ASSERT_TRUE(Save());
     fs::remove(Native("Scenes/" + mName + ".png"));
     scene.mName = "elsewhere";
-    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
     EXPECT_TRUE(fs::exists(Native("Scenes/" + mName + ".png")));
 
     // Nothing at all: false, and the scene is as it was.
     scene.mName = "kept";
-    EXPECT_FALSE(scene.FileIO().LoadScene(u"NoSuchScene" + win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_FALSE(files.LoadScene(u"NoSuchScene" + win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_EQ(scene.mName, "kept");
 }
 
 TEST_F(SceneFileTest, FragmentCarriesItsTypeAndNoDayLight)
 {
-    Scene& scene = test::SharedScene();
-    ASSERT_TRUE(Save(scene, FileTypeSceneFragment));
+    SceneDayLight& dayLight = test::Shared<SceneDayLight>();
+    ASSERT_TRUE(Save(FileTypeSceneFragment));
     File file;
     ASSERT_TRUE(file.Load(u"DATA:Scenes\\Fragments\\" + win::Utf8ToUtf16(mName) + u".png"));
     EXPECT_EQ(ReadPackedFileType(file), FileTypeSceneFragment);
@@ -614,16 +503,18 @@ TEST_F(SceneFileTest, FragmentCarriesItsTypeAndNoDayLight)
     EXPECT_EQ(file.GetData()[file.GetSize() - 14], 1);
     WriteFuzzSeed("fragment", 1, std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize())));
     EXPECT_EQ(file.GetData()[file.GetSize() - 13], 0);
-    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
-    EXPECT_FALSE(scene.DayLight().mDayLight.HasBakedData());
-    EXPECT_EQ(scene.DayLight().mDayLight.mDataSize, 0);
+    ASSERT_TRUE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
+    EXPECT_FALSE(dayLight.mDayLight.HasBakedData());
+    EXPECT_EQ(dayLight.mDayLight.mDataSize, 0);
 }
 
 TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirName)
 {
-    Scene& scene = test::SharedScene();
-    scene.Identity().mGoal = "a goal";
-    ASSERT_TRUE(Save(scene));
+    test::SharedCore();
+    SceneIdentity& identity = test::Shared<SceneIdentity>();
+    SceneFields& fields = test::Shared<SceneFields>();
+    identity.mGoal = "a goal";
+    ASSERT_TRUE(Save());
     // Without a backup copy to fall back on.
     fs::remove(Native("Scenes/backups/" + mName + ".png"));
     const std::string good = Bytes("Scenes\\" + mName + ".png");
@@ -647,34 +538,35 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirName)
         cut.SaveInt(int32_t(picture.size()));
         cut.SaveInt(int32_t(c.keep - picture.size()));
         ASSERT_TRUE(cut.Save(ScenePath()));
-        scene.Identity().mGoal = "before";
-        scene.Fields().mGravityStrength = 5.0f;
-        EXPECT_FALSE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+        identity.mGoal = "before";
+        fields.mGravityStrength = 5.0f;
+        EXPECT_FALSE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
         EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos) << SLVLogger::GetLastError();
         // Refused at the header the scene is untouched; refused in the body it is cleared.
-        EXPECT_EQ(scene.Fields().mGravityStrength, c.cleared ? 20.0f : 5.0f);
+        EXPECT_EQ(fields.mGravityStrength, c.cleared ? 20.0f : 5.0f);
         if (!c.cleared)
         {
-            EXPECT_EQ(scene.Identity().mGoal, "before");
+            EXPECT_EQ(identity.mGoal, "before");
         }
     }
 }
 
 TEST_F(SceneFileTest, FailedWriteKeepsTheOldFileAndTheChangedFlag)
 {
-    Scene& scene = test::SharedScene();
-    ASSERT_TRUE(Save(scene));
+    SceneCore& scene = test::SharedCore();
+    SceneIdentity& identity = test::Shared<SceneIdentity>();
+    ASSERT_TRUE(Save());
     const std::string old = Bytes("Scenes\\" + mName + ".png");
-    scene.Identity().mGoal = "new";
+    identity.mGoal = "new";
     scene.mSceneChanged = true;
-    scene.Identity().mEditCount = 3;
+    identity.mEditCount = 3;
     win::SetWriteFaultHookForTests([](const std::u16string&, win::WriteStage stage) {
         return stage == win::WriteStage::Write ? 28 : 0;
     });
-    EXPECT_FALSE(Save(scene));
+    EXPECT_FALSE(Save());
     win::SetWriteFaultHookForTests(nullptr);
     EXPECT_TRUE(scene.mSceneChanged);
-    EXPECT_EQ(scene.Identity().mEditCount, 3);
+    EXPECT_EQ(identity.mEditCount, 3);
     EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), old);
     EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos);
 }
@@ -776,54 +668,27 @@ TEST_F(SceneFileTest, EmbeddedNamesNeverLeaveTheSceneFolderAndCountsAreBounded)
     EXPECT_FALSE(fs::exists(Native("Textures/Scenes/" + mName + "/same.png")));
 }
 
-TEST_F(SceneFileTest, ClearAndCleanUpLeaveTheirStartValues)
-{
-    Scene& scene = test::SharedScene();
-    scene.FileIO().mIncludeBlueprints = true;
-    scene.Fields().mGravityCenter = VectorF(3.0f, 3.0f);
-    scene.Undo().mUndoLabel = "x";
-    scene.Clear();
-    EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(0.0f, 0.0f));
-    EXPECT_FALSE(scene.FileIO().mIncludeBlueprints);
-    EXPECT_FALSE(scene.Fields().mRadialGravity);
-    EXPECT_EQ(scene.Undo().mUndoLabel, "");
-
-    // The old scene's activity goes too: a scene made after it carries none
-    // of its entries or its script.
-    ASSERT_NE(scene.mActivity, nullptr);
-    scene.mActivity->AddBlueprint("Crate", -1);
-    scene.mActivity->mScript = "x = 1";
-    scene.mActivity->mChanged = scene.mActivity->mUnsaved = true;
-    scene.CleanUp();
-    EXPECT_EQ(scene.mActivity->mBlueprints.count, 0);
-    EXPECT_EQ(scene.mActivity->mScript, "");
-    EXPECT_FALSE(scene.mActivity->mChanged || scene.mActivity->mUnsaved);
-    EXPECT_EQ(scene.mName, "Untitled");
-    EXPECT_TRUE(scene.Fields().mRadialGravity);
-    EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(512.0f, 512.0f));
-    EXPECT_TRUE(scene.mDrawOptions.mCircleGrid);
-}
-
 TEST_F(SceneFileTest, ReindexQueueDropsEveryEntryOfAGonePS)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
+    SceneDrawing& drawing = test::Shared<SceneDrawing>();
     PS* ps = scene.mPSs.AddPS();
     ASSERT_NE(ps, nullptr);
-    ps->mScene = &scene;
-    scene.Drawing().QueuePSReindex(ps);
-    scene.Drawing().QueuePSReindex(ps);
+    ps->mScene = scene.mScene;
+    drawing.QueuePSReindex(ps);
+    drawing.QueuePSReindex(ps);
     EXPECT_EQ(scene.mPSsToReindex.count, 2);
-    scene.Drawing().UnqueuePSReindex(ps);
+    drawing.UnqueuePSReindex(ps);
     EXPECT_EQ(scene.mPSsToReindex.count, 0);
 
     // Not filed in a layer: only the queued flag goes.
     ps->mLayerIndex = 0xFFFF;
     ps->mReindexQueued = true;
-    scene.Drawing().QueuePSReindex(ps);
-    scene.Drawing().ReindexQueuedPSs();
+    drawing.QueuePSReindex(ps);
+    drawing.ReindexQueuedPSs();
     EXPECT_FALSE(ps->mReindexQueued);
     EXPECT_EQ(scene.mPSsToReindex.count, 0);
-    scene.Clear();
+    test::ClearShared();
 }
 
 // Where a saved scene file's embedded-files section starts: past the picture,
@@ -864,9 +729,11 @@ size_t EmbeddedSectionAt(const std::string& bytes)
 // fails with the same message.
 TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
 {
-    Scene& scene = test::SharedScene();
-    scene.Identity().mGoal = "from the backup";
-    ASSERT_TRUE(Save(scene));
+    test::SharedCore();
+    SceneIdentity& identity = test::Shared<SceneIdentity>();
+    SceneFileIO& files = test::Shared<SceneFileIO>();
+    identity.mGoal = "from the backup";
+    ASSERT_TRUE(Save());
     const std::string good = Bytes("Scenes\\" + mName + ".png");
     const std::string backup = Bytes("Scenes\\backups\\" + mName + ".png");
     ASSERT_EQ(backup, good);
@@ -897,9 +764,9 @@ TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
         }
         fs::remove(Native("Scenes/" + mName + ".png.damaged"));
         mLogger->errors.Clear();
-        scene.Identity().mGoal = "before";
-        EXPECT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
-        EXPECT_EQ(scene.Identity().mGoal, "from the backup");
+        identity.mGoal = "before";
+        EXPECT_TRUE(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+        EXPECT_EQ(identity.mGoal, "from the backup");
         bool said = false;
         for (int32_t i = 0; i < mLogger->errors.count; ++i)
             said = said || (mLogger->errors.entries[i].find("is damaged or is not a scene") != std::string::npos &&
@@ -913,7 +780,7 @@ TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
     fs::remove(Native("Scenes/" + mName + ".png.damaged"));
     std::ofstream(Native("Scenes/" + mName + ".png"), std::ios::binary) << random;
     std::ofstream(Native("Scenes/backups/" + mName + ".png"), std::ios::binary) << good.substr(0, good.size() / 2);
-    EXPECT_FALSE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_FALSE(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos) << SLVLogger::GetLastError();
     fs::remove(Native("Scenes/" + mName + ".png.damaged"));
 }
@@ -922,10 +789,9 @@ TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
 // as a full disk would refuse it): the save stands and says so.
 TEST_F(SceneFileTest, AFailedBackupCopyIsSaid)
 {
-    Scene& scene = test::SharedScene();
     fs::create_directories(Native("Scenes/backups/" + mName + ".png"));
     mLogger->errors.Clear();
-    EXPECT_TRUE(Save(scene));
+    EXPECT_TRUE(Save());
     EXPECT_NE(SLVLogger::GetLastError().find("backup copy could not be written"), std::string::npos)
         << SLVLogger::GetLastError();
     EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos);
@@ -984,8 +850,7 @@ TEST_F(SceneFileTest, EmbeddedFilesAboveTheLimitsAreRefusedBeforeAnythingIsWritt
         EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
     }
     // Through a whole scene load: the message names the file, and no folder was made.
-    Scene& scene = test::SharedScene();
-    ASSERT_TRUE(Save(scene));
+    ASSERT_TRUE(Save());
     fs::remove_all(Native("Textures/Scenes/" + mName));
     const std::string good = Bytes("Scenes\\" + mName + ".png");
     File many;
@@ -1006,7 +871,7 @@ TEST_F(SceneFileTest, EmbeddedFilesAboveTheLimitsAreRefusedBeforeAnythingIsWritt
     }
     fs::remove(Native("Scenes/backups/" + mName + ".png"));
     mLogger->errors.Clear();
-    EXPECT_FALSE(scene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_FALSE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
     EXPECT_NE(SLVLogger::GetLastError().find("Scene file refused, it embeds 101 files"), std::string::npos)
         << SLVLogger::GetLastError();
     EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos);
@@ -1034,20 +899,22 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     write("Blueprints/" + blueprint + "x.png.png", "DOTTED");
 
     // The hostile file: saved under this scene's name with two carried blueprints, then renamed.
-    Scene& scene = test::SharedScene();
-    scene.FileIO().mIncludeBlueprints = true;
+    SceneCore& scene = test::SharedCore();
+    SceneFileIO& files = test::Shared<SceneFileIO>();
+    SceneIdentity& identity = test::Shared<SceneIdentity>();
+    files.mIncludeBlueprints = true;
     scene.mActivity->AddNewBlueprint()->mName = blueprint;
     scene.mActivity->AddNewBlueprint()->mName = blueprint + "x.png.png";
-    ASSERT_TRUE(Save(scene));
-    ASSERT_EQ(scene.FileIO().mEmbeddedBlueprints.mItems.count, 2);
+    ASSERT_TRUE(Save());
+    ASSERT_EQ(files.mEmbeddedBlueprints.mItems.count, 2);
     fs::rename(Native("Scenes/" + mName + ".png"), Native("Scenes/" + other + ".png"));
     fs::remove_all(Native("Blueprints/Scenes/" + mName));
     fs::remove(Native("Scenes/backups/" + mName + ".png"));
     write("Blueprints/Scenes/" + mName + "/" + blueprint + ".png", "VICTIM");
 
-    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
+    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
     EXPECT_EQ(scene.mName, mName);
-    EXPECT_EQ(scene.Identity().GetSceneFileName(), other);
+    EXPECT_EQ(identity.GetSceneFileName(), other);
     EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(other));
     EXPECT_EQ(read("Blueprints/Scenes/" + mName + "/" + blueprint + ".png"), "VICTIM");
     EXPECT_EQ(read("Blueprints/Scenes/" + other + "/" + blueprint + ".png"), "CARRIED");
@@ -1055,13 +922,13 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     EXPECT_FALSE(fs::exists(Native("Blueprints/Scenes/" + other + "/" + blueprint + "x.png.png")));
 
     // The next save goes to its own file.
-    ASSERT_TRUE(Save(scene));
+    ASSERT_TRUE(Save());
     EXPECT_TRUE(fs::exists(Native("Scenes/" + other + ".png")));
     EXPECT_FALSE(fs::exists(Native("Scenes/" + mName + ".png")));
 
     // A different file already of the blueprint's name stays; the carried one takes the next name.
     write("Blueprints/Scenes/" + other + "/" + blueprint + ".png", "LOCAL EDIT");
-    ASSERT_TRUE(scene.FileIO().LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
+    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
     EXPECT_EQ(read("Blueprints/Scenes/" + other + "/" + blueprint + ".png"), "LOCAL EDIT");
     int carried = 0;
     for (const auto& entry : fs::directory_iterator(Native("Blueprints/Scenes/" + other)))
@@ -1069,8 +936,8 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     EXPECT_EQ(carried, 1);
 
     // A rename is a new file: the save follows the new name.
-    scene.Identity().SetName("Renamed");
-    EXPECT_EQ(scene.Identity().GetSceneFileName(), "Renamed");
+    identity.SetName("Renamed");
+    EXPECT_EQ(identity.GetSceneFileName(), "Renamed");
 
     std::error_code ec;
     for (const std::string& name : {other})
@@ -1083,7 +950,7 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     fs::remove(Native("Blueprints/" + blueprint + ".png"), ec);
     fs::remove(Native("Blueprints/" + blueprint + "x.png.png"), ec);
     scene.mActivity->DeleteAllBlueprints();
-    scene.FileIO().mIncludeBlueprints = false;
+    files.mIncludeBlueprints = false;
 }
 
 }  // namespace

@@ -3,17 +3,16 @@
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
 #include "particles/PS.h"
-#include "persistence/SceneFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "persistence/UndoFixture.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -24,13 +23,13 @@ protected:
     void SetUp() override
     {
         UndoFixture::SetUp();
-        mScene->mEditWhat = EditWhatScene;
+        mCore->mEditWhat = EditWhatScene;
     }
-    UndoHistory& History() const { return mScene->Undo().mUndo; }
+    UndoHistory& History() const { return Own<SceneUndo>().mUndo; }
     // Terrain objects come back in their saved order: rock A, then rock B.
     TO* Rock(int32_t index) const
     {
-        const DefaultMan<TO>& tos = mScene->Terrain().mTOs;
+        const DefaultMan<TO>& tos = Own<SceneTerrain>().mTOs;
         return index < tos.count ? tos.data[index] : nullptr;
     }
     VectorF RockCentre(int32_t index) const
@@ -42,45 +41,46 @@ protected:
 
 TEST_F(SceneUndoTest, UndoAndRedoFollowTheIndexRules)
 {
-    Scene& scene = *mScene;
+    SceneCore& scene = *mCore;
+    SceneUndo& undo = Own<SceneUndo>();
     const VectorF start = RockCentre(0);
-    scene.Undo().UndoAutoSave("A");
+    undo.UndoAutoSave("A");
     ASSERT_EQ(History().GetCount(), 1);
     EXPECT_EQ(History().GetCurrentIndex(), 0);
     Rock(0)->Move(VectorF(3.0f, 0.0f));
-    scene.Undo().UndoAutoSave("B");
+    undo.UndoAutoSave("B");
     Rock(0)->Move(VectorF(3.0f, 0.0f));
     const VectorF moved = RockCentre(0);
     ASSERT_EQ(History().GetCount(), 2);
 
-    scene.Undo().SceneUndoNow();
+    undo.SceneUndoNow();
     EXPECT_EQ(scene.mStatusMessage, "UNDO APPLIED > SCENE - B") << "names the undone change";
     EXPECT_EQ(gUserConfig->mLastAction, "UNDO APPLIED > SCENE - B");
     EXPECT_EQ(History().GetCount(), 3) << "the present state was pushed";
     EXPECT_EQ(History().GetCurrentIndex(), 0);
-    scene.Undo().SceneUndoNow();
+    undo.SceneUndoNow();
     EXPECT_EQ(History().GetCurrentIndex(), -1);
     EXPECT_FALSE(History().CanUndo());
     EXPECT_TRUE(History().CanRedo());
     EXPECT_EQ(RockCentre(0), start);
-    EXPECT_EQ(scene.Terrain().mTOs.count, 2);
+    EXPECT_EQ(Own<SceneTerrain>().mTOs.count, 2);
 
-    scene.Undo().SceneRedoNow();
+    undo.SceneRedoNow();
     EXPECT_EQ(History().GetCurrentIndex(), 0);
     EXPECT_EQ(scene.mStatusMessage, "REDO APPLIED > SCENE - B");
-    scene.Undo().SceneRedoNow();
+    undo.SceneRedoNow();
     EXPECT_EQ(History().GetCurrentIndex(), 1);
     EXPECT_FALSE(History().CanRedo());
     EXPECT_EQ(RockCentre(0), moved);
     EXPECT_EQ(History().GetCount(), 3);
 
     // Undo from inside the list pushes nothing.
-    scene.Undo().SceneUndoNow();
+    undo.SceneUndoNow();
     EXPECT_EQ(History().GetCount(), 3);
     EXPECT_EQ(History().GetCurrentIndex(), 0);
 
     // A new change after an undo drops the redo branch.
-    scene.Undo().UndoAutoSave("C");
+    undo.UndoAutoSave("C");
     EXPECT_EQ(History().GetCount(), 2);
     EXPECT_EQ(History().GetCurrentIndex(), 1);
     EXPECT_FALSE(History().CanRedo());
@@ -88,58 +88,61 @@ TEST_F(SceneUndoTest, UndoAndRedoFollowTheIndexRules)
 
 TEST_F(SceneUndoTest, RestoredBodyWritesTheSnapshotsBytes)
 {
-    Scene& scene = *mScene;
-    scene.EditorState().mSelection.mTOCount = 2;
-    scene.EditorState().mSelection.mToolBarShown = true;
-    scene.Undo().UndoAutoSave("move rock", "terrain");
+    SceneCore& scene = *mCore;
+    SceneEditorState& editorState = Own<SceneEditorState>();
+    SceneUndo& undo = Own<SceneUndo>();
+    editorState.mSelection.mTOCount = 2;
+    editorState.mSelection.mToolBarShown = true;
+    undo.UndoAutoSave("move rock", "terrain");
     const std::string before = Body();
     EXPECT_EQ(gUserConfig->mTerrainEditCount, 1);
     Rock(1)->Move(VectorF(0.0f, 4.0f));
-    scene.EditorState().mSelection.mTOCount = 0;
+    editorState.mSelection.mTOCount = 0;
     const std::string after = Body();
     ASSERT_NE(before, after);
 
-    scene.Undo().SceneUndoNow();
+    undo.SceneUndoNow();
     const std::string restored = Body();
     size_t at = 0;
     while (at < restored.size() && at < before.size() && restored[at] == before[at])
         ++at;
     EXPECT_EQ(at, before.size()) << "first difference at byte " << at << " of " << before.size() << "/" << restored.size();
-    EXPECT_EQ(scene.EditorState().mSelection.mTOCount, 2) << "the terrain-edit state comes back with the body";
+    EXPECT_EQ(editorState.mSelection.mTOCount, 2) << "the terrain-edit state comes back with the body";
     EXPECT_EQ(mSkips, 1);
     EXPECT_TRUE(scene.mSceneChanged);
-    scene.Undo().SceneRedoNow();
+    undo.SceneRedoNow();
     EXPECT_EQ(Body(), after);
     EXPECT_EQ(mSkips, 2);
-    scene.Undo().SceneRedoNow();
+    undo.SceneRedoNow();
     EXPECT_EQ(mSkips, 2) << "nothing to redo, no clock skip";
 }
 
 TEST_F(SceneUndoTest, SeriesCountsOneEditAndEndsWithThePendingState)
 {
-    Scene& scene = *mScene;
-    scene.Identity().mEditSecondsPending = 25.0f;
-    scene.Undo().UndoAutoSaveStartSerie("drag", "terrain");
-    EXPECT_TRUE(scene.Undo().mUndoSeriesOpen);
-    EXPECT_EQ(scene.Identity().mEditCount, 1);
-    EXPECT_EQ(scene.Identity().mEditSeconds, 10.0f) << "at most 10 s per edit";
+    SceneIdentity& identity = Own<SceneIdentity>();
+    SceneUndo& undo = Own<SceneUndo>();
+    identity.mEditSecondsPending = 25.0f;
+    undo.UndoAutoSaveStartSerie("drag", "terrain");
+    EXPECT_TRUE(undo.mUndoSeriesOpen);
+    EXPECT_EQ(identity.mEditCount, 1);
+    EXPECT_EQ(identity.mEditSeconds, 10.0f) << "at most 10 s per edit";
     for (int i = 0; i < 3; ++i)
     {
         Rock(0)->Move(VectorF(1.0f, 0.0f));
-        scene.Undo().UndoAutoSave("drag step");
+        undo.UndoAutoSave("drag step");
     }
     EXPECT_EQ(History().GetCount(), 1) << "no snapshot inside the series";
-    EXPECT_EQ(scene.Identity().mEditCount, 1);
+    EXPECT_EQ(identity.mEditCount, 1);
     EXPECT_EQ(gUserConfig->mSceneEditCount, 4) << "the start and the steps count as scene edits";
-    scene.Undo().UndoAutoSaveStartSerie("second start");
+    undo.UndoAutoSaveStartSerie("second start");
     EXPECT_EQ(History().GetCount(), 1);
 
-    scene.Undo().UndoAutoSaveEndSerie();
-    EXPECT_FALSE(scene.Undo().mUndoSeriesOpen);
+    undo.UndoAutoSaveEndSerie();
+    EXPECT_FALSE(undo.mUndoSeriesOpen);
     ASSERT_NE(History().mPendingSnapshot, nullptr);
     const std::string dragged = Body();
     Rock(0)->Move(VectorF(1.0f, 0.0f));
-    scene.Undo().UndoAutoSave("next");
+    undo.UndoAutoSave("next");
     ASSERT_EQ(History().GetCount(), 2);
     const File& appended = *History().mSnapshots.data[1];
     // The pending snapshot was written before the label of the next change.
@@ -148,17 +151,18 @@ TEST_F(SceneUndoTest, SeriesCountsOneEditAndEndsWithThePendingState)
 
 TEST_F(SceneUndoTest, ZeroLimitRecordsNothing)
 {
-    Scene& scene = *mScene;
-    scene.Undo().UndoAutoSave("one");
+    SceneCore& scene = *mCore;
+    SceneUndo& undo = Own<SceneUndo>();
+    undo.UndoAutoSave("one");
     History().SetMaxSize(0);
     EXPECT_EQ(History().GetCount(), 0);
-    scene.Undo().UndoAutoSave("two");
-    scene.Undo().UndoAutoSaveStartSerie("drag");
-    scene.Undo().UndoAutoSaveEndSerie();
+    undo.UndoAutoSave("two");
+    undo.UndoAutoSaveStartSerie("drag");
+    undo.UndoAutoSaveEndSerie();
     ASSERT_NE(History().mPendingSnapshot, nullptr);
     EXPECT_EQ(History().mPendingSnapshot->GetSize(), 0);
     const std::string body = Body();
-    scene.Undo().SceneUndoNow();
+    undo.SceneUndoNow();
     EXPECT_EQ(Body(), body);
     EXPECT_EQ(mSkips, 0);
     EXPECT_EQ(History().GetCount(), 0);
@@ -169,7 +173,8 @@ TEST_F(SceneUndoTest, ZeroLimitRecordsNothing)
 TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
 {
     MaterialMan materials;
-    Scene& scene = *mScene;
+    SceneCore& scene = *mCore;
+    SceneUndo& undo = Own<SceneUndo>();
     Assembly& edited = Edited();
     PS* assemblyPS = scene.mPSs.AddPS();  // a PS of an assembly not being edited
     Light* blueprintLight = scene.mBlueprintEditLights.AddLight(false);
@@ -221,14 +226,14 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
         const int32_t sceneCount = History().GetCount();
         const int32_t blueprintCount = edited.mUndoHistory.GetCount();
         const int32_t materialCount = materials.mUndo.GetCount();
-        scene.Undo().UndoAutoSave("edit");
+        undo.UndoAutoSave("edit");
         EXPECT_EQ(History().GetCount() - sceneCount, c.scene);
         EXPECT_EQ(edited.mUndoHistory.GetCount() - blueprintCount, c.blueprint);
         EXPECT_EQ(materials.mUndo.GetCount() - materialCount, c.materials);
     }
     EXPECT_EQ(edited.mUndoLabel, "BLUEPRINT - edit");
     EXPECT_EQ(materials.mLabel, "MATERIALS - edit");
-    EXPECT_EQ(scene.Undo().mUndoLabel, "SCENE - edit");
+    EXPECT_EQ(undo.mUndoLabel, "SCENE - edit");
     (void)blueprintLight;
 }
 
@@ -245,7 +250,8 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
     material->mDentPSs.Add(dust);
     material->mAuriumChargePSNames.Add("Spark");
     material->mAuriumChargePSs.Add(spark);
-    Scene& scene = *mScene;
+    SceneCore& scene = *mCore;
+    SceneUndo& undo = Own<SceneUndo>();
 
     struct Case
     {
@@ -268,7 +274,7 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
         scene.mEditWhat = c.mode;
         scene.mEditMaterialPSSlot = c.slot;
         const int32_t snapshots = materials.mUndo.GetCount();
-        scene.Undo().UndoAutoSave("tint", "colour");
+        undo.UndoAutoSave("tint", "colour");
         ++counted;
         EXPECT_EQ(materials.mUndo.GetCount(), snapshots + 1);
         EXPECT_EQ(gUserConfig->mMaterialEditCount, counted);
@@ -285,12 +291,12 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
     dust->mModified = false;
     materials.mChanged = false;
     const int32_t snapshots = materials.mUndo.GetCount();
-    scene.Undo().UndoAutoSaveStartSerie("drag", "colour");
-    scene.Undo().UndoAutoSave("drag step", "colour");
+    undo.UndoAutoSaveStartSerie("drag", "colour");
+    undo.UndoAutoSave("drag step", "colour");
     EXPECT_EQ(materials.mUndo.GetCount(), snapshots + 1);
     EXPECT_EQ(gUserConfig->mMaterialEditCount, counted + 2);
     EXPECT_TRUE(dust->mModified);
-    scene.Undo().UndoAutoSaveEndSerie();
+    undo.UndoAutoSaveEndSerie();
     EXPECT_FALSE(materials.mUndoSeriesOpen);
     EXPECT_TRUE(materials.mChanged);
     EXPECT_EQ(History().GetCount(), 0) << "nothing went to the scene's history";
@@ -306,29 +312,9 @@ TEST_F(SceneUndoTest, TotalSizeText)
     for (const auto& [bytes, text] : cases)
     {
         History().mTotalSize = bytes;
-        EXPECT_EQ(mScene->Undo().GetTotalUndoSizeString(), text) << bytes;
+        EXPECT_EQ(Own<SceneUndo>().GetTotalUndoSizeString(), text) << bytes;
     }
     History().mTotalSize = 0;
-}
-
-TEST_F(SceneUndoTest, ClearAndLoadEmptyTheHistory)
-{
-    Scene& scene = *mScene;
-    scene.Undo().UndoAutoSave("one");
-    scene.Undo().UndoAutoSaveStartSerie("drag");
-    scene.Undo().UndoAutoSaveEndSerie();
-    History().SetMaxSize(4096000);
-    scene.Clear();
-    EXPECT_EQ(History().GetCount(), 0);
-    EXPECT_EQ(History().mPendingSnapshot, nullptr);
-    EXPECT_EQ(History().mTotalSize, 0);
-    EXPECT_EQ(History().mMaxSize, 4096000) << "the limit stays";
-    EXPECT_TRUE(scene.Undo().mUndoLabel.empty());
-    EXPECT_FALSE(scene.mSceneChanged);
-
-    scene.Undo().UndoAutoSave("two");
-    EXPECT_FALSE(scene.FileIO().LoadScene(u"No Such Scene Here", false, false, false, false));
-    EXPECT_EQ(History().GetCount(), 0) << "emptied before the lookup";
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 namespace SLV {
 namespace {
 
-Scene* gRoutedScene = nullptr;
+SceneDrawLists* gRoutedDrawLists = nullptr;
 
 class TextureFileChangeTest : public test::UndoFixture
 {
@@ -25,13 +25,13 @@ protected:
     void SetUp() override
     {
         UndoFixture::SetUp();
-        gRoutedScene = mScene.get();
-        gTextureFileLinks.reloaded = [](const std::u16string& name) { gRoutedScene->DrawLists().OnTextureFileChanged(name); };
+        gRoutedDrawLists = &Own<SceneDrawLists>();
+        gTextureFileLinks.reloaded = [](const std::u16string& name) { gRoutedDrawLists->OnTextureFileChanged(name); };
     }
     void TearDown() override
     {
         gTextureFileLinks = TextureFileLinks();
-        gRoutedScene = nullptr;
+        gRoutedDrawLists = nullptr;
         UndoFixture::TearDown();
     }
     BlueprintMO& Entry(int32_t index) const { return *Edited().mBlueprint.mMOs.data[index]; }

@@ -18,10 +18,11 @@ namespace {
 
 int32_t* gSkipCounter = nullptr;
 
-TO* AddRock(Scene& scene, const std::u16string& texture, const std::string& name, VectorF position)
+TO* AddRock(SceneCore& scene, SceneTerrain& terrain, const std::u16string& texture, const std::string& name,
+            VectorF position)
 {
-    TO* to = scene.Terrain().AddTO();
-    to->mScene = &scene;
+    TO* to = terrain.AddTO();
+    to->mScene = scene.mScene;
     // The editor numbers every object it makes; a read scene numbers the rest.
     to->mSceneId = scene.mNextEditId++;
     to->mName = name;
@@ -40,24 +41,24 @@ void UndoFixture::SetUp()
     gSLVOptions = mOptions.get();
     mUser = std::make_unique<UserConfig>();
     Write("rock.png", ArtPng(std::vector<std::string>(16, std::string(16, '#'))));
-    Scene& scene = *mScene;
+    SceneCore& scene = *mCore;
     scene.mName = "Undo Scene";
     scene.mLayers.ResetToDefaults();
-    mRockA = AddRock(scene, Name("rock.png"), "Rock A", VectorF(10.0f, 0.0f));
-    mRockB = AddRock(scene, Name("rock.png"), "Rock B", VectorF(-10.0f, 0.0f));
+    mRockA = AddRock(scene, Own<SceneTerrain>(), Name("rock.png"), "Rock A", VectorF(10.0f, 0.0f));
+    mRockB = AddRock(scene, Own<SceneTerrain>(), Name("rock.png"), "Rock B", VectorF(-10.0f, 0.0f));
     mLight = scene.mLights.AddLight(true);
     mLight->mName = "Lamp";
     mLight->mPosition = VectorF(0.0f, 5.0f);
     mLight->mSceneID = 5;
     mSmoke = scene.mPSs.AddPS();
-    mSmoke->mScene = &scene;
+    mSmoke->mScene = scene.mScene;
     mSmoke->mName = "Smoke";
     mSmoke->mIncludeInScene = true;
     mSmoke->mSceneID = 6;
     scene.mNextEditId = 7;
-    scene.Lifecycle().ComputeLayers();
+    Own<SceneSetUp>().ComputeLayers();
 
-    scene.BlueprintLoads().ClearBlueprintForEditing();
+    Own<BlueprintEditLoads>().ClearBlueprintForEditing();
     Blueprint& blueprint = Edited().mBlueprint;
     blueprint.mName = "Cart";
     AddMO(blueprint, "Body", "box.png", VectorF(0.0f, 0.0f), true);
@@ -83,14 +84,14 @@ void UndoFixture::TearDown()
 std::string UndoFixture::Body()
 {
     File file;
-    mScene->FileIO().WriteScene(file);
+    Own<SceneFileIO>().WriteScene(file);
     return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
 }
 
 void UndoFixture::RebuildEdited() const
 {
-    mScene->BlueprintIO().BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, mScene->mEditAssembly, true,
-                                                     false, false, 0.0f, 1.0f, false);
+    Own<BlueprintFileIO>().BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, mCore->mEditAssembly, true,
+                                                      false, false, 0.0f, 1.0f, false);
 }
 
 }  // namespace SLV::test

@@ -29,7 +29,7 @@ protected:
 
     // The scene body as a snapshot would hold it.
     std::string Body();
-    Assembly& Edited() const { return *mScene->mEditAssembly; }
+    Assembly& Edited() const { return *mCore->mEditAssembly; }
     // The edited blueprint rebuilt into the editor from its entries.
     void RebuildEdited() const;
 

@@ -2,6 +2,7 @@
 set(SOURCES
   FileLibraryTest.cpp
   SceneFilesTest.cpp
+  SceneClearTest.cpp
   BlueprintFixture.cpp
   BlueprintBuildTest.cpp
   BlueprintFilesTest.cpp

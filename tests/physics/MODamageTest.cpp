@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "world/PileScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -18,10 +18,11 @@
 #include "physics/materials/Material.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
+#include "world/PileScene.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/ScenePhysics.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -45,33 +46,33 @@ protected:
     {
         sLogger = new SLVLogger;
         sConfig = new SLVConfig;
-        sScene = new Scene;
-        sScene->mWorldGrid.Init();
+        sScene = test::MakeScene();
+        Core().mWorldGrid.Init();
     }
     static void TearDownTestSuite()
     {
-        test::ClearScenePhysics(*sScene);
-        delete sScene;
+        test::ClearScenePhysics(Pile());
+        sScene.reset();
         delete sConfig;
         delete sLogger;
     }
     void SetUp() override
     {
-        test::ClearScenePhysics(*sScene);
-        test::AddGround(*sScene, mGround, 80.0f);
+        test::ClearScenePhysics(Pile());
+        test::AddGround(Pile(), mGround, 80.0f);
         // Which MOs simulate is the active sets' test; here every MO does.
-        sScene->Stepping().mAllActive = true;
+        Own<SceneUpdate>().mAllActive = true;
         sConfig->mParallelismEnabled = false;
-        sScene->Fields().mLightHeatingOrCoolingON = false;
-        sScene->Fields().mAmbientTemperatureChangeSpeed = sScene->Fields().mLightHeatingSpeed = 0.0f;
-        sScene->mWorldGrid.ResetHeatingField(1.0f, -1.0f);
+        Own<SceneFields>().mLightHeatingOrCoolingON = false;
+        Own<SceneFields>().mAmbientTemperatureChangeSpeed = Own<SceneFields>().mLightHeatingSpeed = 0.0f;
+        Core().mWorldGrid.ResetHeatingField(1.0f, -1.0f);
     }
 
     // An MO of the given outline (already centred on its centroid) in the scene and its grid.
     static MO* AddShape(const std::vector<VectorF>& points, VectorF centre, float tessellation)
     {
-        Scene& s = *sScene;
-        MO* mo = s.Content().AddMO(false);
+        SceneCore& s = Core();
+        MO* mo = Own<SceneContent>().AddMO(false);
         if (!mo)
             return nullptr;
         BasicArray<VectorF> outline;
@@ -100,7 +101,7 @@ protected:
 
     static Joint* AddJoint(MO* a, MO* b, VectorF pointA, VectorF pointB)
     {
-        Scene& s = *sScene;
+        SceneCore& s = Core();
         Joint* j = s.mJoints.Add();
         j->mMOA = a;
         j->mMOB = b;
@@ -123,7 +124,6 @@ protected:
     // the wanted triangle counts (any counts when wantA is 0).
     static bool SplitWith(MO* mo, int wantA, int wantB, MO*& first, MO*& second)
     {
-        Scene& s = *sScene;
         for (int start = 0; start < mo->mShape.mOutlineCount; ++start)
         {
             Polygon a, b;
@@ -136,24 +136,34 @@ protected:
             mo->mBreakDirection = VectorF();
             mo->mBreakLineDirectionShifter = 0.0f;
             mo->mBreakThroughCore = true;
-            return s.Physics().SplitMO(mo, &first, &second, nullptr);
+            return Own<ScenePhysics>().SplitMO(mo, &first, &second, nullptr);
         }
         return false;
     }
 
     static SLVLogger* sLogger;
     static SLVConfig* sConfig;
-    static Scene* sScene;
+    // The scene's shared lists and its owners.
+    static SceneCore& Core() { return test::CoreOf(*sScene); }
+    // What the pile helpers of world/PileScene.h take.
+    static Scene& Pile() { return *sScene; }
+    template <class Owner>
+    static Owner& Own()
+    {
+        return test::OwnerOf<Owner>(*sScene);
+    }
+
+    static test::OwnScene sScene;
     TO mGround;
 };
 
 SLVLogger* MODamageTest::sLogger = nullptr;
 SLVConfig* MODamageTest::sConfig = nullptr;
-Scene* MODamageTest::sScene = nullptr;
+test::OwnScene MODamageTest::sScene;
 
 TEST_F(MODamageTest, BreakSharesMassAndAuriumByTrianglesAndHandsOnJoints)
 {
-    Scene& s = *sScene;
+    SceneCore& s = Core();
     // A decagon without inner points has 8 triangles; one crack leaves 3 and 5.
     MO* mo = AddShape(Regular(10, 1.0f), {500.0f, 110.0f}, 30.0f);
     ASSERT_TRUE(mo);
@@ -229,13 +239,13 @@ TEST_F(MODamageTest, PiecesTakeOverEveryEditablePropertyOfTheirParent)
 // two pieces that is.
 TEST_F(MODamageTest, ASplitHandsSelectionAndScriptHandleToTheStayingPiece)
 {
-    Scene& s = *sScene;
+    SceneCore& s = Core();
     const int sizes[][2] = {{3, 5}, {5, 3}};
     for (const auto& [wantA, wantB] : sizes)
     {
         SCOPED_TRACE(::testing::Message() << wantA << "/" << wantB);
-        test::ClearScenePhysics(s);
-        test::AddGround(s, mGround, 80.0f);
+        test::ClearScenePhysics(Pile());
+        test::AddGround(Pile(), mGround, 80.0f);
         AddShape(Regular(6, 0.5f), {470.0f, 110.0f}, 30.0f);
         MO* mo = AddShape(Regular(10, 1.0f), {500.0f, 110.0f}, 30.0f);
         ASSERT_TRUE(mo);
@@ -278,13 +288,13 @@ TEST_F(MODamageTest, PiecesOfAHitAreHarderToBreakAndPushedApart)
 
 TEST_F(MODamageTest, MultiPieceBreaksRunInOnePassAndFailuresDropTheCrack)
 {
-    Scene& s = *sScene;
+    SceneCore& s = Core();
     MO* mo = AddShape(Regular(12, 2.0f), {500.0f, 110.0f}, 0.6f);
     ASSERT_TRUE(mo);
     mo->mBreakMOToMoreParts = 3.0f;
     mo->PrepareRandomBreak();
     ASSERT_GE(mo->mBreakAtPoint, 0);
-    s.Physics().UpdateBreakingMOs();
+    Own<ScenePhysics>().UpdateBreakingMOs();
     // Three parts asked for: the first piece breaks again in the same pass.
     EXPECT_EQ(s.mMOs.count, 3);
     for (int i = 0; i < s.mMOs.count; ++i)
@@ -293,7 +303,7 @@ TEST_F(MODamageTest, MultiPieceBreaksRunInOnePassAndFailuresDropTheCrack)
     // An outline point that is no index clears the request without a break.
     MO* other = AddShape(Regular(6, 1.0f), {530.0f, 110.0f}, 30.0f);
     other->mBreakAtPoint = 99;
-    s.Physics().UpdateBreakingMOs();
+    Own<ScenePhysics>().UpdateBreakingMOs();
     EXPECT_EQ(other->mBreakAtPoint, -1);
     EXPECT_EQ(s.mMOs.IndexOf(other) >= 0, true);
 }
@@ -338,18 +348,18 @@ TEST_F(MODamageTest, RemovingATriangleKeepsAttachmentsOnTheirMaterialPoints)
 
 TEST_F(MODamageTest, AHitAboveTheThresholdSplitsTheMOAtTheNextUpdate)
 {
-    Scene& s = *sScene;
-    MO* mo = test::AddBox(s, {500.0f, 100.5f}, 1.0f);
+    SceneCore& s = Core();
+    MO* mo = test::AddBox(Pile(), {500.0f, 100.5f}, 1.0f);
     ASSERT_TRUE(mo);
     const int32_t oldID = mo->mID;
     Joint* joint = AddJoint(mo, nullptr, {0.0f, 0.45f}, {});
     mo->mMinimalImpulseToBreakHull = mo->mMinimalImpulseToBreakCore = 1.0f;
     // A blast from the left: its hits are the MO's strongest impulse.
-    s.Physics().MakeExplosionWave({498.5f, 100.5f}, 3.0f, 40.0f, 3.0f, 40.0f);
-    s.Stepping().Update();
+    Own<ScenePhysics>().MakeExplosionWave({498.5f, 100.5f}, 3.0f, 40.0f, 3.0f, 40.0f);
+    Own<SceneUpdate>().Update();
     EXPECT_TRUE(mo->mBreakRequested);
     EXPECT_GE(mo->mBreakAtPoint, 0);
-    s.Stepping().Update();
+    Own<SceneUpdate>().Update();
     // The crack cuts one triangle off the box: that part turns into a shard and
     // leaves the world in the same step; the rest keeps the MO's place.
     ASSERT_EQ(s.mMOs.count, 1);
@@ -363,8 +373,7 @@ TEST_F(MODamageTest, AHitAboveTheThresholdSplitsTheMOAtTheNextUpdate)
 
 TEST_F(MODamageTest, DentsAndBreakRequestsFollowTheStrongestHit)
 {
-    Scene& s = *sScene;
-    MO* mo = test::AddBox(s, {500.0f, 110.0f}, 1.0f);
+    MO* mo = test::AddBox(Pile(), {500.0f, 110.0f}, 1.0f);
     ASSERT_TRUE(mo);
     auto hit = [&](float strength) {
         mo->mPointContacts.SetSize(0, mo->mPointContacts.capacity);
@@ -445,9 +454,8 @@ TEST_F(MODamageTest, DentsAndBreakRequestsFollowTheStrongestHit)
 
 TEST_F(MODamageTest, HeatFollowsMassAndColdShatters)
 {
-    Scene& s = *sScene;
-    MO* light = test::AddBox(s, {490.0f, 110.0f}, 1.0f);
-    MO* heavy = test::AddBox(s, {530.0f, 110.0f}, 1.0f);
+    MO* light = test::AddBox(Pile(), {490.0f, 110.0f}, 1.0f);
+    MO* heavy = test::AddBox(Pile(), {530.0f, 110.0f}, 1.0f);
     ASSERT_TRUE(light && heavy);
     for (MO* mo : {light, heavy})
         mo->mDeltaTime = 0.077f;
@@ -463,8 +471,8 @@ TEST_F(MODamageTest, HeatFollowsMassAndColdShatters)
     light->mInvMass = 1.0f;
     heavy->mMass = 10.0f;
     heavy->mInvMass = 0.1f;
-    s.Fields().mLightHeatingOrCoolingON = true;
-    s.Fields().mAmbientTemperatureChangeSpeed = 0.5f;
+    Own<SceneFields>().mLightHeatingOrCoolingON = true;
+    Own<SceneFields>().mAmbientTemperatureChangeSpeed = 0.5f;
     for (MO* mo : {light, heavy})
     {
         mo->mShape.mTemperatureNormalizeSpeed = 0.0f;
@@ -479,7 +487,7 @@ TEST_F(MODamageTest, HeatFollowsMassAndColdShatters)
         heavySum += heavy->mShape.mTriangleHeat.data[t].mTemperature;
     EXPECT_GT(lightSum, 0.0f);
     EXPECT_NEAR(heavySum * 10.0f, lightSum, 1e-3f * lightSum);
-    s.Fields().mLightHeatingOrCoolingON = false;
+    Own<SceneFields>().mLightHeatingOrCoolingON = false;
 
     // Cold: frozen joints, then a shatter request at the 7th update and again later.
     Material material;
@@ -512,7 +520,6 @@ TEST_F(MODamageTest, HeatFollowsMassAndColdShatters)
 
 TEST_F(MODamageTest, MeltingSpreadsAndBurningNeedsTheMOsConsent)
 {
-    Scene& s = *sScene;
     MO* mo = AddShape(Regular(8, 1.5f), {500.0f, 110.0f}, 0.6f);
     ASSERT_TRUE(mo);
     mo->mDeltaTime = 0.01f;
@@ -556,7 +563,7 @@ TEST_F(MODamageTest, MeltingSpreadsAndBurningNeedsTheMOsConsent)
     }
 
     // Burning: the shape allows it, the MO does not: flagged, never running down.
-    MO* wood = test::AddBox(s, {530.0f, 110.0f}, 1.0f);
+    MO* wood = test::AddBox(Pile(), {530.0f, 110.0f}, 1.0f);
     wood->mDeltaTime = 0.01f;
     wood->mShape.InitTriangleHeat();
     wood->mShape.mAllowBurning = 1;
@@ -579,8 +586,8 @@ TEST_F(MODamageTest, MeltingSpreadsAndBurningNeedsTheMOsConsent)
 
 TEST_F(MODamageTest, WavesPushPointsByDistanceAndTerrainShields)
 {
-    Scene& s = *sScene;
-    MO* box = test::AddBox(s, {500.0f, 110.0f}, 1.0f);
+    SceneCore& s = Core();
+    MO* box = test::AddBox(Pile(), {500.0f, 110.0f}, 1.0f);
     ASSERT_TRUE(box);
     const VectorF corner = box->mOutline.data[0];
     // The pushes on one corner, once per listing of its line in the wave's square.
@@ -617,7 +624,7 @@ TEST_F(MODamageTest, WavesPushPointsByDistanceAndTerrainShields)
     EXPECT_EQ(push(corner, 600.0f, true).first, 0);
 
     // A wall of terrain between the centre and the box shields it.
-    MO* shielded = test::AddBox(s, {530.0f, 101.5f}, 1.0f);
+    MO* shielded = test::AddBox(Pile(), {530.0f, 101.5f}, 1.0f);
     ASSERT_TRUE(shielded);
     for (float& d : shielded->mDeferredImpulses)
         d = 0.0f;
@@ -640,22 +647,22 @@ TEST_F(MODamageTest, WavesPushPointsByDistanceAndTerrainShields)
 
 TEST_F(MODamageTest, WavesLiveOneStepOrUntilTheirDelayRunsOut)
 {
-    Scene& s = *sScene;
-    MO* box = test::AddBox(s, {500.0f, 110.0f}, 1.0f);
+    SceneCore& s = Core();
+    MO* box = test::AddBox(Pile(), {500.0f, 110.0f}, 1.0f);
     ASSERT_TRUE(box);
-    s.Physics().MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 0.0f);
+    Own<ScenePhysics>().MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 0.0f);
     box->mBlastHits.SetSize(0, box->mBlastHits.capacity);
-    s.Stepping().Update();
+    Own<SceneUpdate>().Update();
     EXPECT_GT(box->mBlastHits.count, 0);
     EXPECT_TRUE(s.mExplosionWaves.data[0]->mDone);
-    s.Stepping().Update();
+    Own<SceneUpdate>().Update();
     EXPECT_EQ(s.mExplosionWaves.count, 0);
 
-    s.Physics().MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 1.5f * s.mDt);
+    Own<ScenePhysics>().MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 1.5f * s.mDt);
     int acted = 0;
     for (int step = 0; step < 5; ++step)
     {
-        s.Stepping().Update();
+        Own<SceneUpdate>().Update();
         acted += box->mBlastHits.count > 0 ? 1 : 0;
     }
     EXPECT_EQ(acted, 2);
@@ -664,11 +671,10 @@ TEST_F(MODamageTest, WavesLiveOneStepOrUntilTheirDelayRunsOut)
 
 TEST_F(MODamageTest, LinksJointGraphAndShapeQueries)
 {
-    Scene& s = *sScene;
-    MO* a = test::AddBox(s, {480.0f, 110.0f}, 1.0f);
-    MO* b = test::AddBox(s, {482.0f, 110.0f}, 1.0f);
-    MO* c = test::AddBox(s, {484.0f, 110.0f}, 1.0f);
-    MO* d = test::AddBox(s, {486.0f, 110.0f}, 1.0f);
+    MO* a = test::AddBox(Pile(), {480.0f, 110.0f}, 1.0f);
+    MO* b = test::AddBox(Pile(), {482.0f, 110.0f}, 1.0f);
+    MO* c = test::AddBox(Pile(), {484.0f, 110.0f}, 1.0f);
+    MO* d = test::AddBox(Pile(), {486.0f, 110.0f}, 1.0f);
     ASSERT_TRUE(a && b && c && d);
     AddJoint(a, b, {0.5f, 0.0f}, {-0.5f, 0.0f});
     AddJoint(b, c, {0.5f, 0.0f}, {-0.5f, 0.0f});

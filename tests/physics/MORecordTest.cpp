@@ -3,11 +3,12 @@
 #include <string>
 
 #include "common/ScratchFolder.h"
+#include "common/SharedOwners.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -308,8 +309,8 @@ TEST_F(MORecordTest, OlderRecords)
 
 TEST_F(MORecordTest, OldSoundNamesLoseTheScenesFolder)
 {
-    Scene scene;
-    scene.mFilePath = u"Scenes\\Harbour.slv";
+    test::OwnScene scene = test::MakeScene();
+    test::CoreOf(*scene).mFilePath = u"Scenes\\Harbour.slv";
     SoundSetMan sounds;
     SoundSet* set = sounds.Add();
     set->mName = "Clang";
@@ -319,7 +320,7 @@ TEST_F(MORecordTest, OldSoundNamesLoseTheScenesFolder)
         File f;
         WriteOldRecord(f, version, "Default", 0.8f, 2, &sounds);
         MO inScene;
-        inScene.mScene = &scene;
+        inScene.mScene = scene.get();
         inScene.Load(f);
         ASSERT_EQ(inScene.mSoundSets.count, 1) << version;
         EXPECT_EQ(inScene.mSoundSets.data[0]->mSoundNames.strings[0], version <= 16 ? "clang.wav" : "Scenes\\clang.wav")

@@ -148,22 +148,22 @@ TEST_F(MOStepTest, FadesCountInSceneFramesAndSkipStructuresAndTheEditor)
 {
     MO& box = Box({20.0f, 30.0f});
     box.mActive = false;
-    mScene->mFrame = 100;
+    mCore->mFrame = 100;
     box.SetActive(true);
-    mScene->mFrame = 114;
+    mCore->mFrame = 114;
     EXPECT_LT(box.GetFadeAlpha(), 1.0f);
-    mScene->mFrame = 115;
+    mCore->mFrame = 115;
     EXPECT_FLOAT_EQ(box.GetFadeAlpha(), 1.0f);
     EXPECT_EQ(box.mFadeInStartFrame, -1);
 
     box.SetActive(false);
-    mScene->mFrame = 174;
+    mCore->mFrame = 174;
     EXPECT_GT(box.GetFadeAlpha(), 0.0f);
-    mScene->mFrame = 175;
+    mCore->mFrame = 175;
     EXPECT_FLOAT_EQ(box.GetFadeAlpha(), 0.0f);
-    mScene->mEditMode = true;
+    mCore->mEditMode = true;
     EXPECT_EQ(box.GetFadeAlpha(), 1.0f);
-    mScene->mEditMode = false;
+    mCore->mEditMode = false;
 
     Assembly structure;
     structure.mBlueprint.mTags.Add("Structure");

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "../render/PictureFixtures.h"
+#include "common/SharedOwners.h"
 #include "common/SharedWorldGrid.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 #include "world/TO.h"
-#include "../render/PictureFixtures.h"
 
 namespace SLV::test {
 
@@ -44,7 +45,8 @@ protected:
     {
         TextureFolderTest::SetUp();
         mConfig = std::make_unique<SLVConfig>();
-        mScene = std::make_unique<Scene>();
+        mScene = MakeScene();
+        mCore = &CoreOf(*mScene);
         mGrid = &SharedWorldGrid();
         mGrid->SetGravity(false, {0.0f, -9.81f}, {}, 0.0f);
         mGround = std::make_unique<TerrainBlock>(VectorF(5.0f, 5.0f), VectorF(60.0f, Ground));
@@ -55,6 +57,7 @@ protected:
     {
         mMOs.clear();
         mGrid->Clear();
+        mCore = nullptr;
         mScene.reset();
         mConfig.reset();
         TextureFolderTest::TearDown();
@@ -68,7 +71,7 @@ protected:
         mo->mScene = mScene.get();
         mo->mRandom.SetSeed(mo->mID + 1);
         mo->SetTimeStep(1.0f / 120.0f);
-        mScene->mMOs.SetMOByID(mo->mID, mo.get());
+        mCore->mMOs.SetMOByID(mo->mID, mo.get());
         const std::u16string name = Name("box.png");
         bool offset = false;
         EXPECT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), position, &offset, angle, {60, 60},
@@ -229,7 +232,9 @@ protected:
     static int WarningCount() { return gSLVLogger->warnings.count; }
 
     std::unique_ptr<SLVConfig> mConfig;
-    std::unique_ptr<Scene> mScene;
+    // The holder behind the MOs' scene pointer, and its shared lists.
+    OwnScene mScene;
+    SceneCore* mCore = nullptr;
     WorldGrid* mGrid = nullptr;
     std::unique_ptr<TerrainBlock> mGround;
     std::vector<std::unique_ptr<MO>> mMOs;

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "../render/PictureFixtures.h"
+#include "common/SharedOwners.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "render/Texture.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
-#include "../render/PictureFixtures.h"
 
 namespace SLV {
 namespace {
@@ -33,7 +34,7 @@ protected:
     {
         TextureFolderTest::SetUp();
         mConfig = std::make_unique<SLVConfig>();
-        mScene = std::make_unique<Scene>();
+        mScene = test::MakeScene();
     }
     void TearDown() override
     {
@@ -56,7 +57,7 @@ protected:
         mo->mScene = mScene.get();
         mo->mDeltaTime = 1.0f / 120.0f;
         mo->mRandom.SetSeed(id + 1);
-        mScene->mMOs.SetMOByID(id, mo.get());
+        test::CoreOf(*mScene).mMOs.SetMOByID(id, mo.get());
         return mo;
     }
 
@@ -67,7 +68,7 @@ protected:
     }
 
     std::unique_ptr<SLVConfig> mConfig;
-    std::unique_ptr<Scene> mScene;
+    test::OwnScene mScene;
 };
 
 TEST_F(MOTest, FreshMOHoldsItsDefaults)
@@ -186,7 +187,7 @@ TEST_F(MOTest, DeletingAnMOLeavesNoPartnerWithItsId)
     EXPECT_EQ(touched[(0 << 3) + 2], 1);
 
     a.reset();
-    mScene->mMOs.SetMOByID(3, nullptr);
+    test::CoreOf(*mScene).mMOs.SetMOByID(3, nullptr);
     EXPECT_EQ(b->mOverlapIDs.count, 0);
     EXPECT_EQ(c->mOverlapIDs.count, 0);
     EXPECT_EQ(overlap[1], 0);
@@ -239,7 +240,7 @@ TEST_F(MOTest, CreationFromAPictureGivesSizeAreaThicknessAndMass)
         EXPECT_FALSE(mo->mSleeping);
         EXPECT_TRUE(mo->IsPointInside({5.0f, 7.0f}));
         EXPECT_FALSE(mo->IsPointInside({5.0f + c.size.mX / 100.0f, 7.0f}));
-        mScene->mMOs.SetMOByID(1, nullptr);
+        test::CoreOf(*mScene).mMOs.SetMOByID(1, nullptr);
     }
 }
 
@@ -384,7 +385,7 @@ TEST_F(MOTest, PlacementSizesAndClearsEveryBuffer)
     EXPECT_EQ(mo->mAcceleration, VectorF());
     EXPECT_EQ(mo->mAngularVelocity, 0.0f);
     EXPECT_FALSE(mo->mSleeping);
-    EXPECT_EQ(mo->mGravityVector, mScene->Fields().mGravity);
+    EXPECT_EQ(mo->mGravityVector, test::OwnerOf<SceneFields>(*mScene).mGravity);
     EXPECT_EQ(mo->mPointContacts.capacity, n + 1);
     EXPECT_EQ(mo->mLineContacts.capacity, 2 * n);
     EXPECT_EQ(mo->mPenetrationRegions.capacity, 32);

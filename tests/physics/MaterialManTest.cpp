@@ -6,6 +6,7 @@
 
 #include "assembly/Assembly.h"
 #include "common/ScratchFolder.h"
+#include "common/SharedOwners.h"
 #include "common/ShippedData.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -18,7 +19,7 @@
 #include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -178,7 +179,7 @@ protected:
         mNative = fs::path(win::NativePath(ResolvePath(u"DATA:"))) / "Material PSs" / mUnique;
         fs::create_directories(mNative);
         gMaterialPSLib = &mLibrary;
-        mScene.mDt = 1.0f / 100.0f;
+        mCore.mDt = 1.0f / 100.0f;
     }
     void TearDown() override
     {
@@ -191,18 +192,16 @@ protected:
     // name; in the library's own folder with atRoot.
     void AddPSFile(const std::string& file, const std::string& psName, bool atRoot = false)
     {
-        Assembly* a = mScene.mAssemblies.Add();
+        Assembly* a = mCore.mAssemblies.Add();
         ASSERT_NE(a, nullptr);
-        a->mScene = &mScene;
+        a->mScene = mScene.get();
         a->mBlueprint.mName = psName;
         a->mBlueprint.mPSs.AddNew()->mName = "PS";
-        ASSERT_TRUE(mScene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f,
-                                                                    false));
+        ASSERT_TRUE(mBlueprints.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false));
         File picture;
-        const bool saved =
-            mScene.BlueprintIO().SaveBlueprintFile(u"Material PSs\\" + StringToWString(mUnique), a, picture, false,
-                                                   "Solvane Particle System", false, false, RectF());
-        mScene.Content().DeleteAssembly(a);
+        const bool saved = mBlueprints.SaveBlueprintFile(u"Material PSs\\" + StringToWString(mUnique), a, picture,
+                                                         false, "Solvane Particle System", false, false, RectF());
+        test::OwnerOf<SceneContent>(*mScene).DeleteAssembly(a);
         ASSERT_TRUE(saved);
         fs::rename(mNative / (psName + ".png"), atRoot ? mNative.parent_path() / file : mNative / file);
         mLibrary.mFiles.files.Add(StringToWString(atRoot ? file : mUnique + "\\" + file));
@@ -214,7 +213,9 @@ protected:
     std::string mUnique;
     fs::path mNative;
     FileLibrary mLibrary;
-    Scene mScene;
+    test::OwnScene mScene = test::MakeScene();
+    SceneCore& mCore = test::CoreOf(*mScene);
+    BlueprintFileIO& mBlueprints = test::OwnerOf<BlueprintFileIO>(*mScene);
     MaterialMan mList;
 };
 
@@ -233,14 +234,14 @@ TEST_F(MaterialPSTest, PSsComeFromTheLibraryAndMaterialsLinkToThem)
     mList.mPSResavePending = true;
     mList.LoadMaterialPSs(nullptr);
     EXPECT_TRUE(mList.mPSResavePending) << "nothing happens without a scene";
-    mList.LoadMaterialPSs(&mScene);
+    mList.LoadMaterialPSs(mScene.get());
     EXPECT_FALSE(mList.mPSResavePending);
     const DefaultMan<PS>& pss = mList.mMaterialPSs.mPSs;
     ASSERT_EQ(pss.count, 3);
     EXPECT_EQ(pss.data[2]->mName, "Smoke Puff 2");
     EXPECT_FLOAT_EQ(pss.data[0]->mTimeStep, 0.01f);
     EXPECT_EQ(pss.data[0]->mRandomGenerator.GetSeed(), 0);
-    EXPECT_EQ(mScene.mPSs.mPSs.count, 0) << "the temporary assemblies are gone";
+    EXPECT_EQ(mCore.mPSs.mPSs.count, 0) << "the temporary assemblies are gone";
 
     EXPECT_EQ(mList.GetPSByName("Sparks"), pss.data[1]);
     ASSERT_EQ(m->mGrindPSs.count, 1);

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "../render/PictureFixtures.h"
 #include "assembly/Assembly.h"
+#include "common/SharedOwners.h"
 #include "common/SharedWorldGrid.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/scene/Scene.h"
-#include "../render/PictureFixtures.h"
 
 namespace SLV {
 namespace {
@@ -28,7 +28,7 @@ protected:
     {
         TextureFolderTest::SetUp();
         mConfig = std::make_unique<SLVConfig>();
-        mScene = std::make_unique<Scene>();
+        mScene = test::MakeScene();
         Write("block.png", test::ArtPng(std::vector<std::string>(24, std::string(24, '#'))));
     }
     void TearDown() override
@@ -76,7 +76,7 @@ protected:
     }
 
     std::unique_ptr<SLVConfig> mConfig;
-    std::unique_ptr<Scene> mScene;
+    test::OwnScene mScene;
 };
 
 TEST_F(WorldGridMOTest, RegistrationListsEveryLineInItsRectangleAndReIndexesAfterAMove)

@@ -14,12 +14,13 @@
 
 #include <unistd.h>
 
+#include "assembly/Assembly.h"
+#include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaAPI.h"
 #include "script/LuaObj.h"
-#include "assembly/Assembly.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 // Counts the engine's heap allocations while a test asks for it. Every
 // unaligned form of new and delete is replaced, so that each pair matches.
@@ -107,13 +108,13 @@ protected:
 TEST_F(LuaObjTest, ObjectsOfOnePresetShareItsTableAndSeeTheirOwnVariables)
 {
     const std::string script = "function Blueprint.Build(o) seen = seen or {} seen[#seen + 1] = o end";
-    Scene scene;
+    test::OwnScene scene = test::MakeScene();
     Assembly* owners[3];
     for (Assembly*& owner : owners)
     {
-        owner = scene.mAssemblies.Add();
+        owner = test::CoreOf(*scene).mAssemblies.Add();
         ASSERT_NE(owner, nullptr);
-        owner->mScene = &scene;
+        owner->mScene = scene.get();
     }
     LuaObj first, second, other;
     Make(first, "Kelvan", script, owners[0]);

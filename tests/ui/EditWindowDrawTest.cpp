@@ -360,7 +360,7 @@ TEST_F(EditWindowDrawTest, TheBlueprintEditorShowsItsGreyAndItsSaveQuestion)
     mScene->mDrawOptions.mBlueprintBuilderGrid = false;
     mUser->SetInt("BP Edit Window BG", 127);
     // The editor places its bar at the window's top left.
-    BlueprintEditor(*mScene).UpdateButtons(w, VectorI(), 0.016f);
+    BlueprintEditor(EditedSceneOf(*mScene)).UpdateButtons(w, VectorI(), 0.016f);
     std::vector<ColorRGBA> frame = DrawWindows();
     for (const VectorI& p : {VectorI(234, 84), VectorI(160, 170)})
         EXPECT_EQ(At(frame, p.mX, p.mY), ColorRGBA(127, 127, 127, 255)) << p.mX << ", " << p.mY;

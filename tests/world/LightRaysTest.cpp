@@ -4,8 +4,9 @@
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "world/RayGridTable.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
+#include "common/SharedOwners.h"
 #include "common/SharedWorldGrid.h"
 
 #include <gtest/gtest.h>
@@ -278,10 +279,11 @@ TEST_F(LightRaysTest, MOLinesStopTheRaysOfLightsTheyBlock)
 
 TEST_F(LightRaysTest, TheLinkedMOsFadeDimsTheFan)
 {
-    Scene scene;
+    const test::OwnScene holder = test::MakeScene();
+    SceneCore& scene = test::CoreOf(*holder);
     scene.mFrame = 100;
     MO carrier;
-    carrier.mScene = &scene;
+    carrier.mScene = scene.mScene;
     carrier.mDeltaTime = 1.0f / 120.0f;
     Texture texture;
     texture.mUVSize = VectorF(1.0f, 1.0f);

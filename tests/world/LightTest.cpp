@@ -6,9 +6,10 @@
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "world/LightList.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 #include "common/ScratchFolder.h"
+#include "common/SharedOwners.h"
 #include "common/ScriptState.h"
 #include "common/SoundSystem.h"
 #include "script/handles/CheckedRef.h"
@@ -77,8 +78,9 @@ TEST_F(LightScriptTest, RayAndSpotSwitchesFollowEachOther)
 
 TEST_F(LightScriptTest, SetLightMarksTheLightChangedInItsScene)
 {
-    Scene scene;
-    mLight.mScene = &scene;
+    const test::OwnScene holder = test::MakeScene();
+    SceneCore& scene = test::CoreOf(*holder);
+    mLight.mScene = scene.mScene;
     mLight.mChanged = false;
     Run("light:SetLight(3, 4, 9, ColorRGBA(1, 2, 3, 4), false)");
     EXPECT_TRUE(mLight.mChanged);
@@ -143,9 +145,10 @@ TEST_F(LightScriptTest, SoundsAndTheAssemblyThroughScripts)
     test::SoundSystem sound(true);
     sound.AddWav("hum.wav");
     sound.AddWav("humEnd.wav");
-    Scene scene;
+    const test::OwnScene holder = test::MakeScene();
+    SceneCore& scene = test::CoreOf(*holder);
     scene.mFrame = 1;
-    mLight.mScene = &scene;
+    mLight.mScene = scene.mScene;
     mLight.mPosition = VectorF(3.0f, 4.0f);
     test::AddSoundSet(mLight.mSoundSets, "Hum", {"hum.wav", "humEnd.wav"})->mMinDelay = 0.0f;
     Run("assert(light:GetSoundSets():GetSelected() ~= nil)");
@@ -211,9 +214,10 @@ TEST(LightBlink, EqualTimesDrawNoPeriodAndEqualColoursStaySteady)
 
 TEST(LightFlash, FadesHoldsAndQueuesOnce)
 {
-    Scene scene;
+    const test::OwnScene holder = test::MakeScene();
+    SceneCore& scene = test::CoreOf(*holder);
     Light* light = scene.mLights.AddLight(true);
-    light->mScene = &scene;
+    light->mScene = scene.mScene;
     EXPECT_TRUE(light->MakeFlash(0.5f, 1.0f, 0.5f, true));
     const struct
     {
@@ -421,13 +425,14 @@ TEST(LightRecord, BadValuesAreReplacedAndReported)
 
 TEST(LightList, RebuildsIdsResetsAndSavesOnlySceneLights)
 {
-    Scene scene;
+    const test::OwnScene holder = test::MakeScene();
+    SceneCore& scene = test::CoreOf(*holder);
     LightList& list = scene.mLights;
     Light* a = list.AddLight(true);
     Light* assemblyLight = list.AddLight(false);
     Light* c = list.AddLight(true);
     for (Light* light : {a, assemblyLight, c})
-        light->mScene = &scene;
+        light->mScene = scene.mScene;
     list.mLights.selected = 2;
     ASSERT_TRUE(list.DeleteAt(0));
     EXPECT_EQ(list.GetLightByID(0), nullptr);
@@ -444,7 +449,7 @@ TEST(LightList, RebuildsIdsResetsAndSavesOnlySceneLights)
     EXPECT_EQ(file.ReadInt(), 0);  // the selected light, counted among the saved ones
     file.Seek(0);
     LightList loaded;
-    ASSERT_TRUE(loaded.Load(file, &scene));
+    ASSERT_TRUE(loaded.Load(file, scene.mScene));
     ASSERT_EQ(loaded.GetCount(), 1);
     EXPECT_TRUE(loaded.GetAt(0)->mIncludeInScene);
     EXPECT_EQ(loaded.mLights.selected, 0);

@@ -48,8 +48,9 @@ bool MakeBoxMO(MO& mo, VectorF centre, float side)
     return true;
 }
 
-void AddGround(Scene& scene, TO& ground, float halfWidth)
+void AddGround(SceneCore& core, TO& ground, float halfWidth)
 {
+    Scene& scene = *core.mScene;
     ground.mOutline.mPoints.SetSize(4, 5);
     ground.mOutline.mPoints.data[0] = {PileCentreX - halfWidth, PileGroundY - 4.0f};
     ground.mOutline.mPoints.data[1] = {PileCentreX + halfWidth, PileGroundY - 4.0f};
@@ -67,8 +68,9 @@ void AddGround(Scene& scene, TO& ground, float halfWidth)
     grid.mTerrainEntered = true;
 }
 
-MO* AddBox(Scene& scene, VectorF centre, float side)
+MO* AddBox(SceneCore& core, VectorF centre, float side)
 {
+    Scene& scene = *core.mScene;
     MO* mo = scene.Content().AddMO(false);
     if (!mo)
         return nullptr;
@@ -78,8 +80,9 @@ MO* AddBox(Scene& scene, VectorF centre, float side)
     return mo;
 }
 
-void ClearScenePhysics(Scene& scene)
+void ClearScenePhysics(SceneCore& core)
 {
+    Scene& scene = *core.mScene;
     // The off-world assemblies (the edited blueprint's, the drop assembly)
     // go first, and the scene forgets them: their list is made anew below.
     for (int i = scene.mBlueprintEditAssemblies.count - 1; i >= 0; --i)
@@ -99,6 +102,21 @@ void ClearScenePhysics(Scene& scene)
     scene.mExplosionWaves.DeleteAll();
     scene.mWorldGrid.mEnabled = true;
     scene.mWorldGrid.Clear();
+}
+
+void AddGround(Scene& scene, TO& ground, float halfWidth)
+{
+    AddGround(static_cast<SceneCore&>(scene), ground, halfWidth);
+}
+
+MO* AddBox(Scene& scene, VectorF centre, float side)
+{
+    return AddBox(static_cast<SceneCore&>(scene), centre, side);
+}
+
+void ClearScenePhysics(Scene& scene)
+{
+    ClearScenePhysics(static_cast<SceneCore&>(scene));
 }
 
 }  // namespace SLV::test

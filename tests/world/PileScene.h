@@ -12,6 +12,7 @@ namespace SLV {
 class MO;
 class Scene;
 class TO;
+struct SceneCore;
 
 namespace test {
 
@@ -23,12 +24,19 @@ constexpr float PileCentreX = 512.0f;
 std::vector<VectorF> PileCentres(int base, float centreX = PileCentreX);
 // Gives mo the shape of a box of that side (four corners, triangulated) at centre.
 bool MakeBoxMO(MO& mo, VectorF centre, float side);
+// The helpers below take the core of a whole scene (a holder's, as the shared
+// scene's): they reach its owners through it.
 // A flat block of terrain whose top is PileGroundY, entered in the scene's grid.
-void AddGround(Scene& scene, TO& ground, float halfWidth);
+void AddGround(SceneCore& scene, TO& ground, float halfWidth);
 // Adds a box MO to the scene's world list and its grid; null on failure.
-MO* AddBox(Scene& scene, VectorF centre, float side);
+MO* AddBox(SceneCore& scene, VectorF centre, float side);
 // Takes every joint, MO, off-world assembly and wave out of the scene and
 // clears its grid.
+void ClearScenePhysics(SceneCore& scene);
+// The same for a caller that holds the scene only by pointer (its holder's
+// type unknown there).
+void AddGround(Scene& scene, TO& ground, float halfWidth);
+MO* AddBox(Scene& scene, VectorF centre, float side);
 void ClearScenePhysics(Scene& scene);
 
 }  // namespace test

@@ -9,6 +9,7 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/AssemblySceneFixture.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/SceneContent.h"
@@ -21,8 +22,8 @@
 #include "script/LuaPresetMan.h"
 #include "world/PileScene.h"
 #include "world/Radar.h"
+#include "world/SceneCore.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -50,10 +51,13 @@ protected:
     void SetUp() override { Clear(); }
     void TearDown() override { Clear(); }
 
+    static SceneCore& Core() { return test::CoreOf(*sScene); }
+    static SceneContent& Content() { return test::OwnerOf<SceneContent>(*sScene); }
+
     // Square terrain blocks of half size 2 around the centres, in the grid.
     void AddBlocks(const std::vector<VectorF>& centres, const std::vector<bool>& atomizable)
     {
-        WorldGrid& grid = sScene->mWorldGrid;
+        WorldGrid& grid = Core().mWorldGrid;
         grid.ResetTerrainIndex();
         mBlocks.clear();
         for (size_t i = 0; i < centres.size(); ++i)
@@ -78,7 +82,7 @@ protected:
     }
     static Radar* NewRadar(VectorF point)
     {
-        Radar* radar = sScene->mRadars.AddRadar();
+        Radar* radar = Core().mRadars.AddRadar();
         EXPECT_NE(radar, nullptr);
         if (radar)
             radar->SetConePoint(point);
@@ -86,9 +90,9 @@ protected:
     }
     static Assembly* NewAssembly(VectorF centre, bool withMO)
     {
-        Assembly* a = sScene->Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
-        if (MO* mo = a && withMO ? test::AddBox(*sScene, centre, 1.0f) : nullptr)
+        if (MO* mo = a && withMO ? test::AddBox(Core(), centre, 1.0f) : nullptr)
             a->AddMO(mo);
         return a;
     }
@@ -233,7 +237,7 @@ TEST_F(RadarTest, MOHitsGiveSignalsAndTheOwnersMOsAreTransparent)
 {
     Assembly* owner = NewAssembly({500.0f, 500.0f}, true);
     Assembly* target = NewAssembly({510.0f, 500.0f}, true);
-    MO* loose = test::AddBox(*sScene, {490.0f, 500.0f}, 1.0f);
+    MO* loose = test::AddBox(Core(), {490.0f, 500.0f}, 1.0f);
     ASSERT_TRUE(owner && target && loose);
     Radar* radar = owner->AddRadar("eye", {500.0f, 500.0f}, 0.0f, TwoPi, 30.0f);
     ASSERT_NE(radar, nullptr);
@@ -252,10 +256,10 @@ TEST_F(RadarTest, MOHitsGiveSignalsAndTheOwnersMOsAreTransparent)
     EXPECT_EQ(radar->GetSignalsCount(), 2);
 
     // The wires run from the cone point to each ray end in its colour.
-    sScene->mDebugWireMesh.ResetLines();
+    Core().mDebugWireMesh.ResetLines();
     owner->DrawWiresAllRadars();
-    EXPECT_EQ(sScene->mDebugWireMesh.mVertices.count, 4);
-    EXPECT_EQ(sScene->mDebugWireMesh.mColors.data[0], ColorRGBA(255, 0, 0, 255));
+    EXPECT_EQ(Core().mDebugWireMesh.mVertices.count, 4);
+    EXPECT_EQ(Core().mDebugWireMesh.mColors.data[0], ColorRGBA(255, 0, 0, 255));
 }
 
 TEST_F(RadarTest, ARadarScansOncePerStepUnlessASettingChanges)
@@ -316,7 +320,7 @@ TEST_F(RadarTest, AssembliesKeepTheirRadarsByIdInTheScenesList)
 
     const int32_t secondID = second->mID;
     EXPECT_TRUE(radars.DeleteRadar("eye"));
-    EXPECT_EQ(sScene->mRadars.GetByID(secondID), nullptr) << "the later radar went";
+    EXPECT_EQ(Core().mRadars.GetByID(secondID), nullptr) << "the later radar went";
     EXPECT_EQ(radars.GetRadar("eye"), first);
     EXPECT_EQ(radars.GetRadarByIndex(1), third) << "later ids move down";
     EXPECT_FALSE(radars.DeleteRadar("nose"));
@@ -324,8 +328,8 @@ TEST_F(RadarTest, AssembliesKeepTheirRadarsByIdInTheScenesList)
     EXPECT_FALSE(radars.DeleteRadarByIndex(-1));
 
     // A radar deleted behind the manager's back leaves a stale id.
-    sScene->mRadars.DeleteRadar(first);
-    sScene->mRadars.DeleteRadar(nullptr);
+    Core().mRadars.DeleteRadar(first);
+    Core().mRadars.DeleteRadar(nullptr);
     EXPECT_EQ(radars.GetRadarByIndex(0), nullptr);
     EXPECT_TRUE(radars.DeleteRadarByIndex(0));
     EXPECT_EQ(radars.GetRadarsCount(), 1);
@@ -335,8 +339,8 @@ TEST_F(RadarTest, AssembliesKeepTheirRadarsByIdInTheScenesList)
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(fourth->mID, 3);
     a->ClearLists();
-    sScene->Content().DeleteAssembly(a);
-    EXPECT_EQ(sScene->mRadars.mRadars.count, 0);
+    Content().DeleteAssembly(a);
+    EXPECT_EQ(Core().mRadars.mRadars.count, 0);
 
     Assembly alone;
     EXPECT_EQ(alone.AddRadar("eye"), nullptr) << "no scene, no radar";
@@ -353,13 +357,13 @@ TEST_F(RadarTest, TheSceneUpdatesTheRadarsOfActiveAssembliesOnly)
     Radar* off = active->AddRadar("off");
     ASSERT_TRUE(moving && still && off);
     off->SetEnabled(false);
-    sScene->mAssemblies.mActiveList.count = 0;
-    sScene->mAssemblies.mActiveList.Add(active);
-    sScene->Services().UpdateRadars();
-    EXPECT_NEAR(moving->mSweep, sScene->mDt * 21.21f, 1e-6f);
+    Core().mAssemblies.mActiveList.count = 0;
+    Core().mAssemblies.mActiveList.Add(active);
+    test::OwnerOf<SceneServices>(*sScene).UpdateRadars();
+    EXPECT_NEAR(moving->mSweep, Core().mDt * 21.21f, 1e-6f);
     EXPECT_EQ(still->mSweep, 0.0f);
     EXPECT_EQ(off->mSweep, 0.0f) << "a disabled radar keeps its sweep";
-    sScene->mAssemblies.mActiveList.count = 0;
+    Core().mAssemblies.mActiveList.count = 0;
 }
 
 }  // namespace

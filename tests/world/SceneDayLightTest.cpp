@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/SharedOwners.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
@@ -16,8 +17,8 @@
 #include "render/TextureMan.h"
 #include "world/PileScene.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -38,13 +39,13 @@ protected:
     {
         sLogger = new SLVLogger;
         sTextures = new TextureMan;
-        sScene = new Scene;
-        sScene->mWorldGrid.Init();
+        sScene = test::MakeScene();
+        Core().mWorldGrid.Init();
     }
     static void TearDownTestSuite()
     {
-        test::ClearScenePhysics(*sScene);
-        delete sScene;
+        test::ClearScenePhysics(Core());
+        sScene.reset();
         delete sTextures;
         delete sLogger;
     }
@@ -52,11 +53,11 @@ protected:
     {
         sResets = 0;
         gSceneGameLinks.resetScene = [] { ++sResets; };
-        Scene& s = *sScene;
+        SceneCore& s = Core();
         s.mDayLightBaking = false;
-        s.Fields().mRadialGravity = false;
-        s.Fields().mLightHeatingOrCoolingON = true;
-        DayLightAnim& anim = s.DayLight().mDayLight;
+        Fields().mRadialGravity = false;
+        Fields().mLightHeatingOrCoolingON = true;
+        DayLightAnim& anim = DayLight().mDayLight;
         anim.mPresetFramesCount = 4;
         anim.mPresetBlur = 0;
         anim.mPresetSurfaceAmbientBlur = 0;
@@ -68,15 +69,14 @@ protected:
     void TearDown() override
     {
         gSceneGameLinks.resetScene = nullptr;
-        Scene& s = *sScene;
-        test::ClearScenePhysics(s);
-        s.Terrain().mTOs.Clear();
-        s.DayLight().mDayLight.DropBakedData();
+        test::ClearScenePhysics(Core());
+        Terrain().mTOs.Clear();
+        DayLight().mDayLight.DropBakedData();
     }
     // A terrain block of the scene, entered in its grid.
     static void AddBlock(const RectF& r)
     {
-        TO* to = sScene->Terrain().mTOs.AddNew();
+        TO* to = Terrain().mTOs.AddNew();
         ASSERT_NE(to, nullptr);
         to->mOutline.mPoints.SetSize(4, 5);
         to->mOutline.mPoints.data[0] = r.mP1;
@@ -84,7 +84,7 @@ protected:
         to->mOutline.mPoints.data[2] = r.mP2;
         to->mOutline.mPoints.data[3] = {r.mP1.mX, r.mP2.mY};
         to->mOutlineBounds = r;
-        WorldGrid& grid = sScene->mWorldGrid;
+        WorldGrid& grid = Core().mWorldGrid;
         grid.ResetTerrainIndex();
         grid.AddTerrainObject(to);
         grid.AddTerrainObjectToCells(to);
@@ -95,47 +95,52 @@ protected:
         return map[int64_t(y * 4.0f) * MapSide + int64_t(x * 4.0f)];
     }
 
+    static SceneCore& Core() { return test::CoreOf(*sScene); }
+    static SceneDayLight& DayLight() { return test::OwnerOf<SceneDayLight>(*sScene); }
+    static SceneFields& Fields() { return test::OwnerOf<SceneFields>(*sScene); }
+    static SceneTerrain& Terrain() { return test::OwnerOf<SceneTerrain>(*sScene); }
+
     static inline SLVLogger* sLogger = nullptr;
     static inline TextureMan* sTextures = nullptr;
-    static inline Scene* sScene = nullptr;
+    static inline test::OwnScene sScene;
     static inline int sResets = 0;
 };
 
 TEST_F(SceneDayLightTest, ABakeRendersTheNonEmptyFramesAndWritesThemAll)
 {
-    Scene& s = *sScene;
+    SceneCore& s = Core();
     AddBlock({500.0f, 500.0f, 520.0f, 520.0f});
-    s.DayLight().mDayLight.mPresetFramesCount = 5;
-    s.DayLight().ComputeDayLightAnim();
+    DayLight().mDayLight.mPresetFramesCount = 5;
+    DayLight().ComputeDayLightAnim();
     ASSERT_TRUE(s.mDayLightBaking);
-    ASSERT_NE(s.DayLight().mDayLightRenderTexture, nullptr);
-    ASSERT_EQ(s.DayLight().mDayLightRenderTexture->mBytePixels.count, MapBytes);
-    EXPECT_EQ(s.DayLight().mDayLightMesh.mTexture, s.DayLight().mDayLightRenderTexture);
-    ASSERT_EQ(s.DayLight().mDayLight.mFrames.count, 5);
-    EXPECT_EQ(s.DayLight().mDayLightBakeFrames, 5);
+    ASSERT_NE(DayLight().mDayLightRenderTexture, nullptr);
+    ASSERT_EQ(DayLight().mDayLightRenderTexture->mBytePixels.count, MapBytes);
+    EXPECT_EQ(DayLight().mDayLightMesh.mTexture, DayLight().mDayLightRenderTexture);
+    ASSERT_EQ(DayLight().mDayLight.mFrames.count, 5);
+    EXPECT_EQ(DayLight().mDayLightBakeFrames, 5);
 
     // Frames 1 and 3 are empty: three to bake, five to write.
-    s.DayLight().mDayLight.mFrames.data[1]->mEmpty = true;
-    s.DayLight().mDayLight.mFrames.data[3]->mEmpty = true;
-    s.DayLight().mDayLightBakeFrames = 3;
+    DayLight().mDayLight.mFrames.data[1]->mEmpty = true;
+    DayLight().mDayLight.mFrames.data[3]->mEmpty = true;
+    DayLight().mDayLightBakeFrames = 3;
     const int32_t expected[][2] = {{1, 1}, {2, 3}};
     for (const auto& state : expected)
     {
-        s.DayLight().BakeDayLightStep();
+        DayLight().BakeDayLightStep();
         EXPECT_TRUE(s.mDayLightBaking);
-        EXPECT_EQ(s.DayLight().mDayLightBakeState[0], state[0]);
-        EXPECT_EQ(s.DayLight().mDayLightBakeState[1], state[1]);
+        EXPECT_EQ(DayLight().mDayLightBakeState[0], state[0]);
+        EXPECT_EQ(DayLight().mDayLightBakeState[1], state[1]);
     }
     EXPECT_EQ(sResets, 0);
-    s.DayLight().BakeDayLightStep();
+    DayLight().BakeDayLightStep();
     EXPECT_FALSE(s.mDayLightBaking);
     EXPECT_EQ(sResets, 1) << "the last step resets the scene";
     // Frame 4 stands for the sun at 4 / 5 x 2 pi + pi / 2: its light map is what the texture holds.
     std::vector<uint8_t> last(static_cast<size_t>(MapBytes));
-    s.DayLight().RenderDayLightFrame(last.data(), 4.0f / 5.0f * 2.0f * Pi + Pi * 0.5f);
-    EXPECT_TRUE(std::equal(last.begin(), last.end(), s.DayLight().mDayLightRenderTexture->mBytePixels.data));
+    DayLight().RenderDayLightFrame(last.data(), 4.0f / 5.0f * 2.0f * Pi + Pi * 0.5f);
+    EXPECT_TRUE(std::equal(last.begin(), last.end(), DayLight().mDayLightRenderTexture->mBytePixels.data));
 
-    File& data = s.DayLight().mDayLight.mDataFile;
+    File& data = DayLight().mDayLight.mDataFile;
     ASSERT_TRUE(data.Seek(0));
     DayLightAnim stored;
     ASSERT_TRUE(stored.Load(data, u""));
@@ -146,64 +151,63 @@ TEST_F(SceneDayLightTest, ABakeRendersTheNonEmptyFramesAndWritesThemAll)
 
 TEST_F(SceneDayLightTest, WithoutPixelsOrTexturesNothingIsRendered)
 {
-    Scene& s = *sScene;
+    SceneCore& s = Core();
     // No texture manager: the bake never starts.
-    if (s.DayLight().mDayLightRenderTexture)
+    if (DayLight().mDayLightRenderTexture)
     {
-        s.DayLight().mDayLightMesh.Reset();
-        sTextures->ReleaseTexture(s.DayLight().mDayLightRenderTexture);
-        s.DayLight().mDayLightRenderTexture = nullptr;
+        DayLight().mDayLightMesh.Reset();
+        sTextures->ReleaseTexture(DayLight().mDayLightRenderTexture);
+        DayLight().mDayLightRenderTexture = nullptr;
     }
     gTextureMan = nullptr;
-    s.DayLight().ComputeDayLightAnim();
+    DayLight().ComputeDayLightAnim();
     gTextureMan = sTextures;
     EXPECT_FALSE(s.mDayLightBaking);
-    EXPECT_EQ(s.DayLight().mDayLightRenderTexture, nullptr);
+    EXPECT_EQ(DayLight().mDayLightRenderTexture, nullptr);
 
     // A texture without pixels still writes its frames, all empty.
-    s.DayLight().ComputeDayLightAnim();
+    DayLight().ComputeDayLightAnim();
     ASSERT_TRUE(s.mDayLightBaking);
-    s.DayLight().mDayLightRenderTexture->mBytePixels.Free();
+    DayLight().mDayLightRenderTexture->mBytePixels.Free();
     for (int32_t i = 0; i < 4 && s.mDayLightBaking; ++i)
-        s.DayLight().BakeDayLightStep();
+        DayLight().BakeDayLightStep();
     EXPECT_FALSE(s.mDayLightBaking);
-    File& data = s.DayLight().mDayLight.mDataFile;
+    File& data = DayLight().mDayLight.mDataFile;
     ASSERT_TRUE(data.Seek(0));
     DayLightAnim stored;
     ASSERT_TRUE(stored.Load(data, u""));
     ASSERT_EQ(stored.mFrames.count, 4);
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_TRUE(stored.mFrames.data[i]->mEmpty) << "frame " << i;
-    s.DayLight().mDayLightRenderTexture->mBytePixels.SetSize(int(MapBytes), int(MapBytes));
+    DayLight().mDayLightRenderTexture->mBytePixels.SetSize(int(MapBytes), int(MapBytes));
 }
 
 TEST_F(SceneDayLightTest, ACancelledBakeLeavesNoData)
 {
-    Scene& s = *sScene;
-    s.DayLight().ComputeDayLightAnim();
+    SceneCore& s = Core();
+    DayLight().ComputeDayLightAnim();
     ASSERT_TRUE(s.mDayLightBaking);
-    s.DayLight().BakeDayLightStep();
-    EXPECT_TRUE(s.DayLight().mDayLight.HasBakedData());
-    s.DayLight().CancelDayLightBake();
+    DayLight().BakeDayLightStep();
+    EXPECT_TRUE(DayLight().mDayLight.HasBakedData());
+    DayLight().CancelDayLightBake();
     EXPECT_FALSE(s.mDayLightBaking);
-    EXPECT_FALSE(s.DayLight().mDayLight.HasBakedData());
-    s.DayLight().BakeDayLightStep();
-    EXPECT_FALSE(s.DayLight().mDayLight.HasBakedData()) << "a step after the cancel does nothing";
+    EXPECT_FALSE(DayLight().mDayLight.HasBakedData());
+    DayLight().BakeDayLightStep();
+    EXPECT_FALSE(DayLight().mDayLight.HasBakedData()) << "a step after the cancel does nothing";
     EXPECT_EQ(sResets, 0);
 }
 
 TEST_F(SceneDayLightTest, SunlightFromTheLeftLightsAllButTheShadows)
 {
-    Scene& s = *sScene;
     AddBlock({400.0f, 400.0f, 420.0f, 420.0f});
     // MOs: one that stops ray light casts a shadow, one that does not.
-    MO* blocking = test::AddBox(s, {600.0f, 200.0f}, 4.0f);
-    MO* clear = test::AddBox(s, {600.0f, 300.0f}, 4.0f);
+    MO* blocking = test::AddBox(Core(), {600.0f, 200.0f}, 4.0f);
+    MO* clear = test::AddBox(Core(), {600.0f, 300.0f}, 4.0f);
     ASSERT_TRUE(blocking && clear);
     blocking->mStopsRayLight = true;
 
     std::vector<uint8_t> map(static_cast<size_t>(MapBytes));
-    s.DayLight().RenderDayLightFrame(map.data(), 0.0f);
+    DayLight().RenderDayLightFrame(map.data(), 0.0f);
     // Everything left of the terrain rectangle keeps its 255.
     int64_t dark = 0;
     for (int32_t y = 0; y < MapSide; ++y)
@@ -231,8 +235,7 @@ TEST_F(SceneDayLightTest, SunlightFromTheLeftLightsAllButTheShadows)
 
 TEST_F(SceneDayLightTest, TimeOfDayOnRoundAndFlatWorlds)
 {
-    Scene& s = *sScene;
-    Timer& day = s.DayLight().mDayLight.mDayTimer;
+    Timer& day = DayLight().mDayLight.mDayTimer;
     const struct
     {
         const char* name;
@@ -253,13 +256,13 @@ TEST_F(SceneDayLightTest, TimeOfDayOnRoundAndFlatWorlds)
     };
     for (const auto& c : cases)
     {
-        s.Fields().mRadialGravity = c.radial;
-        s.Fields().mGravityCenter = {512.0f, 512.0f};
+        Fields().mRadialGravity = c.radial;
+        Fields().mGravityCenter = {512.0f, 512.0f};
         day.mTimeLimit = c.period;
         day.mTime = c.time;
-        EXPECT_NEAR(s.DayLight().GetTimeShiftAtPoint(c.point), c.shift, 1e-5f) << c.name;
+        EXPECT_NEAR(DayLight().GetTimeShiftAtPoint(c.point), c.shift, 1e-5f) << c.name;
         // 1 and 0 are the same time of a round world's day.
-        const float t = s.DayLight().GetTimeAtPoint(c.point);
+        const float t = DayLight().GetTimeAtPoint(c.point);
         EXPECT_TRUE(t >= 0.0f && t <= 1.0f) << c.name;
         const float apart = std::fabs(t - c.timeOfDay);
         EXPECT_LT(c.radial ? std::min(apart, 1.0f - apart) : apart, 1e-5f) << c.name;
@@ -268,8 +271,7 @@ TEST_F(SceneDayLightTest, TimeOfDayOnRoundAndFlatWorlds)
 
 TEST_F(SceneDayLightTest, IntensityBlendsTheBakedFramesByTheTimeOfDay)
 {
-    Scene& s = *sScene;
-    DayLightAnim& anim = s.DayLight().mDayLight;
+    DayLightAnim& anim = DayLight().mDayLight;
     // Four frames; at day fraction 1 / 2 the light colour is white and the
     // day stands exactly on frame 2 (f = 0).
     anim.mDayTimer.mTime = 2.0f;
@@ -291,37 +293,37 @@ TEST_F(SceneDayLightTest, IntensityBlendsTheBakedFramesByTheTimeOfDay)
     tile->mPixels.data[22 * 64 + 22] = 102;
     current.mFragments.data[cell] = 0;
 
-    EXPECT_NEAR(s.DayLight().GetDayLightIntensityAtPoint(point), 102.0f / 255.0f, 1e-5f) << "the next frame adds nothing";
-    EXPECT_NEAR(s.DayLight().GetDayLightIntensityAtPoint({100.6f, 100.1f}), 0.0f, 1e-6f) << "a dark pixel of the tile";
-    EXPECT_NEAR(s.DayLight().GetDayLightIntensityAtPoint({300.0f, 300.0f}), 1.0f, 1e-5f) << "a lit fragment";
+    EXPECT_NEAR(DayLight().GetDayLightIntensityAtPoint(point), 102.0f / 255.0f, 1e-5f) << "the next frame adds nothing";
+    EXPECT_NEAR(DayLight().GetDayLightIntensityAtPoint({100.6f, 100.1f}), 0.0f, 1e-6f) << "a dark pixel of the tile";
+    EXPECT_NEAR(DayLight().GetDayLightIntensityAtPoint({300.0f, 300.0f}), 1.0f, 1e-5f) << "a lit fragment";
 
     current.mFragments.data[cell] = FragmentDark;
     anim.mFrames.data[3]->mFragments.data[cell] = FragmentDark;
     anim.mDayTimer.mTime = 2.5f;  // half way to frame 3
-    EXPECT_EQ(s.DayLight().GetDayLightIntensityAtPoint(point), 0.0f) << "dark in both frames";
-    EXPECT_EQ(s.DayLight().GetDayLightIntensityAtPoint({-1.0f, 100.0f}), 1.0f) << "outside the maps";
-    EXPECT_EQ(s.DayLight().GetDayLightIntensityAtPoint({1100.0f, 100.0f}), 1.0f) << "outside the maps";
+    EXPECT_EQ(DayLight().GetDayLightIntensityAtPoint(point), 0.0f) << "dark in both frames";
+    EXPECT_EQ(DayLight().GetDayLightIntensityAtPoint({-1.0f, 100.0f}), 1.0f) << "outside the maps";
+    EXPECT_EQ(DayLight().GetDayLightIntensityAtPoint({1100.0f, 100.0f}), 1.0f) << "outside the maps";
 
     // Frames without fragments (never baked or not loaded) are dark.
     anim.mFrames.data[2]->mFragments.Free();
     anim.mFrames.data[3]->mFragments.Free();
-    EXPECT_EQ(s.DayLight().GetDayLightIntensityAtPoint({300.0f, 300.0f}), 0.0f);
+    EXPECT_EQ(DayLight().GetDayLightIntensityAtPoint({300.0f, 300.0f}), 0.0f);
 
-    s.Fields().mLightHeatingOrCoolingON = false;
+    Fields().mLightHeatingOrCoolingON = false;
     for (const VectorF& p : {point, VectorF(-1.0f, 100.0f), VectorF(300.0f, 300.0f)})
-        EXPECT_EQ(s.DayLight().GetDayLightIntensityAtPoint(p), 0.0f) << "heating and cooling off";
+        EXPECT_EQ(DayLight().GetDayLightIntensityAtPoint(p), 0.0f) << "heating and cooling off";
 }
 
 TEST_F(SceneDayLightTest, DiscoveryNeedsAMapInsideTheGrid)
 {
-    Scene& s = *sScene;
+    SceneCore& s = Core();
     // No renderer holds the scene's discovery map here: nothing is discovered.
-    s.DayLight().mDiscoveryMapFile = 12345;
-    EXPECT_FALSE(s.DayLight().IsDiscovered({500.0f, 500.0f}));
-    EXPECT_TRUE(s.DayLight().IsDiscovered({-3.0f, 500.0f})) << "outside the grid";
+    DayLight().mDiscoveryMapFile = 12345;
+    EXPECT_FALSE(DayLight().IsDiscovered({500.0f, 500.0f}));
+    EXPECT_TRUE(DayLight().IsDiscovered({-3.0f, 500.0f})) << "outside the grid";
     s.mFilePath = u"Scenes";
     s.mName = "Roduriv";
-    EXPECT_EQ(s.DayLight().GetDiscoveryBaseName(), u"Scenes\\Roduriv.png");
+    EXPECT_EQ(DayLight().GetDiscoveryBaseName(), u"Scenes\\Roduriv.png");
 }
 
 }  // namespace

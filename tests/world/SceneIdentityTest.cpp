@@ -9,7 +9,7 @@
 
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "gameplay/SceneContent.h"
@@ -21,7 +21,6 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -33,14 +32,13 @@ class SceneIdentityTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Scene& scene = test::SharedScene();
-        scene.Clear();
-        mScene = &scene;
+        mScene = &test::SharedCore();
+        test::ClearShared();
     }
     void TearDown() override
     {
         mScene->mActivity->ClearAll();
-        mScene->FileIO().mEmbeddedBlueprints.Clear();
+        FileIO().mEmbeddedBlueprints.Clear();
         mScene->mLights.DeleteSceneLights();
         std::error_code ec;
         for (const std::string& path : mWritten)
@@ -61,7 +59,7 @@ protected:
     std::u16string SceneFolder()
     {
         mScene->mName = Unique("Carrier");
-        const std::u16string folder = mScene->Identity().GetSceneBlueprintsFolder();
+        const std::u16string folder = test::Shared<SceneIdentity>().GetSceneBlueprintsFolder();
         mWritten.push_back(win::NativePath(ResolvePath(u"DATA:" + folder)));
         return folder;
     }
@@ -73,11 +71,15 @@ protected:
     }
     std::string Carried(int32_t index)
     {
-        File& file = mScene->FileIO().mEmbeddedBlueprints.mItems.data[index]->mFile;
+        File& file = FileIO().mEmbeddedBlueprints.mItems.data[index]->mFile;
         return std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize()));
     }
 
-    Scene* mScene = nullptr;
+    static SceneFileIO& FileIO() { return test::Shared<SceneFileIO>(); }
+    static SceneTerrain& Terrain() { return test::Shared<SceneTerrain>(); }
+    static SceneContent& Content() { return test::Shared<SceneContent>(); }
+
+    SceneCore* mScene = nullptr;
     std::vector<std::string> mWritten;
 };
 
@@ -116,7 +118,7 @@ TEST(SceneIdentityOnCore, TagDifferingOnlyBySurroundingSpacesIsNotAddedAgain)
 
 TEST_F(SceneIdentityTest, LightsBoundTheSceneWithoutTerrainObjects)
 {
-    ASSERT_EQ(mScene->Terrain().mTOs.count, 0);
+    ASSERT_EQ(Terrain().mTOs.count, 0);
     const struct
     {
         VectorF position;
@@ -126,14 +128,14 @@ TEST_F(SceneIdentityTest, LightsBoundTheSceneWithoutTerrainObjects)
     {
         Light* light = mScene->mLights.AddLight(true);
         ASSERT_NE(light, nullptr);
-        light->mScene = mScene;
+        light->mScene = mScene->mScene;
         light->SetPosition(l.position);
         light->SetRadius(l.radius);
     }
     // Away from the origin, so that a union begun from an empty rectangle shows.
     const RectF expected(VectorF(60.0f, 90.0f), VectorF(115.0f, 125.0f));
-    EXPECT_EQ(mScene->Terrain().GetLightsRect(), expected);
-    EXPECT_EQ(mScene->Terrain().GetSceneRect(), expected);
+    EXPECT_EQ(Terrain().GetLightsRect(), expected);
+    EXPECT_EQ(Terrain().GetSceneRect(), expected);
 }
 
 TEST_F(SceneIdentityTest, CopiedEntriesKeepOnlyTargetsAmongTheCopies)
@@ -176,12 +178,12 @@ TEST_F(SceneIdentityTest, EachPlacedBlueprintIsCarriedOnceAndTheScenesOwnCopyWin
     for (const std::string& name : {onlyGeneral, onlyGeneral, inBoth, onlyGeneral})
         Place(name + ".png");
 
-    mScene->FileIO().GatherActivityBlueprintFiles();
+    FileIO().GatherActivityBlueprintFiles();
 
-    ASSERT_EQ(mScene->FileIO().mEmbeddedBlueprints.mItems.count, 2);
-    EXPECT_EQ(mScene->FileIO().mEmbeddedBlueprints.mItems.data[0]->mName, onlyGeneral);
+    ASSERT_EQ(FileIO().mEmbeddedBlueprints.mItems.count, 2);
+    EXPECT_EQ(FileIO().mEmbeddedBlueprints.mItems.data[0]->mName, onlyGeneral);
     EXPECT_EQ(Carried(0), "general boat");
-    EXPECT_EQ(mScene->FileIO().mEmbeddedBlueprints.mItems.data[1]->mName, inBoth);
+    EXPECT_EQ(FileIO().mEmbeddedBlueprints.mItems.data[1]->mName, inBoth);
     EXPECT_EQ(Carried(1), "scene crane");
 }
 
@@ -192,17 +194,17 @@ TEST_F(SceneIdentityTest, StandardKelvanEntriesCarryNothing)
     Place(ActivityBlueprint::StandardKelvanName);
     Place(ActivityBlueprint::StandardKelvanName);
 
-    mScene->FileIO().GatherActivityBlueprintFiles();
+    FileIO().GatherActivityBlueprintFiles();
 
-    EXPECT_EQ(mScene->FileIO().mEmbeddedBlueprints.mItems.count, 0);
+    EXPECT_EQ(FileIO().mEmbeddedBlueprints.mItems.count, 0);
 }
 
 // Terrain objects, scene PSs, activity entries and scene lights share one
 // number space of edit-IDs.
 TEST_F(SceneIdentityTest, EditIdsAreOneNumberSpaceOverTheFourKinds)
 {
-    Scene& scene = *mScene;
-    TO* rock = scene.Terrain().AddTO();
+    SceneCore& scene = *mScene;
+    TO* rock = Terrain().AddTO();
     PS* smoke = scene.mPSs.AddPS();
     smoke->mIncludeInScene = true;
     Place("Cart.png");
@@ -228,19 +230,19 @@ TEST_F(SceneIdentityTest, EditIdsAreOneNumberSpaceOverTheFourKinds)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(scene.Content().IsEditIdUnique(c.id, nullptr));
-        EXPECT_TRUE(scene.Content().IsEditIdUnique(c.id, c.owner)) << "its own ID does not count against it";
+        EXPECT_FALSE(Content().IsEditIdUnique(c.id, nullptr));
+        EXPECT_TRUE(Content().IsEditIdUnique(c.id, c.owner)) << "its own ID does not count against it";
     }
-    EXPECT_TRUE(scene.Content().IsEditIdUnique(3, nullptr));
+    EXPECT_TRUE(Content().IsEditIdUnique(3, nullptr));
 
-    scene.Content().UpdateEditIds();
+    Content().UpdateEditIds();
     EXPECT_EQ(scene.mNextEditId, 10) << "the entry holds the highest";
     entry->mSceneID = 0;
-    scene.Content().UpdateEditIds();
+    Content().UpdateEditIds();
     EXPECT_EQ(scene.mNextEditId, 5) << "then the terrain object";
 
-    scene.Terrain().DeleteTO(scene.Terrain().mTOs.count - 1);
-    scene.Content().DeletePSAt(scene.mPSs.mPSs.count - 1, false);
+    Terrain().DeleteTO(Terrain().mTOs.count - 1);
+    Content().DeletePSAt(scene.mPSs.mPSs.count - 1, false);
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/SceneLinks.h"
+#include "world/SceneCore.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
+
+#include "common/SharedOwners.h"
 
 namespace {
 // Every block taken through operator new, on any thread: in parallel mode the
@@ -77,22 +79,22 @@ protected:
     {
         sLogger = new SLVLogger;
         sConfig = new SLVConfig;
-        sScene = new Scene;
-        sScene->mWorldGrid.Init();
+        sScene = test::MakeScene();
+        Core().mWorldGrid.Init();
     }
     static void TearDownTestSuite()
     {
-        test::ClearScenePhysics(*sScene);
-        delete sScene;
+        test::ClearScenePhysics(Core());
+        sScene.reset();
         delete sConfig;
         delete sLogger;
     }
     void SetUp() override
     {
-        test::ClearScenePhysics(*sScene);
-        test::AddGround(*sScene, mGround, 80.0f);
+        test::ClearScenePhysics(Core());
+        test::AddGround(Core(), mGround, 80.0f);
         // These cases are about the physics step; which MOs simulate is the active sets' test.
-        sScene->Stepping().mAllActive = true;
+        Stepping().mAllActive = true;
         sConfig->mParallelismEnabled = false;
         for (int n = 1; n <= SLVConfig::MOSubPlayCount; ++n)
             sConfig->SetMOSubPlayEnabled(n, true);
@@ -102,7 +104,7 @@ protected:
 
     static Joint* AddJoint(MO* a, MO* b, VectorF pointA, VectorF pointB)
     {
-        Scene& s = *sScene;
+        SceneCore& s = Core();
         Joint* j = s.mJoints.Add();
         j->mMOA = a;
         j->mMOB = b;
@@ -133,14 +135,13 @@ protected:
     };
     static Demo BuildDemo()
     {
-        Scene& s = *sScene;
         Demo d;
         for (VectorF c : test::PileCentres(4))
-            d.pile.push_back(test::AddBox(s, c, 1.0f));
-        d.bob = test::AddBox(s, {543.0f, 110.0f}, 1.0f);
+            d.pile.push_back(test::AddBox(Core(), c, 1.0f));
+        d.bob = test::AddBox(Core(), {543.0f, 110.0f}, 1.0f);
         d.pendulum = AddJoint(d.bob, nullptr, {-3.0f, 0.0f}, {});
-        d.wheelA = test::AddBox(s, {480.0f, 100.5f}, 1.0f);
-        d.wheelB = test::AddBox(s, {481.0f, 100.5f}, 1.0f);
+        d.wheelA = test::AddBox(Core(), {480.0f, 100.5f}, 1.0f);
+        d.wheelB = test::AddBox(Core(), {481.0f, 100.5f}, 1.0f);
         d.motor = AddJoint(d.wheelA, d.wheelB, {0.5f, 0.0f}, {-0.5f, 0.0f});
         d.motor->mMotorEnabled = true;
         d.motor->mMotorForceTarget = 0.3f;
@@ -153,10 +154,9 @@ protected:
     // Three small piles, each an island of its own.
     static void BuildParallelScene()
     {
-        Scene& s = *sScene;
         for (float x : {470.0f, 512.0f, 554.0f})
             for (VectorF c : test::PileCentres(4, x))
-                test::AddBox(s, c + VectorF(0.0f, 0.05f), 1.0f);
+                test::AddBox(Core(), c + VectorF(0.0f, 0.05f), 1.0f);
     }
 
     static int64_t Samples(int slot) { return sLogger->items[slot].Timer().samples; }
@@ -166,7 +166,7 @@ protected:
     {
         std::string out;
         auto put = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
-        const MOList& list = sScene->mMOs;
+        const MOList& list = Core().mMOs;
         for (int i = 0; i < list.count; ++i)
         {
             const MO& mo = *list.data[i];
@@ -181,19 +181,22 @@ protected:
         return out;
     }
 
+    static SceneCore& Core() { return test::CoreOf(*sScene); }
+    static SceneUpdate& Stepping() { return test::OwnerOf<SceneUpdate>(*sScene); }
+    static SceneContent& Content() { return test::OwnerOf<SceneContent>(*sScene); }
+
     static SLVLogger* sLogger;
     static SLVConfig* sConfig;
-    static Scene* sScene;
+    static test::OwnScene sScene;
     TO mGround;
 };
 
 SLVLogger* ScenePhysicsTest::sLogger = nullptr;
 SLVConfig* ScenePhysicsTest::sConfig = nullptr;
-Scene* ScenePhysicsTest::sScene = nullptr;
+test::OwnScene ScenePhysicsTest::sScene;
 
 TEST_F(ScenePhysicsTest, DemoSettlesSwingsAndTimesEveryPass)
 {
-    Scene& s = *sScene;
     const Demo d = BuildDemo();
     const std::vector<VectorF> rest = test::PileCentres(4);
     const VectorF anchor = d.pendulum->mWorldPoint;
@@ -201,7 +204,7 @@ TEST_F(ScenePhysicsTest, DemoSettlesSwingsAndTimesEveryPass)
     const int steps = 360;
     for (int step = 0; step < steps; ++step)
     {
-        s.Stepping().Update();
+        Stepping().Update();
         const VectorF p = d.bob->mPosition;
         lowest = std::min(lowest, p.mY);
         leftmost = std::min(leftmost, p.mX);
@@ -234,17 +237,17 @@ TEST_F(ScenePhysicsTest, DemoSettlesSwingsAndTimesEveryPass)
 
 TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
 {
-    Scene& s = *sScene;
+    SceneCore& s = Core();
     for (VectorF c : test::PileCentres(3))
-        test::AddBox(s, c + VectorF(0.0f, 0.3f), 1.0f);
-    s.Stepping().Update();
+        test::AddBox(Core(), c + VectorF(0.0f, 0.3f), 1.0f);
+    Stepping().Update();
 
     // Switch 11 off: no commit, and its timers keep their values.
     sConfig->SetMOSubPlayEnabled(11, false);
     const StatTimerValue before11 = sLogger->items[StatPass11].Timer();
     const StatTimerValue before11b = sLogger->items[StatPass11b + 1].Timer();
     const VectorF pose = s.mMOs.data[0]->mPosition;
-    s.Stepping().Update();
+    Stepping().Update();
     EXPECT_EQ(s.mMOs.data[0]->mPosition, pose);
     EXPECT_EQ(std::memcmp(&sLogger->items[StatPass11].Timer(), &before11, sizeof before11), 0);
     EXPECT_EQ(std::memcmp(&sLogger->items[StatPass11b + 1].Timer(), &before11b, sizeof before11b), 0);
@@ -255,16 +258,16 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
     sConfig->SetMOSubPlayEnabled(2, false);
     const int64_t runs2 = Samples(StatPass2 + 1);
     const int64_t runs2b = Samples(StatPass2b + 1);
-    s.Stepping().Update();
+    Stepping().Update();
     EXPECT_EQ(Samples(StatPass2 + 1), runs2);
     EXPECT_EQ(Samples(StatPass2b + 1), runs2b);
     sConfig->SetMOSubPlayEnabled(2, true);
 
     // Switch 6 off: no point contacts are made, but islands still come from the lists as they stand.
-    s.Stepping().Update();
+    Stepping().Update();
     sConfig->SetMOSubPlayEnabled(6, false);
     const int builds = s.mMOs.mIslandBuildCount;
-    s.Stepping().Update();
+    Stepping().Update();
     EXPECT_EQ(s.mMOs.mIslandBuildCount, builds + 1);
     EXPECT_GE(s.mMOs.mIslandCount, 1);
     EXPECT_LT(s.mMOs.mIslandCount, s.mMOs.count);
@@ -275,10 +278,10 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
 // a hidden MO and an absent hook are skipped.
 TEST_F(ScenePhysicsTest, StepHooksRunPerVisibleMOInOrder)
 {
-    Scene& s = *sScene;
-    MO* shown = test::AddBox(s, {500.0f, 100.0f}, 1.0f);
-    MO* hidden = test::AddBox(s, {505.0f, 100.0f}, 1.0f);
-    MO* last = test::AddBox(s, {510.0f, 100.0f}, 1.0f);
+    SceneCore& s = Core();
+    MO* shown = test::AddBox(Core(), {500.0f, 100.0f}, 1.0f);
+    MO* hidden = test::AddBox(Core(), {505.0f, 100.0f}, 1.0f);
+    MO* last = test::AddBox(Core(), {510.0f, 100.0f}, 1.0f);
     hidden->mHidden = true;
     struct Call
     {
@@ -315,10 +318,10 @@ TEST_F(ScenePhysicsTest, StepHooksRunPerVisibleMOInOrder)
 
 TEST_F(ScenePhysicsTest, EmptySceneRunsEveryTimerAndQueuesNothing)
 {
-    Scene& s = *sScene;
+    SceneCore& s = Core();
     ThreadPoolPair pools;
     sConfig->mParallelismEnabled = true;
-    s.Stepping().Update();
+    Stepping().Update();
     for (int slot = StatMOs; slot <= StatLast; slot += 2)
         EXPECT_EQ(Samples(slot + 1), 1) << sLogger->items[slot].name;
     EXPECT_EQ(s.mMOs.mIslandCount, 0);
@@ -333,18 +336,18 @@ TEST_F(ScenePhysicsTest, ParallelStepMatchesSerialBitForBit)
     std::vector<std::string> runs[3];
     for (int run = 0; run < 3; ++run)
     {
-        test::ClearScenePhysics(*sScene);
+        test::ClearScenePhysics(Core());
         TO ground;
-        test::AddGround(*sScene, ground, 80.0f);
+        test::AddGround(Core(), ground, 80.0f);
         BuildParallelScene();
         BuildDemo();
         sConfig->mParallelismEnabled = run != 0;
         for (int step = 0; step < steps; ++step)
         {
-            sScene->Stepping().Update();
+            Stepping().Update();
             runs[run].push_back(Snapshot());
         }
-        test::ClearScenePhysics(*sScene);
+        test::ClearScenePhysics(Core());
     }
     for (int step = 0; step < steps; ++step)
     {
@@ -368,7 +371,7 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
     const Case cases[] = {
         {"pile", [] {
              for (VectorF c : test::PileCentres(12))
-                 if (MO* box = test::AddBox(*sScene, c, 1.0f))
+                 if (MO* box = test::AddBox(Core(), c, 1.0f))
                      box->mAllowSleep = false;
          },
          0xbe1a48edabcbf6b2ull},
@@ -384,19 +387,19 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
     for (const Case& c : cases)
         for (bool parallel : {false, true})
         {
-            test::ClearScenePhysics(*sScene);
+            test::ClearScenePhysics(Core());
             TO ground;
-            test::AddGround(*sScene, ground, 80.0f);
+            test::AddGround(Core(), ground, 80.0f);
             c.build();
             sConfig->mParallelismEnabled = parallel;
             for (int step = 0; step < 200; ++step)
-                sScene->Stepping().Update();
+                Stepping().Update();
             const std::string state = Snapshot();
             uint64_t hash = 0xcbf29ce484222325ull;
             for (char byte : state)
                 hash = (hash ^ uint8_t(byte)) * 0x100000001b3ull;
             EXPECT_EQ(hash, c.hash) << c.name << (parallel ? ", parallel" : ", serial") << std::hex << " 0x" << hash;
-            test::ClearScenePhysics(*sScene);
+            test::ClearScenePhysics(Core());
         }
     sConfig->mSleepingEnabled = sleeping;
 }
@@ -405,14 +408,13 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
 // the twentieth and then stays put without waking itself.
 TEST_F(ScenePhysicsTest, RestingBoxSleepsOnItsTwentiethQuietStepAndStays)
 {
-    Scene& s = *sScene;
-    MO* box = test::AddBox(s, {test::PileCentreX, test::PileGroundY + 0.5f}, 1.0f);
+    MO* box = test::AddBox(Core(), {test::PileCentreX, test::PileGroundY + 0.5f}, 1.0f);
     ASSERT_NE(box, nullptr);
     int sleptAt = -1;
     int32_t counter = 0;
     for (int step = 0; step < 400 && sleptAt < 0; ++step)
     {
-        s.Stepping().Update();
+        Stepping().Update();
         if (box->mSleepCounter > 0)
         {
             EXPECT_EQ(box->mSleepCounter, counter + 1) << "step " << step;
@@ -427,7 +429,7 @@ TEST_F(ScenePhysicsTest, RestingBoxSleepsOnItsTwentiethQuietStepAndStays)
     const float angle = box->mOrientation;
     for (int step = 0; step < 100; ++step)
     {
-        s.Stepping().Update();
+        Stepping().Update();
         ASSERT_TRUE(box->mSleeping) << "woke after " << step << " steps";
     }
     EXPECT_EQ(box->mPosition, pose);
@@ -458,15 +460,15 @@ int32_t ContactListGrowths(const MOList& list, std::vector<int32_t>& capacities)
 TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
 {
     ThreadPoolPair pools;
-    Scene& s = *sScene;
+    SceneCore& s = Core();
     BuildParallelScene();
     BuildDemo();
     for (int step = 0; step < 600; ++step)
-        s.Stepping().Update();
+        Stepping().Update();
     for (bool parallel : {false, true})
     {
         sConfig->mParallelismEnabled = parallel;
-        s.Stepping().Update();
+        Stepping().Update();
         std::vector<int32_t> capacities;
         ContactListGrowths(s.mMOs, capacities);
         int32_t growths = 0;
@@ -474,7 +476,7 @@ TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
             sLogger->items[slot].Int() = 0;
         for (int step = 0; step < 500; ++step)
         {
-            s.Stepping().Update();
+            Stepping().Update();
             growths += ContactListGrowths(s.mMOs, capacities);
         }
         EXPECT_EQ(sLogger->items[183].Int() + sLogger->items[184].Int() + sLogger->items[185].Int(), growths)
@@ -489,7 +491,6 @@ TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
 // pool too.
 TEST_F(ScenePhysicsTest, ParallelStepTakesNoHeapMemoryButThePoolQueuesBlocks)
 {
-    Scene& s = *sScene;
     sConfig->mParallelismEnabled = true;
     const int steps = 30;
     int64_t taken[2] = {};
@@ -499,23 +500,23 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesNoHeapMemoryButThePoolQueuesBlocks)
     {
         // A fresh pool each time, so its task queue starts from the same state.
         ThreadPoolPair pools;
-        test::ClearScenePhysics(s);
+        test::ClearScenePhysics(Core());
         TO ground;
-        test::AddGround(s, ground, 80.0f);
+        test::AddGround(Core(), ground, 80.0f);
         for (float x : {470.0f, 512.0f, 554.0f})
             for (VectorF c : test::PileCentres(bases[k], x))
-                ASSERT_NE(test::AddBox(s, c + VectorF(0.0f, 0.05f), 1.0f), nullptr);
+                ASSERT_NE(test::AddBox(Core(), c + VectorF(0.0f, 0.05f), 1.0f), nullptr);
         for (int step = 0; step < 60; ++step)
-            s.Stepping().Update();
+            Stepping().Update();
         for (int step = 0; step < steps; ++step)
         {
             const int64_t before = gNewCount.load();
-            s.Stepping().Update();
+            Stepping().Update();
             const int64_t n = gNewCount.load() - before;
             taken[k] += n;
             most[k] = std::max(most[k], n);
         }
-        test::ClearScenePhysics(s);
+        test::ClearScenePhysics(Core());
     }
     // Three helpers for each of the eight parallel stretches, sixteen to a
     // block of the pool's queue, whose blocks come and go as the workers take
@@ -529,9 +530,9 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesNoHeapMemoryButThePoolQueuesBlocks)
 
 TEST_F(ScenePhysicsTest, OverlapPairsLastUntilTheMOsSeparate)
 {
-    Scene& s = *sScene;
-    MO* a = test::AddBox(s, {500.0f, 110.0f}, 1.0f);
-    MO* b = test::AddBox(s, {500.2f, 110.0f}, 1.0f);
+    SceneCore& s = Core();
+    MO* a = test::AddBox(Core(), {500.0f, 110.0f}, 1.0f);
+    MO* b = test::AddBox(Core(), {500.2f, 110.0f}, 1.0f);
     ASSERT_TRUE(a && b);
     a->AddOverlapID(b->mID);
     const int32_t low = std::min(a->mPairIndex, b->mPairIndex);
@@ -566,12 +567,12 @@ TEST_F(ScenePhysicsTest, OverlapPairsLastUntilTheMOsSeparate)
 
 TEST_F(ScenePhysicsTest, DrawOptionsReachTheGivenMOsAndThePiles)
 {
-    Scene& s = *sScene;
-    MO* a = test::AddBox(s, {500.0f, 110.0f}, 1.0f);
-    MO* b = test::AddBox(s, {501.0f, 110.0f}, 1.0f);
-    MO* c = test::AddBox(s, {520.0f, 110.0f}, 1.0f);
+    SceneCore& s = Core();
+    MO* a = test::AddBox(Core(), {500.0f, 110.0f}, 1.0f);
+    MO* b = test::AddBox(Core(), {501.0f, 110.0f}, 1.0f);
+    MO* c = test::AddBox(Core(), {520.0f, 110.0f}, 1.0f);
     AddJoint(a, b, {0.5f, 0.0f}, {-0.5f, 0.0f});
-    s.Stepping().Update();
+    Stepping().Update();
     ASSERT_GT(s.mMOs.mIslandCount, 0);
     BasicArray<MO*> shown;
     shown.Add(a);
@@ -590,14 +591,14 @@ TEST_F(ScenePhysicsTest, DrawOptionsReachTheGivenMOsAndThePiles)
 
 TEST_F(ScenePhysicsTest, TwinMOsGoToTheBlueprintEditorsList)
 {
-    Scene& s = *sScene;
-    MO* world = s.Content().AddMO(false);
-    MO* twin = s.Content().AddMO(true);
+    SceneCore& s = Core();
+    MO* world = Content().AddMO(false);
+    MO* twin = Content().AddMO(true);
     ASSERT_TRUE(world && twin);
     EXPECT_EQ(s.mMOs.IndexOf(twin), -1);
     EXPECT_EQ(s.mBlueprintEditMOs.IndexOf(twin), 0);
     EXPECT_TRUE(twin->mInBlueprintEditorList);
-    EXPECT_EQ(twin->mScene, &s);
+    EXPECT_EQ(twin->mScene, s.mScene);
     EXPECT_EQ(twin->mBouncePairs, nullptr);
     EXPECT_EQ(twin->mGrid, nullptr);
     EXPECT_NE(world->mGrid, nullptr);
@@ -606,7 +607,7 @@ TEST_F(ScenePhysicsTest, TwinMOsGoToTheBlueprintEditorsList)
 
 TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
 {
-    Scene& s = *sScene;
+    SceneCore& s = Core();
     std::vector<uint8_t> pairs(16, 0), touched(16, 0);
     Assembly* a = s.mAssemblies.Add();
     Assembly* b = s.mAssemblies.Add();
@@ -614,7 +615,7 @@ TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
     ASSERT_TRUE(a && b && c);
     for (Assembly* x : {a, b, c})
     {
-        x->mScene = &s;
+        x->mScene = s.mScene;
         x->mFlyOutPairs = pairs.data();
         x->mFlyOutTouched = touched.data();
         x->mPairRowCount = 4;
@@ -645,7 +646,7 @@ TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
     a->AddFlyOutAssembly(c->mID);
     Assembly* d = s.mAssemblies.Add();
     ASSERT_TRUE(d);
-    d->mScene = &s;
+    d->mScene = s.mScene;
     a->AddFlyOutAssembly(d->mID);
     ASSERT_EQ(a->mFlyOutAssemblies.count, 2);
     ASSERT_TRUE(s.mAssemblies.Delete(d));

@@ -8,16 +8,18 @@
 #include "gameplay/SceneQueries.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 #include "world/TO.h"
+
+#include "common/SharedOwners.h"
 
 namespace SLV {
 namespace {
 
 // An MO whose outline is the square of half size h around centre.
-void MakeSquare(MO& mo, Scene& scene, VectorF centre, float h, float mass)
+void MakeSquare(MO& mo, SceneCore& scene, VectorF centre, float h, float mass)
 {
-    mo.mScene = &scene;
+    mo.mScene = scene.mScene;
     mo.mPosition = mo.mNewPosition = centre;
     mo.mMass = mass;
     mo.mInvMass = 1.0f / mass;
@@ -33,17 +35,19 @@ void MakeSquare(MO& mo, Scene& scene, VectorF centre, float h, float mass)
 TEST(SceneRayCast, GroundSpeedAndTheFirstMOBelow)
 {
     SLVLogger logger;
-    auto scene = std::make_unique<Scene>();
-    scene->mWorldGrid.Init();
+    const test::OwnScene holder = test::MakeScene();
+    SceneCore& scene = test::CoreOf(*holder);
+    SceneQueries& queries = test::OwnerOf<SceneQueries>(*holder);
+    scene.mWorldGrid.Init();
     MO below, above;
-    MakeSquare(below, *scene, {20.0f, 20.0f}, 0.5f, 5.0f);
-    MakeSquare(above, *scene, {20.0f, 21.2f}, 0.5f, 1.0f);
+    MakeSquare(below, scene, {20.0f, 20.0f}, 0.5f, 5.0f);
+    MakeSquare(above, scene, {20.0f, 21.2f}, 0.5f, 1.0f);
     below.mVelocity = {0.5f, 0.0f};
     above.mVelocity = {2.0f, 0.0f};
     above.mGravityVector = {0.0f, -9.81f};
 
     VectorF hit;
-    EXPECT_EQ(scene->Queries().RayCastMO({20.0f, 21.2f}, {20.0f, 11.2f}, &hit, &above, nullptr), &below);
+    EXPECT_EQ(queries.RayCastMO({20.0f, 21.2f}, {20.0f, 11.2f}, &hit, &above, nullptr), &below);
     EXPECT_NEAR(hit.mY, 20.5f, 1e-4f);
 
     // Lighter than the ground MO: the speed relative to it.
@@ -63,10 +67,10 @@ TEST(SceneRayCast, GroundSpeedAndTheFirstMOBelow)
     shelf.mOutline.mPoints.data[3] = {19.0f, 20.6f};
     shelf.mOutlineBounds.mP1 = {19.0f, 20.55f};
     shelf.mOutlineBounds.mP2 = {21.0f, 20.6f};
-    ASSERT_GE(scene->mWorldGrid.AddTerrainObject(&shelf), 0);
-    EXPECT_EQ(scene->Queries().RayCastMO({20.0f, 21.2f}, {20.0f, 11.2f}, nullptr, &above, nullptr), nullptr);
+    ASSERT_GE(scene.mWorldGrid.AddTerrainObject(&shelf), 0);
+    EXPECT_EQ(queries.RayCastMO({20.0f, 21.2f}, {20.0f, 11.2f}, nullptr, &above, nullptr), nullptr);
     EXPECT_EQ(above.GetRelativeGroundSpeed(), VectorF(2.0f, 0.0f));
-    scene->mWorldGrid.Clear();
+    scene.mWorldGrid.Clear();
 }
 
 }  // namespace

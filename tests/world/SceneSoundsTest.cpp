@@ -8,13 +8,12 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundSet.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "common/SoundSystem.h"
 #include "gameplay/SceneUpdate.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/SceneCore.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -28,17 +27,20 @@ protected:
             mSystem.AddWav(name);
         mSystem.AddWav("speech.wav", 3.0f);
         mSystem.AddWav("Ambience\\wind.ogg", 3.0f);  // a name the library lists; its content does not matter here
-        test::AddSoundSet(mScene.Sounds().mSoundSets, "Hit", {"hit.wav"})->mMinDelay = 0.5f;
-        test::AddSoundSet(mScene.Sounds().mSoundSets, "Speech", {"speech.wav"});
-        test::AddSoundSet(mScene.Sounds().mSoundSets, "Hum", {"Hum.wav", "HumEnd.wav"});
+        test::AddSoundSet(mSounds.mSoundSets, "Hit", {"hit.wav"})->mMinDelay = 0.5f;
+        test::AddSoundSet(mSounds.mSoundSets, "Speech", {"speech.wav"});
+        test::AddSoundSet(mSounds.mSoundSets, "Hum", {"Hum.wav", "HumEnd.wav"});
         mScene.mFrame = 1;
     }
-    ~SceneSoundsTest() override { mScene.Sounds().StopAllSounds(); }
+    ~SceneSoundsTest() override { mSounds.StopAllSounds(); }
 
     int Playing() const { return mSystem.mSounds.mSounds.count; }
 
     test::SoundSystem mSystem;
-    Scene mScene;
+    // The sounds of a scene of the case's own, which owns the scene's sounds.
+    test::OwnScene mHolder = test::MakeScene();
+    SceneCore& mScene = test::CoreOf(*mHolder);
+    SceneSounds& mSounds = test::OwnerOf<SceneSounds>(*mHolder);
 };
 
 // The scene step counts the sets' delays down and puts the listener at the
@@ -47,68 +49,71 @@ TEST(SceneSoundsStepTest, TheStepCountsDelaysDownAndMovesTheListener)
 {
     test::SoundSystem system(true);
     system.AddWav("hit.wav");
-    Scene& s = test::SharedScene();
-    SoundSet* hit = test::AddSoundSet(s.Sounds().mSoundSets, "Hit", {"hit.wav"});
+    SceneCore& s = test::SharedCore();
+    SceneSounds& sounds = test::Shared<SceneSounds>();
+    SceneUpdate& stepping = test::Shared<SceneUpdate>();
+    SceneCameras& cameras = test::Shared<SceneCameras>();
+    SoundSet* hit = test::AddSoundSet(sounds.mSoundSets, "Hit", {"hit.wav"});
     hit->mMinDelay = 0.5f;
-    ASSERT_TRUE(s.Stepping().Update());  // past the first step sounds play
-    EXPECT_NE(s.Sounds().PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
-    EXPECT_EQ(s.Sounds().PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
+    ASSERT_TRUE(stepping.Update());  // past the first step sounds play
+    EXPECT_NE(sounds.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
+    EXPECT_EQ(sounds.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
     const int delaySteps = int(std::ceil(0.5f / s.mDt));
     for (int i = 0; i < delaySteps - 2; ++i)
-        ASSERT_TRUE(s.Stepping().Update());
-    EXPECT_EQ(s.Sounds().PlayEffectSound(hit, VectorF()), nullptr);
+        ASSERT_TRUE(stepping.Update());
+    EXPECT_EQ(sounds.PlayEffectSound(hit, VectorF()), nullptr);
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(s.Stepping().Update());
-    EXPECT_EQ(s.Sounds().mSoundDelayList.mEntries.count, 0);
-    Sound* again = s.Sounds().PlayEffectSound(hit, VectorF());
+        ASSERT_TRUE(stepping.Update());
+    EXPECT_EQ(sounds.mSoundDelayList.mEntries.count, 0);
+    Sound* again = sounds.PlayEffectSound(hit, VectorF());
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->mOwner, &s);
+    EXPECT_EQ(again->mOwner, s.mScene);
     EXPECT_EQ(again->mType, SoundTypeWorld);
 
-    s.Cameras().mGameCamera.mPosition = {300.0f, 200.0f};
-    ASSERT_TRUE(s.Stepping().Update());
-    EXPECT_EQ(system.mSounds.mListenerPosition, s.Cameras().GetFinalCamera().mPosition);
+    cameras.mGameCamera.mPosition = {300.0f, 200.0f};
+    ASSERT_TRUE(stepping.Update());
+    EXPECT_EQ(system.mSounds.mListenerPosition, cameras.GetFinalCamera().mPosition);
     EXPECT_GT(system.mSounds.mListenerPosition.mX, 100.0f);
 
-    s.Sounds().StopAllSounds();
-    s.Sounds().mSoundSets.DeleteAt(s.Sounds().mSoundSets.count - 1);
+    sounds.StopAllSounds();
+    sounds.mSoundSets.DeleteAt(sounds.mSoundSets.count - 1);
 }
 
 TEST_F(SceneSoundsTest, AmbienceBySetOrByFile)
 {
-    Sound* bySet = mScene.Sounds().PlayAmbientSound("Speech");
+    Sound* bySet = mSounds.PlayAmbientSound("Speech");
     ASSERT_NE(bySet, nullptr);
     EXPECT_EQ(bySet->mType, SoundTypeAmbience);
-    EXPECT_EQ(bySet->mSoundSet, mScene.Sounds().mSoundSets.GetByName("Speech"));
+    EXPECT_EQ(bySet->mSoundSet, mSounds.mSoundSets.GetByName("Speech"));
 
-    Sound* byFile = mScene.Sounds().PlayAmbientSound("wind");
+    Sound* byFile = mSounds.PlayAmbientSound("wind");
     ASSERT_NE(byFile, nullptr);
     EXPECT_EQ(byFile->mFileName, u"Ambience\\wind.ogg");
     EXPECT_FLOAT_EQ(byFile->mBaseVolume, 0.5f);
-    EXPECT_EQ(mScene.Sounds().PlayAmbientSound("wind"), nullptr);  // already playing
-    EXPECT_EQ(mScene.Sounds().PlayAmbientSound("calm"), nullptr);  // no such file
-    EXPECT_EQ(mScene.Sounds().PlaySoundUI("Nothing"), nullptr);
+    EXPECT_EQ(mSounds.PlayAmbientSound("wind"), nullptr);  // already playing
+    EXPECT_EQ(mSounds.PlayAmbientSound("calm"), nullptr);  // no such file
+    EXPECT_EQ(mSounds.PlaySoundUI("Nothing"), nullptr);
 }
 
 TEST_F(SceneSoundsTest, AmbienceLoopsFadeIn)
 {
     // A file ambience always fades in, within 0.01 s for a fade-in time of 0.
-    Sound* file = mScene.Sounds().PlayAmbientSoundLoop("wind", 0.0f, 0.0f);
+    Sound* file = mSounds.PlayAmbientSoundLoop("wind", 0.0f, 0.0f);
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->mFadeIn);
     EXPECT_TRUE(file->mFadeOutOnStop);
     EXPECT_FLOAT_EQ(file->mFadeInRate, 100.0f);
     EXPECT_FLOAT_EQ(file->mFadeGain, 0.0f);
-    EXPECT_EQ(mScene.Sounds().PlayAmbientSoundLoop("wind", 2.0f, 2.0f), nullptr);
+    EXPECT_EQ(mSounds.PlayAmbientSoundLoop("wind", 2.0f, 2.0f), nullptr);
 
     // A set ambience fades in only for a fade-in time above 0, and is not started twice.
-    Sound* quick = mScene.Sounds().PlayAmbientSoundLoop("Hum", 0.0f, 0.0f);
+    Sound* quick = mSounds.PlayAmbientSoundLoop("Hum", 0.0f, 0.0f);
     ASSERT_NE(quick, nullptr);
     EXPECT_FALSE(quick->mFadeIn);
     EXPECT_FLOAT_EQ(quick->mFadeGain, 1.0f);
-    EXPECT_EQ(mScene.Sounds().PlayAmbientSoundLoop("Hum", 2.0f, 2.0f), quick);
-    test::AddSoundSet(mScene.Sounds().mSoundSets, "Drone", {"Hum.wav"});
-    Sound* slow = mScene.Sounds().PlayAmbientSoundLoop("Drone", 2.0f, 1.0f);
+    EXPECT_EQ(mSounds.PlayAmbientSoundLoop("Hum", 2.0f, 2.0f), quick);
+    test::AddSoundSet(mSounds.mSoundSets, "Drone", {"Hum.wav"});
+    Sound* slow = mSounds.PlayAmbientSoundLoop("Drone", 2.0f, 1.0f);
     ASSERT_NE(slow, nullptr);
     EXPECT_TRUE(slow->mFadeIn);
     EXPECT_FLOAT_EQ(slow->mFadeInRate, 0.5f);
@@ -117,15 +122,15 @@ TEST_F(SceneSoundsTest, AmbienceLoopsFadeIn)
 
 TEST_F(SceneSoundsTest, VoicesCutEachOther)
 {
-    Sound* first = mScene.Sounds().PlayVoiceSound("Speech");
+    Sound* first = mSounds.PlayVoiceSound("Speech");
     ASSERT_NE(first, nullptr);
     // A voice cuts every other voice, whoever owns it: an MO's too.
     MO mo;
-    SoundSet* speech = mScene.Sounds().mSoundSets.GetByName("Speech");
+    SoundSet* speech = mSounds.mSoundSets.GetByName("Speech");
     Sound* spoken = mSystem.mSounds.PlaySound(speech, mScene.mRandom, &mo, SoundOwnerMO, VectorF(), false, 0.0f,
                                               -1.0f, SoundTypeVoice);
     ASSERT_NE(spoken, nullptr);
-    Sound* second = mScene.Sounds().PlayVoiceSound("Speech");
+    Sound* second = mSounds.PlayVoiceSound("Speech");
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(first->mFinished);
     EXPECT_TRUE(spoken->mFinished);
@@ -135,8 +140,8 @@ TEST_F(SceneSoundsTest, VoicesCutEachOther)
     // A background voice cuts only the scene's other background voices.
     Sound* elsewhere = mSystem.mSounds.PlaySound(speech, mScene.mRandom, &mo, SoundOwnerMO, VectorF(), false, 0.0f,
                                                  -1.0f, SoundTypeVoiceBG);
-    Sound* bg1 = mScene.Sounds().PlayVoiceSoundBG("Speech");
-    Sound* bg2 = mScene.Sounds().PlayVoiceSoundBG("Speech");
+    Sound* bg1 = mSounds.PlayVoiceSoundBG("Speech");
+    Sound* bg2 = mSounds.PlayVoiceSoundBG("Speech");
     ASSERT_TRUE(elsewhere && bg1 && bg2);
     EXPECT_TRUE(bg1->mFinished);
     EXPECT_FALSE(bg2->mFinished);
@@ -148,13 +153,13 @@ TEST_F(SceneSoundsTest, VoicesCutEachOther)
 
 TEST_F(SceneSoundsTest, StopAllSoundsLetsOneShotsPlayOnWithoutOwner)
 {
-    Sound* shot = mScene.Sounds().PlaySoundAt("Speech", {3.0f, 0.0f});
-    Sound* loop = mScene.Sounds().PlaySoundLoopAt("Hum", VectorF());
+    Sound* shot = mSounds.PlaySoundAt("Speech", {3.0f, 0.0f});
+    Sound* loop = mSounds.PlaySoundLoopAt("Hum", VectorF());
     ASSERT_TRUE(shot && loop);
-    EXPECT_EQ(mScene.Sounds().mSounds.count, 2);
+    EXPECT_EQ(mSounds.mSounds.count, 2);
     EXPECT_EQ(loop->mPhase, SoundPhaseLoop);
-    mScene.Sounds().StopAllSounds();
-    EXPECT_EQ(mScene.Sounds().mSounds.count, 0);
+    mSounds.StopAllSounds();
+    EXPECT_EQ(mSounds.mSounds.count, 0);
     EXPECT_EQ(shot->mOwner, nullptr);
     EXPECT_NE(shot->mHandle, nullptr);
     EXPECT_FALSE(shot->mFinished);
@@ -186,7 +191,7 @@ TEST(SceneSounds, ZoomGainAndThePlayGuard)
 TEST_F(SceneSoundsTest, JointsPlayAtTheirAnchorAndReleaseTheirSounds)
 {
     MO body;
-    body.mScene = &mScene;
+    body.mScene = mScene.mScene;
     body.mPosition = VectorF(10.0f, 20.0f);
     auto joint = std::make_unique<Joint>();
     joint->mMOA = &body;

@@ -8,7 +8,7 @@
 
 #include "PileScene.h"
 #include "assembly/Assembly.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -27,8 +27,8 @@
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
+#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -46,24 +46,24 @@ protected:
         delete sLogger;
         sLogger = nullptr;
     }
-    void SetUp() override { mScene = &test::SharedScene(); }
+    void SetUp() override { mScene = &test::SharedCore(); }
     void TearDown() override
     {
-        Scene& s = *mScene;
-        for (int32_t i = s.Terrain().mTOs.count - 1; i >= 0; --i)
-            s.Terrain().DeleteTO(i);
-        s.Fields().RebuildZoneList();
-        s.Fields().ComputeZonesGrid();
+        SceneCore& s = *mScene;
+        for (int32_t i = Terrain().mTOs.count - 1; i >= 0; --i)
+            Terrain().DeleteTO(i);
+        Fields().RebuildZoneList();
+        Fields().ComputeZonesGrid();
         s.mSaveBPAssembly = nullptr;
-        s.Stepping().mAllActive = false;
-        s.Lifecycle().Reset();
+        Stepping().mAllActive = false;
+        Lifecycle().Reset();
     }
 
     MO* Box(VectorF centre) { return test::AddBox(*mScene, centre, 1.0f); }
 
     Assembly* EmptyAssembly()
     {
-        return mScene->Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        return Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
     }
     Assembly* AssemblyWith(MO* mo)
     {
@@ -85,7 +85,7 @@ protected:
     // A zone object over the rectangle, entered in the zones grid.
     TO* Zone(const RectF& r, const std::string& name, bool activating)
     {
-        TO* to = mScene->Terrain().AddTO();
+        TO* to = Terrain().AddTO();
         to->mOutline.mPoints.SetSize(4, 5);
         to->mOutline.mPoints.data[0] = r.mP1;
         to->mOutline.mPoints.data[1] = VectorF(r.mP2.mX, r.mP1.mY);
@@ -94,18 +94,30 @@ protected:
         to->mOutlineBounds = r;
         to->mZoneName = name;
         to->mActiveZone = activating;
-        mScene->Fields().RebuildZoneList();
-        mScene->Fields().ComputeZonesGrid();
+        Fields().RebuildZoneList();
+        Fields().ComputeZonesGrid();
         return to;
     }
     void Steps(int n)
     {
         for (int i = 0; i < n; ++i)
-            mScene->Stepping().Update();
+            Stepping().Update();
     }
 
+    // The shared scene's owners these cases work with.
+    static SceneCameras& Cameras() { return test::Shared<SceneCameras>(); }
+    static SceneContent& Content() { return test::Shared<SceneContent>(); }
+    static SceneDrawing& Drawing() { return test::Shared<SceneDrawing>(); }
+    static SceneFields& Fields() { return test::Shared<SceneFields>(); }
+    static SceneSetUp& Lifecycle() { return test::Shared<SceneSetUp>(); }
+    static SceneQueries& Queries() { return test::Shared<SceneQueries>(); }
+    static SceneServices& Services() { return test::Shared<SceneServices>(); }
+    static SceneUpdate& Stepping() { return test::Shared<SceneUpdate>(); }
+    static SceneTerrain& Terrain() { return test::Shared<SceneTerrain>(); }
+    static SceneTimers& Timers() { return test::Shared<SceneTimers>(); }
+
     static SLVLogger* sLogger;
-    Scene* mScene = nullptr;
+    SceneCore* mScene = nullptr;
 };
 
 SLVLogger* SceneStepTest::sLogger = nullptr;
@@ -114,7 +126,7 @@ SLVLogger* SceneStepTest::sLogger = nullptr;
 
 TEST_F(SceneStepTest, TransitionsHoldTheStepOutsideTheirShare)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mScene;
     struct Case
     {
         bool out;
@@ -123,21 +135,21 @@ TEST_F(SceneStepTest, TransitionsHoldTheStepOutsideTheirShare)
     };
     const Case cases[] = {{true, 0.1f, true},  {true, 0.39f, true},  {true, 0.4f, false}, {true, 0.9f, false},
                           {false, 0.1f, false}, {false, 0.6f, false}, {false, 0.61f, true}, {false, 1.0f, true}};
-    s.Cameras().mTransitionCamera.mTransitionTimer = Timer{.mTimeLimit = 1.0f, .mHasLimit = true};
+    Cameras().mTransitionCamera.mTransitionTimer = Timer{.mTimeLimit = 1.0f, .mHasLimit = true};
     for (const Case& c : cases)
     {
         s.mFrame = 5;
         s.mTransitionOut = c.out;
         s.mTransitionIn = !c.out;
-        s.Cameras().mTransitionCamera.mTransitionTimer.mTime = c.time;
-        EXPECT_EQ(s.Stepping().Update(), c.runs) << c.out << " " << c.time;
+        Cameras().mTransitionCamera.mTransitionTimer.mTime = c.time;
+        EXPECT_EQ(Stepping().Update(), c.runs) << c.out << " " << c.time;
         EXPECT_EQ(s.mFrame, c.runs ? 6 : 5) << c.out << " " << c.time;
     }
     // The first step of a scene always runs.
     s.mFrame = 0;
     s.mTransitionOut = true;
-    s.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.9f;
-    EXPECT_TRUE(s.Stepping().Update());
+    Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.9f;
+    EXPECT_TRUE(Stepping().Update());
     s.mTransitionIn = s.mTransitionOut = false;
 }
 
@@ -145,13 +157,13 @@ TEST_F(SceneStepTest, TransitionsHoldTheStepOutsideTheirShare)
 
 TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mScene;
     Player(AssemblyWith(Box({300.0f, 300.0f})), true);
     MO* near = Box({329.0f, 300.0f});
     MO* at30 = Box({330.0f, 300.0f});
     MO* at31 = Box({331.0f, 300.0f});
-    s.Stepping().CollectActivePoints();
-    s.Stepping().UpdateActiveSets();
+    Stepping().CollectActivePoints();
+    Stepping().UpdateActiveSets();
     EXPECT_TRUE(near->mActive);
     EXPECT_FALSE(at30->mActive);
     EXPECT_FALSE(at31->mActive);
@@ -163,23 +175,23 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
     s.mControllers->DeleteController(0);
     MO* farInZone = Box({190.0f, 120.0f});
     MO* outside = Box({250.0f, 120.0f});
-    s.Stepping().mActiveSetsReset = true;
-    s.Stepping().CollectActivePoints();
-    s.Stepping().UpdateActiveSets();
+    Stepping().mActiveSetsReset = true;
+    Stepping().CollectActivePoints();
+    Stepping().UpdateActiveSets();
     EXPECT_EQ(s.mActivePoints.count, 0);
     EXPECT_EQ(s.mActiveFragments.count, 1);
     EXPECT_TRUE(farInZone->mActive);
     EXPECT_FALSE(outside->mActive);
     EXPECT_FALSE(near->mActive);
-    s.Drawing().mMiniMapChanged = false;
+    Drawing().mMiniMapChanged = false;
     s.mMOs.SetActive(outside, true);
-    s.Stepping().CollectActivePoints();
-    s.Stepping().UpdateActiveSets();
+    Stepping().CollectActivePoints();
+    Stepping().UpdateActiveSets();
     EXPECT_TRUE(outside->mActive) << "recomputed although nothing changed";
 
     // In the menu scene everything simulates.
     s.mIsMenuScene = true;
-    s.Stepping().UpdateActiveSets();
+    Stepping().UpdateActiveSets();
     for (int32_t i = 0; i < s.mMOs.count; ++i)
         EXPECT_TRUE(s.mMOs.data[i]->mActive) << i;
     s.mIsMenuScene = false;
@@ -189,12 +201,12 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
 
 TEST_F(SceneStepTest, OneStepClearsWhatLivesForOneStep)
 {
-    Scene& s = *mScene;
-    s.Stepping().mUILabels.AddNew();
-    s.Queries().DrawWireLine({1.0f, 1.0f}, {2.0f, 2.0f});
+    SceneCore& s = *mScene;
+    Stepping().mUILabels.AddNew();
+    Queries().DrawWireLine({1.0f, 1.0f}, {2.0f, 2.0f});
     EXPECT_EQ(s.mDebugWireMesh.mVertices.count, 2);
     Steps(1);
-    EXPECT_EQ(s.Stepping().mUILabels.count, 0);
+    EXPECT_EQ(Stepping().mUILabels.count, 0);
     EXPECT_EQ(s.mDebugWireMesh.mVertices.count, 0);
 
     // An assembly with neither MOs nor particles goes at the end of the step,
@@ -210,43 +222,42 @@ TEST_F(SceneStepTest, OneStepClearsWhatLivesForOneStep)
 
 TEST_F(SceneStepTest, TheResetFadeAndTheMiniMapRunOnSteps)
 {
-    Scene& s = *mScene;
-    EXPECT_EQ(s.Drawing().mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
+    EXPECT_EQ(Drawing().mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
     Steps(52);
-    EXPECT_GT(s.Drawing().mFullScrFadeColor.mAlpha, 100);
-    EXPECT_LT(s.Drawing().mFullScrFadeColor.mAlpha, 160);
+    EXPECT_GT(Drawing().mFullScrFadeColor.mAlpha, 100);
+    EXPECT_LT(Drawing().mFullScrFadeColor.mAlpha, 160);
     Steps(54);
-    EXPECT_EQ(s.Drawing().mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_TRUE(s.Drawing().mFullScrFadeTimer.mPaused);
+    EXPECT_EQ(Drawing().mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_TRUE(Drawing().mFullScrFadeTimer.mPaused);
 
-    Camera& c = s.Cameras().mGameCamera;
+    Camera& c = Cameras().mGameCamera;
     c.mZoom = c.mZoomStart = c.mZoomTarget = 5.0f;
     Steps(69);
-    EXPECT_LT(s.Drawing().mMiniMapOpacity, 1.0f);
+    EXPECT_LT(Drawing().mMiniMapOpacity, 1.0f);
     Steps(2);
-    EXPECT_EQ(s.Drawing().mMiniMapOpacity, 1.0f);
+    EXPECT_EQ(Drawing().mMiniMapOpacity, 1.0f);
     c.mZoom = c.mZoomStart = c.mZoomTarget = 4.9f;
-    s.Drawing().mMiniMapChanged = false;
+    Drawing().mMiniMapChanged = false;
     int steps = 0;
-    while (s.Drawing().mMiniMapOpacity > 0.0f && steps < 80)
+    while (Drawing().mMiniMapOpacity > 0.0f && steps < 80)
     {
         Steps(1);
         ++steps;
     }
     EXPECT_GE(steps, 70);
     EXPECT_LE(steps, 71);
-    EXPECT_TRUE(s.Drawing().mMiniMapChanged) << "the mini map is redrawn when it disappears";
+    EXPECT_TRUE(Drawing().mMiniMapChanged) << "the mini map is redrawn when it disappears";
 }
 
 // The same scene stepped twice from a reset ends in the same poses.
 TEST_F(SceneStepTest, StepsAreDeterministicFromAReset)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mScene;
     static TO ground;
     auto run = [&]() {
-        s.Lifecycle().Reset();
-        s.Stepping().mAllActive = true;
-        test::AddGround(s, ground, 40.0f);
+        Lifecycle().Reset();
+        Stepping().mAllActive = true;
+        test::AddGround(*mScene, ground, 40.0f);
         for (VectorF c : test::PileCentres(3))
             Box(c + VectorF(0.0f, 0.2f));
         Steps(150);
@@ -268,37 +279,37 @@ TEST_F(SceneStepTest, StepsAreDeterministicFromAReset)
 
 TEST_F(SceneStepTest, NewWorldMOsStayBehindTheFrontMOs)
 {
-    Scene& s = *mScene;
-    MO* first = s.Content().AddMO(false);
+    SceneCore& s = *mScene;
+    MO* first = Content().AddMO(false);
     EXPECT_EQ(s.mMOs.IndexOf(first), 0);
-    MO* a = s.Content().AddMO(false);
-    MO* f1 = s.Content().AddMO(false);
-    MO* f2 = s.Content().AddMO(false);
+    MO* a = Content().AddMO(false);
+    MO* f1 = Content().AddMO(false);
+    MO* f2 = Content().AddMO(false);
     f1->mZOrderFront = f2->mZOrderFront = true;
-    MO* added = s.Content().AddMO(false);
+    MO* added = Content().AddMO(false);
     EXPECT_EQ(s.mMOs.IndexOf(added), s.mMOs.IndexOf(a) - 1) << "at the last non-front MO's place";
     EXPECT_EQ(s.mMOs.data[s.mMOs.count - 1], f2);
     for (int32_t i = 0; i < s.mMOs.count; ++i)
         s.mMOs.data[i]->mZOrderFront = true;
-    EXPECT_EQ(s.mMOs.IndexOf(s.Content().AddMO(false)), 0);
+    EXPECT_EQ(s.mMOs.IndexOf(Content().AddMO(false)), 0);
 
     // The second twin MO would be seeded with 0, which holds the generator still.
-    MO* twin1 = s.Content().AddMO(true);
-    MO* twin2 = s.Content().AddMO(true);
+    MO* twin1 = Content().AddMO(true);
+    MO* twin2 = Content().AddMO(true);
     EXPECT_EQ(s.mBlueprintEditMOs.count, 2);
     EXPECT_TRUE(twin1->mInBlueprintEditorList);
     EXPECT_EQ(twin1->mRandom.GetSeed(), 1);
     const float r1 = twin2->mRandom.GetRandom(), r2 = twin2->mRandom.GetRandom();
     EXPECT_NE(r1, r2);
     EXPECT_LT(r1, 1.0f);
-    s.Content().DeleteMO(twin1);
-    s.Content().DeleteMO(twin2);
+    Content().DeleteMO(twin1);
+    Content().DeleteMO(twin2);
     EXPECT_EQ(s.mBlueprintEditMOs.count, 0);
 }
 
 TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mScene;
     MO* a = Box({300.0f, 300.0f});
     MO* b = Box({301.0f, 300.0f});
     a->mName = "a";
@@ -308,7 +319,7 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     assembly->mMOs.Add(b);
     b->mAssemblyLinked = assembly;
     Joint* j =
-        s.Content().AddBlueprintJoint("hinge", assembly, "a", "b", {0.5f, 0.0f}, {-0.5f, 0.0f}, false, true, false);
+        Content().AddBlueprintJoint("hinge", assembly, "a", "b", {0.5f, 0.0f}, {-0.5f, 0.0f}, false, true, false);
     ASSERT_NE(j, nullptr);
     EXPECT_EQ(j->mMOA, a);
     EXPECT_EQ(j->mMOB, b);
@@ -318,23 +329,23 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     EXPECT_EQ(j->mAssemblyLinked, assembly);
     EXPECT_EQ(s.mMOPairTables[0].data[(size_t(a->mPairIndex) << s.mMaxMOsLog2) + size_t(b->mPairIndex)], 0)
         << "joined MOs do not bounce off each other";
-    Light* light = s.Content().AddBlueprintLight("lamp", assembly, false, false);
+    Light* light = Content().AddBlueprintLight("lamp", assembly, false, false);
     PS* ps = s.mPSs.AddPS();
     ps->mAssemblyLinked = assembly;
     assembly->mPSs.Add(ps);
-    s.Content().LinkLightToMO(light, a, {}, 0.0f);
-    s.Content().LinkPSToMO(ps, a, {}, 0.0f);
+    Content().LinkLightToMO(light, a, {}, 0.0f);
+    Content().LinkPSToMO(ps, a, {}, 0.0f);
 
     // A script's controller goes with its assembly; a human player's stays, unlinked.
     Controller* script = Player(assembly, false);
     Assembly* other = AssemblyWith(Box({320.0f, 300.0f}));
     Controller* human = Player(other, true);
     const int32_t pairA = a->mPairIndex, pairB = b->mPairIndex;
-    EXPECT_TRUE(s.Content().DeleteAssembly(assembly));
-    EXPECT_FALSE(s.Content().DeleteAssembly(nullptr));
+    EXPECT_TRUE(Content().DeleteAssembly(assembly));
+    EXPECT_FALSE(Content().DeleteAssembly(nullptr));
     EXPECT_EQ(s.mControllers->Count(), 1);
     EXPECT_NE(s.mControllers->At(0), script);
-    s.Content().DeleteAssembly(other);
+    Content().DeleteAssembly(other);
     ASSERT_EQ(s.mControllers->Count(), 1);
     EXPECT_EQ(human->mAssemblyLinked, nullptr);
     EXPECT_EQ(s.mMOs.count, 0);
@@ -344,28 +355,28 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     EXPECT_EQ(s.mAssemblies.count, 0);
     EXPECT_EQ(s.mMOPairTables[0].data[(size_t(pairA) << s.mMaxMOsLog2) + size_t(pairB)], 1);
     // Nothing is left in the grid to meet.
-    EXPECT_EQ(s.Queries().RayCastMO({300.0f, 310.0f}, {300.0f, 290.0f}, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(Queries().RayCastMO({300.0f, 310.0f}, {300.0f, 290.0f}, nullptr, nullptr, nullptr), nullptr);
     VectorF none;
-    s.Queries().GetAssembliesInRange({300.0f, 300.0f}, 50.0f, "", s.Queries().mQueryWork.mAssemblies);
-    EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.count, 0);
+    Queries().GetAssembliesInRange({300.0f, 300.0f}, 50.0f, "", Queries().mQueryWork.mAssemblies);
+    EXPECT_EQ(Queries().mQueryWork.mAssemblies.count, 0);
     (void)none;
 
     // Null and unknown objects are ignored.
-    s.Content().DeleteMO(nullptr);
-    s.Content().DeletePS(nullptr);
-    s.Content().DeleteLight(nullptr);
-    s.Content().DeleteJoint(nullptr);
-    s.Content().DeletePSAt(7, false);
-    s.Content().DeleteLightAt(-1, false);
-    EXPECT_FALSE(s.Content().LinkPSToMO(nullptr, nullptr, {}, 0.0f));
+    Content().DeleteMO(nullptr);
+    Content().DeletePS(nullptr);
+    Content().DeleteLight(nullptr);
+    Content().DeleteJoint(nullptr);
+    Content().DeletePSAt(7, false);
+    Content().DeleteLightAt(-1, false);
+    EXPECT_FALSE(Content().LinkPSToMO(nullptr, nullptr, {}, 0.0f));
 }
 
 // Objects of every kind made and deleted in a mixed order while the world
 // steps: nothing deleted may be reached again (run it under AddressSanitizer).
 TEST_F(SceneStepTest, CreatingAndDeletingInAnyOrderLeavesNoReferences)
 {
-    Scene& s = *mScene;
-    s.Stepping().mAllActive = true;
+    SceneCore& s = *mScene;
+    Stepping().mAllActive = true;
     uint32_t seed = 12345u;
     auto next = [&seed](uint32_t bound) {
         seed = seed * 1664525u + 1013904223u;
@@ -390,55 +401,55 @@ TEST_F(SceneStepTest, CreatingAndDeletingInAnyOrderLeavesNoReferences)
             Assembly* assembly = AssemblyWith(a);
             assembly->mMOs.Add(b);
             b->mAssemblyLinked = assembly;
-            s.Content().AddBlueprintJoint("hinge", assembly, "a", "b", {0.5f, 0.0f}, {-0.5f, 0.0f}, false, false,
+            Content().AddBlueprintJoint("hinge", assembly, "a", "b", {0.5f, 0.0f}, {-0.5f, 0.0f}, false, false,
                                           false);
-            s.Content().LinkLightToMO(s.Content().AddBlueprintLight("lamp", assembly, false, false), a, {}, 0.0f);
+            Content().LinkLightToMO(Content().AddBlueprintLight("lamp", assembly, false, false), a, {}, 0.0f);
             PS* ps = s.mPSs.AddPS();
             ps->mAssemblyLinked = assembly;
             assembly->mPSs.Add(ps);
-            s.Content().LinkPSToMO(ps, b, {}, 0.0f);
+            Content().LinkPSToMO(ps, b, {}, 0.0f);
             if (next(2) == 0)
                 Player(assembly, next(2) == 0);
             break;
         }
         case 2:
             if (s.mMOs.count > 0)
-                s.Content().DeleteMO(s.mMOs.data[next(uint32_t(s.mMOs.count))]);
+                Content().DeleteMO(s.mMOs.data[next(uint32_t(s.mMOs.count))]);
             break;
         case 3:
             if (s.mAssemblies.count > 0)
-                s.Content().DeleteAssembly(s.mAssemblies.data[next(uint32_t(s.mAssemblies.count))]);
+                Content().DeleteAssembly(s.mAssemblies.data[next(uint32_t(s.mAssemblies.count))]);
             break;
         case 4:
             if (s.mJoints.count > 0)
-                s.Content().DeleteJoint(s.mJoints.data[next(uint32_t(s.mJoints.count))]);
+                Content().DeleteJoint(s.mJoints.data[next(uint32_t(s.mJoints.count))]);
             else if (s.mPSs.mPSs.count > 0)
-                s.Content().DeletePS(s.mPSs.mPSs.data[next(uint32_t(s.mPSs.mPSs.count))]);
+                Content().DeletePS(s.mPSs.mPSs.data[next(uint32_t(s.mPSs.mPSs.count))]);
             break;
         default:
             if (s.mLights.GetCount() > 0)
-                s.Content().DeleteLight(s.mLights.GetAt(int32_t(next(uint32_t(s.mLights.GetCount())))));
+                Content().DeleteLight(s.mLights.GetAt(int32_t(next(uint32_t(s.mLights.GetCount())))));
             break;
         }
         if (round % 10 == 9)
             Steps(2);
     }
     while (s.mAssemblies.count > 0)
-        s.Content().DeleteAssembly(s.mAssemblies.data[s.mAssemblies.count - 1]);
+        Content().DeleteAssembly(s.mAssemblies.data[s.mAssemblies.count - 1]);
     while (s.mMOs.count > 0)
-        s.Content().DeleteMO(s.mMOs.data[s.mMOs.count - 1]);
+        Content().DeleteMO(s.mMOs.data[s.mMOs.count - 1]);
     Steps(3);
     EXPECT_EQ(s.mJoints.count, 0);
-    EXPECT_EQ(s.Queries().RayCastMO({300.0f, 260.0f}, {300.0f, 190.0f}, nullptr, nullptr, nullptr), nullptr);
-    s.Queries().GetAssembliesInRange({300.0f, 220.0f}, 200.0f, "", s.Queries().mQueryWork.mAssemblies);
-    EXPECT_EQ(s.Queries().mQueryWork.mAssemblies.count, 0);
+    EXPECT_EQ(Queries().RayCastMO({300.0f, 260.0f}, {300.0f, 190.0f}, nullptr, nullptr, nullptr), nullptr);
+    Queries().GetAssembliesInRange({300.0f, 220.0f}, 200.0f, "", Queries().mQueryWork.mAssemblies);
+    EXPECT_EQ(Queries().mQueryWork.mAssemblies.count, 0);
 }
 
 TEST_F(SceneStepTest, AResetKeepsSceneLightsAndPSsAndRestartsTheClock)
 {
-    Scene& s = *mScene;
-    s.Content().AddBlueprintLight("scene", nullptr, false, true);
-    s.Content().AddLight({10.0f, 10.0f}, 3.0f);
+    SceneCore& s = *mScene;
+    Content().AddBlueprintLight("scene", nullptr, false, true);
+    Content().AddLight({10.0f, 10.0f}, 3.0f);
     PS* scenePS = s.mPSs.AddPS();
     scenePS->mIncludeInScene = true;
     s.mPSs.AddPS();
@@ -446,7 +457,7 @@ TEST_F(SceneStepTest, AResetKeepsSceneLightsAndPSsAndRestartsTheClock)
     Steps(3);
     for (int pass = 0; pass < 2; ++pass)
     {
-        s.Lifecycle().Reset();
+        Lifecycle().Reset();
         EXPECT_EQ(s.mFrame, 0);
         EXPECT_EQ(s.mTime, 0.0f);
         EXPECT_EQ(s.mRandom.GetState(), 1);
@@ -456,21 +467,20 @@ TEST_F(SceneStepTest, AResetKeepsSceneLightsAndPSsAndRestartsTheClock)
         EXPECT_EQ(s.mPSs.mPSs.data[0], scenePS);
         EXPECT_EQ(s.mMOs.count, 0);
     }
-    s.Content().DeletePS(scenePS);
-    s.Content().DeleteLightAt(0, false);
+    Content().DeletePS(scenePS);
+    Content().DeleteLightAt(0, false);
 }
 
 // ---- Queries
 
 TEST_F(SceneStepTest, RangeQueriesHandOutNearestFirst)
 {
-    Scene& s = *mScene;
     MO* atRange = Box({305.0f, 300.0f});
     Box({305.01f, 300.0f});
     MO* left = Box({298.0f, 300.0f});
     MO* right = Box({302.0f, 300.0f});
     BasicArray<MO*> found;
-    s.Queries().GetMOsInRange({300.0f, 300.0f}, 5.0f, found);
+    Queries().GetMOsInRange({300.0f, 300.0f}, 5.0f, found);
     ASSERT_EQ(found.count, 3);
     EXPECT_EQ(found.data[0], right) << "of equal distances the later one comes first";
     EXPECT_EQ(found.data[1], left);
@@ -478,41 +488,41 @@ TEST_F(SceneStepTest, RangeQueriesHandOutNearestFirst)
 
     // A joint of an inactive assembly is never returned.
     Assembly* a = AssemblyWith(left);
-    Joint* j = s.Content().CreateMountJoint("mount", a, left, {}, {});
+    Joint* j = Content().CreateMountJoint("mount", a, left, {}, {});
     BasicArray<Joint*> joints;
-    s.Queries().GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
+    Queries().GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
     EXPECT_EQ(joints.count, 1);
-    s.Services().SetAssemblyActive(a, false);
-    s.Queries().GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
+    Services().SetAssemblyActive(a, false);
+    Queries().GetJointsInRange({300.0f, 300.0f}, 5.0f, joints);
     EXPECT_EQ(joints.count, 0);
     (void)j;
 
     // Assemblies outside the grid are kept at its first block.
     Assembly* outside = AssemblyWith(Box({-5.0f, 300.0f}));
     BasicArray<Assembly*> assemblies;
-    s.Queries().GetAssembliesInRange({2.0f, 300.0f}, 10.0f, "", assemblies);
+    Queries().GetAssembliesInRange({2.0f, 300.0f}, 10.0f, "", assemblies);
     ASSERT_EQ(assemblies.count, 1);
     EXPECT_EQ(assemblies.data[0], outside);
-    s.Queries().GetAssembliesInRange({2.0f, 300.0f}, 10.0f, "Kelvan", assemblies);
+    Queries().GetAssembliesInRange({2.0f, 300.0f}, 10.0f, "Kelvan", assemblies);
     EXPECT_EQ(assemblies.count, 0);
-    s.Queries().GetAssembliesInRange({NAN, 300.0f}, 10.0f, "", assemblies);
+    Queries().GetAssembliesInRange({NAN, 300.0f}, 10.0f, "", assemblies);
     EXPECT_EQ(assemblies.count, 0);
     EXPECT_EQ(SLVLogger::GetLastError(), "GetAssembliesInRange out of grid error");
 }
 
 TEST_F(SceneStepTest, TerrainInFrontHidesAnMO)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mScene;
     static TO ground;
-    test::AddGround(s, ground, 20.0f);
+    test::AddGround(*mScene, ground, 20.0f);
     Box({512.0f, 98.0f});
     const int32_t rayCasts = gSLVLogger->items[166].Int();
     VectorF hit;
     float t = 0.0f;
-    EXPECT_EQ(s.Queries().RayCastMO({512.0f, 110.0f}, {512.0f, 90.0f}, &hit, nullptr, nullptr), nullptr);
-    ASSERT_TRUE(s.Queries().RayCast({512.0f, 110.0f}, {512.0f, 90.0f}, &hit, &t, true, true, nullptr, nullptr));
+    EXPECT_EQ(Queries().RayCastMO({512.0f, 110.0f}, {512.0f, 90.0f}, &hit, nullptr, nullptr), nullptr);
+    ASSERT_TRUE(Queries().RayCast({512.0f, 110.0f}, {512.0f, 90.0f}, &hit, &t, true, true, nullptr, nullptr));
     EXPECT_NEAR(hit.mY, 100.0f, 1e-3f);
-    EXPECT_TRUE(s.Queries().RayCastTerrain({512.0f, 110.0f}, {512.0f, 90.0f}, &hit));
+    EXPECT_TRUE(Queries().RayCastTerrain({512.0f, 110.0f}, {512.0f, 90.0f}, &hit));
     EXPECT_EQ(gSLVLogger->items[166].Int(), rayCasts + 3);
     s.mWorldGrid.ResetTerrainIndex();
 }
@@ -521,11 +531,11 @@ TEST_F(SceneStepTest, TerrainInFrontHidesAnMO)
 
 TEST_F(SceneStepTest, RandomNumbersZoomFadeAndSelection)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mScene;
     bool negative = false, positive = false;
     for (int i = 0; i < 500; ++i)
     {
-        const float v = s.Services().GetRandomFS(1.0f, 2.0f);
+        const float v = Services().GetRandomFS(1.0f, 2.0f);
         EXPECT_TRUE((v >= 1.0f && v < 2.0f) || (v <= -1.0f && v > -2.0f)) << v;
         (v < 0.0f ? negative : positive) = true;
     }
@@ -534,8 +544,8 @@ TEST_F(SceneStepTest, RandomNumbersZoomFadeAndSelection)
     const std::pair<float, float> fades[] = {{1.0f, 0.0f}, {2.0f, 0.0f}, {6.0f, 0.5f}, {10.0f, 1.0f}, {30.0f, 1.0f}};
     for (const auto& [zoom, fade] : fades)
     {
-        s.Cameras().mGameCamera.mZoom = zoom;
-        EXPECT_FLOAT_EQ(s.Services().GetZoomFade(), fade) << zoom;
+        Cameras().mGameCamera.mZoom = zoom;
+        EXPECT_FLOAT_EQ(Services().GetZoomFade(), fade) << zoom;
     }
 
     // A selection beyond the MO count keeps a still valid one, else takes the first.
@@ -546,68 +556,67 @@ TEST_F(SceneStepTest, RandomNumbersZoomFadeAndSelection)
         a->mMOs.Add(mo);
         mo->mAssemblyLinked = a;
     }
-    s.Services().SelectKelvanAssembly();
-    ASSERT_EQ(s.Services().GetSelectedAssembly(), a);
-    s.Services().SelectAssemblyMO(2);
-    s.Services().SelectAssemblyMO(7);
+    Services().SelectKelvanAssembly();
+    ASSERT_EQ(Services().GetSelectedAssembly(), a);
+    Services().SelectAssemblyMO(2);
+    Services().SelectAssemblyMO(7);
     EXPECT_EQ(a->mSelectedMO, 2);
     EXPECT_EQ(s.mMOs.data[s.mMOs.selected], a->mMOs.data[2]);
-    s.Content().DeleteMO(a->mMOs.data[2]);
-    s.Services().SelectAssemblyMO(7);
+    Content().DeleteMO(a->mMOs.data[2]);
+    Services().SelectAssemblyMO(7);
     EXPECT_EQ(a->mSelectedMO, 0);
 
     // No vehicle: the player stays where it is.
     Player(a, true);
     const VectorF before = a->GetApproxPos();
-    s.Services().PutKelvanInsideVehicle();
+    Services().PutKelvanInsideVehicle();
     EXPECT_EQ(a->GetApproxPos(), before);
 }
 
 TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
 {
-    Scene& s = *mScene;
-    CompassState& c = s.Services().mCompass;
+    CompassState& c = Services().mCompass;
     const VectorF centre(c.mCenterX, c.mCenterY);
-    s.Services().UpdateCompass(centre, true, true, false, true, false, {});
-    s.Services().UpdateCompass(centre, false, false, true, false, false, {});
+    Services().UpdateCompass(centre, true, true, false, true, false, {});
+    Services().UpdateCompass(centre, false, false, true, false, false, {});
     EXPECT_FALSE(c.mFollowGravity);
-    s.Services().UpdateCompass(centre, true, true, false, true, false, {});
-    s.Services().UpdateCompass(centre, false, false, true, false, false, {});
+    Services().UpdateCompass(centre, true, true, false, true, false, {});
+    Services().UpdateCompass(centre, false, false, true, false, false, {});
     EXPECT_TRUE(c.mFollowGravity);
 
     // 50 pixels of drag: still following gravity, the camera not turned.
-    const float target = s.Cameras().mEditCamera.mOrientationTarget;
-    s.Services().UpdateCompass(centre + VectorF(20.0f, 0.0f), true, true, false, true, false, {});
+    const float target = Cameras().mEditCamera.mOrientationTarget;
+    Services().UpdateCompass(centre + VectorF(20.0f, 0.0f), true, true, false, true, false, {});
     VectorF mouse = centre + VectorF(20.0f, 0.0f);
     for (int i = 0; i < 5; ++i)
     {
         const VectorF step(0.0f, 10.0f);
         mouse = mouse + step;
-        s.Services().UpdateCompass(mouse, true, false, false, true, true, step);
+        Services().UpdateCompass(mouse, true, false, false, true, true, step);
     }
     EXPECT_TRUE(c.mFollowGravity);
-    EXPECT_EQ(s.Cameras().mEditCamera.mOrientationTarget, target);
+    EXPECT_EQ(Cameras().mEditCamera.mOrientationTarget, target);
     for (int i = 0; i < 3; ++i)
     {
         const VectorF step(-10.0f, 0.0f);
         mouse = mouse + step;
-        s.Services().UpdateCompass(mouse, true, false, false, true, true, step);
+        Services().UpdateCompass(mouse, true, false, false, true, true, step);
     }
     EXPECT_FALSE(c.mFollowGravity);
-    EXPECT_NE(s.Cameras().mEditCamera.mOrientationTarget, target);
+    EXPECT_NE(Cameras().mEditCamera.mOrientationTarget, target);
     c = CompassState();
 }
 
 // A script's timer handle checks its timer on every use.
 TEST_F(SceneStepTest, ATimerHandleOfADestroyedTimerGivesNull)
 {
-    Scene& s = *mScene;
-    Timer* timer = s.Timers().CreateTimer(2.0f);
-    const TimerWrap handle(timer->mID, &s, false, timer->mSerial);
+    SceneCore& s = *mScene;
+    Timer* timer = Timers().CreateTimer(2.0f);
+    const TimerWrap handle(timer->mID, s.mScene, false, timer->mSerial);
     EXPECT_EQ(Get(handle), timer);
-    EXPECT_EQ(Get(TimerWrap(timer->mID, &s, true, timer->mSerial)), nullptr);
-    EXPECT_EQ(Get(TimerWrap(timer->mID, &s, false, timer->mSerial + 1)), nullptr);
-    s.Timers().DestroyTimer(timer);
+    EXPECT_EQ(Get(TimerWrap(timer->mID, s.mScene, true, timer->mSerial)), nullptr);
+    EXPECT_EQ(Get(TimerWrap(timer->mID, s.mScene, false, timer->mSerial + 1)), nullptr);
+    Timers().DestroyTimer(timer);
     EXPECT_EQ(Get(handle), nullptr);
 }
 

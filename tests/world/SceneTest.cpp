@@ -3,7 +3,6 @@
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
-#include "common/SharedScene.h"
+#include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneContent.h"
@@ -23,6 +22,7 @@
 #include "particles/PSList.h"
 #include "physics/grid/WorldGrid.h"
 #include "script/LuaMan.h"
+#include "world/SceneCore.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
 #include "world/RayGridTable.h"
@@ -52,9 +52,9 @@ struct LoadingTexts
 };
 
 // A square terrain object of the scene, in the main layer.
-TO* AddBlock(Scene& scene, const RectF& r)
+TO* AddBlock(SceneTerrain& terrain, const RectF& r)
 {
-    TO* to = scene.Terrain().AddTO();
+    TO* to = terrain.AddTO();
     if (!to)
         return nullptr;
     to->mOutline.mPoints.SetSize(4, 4);
@@ -67,64 +67,19 @@ TO* AddBlock(Scene& scene, const RectF& r)
 }
 
 // Takes every terrain object out and brings the fields back to an empty world.
-void RemoveBlocks(Scene& scene)
+void RemoveBlocks()
 {
-    while (scene.Terrain().mTOs.count > 0)
-        scene.Terrain().DeleteTO(scene.Terrain().mTOs.count - 1);
-    scene.Fields().RebuildZoneList();
-    scene.Fields().ComputeZonesGrid();
-    scene.Fields().ComputeHeatingField();
-    scene.Lifecycle().RebuildWorldGridTerrain();
+    SceneTerrain& terrain = test::Shared<SceneTerrain>();
+    SceneFields& fields = test::Shared<SceneFields>();
+    while (terrain.mTOs.count > 0)
+        terrain.DeleteTO(terrain.mTOs.count - 1);
+    fields.RebuildZoneList();
+    fields.ComputeZonesGrid();
+    fields.ComputeHeatingField();
+    test::Shared<SceneSetUp>().RebuildWorldGridTerrain();
 }
 
 }  // namespace
-
-// The one scene constructed here on its own: without set-up it holds no grid.
-TEST(SceneTest, AFreshSceneHasTheDefaults)
-{
-    Scene scene;
-    EXPECT_FALSE(scene.mPaused);
-    EXPECT_EQ(scene.mFrame, 0);
-    EXPECT_EQ(scene.mTime, 0.0f);
-    EXPECT_EQ(scene.mRandom.GetSeed(), 1);
-    EXPECT_EQ(scene.Fields().mGravity, VectorF(0.0f, -20.0f));
-    EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(512.0f, 512.0f));
-    EXPECT_EQ(scene.Fields().mGravityStrength, 20.0f);
-    EXPECT_EQ(scene.mMaxMOs, 1024);
-    EXPECT_EQ(scene.mMaxAssemblies, 1024);
-    for (int i = 0; i < 3; ++i)
-    {
-        EXPECT_EQ(scene.mMOPairTables[i].count, 1024 * 1024) << i;
-        EXPECT_EQ(scene.mAssemblyPairTables[i].count, 1024 * 1024) << i;
-        EXPECT_EQ(scene.mMOPairTables[i].data[12345], i == 0 ? 255 : 0) << i;
-    }
-    EXPECT_EQ(scene.mDt, 1.0f / 210.0f);
-    EXPECT_EQ(scene.mTimers.mOwner, &scene);
-    EXPECT_EQ(scene.Cameras().mGameCamera.mScene, &scene);
-    EXPECT_STREQ(scene.Identity().GetSceneTypeName(), "Game Scene");
-    scene.mIsMenuScene = true;
-    EXPECT_STREQ(scene.Identity().GetSceneTypeName(), "Menu Scene");
-
-    // The camera in use follows edit mode, then the transition flags.
-    EXPECT_EQ(&scene.Cameras().GetFinalCamera(), &scene.Cameras().mGameCamera);
-    scene.mTransitionIn = true;
-    EXPECT_EQ(&scene.Cameras().GetFinalCamera(), &scene.Cameras().mTransitionCamera);
-    scene.mEditMode = true;
-    EXPECT_EQ(&scene.Cameras().GetFinalCamera(), &scene.Cameras().mEditCamera);
-
-    scene.Init(VectorI(800, 600), 120, "ann", "box");
-    EXPECT_FLOAT_EQ(scene.mPhysicsFrequency, 120.0f);
-    EXPECT_EQ(scene.Identity().mAuthorId, "ann-box");
-    EXPECT_EQ(scene.Identity().mAuthor, "ann-box");
-    EXPECT_EQ(scene.Cameras().mEditCamera.mViewportSize, VectorF(800.0f, 600.0f));
-
-    // Scripts hand the frequency in: 0 or below keeps the step.
-    for (int f : {0, -5})
-    {
-        scene.SetPhysicsFrequency(f);
-        EXPECT_EQ(scene.mDt, 1.0f / 120.0f) << f;
-    }
-}
 
 TEST(SceneTest, LimitsRoundUpToPowersOfTwo)
 {
@@ -138,14 +93,15 @@ TEST(SceneTest, LimitsRoundUpToPowersOfTwo)
 
 TEST(SceneTest, SetUpBuildsTheGridAndTheRayTables)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
+    SceneDrawing& drawing = test::Shared<SceneDrawing>();
     EXPECT_TRUE(scene.mLuaMan->IsOpen());
     EXPECT_TRUE(scene.mWorldGrid.mInitialised);
-    ASSERT_TRUE(scene.Drawing().mRayTable256 && scene.Drawing().mRayTable1024);
-    EXPECT_EQ(scene.Drawing().mRayTable256->mCount, 256);
-    EXPECT_EQ(scene.Drawing().mRayTable1024->mCount, 1024);
+    ASSERT_TRUE(drawing.mRayTable256 && drawing.mRayTable1024);
+    EXPECT_EQ(drawing.mRayTable256->mCount, 256);
+    EXPECT_EQ(drawing.mRayTable1024->mCount, 1024);
     // Every scene shares the program's tables.
-    EXPECT_EQ(scene.Drawing().mRayTable1024, &SharedRayGridTable(1024, scene.Drawing().mRayCellSize));
+    EXPECT_EQ(drawing.mRayTable1024, &SharedRayGridTable(1024, drawing.mRayCellSize));
     // The blueprint editor's assembly and the library's drop assembly: two, empty, off-world.
     ASSERT_TRUE(scene.mEditAssembly && scene.mDropAssembly);
     EXPECT_NE(scene.mEditAssembly, scene.mDropAssembly);
@@ -155,14 +111,18 @@ TEST(SceneTest, SetUpBuildsTheGridAndTheRayTables)
 
 TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
+    SceneFields& fields = test::Shared<SceneFields>();
+    SceneSetUp& setUp = test::Shared<SceneSetUp>();
+    SceneDrawing& drawing = test::Shared<SceneDrawing>();
+    SceneCameras& cameras = test::Shared<SceneCameras>();
     scene.mFrame = 77;
     scene.mTime = 3.0f;
     scene.mRandom.GetRandom();
-    scene.Fields().mGravityCenter = VectorF(300.0f, 200.0f);
+    fields.mGravityCenter = VectorF(300.0f, 200.0f);
     scene.mMOPairTables[1].data[5] = 9;
     LoadingTexts loading;
-    scene.Lifecycle().Reset();
+    setUp.Reset();
 
     std::vector<std::string> expected = {"Scene Reset - Clean Up", "Scene Reset - Compute Layers",
                                          "Scene Reset - Create Assemblies"};
@@ -177,23 +137,24 @@ TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
     EXPECT_EQ(scene.mRandom.GetState(), 1);
     EXPECT_EQ(scene.mMOPairTables[1].data[5], 0);
     EXPECT_TRUE(scene.mLuaMan->IsOpen());
-    EXPECT_EQ(scene.Cameras().mCamera.mPosition, VectorF(300.0f, 200.0f));
-    EXPECT_EQ(scene.Cameras().mCamera.mZoom, 1.28f);
-    EXPECT_EQ(scene.Cameras().mGameCamera.mPositionTarget, VectorF(300.0f, 200.0f));
-    EXPECT_EQ(scene.Cameras().mGameCamera.mZoom, 0.8f);
-    EXPECT_EQ(scene.Cameras().mGameCamera.mZoomTarget, 0.8f);
-    EXPECT_EQ(scene.Drawing().mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
-    EXPECT_EQ(scene.Drawing().mFullScrFadeEndColor, ColorRGBA(0, 0, 0, 0));
-    EXPECT_EQ(scene.Drawing().mFullScrFadeTimer.mTimeLimit, 0.5f);
-    EXPECT_EQ(scene.Drawing().mFullScrFadeTimer.mTime, 0.0f);
-    EXPECT_FALSE(scene.Drawing().mFullScrFadeTimer.mPaused);
+    EXPECT_EQ(cameras.mCamera.mPosition, VectorF(300.0f, 200.0f));
+    EXPECT_EQ(cameras.mCamera.mZoom, 1.28f);
+    EXPECT_EQ(cameras.mGameCamera.mPositionTarget, VectorF(300.0f, 200.0f));
+    EXPECT_EQ(cameras.mGameCamera.mZoom, 0.8f);
+    EXPECT_EQ(cameras.mGameCamera.mZoomTarget, 0.8f);
+    EXPECT_EQ(drawing.mFullScrFadeColor, ColorRGBA(0, 0, 0, 255));
+    EXPECT_EQ(drawing.mFullScrFadeEndColor, ColorRGBA(0, 0, 0, 0));
+    EXPECT_EQ(drawing.mFullScrFadeTimer.mTimeLimit, 0.5f);
+    EXPECT_EQ(drawing.mFullScrFadeTimer.mTime, 0.0f);
+    EXPECT_FALSE(drawing.mFullScrFadeTimer.mPaused);
 }
 
 TEST(SceneTest, PauseSwitch)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
+    SceneSetUp& setUp = test::Shared<SceneSetUp>();
     scene.mIsMenuScene = true;
-    scene.Lifecycle().PausePlaySwitch();
+    setUp.PausePlaySwitch();
     EXPECT_FALSE(scene.mPaused) << "the menu scene never pauses";
     scene.mIsMenuScene = false;
 
@@ -208,32 +169,33 @@ TEST(SceneTest, PauseSwitch)
         scene.mEditMode = c.editMode;
         scene.mEditWhat = c.editWhat;
         scene.mStepOnce = false;
-        scene.Lifecycle().PausePlaySwitch();
+        setUp.PausePlaySwitch();
         EXPECT_TRUE(scene.mPaused);
-        scene.Lifecycle().PausePlaySwitch();
+        setUp.PausePlaySwitch();
         EXPECT_FALSE(scene.mPaused);
         EXPECT_EQ(scene.mStepOnce, c.stepOnce) << c.editMode << " " << c.editWhat;
         EXPECT_EQ(scene.mResumeFrames, 3);
     }
-    EXPECT_STREQ(scene.Lifecycle().GetPausedIcoFN(), "Editor\\btn_play.png");
+    EXPECT_STREQ(setUp.GetPausedIcoFN(), "Editor\\btn_play.png");
 }
 
 TEST(SceneTest, TerrainChangesWaitWhileTheEditorIsPaused)
 {
-    Scene& scene = test::SharedScene();
-    scene.Lifecycle().RebuildWorldGridTerrain();
+    SceneCore& scene = test::SharedCore();
+    SceneSetUp& setUp = test::Shared<SceneSetUp>();
+    setUp.RebuildWorldGridTerrain();
     ASSERT_TRUE(scene.mWorldGrid.mTerrainEntered);
     scene.mEditMode = true;
     scene.mPaused = true;
-    scene.Lifecycle().OnTerrainChanged();
+    setUp.OnTerrainChanged();
     EXPECT_FALSE(scene.mWorldGrid.mTerrainEntered) << "the first change marks the terrain as not entered";
     EXPECT_TRUE(scene.mTerrainChangedWhilePaused);
     scene.mWorldGrid.mTerrainEntered = true;
-    scene.Lifecycle().OnTerrainChanged();
+    setUp.OnTerrainChanged();
     EXPECT_TRUE(scene.mWorldGrid.mTerrainEntered) << "only the first change clears it";
 
-    scene.Lifecycle().Resume();
-    scene.Lifecycle().RecomputeTerrain(false);
+    setUp.Resume();
+    setUp.RecomputeTerrain(false);
     EXPECT_FALSE(scene.mTerrainChangedWhilePaused);
     EXPECT_FALSE(scene.mTerrainRebuildPending);
 }
@@ -248,12 +210,13 @@ TEST(SceneTest, ASlowRebuildPausesEditorPlay)
     };
     for (const Case& c : {Case{0.5, true, true}, Case{0.3, true, false}, Case{0.5, false, false}})
     {
-        Scene& scene = test::SharedScene();
+        SceneCore& scene = test::SharedCore();
+        SceneSetUp& setUp = test::Shared<SceneSetUp>();
         scene.mEditMode = true;
         scene.mAutoPauseSimWhenTerrainComputeLags = c.autoPause;
         scene.mTerrainComputeMs = c.previousMs;
         scene.mTerrainRebuildPending = true;
-        scene.Lifecycle().OnTerrainChanged();
+        setUp.OnTerrainChanged();
         EXPECT_EQ(scene.mPaused, c.paused) << c.previousMs << " " << c.autoPause;
         EXPECT_EQ(scene.mTerrainRebuildPending, c.paused) << "a paused rebuild waits";
     }
@@ -261,59 +224,61 @@ TEST(SceneTest, ASlowRebuildPausesEditorPlay)
 
 TEST(SceneTest, FieldChangesWaitHalfASecondWhileEditing)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
+    SceneFields& fields = test::Shared<SceneFields>();
     const HeatingRecord& fragment = scene.mWorldGrid.mHeatingField[0];
-    scene.Fields().SetAmbientTemperatureMax(3.0f);
+    fields.SetAmbientTemperatureMax(3.0f);
     EXPECT_EQ(fragment.mMaxTemperature, 3.0f) << "outside edit mode at once";
 
     scene.mEditMode = true;
-    scene.Fields().SetAmbientTemperatureMax(5.0f);
+    fields.SetAmbientTemperatureMax(5.0f);
     EXPECT_EQ(fragment.mMaxTemperature, 3.0f);
-    scene.Fields().RecomputeHeatingFieldIfDue();
+    fields.RecomputeHeatingFieldIfDue();
     EXPECT_EQ(fragment.mMaxTemperature, 3.0f) << "not due yet";
     const int steps = int(0.5f / scene.mDt) + 1;
     for (int i = 0; i < steps; ++i)
-        scene.Fields().UpdateFieldTimers();
+        fields.UpdateFieldTimers();
     EXPECT_EQ(scene.mStatusMessage, "Computing heating field");
     scene.mStatusMessage.clear();
-    scene.Fields().UpdateFieldTimers();
+    fields.UpdateFieldTimers();
     EXPECT_EQ(scene.mStatusMessage, "Computing heating field") << "shown in every step while due";
-    scene.Fields().RecomputeHeatingFieldIfDue();
+    fields.RecomputeHeatingFieldIfDue();
     EXPECT_EQ(fragment.mMaxTemperature, 5.0f);
-    EXPECT_TRUE(scene.Fields().mHeatingTimer.mPaused);
-    EXPECT_EQ(scene.Fields().mHeatingTimer.mTime, 0.0f);
-    scene.Fields().SetAmbientTemperatureMax(1.0f);
+    EXPECT_TRUE(fields.mHeatingTimer.mPaused);
+    EXPECT_EQ(fields.mHeatingTimer.mTime, 0.0f);
+    fields.SetAmbientTemperatureMax(1.0f);
     scene.mEditMode = false;
-    scene.Fields().ComputeHeatingField();
+    fields.ComputeHeatingField();
 }
 
 TEST(SceneTest, GravityCentreAndRotations)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
+    SceneFields& fields = test::Shared<SceneFields>();
     const VectorF v(3.0f, 4.0f), p(100.0f, 100.0f);
-    EXPECT_EQ(scene.Fields().RotateVectorForGravity(v, p), v) << "default gravity turns nothing";
+    EXPECT_EQ(fields.RotateVectorForGravity(v, p), v) << "default gravity turns nothing";
     for (float x : {0.0f, 1.0f, 6.0f})
     {
         float expected = x - Pi / 2;
         if (expected < 0.0f)
             expected += 2 * Pi;
-        EXPECT_FLOAT_EQ(scene.Fields().RotateAngleForGravity(x, p), expected) << x;
-        EXPECT_NEAR(scene.Fields().UnRotateAngleForGravity(scene.Fields().RotateAngleForGravity(x, p), p), x, 1e-5f) << x;
+        EXPECT_FLOAT_EQ(fields.RotateAngleForGravity(x, p), expected) << x;
+        EXPECT_NEAR(fields.UnRotateAngleForGravity(fields.RotateAngleForGravity(x, p), p), x, 1e-5f) << x;
     }
 
     scene.mEditMode = true;
-    scene.Fields().mRadialGravity = true;
-    scene.Fields().SetGravityPoint(scene.Fields().mGravityCenter);
-    EXPECT_TRUE(scene.Fields().mGravityTimer.mPaused) << "the same centre recomputes nothing";
-    scene.Fields().SetGravityPoint(VectorF(400.0f, 400.0f));
-    EXPECT_FALSE(scene.Fields().mGravityTimer.mPaused) << "edit mode waits";
+    fields.mRadialGravity = true;
+    fields.SetGravityPoint(fields.mGravityCenter);
+    EXPECT_TRUE(fields.mGravityTimer.mPaused) << "the same centre recomputes nothing";
+    fields.SetGravityPoint(VectorF(400.0f, 400.0f));
+    EXPECT_FALSE(fields.mGravityTimer.mPaused) << "edit mode waits";
     EXPECT_EQ(scene.mWorldGrid.mGravityTable.count, 0);
-    EXPECT_EQ(scene.Fields().GetGravityAtPoint(VectorF(400.0f, 300.0f)), VectorF(0.0f, 20.0f)) << "per query meanwhile";
+    EXPECT_EQ(fields.GetGravityAtPoint(VectorF(400.0f, 300.0f)), VectorF(0.0f, 20.0f)) << "per query meanwhile";
 
     // What is not a number is reported and taken as zero.
     SLVLogger logger;
-    scene.Fields().SetGravityPoint(VectorF(std::nanf(""), 1.0f));
-    EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(0.0f, 1.0f));
+    fields.SetGravityPoint(VectorF(std::nanf(""), 1.0f));
+    EXPECT_EQ(fields.mGravityCenter, VectorF(0.0f, 1.0f));
     EXPECT_EQ(SLVLogger::GetLastError(), "SetGravityPoint - not a finite value, 0 taken");
 }
 
@@ -336,29 +301,32 @@ TEST(SceneTest, ZonesAreNamedExactly)
 TEST(SceneTest, AZoneIndexOutsideTheTerrainObjectsIsReportedAndSkipped)
 {
     SLVLogger logger;
-    Scene& scene = test::SharedScene();
-    scene.Fields().mZones.AddIndex("Cave", 7);
-    scene.Fields().ComputeZonesGrid();
+    SceneCore& scene = test::SharedCore();
+    SceneFields& fields = test::Shared<SceneFields>();
+    fields.mZones.AddIndex("Cave", 7);
+    fields.ComputeZonesGrid();
     EXPECT_EQ(SLVLogger::GetLastError(), "ComputeZonesGrid - wrong TO index!");
-    EXPECT_FALSE(scene.Fields().mZonesDirty);
+    EXPECT_FALSE(fields.mZonesDirty);
 
     // In edit mode a zone change waits for the edits to stop.
     scene.mEditMode = true;
-    scene.Fields().OnZonesChanged();
-    EXPECT_FALSE(scene.Fields().mZonesTimer.mPaused);
+    fields.OnZonesChanged();
+    EXPECT_FALSE(fields.mZonesTimer.mPaused);
     const int steps = int(0.5f / scene.mDt) + 1;
     for (int i = 0; i < steps; ++i)
-        scene.Fields().UpdateFieldTimers();
+        fields.UpdateFieldTimers();
     EXPECT_EQ(scene.mStatusMessage, "Computing zones grid");
-    scene.Fields().RecomputeZonesGridIfDue();
-    EXPECT_TRUE(scene.Fields().mZonesTimer.mPaused);
-    scene.Fields().RebuildZoneList();
-    EXPECT_EQ(scene.Fields().mZones.mZones.count, 0);
+    fields.RecomputeZonesGridIfDue();
+    EXPECT_TRUE(fields.mZonesTimer.mPaused);
+    fields.RebuildZoneList();
+    EXPECT_EQ(fields.mZones.mZones.count, 0);
 }
 
 TEST(SceneTest, TerrainRebuildEntersTheObjectsThatCount)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
+    SceneSetUp& setUp = test::Shared<SceneSetUp>();
+    SceneTerrain& terrain = test::Shared<SceneTerrain>();
     struct Case
     {
         const char* name;
@@ -372,14 +340,14 @@ TEST(SceneTest, TerrainRebuildEntersTheObjectsThatCount)
     ASSERT_NE(main, nullptr);
     for (const Case& c : cases)
     {
-        TO* block = AddBlock(scene, {100.0f, 100.0f, 120.0f, 120.0f});
+        TO* block = AddBlock(terrain, {100.0f, 100.0f, 120.0f, 120.0f});
         ASSERT_NE(block, nullptr);
         block->mCollisions = c.collisions;
         block->mPassDynamics = c.passDynamics;
         block->mLinesChanged = true;
         main->mVisible = c.layerShown;
         scene.mWorldGrid.mTerrainEntered = false;
-        scene.Lifecycle().RebuildWorldGridTerrain();
+        setUp.RebuildWorldGridTerrain();
         main->mVisible = true;
         EXPECT_TRUE(scene.mWorldGrid.mTerrainEntered) << c.name;
         EXPECT_FALSE(block->mLinesChanged) << c.name;
@@ -387,51 +355,55 @@ TEST(SceneTest, TerrainRebuildEntersTheObjectsThatCount)
         // The middle lies in a cell no line crosses: only a finished terrain knows it is solid.
         EXPECT_EQ(scene.mWorldGrid.IsPointInsideTerrain({110.0f, 110.0f}), c.entered) << c.name;
         EXPECT_FALSE(scene.mWorldGrid.IsPointInsideTerrain({130.0f, 110.0f})) << c.name;
-        RemoveBlocks(scene);
+        RemoveBlocks();
         EXPECT_FALSE(scene.mWorldGrid.IsPointInsideTerrain({110.0f, 110.0f})) << c.name << ": a rebuild drops what left";
     }
 }
 
 TEST(SceneTest, AnObjectEditedPastTheGridEdgeIsMarkedWhilePaused)
 {
-    Scene& scene = test::SharedScene();
-    TO* outside = AddBlock(scene, {-5.0f, 10.0f, 5.0f, 20.0f});
-    TO* inside = AddBlock(scene, {10.0f, 10.0f, 20.0f, 20.0f});
+    SceneCore& scene = test::SharedCore();
+    SceneSetUp& setUp = test::Shared<SceneSetUp>();
+    SceneTerrain& terrain = test::Shared<SceneTerrain>();
+    TO* outside = AddBlock(terrain, {-5.0f, 10.0f, 5.0f, 20.0f});
+    TO* inside = AddBlock(terrain, {10.0f, 10.0f, 20.0f, 20.0f});
     ASSERT_TRUE(outside && inside);
     inside->mOutsideGrid = true;
     outside->mLinesChanged = inside->mLinesChanged = true;
     scene.mEditMode = true;
     scene.mPaused = true;
-    scene.Lifecycle().OnTerrainChanged();
+    setUp.OnTerrainChanged();
     EXPECT_TRUE(outside->mOutsideGrid);
     EXPECT_FALSE(inside->mOutsideGrid);
     EXPECT_EQ(inside->mGridIndex, -1) << "nothing is rebuilt while paused";
     scene.mEditMode = false;
-    RemoveBlocks(scene);
+    RemoveBlocks();
 }
 
 TEST(SceneTest, ZonesAndHeatComeFromTheTerrainObjects)
 {
-    Scene& scene = test::SharedScene();
-    TO* caveA = AddBlock(scene, {100.0f, 100.0f, 110.0f, 110.0f});
-    TO* caveB = AddBlock(scene, {200.0f, 100.0f, 210.0f, 110.0f});
-    TO* lowerCave = AddBlock(scene, {300.0f, 100.0f, 310.0f, 110.0f});
+    SceneCore& scene = test::SharedCore();
+    SceneFields& fields = test::Shared<SceneFields>();
+    SceneTerrain& terrain = test::Shared<SceneTerrain>();
+    TO* caveA = AddBlock(terrain, {100.0f, 100.0f, 110.0f, 110.0f});
+    TO* caveB = AddBlock(terrain, {200.0f, 100.0f, 210.0f, 110.0f});
+    TO* lowerCave = AddBlock(terrain, {300.0f, 100.0f, 310.0f, 110.0f});
     ASSERT_TRUE(caveA && caveB && lowerCave);
     caveA->mZoneName = caveB->mZoneName = "Cave";
     lowerCave->mZoneName = "cave";
     caveB->mHeating = 2.0f;
     caveB->mHeatingMax = 0.5f;
 
-    scene.Fields().RebuildZoneList();
-    ASSERT_EQ(scene.Fields().mZones.mZones.count, 2) << "one zone per exact name";
-    EXPECT_EQ(scene.Fields().mZones.FindZone("Cave")->mTOIndices.count, 2);
-    scene.Fields().OnZonesChanged();
-    EXPECT_TRUE(scene.Fields().IsInsideZone({105.0f, 105.0f}, "Cave")) << "outside edit mode at once";
-    EXPECT_TRUE(scene.Fields().IsInsideZone({205.0f, 105.0f}, "Cave"));
-    EXPECT_FALSE(scene.Fields().IsInsideZone({305.0f, 105.0f}, "Cave"));
-    EXPECT_TRUE(scene.Fields().IsInsideZone({305.0f, 105.0f}, "cave"));
+    fields.RebuildZoneList();
+    ASSERT_EQ(fields.mZones.mZones.count, 2) << "one zone per exact name";
+    EXPECT_EQ(fields.mZones.FindZone("Cave")->mTOIndices.count, 2);
+    fields.OnZonesChanged();
+    EXPECT_TRUE(fields.IsInsideZone({105.0f, 105.0f}, "Cave")) << "outside edit mode at once";
+    EXPECT_TRUE(fields.IsInsideZone({205.0f, 105.0f}, "Cave"));
+    EXPECT_FALSE(fields.IsInsideZone({305.0f, 105.0f}, "Cave"));
+    EXPECT_TRUE(fields.IsInsideZone({305.0f, 105.0f}, "cave"));
 
-    scene.Fields().ComputeHeatingField();
+    fields.ComputeHeatingField();
     const WorldGrid& grid = scene.mWorldGrid;
     const HeatingRecord& warm = grid.mHeatingField[205 + (105 << grid.mFragmentShift)];
     EXPECT_EQ(warm.mHeat, 2.0f);
@@ -440,53 +412,54 @@ TEST(SceneTest, ZonesAndHeatComeFromTheTerrainObjects)
 
     // While editing, the zones are gone until the edits have rested half a second and a frame was drawn.
     scene.mEditMode = true;
-    scene.Fields().OnZonesChanged();
-    EXPECT_FALSE(scene.Fields().IsInsideZone({105.0f, 105.0f}, "Cave"));
+    fields.OnZonesChanged();
+    EXPECT_FALSE(fields.IsInsideZone({105.0f, 105.0f}, "Cave"));
     for (int i = 0; i < 100; ++i)  // 0.476 s
-        scene.Fields().UpdateFieldTimers();
-    scene.Fields().RecomputeZonesGridIfDue();
-    EXPECT_FALSE(scene.Fields().IsInsideZone({105.0f, 105.0f}, "Cave")) << "not yet due";
+        fields.UpdateFieldTimers();
+    fields.RecomputeZonesGridIfDue();
+    EXPECT_FALSE(fields.IsInsideZone({105.0f, 105.0f}, "Cave")) << "not yet due";
     for (int i = 0; i < 10; ++i)
-        scene.Fields().UpdateFieldTimers();
-    EXPECT_FALSE(scene.Fields().IsInsideZone({105.0f, 105.0f}, "Cave")) << "due, but no frame drawn yet";
-    scene.Fields().RecomputeZonesGridIfDue();
-    EXPECT_TRUE(scene.Fields().IsInsideZone({105.0f, 105.0f}, "Cave"));
+        fields.UpdateFieldTimers();
+    EXPECT_FALSE(fields.IsInsideZone({105.0f, 105.0f}, "Cave")) << "due, but no frame drawn yet";
+    fields.RecomputeZonesGridIfDue();
+    EXPECT_TRUE(fields.IsInsideZone({105.0f, 105.0f}, "Cave"));
     scene.mEditMode = false;
-    RemoveBlocks(scene);
+    RemoveBlocks();
 }
 
 TEST(SceneTest, MovingTheRadialCentreTurnsTheActivityEntries)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
+    SceneFields& fields = test::Shared<SceneFields>();
     UserConfig config;
     UserConfig* previous = gUserConfig;
     gUserConfig = &config;
     ActivityBlueprint* entry = scene.mActivity->mBlueprints.AddNew();
     ASSERT_NE(entry, nullptr);
     entry->mPosition = VectorF(612.0f, 512.0f);
-    scene.Fields().mRadialGravity = true;
+    fields.mRadialGravity = true;
 
-    scene.Fields().SetGravityPoint(scene.Fields().mGravityCenter);
+    fields.SetGravityPoint(fields.mGravityCenter);
     EXPECT_EQ(entry->mOrientation, 0.0f) << "the same centre turns nothing";
     EXPECT_EQ(entry->mPictureChanged, 0);
 
-    scene.Fields().SetGravityPoint(VectorF(512.0f, 612.0f));
+    fields.SetGravityPoint(VectorF(512.0f, 612.0f));
     EXPECT_NEAR(entry->mOrientation, Pi / 4, 1e-5f);
     EXPECT_EQ(entry->mPosition, VectorF(612.0f, 512.0f));
     EXPECT_EQ(entry->mPictureChanged, 1);
     EXPECT_TRUE(scene.mDrawOptions.mCircleGrid);
-    EXPECT_EQ(scene.Fields().GetGravityAtPoint(VectorF(512.0f, 512.0f)), VectorF(0.0f, 20.0f));
+    EXPECT_EQ(fields.GetGravityAtPoint(VectorF(512.0f, 512.0f)), VectorF(0.0f, 20.0f));
 
     config.mRotateContentWithGravityPoint = false;
-    scene.Fields().SetGravityPoint(VectorF(412.0f, 512.0f));
+    fields.SetGravityPoint(VectorF(412.0f, 512.0f));
     EXPECT_NEAR(entry->mOrientation, Pi / 4, 1e-5f) << "the user keeps the content still";
 
     // Strengths that are not numbers are taken as zero.
     for (float bad : {std::nanf(""), INFINITY})
     {
-        scene.Fields().SetGravityStrength(20.0f);
-        scene.Fields().SetGravityStrength(bad);
-        EXPECT_EQ(scene.Fields().mGravityStrength, 0.0f);
+        fields.SetGravityStrength(20.0f);
+        fields.SetGravityStrength(bad);
+        EXPECT_EQ(fields.mGravityStrength, 0.0f);
     }
     scene.mActivity->mBlueprints.Clear();
     scene.mDrawOptions.mCircleGrid = false;
@@ -495,15 +468,17 @@ TEST(SceneTest, MovingTheRadialCentreTurnsTheActivityEntries)
 
 TEST(SceneTest, ResetRemovesMetaMapObjectsAndKeepsTheRest)
 {
-    Scene& scene = test::SharedScene();
-    TO* kept = AddBlock(scene, {10.0f, 10.0f, 20.0f, 20.0f});
-    TO* meta = AddBlock(scene, {30.0f, 10.0f, 40.0f, 20.0f});
+    test::SharedCore();
+    SceneSetUp& setUp = test::Shared<SceneSetUp>();
+    SceneTerrain& terrain = test::Shared<SceneTerrain>();
+    TO* kept = AddBlock(terrain, {10.0f, 10.0f, 20.0f, 20.0f});
+    TO* meta = AddBlock(terrain, {30.0f, 10.0f, 40.0f, 20.0f});
     ASSERT_TRUE(kept && meta);
     meta->mMetaMap = true;
-    scene.Lifecycle().Reset();
-    ASSERT_EQ(scene.Terrain().mTOs.count, 1);
-    EXPECT_EQ(scene.Terrain().mTOs.data[0], kept);
-    RemoveBlocks(scene);
+    setUp.Reset();
+    ASSERT_EQ(terrain.mTOs.count, 1);
+    EXPECT_EQ(terrain.mTOs.data[0], kept);
+    RemoveBlocks();
 }
 
 namespace SLV {
@@ -513,10 +488,12 @@ namespace {
 // re-files it and lets it queue again, so that its next move counts too.
 TEST(SceneTest, ADrawnFrameRefilesMovedPSsAndLetsThemQueueAgain)
 {
-    Scene& scene = test::SharedScene();
+    SceneCore& scene = test::SharedCore();
+    SceneDrawing& drawing = test::Shared<SceneDrawing>();
+    SceneContent& content = test::Shared<SceneContent>();
     PS* ps = scene.mPSs.AddPS();
     ASSERT_NE(ps, nullptr);
-    ps->mScene = &scene;
+    ps->mScene = scene.mScene;
     ps->mLayer = ps->mLayerIndex = 0;
     ASSERT_NE(scene.mLayers.GetLayer(0), nullptr);
     const int32_t queued = scene.mPSsToReindex.count;
@@ -526,12 +503,12 @@ TEST(SceneTest, ADrawnFrameRefilesMovedPSsAndLetsThemQueueAgain)
         ps->Update(false);
         ASSERT_TRUE(ps->mReindexQueued) << frame;
         ASSERT_EQ(scene.mPSsToReindex.count, queued + 1) << frame;
-        scene.Drawing().ReindexQueuedPSs();
+        drawing.ReindexQueuedPSs();
         EXPECT_FALSE(ps->mReindexQueued) << frame;
         EXPECT_EQ(scene.mPSsToReindex.count, 0) << frame;
         EXPECT_TRUE(scene.mLayers.GetLayer(0)->mPSTree.Contains(ps)) << frame;
     }
-    scene.Content().DeletePS(ps);
+    content.DeletePS(ps);
     EXPECT_EQ(scene.mPSsToReindex.count, 0);
 }
 

@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "TOFixtures.h"
+#include "common/SharedOwners.h"
 #include "common/SharedWorldGrid.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -165,11 +166,12 @@ TEST_F(TOGeometryTest, MovesAndTracesOfAnUnchangedGridAllocateNothing)
 TEST_F(TOGeometryTest, ParallaxLayersShowTheMeshRectangleUntilSelected)
 {
     Write("blob.png", LPng());
-    Scene scene;
+    OwnScene holder = MakeScene();
+    SceneCore& scene = CoreOf(*holder);
     scene.mLayers.mLayers.AddNew()->SetParallaxFactor(0.5f);  // layer -1
     scene.mLayers.mLayers.AddNew();                            // layer 0
     scene.mLayers.mLowest = -1;
-    TO* object = scene.Terrain().AddTO();
+    TO* object = OwnerOf<SceneTerrain>(*holder).AddTO();
     object->mLayer = -1;
     object->mTextureFileName = Name("blob.png");
     ASSERT_TRUE(object->SetTexture(object->ResolveTexturePath(), true));
@@ -234,15 +236,16 @@ TEST_F(TOGeometryTest, CopyFromMovesTheCopyAndSameQuadsNeedThreeCorners)
 TEST_F(TOGeometryTest, TheSceneEntersTracedOutlinesAsTerrainLines)
 {
     WorldGrid& grid = SharedWorldGrid();
-    Scene scene;
-    scene.Terrain().mWorldGrid = &grid;
+    OwnScene scene = MakeScene();
+    SceneTerrain& terrain = OwnerOf<SceneTerrain>(*scene);
+    terrain.mWorldGrid = &grid;
     Write("ground.png", BoxPng(450, 90, 0, 0, 450, 90));
-    TO* object = scene.Terrain().AddTO();
+    TO* object = terrain.AddTO();
     object->mTextureFileName = Name("ground.png");
     ASSERT_TRUE(object->SetTexture(object->ResolveTexturePath(), true));
     object->Move({100, 100});
     ASSERT_TRUE(object->mLinesChanged);
-    scene.Terrain().UpdateChangedTOLines();
+    terrain.UpdateChangedTOLines();
     EXPECT_FALSE(object->mLinesChanged);
     ASSERT_GE(object->mGridIndex, 0);
     VectorF hit;
@@ -253,10 +256,10 @@ TEST_F(TOGeometryTest, TheSceneEntersTracedOutlinesAsTerrainLines)
     EXPECT_NEAR(hit.mY, 100.0f, 0.05f);
     // Moved away, the lines follow.
     object->Move({0, 50});
-    scene.Terrain().UpdateChangedTOLines();
+    terrain.UpdateChangedTOLines();
     EXPECT_FALSE(grid.RayCast({105, 90}, {105, 110}, &hit, nullptr, &line, nullptr, nullptr, nullptr, false));
     EXPECT_TRUE(grid.RayCast({105, 140}, {105, 160}, &hit, nullptr, &line, nullptr, nullptr, nullptr, false));
-    scene.Terrain().DeleteTO(0);
+    terrain.DeleteTO(0);
 }
 
 TEST(TOFrameCounterTest, CountersRunToTheirLimitsAndFlashesLead)
@@ -282,10 +285,11 @@ TEST(TOFrameCounterTest, CountersRunToTheirLimitsAndFlashesLead)
     object.AdvanceFrameCounters();
     EXPECT_EQ(object.mChangeFrames, 10);
 
-    Scene scene;
-    TO* a = scene.Terrain().AddTO();
+    SceneCore core;
+    SceneTerrain terrain(core);
+    TO* a = terrain.AddTO();
     a->mFlashFrames = 3;
-    scene.Terrain().AdvanceTOFrameCounters();
+    terrain.AdvanceTOFrameCounters();
     EXPECT_EQ(a->mFlashFrames, 4);
     EXPECT_EQ(a->mChangeFrames, 4);
 }

@@ -13,6 +13,7 @@ set(SOURCES
   LayerListTest.cpp
   RayGridTableTest.cpp
   SceneTest.cpp
+  SceneHolderTest.cpp
   SceneUserTagsTest.cpp
   TOFixtures.cpp
   TOTest.cpp

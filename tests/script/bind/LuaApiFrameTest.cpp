@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "assembly/Activity.h"
-#include "common/SharedScene.h"
+#include "assembly/Assembly.h"
+#include "common/SharedWorld.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/SceneContent.h"
@@ -23,6 +24,8 @@
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
+#include "world/PileScene.h"
+#include "world/SceneCore.h"
 #include "world/SceneSetUp.h"
 
 namespace SLV::test {
@@ -82,7 +85,7 @@ protected:
     void SetUp() override
     {
         mWorld = &SharedSceneWorld();
-        mLua = mWorld->mScene->mLuaMan;
+        mLua = mWorld->mCore->mLuaMan;
     }
     void TearDown() override
     {
@@ -137,7 +140,7 @@ TEST_F(LuaApiFrameTest, TheCastsTrustOnlyNumbersOfLiveScriptObjects)
         ~Drop()
         {
             if (mWorld.mAssembly)
-                mWorld.mScene->Content().DeleteAssembly(mWorld.mAssembly);
+                Shared<SceneContent>().DeleteAssembly(mWorld.mAssembly);
             mWorld.mAssembly = nullptr;
         }
     } drop{*mWorld};
@@ -163,7 +166,7 @@ TEST_F(LuaApiFrameTest, TheCastsTrustOnlyNumbersOfLiveScriptObjects)
     EXPECT_EQ(Run("return rawequal(a, b), a == b, a:GetID() == fixture.assembly:GetID()"), "false true true");
 
     // Numbers that are no live script object's reach nothing.
-    mWorld->mScene->mActivity->mScript = "-- marker";
+    mWorld->mCore->mActivity->mScript = "-- marker";
     mLua->ClearErrors();
     for (const char* bad : {"0", "1.5", "-1", "2^53", "0/0", "kept + 8", "1/0"})
     {
@@ -181,7 +184,7 @@ TEST_F(LuaApiFrameTest, TheCastsTrustOnlyNumbersOfLiveScriptObjects)
             << call;
 
     // After the assembly's deletion its number is the empty handle's.
-    mWorld->mScene->Content().DeleteAssembly(assembly);
+    Shared<SceneContent>().DeleteAssembly(assembly);
     mWorld->mAssembly = nullptr;
     EXPECT_EQ(Run("return ToAssembly(kept):GetID(), ToAssembly(kept) == a"), "0 false");
     Run("a = nil b = nil kept = nil collectgarbage()");
@@ -233,12 +236,12 @@ TEST_F(LuaApiFrameTest, RegistrationCreatesEveryNameInOrderBeforeTheStartUpScrip
 
 TEST_F(LuaApiFrameTest, AResetBringsBackTheGlobalsAndDropsTheScriptsOwn)
 {
-    Scene& scene = *mWorld->mScene;
+    SceneCore& scene = *mWorld->mCore;
     scene.mActivity->mScript = "-- the scene's own";
     Run("mine = 1 scene = nil slv = 2 activity = 3 cfg = 4 slvcfg = 5 VectorF = nil");
     // Overwritten in Lua, nothing changed in the engine.
     EXPECT_EQ(scene.mActivity->mScript, "-- the scene's own");
-    scene.Lifecycle().Reset();
+    Shared<SceneSetUp>().Reset();
     EXPECT_EQ(Run("return tostring(mine), type(scene), activity:GetScript(), type(VectorF), tostring(slv)"),
               "nil userdata -- the scene's own userdata nil");
     EXPECT_EQ(Run("return tostring(cfg), tostring(slvcfg)"),
@@ -339,7 +342,7 @@ TEST_F(LuaApiFrameTest, AFailedRegistrationStepIsFiledAndTheOpenGoesOn)
 // Last: the clean-up empties the shared scene.
 TEST_F(LuaApiFrameTest, ACleanUpAScriptAsksForWaitsForTheScenesNextStep)
 {
-    Scene& scene = *mWorld->mScene;
+    SceneCore& scene = *mWorld->mCore;
     lua_State* state = mLua->mLuaState;
     // The script goes on in its own state, with the objects still there.
     EXPECT_EQ(Run("scene:CleanUp() local co = coroutine.wrap(function() scene:CleanUp() return 1 end) "
@@ -348,7 +351,7 @@ TEST_F(LuaApiFrameTest, ACleanUpAScriptAsksForWaitsForTheScenesNextStep)
     EXPECT_EQ(mLua->mLuaState, state);
     EXPECT_TRUE(mLua->HasDeferred());
     EXPECT_GT(scene.mMOs.count, 0);
-    scene.Stepping().Update(nullptr, false);
+    Shared<SceneUpdate>().Update(nullptr, false);
     EXPECT_FALSE(mLua->HasDeferred());
     EXPECT_EQ(scene.mMOs.count, 0);
     EXPECT_EQ(scene.mName, "Untitled");
@@ -356,9 +359,9 @@ TEST_F(LuaApiFrameTest, ACleanUpAScriptAsksForWaitsForTheScenesNextStep)
     // A clean-up asked for before the state closed is not carried into the new one.
     Run("scene:CleanUp()");
     scene.mName = "Kept";
-    scene.Lifecycle().Reset();
+    Shared<SceneSetUp>().Reset();
     EXPECT_FALSE(mLua->HasDeferred());
-    scene.Stepping().Update(nullptr, false);
+    Shared<SceneUpdate>().Update(nullptr, false);
     EXPECT_EQ(scene.mName, "Kept");
 }
 

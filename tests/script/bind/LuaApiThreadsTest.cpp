@@ -8,11 +8,14 @@
 #include <future>
 #include <string>
 
-#include "common/SharedScene.h"
+#include "common/SharedWorld.h"
 #include "foundation/ThreadPool.h"
 #include "script/AssemblyWrap.h"
 #include "script/LuaMan.h"
+#include "script/bind/CurrentScene.h"
 #include "script/bind/SceneWrap.h"
+#include "world/PileScene.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 
@@ -20,7 +23,7 @@ namespace {
 
 TEST(LuaApiThreads, ARegistrationOnAWorkerRunsBesideScriptsOnTheMainThread)
 {
-    LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
+    LuaMan& lua = *SharedSceneWorld().mCore->mLuaMan;
     const int32_t scenes = SceneWrap::GetLiveCount();
     const int32_t assemblies = AssemblyWrap::GetLiveCount();
     const int32_t made = AssemblyWrap::GetTotalCount();
@@ -62,7 +65,7 @@ TEST(LuaApiThreads, ARegistrationOnAWorkerRunsBesideScriptsOnTheMainThread)
 // current scene through "scene".
 TEST(LuaApiThreads, AFragmentsScriptOnAWorkerWorksOnTheCurrentScene)
 {
-    Scene& current = *SharedSceneWorld().mScene;
+    SceneCore& current = *SharedSceneWorld().mCore;
     const std::string point = "VectorF(" + std::to_string(PileCentreX) + ", " + std::to_string(PileGroundY) + ")";
     ThreadPool pool(1);
     std::future<std::string> loaded;

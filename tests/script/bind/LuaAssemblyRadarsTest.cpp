@@ -12,22 +12,32 @@
 #include <string>
 #include <vector>
 
+#include "assembly/Assembly.h"
 #include "assembly/Construct.h"
 #include "common/LuaClassTables.h"
-#include "common/SharedScene.h"
+#include "common/SharedWorld.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneContent.h"
+#include "gameplay/ScenePlayers.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "script/LuaAPI.h"
+#include "script/LuaMan.h"
 #include "script/bind/ConstructWrap.h"
 #include "script/bind/LuaClassNames.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
 #include "world/Camera.h"
+#include "world/PileScene.h"
 #include "world/Radar.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/TO.h"
 
 namespace SLV::test {
 namespace {
@@ -59,16 +69,16 @@ void SetBox(TO& to, VectorF low, VectorF high, bool atomizable)
     to.mAtomizable = atomizable;
 }
 
-Assembly* NewAssembly(Scene& s, const char* name, VectorF at)
+Assembly* NewAssembly(const char* name, VectorF at)
 {
-    Assembly* a = s.Content().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+    Assembly* a = Shared<SceneContent>().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
     if (a)
         a->mBlueprint.mName = name;
     return a;
 }
 
-// The shared scene once built (SharedScene() itself resets it).
-Scene* sWorldScene = nullptr;
+// The shared scene's core once built (SharedScene() itself resets it).
+SceneCore* sWorldCore = nullptr;
 
 // classof(v), as the class tables' driver has it.
 int ClassOf(lua_State* state)
@@ -81,10 +91,9 @@ int ClassOf(lua_State* state)
 // A new world assembly for the rows that end or change one; a Lua function.
 int FreshAssembly(lua_State* state)
 {
-    Scene& s = *sWorldScene;
-    Assembly* a = NewAssembly(s, "Fresh", {PileCentreX - 30.0f, kEyeY});
+    Assembly* a = NewAssembly("Fresh", {PileCentreX - 30.0f, kEyeY});
     if (a)
-        if (MO* mo = AddBox(s, {PileCentreX - 30.0f, kEyeY}, 1.0f))
+        if (MO* mo = AddBox(*sWorldCore->mScene, {PileCentreX - 30.0f, kEyeY}, 1.0f))
             a->AddMO(mo);
     luabind::object(state, HandleOfAssembly(a)).push(state);
     return 1;
@@ -96,17 +105,17 @@ RadarWorld& BuildRadarWorld()
     static TO wall;
     static TO ore;
     SharedWorld& shared = SharedSceneWorld();
-    Scene& s = *shared.mScene;
-    world.mScene = &s;
-    sWorldScene = &s;
+    SceneCore& s = *shared.mCore;
+    world.mScene = shared.mScene;
+    sWorldCore = &s;
     while (s.mBlueprintEditAssemblies.count > 0)
         s.mBlueprintEditAssemblies.DeleteAt(s.mBlueprintEditAssemblies.count - 1);
     s.mRadars.Clear();
-    s.Constructs().DeleteAllConstructs();
+    Shared<SceneConstructs>().DeleteAllConstructs();
 
-    s.Fields().SetGravityPoint({PileCentreX, PileGroundY - 300.0f});
-    s.Fields().SetRadialGravity(true);
-    s.Fields().ComputeGravityField();
+    Shared<SceneFields>().SetGravityPoint({PileCentreX, PileGroundY - 300.0f});
+    Shared<SceneFields>().SetRadialGravity(true);
+    Shared<SceneFields>().ComputeGravityField();
 
     // The wall's face at kWallX; the ore block sits on it above the eye's height.
     SetBox(wall, {kWallX, PileGroundY}, {kWallX + 4.0f, PileGroundY + 30.0f}, false);
@@ -121,11 +130,11 @@ RadarWorld& BuildRadarWorld()
     grid.FinishTerrainCells();
     grid.mTerrainEntered = true;
 
-    world.mWalker = NewAssembly(s, "Walker", {PileCentreX, kEyeY});
+    world.mWalker = NewAssembly("Walker", {PileCentreX, kEyeY});
     MO* mos[5] = {};
     for (int i = 0; i < 5; ++i)
     {
-        mos[i] = AddBox(s, {PileCentreX - 2.0f * float(i), kEyeY}, 1.0f);
+        mos[i] = AddBox(*s.mScene, {PileCentreX - 2.0f * float(i), kEyeY}, 1.0f);
         mos[i]->mName = i == 0 ? "Eye" : "Leg" + std::to_string(i);
         world.mWalker->AddMO(mos[i]);
     }
@@ -141,25 +150,25 @@ RadarWorld& BuildRadarWorld()
         world.mWalker->AddJoint(joint);
     }
     PS* ps = s.mPSs.AddPS();
-    ps->mScene = &s;
+    ps->mScene = s.mScene;
     ps->SetName("Dust");
     world.mWalker->AddPS(ps);
 
-    world.mSecond = NewAssembly(s, "Second", {PileCentreX + 10.0f, kEyeY});
-    world.mBetween = AddBox(s, {PileCentreX + 10.0f, kEyeY}, 1.0f);
+    world.mSecond = NewAssembly("Second", {PileCentreX + 10.0f, kEyeY});
+    world.mBetween = AddBox(*s.mScene, {PileCentreX + 10.0f, kEyeY}, 1.0f);
     world.mSecond->AddMO(world.mBetween);
 
     world.mEdit = s.mBlueprintEditAssemblies.Add();
-    world.mEdit->mScene = &s;
+    world.mEdit->mScene = s.mScene;
     world.mEdit->mSecondaryList = true;
     world.mEdit->mBlueprint.mName = "Edited";
 
     world.mController = shared.mController;
-    SceneConstructs& constructs = s.Constructs();
+    SceneConstructs& constructs = Shared<SceneConstructs>();
     Construct* c = constructs.List().Add();
     constructs.mConstructIds.Add(c);
     c->mID = constructs.mConstructIds.count - 1;
-    c->mScene = &s;
+    c->mScene = s.mScene;
     c->mPosition = {5.0f, 6.0f};
     c->mController = world.mController;
     c->SetBlueprintFile("Crate.png");
@@ -175,32 +184,32 @@ RadarWorld& BuildRadarWorld()
     f["edit"] = HandleOfAssembly(world.mEdit);
     f["eye"] = HandleOfMO(world.mEye);
     f["between"] = HandleOfMO(world.mBetween);
-    f["camera"] = RefOf(&s.Cameras().mGameCamera, &s);
-    f["othercamera"] = RefOf(&s.Cameras().mEditCamera, &s);
+    f["camera"] = RefOf(&Shared<SceneCameras>().mGameCamera, s.mScene);
+    f["othercamera"] = RefOf(&Shared<SceneCameras>().mEditCamera, s.mScene);
     f["construct"] = HandleOfConstruct(c);
     Radar* radar = world.mWalker->AddRadar("R");
     f["radar"] = HandleOfRadar(radar);
     f["radars"] = HandleOfRadarMan(world.mWalker);
-    f["signal"] = RadarSignal{{1.0f, 2.0f}, world.mEye->mID, -1, &s};
+    f["signal"] = RadarSignal{{1.0f, 2.0f}, world.mEye->mID, -1, s.mScene};
 
     // Values of objects deleted since.
-    Assembly* gone = NewAssembly(s, "Gone", {PileCentreX - 40.0f, kEyeY});
+    Assembly* gone = NewAssembly("Gone", {PileCentreX - 40.0f, kEyeY});
     f["deadassembly"] = HandleOfAssembly(gone);
     f["deadradarman"] = HandleOfRadarMan(gone);
     Radar* goneRadar = gone->AddRadar("G");
     f["deadradar"] = HandleOfRadar(goneRadar);
-    s.Content().DeleteAssembly(gone);
+    Shared<SceneContent>().DeleteAssembly(gone);
     // A player's camera as scripts get it, kept past its player.
-    Controller* player = s.Players().AddController(nullptr, true, true);
+    Controller* player = Shared<ScenePlayers>().AddController(nullptr, true, true);
     luabind::globals(state)["doomed"] = HandleOfController(player);
     const int top = lua_gettop(state);
     s.mLuaMan->RunString("fixture.deadcamera = doomed:GetCamera() doomed = nil", false);
     lua_settop(state, top);
-    s.Players().DeleteController(player);
+    Shared<ScenePlayers>().DeleteController(player);
     Construct* doomed = constructs.List().Add();
     constructs.mConstructIds.Add(doomed);
     doomed->mID = constructs.mConstructIds.count - 1;
-    doomed->mScene = &s;
+    doomed->mScene = s.mScene;
     f["deadconstruct"] = HandleOfConstruct(doomed);
     constructs.InterruptConstruct(constructs.GetConstructIndex(doomed), false);
     if (constructs.GetConstructIndex(doomed) >= 0)
@@ -215,8 +224,8 @@ protected:
     void SetUp() override { w = &BuildRadarWorld(); }
     void TearDown() override { Run("collectgarbage()"); }
 
-    static LuaMan& Lua() { return *sWorldScene->mLuaMan; }
-    static Scene& S() { return *sWorldScene; }
+    static LuaMan& Lua() { return *sWorldCore->mLuaMan; }
+    static SceneCore& S() { return *sWorldCore; }
     // The text of the chunk's one result, or "(error) ..." when it raised one.
     static std::string Run(const std::string& chunk)
     {
@@ -493,13 +502,12 @@ TEST_F(LuaAssemblyRadarsTest, RadarManagersAndTheirIdentities)
 
 TEST_F(LuaAssemblyRadarsTest, CamerasSetAndReadCopies)
 {
-    Scene& s = S();
     const VectorF p(PileCentreX + 50.0f, PileGroundY + 5.0f);
-    const VectorF g = s.Fields().GetGravityAtPoint(p);
+    const VectorF g = Shared<SceneFields>().GetGravityAtPoint(p);
     float up = std::fmod(std::atan2(g.mY, g.mX) + 3.14159265f * 0.5f, 6.2831853f);
     if (up < 0.0f)
         up += 6.2831853f;
-    s.Cameras().mGameCamera.mShakes.count = 0;
+    Shared<SceneCameras>().mGameCamera.mShakes.count = 0;
     const std::string at = "local p = VectorF(" + std::to_string(p.mX) + ", " + std::to_string(p.mY) + ") ";
     ExpectRows(
         {
@@ -531,7 +539,7 @@ TEST_F(LuaAssemblyRadarsTest, CamerasSetAndReadCopies)
         },
         &Run);
     Run(at + "f.camera:SetPosition(p)");
-    const Camera& camera = s.Cameras().mGameCamera;
+    const Camera& camera = Shared<SceneCameras>().mGameCamera;
     EXPECT_NEAR(camera.mOrientation, up, 1e-4f);
     EXPECT_NEAR(camera.mOrientationStart, up, 1e-4f);
     EXPECT_NEAR(camera.mOrientationTarget, up, 1e-4f);
@@ -568,7 +576,7 @@ TEST_F(LuaAssemblyRadarsTest, ConstructsAnswerAndEndWithTheirInterruption)
     EXPECT_EQ(Lua().GetErrorCount(), 0);
 
     Run("scene:InterruptConstruct(f.construct)");
-    SceneConstructs& constructs = S().Constructs();
+    SceneConstructs& constructs = Shared<SceneConstructs>();
     if (constructs.GetConstructIndex(w->mConstruct) >= 0)
         constructs.DeleteConstruct(constructs.GetConstructIndex(w->mConstruct));
     EXPECT_EQ(Run("local c = f.construct return c:GetBlueprintName() .. '|' .. c:GetID() .. '|' .. "
@@ -581,10 +589,10 @@ TEST_F(LuaAssemblyRadarsTest, ConstructsAnswerAndEndWithTheirInterruption)
 // edit camera while editing.
 TEST_F(LuaAssemblyRadarsTest, TheSceneHandsOutItsScriptCameraAndTheCameraInUse)
 {
-    Scene& s = S();
+    SceneCore& s = S();
     const bool editing = s.mEditMode;
-    s.Cameras().mCamera.mZoom = 3.5f;
-    s.Cameras().mEditCamera.mZoom = 7.25f;
+    Shared<SceneCameras>().mCamera.mZoom = 3.5f;
+    Shared<SceneCameras>().mEditCamera.mZoom = 7.25f;
     s.mEditMode = true;
     EXPECT_EQ(Run("return scene:GetCamera():GetZoom()"), "3.5");
     EXPECT_EQ(Run("return scene:GetFinalCamera():GetZoom()"), "7.25");

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "common/LuaClassTables.h"
-#include "common/SharedScene.h"
+#include "common/SharedWorld.h"
 #include "script/LuaMan.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 namespace {
 
 TEST(LuaBodyClasses, EveryRowOfTheTablesHolds)
 {
-    LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
+    LuaMan& lua = *SharedSceneWorld().mCore->mLuaMan;
     for (const char* name : {"TO", "MO", "MOsSet", "PS"})
         ExpectClassTable(lua, name, "fixture", {});
 }

@@ -12,6 +12,7 @@
 #include "gameplay/SceneHolograms.h"
 #include "gameplay/ScenePlayers.h"
 #include "script/bind/ScriptClassFixture.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 namespace {
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         ScriptClassTest::SetUp();
-        ScenePlayers& players = sScene->Players();
+        ScenePlayers& players = Own<ScenePlayers>();
         for (Controller*& c : mPlayers)
             c = players.AddController(nullptr, true, true);
         mWalker = NewAssembly();
@@ -42,9 +43,9 @@ protected:
     void TearDown() override
     {
         Run("a = nil b = nil c = nil d = nil walker = nil other = nil x = nil collectgarbage()");
-        ControllerList& list = *sScene->mControllers;
+        ControllerList& list = *sCore->mControllers;
         while (list.Count() > 0)
-            sScene->Players().DeleteController(list.At(list.Count() - 1));
+            Own<ScenePlayers>().DeleteController(list.At(list.Count() - 1));
         ScriptClassTest::TearDown();
     }
 
@@ -119,12 +120,12 @@ TEST_F(LuaControllerTest, NilStaleAndOutOfRangeArgumentsNameNothing)
         {"return a:DeleteUIBarByID(0)", "false", nullptr},
         {"return a:DeleteUIBarByID(-0.5)", "false", nullptr},
     };
-    Controller* gone = sScene->Players().AddController(nullptr, false, false);
+    Controller* gone = Own<ScenePlayers>().AddController(nullptr, false, false);
     SetGlobal("gone", HandleOfController(gone));
-    sScene->Players().DeleteController(gone);
+    Own<ScenePlayers>().DeleteController(gone);
     Assembly* goneAssembly = NewAssembly();
     SetGlobal("goneAssembly", HandleOfAssembly(goneAssembly));
-    sScene->Content().DeleteAssembly(goneAssembly);
+    Own<SceneContent>().DeleteAssembly(goneAssembly);
     // One bar made and deleted: its slot stays cleared.
     A().DeleteUIBar(A().AddUIBar());
     for (const Case& c : cases)
@@ -169,13 +170,13 @@ TEST_F(LuaControllerTest, DeletingAControlledPlayerDisconnectsItWhereverItStood)
     {
         SCOPED_TRACE(position);
         Run("a:RemoteControlDisconnectAll() b:RemoteControlDisconnectAll()");
-        Controller* b = sScene->Players().AddController(nullptr, true, true);
+        Controller* b = Own<ScenePlayers>().AddController(nullptr, true, true);
         SetGlobal("b", HandleOfController(b));
         ASSERT_EQ(Run(position == 0 ? "return a:RemoteControlConnect(b) and a:RemoteControlConnect(d)"
                                     : "return a:RemoteControlConnect(d) and a:RemoteControlConnect(b)"),
                   "true");
         ASSERT_EQ(Run("return b:RemoteControlConnect(c)"), "true");
-        sScene->Players().DeleteController(b);
+        Own<ScenePlayers>().DeleteController(b);
         EXPECT_EQ(Run("return a:GetRemoteControllingCount()"), "1");
         EXPECT_EQ(Run("return a:GetRemoteControlling(0) == d"), "true");
         EXPECT_EQ(Run("return c:GetIsRemoteControlled()"), "false");
@@ -291,8 +292,8 @@ TEST_F(LuaControllerTest, AnEmptyBlinkRestartsOnlyWhenLittleOfItIsLeftAndBlinksI
     }
 
     // Stepped at 120 steps a second, each reader shows the phase of its largest timer.
-    const float dt = sScene->mDt;
-    sScene->mDt = 1.0f / 120.0f;
+    const float dt = sCore->mDt;
+    sCore->mDt = 1.0f / 120.0f;
     c.mBlinkFullOfMetals = 1.0f;
     c.mBlinkChangeOfMetals = 0.2f;
     c.mBlinkEmptyOfMetals = 0.5f;
@@ -307,7 +308,7 @@ TEST_F(LuaControllerTest, AnEmptyBlinkRestartsOnlyWhenLittleOfItIsLeftAndBlinksI
     int lit = 0;
     for (int step = 0; step < 140; ++step)
     {
-        sScene->Holograms().UpdateHolograms();
+        Own<SceneHolograms>().UpdateHolograms();
         SCOPED_TRACE(step);
         ASSERT_EQ(Run("return a:GetBlinkAnyOfMetals()") == "true",
                   phase({c.mBlinkFullOfMetals, c.mBlinkChangeOfMetals, c.mBlinkEmptyOfMetals}));
@@ -317,7 +318,7 @@ TEST_F(LuaControllerTest, AnEmptyBlinkRestartsOnlyWhenLittleOfItIsLeftAndBlinksI
         ASSERT_EQ(Run("return a:GetBlinkFullOfMetals()") == "true", c.mBlinkFullOfMetals > 0.0f);
         lit += Run("return a:GetBlinkAnyOfMetals()") == "true" ? 1 : 0;
     }
-    sScene->mDt = dt;
+    sCore->mDt = dt;
     // A second of blinking is lit for about half of it, then all is out.
     EXPECT_GT(lit, 50);
     EXPECT_LT(lit, 70);
@@ -330,7 +331,7 @@ TEST_F(LuaControllerTest, TheFirstLinkPlacesTheCameraAndALinkIsOnePlayersAtATime
     EXPECT_EQ(Run("return a:GetWannaRespawn()"), "true");
     EXPECT_EQ(Run("return a:LinkAssembly(walker)"), "true");
     const Camera& camera = A().mCamera;
-    const VectorF g = sScene->mWorldGrid.GetGravityAt(at);
+    const VectorF g = sCore->mWorldGrid.GetGravityAt(at);
     float up = std::fmod(std::atan2(g.mY, g.mX) + 1.5707964f, TwoPi);
     if (up < 0.0f)
         up += TwoPi;

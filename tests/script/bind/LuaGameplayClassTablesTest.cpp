@@ -1,20 +1,23 @@
 // The class tables of the gameplay classes and of "Material" on the shared
 // scene's objects.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <memory>
 #include <set>
 #include <string>
 
 #include "common/LuaClassTables.h"
-#include "common/SharedScene.h"
+#include "common/SharedWorld.h"
 #include "editor/SceneEditorCalls.h"
-#include "gameplay/SceneServices.h"
-#include "physics/materials/MaterialMan.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/SceneServices.h"
+#include "physics/materials/MaterialMan.h"
 #include "script/LuaMan.h"
+#include "script/bind/LuaFields.h"
 #include "ui/EditModePages.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 namespace {
@@ -26,10 +29,10 @@ TEST(LuaGameplayClassTables, EveryRowOfTheTablesHolds)
                              "BPAddedToControllerInfo"})
     {
         SCOPED_TRACE(name);
-        LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
+        LuaMan& lua = *SharedSceneWorld().mCore->mLuaMan;
         ExpectClassTable(lua, name, "fixture", {});
     }
-    SharedSceneWorld().mScene->mLuaMan->RunString("fixture = nil collectgarbage()", false);
+    SharedSceneWorld().mCore->mLuaMan->RunString("fixture = nil collectgarbage()", false);
 }
 
 // "Steel" is the material the scene edits; a second material is removed
@@ -46,16 +49,16 @@ TEST(LuaGameplayClassTables, TheMaterialTableHolds)
     SceneEditorCalls editor;  // scene:SM() asks the scene editor
     SetSceneEditorHooks(&editor);
     SharedWorld& world = SharedSceneWorld();
-    world.mScene->Services().mSelectedMaterial = 1;
-    LuaMan& lua = *world.mScene->mLuaMan;
+    Shared<SceneServices>().mSelectedMaterial = 1;
+    LuaMan& lua = *world.mCore->mLuaMan;
     ASSERT_TRUE(lua.RunString("fixture.deadmaterial = scene:SM()", false));
     materials.Delete(1);
-    world.mScene->Services().mSelectedMaterial = 0;
+    Shared<SceneServices>().mSelectedMaterial = 0;
     ASSERT_TRUE(lua.RunString("fixture.material = scene:SM() assert(fixture.material:GetName() == 'Steel')", false));
     lua.ClearErrors();
     ExpectClassTable(lua, "Material", "fixture", {});
     lua.RunString("fixture = nil collectgarbage()", false);
-    world.mScene->Services().mSelectedMaterial = -1;
+    Shared<SceneServices>().mSelectedMaterial = -1;
     materials.DeleteAll();
     SetSceneEditorHooks(nullptr);
 }
@@ -63,7 +66,7 @@ TEST(LuaGameplayClassTables, TheMaterialTableHolds)
 // The configurations of the program and a builder of its own.
 TEST(LuaGameplayClassTables, TheConfigurationAndBuilderTablesHold)
 {
-    LuaMan& lua = *SharedSceneWorld().mScene->mLuaMan;
+    LuaMan& lua = *SharedSceneWorld().mCore->mLuaMan;
     // Made only when the program has none; kept to its end, as the program's are.
     static std::unique_ptr<SLVConfig> options = gSLVOptions ? nullptr : std::make_unique<SLVConfig>();
     static std::unique_ptr<UserConfig> config = gUserConfig ? nullptr : std::make_unique<UserConfig>();

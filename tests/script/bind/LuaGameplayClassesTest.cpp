@@ -8,16 +8,23 @@
 #include <string>
 
 #include "assembly/Activity.h"
+#include "assembly/Assembly.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/TargetRecords.h"
-#include "common/SharedScene.h"
+#include "common/SharedWorld.h"
 #include "editor/SceneEditorCalls.h"
 #include "editor/SceneSelection.h"
 #include "foundation/Strings.h"
+#include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
+#include "gameplay/UIBar.h"
+#include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
+#include "script/LuaMan.h"
+#include "script/bind/LuaFields.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/TimerList.h"
 
 namespace SLV::test {
@@ -33,7 +40,7 @@ protected:
     }
     void TearDown() override { Run("opts = nil fixture = nil collectgarbage() return 0"); }
 
-    Scene& S() { return *mWorld->mScene; }
+    SceneCore& S() { return *mWorld->mCore; }
     LuaMan& Lua() { return *S().mLuaMan; }
     // The text of the chunk's one result, or "(error) ..." when it raised one.
     std::string Run(const std::string& chunk)
@@ -153,7 +160,7 @@ TEST_F(LuaGameplayClassesTest, DrawOptionsReadTheirDefaultsKeepWhatIsAssignedAnd
     own.mSceneEditLockLights = false;
     mWorld->mLight->mSelected = true;
     Run("fixture.drawoptions.mSceneEditShowLights = false return 0");
-    SceneSelection::Of(S()).DropHiddenOrLockedSelection();
+    SceneSelection::Of(*mWorld->mScene).DropHiddenOrLockedSelection();
     EXPECT_FALSE(mWorld->mLight->mSelected);
     own = DrawOptions();
 }
@@ -179,7 +186,7 @@ TEST_F(LuaGameplayClassesTest, HudBarsRoundTripAndRecordsAreReadAsTheMenusNotedT
     EXPECT_FLOAT_EQ(mWorld->mBar->mBlinkPeriod, 0.5f + mWorld->mBar->mBlinkingTimeNormal) << "the period follows";
     EXPECT_EQ(mWorld->mBar->mLabel, "HP");
 
-    ScenePlayers& players = S().Players();
+    ScenePlayers& players = Shared<ScenePlayers>();
     // Wide text holds the bytes of the narrow text, as the engine widens names.
     players.mBPsAddedToControllers.data[0]->mFilePath = StringToWString("Blueprints\\Kr\xc3\xa4ne\\Crate.png");
     EXPECT_EQ(Run("local l = fixture.added return l:GetBPCount() .. tostring(l:GetBP(-1)) .. "
@@ -289,7 +296,7 @@ TEST_F(LuaGameplayClassesTest, TheMaterialsSlotFamiliesKeepTheirValues)
     steel.mResSilicon = 0.1f;
     SceneEditorCalls editor;
     SetSceneEditorHooks(&editor);
-    S().Services().mSelectedMaterial = 0;
+    Shared<SceneServices>().mSelectedMaterial = 0;
     Run("m = scene:SM() return 0");
 
     EXPECT_EQ(Run("return tostring(m)"),
@@ -358,7 +365,7 @@ TEST_F(LuaGameplayClassesTest, TheMaterialsSlotFamiliesKeepTheirValues)
     EXPECT_EQ(Run("m:GetSoundSets():Add() return m:GetSoundSets():GetCount()"), "1");
     EXPECT_EQ(steel.GetSoundSets()->GetCount(), 1);
     Run("m = nil collectgarbage() return 0");
-    S().Services().mSelectedMaterial = -1;
+    Shared<SceneServices>().mSelectedMaterial = -1;
     materials.DeleteAll();
     SetSceneEditorHooks(nullptr);
 }

@@ -88,7 +88,7 @@ TEST_F(LuaJointBlueprintTest, JointNamesIdentityAndTextForms)
     for (const char* call : {"knee:SetGearRatio('x')", "knee:StopSoundLoop(1)", "knee:IsMOA(1)", "Joint()"})
         EXPECT_EQ(Run(call).rfind("(error)", 0), 0u) << call;
     SetGlobal("sound", SoundWrap{});
-    sScene->Content().DeleteJoint(mPin);
+    Own<SceneContent>().DeleteJoint(mPin);
     mPin = nullptr;
     Lua().ClearErrors();
     EXPECT_EQ(Run("return tostring(pin:StopSoundLoop(sound)) .. pin:type() .. tostring(pin:GetMOA())"), "falseJointnil");
@@ -152,7 +152,7 @@ TEST_F(LuaJointBlueprintTest, BlueprintMembersTagsAndTheTellingRows)
 TEST_F(LuaJointBlueprintTest, ReferencesOfADeletedAssemblyAnswerNeutrally)
 {
     Run("bp = walker:GetBlueprint() set = walker:JointSet('Kn')");
-    sScene->Content().DeleteAssembly(mWalker);
+    Own<SceneContent>().DeleteAssembly(mWalker);
     mWalker = nullptr;
     Lua().ClearErrors();
     EXPECT_EQ(Run("set:SetMotorPower(5) bp:AddJoint() bp:SetNotes('x') "

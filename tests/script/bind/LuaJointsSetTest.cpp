@@ -13,6 +13,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/SceneContent.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -49,8 +50,8 @@ protected:
     Joint* Add(Joint* joint, const char* name)
     {
         joint->mName = name;
-        joint->mInvDeltaTime = 1.0f / sScene->mDt;
-        joint->mDeltaTime = sScene->mDt;
+        joint->mInvDeltaTime = 1.0f / sCore->mDt;
+        joint->mDeltaTime = sCore->mDt;
         mArm->AddJoint(joint);
         return joint;
     }
@@ -251,7 +252,10 @@ TEST_F(LuaJointsSetTest, PosesFadesAndWrongCalls)
     {
         const char* time;
         uint32_t steps;
-    } times[] = {{"0/0", 1u}, {"-1", 1u}, {"1e30", std::numeric_limits<uint32_t>::max()}, {"1", uint32_t(std::nearbyint(1.0f / sScene->mDt))}};
+    } times[] = {{"0/0", 1u},
+                 {"-1", 1u},
+                 {"1e30", std::numeric_limits<uint32_t>::max()},
+                 {"1", uint32_t(std::nearbyint(1.0f / sCore->mDt))}};
     for (const auto& t : times)
     {
         Run(std::string("s:FadeAngularSpringByPose('Rest', ") + t.time + ")");
@@ -270,7 +274,7 @@ TEST_F(LuaJointsSetTest, PosesFadesAndWrongCalls)
 TEST_F(LuaJointsSetTest, ASetKeptPastItsAssemblyTouchesNothing)
 {
     Run("kept = arm:JointSet('Arm')");
-    sScene->Content().DeleteAssembly(mArm);
+    Own<SceneContent>().DeleteAssembly(mArm);
     Lua().ClearErrors();
     EXPECT_EQ(Run("kept:SetMotorPower(3) kept:DisableJoint() return 1"), "1");
     ASSERT_GE(Lua().GetErrorCount(), 1);

@@ -56,7 +56,7 @@ protected:
 
 TEST_F(KeptReferenceTest, ALightAndItsSoundSetsAnswerNeutrallyOnceTheLightIsDeleted)
 {
-    Light* light = sScene->Content().AddLight({40.0f, 40.0f}, 5.0f);
+    Light* light = Own<SceneContent>().AddLight({40.0f, 40.0f}, 5.0f);
     ASSERT_NE(light, nullptr);
     light->SetName("Lamp");
     SetGlobal("l", LightRef(light));
@@ -71,7 +71,7 @@ TEST_F(KeptReferenceTest, ALightAndItsSoundSetsAnswerNeutrallyOnceTheLightIsDele
         {"return ls:GetByName('')", "nil", nullptr},
     });
 
-    sScene->Content().DeleteLight(light);
+    Own<SceneContent>().DeleteLight(light);
     ExpectCases({
         {"return l:GetName()", "", "Light"},
         {"return l:GetRadius()", "0", "Light"},
@@ -92,7 +92,7 @@ TEST_F(KeptReferenceTest, ALightAndItsSoundSetsAnswerNeutrallyOnceTheLightIsDele
 
 TEST_F(KeptReferenceTest, ASoundSetDeletedFromItsListIsGoneForAKeptValue)
 {
-    Light* light = sScene->Content().AddLight({40.0f, 40.0f}, 5.0f);
+    Light* light = Own<SceneContent>().AddLight({40.0f, 40.0f}, 5.0f);
     SetGlobal("l", LightRef(light));
     ExpectCases({
         {"ls = l:GetSoundSets() s = ls:Add() s:SetName('  Engine  ') return s:GetName()", "Engine", nullptr},
@@ -103,7 +103,7 @@ TEST_F(KeptReferenceTest, ASoundSetDeletedFromItsListIsGoneForAKeptValue)
         {"return ls:GetCount()", "2", nullptr},
         {"return ls:GetSelected() ~= nil", "true", nullptr},
     });
-    sScene->Content().DeleteLight(light);
+    Own<SceneContent>().DeleteLight(light);
 }
 
 TEST_F(KeptReferenceTest, AMaterialGoneFromTheListAnswersNeutrally)

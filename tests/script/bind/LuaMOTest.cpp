@@ -9,6 +9,7 @@
 #include "gameplay/SceneContent.h"
 #include "physics/PhysicsStats.h"
 #include "physics/materials/Material.h"
+#include "world/SceneCore.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -234,7 +235,7 @@ TEST_F(MOScriptTest, MaterialCopyResourcesAndAurium)
 
     Run("m:SetAurium(5)");
     EXPECT_EQ(mo->mAurium, 2.0f) << "outside edit mode";
-    sScene->mEditMode = true;
+    sCore->mEditMode = true;
     Run("m:SetAurium(-2)");
     EXPECT_EQ(mo->mAurium, 0.0f);
 }
@@ -271,7 +272,7 @@ TEST_F(MOScriptTest, FadesRunOnTheMOsTimeAndContactListsStayConsecutive)
     mo->mCollidedMOIDs.Add(b->mID);
     Run("m:SetReportCollidedMOs(true)");
     EXPECT_EQ(mo->mCollidedMOIDs.count, 3);
-    sScene->Content().DeleteMO(gone);
+    Own<SceneContent>().DeleteMO(gone);
     EXPECT_EQ(Run("local t = m:GetCollidedMOs() return #t .. t[1]:GetName() .. t[2]:GetName()"), "2ab");
 
     Assembly* assembly = NewAssembly();
@@ -299,7 +300,7 @@ TEST_F(MOScriptTest, EveryFamilyAnswersNeutrallyForAGoneMO)
 {
     MO* mo = Box({300.0f, 300.0f});
     SetGlobal("m", HandleOfMO(mo));
-    sScene->Content().DeleteMO(mo);
+    Own<SceneContent>().DeleteMO(mo);
     struct Case
     {
         const char* call;
@@ -420,16 +421,42 @@ TEST_F(MOFormsTest, NumberSettersReplaceWhatIsNotFinite)
 {
     MO* mo = Box({300.0f, 300.0f});
     SetGlobal("m", HandleOfMO(mo));
-    sScene->mEditMode = true;
+    sCore->mEditMode = true;
     // Each setter takes nan, +inf and -inf; its getter must read a finite number after each.
     const char* setters[] = {
-        "Density", "Thickness", "Hollowness", "HollownessBase", "HollownessTune", "InertiaMultiplier",
-        "AngularVelocity", "AirFriction", "AirAngularFriction", "HullWidth", "HullRadius", "Lightness", "Aurium",
-        "BalanceToAngle", "BalancerPower", "BulletDeform", "Restitution", "RestitutionWithTerrain", "Slippery",
-        "Friction", "DeformPower", "MinimalImpulseToDeform", "MinimalImpulseToBreakHull",
-        "MinimalImpulseToBreakCore", "BreakLineDirectionShifter", "BreakLineRandomizer", "BreakMOToMoreParts",
-        "AfterBreakMulBreakForce", "AfterBreakMulBreakParts", "DontCollideParticlesPerc",
-        "DontCollideParticlesSpeed", "MotionBlurIntensity", "RenderShiftOrientation",
+        "Density",
+        "Thickness",
+        "Hollowness",
+        "HollownessBase",
+        "HollownessTune",
+        "InertiaMultiplier",
+        "AngularVelocity",
+        "AirFriction",
+        "AirAngularFriction",
+        "HullWidth",
+        "HullRadius",
+        "Lightness",
+        "Aurium",
+        "BalanceToAngle",
+        "BalancerPower",
+        "BulletDeform",
+        "Restitution",
+        "RestitutionWithTerrain",
+        "Slippery",
+        "Friction",
+        "DeformPower",
+        "MinimalImpulseToDeform",
+        "MinimalImpulseToBreakHull",
+        "MinimalImpulseToBreakCore",
+        "BreakLineDirectionShifter",
+        "BreakLineRandomizer",
+        "BreakMOToMoreParts",
+        "AfterBreakMulBreakForce",
+        "AfterBreakMulBreakParts",
+        "DontCollideParticlesPerc",
+        "DontCollideParticlesSpeed",
+        "MotionBlurIntensity",
+        "RenderShiftOrientation",
     };
     for (const char* name : setters)
         for (const char* bad : {"0/0", "1/0", "-1/0"})
@@ -491,7 +518,7 @@ TEST_F(MOFormsTest, TextAndIdentity)
     SetGlobal("e", edited);
     EXPECT_EQ(Run("return m == e"), "false");
 
-    sScene->Content().DeleteMO(leg);
+    Own<SceneContent>().DeleteMO(leg);
     Lua().ClearErrors();
     EXPECT_EQ(Run("return m:type()"), "MO");
     EXPECT_EQ(Lua().GetErrorCount(), 0) << "type reads nothing";

@@ -7,6 +7,7 @@
 #include "assembly/Assembly.h"
 #include "gameplay/SceneContent.h"
 #include "physics/MOList.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(MOsSetTest, TheSetVisitsFromTheLastMOToTheFirst)
 {
     Assembly* a = AssemblyOf({"p", "q", "r"});
     Run("a:MOSet():SetZOrderFront(true)");
-    const MOList& list = sScene->mMOs;
+    const MOList& list = sCore->mMOs;
     ASSERT_GE(list.count, 3);
     EXPECT_EQ(list.data[list.count - 3]->mName, "r");
     EXPECT_EQ(list.data[list.count - 2]->mName, "q");
@@ -120,7 +121,7 @@ TEST_F(MOsSetTest, ABrokenOffPieceTakesTheBlueprintsFriction)
         parent->mBlueprint.SetBrokenOffMOsFriction(on);
         parent->mBlueprint.SetBrokenOffMOsFrictionValue(0.25f);
         parent->mMOsSet.SetFilter("keep");
-        ASSERT_TRUE(sScene->Content().SplitOffPiece(parent, piece));
+        ASSERT_TRUE(Own<SceneContent>().SplitOffPiece(parent, piece));
         EXPECT_FLOAT_EQ(piece->mSlippery, on ? 0.75f : 0.1f) << on;
         Clear();
     }
@@ -136,7 +137,7 @@ TEST_F(MOsSetTest, AnEmptyAssemblyAndAGoneAssembly)
     EXPECT_EQ(Lua().GetErrorCount(), 0);
 
     Run("s = a:MOSet()");
-    sScene->Content().DeleteAssembly(a);
+    Own<SceneContent>().DeleteAssembly(a);
     EXPECT_EQ(Run("s:SetColor(ColorRGBA(1, 2, 3, 4)) return 'went on'"), "went on");
     ASSERT_EQ(Lua().GetErrorCount(), 1);
     EXPECT_EQ(Lua().GetErrorEntry(0).mText, "attempt to dereference a nil MOsSet object");

@@ -76,7 +76,7 @@ TEST_F(LuaPSTest, EmissionWaitsWhileHidden)
     EXPECT_FALSE(ps->mEmitBoomRequested);
     EXPECT_GE(std::stoi(Run("return spark:EmitOne()")), 0);
 
-    mScene->Content().DeletePS(ps);
+    test::Shared<SceneContent>().DeletePS(ps);
     EXPECT_EQ(Run("return spark:EmitOne()"), "0");
 }
 
@@ -324,7 +324,7 @@ TEST_F(LuaPSTest, CollidedObjectsAreTheRootsAndSkipDeletedOnes)
     // The same value again keeps what was collected.
     Run("grandchild:SetReportCollidedMOs(true)");
     EXPECT_EQ(mRoot->mCollidedMOs.count, 4);
-    mScene->Content().DeleteMO(gone);
+    test::Shared<SceneContent>().DeleteMO(gone);
     EXPECT_EQ(Run("local t = child:GetCollidedMOs() return #t .. ' ' .. t[1]:GetID() .. ' ' .. t[3]:GetID()"),
               "3 " + std::to_string(a->mID) + " " + std::to_string(mMO->mID));
     EXPECT_EQ(Run("local t = grandchild:GetCollidedAssemblies() return #t .. ' ' .. tostring(t[1] == root:GetAssemblyLinked())"),
@@ -560,7 +560,7 @@ TEST_F(LuaPSTest, TextOfALoneSystemAndOfAGoneOne)
     EXPECT_EQ(Run("return s == s2"), "true") << "equal by id";
     EXPECT_EQ(Run("return s == root"), "false");
 
-    mScene->Content().DeletePS(sparks);
+    test::Shared<SceneContent>().DeletePS(sparks);
     Lua().ClearErrors();
     EXPECT_EQ(Run("return s:type()"), "PS");
     EXPECT_EQ(Lua().GetErrorCount(), 0) << "type reads nothing";

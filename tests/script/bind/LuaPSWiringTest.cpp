@@ -182,7 +182,7 @@ TEST_F(LuaPSWiringTest, EveryMethodOfAGoneHandleAnswersItsNeutralValue)
     PS* ps = NewPS("gone", {0.0f, 0.0f});
     Bind("dead", ps);
     luabind::globals(Lua().mLuaState)["sound"] = SoundWrap{};
-    mScene->Content().DeletePS(ps);
+    test::Shared<SceneContent>().DeletePS(ps);
     const std::string result = Run(kDeadCheck);
     const std::string count = result.substr(0, result.find('|'));
     EXPECT_GT(std::stoi(count), 400) << result;

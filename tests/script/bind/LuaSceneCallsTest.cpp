@@ -2,6 +2,7 @@
 // timers, ray casts, ranges, lists, undo, day light and zones, every call
 // without a current scene, and the rules of those families through real Lua.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -14,45 +15,50 @@
 #include <string>
 
 #include "assembly/Assembly.h"
+#include "assembly/Construct.h"
 #include "common/LuaClassTables.h"
 #include "common/Paths.h"
-#include "common/SharedScene.h"
+#include "common/SharedWorld.h"
 #include "editor/SceneEditorCalls.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
-#include "foundation/UndoHistory.h"
-#include "persistence/SceneUndo.h"
-#include "script/LuaMan.h"
-#include "script/bind/CurrentScene.h"
-#include "foundation/settings/SLVConfig.h"
-#include "physics/Joint.h"
 #include "foundation/Timer.h"
-#include "assembly/Construct.h"
-#include "gameplay/SceneConstructs.h"
-#include "gameplay/ScenePlayers.h"
+#include "foundation/UndoHistory.h"
+#include "foundation/settings/SLVConfig.h"
+#include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
-#include "world/Light.h"
-#include "gameplay/SceneContent.h"
-#include "gameplay/SceneUpdate.h"
+#include "persistence/SceneUndo.h"
 #include "physics/ExplosionWave.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
+#include "script/LuaMan.h"
+#include "script/bind/CurrentScene.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/LuaClassNames.h"
+#include "script/bind/LuaFields.h"
 #include "script/bind/SoundWrap.h"
 #include "script/handles/Handles.h"
 #include "world/DayLightAnim.h"
+#include "world/Light.h"
+#include "world/LightList.h"
+#include "world/PileScene.h"
+#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneRequests.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
-#include "world/SceneDrawing.h"
-#include "world/SceneRequests.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV::test {
 
@@ -84,6 +90,7 @@ protected:
     {
         mWorld = &SharedSceneWorld();
         mScene = mWorld->mScene;
+        mCore = mWorld->mCore;
         if (!gSLVLogger)
             mLogger = std::make_unique<SLVLogger>();
         gSLVLogger->errors.Clear();
@@ -96,7 +103,7 @@ protected:
         mLogger.reset();
     }
 
-    LuaMan& Lua() { return *mScene->mLuaMan; }
+    LuaMan& Lua() { return *mCore->mLuaMan; }
     // The text of the chunk's one result, or "(error) ..." when it raised one.
     std::string Run(const std::string& chunk)
     {
@@ -131,7 +138,9 @@ protected:
     }
 
     SharedWorld* mWorld = nullptr;
+    // The holder only as the pointer its objects carry.
     Scene* mScene = nullptr;
+    SceneCore* mCore = nullptr;
     std::unique_ptr<SLVLogger> mLogger;
 };
 
@@ -146,8 +155,8 @@ TEST_F(LuaSceneCalls, EveryRowOfTheSceneTableHolds)
     // The clean-up waits for the scene's next step; the terrain object's
     // request for the edit step. Neither is left for the next case.
     EXPECT_TRUE(Lua().HasDeferred());
-    EXPECT_TRUE(mScene->EditorState().mEditInput.mReqCreateTO);
-    mScene->EditorState().mEditInput.mReqCreateTO = false;
+    EXPECT_TRUE(Shared<SceneEditorState>().mEditInput.mReqCreateTO);
+    Shared<SceneEditorState>().mEditInput.mReqCreateTO = false;
 }
 
 // Every form of the table's rows while no scene is current: neutral results
@@ -155,13 +164,13 @@ TEST_F(LuaSceneCalls, EveryRowOfTheSceneTableHolds)
 // the value the form names), no error, no generator step.
 TEST_F(LuaSceneCalls, WithoutACurrentSceneEveryCallIsNeutral)
 {
-    const RandomPosition before = mScene->mRandom.GetPosition();
-    const int32_t lights = mScene->mLights.GetCount();
-    const int32_t timers = mScene->mTimers.mTimers.count;
-    const int32_t assemblies = mScene->mAssemblies.count;
-    const std::string name = mScene->mName;
-    const int32_t tags = mScene->Identity().mTags.count;
-    const VectorF gravity = mScene->Fields().mGravityCenter;
+    const RandomPosition before = mCore->mRandom.GetPosition();
+    const int32_t lights = mCore->mLights.GetCount();
+    const int32_t timers = mCore->mTimers.mTimers.count;
+    const int32_t assemblies = mCore->mAssemblies.count;
+    const std::string name = mCore->mName;
+    const int32_t tags = Shared<SceneIdentity>().mTags.count;
+    const VectorF gravity = Shared<SceneFields>().mGravityCenter;
     std::string failures;
     {
         // The rows come from the table files, read outside the sandbox.
@@ -221,21 +230,21 @@ TEST_F(LuaSceneCalls, WithoutACurrentSceneEveryCallIsNeutral)
             return table.concat(out, "; "))");
     }
     EXPECT_EQ(failures, "type Scene, text '', equal true");
-    EXPECT_EQ(mScene->mRandom.GetState(), before.mState) << "no generator steps without a scene";
-    EXPECT_EQ(mScene->mLights.GetCount(), lights);
-    EXPECT_EQ(mScene->mTimers.mTimers.count, timers);
-    EXPECT_EQ(mScene->mAssemblies.count, assemblies);
-    EXPECT_EQ(mScene->mName, name);
-    EXPECT_EQ(mScene->Identity().mTags.count, tags);
-    EXPECT_EQ(mScene->Fields().mGravityCenter, gravity);
+    EXPECT_EQ(mCore->mRandom.GetState(), before.mState) << "no generator steps without a scene";
+    EXPECT_EQ(mCore->mLights.GetCount(), lights);
+    EXPECT_EQ(mCore->mTimers.mTimers.count, timers);
+    EXPECT_EQ(mCore->mAssemblies.count, assemblies);
+    EXPECT_EQ(mCore->mName, name);
+    EXPECT_EQ(Shared<SceneIdentity>().mTags.count, tags);
+    EXPECT_EQ(Shared<SceneFields>().mGravityCenter, gravity);
     EXPECT_FALSE(Lua().HasDeferred()) << "no clean-up was asked for";
     EXPECT_EQ(Lua().GetErrorCount(), 0);
 }
 
 TEST_F(LuaSceneCalls, TheSceneValueNamesTheCurrentScene)
 {
-    mScene->mName = "Demo";
-    mScene->mFrame = 42;
+    mCore->mName = "Demo";
+    mCore->mFrame = 42;
     EXPECT_EQ(Run("return scene:type() .. ' ' .. tostring(scene) .. ' ' .. tostring(scene == scene)"),
               "Scene Scene, file name: Demo; current frame: 42 true");
 }
@@ -252,7 +261,7 @@ int32_t NextState(int32_t state)
 
 TEST_F(LuaSceneCalls, RandomNumbersFollowTheGeneratorRule)
 {
-    RandomGenerator& random = mScene->mRandom;
+    RandomGenerator& random = mCore->mRandom;
     random.SetSeed(90210);
     int32_t state = 90210;
     const struct
@@ -294,10 +303,10 @@ TEST_F(LuaSceneCalls, RandomNumbersFollowTheGeneratorRule)
 
 TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     // Without lights neither step moves the selection.
     while (s.mLights.GetCount() > 0)
-        s.Content().DeleteLight(s.mLights.GetAt(0));
+        Shared<SceneContent>().DeleteLight(s.mLights.GetAt(0));
     s.mLights.mLights.selected = 4;
     Run("scene:LightsSelectNext() scene:LightsSelectPrev()");
     EXPECT_EQ(s.mLights.mLights.selected, 4);
@@ -305,7 +314,7 @@ TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
     Light* second = s.mLights.AddLight(true);
     Light* third = s.mLights.AddLight(true);
     ASSERT_TRUE(second && third);
-    second->mScene = third->mScene = &s;
+    second->mScene = third->mScene = s.mScene;
     s.mLights.mLights.selected = 2;
     Run("scene:LightsSelectNext()");
     EXPECT_EQ(s.mLights.mLights.selected, 0) << "from the last back to the first";
@@ -322,10 +331,10 @@ TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
               "falsenilnil");
 
     Run("scene:SetAmbientLightColor(ColorRGBA(255, 0, 51, 255))");
-    EXPECT_NEAR(s.Drawing().mAmbientLightColor.mRed, 1.0f, 1e-6f);
-    EXPECT_EQ(s.Drawing().mAmbientLightColor.mGreen, 0.0f);
-    EXPECT_NEAR(s.Drawing().mAmbientLightColor.mBlue, 0.2f, 1e-6f);
-    EXPECT_NEAR(s.Drawing().mAmbientLightColor.mAlpha, 1.0f, 1e-6f);
+    EXPECT_NEAR(Shared<SceneDrawing>().mAmbientLightColor.mRed, 1.0f, 1e-6f);
+    EXPECT_EQ(Shared<SceneDrawing>().mAmbientLightColor.mGreen, 0.0f);
+    EXPECT_NEAR(Shared<SceneDrawing>().mAmbientLightColor.mBlue, 0.2f, 1e-6f);
+    EXPECT_NEAR(Shared<SceneDrawing>().mAmbientLightColor.mAlpha, 1.0f, 1e-6f);
 
     // A spot light switched back to a plain light loses its spot and is relit.
     second->mRayLight = second->mSpotLight = true;
@@ -392,9 +401,9 @@ TEST_F(LuaSceneCalls, RayCastsThroughTheGrid)
     if (gSLVOptions)
     {
         gSLVOptions->mShowAllRadars = true;
-        mScene->mDebugWireMesh.ResetLines();
+        mCore->mDebugWireMesh.ResetLines();
         Run("scene:RayCastVector(" + above + ", VectorF(0, -20)) scene:RayCastVector(VectorF(0, 900), VectorF(1, 0))");
-        const Mesh& wires = mScene->mDebugWireMesh;
+        const Mesh& wires = mCore->mDebugWireMesh;
         ASSERT_EQ(wires.mVertices.count, 4) << "two lines for the hit, none for the miss";
         EXPECT_EQ(wires.mColors.data[0], ColorRGBA(255, 255, 255, 100));
         EXPECT_EQ(wires.mColors.data[2], ColorRGBA(255, 0, 0, 255)) << "an MO was hit";
@@ -431,9 +440,9 @@ TEST_F(LuaSceneCalls, DebugWiresOfHitsAndMisses)
     };
     for (const auto& c : cases)
     {
-        mScene->mDebugWireMesh.ResetLines();
+        mCore->mDebugWireMesh.ResetLines();
         Run("scene:" + c.call);
-        const Mesh& wires = mScene->mDebugWireMesh;
+        const Mesh& wires = mCore->mDebugWireMesh;
         ASSERT_EQ(wires.mVertices.count, int32_t(c.lines.size() * 2)) << c.call;
         for (size_t i = 0; i < c.lines.size(); ++i)
         {
@@ -442,23 +451,23 @@ TEST_F(LuaSceneCalls, DebugWiresOfHitsAndMisses)
         }
     }
     // The whole segment first, from the start.
-    mScene->mDebugWireMesh.ResetLines();
+    mCore->mDebugWireMesh.ResetLines();
     Run("scene:RayCastVector(" + mo + ")");
-    EXPECT_EQ(mScene->mDebugWireMesh.mVertices.data[0].mX, 512.2f);
-    EXPECT_EQ(mScene->mDebugWireMesh.mVertices.data[1].mY, 90.0f);
+    EXPECT_EQ(mCore->mDebugWireMesh.mVertices.data[0].mX, 512.2f);
+    EXPECT_EQ(mCore->mDebugWireMesh.mVertices.data[1].mY, 90.0f);
     gSLVOptions->mShowAllRadars = false;
-    mScene->mDebugWireMesh.ResetLines();
+    mCore->mDebugWireMesh.ResetLines();
 }
 
 // Running timers advance by the step's length each scene step; paused ones
 // stay; a destroyed timer's id is not given again.
 TEST_F(LuaSceneCalls, TimersStepWithTheScene)
 {
-    Scene& s = *mScene;
-    s.Timers().ClearTimers();
+    SceneCore& s = *mCore;
+    Shared<SceneTimers>().ClearTimers();
     Run("t = { scene:CreateTimer(), scene:CreateTimer(0, 5, true, false), scene:CreateTimer(1, 0.05, false, false) }");
     for (int i = 0; i < 3; ++i)
-        s.Stepping().Update();
+        Shared<SceneUpdate>().Update();
     const float dt = s.mDt;
     ASSERT_GT(dt, 0.0f);
     EXPECT_NEAR(Num("return t[1]:GetTime()"), 3 * dt, 1e-5);
@@ -467,16 +476,16 @@ TEST_F(LuaSceneCalls, TimersStepWithTheScene)
     Run("scene:DestroyTimer(t[1]) t[1] = scene:CreateTimer()");
     EXPECT_EQ(s.mTimers.GetByID(0), nullptr);
     EXPECT_NE(s.mTimers.GetByID(3), nullptr) << "a new id, not the freed one";
-    s.Stepping().Update();
+    Shared<SceneUpdate>().Update();
     EXPECT_NEAR(Num("return t[1]:GetTime()"), dt, 1e-5) << "a new timer joins the steps";
     Run("t = nil");
-    s.Timers().ClearTimers();
+    Shared<SceneTimers>().ClearTimers();
 }
 
 TEST_F(LuaSceneCalls, TimersWavesAndZOrderNames)
 {
-    Scene& s = *mScene;
-    s.Timers().ClearTimers();
+    SceneCore& s = *mCore;
+    Shared<SceneTimers>().ClearTimers();
     EXPECT_EQ(Run("t = { scene:CreateTimer(), scene:CreateTimer(5), scene:CreateTimer(1, 2), scene:CreateTimer(1, -2), "
                   "scene:CreateTimer(0.5, 3, true, true) } return #t"),
               "5");
@@ -501,9 +510,9 @@ TEST_F(LuaSceneCalls, TimersWavesAndZOrderNames)
     Run("scene:DestroyTimer(nil) scene:DestroyTimer(t[1]) t[6] = scene:CreateTimer()");
     EXPECT_EQ(s.mTimers.GetByID(0), nullptr);
     ASSERT_NE(s.mTimers.GetByID(5), nullptr) << "ids are not reused";
-    EXPECT_EQ(s.Timers().mTimerIDs.count, 5);
+    EXPECT_EQ(Shared<SceneTimers>().mTimerIDs.count, 5);
     Run("t = nil");
-    s.Timers().ClearTimers();
+    Shared<SceneTimers>().ClearTimers();
 
     s.mExplosionWaves.DeleteAll();
     Run("scene:MakeExplosionWave(VectorF(1, 2), 0, 5) scene:MakeExplosionWave(VectorF(1, 2), 3, 5, 0.5, 7) "
@@ -533,13 +542,13 @@ TEST_F(LuaSceneCalls, TimersWavesAndZOrderNames)
 
 TEST_F(LuaSceneCalls, RangesComeNearestFirst)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     // Around (300, 300): a at distance 2, b and c at 1 (b first in the list).
-    MO* a = AddBox(s, {302.0f, 300.0f}, 0.5f);
-    MO* b = AddBox(s, {300.0f, 301.0f}, 0.5f);
-    MO* c = AddBox(s, {299.0f, 300.0f}, 0.5f);
-    MO* hidden = AddBox(s, {300.0f, 300.5f}, 0.5f);
-    MO* centre = AddBox(s, {300.0f, 300.0f}, 0.5f);
+    MO* a = AddBox(*s.mScene, {302.0f, 300.0f}, 0.5f);
+    MO* b = AddBox(*s.mScene, {300.0f, 301.0f}, 0.5f);
+    MO* c = AddBox(*s.mScene, {299.0f, 300.0f}, 0.5f);
+    MO* hidden = AddBox(*s.mScene, {300.0f, 300.5f}, 0.5f);
+    MO* centre = AddBox(*s.mScene, {300.0f, 300.0f}, 0.5f);
     ASSERT_TRUE(a && b && c && hidden && centre);
     hidden->mHidden = true;
     lua_newtable(Lua().mLuaState);
@@ -578,39 +587,55 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
     s.mWorldGrid.mInitialised = true;
     EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 1);
     // Whole lists have keys 1..n without gaps after a middle entry goes.
-    s.Content().DeleteMO(b);
+    Shared<SceneContent>().DeleteMO(b);
     EXPECT_EQ(Run("local t = scene:GetMOs() local n = 0 for k in pairs(t) do n = n + 1 end "
                   "return tostring(n == #t) .. ' ' .. tostring(t[#t] == r.centre)"),
               "true true");
     for (MO* mo : {a, c, hidden, centre})
-        s.Content().DeleteMO(mo);
+        Shared<SceneContent>().DeleteMO(mo);
 }
 
 // Every whole list after a middle entry of it went: keys 1..n, one per entry.
 TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     auto middle = [](auto make, auto drop) {
         make();
         auto gone = make();
         make();
         drop(gone);
     };
-    middle([&s] { return s.Content().LoadBlueprintAssembly(false, "", {300, 300}, 0.0f, false, false, false, false); },
-           [&s](Assembly* a) { s.Content().DeleteAssembly(a); });
-    middle([&s] { return AddBox(s, {300, 300}, 0.5f); }, [&s](MO* mo) { s.Content().DeleteMO(mo); });
-    middle([&s] { PS* ps = s.mPSs.AddPS(); ps->mScene = &s; return ps; }, [&s](PS* ps) { s.Content().DeletePS(ps); });
-    middle([&s] { return s.mJoints.Add(); }, [&s](Joint* j) { s.Content().DeleteJoint(j); });
-    middle([&s] { Light* l = s.mLights.AddLight(true); l->mScene = &s; return l; }, [&s](Light* l) { s.Content().DeleteLight(l); });
-    middle([&s] { return s.Players().AddController(nullptr, false, false); },
-           [&s](Controller* c) { s.Players().DeleteController(c); });
-    SceneConstructs& constructs = s.Constructs();
+    middle(
+        [] {
+            return Shared<SceneContent>().LoadBlueprintAssembly(false, "", {300, 300}, 0.0f, false, false, false,
+                                                                false);
+        },
+        [](Assembly* a) { Shared<SceneContent>().DeleteAssembly(a); });
+    middle([&s] { return AddBox(*s.mScene, {300, 300}, 0.5f); }, [](MO* mo) { Shared<SceneContent>().DeleteMO(mo); });
+    middle(
+        [&s] {
+            PS* ps = s.mPSs.AddPS();
+            ps->mScene = s.mScene;
+            return ps;
+        },
+        [](PS* ps) { Shared<SceneContent>().DeletePS(ps); });
+    middle([&s] { return s.mJoints.Add(); }, [](Joint* j) { Shared<SceneContent>().DeleteJoint(j); });
+    middle(
+        [&s] {
+            Light* l = s.mLights.AddLight(true);
+            l->mScene = s.mScene;
+            return l;
+        },
+        [](Light* l) { Shared<SceneContent>().DeleteLight(l); });
+    middle([] { return Shared<ScenePlayers>().AddController(nullptr, false, false); },
+           [](Controller* c) { Shared<ScenePlayers>().DeleteController(c); });
+    SceneConstructs& constructs = Shared<SceneConstructs>();
     middle(
         [&constructs, &s] {
             Construct* c = constructs.List().Add();
             constructs.mConstructIds.Add(c);
             c->mID = constructs.mConstructIds.count - 1;
-            c->mScene = &s;
+            c->mScene = s.mScene;
             return c;
         },
         [&constructs](Construct* c) { constructs.DeleteConstruct(constructs.GetConstructIndex(c)); });
@@ -637,8 +662,8 @@ TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
 
 TEST_F(LuaSceneCalls, DayLightTemperatureAndZoomFade)
 {
-    Scene& s = *mScene;
-    DayLightAnim& day = s.DayLight().mDayLight;
+    SceneCore& s = *mCore;
+    DayLightAnim& day = Shared<SceneDayLight>().mDayLight;
     day.mSurfaceAmbientColors.SetSize(0, day.mSurfaceAmbientColors.capacity);
     EXPECT_EQ(Run("local c = scene:GetSurfaceAmbientColorDay() return c.mRed .. ' ' .. c.mGreen .. ' ' .. c.mBlue"),
               "60 60 60");
@@ -662,7 +687,7 @@ TEST_F(LuaSceneCalls, DayLightTemperatureAndZoomFade)
               "false");
 
     // Outside edit mode the field is rebuilt at once; in edit mode later.
-    SceneFields& fields = s.Fields();
+    SceneFields& fields = Shared<SceneFields>();
     Run("scene:SetAmbientTemperatureMax(7)");
     ASSERT_GT(s.mWorldGrid.mHeatingField.count, 0);
     EXPECT_EQ(s.mWorldGrid.mHeatingField[0].mMaxTemperature, 7.0f);
@@ -682,17 +707,17 @@ TEST_F(LuaSceneCalls, DayLightTemperatureAndZoomFade)
               "1.5 12");
     EXPECT_EQ(Run("return tostring(scene:IsDiscovered(VectorF(-5, 300)))"), "true") << "outside the grid";
     EXPECT_EQ(Run("scene:SaveDiscoveryMap() scene:LoadDiscoveryMap() scene:ResetDiscoveryMap()"), "nil");
-    EXPECT_TRUE(s.Requests().TakeSaveDiscoveryMapRequest());
-    EXPECT_TRUE(s.Requests().TakeLoadDiscoveryMapRequest());
-    EXPECT_TRUE(s.Drawing().mDiscoveryMapReset);
+    EXPECT_TRUE(Shared<SceneRequests>().TakeSaveDiscoveryMapRequest());
+    EXPECT_TRUE(Shared<SceneRequests>().TakeLoadDiscoveryMapRequest());
+    EXPECT_TRUE(Shared<SceneDrawing>().mDiscoveryMapReset);
 }
 
 // Two overlapping "Camp" objects and a "Lake" with a zone text.
 TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
 {
-    Scene& s = *mScene;
-    auto block = [&s](const RectF& r, const char* zone, const char* text) {
-        TO* to = s.Terrain().AddTO();
+    SceneCore& s = *mCore;
+    auto block = [](const RectF& r, const char* zone, const char* text) {
+        TO* to = Shared<SceneTerrain>().AddTO();
         to->mOutline.mPoints.SetSize(4, 4);
         to->mOutline.mPoints.data[0] = r.mP1;
         to->mOutline.mPoints.data[1] = {r.mP2.mX, r.mP1.mY};
@@ -702,12 +727,12 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
         to->mZoneName = zone;
         to->mZoneText = text;
     };
-    const int32_t before = s.Terrain().mTOs.count;
+    const int32_t before = Shared<SceneTerrain>().mTOs.count;
     block(RectF(200, 200, 210, 210), "Camp", "tents");
     block(RectF(205, 205, 220, 215), "Camp", "fire");
     block(RectF(250, 200, 260, 204), "Lake", "cold water");
-    s.Fields().RebuildZoneList();
-    s.Fields().ComputeZonesGrid();
+    Shared<SceneFields>().RebuildZoneList();
+    Shared<SceneFields>().ComputeZonesGrid();
 
     EXPECT_EQ(Run("local bad = 0 for x = 195, 265, 0.5 do for y = 195, 220, 0.5 do local p = VectorF(x, y) "
                   "if scene:IsInsideZone(p, 'Camp') ~= scene:IsInsideZonePoly(p, 'Camp') then bad = bad + 1 end "
@@ -731,8 +756,8 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
     // The objects of a zone: assemblies by their approximate position (the
     // active ones, or all), included lights and PSs, constructs by their hologram.
     auto assemblyAt = [&s, this](const char* name, VectorF at) {
-        Assembly* a = s.Content().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
-        MO* mo = AddBox(s, at, 1.0f);
+        Assembly* a = Shared<SceneContent>().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+        MO* mo = AddBox(*s.mScene, at, 1.0f);
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);
         a->mApproxPosValid = false;
@@ -752,17 +777,17 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
                                       {"lake", VectorF(255, 202), true}})
     {
         Light* light = s.mLights.AddLight(true);
-        light->mScene = &s;
+        light->mScene = s.mScene;
         light->mName = name;
         light->mPosition = at;
         light->mIncludeInScene = included;
         PS* ps = s.mPSs.AddPS();
-        ps->mScene = &s;
+        ps->mScene = s.mScene;
         ps->SetName(name);
         ps->mPosition = at;
         ps->mIncludeInScene = included;
     }
-    SceneConstructs& constructs = s.Constructs();
+    SceneConstructs& constructs = Shared<SceneConstructs>();
     Assembly* hologram = s.mBlueprintEditAssemblies.Add();
     ASSERT_NE(hologram, nullptr);
     hologram->mSecondaryList = true;  // so its deletion finds it in the editor's list
@@ -771,7 +796,7 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
     Construct* construct = constructs.List().Add();
     constructs.mConstructIds.Add(construct);
     construct->mID = constructs.mConstructIds.count - 1;
-    construct->mScene = &s;
+    construct->mScene = s.mScene;
     construct->mHologramAssemblyID = hologram->mID;
     const std::string which = "local function n(t) local out = {} for _, x in ipairs(t) do "
                               "for _, k in ipairs({'Z1', 'Z2', 'Z3', 'Z4'}) do if _G[k] == x then out[#out + 1] = k end end end "
@@ -804,15 +829,15 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
     Run("scene:GetRandomPointInsideZone('Nowhere')");
     EXPECT_EQ(random.GetState(), NextState(NextState(NextState(4242))));
 
-    while (s.Terrain().mTOs.count > before)
-        s.Terrain().DeleteTO(s.Terrain().mTOs.count - 1);
-    s.Fields().RebuildZoneList();
-    s.Fields().ComputeZonesGrid();
+    while (Shared<SceneTerrain>().mTOs.count > before)
+        Shared<SceneTerrain>().DeleteTO(Shared<SceneTerrain>().mTOs.count - 1);
+    Shared<SceneFields>().RebuildZoneList();
+    Shared<SceneFields>().ComputeZonesGrid();
 }
 
 TEST_F(LuaSceneCalls, TheUndoSizeTextHasThreeRanges)
 {
-    const int32_t kept = mScene->Undo().mUndo.mTotalSize;
+    const int32_t kept = Shared<SceneUndo>().mUndo.mTotalSize;
     const struct
     {
         int32_t bytes;
@@ -821,25 +846,25 @@ TEST_F(LuaSceneCalls, TheUndoSizeTextHasThreeRanges)
                  {100000, "0.095 MB"}, {134217728, "128 MB"}};
     for (const auto& c : cases)
     {
-        mScene->Undo().mUndo.mTotalSize = c.bytes;
+        Shared<SceneUndo>().mUndo.mTotalSize = c.bytes;
         EXPECT_EQ(Run("return scene:GetTotalUndoSizeString()"), c.text) << c.bytes;
     }
-    mScene->Undo().mUndo.mTotalSize = kept;
+    Shared<SceneUndo>().mUndo.mTotalSize = kept;
 }
 
 TEST_F(LuaSceneCalls, SceneUndoThroughScripts)
 {
-    UndoHistory& undo = mScene->Undo().mUndo;
+    UndoHistory& undo = Shared<SceneUndo>().mUndo;
     const int32_t limit = undo.mMaxSize;
     Run("scene:SceneUndoAutoSaveEndSerie()");
     undo.SetMaxSize(0);  // an empty history to start from
     undo.SetMaxSize(100000000);
     const int32_t before = undo.GetCount();
     ASSERT_EQ(before, 0);
-    mScene->mSceneChanged = false;
+    mCore->mSceneChanged = false;
     Run("scene:SceneUndoAutoSave('Move', 'terrain')");
     EXPECT_EQ(undo.GetCount(), before + 1);
-    EXPECT_TRUE(mScene->mSceneChanged);
+    EXPECT_TRUE(mCore->mSceneChanged);
     // A series adds one snapshot however many saves it holds.
     Run("scene:SceneUndoAutoSaveStartSerie('Drag') for i = 1, 3 do scene:SceneUndoAutoSave('Drag step') end "
         "scene:SceneUndoAutoSaveEndSerie()");
@@ -859,7 +884,7 @@ TEST_F(LuaSceneCalls, SceneUndoThroughScripts)
 // oldest snapshots while the current one stays current.
 TEST_F(LuaSceneCalls, UndoBoundsAndTheSizeLimit)
 {
-    UndoHistory& undo = mScene->Undo().mUndo;
+    UndoHistory& undo = Shared<SceneUndo>().mUndo;
     const int32_t limit = undo.mMaxSize;
     auto fill = [&undo](int32_t count, int32_t selected) {
         undo.Empty();
@@ -897,8 +922,8 @@ TEST_F(LuaSceneCalls, UndoBoundsAndTheSizeLimit)
 // An undo step restores the terrain and names the change; a redo takes it back.
 TEST_F(LuaSceneCalls, SceneUndoAndRedoRestoreAndNameTheChange)
 {
-    Scene& s = *mScene;
-    UndoHistory& undo = s.Undo().mUndo;
+    SceneCore& s = *mCore;
+    UndoHistory& undo = Shared<SceneUndo>().mUndo;
     const int32_t limit = undo.mMaxSize;
     undo.Empty();
     undo.SetMaxSize(100000000);
@@ -920,9 +945,9 @@ class LuaSceneAssemblies : public LuaSceneCalls
 protected:
     Assembly* Make(const char* name, VectorF at)
     {
-        Scene& s = *mScene;
-        Assembly* a = s.Content().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
-        MO* mo = AddBox(s, at, 1.0f);
+        SceneCore& s = *mCore;
+        Assembly* a = Shared<SceneContent>().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+        MO* mo = AddBox(*s.mScene, at, 1.0f);
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);
         a->mApproxPosValid = false;  // from its box from now on
@@ -931,7 +956,7 @@ protected:
     }
     Joint* Mount(Assembly* carrier, Assembly* mounted, bool voluntary)
     {
-        Joint* j = mScene->mJoints.Add();
+        Joint* j = mCore->mJoints.Add();
         j->mMOA = carrier->mMOs.data[0];
         j->mMOB = mounted->mMOs.data[0];
         j->mIsMountJoint = true;
@@ -973,23 +998,23 @@ TEST_F(LuaSceneAssemblies, MountWalksOverEveryPair)
     EXPECT_EQ(Run("return tostring(scene:GetAssembliesMountedVoluntary(nil, B))"), "false");
 
     // A mount joint inside one assembly is not made; between two it is.
-    const int32_t joints = mScene->mJoints.count;
+    const int32_t joints = mCore->mJoints.count;
     EXPECT_EQ(Run("local m = A:GetMO(0) return tostring(scene:AddMountJoint('m', m, VectorF(0, 0), m, VectorF(0, 0), false))"),
               "nil");
-    EXPECT_EQ(mScene->mJoints.count, joints);
+    EXPECT_EQ(mCore->mJoints.count, joints);
     EXPECT_EQ(Run("return tostring(scene:AddMountJoint('m', nil, VectorF(0, 0), D:GetMO(0), VectorF(0, 0), false))"), "nil");
     EXPECT_EQ(Run("local j = scene:AddMountJoint('  hook  ', A:GetMO(0), VectorF(0, 0), D:GetMO(0), VectorF(0, 0), false) "
                   "return j:GetName()"),
               "hook");
-    EXPECT_EQ(mScene->mJoints.count, joints + 1);
+    EXPECT_EQ(mCore->mJoints.count, joints + 1);
     // An MO of no assembly gets none; a stamped mount records the frame.
     MO* loose = AddBox(*mScene, {330, 300}, 1.0f);
     SetGlobal(Lua(), "loose", loose);
     EXPECT_EQ(Run("return tostring(scene:AddMountJoint('m', A:GetMO(0), VectorF(0, 0), loose, VectorF(0, 0), false))"),
               "nil");
-    mScene->mFrame = 77;
+    mCore->mFrame = 77;
     Run("r = scene:AddMountJoint('stamped', C:GetMO(0), VectorF(0, 0), B:GetMO(0), VectorF(0, 0), true) loose = nil");
-    const Joint* stamped = mScene->mJoints.data[mScene->mJoints.count - 1];
+    const Joint* stamped = mCore->mJoints.data[mCore->mJoints.count - 1];
     EXPECT_EQ(stamped->mName, "stamped");
     EXPECT_TRUE(stamped->mIsMountJoint);
     EXPECT_EQ(stamped->mMOA, c->mMOs.data[0]);
@@ -1002,11 +1027,11 @@ TEST_F(LuaSceneAssemblies, MountWalksOverEveryPair)
 // nothing, G's assembly is marked for destruction.
 TEST_F(LuaSceneAssemblies, TheMOAtAPointFollowsTheSwitches)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     Assembly* a = Make("A", {300, 300});
     Mount(a, Make("B", {303, 300}), true);
     Mount(a, Make("C", {306, 300}), false);
-    MO* e = AddBox(s, {310, 300}, 1.0f);
+    MO* e = AddBox(*s.mScene, {310, 300}, 1.0f);
     a->AddMO(e);
     Make("D", {320, 300})->mMOs.data[0]->mDontBounceOffMOs = true;
     Make("F", {325, 300})->mMOs.data[0]->mAllCollisionsOFF = true;
@@ -1042,7 +1067,7 @@ TEST_F(LuaSceneAssemblies, TheMOAtAPointFollowsTheSwitches)
 // near one, last in the list first.
 TEST_F(LuaSceneAssemblies, ArrowTipsFollowTheTagRules)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     auto tagged = [this](const char* name, VectorF at, const char* tag) {
         Assembly* x = Make(name, at);
         if (*tag)
@@ -1110,7 +1135,7 @@ TEST_F(LuaSceneAssemblies, FlyOutLinksLeaveTheWorldJointedOut)
         Assembly* c = Make("C", {306, 300});
         Assembly* d = Make("D", {320, 300});
         Mount(a, b, false);
-        Joint* world = mScene->mJoints.Add();
+        Joint* world = mCore->mJoints.Add();
         world->mMOA = d->mMOs.data[0];
         world->mWorldJoint = true;
         world->mMOA->AddJoint(world);
@@ -1148,13 +1173,13 @@ TEST_F(LuaSceneAssemblies, ZOrderMovesTheAssemblyBesideTheReference)
     for (const auto& c : cases)
     {
         SharedSceneWorld();
-        Scene& s = *mScene;
+        SceneCore& s = *mCore;
         Assembly* a = Make("A", {300, 300});
-        MO* a2 = AddBox(s, {302, 300}, 1.0f);
+        MO* a2 = AddBox(*s.mScene, {302, 300}, 1.0f);
         a->AddMO(a2);
         Make("C", {320, 300});
         Assembly* r = Make("B", {310, 300});
-        MO* j = AddBox(s, {330, 300}, 1.0f);
+        MO* j = AddBox(*s.mScene, {330, 300}, 1.0f);
         Joint* joint = s.mJoints.Add();
         joint->mMOA = a->mMOs.data[0];
         joint->mMOB = j;
@@ -1179,12 +1204,12 @@ TEST_F(LuaSceneAssemblies, ZOrderMovesTheAssemblyBesideTheReference)
 
 TEST_F(LuaSceneAssemblies, AssemblyRangesCountTheMasterMOAndTheTag)
 {
-    Scene& s = *mScene;
+    SceneCore& s = *mCore;
     Assembly* a = Make("A", {303, 300});
     Assembly* b = Make("B", {297, 300});
     Assembly* c = Make("C", {300, 302});
     Assembly* d = Make("D", {301, 300});
-    MO* far = AddBox(s, {309, 300}, 1.0f);
+    MO* far = AddBox(*s.mScene, {309, 300}, 1.0f);
     d->AddMO(far);
     d->mApproxPosValid = false;  // (305, 300), but its master MO lies 1 from the centre
     d->mMasterMO = d->mMOs.data[0];

@@ -7,7 +7,6 @@
 #include "common/ScriptState.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/SLVGame.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {

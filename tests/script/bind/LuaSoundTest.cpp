@@ -2,18 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "audio/Sound.h"
+#include "audio/SoundSet.h"
 #include "audio/mixer/OutputFilter.h"
 #include "audio/mixer/Reverb.h"
-#include "audio/SoundSet.h"
 #include "common/ScriptState.h"
+#include "common/SharedOwners.h"
 #include "common/SoundSystem.h"
+#include "foundation/Angle.h"
 #include "game/SLVGame.h"
 #include "script/bind/CurrentScene.h"
 #include "script/handles/CheckedRef.h"
-#include "foundation/Angle.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -134,9 +135,10 @@ TEST_F(LuaSoundTest, ScriptsPlayAndStopSoundsThroughTheScene)
     Scene& scene = *game.GetCurrentScene();
     // "scene" in scripts is this one, whatever scene an earlier case left current.
     CurrentScene current(scene);
-    scene.mFrame = 1;
-    test::AddSoundSet(scene.Sounds().mSoundSets, "Talk", {"a.wav"});
-    test::AddSoundSet(scene.Sounds().mSoundSets, "Hum", {"b.wav"});
+    test::CoreOf(scene).mFrame = 1;
+    SceneSounds& sounds = test::OwnerOf<SceneSounds>(scene);
+    test::AddSoundSet(sounds.mSoundSets, "Talk", {"a.wav"});
+    test::AddSoundSet(sounds.mSoundSets, "Hum", {"b.wav"});
 
     // The name alone plays ambience.
     ASSERT_TRUE(Run<bool>("kept = scene:PlaySound('Talk') return kept ~= nil"));
@@ -159,7 +161,7 @@ TEST_F(LuaSoundTest, ScriptsPlayAndStopSoundsThroughTheScene)
     EXPECT_EQ(Run<std::string>("return tostring(kept)"), "Sound");
     Run<bool>("scene:StopSoundLoop(loop) return true");
     EXPECT_EQ(second->mPhase, SoundPhaseDone);
-    scene.Sounds().StopAllSounds();
+    sounds.StopAllSounds();
 }
 
 // Each play form passes its type; the ambient fallback plays its file once;
@@ -171,8 +173,9 @@ TEST_F(LuaSoundTest, PlayFormsPassTheirTypesAndTheMixerKeepsAcceptedValues)
     Scene& scene = *game.GetCurrentScene();
     // "scene" in scripts is this one, whatever scene an earlier case left current.
     CurrentScene current(scene);
-    scene.mFrame = 1;
-    test::AddSoundSet(scene.Sounds().mSoundSets, "Talk", {"a.wav"});
+    test::CoreOf(scene).mFrame = 1;
+    SceneSounds& sounds = test::OwnerOf<SceneSounds>(scene);
+    test::AddSoundSet(sounds.mSoundSets, "Talk", {"a.wav"});
     const std::pair<const char*, int32_t> forms[] = {
         {"scene:PlaySound('Talk')", SoundTypeAmbience},
         {"scene:PlaySound('Talk', VectorF(1, 2))", SoundTypeWorld},
@@ -186,14 +189,14 @@ TEST_F(LuaSoundTest, PlayFormsPassTheirTypesAndTheMixerKeepsAcceptedValues)
     };
     for (const auto& [form, type] : forms)
     {
-        scene.Sounds().StopAllSounds();
+        sounds.StopAllSounds();
         mSystem.mSounds.UpdateGains(&scene, &scene, 0.0f);
         const int before = mSystem.mSounds.mSounds.count;
         ASSERT_TRUE(Run<bool>((std::string("return ") + form + " ~= nil").c_str())) << form;
         ASSERT_EQ(mSystem.mSounds.mSounds.count, before + 1) << form;
         EXPECT_EQ(mSystem.mSounds.mSounds.data[before]->mType, type) << form;
     }
-    scene.Sounds().StopAllSounds();
+    sounds.StopAllSounds();
     mSystem.mSounds.UpdateGains(&scene, &scene, 0.0f);
 
     // No set "wind": its ambience file, once while it plays; a path never leaves the folder.
@@ -205,7 +208,7 @@ TEST_F(LuaSoundTest, PlayFormsPassTheirTypesAndTheMixerKeepsAcceptedValues)
 
     // A sound that has ended: the stop reports true and touches nothing.
     Run<bool>("ended = scene:PlaySoundUI('Talk') scene:StopSound(ended) return true");
-    scene.Sounds().StopAllSounds();
+    sounds.StopAllSounds();
     mSystem.mSounds.UpdateGains(&scene, &scene, 0.0f);
     const int playing = mSystem.mSounds.mSounds.count;
     ASSERT_TRUE(Run<bool>("other = scene:PlaySoundUI('Talk') return other ~= nil"));
@@ -213,7 +216,7 @@ TEST_F(LuaSoundTest, PlayFormsPassTheirTypesAndTheMixerKeepsAcceptedValues)
     ASSERT_EQ(mSystem.mSounds.mSounds.count, playing + 1);
     EXPECT_FALSE(mSystem.mSounds.mSounds.data[playing]->mFinished);
     EXPECT_FALSE(Run<bool>("return (pcall(function() scene:StopSound(3) end))")) << "a number is no Sound";
-    scene.Sounds().StopAllSounds();
+    sounds.StopAllSounds();
 
     // Accepted values are stored; values outside the mixer's ranges change nothing.
     Run<bool>("scene:SetReverbMix(0.25) scene:SetReverbDampening(0.4) scene:SetReverbDecayTime(2) "

@@ -7,6 +7,7 @@
 #include "ScriptClassFixture.h"
 #include "foundation/Timer.h"
 #include "gameplay/SceneUpdate.h"
+#include "world/SceneCore.h"
 #include "world/SceneTimers.h"
 
 namespace SLV {
@@ -18,15 +19,15 @@ protected:
     void SetUp() override
     {
         ScriptClassTest::SetUp();
-        sScene->Timers().ClearTimers();
-        mTimer = sScene->Timers().CreateTimer();
+        Own<SceneTimers>().ClearTimers();
+        mTimer = Own<SceneTimers>().CreateTimer();
         ASSERT_NE(mTimer, nullptr);
         SetGlobal("t", HandleOfTimer(mTimer));
     }
     void TearDown() override
     {
         Run("t = nil u = nil collectgarbage()");
-        sScene->Timers().ClearTimers();
+        Own<SceneTimers>().ClearTimers();
         ScriptClassTest::TearDown();
     }
     Timer* mTimer = nullptr;
@@ -95,19 +96,19 @@ TEST_F(LuaTimerTest, TheSceneAdvancesItsTimersAndALimitWithoutClampingCountsOn)
     // Made without a limit: SetTimeLimit leaves the clamping off.
     Run("t:SetTimeLimit(5) t:SetTime(4.99)");
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(sScene->Stepping().Update());
+        ASSERT_TRUE(Own<SceneUpdate>().Update());
     EXPECT_GT(mTimer->mTime, 5.0f) << "counts past the limit";
     EXPECT_EQ(Run("return t:GetMorphTime() .. ' ' .. tostring(t:TimeIsUp())"), "1 true");
 
     const float before = mTimer->mTime;
-    sScene->Stepping().Update();
-    EXPECT_FLOAT_EQ(mTimer->mTime, before + sScene->mDt) << "one step of the scene";
+    Own<SceneUpdate>().Update();
+    EXPECT_FLOAT_EQ(mTimer->mTime, before + sCore->mDt) << "one step of the scene";
     Run("t:Pause()");
-    sScene->Stepping().Update();
-    EXPECT_FLOAT_EQ(mTimer->mTime, before + sScene->mDt) << "paused";
+    Own<SceneUpdate>().Update();
+    EXPECT_FLOAT_EQ(mTimer->mTime, before + sCore->mDt) << "paused";
 
     // A timer of the blueprint editor's list is found there.
-    Timer* editTimer = sScene->mBlueprintEditTimers.Create();
+    Timer* editTimer = sCore->mBlueprintEditTimers.Create();
     ASSERT_NE(editTimer, nullptr);
     editTimer->mInBlueprintEditList = true;
     editTimer->mTime = 7.0f;
@@ -124,7 +125,7 @@ TEST_F(LuaTimerTest, DeadAndEmptyHandlesAndIdentity)
 
     // Equal ids in the two lists compare equal; the handle's list flag is not compared.
     Run("u = t");
-    Timer* editTimer = sScene->mBlueprintEditTimers.Create();
+    Timer* editTimer = sCore->mBlueprintEditTimers.Create();
     ASSERT_NE(editTimer, nullptr);
     ASSERT_EQ(editTimer->mID, mTimer->mID);
     editTimer->mInBlueprintEditList = true;
@@ -132,7 +133,7 @@ TEST_F(LuaTimerTest, DeadAndEmptyHandlesAndIdentity)
     EXPECT_EQ(Run("return tostring(t == e) .. ' ' .. tostring(t == u)"), "true true");
     EXPECT_EQ(Run("return tostring(t)"), "Timer, time: 0; time limit: 0; paused: No; looping: No");
 
-    sScene->Timers().DestroyTimer(mTimer);
+    Own<SceneTimers>().DestroyTimer(mTimer);
     Lua().ClearErrors();
     const char* neutral[][2] = {
         {"t:GetTime()", "0"},           {"t:GetTimeLimit()", "0"},      {"t:GetMorphTime()", "0"},
@@ -157,12 +158,12 @@ TEST_F(LuaTimerTest, DeadAndEmptyHandlesAndIdentity)
 
     // Across a reset of the lists the handle reaches no timer made afterwards,
     // not even one that took its id.
-    SetGlobal("kept", HandleOfTimer(sScene->Timers().CreateTimer(3.0f, 10.0f)));
+    SetGlobal("kept", HandleOfTimer(Own<SceneTimers>().CreateTimer(3.0f, 10.0f)));
     EXPECT_EQ(Run("return kept:GetTime()"), "3");
-    sScene->Timers().ClearTimers();
+    Own<SceneTimers>().ClearTimers();
     Timer* fresh = nullptr;
     for (int i = 0; i < 3; ++i)
-        fresh = sScene->Timers().CreateTimer(9.0f, 10.0f);
+        fresh = Own<SceneTimers>().CreateTimer(9.0f, 10.0f);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(Run("return kept:GetTime()"), "0");
     Run("kept = nil e = nil none = nil");
@@ -181,9 +182,9 @@ TEST_F(LuaTimerTest, AnAssemblysTimersLiveInTheListOfItsScene)
     // in the world's list of assemblies.
     edited->mSecondaryList = true;
     EXPECT_EQ(Run("u = a:CreateTimer(2, 10) v = b:CreateTimer(7, 10) return u:GetTime() .. ' ' .. v:GetTime()"), "2 7");
-    ASSERT_EQ(sScene->mBlueprintEditTimers.mTimers.count, 1);
-    EXPECT_EQ(sScene->mBlueprintEditTimers.mTimers.data[0]->mTime, 7.0f);
-    EXPECT_TRUE(sScene->mBlueprintEditTimers.mTimers.data[0]->mInBlueprintEditList);
+    ASSERT_EQ(sCore->mBlueprintEditTimers.mTimers.count, 1);
+    EXPECT_EQ(sCore->mBlueprintEditTimers.mTimers.data[0]->mTime, 7.0f);
+    EXPECT_TRUE(sCore->mBlueprintEditTimers.mTimers.data[0]->mInBlueprintEditList);
     EXPECT_EQ(Lua().GetErrorCount(), 0);
     edited->mSecondaryList = false;
     Run("a = nil b = nil v = nil");

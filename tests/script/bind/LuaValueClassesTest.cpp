@@ -9,8 +9,11 @@
 
 #include "common/LuaClassTables.h"
 #include "common/Paths.h"
-#include "common/SharedScene.h"
+#include "common/SharedWorld.h"
+#include "particles/PS.h"
+#include "physics/MO.h"
 #include "script/LuaMan.h"
+#include "world/SceneCore.h"
 
 namespace SLV::test {
 
@@ -25,10 +28,7 @@ const char* const ValueClasses[] = {"VectorF",  "VectorI", "Angle",    "Interval
 class LuaValueClassesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mLua = SharedSceneWorld().mScene->mLuaMan;
-    }
+    void SetUp() override { mLua = SharedSceneWorld().mCore->mLuaMan; }
     void TearDown() override { Run("fixture = nil collectgarbage()"); }
 
     // The text of the chunk's one result, or "(error) ..." when it raised one.
@@ -83,7 +83,7 @@ TEST_F(LuaValueClassesTest, TheFixtureHandsItsObjectsToScripts)
     SharedWorld& world = SharedSceneWorld();
     EXPECT_EQ(world.mMO->mAssemblyLinked, world.mAssembly);
     EXPECT_EQ(world.mChildPS->mParentPS, world.mPS);
-    EXPECT_EQ(world.mScene->mMOs.count, 2);
+    EXPECT_EQ(world.mCore->mMOs.count, 2);
 }
 
 struct Case

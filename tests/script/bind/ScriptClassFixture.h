@@ -19,6 +19,7 @@
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
+#include "world/SceneCore.h"
 #include "world/ScenePhysics.h"
 
 namespace SLV::test {
@@ -32,7 +33,7 @@ protected:
         Lua().ClearErrors();
         sLogger->errors.Clear();
         sLogger->warnings.Clear();
-        sScene->mEditMode = false;
+        sCore->mEditMode = false;
     }
     void TearDown() override
     {
@@ -40,9 +41,9 @@ protected:
         Clear();
     }
 
-    static LuaMan& Lua() { return *sScene->mLuaMan; }
+    static LuaMan& Lua() { return *sCore->mLuaMan; }
     // One real physics step of the scene.
-    static void Step() { sScene->Physics().StepPhysics(sScene->Effects().StepHooks()); }
+    static void Step() { Own<ScenePhysics>().StepPhysics(Own<MaterialEffects>().StepHooks()); }
 
     // The text of the chunk's one result, or "(error) ..." when it raised one.
     static std::string Run(const std::string& chunk)
@@ -84,7 +85,7 @@ protected:
     }
     static Joint* NewJoint(MO* a, MO* b)
     {
-        Joint* joint = sScene->mJoints.Add();
+        Joint* joint = sCore->mJoints.Add();
         joint->mMOA = a;
         joint->mMOB = b;
         joint->mWorldJoint = b == nullptr;
@@ -96,7 +97,7 @@ protected:
     static Assembly* NewAssembly()
     {
         Assembly* a =
-            sScene->Content().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
+            Own<SceneContent>().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         return a;
     }

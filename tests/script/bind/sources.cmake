@@ -22,5 +22,6 @@ set(SOURCES
   LuaSceneIdentityTest.cpp
   LuaSLVGameTest.cpp
   LuaSoundTest.cpp
+  ../../common/SharedWorld.cpp
   ../../world/PileScene.cpp
 )

@@ -19,6 +19,7 @@
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
+#include "world/SceneCore.h"
 #include "world/SceneSetUp.h"
 
 namespace SLV {
@@ -40,20 +41,20 @@ protected:
     }
     static void ClearPSs()
     {
-        while (sScene->mPSs.mPSs.count > 0)
-            sScene->Content().DeletePS(sScene->mPSs.mPSs.data[0]);
+        while (sCore->mPSs.mPSs.count > 0)
+            Own<SceneContent>().DeletePS(sCore->mPSs.mPSs.data[0]);
     }
-    static LuaMan& Lua() { return *sScene->mLuaMan; }
+    static LuaMan& Lua() { return *sCore->mLuaMan; }
 
     static Assembly* NewAssembly(VectorF centre)
     {
-        Assembly* a = sScene->Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = Own<SceneContent>().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         return a;
     }
     static Joint* NewJoint(MO* a, MO* b)
     {
-        Joint* joint = sScene->mJoints.Add();
+        Joint* joint = sCore->mJoints.Add();
         joint->mMOA = a;
         joint->mMOB = b;
         a->AddJoint(joint);
@@ -63,7 +64,7 @@ protected:
     }
     static PS* NewPS(const char* name)
     {
-        PS* ps = sScene->mPSs.AddPS();
+        PS* ps = sCore->mPSs.AddPS();
         ps->mScene = sScene;
         ps->mName = name;
         return ps;
@@ -120,8 +121,9 @@ TEST_F(HandlesTest, DeadHandlesAnswerNeutralValuesAndReportIntoTheRing)
              SetGlobal("h", HandleOfMO(mo));
              SetGlobal("h2", HandleOfMO(mo));
          },
-         [&] { sScene->Content().DeleteMO(mo); }, "return h:GetName() .. '|' .. h:GetID() .. '|' .. h:GetOrientation()",
-         "|-1|0", "attempt to dereference a nil MO object"},
+         [&] { Own<SceneContent>().DeleteMO(mo); },
+         "return h:GetName() .. '|' .. h:GetID() .. '|' .. h:GetOrientation()", "|-1|0",
+         "attempt to dereference a nil MO object"},
         {"Joint",
          [&] {
              MO* a = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
@@ -130,7 +132,7 @@ TEST_F(HandlesTest, DeadHandlesAnswerNeutralValuesAndReportIntoTheRing)
              SetGlobal("h", HandleOfJoint(joint));
              SetGlobal("h2", HandleOfJoint(joint));
          },
-         [&] { sScene->Content().DeleteJoint(joint); },
+         [&] { Own<SceneContent>().DeleteJoint(joint); },
          "return h:GetName() .. '|' .. h:GetID() .. '|' .. tostring(h:GetMOA())", "|0|nil",
          "attempt to dereference a nil Joint object"},
         {"Assembly",
@@ -139,7 +141,7 @@ TEST_F(HandlesTest, DeadHandlesAnswerNeutralValuesAndReportIntoTheRing)
              SetGlobal("h", HandleOfAssembly(assembly));
              SetGlobal("h2", HandleOfAssembly(assembly));
          },
-         [&] { sScene->Content().DeleteAssembly(assembly); },
+         [&] { Own<SceneContent>().DeleteAssembly(assembly); },
          "return h:GetName() .. '|' .. h:GetID() .. '|' .. tostring(h:IsDead())", "|0|false",
          "attempt to dereference a nil Assembly object"},
         {"PS",
@@ -148,8 +150,8 @@ TEST_F(HandlesTest, DeadHandlesAnswerNeutralValuesAndReportIntoTheRing)
              SetGlobal("h", HandleOfPS(ps));
              SetGlobal("h2", HandleOfPS(ps));
          },
-         [&] { sScene->Content().DeletePS(ps); }, "return h:GetName() .. '|' .. h:GetID() .. '|' .. h:GetName()", "|0|",
-         "Attempt to dereference a nil PS object."},
+         [&] { Own<SceneContent>().DeletePS(ps); }, "return h:GetName() .. '|' .. h:GetID() .. '|' .. h:GetName()",
+         "|0|", "Attempt to dereference a nil PS object."},
     };
     for (const DeadCase& c : cases)
     {
@@ -216,9 +218,9 @@ TEST_F(HandlesTest, TheStatisticsPassPublishesTheLiveHandleCounts)
     SetGlobal("m1", HandleOfMO(mo));
     SetGlobal("m2", HandleOfMO(mo));
     SetGlobal("p1", HandleOfPS(ps));
-    sScene->mCollectStatistics = true;
-    sScene->Stepping().Update();
-    sScene->mCollectStatistics = false;
+    sCore->mCollectStatistics = true;
+    Own<SceneUpdate>().Update();
+    sCore->mCollectStatistics = false;
     EXPECT_EQ(sLogger->items[152].Int(), PSWrap::GetLiveCount());
     EXPECT_EQ(sLogger->items[153].Int(), MOWrap::GetLiveCount());
     EXPECT_GE(sLogger->items[153].Int(), 2);
@@ -229,17 +231,17 @@ TEST_F(HandlesTest, AHandleNamesItsOwnObjectAndNoOther)
 {
     MO* gone = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
     SetGlobal("gone", HandleOfMO(gone));
-    sScene->Content().DeleteMO(gone);
+    Own<SceneContent>().DeleteMO(gone);
     for (int i = 0; i < 4; ++i)
         test::AddBox(*sScene, {305.0f + 2.0f * float(i), 300.0f}, 1.0f);
     EXPECT_EQ(Run("return gone:GetID()"), "-1");
 
     // A world MO and a blueprint-editor MO of one id are told apart.
     MO* world = test::AddBox(*sScene, {320.0f, 300.0f}, 1.0f);
-    MO* edited = sScene->Content().AddMO(true);
+    MO* edited = Own<SceneContent>().AddMO(true);
     ASSERT_NE(edited, nullptr);
     while (edited->mID < world->mID)
-        edited = sScene->Content().AddMO(true);
+        edited = Own<SceneContent>().AddMO(true);
     ASSERT_EQ(edited->mID, world->mID);
     world->mName = "world";
     edited->mName = "edited";
@@ -249,7 +251,7 @@ TEST_F(HandlesTest, AHandleNamesItsOwnObjectAndNoOther)
     // Two handles made apart, and a copy, are equal.
     SetGlobal("w2", HandleOfMO(world));
     EXPECT_EQ(Run("local c = w return tostring(w == w2) .. ' ' .. tostring(c == w2)"), "true true");
-    sScene->Content().DeleteAllMOs(true);
+    Own<SceneContent>().DeleteAllMOs(true);
     Run("gone = nil w = nil e = nil w2 = nil");
 }
 
@@ -265,7 +267,7 @@ TEST_F(HandlesTest, AKeptPSHandleFollowsItsPSThroughARebuild)
     const int32_t oldId = second->mID;
 
     root->DeleteChildPS(first);
-    sScene->mPSs.RebuildIndex();
+    sCore->mPSs.RebuildIndex();
     ASSERT_NE(second->mID, oldId);
     EXPECT_EQ(Run("return s:GetName() .. ' ' .. s:GetID()"), "second " + std::to_string(second->mID));
     EXPECT_EQ(Lua().GetErrorCount(), 0);
@@ -287,7 +289,7 @@ TEST_F(HandlesTest, AHandleInAnotherStateDiesWithTheScenesReset)
     SetGlobal(other.mLuaState, "kept", HandleOfMO(mo));
     EXPECT_EQ(Run(other, "return kept:GetName()"), "old");
 
-    sScene->Lifecycle().Reset();
+    Own<SceneSetUp>().Reset();
     MO* fresh = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
     while (fresh && fresh->mID < id)
         fresh = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
@@ -314,7 +316,7 @@ TEST_F(HandlesTest, CastsTurnRegistrationNumbersIntoHandles)
                   "tostring(ToAssembly(kept) == a) .. ' ' .. type(kept)"),
               "true true number");
 
-    sScene->Content().DeleteAssembly(a);
+    Own<SceneContent>().DeleteAssembly(a);
     Lua().ClearErrors();
     for (const char* number : {"kept", "kept + 1", "0", "-1", "0.5", "1e300"})
         EXPECT_EQ(Run(std::string("local h = ToAssembly(") + number + ") return h:GetID() .. '|' .. h:GetName()"),
@@ -332,11 +334,11 @@ TEST_F(HandlesTest, AssemblyLifeStateKeepsItsRules)
     a->AddMO(left);
     a->AddMO(right);
     SetGlobal("a", HandleOfAssembly(a));
-    const int32_t before = sScene->mAssemblies.count;
+    const int32_t before = sCore->mAssemblies.count;
     Run("a:SetDeadWithoutAdjustments(true)");
-    EXPECT_EQ(sScene->mAssemblies.count, before + 1) << "two disconnected parts split once";
+    EXPECT_EQ(sCore->mAssemblies.count, before + 1) << "two disconnected parts split once";
     Run("a:SetDeadWithouthAdjustments(true)");
-    EXPECT_EQ(sScene->mAssemblies.count, before + 1);
+    EXPECT_EQ(sCore->mAssemblies.count, before + 1);
     EXPECT_EQ(Run("a:SetDeadWithoutAdjustments(false) return tostring(a:IsDead())"), "false");
 
     // Already dead, SetDead still asks for the hidden MOs to go.
@@ -375,10 +377,10 @@ TEST_F(HandlesTest, MOFlagsKeepTheirRules)
               "true false true");
 
     Run("mo:SetZOrderFront(true)");
-    EXPECT_EQ(sScene->mMOs.data[sScene->mMOs.count - 1], mo);
+    EXPECT_EQ(sCore->mMOs.data[sCore->mMOs.count - 1], mo);
     Run("mo:SetZOrderBack(true)");
-    EXPECT_EQ(sScene->mMOs.data[0], mo);
-    EXPECT_NE(sScene->mMOs.data[1], mo);
+    EXPECT_EQ(sCore->mMOs.data[0], mo);
+    EXPECT_NE(sCore->mMOs.data[1], mo);
     EXPECT_FALSE(mo->mZOrderFront);
     EXPECT_TRUE(mo->mZOrderBack);
     EXPECT_NE(first, nullptr);
@@ -432,7 +434,7 @@ TEST_F(HandlesTest, JointMethodsKeepTheirRules)
     EXPECT_FALSE(world->mIsMountJoint);
 
     // A joint without MO A: a nil argument matches the absent MO.
-    Joint* lone = sScene->mJoints.Add();
+    Joint* lone = sCore->mJoints.Add();
     lone->mMOB = b;
     b->AddJoint(lone);
     SetGlobal("lone", HandleOfJoint(lone));
