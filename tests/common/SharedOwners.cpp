@@ -45,7 +45,10 @@ OwnScene MakeScene()
     return OwnScene(new Scene);
 }
 
-void ClearShared() { Current().Clear(); }
+void ClearShared()
+{
+    Current().Clear();
+}
 
 #define SLV_INSTANTIATE(Type, Accessor) \
     template Type& Shared<Type>();      \

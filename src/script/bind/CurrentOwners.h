@@ -9,7 +9,10 @@
 namespace SLV {
 
 // The current scene's shared lists.
-inline SceneCore* CurrentCore() { return CoreOf(CurrentScene::Get()); }
+inline SceneCore* CurrentCore()
+{
+    return CoreOf(CurrentScene::Get());
+}
 
 // One owner of the current scene: CurrentOwner<SceneFields>().
 template <class Owner>

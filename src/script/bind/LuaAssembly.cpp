@@ -4,9 +4,9 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Blueprint.h"
-#include "script/bind/LuaBlueprint.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
+#include "script/bind/LuaBlueprint.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "world/SceneCore.h"

@@ -10,11 +10,10 @@
 #include "assembly/Assembly.h"
 #include "script/bind/CurrentOwners.h"
 #include "script/bind/SceneWrap.h"
-#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaBlueprintParts.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "world/SceneCore.h"
-
 
 namespace SLV {
 

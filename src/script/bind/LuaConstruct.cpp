@@ -100,7 +100,8 @@ object ConstructHologram(const ConstructWrap& h, lua_State* state)
     const Construct* c = Get(h);
     if (!c)
         return object();
-    const Assembly* a = c->mScene ? CoreOf(c->mScene)->mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID) : nullptr;
+    const Assembly* a =
+        c->mScene ? CoreOf(c->mScene)->mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID) : nullptr;
     return object(state, HandleOfAssembly(a));
 }
 VectorF ConstructApproxPos(const ConstructWrap& h)

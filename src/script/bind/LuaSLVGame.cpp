@@ -1,8 +1,8 @@
 #include "script/bind/LuaClasses.h"
 
+#include "foundation/Strings.h"
 #include "game/BlueprintScriptEditing.h"
 #include "game/EditingSwitches.h"
-#include "foundation/Strings.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"

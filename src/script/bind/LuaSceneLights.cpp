@@ -45,7 +45,8 @@ int32_t SelectedLightIndex(W)
 luabind::object SceneLightAt(W, int32_t index, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return LightOrNil(state, core && index >= 0 && index < core->mLights.GetCount() ? core->mLights.GetAt(index) : nullptr);
+    return LightOrNil(state,
+                      core && index >= 0 && index < core->mLights.GetCount() ? core->mLights.GetAt(index) : nullptr);
 }
 bool SelectedEdit(W)
 {
@@ -62,8 +63,8 @@ void SetAmbientColor(W, const ColorRGBA& c)
 {
     constexpr float ByteToUnit = 0.003921569f;
     if (SceneDrawing* drawing = CurrentOwner<SceneDrawing>())
-        drawing->mAmbientLightColor = ColorRGBAF(c.mRed * ByteToUnit, c.mGreen * ByteToUnit, c.mBlue * ByteToUnit,
-                                           c.mAlpha * ByteToUnit);
+        drawing->mAmbientLightColor =
+            ColorRGBAF(c.mRed * ByteToUnit, c.mGreen * ByteToUnit, c.mBlue * ByteToUnit, c.mAlpha * ByteToUnit);
 }
 
 template <bool DrawOptions::*Flag>

@@ -125,7 +125,8 @@ luabind::object NearestWithFreeMountByAT(W, const AssemblyWrap* from, const std:
 {
     Assembly* a = Arg(from);
     SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
-    return ObjectHandleOrNil(state, grouping && a ? grouping->GetNearestAssemblyWithFreeMountJointByAT(a, tag, range) : nullptr);
+    return ObjectHandleOrNil(
+        state, grouping && a ? grouping->GetNearestAssemblyWithFreeMountJointByAT(a, tag, range) : nullptr);
 }
 bool MountedInvoluntary(W, const AssemblyWrap* a, const AssemblyWrap* b)
 {
@@ -147,7 +148,8 @@ luabind::object AddMountJoint(W, const std::string& name, const MOWrap* carrier,
     MO* first = Arg(carrier);
     MO* second = Arg(mounted);
     SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
-    return ObjectHandleOrNil(state, grouping ? grouping->AddMountJoint(name, first, anchor, second, mountPoint, stampFrame) : nullptr);
+    return ObjectHandleOrNil(
+        state, grouping ? grouping->AddMountJoint(name, first, anchor, second, mountPoint, stampFrame) : nullptr);
 }
 
 template <typename T>

@@ -14,6 +14,7 @@
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneServices.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
@@ -27,7 +28,6 @@
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
 #include "world/SceneRequests.h"
-#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 

@@ -14,8 +14,8 @@
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
-#include "world/SceneEditorHooks.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditorHooks.h"
 #include "world/SceneEditorState.h"
 
 namespace SLV {

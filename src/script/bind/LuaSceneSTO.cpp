@@ -9,12 +9,12 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneServices.h"
 #include "script/bind/CurrentOwners.h"
-#include "script/handles/CheckedRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
+#include "script/handles/CheckedRef.h"
 #include "world/SceneEditorHooks.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 

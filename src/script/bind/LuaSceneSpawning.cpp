@@ -12,11 +12,11 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
 #include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
-#include "persistence/BlueprintUndo.h"
 #include "world/SceneCore.h"
 
 namespace SLV {
@@ -35,10 +35,10 @@ AssemblyWrap Spawn(const std::string& name, const VectorF& position, float angle
     SceneContent* content = CurrentOwner<SceneContent>();
     Assembly* assembly = nullptr;
     if (content)
-        assembly = content->AddAssembly(
-            name, Finite(position, "AddAssembly"), Finite(angle, "AddAssembly"), turnWithGravity,
-            Finite(velocity, "AddAssembly"), Finite(angularVelocity, "AddAssembly"), mo,
-            Finite(hueShift, "AddAssembly"), Finite(brightness, "AddAssembly"));
+        assembly =
+            content->AddAssembly(name, Finite(position, "AddAssembly"), Finite(angle, "AddAssembly"), turnWithGravity,
+                                 Finite(velocity, "AddAssembly"), Finite(angularVelocity, "AddAssembly"), mo,
+                                 Finite(hueShift, "AddAssembly"), Finite(brightness, "AddAssembly"));
     return HandleOfAssembly(assembly);
 }
 

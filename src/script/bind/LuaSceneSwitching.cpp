@@ -11,8 +11,14 @@ namespace SLV {
 
 namespace {
 
-std::string GetMenuSceneName(SLVGame& game) { return OwnerOf<SceneIdentity>(&game.mMenuScene)->GetSceneFileName(); }
-std::string GetGameSceneName(SLVGame& game) { return OwnerOf<SceneIdentity>(&game.mGameScene)->GetSceneFileName(); }
+std::string GetMenuSceneName(SLVGame& game)
+{
+    return OwnerOf<SceneIdentity>(&game.mMenuScene)->GetSceneFileName();
+}
+std::string GetGameSceneName(SLVGame& game)
+{
+    return OwnerOf<SceneIdentity>(&game.mGameScene)->GetSceneFileName();
+}
 bool GetGameSceneLoadedAndPlaying(SLVGame& game, const std::string& name)
 {
     return game.mSceneSwitcher->GetGameSceneLoadedAndPlaying(name);

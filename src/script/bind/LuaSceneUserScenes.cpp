@@ -9,8 +9,8 @@
 #include "persistence/SceneFileIO.h"
 #include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
-#include "world/SceneUserTags.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneUserTags.h"
 
 namespace SLV {
 

@@ -142,8 +142,7 @@ Assembly* Find(const AssemblyWrap& handle)
     const SceneCore* core = CoreOf(handle.mScene);
     if (!core)
         return nullptr;
-    const AssemblyList& list =
-        handle.mBlueprintEdit ? core->mBlueprintEditAssemblies : core->mAssemblies;
+    const AssemblyList& list = handle.mBlueprintEdit ? core->mBlueprintEditAssemblies : core->mAssemblies;
     return Match(list.GetByID(handle.mId), handle.mSerial);
 }
 
@@ -198,7 +197,8 @@ Timer* Get(const TimerWrap& handle)
 
 Controller* Find(const ControllerWrap& handle)
 {
-    return handle.mScene ? Match(OwnerOf<ScenePlayers>(handle.mScene)->GetControllerByID(handle.mId), handle.mSerial) : nullptr;
+    return handle.mScene ? Match(OwnerOf<ScenePlayers>(handle.mScene)->GetControllerByID(handle.mId), handle.mSerial)
+                         : nullptr;
 }
 
 Controller* Get(const ControllerWrap& handle)
@@ -229,7 +229,8 @@ Radar* Get(const RadarWrap& handle)
 // for scripts.
 RadarMan* Find(const RadarManWrap& handle)
 {
-    Assembly* owner = handle.mScene ? Match(CoreOf(handle.mScene)->mAssemblies.GetByID(handle.mID), handle.mSerial) : nullptr;
+    Assembly* owner =
+        handle.mScene ? Match(CoreOf(handle.mScene)->mAssemblies.GetByID(handle.mID), handle.mSerial) : nullptr;
     return owner ? &owner->mRadarMan : nullptr;
 }
 

@@ -2,8 +2,8 @@
 // the tree's particles have hit.
 #include <cmath>
 
-#include "physics/AssemblyList.h"
 #include "particles/PSLinks.h"
+#include "physics/AssemblyList.h"
 #include "script/handles/PSCalls.h"
 #include "world/SceneCore.h"
 #include "world/scene/SceneOwners.h"

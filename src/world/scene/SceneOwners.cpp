@@ -10,14 +10,23 @@ namespace {
 // Each owner's accessor, chosen by the owner's type. The holder hands some
 // owners out only for change, so a const scene reaches them the same way.
 #define SLV_PICK_OWNER(Type, Accessor) \
-    Type& PickOwner(Scene& s, Type*) { return s.Accessor(); }
+    Type& PickOwner(Scene& s, Type*)   \
+    {                                  \
+        return s.Accessor();           \
+    }
 SLV_SCENE_OWNERS(SLV_PICK_OWNER)
 #undef SLV_PICK_OWNER
 
 }  // namespace
 
-SceneCore* CoreOf(Scene* scene) { return scene; }
-const SceneCore* CoreOf(const Scene* scene) { return scene; }
+SceneCore* CoreOf(Scene* scene)
+{
+    return scene;
+}
+const SceneCore* CoreOf(const Scene* scene)
+{
+    return scene;
+}
 
 template <class Owner>
 Owner* OwnerOf(Scene* scene)
