@@ -4,12 +4,13 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/Blueprint.h"
-#include "script/bind/LuaBlueprint.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
+#include "script/bind/LuaBlueprint.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "script/bind/detail/LuaOperators.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/scene/SceneOwners.h"
 
 namespace SLV {
 
@@ -55,7 +56,7 @@ float DeltaTime(const AssemblyWrap& h)
     if (!a)
         return 0.0f;
     if (a->mScene)
-        return a->mScene->mDt;
+        return CoreOf(a->mScene)->mDt;
     return gSLVOptions && gSLVOptions->mPhysicsFrequency > 0 ? 1.0f / float(gSLVOptions->mPhysicsFrequency) : 0.0f;
 }
 float AssemblyInvDeltaTime(const AssemblyWrap& h)
@@ -64,7 +65,7 @@ float AssemblyInvDeltaTime(const AssemblyWrap& h)
     if (!a)
         return 0.0f;
     if (a->mScene)
-        return a->mScene->mPhysicsFrequency;
+        return CoreOf(a->mScene)->mPhysicsFrequency;
     return gSLVOptions ? float(gSLVOptions->mPhysicsFrequency) : 0.0f;
 }
 

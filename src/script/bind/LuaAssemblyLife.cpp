@@ -7,8 +7,9 @@
 #include "gameplay/SceneServices.h"
 #include "physics/MO.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
+#include "world/scene/SceneOwners.h"
 
 namespace SLV {
 
@@ -34,7 +35,7 @@ void SetDeadWithoutAdjustments(const AssemblyWrap& h, bool dead)
     const bool was = a->mDead;
     a->mDead = dead;
     if (!was && dead && a->mScene)
-        a->mScene->Content().SplitDisconnectedAssembly(a);
+        OwnerOf<SceneContent>(a->mScene)->SplitDisconnectedAssembly(a);
 }
 void DeleteHiddenMOs(const AssemblyWrap& h)
 {
@@ -48,7 +49,7 @@ void SetStayActive(const AssemblyWrap& h, float seconds)
         return;
     a->mStayActive = seconds;
     if (seconds > 0.0f && !a->mActive && a->mScene)
-        a->mScene->Services().SetAssemblyActive(a, true);
+        OwnerOf<SceneServices>(a->mScene)->SetAssemblyActive(a, true);
 }
 // An inactive world assembly is woken so that the pass over active
 // assemblies destroys it; the blueprint editor's only takes the mark.
@@ -59,7 +60,7 @@ void DestroyAssembly(const AssemblyWrap& h)
         return;
     a->mToDestroy = true;
     if (!a->mActive && !a->mSecondaryList && a->mScene)
-        a->mScene->Services().SetAssemblyActive(a, true);
+        OwnerOf<SceneServices>(a->mScene)->SetAssemblyActive(a, true);
 }
 void SetTeamTag(const AssemblyWrap& h, const std::string& tag)
 {
@@ -80,7 +81,7 @@ void SetAssemblyHidden(const AssemblyWrap& h, bool hidden)
 bool IsInsideZone(const AssemblyWrap& h, const std::string& zone)
 {
     Assembly* a = Get(h);
-    return a && a->mScene && a->mScene->Fields().IsInsideZone(a->GetApproxPos(), zone);
+    return a && a->mScene && OwnerOf<SceneFields>(a->mScene)->IsInsideZone(a->GetApproxPos(), zone);
 }
 // Handles of the MOs it broke off that the scene still has.
 object BrokenOffMOs(const AssemblyWrap& h, lua_State* state)
@@ -90,7 +91,7 @@ object BrokenOffMOs(const AssemblyWrap& h, lua_State* state)
         return object();
     BasicArray<MO*> list;
     for (int32_t i = 0; i < a->mBrokenOffMOs.count; ++i)
-        if (MO* mo = a->mScene->mMOs.GetMOByID(a->mBrokenOffMOs.data[i]))
+        if (MO* mo = CoreOf(a->mScene)->mMOs.GetMOByID(a->mBrokenOffMOs.data[i]))
             list.Add(mo);
     return Table(state, *a, list);
 }

@@ -8,10 +8,10 @@
 #include "gameplay/ScenePlayers.h"
 #include "physics/MO.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
+#include "world/scene/SceneOwners.h"
 
 #include <luabind/out_value_policy.hpp>
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -79,14 +79,14 @@ float AssemblyRotatedAngle(const AssemblyWrap& h, float angle)
     Assembly* a = Get(h);
     if (!a)
         return 0.0f;
-    return a->mScene ? a->mScene->Fields().RotateAngleForGravity(angle, a->GetApproxPos()) : angle;
+    return a->mScene ? OwnerOf<SceneFields>(a->mScene)->RotateAngleForGravity(angle, a->GetApproxPos()) : angle;
 }
 float AssemblyUnrotatedAngle(const AssemblyWrap& h, float angle)
 {
     Assembly* a = Get(h);
     if (!a)
         return 0.0f;
-    return a->mScene ? a->mScene->Fields().UnRotateAngleForGravity(angle, a->GetApproxPos()) : angle;
+    return a->mScene ? OwnerOf<SceneFields>(a->mScene)->UnRotateAngleForGravity(angle, a->GetApproxPos()) : angle;
 }
 
 void Shake(const AssemblyWrap& h, float first, float second, float duration)
@@ -122,7 +122,7 @@ object AssembledBy(const AssemblyWrap& h, lua_State* state)
     object table = luabind::newtable(state);
     int32_t n = 0;
     for (int32_t i = 0; i < a->mBuilders.count; ++i)
-        if (const Controller* builder = a->mScene->Players().GetControllerByID(a->mBuilders.data[i]))
+        if (const Controller* builder = OwnerOf<ScenePlayers>(a->mScene)->GetControllerByID(a->mBuilders.data[i]))
             table[++n] = HandleOfController(builder);
     return table;
 }

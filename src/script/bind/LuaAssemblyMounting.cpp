@@ -6,7 +6,6 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -4,16 +4,15 @@
 #include <ostream>
 #include <string>
 
-#include "script/bind/LuaClasses.h"
 #include "assembly/Assembly.h"
 #include "audio/Sound.h"
 #include "audio/SoundMan.h"
 #include "foundation/Timer.h"
 #include "script/RadarSignal.h"
+#include "script/bind/LuaClasses.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "world/Radar.h"
-#include "world/scene/Scene.h"
 
 #include <luabind/operator.hpp>
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "assembly/Assembly.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/SceneWrap.h"
-#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaBlueprintParts.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaOperators.h"
-#include "world/scene/Scene.h"
-
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -66,8 +66,8 @@ CheckedRef<Blueprint> RefOfBlueprint(Assembly* assembly)
 
 luabind::object GetEditBlueprint(const SceneWrap&, lua_State* state)
 {
-    Scene* scene = SceneWrap::GetScene();
-    Assembly* edited = scene ? scene->mEditAssembly : nullptr;
+    SceneCore* core = CurrentCore();
+    Assembly* edited = core ? core->mEditAssembly : nullptr;
     return edited ? luabind::object(state, RefOfBlueprint(edited)) : luabind::object();
 }
 

@@ -13,7 +13,8 @@
 #include "gameplay/ScenePlayers.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "script/bind/detail/LuaOperators.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/scene/SceneOwners.h"
 
 #include <luabind/operator.hpp>
 
@@ -34,7 +35,7 @@ Construct* Get(const ConstructWrap& handle)
 {
     if (!handle.mScene)
         return nullptr;
-    const BasicArray<Construct*>& ids = handle.mScene->Constructs().mConstructIds;
+    const BasicArray<Construct*>& ids = OwnerOf<SceneConstructs>(handle.mScene)->mConstructIds;
     Construct* found = ids.IsValidIndex(handle.mId) ? ids.data[handle.mId] : nullptr;
     if (found && found->mSerial.Get() == handle.mSerial)
         return found;
@@ -46,7 +47,7 @@ DefaultMan<BPAddedToControllerInfo>* Get(const BPListWrap& handle)
 {
     if (!handle.mScene)
         return nullptr;
-    ScenePlayers& players = handle.mScene->Players();
+    ScenePlayers& players = *OwnerOf<ScenePlayers>(handle.mScene);
     switch (handle.mWhich)
     {
     case 0: return &players.mBPsAddedToControllers;
@@ -62,7 +63,7 @@ std::ostream& operator<<(std::ostream& out, const ConstructWrap& handle)
     const Construct* construct = nullptr;
     if (handle.mScene)
     {
-        const BasicArray<Construct*>& ids = handle.mScene->Constructs().mConstructIds;
+        const BasicArray<Construct*>& ids = OwnerOf<SceneConstructs>(handle.mScene)->mConstructIds;
         construct = ids.IsValidIndex(handle.mId) ? ids.data[handle.mId] : nullptr;
         if (construct && construct->mSerial.Get() != handle.mSerial)
             construct = nullptr;
@@ -91,7 +92,7 @@ object ConstructAssembly(const ConstructWrap& h, lua_State* state)
     const Construct* c = Get(h);
     if (!c)
         return object();
-    const Assembly* a = c->mScene ? c->mScene->mAssemblies.GetByID(c->mAssemblyID) : nullptr;
+    const Assembly* a = c->mScene ? CoreOf(c->mScene)->mAssemblies.GetByID(c->mAssemblyID) : nullptr;
     return object(state, HandleOfAssembly(a));
 }
 object ConstructHologram(const ConstructWrap& h, lua_State* state)
@@ -99,7 +100,8 @@ object ConstructHologram(const ConstructWrap& h, lua_State* state)
     const Construct* c = Get(h);
     if (!c)
         return object();
-    const Assembly* a = c->mScene ? c->mScene->mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID) : nullptr;
+    const Assembly* a =
+        c->mScene ? CoreOf(c->mScene)->mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID) : nullptr;
     return object(state, HandleOfAssembly(a));
 }
 VectorF ConstructApproxPos(const ConstructWrap& h)
@@ -107,7 +109,7 @@ VectorF ConstructApproxPos(const ConstructWrap& h)
     const Construct* c = Get(h);
     if (!c)
         return VectorF();
-    Assembly* a = c->mScene ? c->mScene->mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID) : nullptr;
+    Assembly* a = c->mScene ? CoreOf(c->mScene)->mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID) : nullptr;
     return a ? a->GetApproxPos() : c->mPosition;
 }
 object ConstructController(const ConstructWrap& h, lua_State* state)

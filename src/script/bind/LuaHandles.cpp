@@ -14,7 +14,6 @@
 #include "physics/MO.h"
 #include "script/bind/SoundWrap.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS

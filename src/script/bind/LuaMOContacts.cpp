@@ -5,13 +5,14 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOSettings.h"
-#include "script/bind/LuaHandles.h"
 #include "script/bind/LightRef.h"
+#include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaMOParts.h"
 #include "script/handles/MOCalls.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/scene/SceneOwners.h"
 
 #include <luabind/adopt_policy.hpp>
 
@@ -33,7 +34,7 @@ AssemblyWrap* MOAssembly(const MOWrap& h)
 MOWrap* MOCollidedMO(const MOWrap& h)
 {
     const MO* mo = Get(h);
-    const MO* collided = mo && mo->mScene ? mo->mScene->mMOs.GetMOByID(mo->mCollidedMOID) : nullptr;
+    const MO* collided = mo && mo->mScene ? CoreOf(mo->mScene)->mMOs.GetMOByID(mo->mCollidedMOID) : nullptr;
     return AdoptOrNil(collided, &HandleOfMO);
 }
 bool MODirectlyJointed(const MOWrap& h, const MOWrap* other, bool skipGears, bool skipMounted)
@@ -97,7 +98,7 @@ object MOCollidedMOs(const MOWrap& h, lua_State* state)
     object table = luabind::newtable(state);
     int32_t n = 0;
     for (int32_t i = 0; i < mo->mCollidedMOIDs.count; ++i)
-        if (const MO* collided = mo->mScene->mMOs.GetMOByID(mo->mCollidedMOIDs.data[i]))
+        if (const MO* collided = CoreOf(mo->mScene)->mMOs.GetMOByID(mo->mCollidedMOIDs.data[i]))
             table[++n] = HandleOfMO(collided);
     return table;
 }
@@ -110,7 +111,7 @@ object MOCollidedAssemblies(const MOWrap& h, lua_State* state)
     object table = luabind::newtable(state);
     int32_t n = 0;
     for (int32_t i = 0; i < mo->mCollidedAssemblyIDs.count; ++i)
-        if (const Assembly* a = mo->mScene->mAssemblies.GetByID(mo->mCollidedAssemblyIDs.data[i]))
+        if (const Assembly* a = CoreOf(mo->mScene)->mAssemblies.GetByID(mo->mCollidedAssemblyIDs.data[i]))
             table[++n] = HandleOfAssembly(a);
     return table;
 }
@@ -120,7 +121,7 @@ object MOCollidedPSs(const MOWrap& h, lua_State* state)
     if (!mo || !mo->mScene)
         return object();
     object table = luabind::newtable(state);
-    const BasicArray<PS*>& byId = mo->mScene->mPSs.mPSTable;
+    const BasicArray<PS*>& byId = CoreOf(mo->mScene)->mPSs.mPSTable;
     int32_t n = 0;
     for (int32_t i = 0; i < mo->mCollidedPSIDs.count; ++i)
     {

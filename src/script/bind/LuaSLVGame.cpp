@@ -1,8 +1,8 @@
 #include "script/bind/LuaClasses.h"
 
+#include "foundation/Strings.h"
 #include "game/BlueprintScriptEditing.h"
 #include "game/EditingSwitches.h"
-#include "foundation/Strings.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
@@ -10,7 +10,8 @@
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "steam/SteamService.h"
 #include "ui/EditModePages.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/scene/SceneOwners.h"
 
 namespace SLV {
 
@@ -75,7 +76,7 @@ bool RefusedToDownloadedScript(SLVGame& game, const char* method)
 {
     // Hooks run in the Lua state of their own scene, which need not be the current one.
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine, &game.mSceneForPreloading})
-        if (scene->mLuaMan && scene->mLuaMan->RefuseInDownloadedRun(method))
+        if (const SceneCore* core = CoreOf(scene); core->mLuaMan && core->mLuaMan->RefuseInDownloadedRun(method))
             return true;
     return false;
 }

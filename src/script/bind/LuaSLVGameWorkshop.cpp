@@ -14,7 +14,8 @@
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "steam/SteamService.h"
 #include "steam/WorkshopPublisher.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/scene/SceneOwners.h"
 
 namespace SLV {
 
@@ -141,12 +142,12 @@ std::string GetItemSceneState(SLVGame& game)
 void UploadEditBlueprint(SLVGame& game)
 {
     if (!RefusedToDownloadedScript(game, "UploadEditBlueprint"))
-        WorkshopPublisher::UploadEditBlueprint(game.mEditWindows, game.mCurrentScene);
+        WorkshopPublisher::UploadEditBlueprint(game.mEditWindows, CoreOf(game.mCurrentScene));
 }
 void UploadEditScene(SLVGame& game)
 {
     if (!RefusedToDownloadedScript(game, "UploadEditScene"))
-        WorkshopPublisher::UploadEditScene(game.mEditWindows, game.mCurrentScene);
+        WorkshopPublisher::UploadEditScene(game.mEditWindows, CoreOf(game.mCurrentScene));
 }
 void GoToHub(SLVGame& game)
 {

@@ -15,16 +15,17 @@
 #include "gameplay/Controller.h"
 #include "gameplay/SceneQueries.h"
 #include "physics/AssemblyLinks.h"
+#include "script/bind/CurrentOwners.h"
+#include "script/bind/LightRef.h"
 #include "script/bind/LuaBlueprint.h"
 #include "script/bind/LuaHandles.h"
-#include "script/bind/LightRef.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
-#include "world/scene/Scene.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -47,8 +48,8 @@ VectorF Finite(const VectorF& v, const char* method) { return VectorF(Finite(v.m
 
 std::ostream& operator<<(std::ostream& out, const SceneWrap&)
 {
-    if (const Scene* scene = SceneWrap::GetScene())
-        out << "Scene, file name: " << scene->mName << "; current frame: " << scene->mFrame;
+    if (const SceneCore* core = CurrentCore())
+        out << "Scene, file name: " << core->mName << "; current frame: " << core->mFrame;
     return out;
 }
 
@@ -57,43 +58,43 @@ namespace {
 // The script's value of a Sound, or nil.
 luabind::object PlayAmbience(const SceneWrap&, const std::string& name, lua_State* state)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return SoundObject(state, scene ? scene->Sounds().PlayAmbientSound(name) : nullptr);
+    SceneSounds* sounds = CurrentOwner<SceneSounds>();
+    return SoundObject(state, sounds ? sounds->PlayAmbientSound(name) : nullptr);
 }
 luabind::object PlaySoundAt(const SceneWrap&, const std::string& name, const VectorF& position, lua_State* state)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return SoundObject(state, scene ? scene->Sounds().PlaySoundAt(name, position) : nullptr);
+    SceneSounds* sounds = CurrentOwner<SceneSounds>();
+    return SoundObject(state, sounds ? sounds->PlaySoundAt(name, position) : nullptr);
 }
 luabind::object PlaySceneSoundPitched(const SceneWrap&, const std::string& name, const VectorF& position, float pitch,
                                  lua_State* state)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return SoundObject(state, scene ? scene->Sounds().PlaySoundAt(name, position, pitch) : nullptr);
+    SceneSounds* sounds = CurrentOwner<SceneSounds>();
+    return SoundObject(state, sounds ? sounds->PlaySoundAt(name, position, pitch) : nullptr);
 }
 luabind::object PlaySceneSoundLoop(const SceneWrap&, const std::string& name, const VectorF& position, lua_State* state)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return SoundObject(state, scene ? scene->Sounds().PlaySoundLoopAt(name, position) : nullptr);
+    SceneSounds* sounds = CurrentOwner<SceneSounds>();
+    return SoundObject(state, sounds ? sounds->PlaySoundLoopAt(name, position) : nullptr);
 }
 luabind::object PlayAmbientLoop(const SceneWrap&, const std::string& name, lua_State* state)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return SoundObject(state, scene ? scene->Sounds().PlayAmbientSoundLoop(name, 2.0f, 2.0f) : nullptr);
+    SceneSounds* sounds = CurrentOwner<SceneSounds>();
+    return SoundObject(state, sounds ? sounds->PlayAmbientSoundLoop(name, 2.0f, 2.0f) : nullptr);
 }
 luabind::object PlayAmbientLoopFaded(const SceneWrap&, const std::string& name, float fadeIn, float fadeOut,
                                      lua_State* state)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return SoundObject(state, scene ? scene->Sounds().PlayAmbientSoundLoop(name, fadeIn, fadeOut) : nullptr);
+    SceneSounds* sounds = CurrentOwner<SceneSounds>();
+    return SoundObject(state, sounds ? sounds->PlayAmbientSoundLoop(name, fadeIn, fadeOut) : nullptr);
 }
 
 // The calls that take only a name.
 template <Sound* (SceneSounds::*Play)(const std::string&)>
 luabind::object PlayAmbientSound(const SceneWrap&, const std::string& name, lua_State* state)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return SoundObject(state, scene ? (scene->Sounds().*Play)(name) : nullptr);
+    SceneSounds* sounds = CurrentOwner<SceneSounds>();
+    return SoundObject(state, sounds ? (sounds->*Play)(name) : nullptr);
 }
 
 // True also for a sound that had already ended: it is not playing either way.
@@ -118,13 +119,13 @@ bool StopSound(const SceneWrap&, const SoundWrap& sound)
 std::string SceneType(const SceneWrap&) { return "Scene"; }
 bool IncludeBlueprints(const SceneWrap&)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return scene && scene->FileIO().mIncludeBlueprints;
+    SceneFileIO* files = CurrentOwner<SceneFileIO>();
+    return files && files->mIncludeBlueprints;
 }
 void SetIncludeBlueprints(const SceneWrap&, bool on)
 {
-    if (Scene* scene = SceneWrap::GetScene())
-        scene->FileIO().mIncludeBlueprints = on;
+    if (SceneFileIO* files = CurrentOwner<SceneFileIO>())
+        files->mIncludeBlueprints = on;
 }
 
 // This file's own families: the scene's type and blueprint flag, the sounds,

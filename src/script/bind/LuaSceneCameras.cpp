@@ -7,6 +7,7 @@
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneCameraFraming.h"
 #include "physics/MO.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/LuaClasses.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/bind/detail/LuaSceneParts.h"
@@ -15,7 +16,6 @@
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -23,75 +23,75 @@ namespace {
 
 void SetUseCamera(W, bool on)
 {
-    if (Scene* s = Current())
-        s->CameraFraming().SetUseCamera(on, true);
+    if (SceneCameraFraming* framing = CurrentOwner<SceneCameraFraming>())
+        framing->SetUseCamera(on, true);
 }
 void SetUseCameraSmoothly(W, bool on, bool smooth)
 {
-    if (Scene* s = Current())
-        s->CameraFraming().SetUseCamera(on, smooth);
+    if (SceneCameraFraming* framing = CurrentOwner<SceneCameraFraming>())
+        framing->SetUseCamera(on, smooth);
 }
 bool GetUseCamera(W)
 {
-    Scene* s = Current();
-    return s && s->Cameras().mUseCamera;
+    SceneCameras* cameras = CurrentOwner<SceneCameras>();
+    return cameras && cameras->mUseCamera;
 }
 
 // The scene's cameras as checked references; nil without a scene.
 luabind::object ScriptCamera(W, lua_State* state)
 {
     Scene* s = Current();
-    return s ? luabind::object(state, RefOf(&s->Cameras().mCamera, s)) : luabind::object();
+    return s ? luabind::object(state, RefOf(&OwnerOf<SceneCameras>(s)->mCamera, s)) : luabind::object();
 }
 luabind::object FinalCamera(W, lua_State* state)
 {
     Scene* s = Current();
-    return s ? luabind::object(state, RefOf(&s->Cameras().GetFinalCamera(), s)) : luabind::object();
+    return s ? luabind::object(state, RefOf(&OwnerOf<SceneCameras>(s)->GetFinalCamera(), s)) : luabind::object();
 }
 
 void EmitShards(W, const MOWrap* mo, int32_t count, float min, float max)
 {
     MO* object = mo ? Get(*mo) : nullptr;
-    Scene* s = Current();
-    if (s && object && count > 0)
-        s->Effects().EmitMOShards(object, count, min, max);
+    MaterialEffects* effects = CurrentOwner<MaterialEffects>();
+    if (effects && object && count > 0)
+        effects->EmitMOShards(object, count, min, max);
 }
 
 // Gravity.
 VectorF GravityAt(W, const VectorF& point)
 {
-    Scene* s = Current();
-    return s ? s->Fields().GetGravityAtPoint(point) : VectorF();
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields->GetGravityAtPoint(point) : VectorF();
 }
 float GravityAngleAt(W, const VectorF& point)
 {
-    Scene* s = Current();
-    return s ? s->Fields().GetGravityAngleAtPoint(point) : 0.0f;
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields->GetGravityAngleAtPoint(point) : 0.0f;
 }
 VectorF RotateVector(W, const VectorF& v, const VectorF& point)
 {
-    Scene* s = Current();
-    return s ? s->Fields().RotateVectorForGravity(v, point) : VectorF();
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields->RotateVectorForGravity(v, point) : VectorF();
 }
 VectorF UnRotateVector(W, const VectorF& v, const VectorF& point)
 {
-    Scene* s = Current();
-    return s ? s->Fields().UnRotateVectorForGravity(v, point) : VectorF();
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields->UnRotateVectorForGravity(v, point) : VectorF();
 }
 VectorF AddRotated(W, const VectorF& v, const VectorF& point)
 {
-    Scene* s = Current();
-    return s ? s->Fields().AddRotatedByGravity(point, v) : VectorF();
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields->AddRotatedByGravity(point, v) : VectorF();
 }
 float GravityRotatedAngle(W, float angle, const VectorF& point)
 {
-    Scene* s = Current();
-    return s ? s->Fields().RotateAngleForGravity(angle, point) : 0.0f;
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields->RotateAngleForGravity(angle, point) : 0.0f;
 }
 float GravityUnrotatedAngle(W, float angle, const VectorF& point)
 {
-    Scene* s = Current();
-    return s ? s->Fields().UnRotateAngleForGravity(angle, point) : 0.0f;
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields->UnRotateAngleForGravity(angle, point) : 0.0f;
 }
 
 // GetCameraPositionByAssemblies takes the scene, two outputs and eight
@@ -135,11 +135,11 @@ int CameraPositionByAssemblies(lua_State* state)
         const lua_Number n = lua_tonumber(state, 4 + i);
         indexes[i] = n >= 0.0 && n < 2147483648.0 ? int32_t(n) : -1;
     }
-    Scene* s = Current();
-    if (!s)
+    SceneCameraFraming* framing = CurrentOwner<SceneCameraFraming>();
+    if (!framing)
         return 0;
     VectorF position, angleZoom;
-    s->CameraFraming().GetCameraPositionByAssemblies(position, angleZoom, indexes);
+    framing->GetCameraPositionByAssemblies(position, angleZoom, indexes);
     if (outputs[0])
         *outputs[0] = position;
     if (outputs[1])

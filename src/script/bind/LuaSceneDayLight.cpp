@@ -5,13 +5,14 @@
 #include <string>
 
 #include "gameplay/SceneServices.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/DayLightAnim.h"
+#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/SceneRequests.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -19,19 +20,13 @@ namespace {
 
 DayLightAnim* Anim()
 {
-    Scene* s = Current();
-    return s ? &s->DayLight().mDayLight : nullptr;
+    SceneDayLight* dayLight = CurrentOwner<SceneDayLight>();
+    return dayLight ? &dayLight->mDayLight : nullptr;
 }
-SceneFields* Fields()
-{
-    Scene* s = Current();
-    return s ? &s->Fields() : nullptr;
-}
-
 void ComputeDayLightAnim(W)
 {
-    if (Scene* s = Current())
-        s->DayLight().ComputeDayLightAnim();
+    if (SceneDayLight* dayLight = CurrentOwner<SceneDayLight>())
+        dayLight->ComputeDayLightAnim();
 }
 
 ColorRGB ToRGB(const ColorRGBA& c) { return ColorRGB(c.mRed, c.mGreen, c.mBlue); }
@@ -84,7 +79,7 @@ void SetDayTime(W, float time)
 template <auto Field>
 auto GetField(W)
 {
-    SceneFields* f = Fields();
+    SceneFields* f = CurrentOwner<SceneFields>();
     using T = std::remove_cvref_t<decltype(f->*Field)>;
     return f ? f->*Field : T();
 }
@@ -94,7 +89,7 @@ void UpdateHeatingFlag(SceneFields& f)
 }
 void SetChangeSpeed(W, float speed)
 {
-    if (SceneFields* f = Fields())
+    if (SceneFields* f = CurrentOwner<SceneFields>())
     {
         f->mAmbientTemperatureChangeSpeed = speed;
         UpdateHeatingFlag(*f);
@@ -102,12 +97,12 @@ void SetChangeSpeed(W, float speed)
 }
 float ShadowCoolingSpeed(W)
 {
-    SceneFields* f = Fields();
+    SceneFields* f = CurrentOwner<SceneFields>();
     return f ? -f->mAmbientTemperatureChangeSpeed : 0.0f;
 }
 void SetShadowCoolingSpeed(W, float speed)
 {
-    if (SceneFields* f = Fields())
+    if (SceneFields* f = CurrentOwner<SceneFields>())
     {
         f->mAmbientTemperatureChangeSpeed = -speed;
         UpdateHeatingFlag(*f);
@@ -115,7 +110,7 @@ void SetShadowCoolingSpeed(W, float speed)
 }
 void SetLightHeatingSpeed(W, float speed)
 {
-    if (SceneFields* f = Fields())
+    if (SceneFields* f = CurrentOwner<SceneFields>())
     {
         f->mLightHeatingSpeed = speed;
         UpdateHeatingFlag(*f);
@@ -123,58 +118,58 @@ void SetLightHeatingSpeed(W, float speed)
 }
 void SetTemperatureMax(W, float value)
 {
-    if (SceneFields* f = Fields())
+    if (SceneFields* f = CurrentOwner<SceneFields>())
         f->SetAmbientTemperatureMax(value);
 }
 void SetTemperatureMin(W, float value)
 {
-    if (SceneFields* f = Fields())
+    if (SceneFields* f = CurrentOwner<SceneFields>())
         f->SetAmbientTemperatureMin(value);
 }
 
 bool DiscoveryEnabled(W)
 {
-    Scene* s = Current();
-    return s && s->mDrawOptions.mDiscoveryEnabled;
+    SceneCore* core = CurrentCore();
+    return core && core->mDrawOptions.mDiscoveryEnabled;
 }
 void SetDiscoveryEnabled(W, bool on)
 {
-    if (Scene* s = Current())
-        s->mDrawOptions.mDiscoveryEnabled = on;
+    if (SceneCore* core = CurrentCore())
+        core->mDrawOptions.mDiscoveryEnabled = on;
 }
 // The world drawing and the game's frame carry the requests out in their next frame.
 void ResetDiscoveryMap(W)
 {
-    if (Scene* s = Current())
-        s->Drawing().mDiscoveryMapReset = true;
+    if (SceneDrawing* drawing = CurrentOwner<SceneDrawing>())
+        drawing->mDiscoveryMapReset = true;
 }
 void SaveDiscoveryMap(W)
 {
-    if (Scene* s = Current())
-        s->Requests().mSaveDiscoveryMapRequest = true;
+    if (SceneRequests* requests = CurrentOwner<SceneRequests>())
+        requests->mSaveDiscoveryMapRequest = true;
 }
 void LoadDiscoveryMap(W)
 {
-    if (Scene* s = Current())
-        s->Requests().mLoadDiscoveryMapRequest = true;
+    if (SceneRequests* requests = CurrentOwner<SceneRequests>())
+        requests->mLoadDiscoveryMapRequest = true;
 }
 bool IsDiscovered(W, const VectorF& point)
 {
-    Scene* s = Current();
-    return s && s->DayLight().IsDiscovered(point);
+    SceneDayLight* dayLight = CurrentOwner<SceneDayLight>();
+    return dayLight && dayLight->IsDiscovered(point);
 }
 
 template <float SceneServices::*Limit>
 float GetLimit(W)
 {
-    Scene* s = Current();
-    return s ? s->Services().*Limit : 0.0f;
+    SceneServices* services = CurrentOwner<SceneServices>();
+    return services ? services->*Limit : 0.0f;
 }
 template <float SceneServices::*Limit>
 void SetLimit(W, float value)
 {
-    if (Scene* s = Current())
-        s->Services().*Limit = value;
+    if (SceneServices* services = CurrentOwner<SceneServices>())
+        services->*Limit = value;
 }
 
 }  // namespace

@@ -5,21 +5,15 @@
 #include "foundation/Color.h"
 #include "foundation/Vector.h"
 #include "script/LuaMan.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneHTMLElements.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
 namespace {
 
 using luabind::object;
-
-SceneHTMLElements* Elements()
-{
-    Scene* scene = SceneWrap::GetScene();
-    return scene ? &scene->HTMLElements() : nullptr;
-}
 
 // The function kept in the state it came from, which may be another
 // scene's (a fragment or copy scene loading while this one is current).
@@ -36,131 +30,131 @@ LuaKeptFunction Keep(const object& function)
 
 void WriteScreenText(const SceneWrap&, const std::string& text, const VectorF& at, bool centred)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->WriteToScreen(text, at, centred, OpaqueWhite, 18.0f, true);
 }
 void WriteColored(const SceneWrap&, const std::string& text, const VectorF& at, bool centred, const ColorRGBA& color)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->WriteToScreen(text, at, centred, color, 18.0f, false);
 }
 void WriteSized(const SceneWrap&, const std::string& text, const VectorF& at, bool centred, const ColorRGBA& color,
                 float size)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->WriteToScreen(text, at, centred, color, size, false);
 }
 void WriteRel(const SceneWrap&, const std::string& text, const VectorF& relative)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->WriteToScreenRel(text, relative, VectorF(), false, OpaqueWhite, 18.0f);
 }
 // The second colour is accepted and not used.
 void WriteRelStyled(const SceneWrap&, const std::string& text, const VectorF& relative, bool centred,
                     const ColorRGBA& color, const ColorRGBA&, float size)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->WriteToScreenRel(text, relative, VectorF(), centred, color, size);
 }
 void WriteRelOffset(const SceneWrap&, const std::string& text, const VectorF& relative, const VectorF& offset,
                     bool centred, const ColorRGBA& color, const ColorRGBA&, float size)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->WriteToScreenRel(text, relative, offset, centred, color, size);
 }
 
 void WriteAt(const SceneWrap&, const std::string& text, const VectorF& world)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->WriteToScreenByWorldPos(text, world, VectorF(), false, OpaqueWhite, 18.0f);
 }
 void WriteAtOffset(const SceneWrap&, const std::string& text, const VectorF& world, const VectorF& offset,
                    bool centred)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->WriteToScreenByWorldPos(text, world, offset, centred, OpaqueWhite, 18.0f);
 }
 void WriteAtColored(const SceneWrap&, const std::string& text, const VectorF& world, const VectorF& offset,
                     bool centred, const ColorRGBA& color)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->WriteToScreenByWorldPos(text, world, offset, centred, color, 18.0f);
 }
 // The second colour is accepted and not used.
 void WriteAtStyled(const SceneWrap&, const std::string& text, const VectorF& world, const VectorF& offset,
                    bool centred, const ColorRGBA& color, const ColorRGBA&)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->WriteToScreenByWorldPos(text, world, offset, centred, color, 18.0f);
 }
 void WriteAtSized(const SceneWrap&, const std::string& text, const VectorF& world, const VectorF& offset,
                   bool centred, const ColorRGBA& color, const ColorRGBA&, float size)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->WriteToScreenByWorldPos(text, world, offset, centred, color, size);
 }
 
 void AddElement(const SceneWrap&, const std::string& id, const std::string& second)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->AddUIHTMLElement(id, second);
 }
 void RemoveElement(const SceneWrap&, const std::string& id)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->RemoveUIHTMLElement(id);
 }
 void SetBounds(const SceneWrap&, const std::string& id, const std::string& a, const std::string& b,
                const std::string& c, const std::string& d)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->SetUIHTMLElementBounds(id, a, b, c, d);
 }
 void StyleProperty(const SceneWrap&, const std::string& id, const std::string& second, const std::string& third,
                    const std::string& fourth)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->ModifyUIHTMLElementStyleProperty(id, second, third, fourth);
 }
 void StyleEntire(const SceneWrap&, const std::string& id, const std::string& second, const std::string& third)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->ModifyUIHTMLElementStyleEntire(id, second, third);
 }
 void InnerHTML(const SceneWrap&, const std::string& id, const std::string& second, const std::string& third)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->ModifyUIHTMLElementInnerHTML(id, second, third);
 }
 int AddEventHandler(const SceneWrap&, const std::string& id, const std::string& event, const std::string& third,
                     const object& function)
 {
-    SceneHTMLElements* e = Elements();
+    SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>();
     return e ? e->AddUIHTMLEventHandler(id, event, third, Keep(function)) : 0;
 }
 int AddRemoveHandler(const SceneWrap&, const std::string& id, const object& function)
 {
-    SceneHTMLElements* e = Elements();
+    SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>();
     return e ? e->AddUIHTMLRemoveHandler(id, Keep(function)) : 0;
 }
 void RemoveHandler(const SceneWrap&, const std::string& id, const std::string& event, int index)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->RemoveUIHTMLEventHandler(id, event, index);
 }
 void RemoveHandlers(const SceneWrap&, const std::string& id, const std::string& event)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->RemoveUIHTMLEventHandlers(id, event);
 }
 void RemoveAllHandlers(const SceneWrap&, const std::string& id)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->RemoveAllUIHTMLEventHandlers(id);
 }
 void ClearElements(const SceneWrap&)
 {
-    if (SceneHTMLElements* e = Elements())
+    if (SceneHTMLElements* e = CurrentOwner<SceneHTMLElements>())
         e->ClearUIHTMLElements();
 }
 

@@ -3,12 +3,13 @@
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "gameplay/SceneCopies.h"
+#include "gameplay/SceneDrawLists.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
-#include "gameplay/SceneDrawLists.h"
 #include "world/DrawOptions.h"
+#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
 #include "world/SceneUserTags.h"
 
 namespace SLV {
@@ -17,49 +18,49 @@ namespace {
 
 std::string SceneName(const SceneWrap&)
 {
-    Scene* s = Current();
-    return s ? s->mName : std::string();
+    SceneCore* core = CurrentCore();
+    return core ? core->mName : std::string();
 }
 void SetSceneName(const SceneWrap&, const std::string& name)
 {
-    if (Scene* s = Current())
-        s->Identity().SetName(name);
+    if (SceneIdentity* identity = CurrentOwner<SceneIdentity>())
+        identity->SetName(name);
 }
 std::string GetDescription(const SceneWrap&)
 {
-    Scene* s = Current();
-    return s ? s->Identity().mDescription : std::string();
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    return identity ? identity->mDescription : std::string();
 }
 void SetDescription(const SceneWrap&, const std::string& text)
 {
-    if (Scene* s = Current())
-        s->Identity().SetDescription(text);
+    if (SceneIdentity* identity = CurrentOwner<SceneIdentity>())
+        identity->SetDescription(text);
 }
 std::string GetGoal(const SceneWrap&)
 {
-    Scene* s = Current();
-    return s ? s->Identity().mGoal : std::string();
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    return identity ? identity->mGoal : std::string();
 }
 void SetGoal(const SceneWrap&, const std::string& text)
 {
-    if (Scene* s = Current())
-        s->Identity().SetGoal(text);
+    if (SceneIdentity* identity = CurrentOwner<SceneIdentity>())
+        identity->SetGoal(text);
 }
 
 bool SceneHasTag(const SceneWrap&, const std::string& tag)
 {
-    Scene* s = Current();
-    return s && s->Identity().HasTag(tag);
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    return identity && identity->HasTag(tag);
 }
 bool SceneHasTags(const SceneWrap&, const std::string& a, const std::string& b)
 {
-    Scene* s = Current();
-    return s && s->Identity().HasTags(a, b);
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    return identity && identity->HasTags(a, b);
 }
 bool AddSceneTag(const SceneWrap&, const std::string& tag)
 {
-    Scene* s = Current();
-    return s && s->Identity().AddTag(tag);
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    return identity && identity->AddTag(tag);
 }
 
 // After a removal a selection at or past the old last item follows the new last one.
@@ -73,51 +74,51 @@ void RemoveTagAt(StringArray& tags, int index)
 }
 bool RemoveSceneTag(const SceneWrap&, const std::string& tag)
 {
-    Scene* s = Current();
-    if (!s || tag.empty())
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    if (!identity || tag.empty())
         return false;
-    const int index = s->Identity().mTags.Find(tag, s->Identity().mTags.count);
+    const int index = identity->mTags.Find(tag, identity->mTags.count);
     if (index < 0)
         return false;
-    RemoveTagAt(s->Identity().mTags, index);
+    RemoveTagAt(identity->mTags, index);
     return true;
 }
 void RemoveAllSceneTags(const SceneWrap&)
 {
-    if (Scene* s = Current())
-        s->Identity().mTags.SetSize(0, s->Identity().mTags.capacity);
+    if (SceneIdentity* identity = CurrentOwner<SceneIdentity>())
+        identity->mTags.SetSize(0, identity->mTags.capacity);
 }
 std::string SceneTagsListArray(const SceneWrap&)
 {
-    Scene* s = Current();
-    return s ? StringArrayToJsArray(s->Identity().mTags) : std::string();
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    return identity ? StringArrayToJsArray(identity->mTags) : std::string();
 }
 void SelectTag(const SceneWrap&, int index)
 {
-    if (Scene* s = Current())
-        s->Identity().mTags.selected = index >= 0 && index < s->Identity().mTags.count ? index : -1;
+    if (SceneIdentity* identity = CurrentOwner<SceneIdentity>())
+        identity->mTags.selected = index >= 0 && index < identity->mTags.count ? index : -1;
 }
 int SelectedTagIndex(const SceneWrap&)
 {
-    Scene* s = Current();
-    return s ? s->Identity().mTags.selected : 0;
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    return identity ? identity->mTags.selected : 0;
 }
 void DeleteSelectedTag(const SceneWrap&)
 {
-    Scene* s = Current();
-    if (s && s->Identity().mTags.selected >= 0 && s->Identity().mTags.selected < s->Identity().mTags.count)
-        RemoveTagAt(s->Identity().mTags, s->Identity().mTags.selected);
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    if (identity && identity->mTags.selected >= 0 && identity->mTags.selected < identity->mTags.count)
+        RemoveTagAt(identity->mTags, identity->mTags.selected);
 }
 
 std::string UserListArray(const SceneWrap&)
 {
-    Scene* s = Current();
-    return s ? s->Identity().GetAuthorsText() : std::string();
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    return identity ? identity->GetAuthorsText() : std::string();
 }
 std::string CurrentUserInfo(const SceneWrap&)
 {
-    Scene* s = Current();
-    return s ? s->Identity().GetCurrentAuthorText() : std::string();
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    return identity ? identity->GetCurrentAuthorText() : std::string();
 }
 
 // The scene's draw switches by reference; without a scene the defaults every
@@ -125,15 +126,15 @@ std::string CurrentUserInfo(const SceneWrap&)
 DrawOptions* GetDrawOptions(const SceneWrap&)
 {
     static DrawOptions defaults;
-    Scene* s = Current();
-    return s ? &s->mDrawOptions : &defaults;
+    SceneCore* core = CurrentCore();
+    return core ? &core->mDrawOptions : &defaults;
 }
 
 // A copy of the tags, in order; the selection is TagsGetSelectedIndex's.
 luabind::object GetTags(const SceneWrap&, lua_State* state)
 {
-    Scene* s = Current();
-    return StringTable(state, s ? s->Identity().mTags : StringArray());
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    return StringTable(state, identity ? identity->mTags : StringArray());
 }
 
 template <void (*Take)(StringArray&)>
@@ -164,13 +165,13 @@ bool RemoveTagValue(const SceneWrap&, const std::string& name, const std::string
 
 std::string GetLightSelectedInfo(const SceneWrap&)
 {
-    Scene* s = Current();
-    return s ? s->DrawLists().GetLightSelectedInfo() : std::string();
+    SceneDrawLists* drawLists = CurrentOwner<SceneDrawLists>();
+    return drawLists ? drawLists->GetLightSelectedInfo() : std::string();
 }
 void SaveSelectedPSToPSLib(const SceneWrap&)
 {
-    if (Scene* s = Current())
-        s->Copies().SaveSelectedPSToPSLib();
+    if (SceneCopies* copies = CurrentOwner<SceneCopies>())
+        copies->SaveSelectedPSToPSLib();
 }
 
 }  // namespace

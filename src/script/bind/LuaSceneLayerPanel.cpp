@@ -6,19 +6,20 @@
 #include <string>
 
 #include "foundation/SLVLogger.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/Camera.h"
 #include "world/LayerList.h"
 #include "world/SceneCameras.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
 namespace {
 
-Layer* SelectedLayer(Scene& scene)
+Layer* SelectedLayer(SceneCore& core)
 {
-    const DefaultMan<Layer>& layers = scene.mLayers.mLayers;
+    const DefaultMan<Layer>& layers = core.mLayers.mLayers;
     return layers.selected >= 0 && layers.selected < layers.count ? layers.data[layers.selected] : nullptr;
 }
 
@@ -26,18 +27,18 @@ Layer* SelectedLayer(Scene& scene)
 template <auto Field, typename T>
 T GetOr(W, T fallback)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneCore* core = CurrentCore();
+    if (!core)
         return T();
-    const Layer* layer = SelectedLayer(*s);
+    const Layer* layer = SelectedLayer(*core);
     return layer ? layer->*Field : fallback;
 }
 
 template <auto Field>
 void SetLayerField(W, std::remove_cvref_t<decltype(std::declval<Layer&>().*Field)> value)
 {
-    Scene* s = Current();
-    if (Layer* layer = s ? SelectedLayer(*s) : nullptr)
+    SceneCore* core = CurrentCore();
+    if (Layer* layer = core ? SelectedLayer(*core) : nullptr)
         layer->*Field = value;
 }
 
@@ -58,93 +59,93 @@ float ScaleWithZoomOut(W w) { return GetOr<&Layer::mScaleWithZoomOut>(w, 1.0f); 
 
 int32_t TOsCount(W)
 {
-    Scene* s = Current();
-    const Layer* layer = s ? SelectedLayer(*s) : nullptr;
+    SceneCore* core = CurrentCore();
+    const Layer* layer = core ? SelectedLayer(*core) : nullptr;
     return layer ? layer->mTOs.count : 0;
 }
 int32_t PSsCount(W)
 {
-    Scene* s = Current();
-    const Layer* layer = s ? SelectedLayer(*s) : nullptr;
+    SceneCore* core = CurrentCore();
+    const Layer* layer = core ? SelectedLayer(*core) : nullptr;
     return layer ? layer->mPSs.count : 0;
 }
 
 void SetFixedZooming(W, float zoom)
 {
-    Scene* s = Current();
-    if (Layer* layer = s ? SelectedLayer(*s) : nullptr)
+    SceneCore* core = CurrentCore();
+    if (Layer* layer = core ? SelectedLayer(*core) : nullptr)
         layer->mFixedZooming = layer->mIndex == 0 ? 0.0f : Finite(zoom, "LayerSetFixedZooming");
 }
 void SetLightingType(W, int32_t type)
 {
-    Scene* s = Current();
-    if (Layer* layer = s ? SelectedLayer(*s) : nullptr)
+    SceneCore* core = CurrentCore();
+    if (Layer* layer = core ? SelectedLayer(*core) : nullptr)
         layer->mLightingType = type >= 0 && type <= 3 ? type : 3;
 }
 void SetEditColor(W, const ColorRGBA& color)
 {
-    Scene* s = Current();
-    if (Layer* layer = s ? SelectedLayer(*s) : nullptr)
+    SceneCore* core = CurrentCore();
+    if (Layer* layer = core ? SelectedLayer(*core) : nullptr)
         layer->mEditColor = ColorRGB(color.mRed, color.mGreen, color.mBlue);
 }
 
 int32_t SelectedLayerIndex(W)
 {
-    Scene* s = Current();
-    return s ? s->mLayers.mLayers.selected : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mLayers.mLayers.selected : 0;
 }
 bool SelectedIs0(W)
 {
-    Scene* s = Current();
-    const Layer* layer = s ? SelectedLayer(*s) : nullptr;
+    SceneCore* core = CurrentCore();
+    const Layer* layer = core ? SelectedLayer(*core) : nullptr;
     return layer && layer->mIndex == 0;
 }
 int32_t LayerCount(W)
 {
-    Scene* s = Current();
-    return s ? s->mLayers.GetCount() : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mLayers.GetCount() : 0;
 }
 
 // Every layer's flag set to the value.
 template <bool Layer::*Flag, bool Value>
 void SetAll(W)
 {
-    if (Scene* s = Current())
-        for (int32_t i = 0; i < s->mLayers.mLayers.count; ++i)
-            s->mLayers.mLayers.data[i]->*Flag = Value;
+    if (SceneCore* core = CurrentCore())
+        for (int32_t i = 0; i < core->mLayers.mLayers.count; ++i)
+            core->mLayers.mLayers.data[i]->*Flag = Value;
 }
 template <void (LayerList::*Op)(int32_t)>
 void AtPosition(W, int32_t position)
 {
-    if (Scene* s = Current())
-        (s->mLayers.*Op)(position);
+    if (SceneCore* core = CurrentCore())
+        (core->mLayers.*Op)(position);
 }
 template <bool Layer::*Flag>
 void Toggle(W, int32_t position)
 {
-    Scene* s = Current();
-    if (s && position >= 0 && position < s->mLayers.mLayers.count)
-        s->mLayers.mLayers.data[position]->*Flag = !(s->mLayers.mLayers.data[position]->*Flag);
+    SceneCore* core = CurrentCore();
+    if (core && position >= 0 && position < core->mLayers.mLayers.count)
+        core->mLayers.mLayers.data[position]->*Flag = !(core->mLayers.mLayers.data[position]->*Flag);
 }
 
 template <bool (LayerList::*Swap)(int32_t, bool)>
 void MoveSelected(W)
 {
-    Scene* s = Current();
-    if (const Layer* layer = s ? SelectedLayer(*s) : nullptr)
-        (s->mLayers.*Swap)(layer->mIndex, true);
+    SceneCore* core = CurrentCore();
+    if (const Layer* layer = core ? SelectedLayer(*core) : nullptr)
+        (core->mLayers.*Swap)(layer->mIndex, true);
 }
 void ReorderByParallax(W)
 {
-    Scene* s = Current();
-    if (s && SelectedLayer(*s))
-        s->mLayers.ReorderByParallax();
+    SceneCore* core = CurrentCore();
+    if (core && SelectedLayer(*core))
+        core->mLayers.ReorderByParallax();
 }
 
 float CurrentZoom(W)
 {
-    Scene* s = Current();
-    return s ? s->Cameras().GetFinalCamera().mZoom : 0.0f;
+    SceneCameras* cameras = CurrentOwner<SceneCameras>();
+    return cameras ? cameras->GetFinalCamera().mZoom : 0.0f;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "foundation/SLVLogger.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneEditorHooks.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 

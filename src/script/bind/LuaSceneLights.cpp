@@ -8,13 +8,14 @@
 #include "gameplay/SceneContent.h"
 #include "persistence/BlueprintUndo.h"
 #include "render/TextureMan.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -25,107 +26,108 @@ luabind::object LightOrNil(lua_State* state, Light* light)
     return light ? luabind::object(state, LightRef(light)) : luabind::object();
 }
 
-Light* SelectedSceneLight(Scene& s)
+Light* SelectedSceneLight(SceneCore& core)
 {
-    const DefaultMan<Light>& list = s.mLights.mLights;
+    const DefaultMan<Light>& list = core.mLights.mLights;
     return list.selected >= 0 && list.selected < list.count ? list.data[list.selected] : nullptr;
 }
 
 int32_t LightsCount(W)
 {
-    Scene* s = Current();
-    return s ? s->mLights.GetCount() : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mLights.GetCount() : 0;
 }
 int32_t SelectedLightIndex(W)
 {
-    Scene* s = Current();
-    return s ? s->mLights.mLights.selected : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mLights.mLights.selected : 0;
 }
 luabind::object SceneLightAt(W, int32_t index, lua_State* state)
 {
-    Scene* s = Current();
-    return LightOrNil(state, s && index >= 0 && index < s->mLights.GetCount() ? s->mLights.GetAt(index) : nullptr);
+    SceneCore* core = CurrentCore();
+    return LightOrNil(state,
+                      core && index >= 0 && index < core->mLights.GetCount() ? core->mLights.GetAt(index) : nullptr);
 }
 bool SelectedEdit(W)
 {
-    Scene* s = Current();
-    return s && s->mBlueprintEditLightsOn;
+    SceneCore* core = CurrentCore();
+    return core && core->mBlueprintEditLightsOn;
 }
 
 ColorRGBA AmbientColor(W)
 {
-    Scene* s = Current();
-    return s ? s->Drawing().GetAmbientLightColor() : ColorRGBA(0, 0, 0, 0);
+    SceneDrawing* drawing = CurrentOwner<SceneDrawing>();
+    return drawing ? drawing->GetAmbientLightColor() : ColorRGBA(0, 0, 0, 0);
 }
 void SetAmbientColor(W, const ColorRGBA& c)
 {
     constexpr float ByteToUnit = 0.003921569f;
-    if (Scene* s = Current())
-        s->Drawing().mAmbientLightColor = ColorRGBAF(c.mRed * ByteToUnit, c.mGreen * ByteToUnit, c.mBlue * ByteToUnit,
-                                           c.mAlpha * ByteToUnit);
+    if (SceneDrawing* drawing = CurrentOwner<SceneDrawing>())
+        drawing->mAmbientLightColor =
+            ColorRGBAF(c.mRed * ByteToUnit, c.mGreen * ByteToUnit, c.mBlue * ByteToUnit, c.mAlpha * ByteToUnit);
 }
 
 template <bool DrawOptions::*Flag>
 bool GetOption(W)
 {
-    Scene* s = Current();
-    return s && s->mDrawOptions.*Flag;
+    SceneCore* core = CurrentCore();
+    return core && core->mDrawOptions.*Flag;
 }
 template <bool DrawOptions::*Flag>
 void SetOption(W, bool on)
 {
-    if (Scene* s = Current())
-        s->mDrawOptions.*Flag = on;
+    if (SceneCore* core = CurrentCore())
+        core->mDrawOptions.*Flag = on;
 }
 
 void LightsDelete(W)
 {
-    if (Scene* s = Current())
-        s->Content().DeleteLight(SelectedSceneLight(*s));
+    if (SceneCore* core = CurrentCore())
+        CurrentOwner<SceneContent>()->DeleteLight(SelectedSceneLight(*core));
 }
 void LightsSelectNext(W)
 {
-    Scene* s = Current();
-    if (!s || s->mLights.GetCount() < 1)
+    SceneCore* core = CurrentCore();
+    if (!core || core->mLights.GetCount() < 1)
         return;
-    DefaultMan<Light>& list = s->mLights.mLights;
+    DefaultMan<Light>& list = core->mLights.mLights;
     list.selected = list.selected + 1 >= list.count ? 0 : list.selected + 1;
 }
 void LightsSelectPrev(W)
 {
-    Scene* s = Current();
-    if (!s || s->mLights.GetCount() < 1)
+    SceneCore* core = CurrentCore();
+    if (!core || core->mLights.GetCount() < 1)
         return;
-    DefaultMan<Light>& list = s->mLights.mLights;
+    DefaultMan<Light>& list = core->mLights.mLights;
     list.selected = list.selected - 1 < 0 ? list.count - 1 : list.selected - 1;
 }
 bool SelectLightByIndex(W, int32_t index)
 {
-    Scene* s = Current();
-    if (!s || index < 0 || index >= s->mLights.GetCount())
+    SceneCore* core = CurrentCore();
+    if (!core || index < 0 || index >= core->mLights.GetCount())
         return false;
-    s->mLights.mLights.selected = index;
-    s->mBlueprintEditLightsOn = false;
+    core->mLights.mLights.selected = index;
+    core->mBlueprintEditLightsOn = false;
     return true;
 }
 void FocusLight(W)
 {
-    Scene* s = Current();
-    if (Light* light = s ? SelectedSceneLight(*s) : nullptr)
-        s->Cameras().mEditCamera.mPositionTarget = light->mPosition;
+    SceneCore* core = CurrentCore();
+    if (Light* light = core ? SelectedSceneLight(*core) : nullptr)
+        CurrentOwner<SceneCameras>()->mEditCamera.mPositionTarget = light->mPosition;
 }
 luabind::object SLI(W, lua_State* state)
 {
-    Scene* s = Current();
-    return LightOrNil(state, s ? s->EditedBlueprint().GetSelectedLight() : nullptr);
+    BlueprintUndo* blueprint = CurrentOwner<BlueprintUndo>();
+    return LightOrNil(state, blueprint ? blueprint->GetSelectedLight() : nullptr);
 }
 
 // The SLI_ calls: the light being edited, nothing when there is none.
 template <typename F>
 void OnSelected(F&& f)
 {
-    Scene* s = Current();
-    if (Light* light = s ? s->EditedBlueprint().GetSelectedLight() : nullptr)
+    BlueprintUndo* blueprint = CurrentOwner<BlueprintUndo>();
+    if (Light* light = blueprint ? blueprint->GetSelectedLight() : nullptr)
         f(*light);
 }
 

@@ -5,9 +5,10 @@
 #include "audio/mixer/Reverb.h"
 #include "foundation/Color.h"
 #include "gameplay/SceneUpdate.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
+#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -41,29 +42,29 @@ void SetFilterHPFMode(W, int channel, bool highPass)
 
 void FullScrFadeTo(W, const ColorRGBA& color, float time)
 {
-    Scene* s = Current();
-    if (s)
-        s->Stepping().FullScrFadeTo(color, time);
+    SceneUpdate* stepping = CurrentOwner<SceneUpdate>();
+    if (stepping)
+        stepping->FullScrFadeTo(color, time);
 }
 void SetFadeInEditMode(W, bool on)
 {
-    if (Scene* s = Current())
-        s->Drawing().mRenderFullScrFadeInEditMode = on;
+    if (SceneDrawing* drawing = CurrentOwner<SceneDrawing>())
+        drawing->mRenderFullScrFadeInEditMode = on;
 }
 bool GetFadeInEditMode(W)
 {
-    Scene* s = Current();
-    return s && s->Drawing().mRenderFullScrFadeInEditMode;
+    SceneDrawing* drawing = CurrentOwner<SceneDrawing>();
+    return drawing && drawing->mRenderFullScrFadeInEditMode;
 }
 bool IsMenuScene(W)
 {
-    Scene* s = Current();
-    return s && s->mIsMenuScene;
+    SceneCore* core = CurrentCore();
+    return core && core->mIsMenuScene;
 }
 bool FadingToOrFromMenu(W)
 {
-    Scene* s = Current();
-    return s && (s->mTransitionIn || s->mTransitionOut);
+    SceneCore* core = CurrentCore();
+    return core && (core->mTransitionIn || core->mTransitionOut);
 }
 
 }  // namespace

@@ -12,14 +12,15 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/ScenePhysics.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -51,102 +52,104 @@ T* AtID(const BasicArray<T*>& table, int32_t id)
 
 luabind::object MOByID(W, int32_t id, lua_State* state)
 {
-    Scene* s = Current();
-    return ObjectHandleOrNil(state, s ? AtID(s->mMOs.mIDTable, id) : nullptr);
+    SceneCore* core = CurrentCore();
+    return ObjectHandleOrNil(state, core ? AtID(core->mMOs.mIDTable, id) : nullptr);
 }
 luabind::object PSByID(W, int32_t id, lua_State* state)
 {
-    Scene* s = Current();
-    return ObjectHandleOrNil(state, s ? AtID(s->mPSs.mPSTable, id) : nullptr);
+    SceneCore* core = CurrentCore();
+    return ObjectHandleOrNil(state, core ? AtID(core->mPSs.mPSTable, id) : nullptr);
 }
 luabind::object JointByID(W, int32_t id, lua_State* state)
 {
-    Scene* s = Current();
-    return ObjectHandleOrNil(state, s ? AtID(s->mJoints.mIDTable, id) : nullptr);
+    SceneCore* core = CurrentCore();
+    return ObjectHandleOrNil(state, core ? AtID(core->mJoints.mIDTable, id) : nullptr);
 }
 luabind::object LightByID(W, int32_t id, lua_State* state)
 {
-    Scene* s = Current();
-    return ObjectHandleOrNil(state, s ? AtID(s->mLights.mIds, id) : nullptr);
+    SceneCore* core = CurrentCore();
+    return ObjectHandleOrNil(state, core ? AtID(core->mLights.mIds, id) : nullptr);
 }
 luabind::object AssemblyAt(W, int32_t index, lua_State* state)
 {
-    Scene* s = Current();
-    const AssemblyList* list = s ? &s->mAssemblies : nullptr;
+    SceneCore* core = CurrentCore();
+    const AssemblyList* list = core ? &core->mAssemblies : nullptr;
     return ObjectHandleOrNil(state, list && index >= 0 && index < list->count ? list->data[index] : nullptr);
 }
 int32_t AssembliesCount(W)
 {
-    Scene* s = Current();
-    return s ? s->mAssemblies.count : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mAssemblies.count : 0;
 }
 
 bool SelectMOByIndex(W, int32_t index)
 {
-    Scene* s = Current();
-    if (!s || index < 0 || index >= s->mMOs.count)
+    SceneCore* core = CurrentCore();
+    if (!core || index < 0 || index >= core->mMOs.count)
         return false;
-    s->mMOs.selected = index;
-    s->mBlueprintEditMOsOn = false;
+    core->mMOs.selected = index;
+    core->mBlueprintEditMOsOn = false;
     return true;
 }
 int32_t SelectedMOIndex(W)
 {
-    Scene* s = Current();
-    return s ? s->mMOs.selected : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mMOs.selected : 0;
 }
 void FocusMO(W)
 {
-    Scene* s = Current();
-    if (!s || s->mMOs.selected < 0 || s->mMOs.selected >= s->mMOs.count)
+    SceneCore* core = CurrentCore();
+    if (!core || core->mMOs.selected < 0 || core->mMOs.selected >= core->mMOs.count)
         return;
-    if (MO* mo = s->mMOs.data[s->mMOs.selected])
-        s->Cameras().mEditCamera.mPositionTarget = mo->mPosition;
+    if (MO* mo = core->mMOs.data[core->mMOs.selected])
+        CurrentOwner<SceneCameras>()->mEditCamera.mPositionTarget = mo->mPosition;
 }
 
 luabind::object MOAtWorldPoint(W, const VectorF& point, const AssemblyWrap* assembly, bool skipJoined,
                                bool skipNonColliding, lua_State* state)
 {
     Assembly* a = Arg(assembly);
-    Scene* s = Current();
-    if (!s || !std::isfinite(point.mX) || !std::isfinite(point.mY))
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    if (!grouping || !std::isfinite(point.mX) || !std::isfinite(point.mY))
         return luabind::object();
-    return ObjectHandleOrNil(state, s->Grouping().GetMOAtWorldPoint(point, a, skipJoined, skipNonColliding));
+    return ObjectHandleOrNil(state, grouping->GetMOAtWorldPoint(point, a, skipJoined, skipNonColliding));
 }
 luabind::object NearestByAT(W, const AssemblyWrap* from, const std::string& tag, float range, lua_State* state)
 {
     Assembly* a = Arg(from);
-    Scene* s = Current();
-    return ObjectHandleOrNil(state, s && a ? s->Grouping().GetNearestAssemblyByAT(a, tag, range) : nullptr);
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    return ObjectHandleOrNil(state, grouping && a ? grouping->GetNearestAssemblyByAT(a, tag, range) : nullptr);
 }
 luabind::object NearestWithFreeMountByAT(W, const AssemblyWrap* from, const std::string& tag, float range,
                                          lua_State* state)
 {
     Assembly* a = Arg(from);
-    Scene* s = Current();
-    return ObjectHandleOrNil(state, s && a ? s->Grouping().GetNearestAssemblyWithFreeMountJointByAT(a, tag, range) : nullptr);
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    return ObjectHandleOrNil(
+        state, grouping && a ? grouping->GetNearestAssemblyWithFreeMountJointByAT(a, tag, range) : nullptr);
 }
 bool MountedInvoluntary(W, const AssemblyWrap* a, const AssemblyWrap* b)
 {
     Assembly* first = Arg(a);
     Assembly* second = Arg(b);
-    Scene* s = Current();
-    return s && first && second && s->Grouping().GetAssembliesMountedInvoluntary(first, second);
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    return grouping && first && second && grouping->GetAssembliesMountedInvoluntary(first, second);
 }
 bool MountedVoluntary(W, const AssemblyWrap* a, const AssemblyWrap* b)
 {
     Assembly* first = Arg(a);
     Assembly* second = Arg(b);
-    Scene* s = Current();
-    return s && first && second && s->Grouping().GetAssembliesMountedVoluntary(first, second);
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    return grouping && first && second && grouping->GetAssembliesMountedVoluntary(first, second);
 }
 luabind::object AddMountJoint(W, const std::string& name, const MOWrap* carrier, const VectorF& anchor,
                               const MOWrap* mounted, const VectorF& mountPoint, bool stampFrame, lua_State* state)
 {
     MO* first = Arg(carrier);
     MO* second = Arg(mounted);
-    Scene* s = Current();
-    return ObjectHandleOrNil(state, s ? s->Grouping().AddMountJoint(name, first, anchor, second, mountPoint, stampFrame) : nullptr);
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    return ObjectHandleOrNil(
+        state, grouping ? grouping->AddMountJoint(name, first, anchor, second, mountPoint, stampFrame) : nullptr);
 }
 
 template <typename T>
@@ -161,27 +164,27 @@ luabind::object HandleTable(lua_State* state, const BasicArray<T*>& list)
 }
 luabind::object ToolsForArrowTip(W, float range, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    if (!grouping)
         return luabind::object();
-    s->Grouping().GetAllToolsForArrowTip(range);
-    return HandleTable(state, s->Queries().mQueryWork.mAssemblies);
+    grouping->GetAllToolsForArrowTip(range);
+    return HandleTable(state, CurrentOwner<SceneQueries>()->mQueryWork.mAssemblies);
 }
 luabind::object JointsForArrowTip(W, float range, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    if (!grouping)
         return luabind::object();
-    s->Grouping().GetAllJointsForArrowTip(range);
-    return HandleTable(state, s->Queries().mQueryWork.mJoints);
+    grouping->GetAllJointsForArrowTip(range);
+    return HandleTable(state, CurrentOwner<SceneQueries>()->mQueryWork.mJoints);
 }
 
 // A wave of numbers that are not finite would spread NaN into every body it
 // reaches: it is refused with one entry in the error ring.
 void Wave(const VectorF& p, float radius, float power, float breakRadius, float breakPower, float delay)
 {
-    Scene* s = Current();
-    if (!s)
+    ScenePhysics* physics = CurrentOwner<ScenePhysics>();
+    if (!physics)
         return;
     for (float v : {p.mX, p.mY, radius, power, breakRadius, breakPower, delay})
         if (!std::isfinite(v))
@@ -189,7 +192,7 @@ void Wave(const VectorF& p, float radius, float power, float breakRadius, float 
             SLVLogger::Error("scene:MakeExplosionWave: a number that is not finite; no wave was added");
             return;
         }
-    s->Physics().MakeExplosionWave(p, radius, power, breakRadius, breakPower, delay);
+    physics->MakeExplosionWave(p, radius, power, breakRadius, breakPower, delay);
 }
 void Wave3(W, const VectorF& p, float radius, float power) { Wave(p, radius, power, 1e-5f, 0.0f, 0.0f); }
 void Wave5(W, const VectorF& p, float radius, float power, float breakRadius, float breakPower)

@@ -14,9 +14,11 @@
 #include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneServices.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
@@ -24,9 +26,8 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneRequests.h"
-#include "world/scene/Scene.h"
-#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -36,27 +37,27 @@ namespace {
 void DeleteMO(W, const MOWrap* mo)
 {
     MO* object = Arg(mo);
-    if (Scene* s = Current())
-        s->Content().DeleteMO(object);
+    if (SceneContent* content = CurrentOwner<SceneContent>())
+        content->DeleteMO(object);
 }
 void DeleteJoint(W, const JointWrap* joint)
 {
     Joint* object = Arg(joint);
-    if (Scene* s = Current())
-        s->Content().DeleteJoint(object);
+    if (SceneContent* content = CurrentOwner<SceneContent>())
+        content->DeleteJoint(object);
 }
 void DeleteScenePS(W, const PSWrap* ps)
 {
     PS* object = Arg(ps);
-    if (Scene* s = Current())
-        s->Content().DeletePS(object);
+    if (SceneContent* content = CurrentOwner<SceneContent>())
+        content->DeletePS(object);
 }
 void ExplodeMO(W, const MOWrap* mo)
 {
     MO* object = Arg(mo);
-    Scene* s = Current();
-    if (s && object)
-        s->Effects().ExplodeMO(object);
+    MaterialEffects* effects = CurrentOwner<MaterialEffects>();
+    if (effects && object)
+        effects->ExplodeMO(object);
 }
 void SetCollideMOs(W, const MOWrap* a, const MOWrap* b, bool collide)
 {
@@ -68,27 +69,27 @@ void SetCollideMOs(W, const MOWrap* a, const MOWrap* b, bool collide)
 
 luabind::object AddSceneLight(W, const VectorF& position, float radius, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s || !std::isfinite(position.mX) || !std::isfinite(position.mY))
+    SceneContent* content = CurrentOwner<SceneContent>();
+    if (!content || !std::isfinite(position.mX) || !std::isfinite(position.mY))
         return luabind::object();
-    Light* light = s->Content().AddLight(position, Finite(radius, "AddLight"));
+    Light* light = content->AddLight(position, Finite(radius, "AddLight"));
     return light ? luabind::object(state, LightRef(light)) : luabind::object();
 }
 // A light already gone (or nil) deletes nothing.
 void DeleteLight(W, const CheckedRef<Light>* light)
 {
     Light* l = light ? Find(*light) : nullptr;
-    if (Scene* s = Current(); s && l)
-        s->Content().DeleteLight(l);
+    if (SceneContent* content = CurrentOwner<SceneContent>(); content && l)
+        content->DeleteLight(l);
 }
 
 bool IsInsideTerrain(W, const VectorF& point)
 {
-    Scene* s = Current();
+    SceneCore* core = CurrentCore();
     // The grid's lines are out of date until the rebuild runs.
-    if (!s || s->mTerrainRebuildPending || s->mTerrainChangedWhilePaused)
+    if (!core || core->mTerrainRebuildPending || core->mTerrainChangedWhilePaused)
         return false;
-    return s->mWorldGrid.IsPointInsideTerrain(point);
+    return core->mWorldGrid.IsPointInsideTerrain(point);
 }
 
 luabind::object MOLinkedAssembly(W, const MOWrap* mo, lua_State* state)
@@ -98,33 +99,33 @@ luabind::object MOLinkedAssembly(W, const MOWrap* mo, lua_State* state)
 }
 luabind::object AssemblyByID(W, int32_t id, lua_State* state)
 {
-    Scene* s = Current();
-    return s ? AssemblyObject(state, s->mAssemblies.GetByID(id)) : luabind::object();
+    SceneCore* core = CurrentCore();
+    return core ? AssemblyObject(state, core->mAssemblies.GetByID(id)) : luabind::object();
 }
 void MakeNewPhoto(W, const AssemblyWrap* assembly)
 {
     Assembly* object = Arg(assembly);
-    if (Scene* s = Current())
+    if (BlueprintFileIO* blueprints = CurrentOwner<BlueprintFileIO>())
     {
-        s->BlueprintIO().mBlueprintPhotoAssembly = object;
-        s->BlueprintIO().mBlueprintPhotoRequest = object != nullptr;
+        blueprints->mBlueprintPhotoAssembly = object;
+        blueprints->mBlueprintPhotoRequest = object != nullptr;
     }
 }
 
 void SetBlueprintEditingWhat(W, int32_t what)
 {
-    if (Scene* s = Current())
-        s->EditedBlueprint().mBlueprintEdit.mEditWhat = what >= 0 && what <= 4 ? what : 0;
+    if (BlueprintUndo* blueprint = CurrentOwner<BlueprintUndo>())
+        blueprint->mBlueprintEdit.mEditWhat = what >= 0 && what <= 4 ? what : 0;
 }
 // The joints' turned view keeps its mode: the page asks only when the user
 // has not turned to it.
 void SetBlueprintEditingWhatUnlessTurnedView(W, int32_t what)
 {
-    Scene* s = Current();
-    if (!s)
+    BlueprintUndo* blueprint = CurrentOwner<BlueprintUndo>();
+    if (!blueprint)
         return;
     constexpr uint8_t RotateViewTool = 5;
-    if (s->EditedBlueprint().mBlueprintEdit.mEditWhat == BlueprintEditState::Joints && gSLVOptions &&
+    if (blueprint->mBlueprintEdit.mEditWhat == BlueprintEditState::Joints && gSLVOptions &&
         gSLVOptions->mBPJointTool == RotateViewTool)
         return;
     if (gSLVOptions)
@@ -133,8 +134,8 @@ void SetBlueprintEditingWhatUnlessTurnedView(W, int32_t what)
 }
 bool JointInEditBP(W)
 {
-    Scene* s = Current();
-    return s && s->mBlueprintEditJointsOn;
+    SceneCore* core = CurrentCore();
+    return core && core->mBlueprintEditJointsOn;
 }
 
 template <typename List>
@@ -145,68 +146,68 @@ auto* SelectedEntryIn(List& list)
 
 luabind::object SelectedAssembly(W, lua_State* state)
 {
-    Scene* s = Current();
-    return s ? AssemblyObject(state, SelectedEntryIn(s->mAssemblies)) : luabind::object();
+    SceneCore* core = CurrentCore();
+    return core ? AssemblyObject(state, SelectedEntryIn(core->mAssemblies)) : luabind::object();
 }
 Activity* SceneActivity(W)
 {
-    Scene* s = Current();
-    return s ? s->mActivity : nullptr;
+    SceneCore* core = CurrentCore();
+    return core ? core->mActivity : nullptr;
 }
 
 template <void (SceneServices::*Select)(int32_t)>
 void SelectInAssembly(W, int32_t index)
 {
-    if (Scene* s = Current())
-        (s->Services().*Select)(index);
+    if (SceneServices* services = CurrentOwner<SceneServices>())
+        (services->*Select)(index);
 }
 
 // One operation under two names: the joint pages and the terrain page's
 // index field both select a scene joint.
 bool SelectJointByIndex(W, int32_t index)
 {
-    Scene* s = Current();
-    if (!s || index < 0 || index >= s->mJoints.count)
+    SceneCore* core = CurrentCore();
+    if (!core || index < 0 || index >= core->mJoints.count)
         return false;
-    s->mJoints.selected = index;
-    s->mBlueprintEditJointsOn = false;
+    core->mJoints.selected = index;
+    core->mBlueprintEditJointsOn = false;
     return true;
 }
 int32_t SelectedJointIndex(W)
 {
-    Scene* s = Current();
-    return s ? s->mJoints.selected : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mJoints.selected : 0;
 }
 bool SelectAssemblyByIndex(W, int32_t index)
 {
-    Scene* s = Current();
-    if (!s || index < 0 || index >= s->mAssemblies.count)
+    SceneCore* core = CurrentCore();
+    if (!core || index < 0 || index >= core->mAssemblies.count)
         return false;
-    s->mAssemblies.selected = index;
+    core->mAssemblies.selected = index;
     return true;
 }
 int32_t SelectedAssemblyIndex(W)
 {
-    Scene* s = Current();
-    return s ? s->mAssemblies.selected : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mAssemblies.selected : 0;
 }
 std::string AllAssembliesInArray(W)
 {
-    Scene* s = Current();
-    return s ? s->Grouping().GetAllAssembliesInArray() : std::string();
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    return grouping ? grouping->GetAllAssembliesInArray() : std::string();
 }
 
 void FocusJoint(W)
 {
-    Scene* s = Current();
-    if (Joint* joint = s ? SelectedEntryIn(s->mJoints) : nullptr)
-        s->Cameras().mEditCamera.mPositionTarget = joint->GetWorldPositionA();
+    SceneCore* core = CurrentCore();
+    if (Joint* joint = core ? SelectedEntryIn(core->mJoints) : nullptr)
+        CurrentOwner<SceneCameras>()->mEditCamera.mPositionTarget = joint->GetWorldPositionA();
 }
 void FocusAssembly(W)
 {
-    Scene* s = Current();
-    if (Assembly* assembly = s ? SelectedEntryIn(s->mAssemblies) : nullptr)
-        s->Cameras().mEditCamera.mPositionTarget = assembly->GetApproxPos();
+    SceneCore* core = CurrentCore();
+    if (Assembly* assembly = core ? SelectedEntryIn(core->mAssemblies) : nullptr)
+        CurrentOwner<SceneCameras>()->mEditCamera.mPositionTarget = assembly->GetApproxPos();
 }
 
 bool MaterialsCanUndo(W)

@@ -8,14 +8,15 @@
 #include "foundation/File.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
-#include "world/SceneEditorHooks.h"
+#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditorHooks.h"
 #include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -34,7 +35,7 @@ void CopyProps(W)
     PS* ps = s ? Edited(*s) : nullptr;
     if (!ps)
         return;
-    File& clipboard = s->Copies().mPSPropsClipboard;
+    File& clipboard = OwnerOf<SceneCopies>(s)->mPSPropsClipboard;
     clipboard.Clear();
     ps->Save(clipboard);
 }
@@ -43,9 +44,9 @@ void PasteProps(W, bool withChildren)
 {
     Scene* s = Current();
     PS* ps = s ? Edited(*s) : nullptr;
-    if (!ps || s->Copies().mPSPropsClipboard.GetSize() <= 0)
+    if (!ps || OwnerOf<SceneCopies>(s)->mPSPropsClipboard.GetSize() <= 0)
         return;
-    File& clipboard = s->Copies().mPSPropsClipboard;
+    File& clipboard = OwnerOf<SceneCopies>(s)->mPSPropsClipboard;
     clipboard.Seek(0);
     if (withChildren)
         ps->DeleteAllChildPSs();
@@ -59,7 +60,7 @@ void AddChild(W)
     PS* ps = s ? Edited(*s) : nullptr;
     PS* child = ps ? ps->AddChildPS() : nullptr;
     if (child && child->mParentPS)
-        s->mEditChildPS = child;
+        CoreOf(s)->mEditChildPS = child;
 }
 
 void DeleteChild(W)
@@ -69,65 +70,65 @@ void DeleteChild(W)
     if (!ps || !ps->mParentPS)
         return;
     PS* parent = ps->mParentPS;
-    s->Copies().SelectParentPS();
+    OwnerOf<SceneCopies>(s)->SelectParentPS();
     parent->DeleteChildPS(ps);
 }
 
 void DeselectAll(W)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneCore* core = CurrentCore();
+    if (!core)
         return;
-    for (int32_t i = 0; i < s->mPSs.mPSs.count; ++i)
-        s->mPSs.mPSs.data[i]->mSelected = false;
-    s->mPSs.mPSs.selected = -1;
+    for (int32_t i = 0; i < core->mPSs.mPSs.count; ++i)
+        core->mPSs.mPSs.data[i]->mSelected = false;
+    core->mPSs.mPSs.selected = -1;
 }
 
 // A root is filed again under the layer indexes its tree now carries.
 void LayerChange(W, const PSWrap* handle)
 {
     PS* ps = handle ? Get(*handle) : nullptr;
-    Scene* s = Current();
-    if (!s || !ps || ps->mParentPS)
+    SceneCore* core = CurrentCore();
+    if (!core || !ps || ps->mParentPS)
         return;
-    if (s->mLayers.RemovePS(ps))
-        s->mLayers.RemoveChildPSs(ps);
-    s->mLayers.AddPSTree(ps);
+    if (core->mLayers.RemovePS(ps))
+        core->mLayers.RemoveChildPSs(ps);
+    core->mLayers.AddPSTree(ps);
 }
 
 bool SelectByIndex(W, int32_t index)
 {
-    Scene* s = Current();
-    if (!s || index < 0 || index >= s->mPSs.mPSs.count)
+    SceneCore* core = CurrentCore();
+    if (!core || index < 0 || index >= core->mPSs.mPSs.count)
         return false;
-    s->mPSs.mPSs.selected = index;
-    s->mBlueprintEditPSsOn = false;
+    core->mPSs.mPSs.selected = index;
+    core->mBlueprintEditPSsOn = false;
     return true;
 }
 int32_t SelectedPSIndex(W)
 {
-    Scene* s = Current();
-    return s ? s->mPSs.mPSs.selected : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mPSs.mPSs.selected : 0;
 }
 void FocusPS(W)
 {
     Scene* s = Current();
     if (!s)
         return;
-    const auto& list = s->mPSs.mPSs;
+    const auto& list = CoreOf(s)->mPSs.mPSs;
     if (list.selected >= 0 && list.selected < list.count)
-        s->Cameras().mEditCamera.mPositionTarget = list.data[list.selected]->GetPositionValue();
+        OwnerOf<SceneCameras>(s)->mEditCamera.mPositionTarget = list.data[list.selected]->GetPositionValue();
 }
 
 bool GetWires(W)
 {
-    Scene* s = Current();
-    return s && s->Drawing().mDrawCollidingPSsWires;
+    SceneDrawing* drawing = CurrentOwner<SceneDrawing>();
+    return drawing && drawing->mDrawCollidingPSsWires;
 }
 void SetWires(W, bool on)
 {
-    if (Scene* s = Current())
-        s->Drawing().mDrawCollidingPSsWires = on;
+    if (SceneDrawing* drawing = CurrentOwner<SceneDrawing>())
+        drawing->mDrawCollidingPSsWires = on;
 }
 
 }  // namespace

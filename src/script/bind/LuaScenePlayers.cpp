@@ -10,22 +10,17 @@
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneServices.h"
 #include "script/bind/ConstructWrap.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
 namespace {
 
 using luabind::object;
-
-ScenePlayers* Players()
-{
-    Scene* s = Current();
-    return s ? &s->Players() : nullptr;
-}
 
 object ControllerObject(lua_State* state, const Controller* controller)
 {
@@ -34,67 +29,67 @@ object ControllerObject(lua_State* state, const Controller* controller)
 // Controllers.
 void PutKelvanInsideVehicle(W)
 {
-    if (Scene* s = Current())
-        s->Services().PutKelvanInsideVehicle();
+    if (SceneServices* services = CurrentOwner<SceneServices>())
+        services->PutKelvanInsideVehicle();
 }
 object SelectedController(W, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneCore* core = CurrentCore();
+    if (!core)
         return object();
-    const ControllerList& list = *s->mControllers;
+    const ControllerList& list = *core->mControllers;
     const int32_t i = list.mControllers.selected;
     return i >= 0 && i < list.Count() ? ControllerObject(state, list.At(i)) : object();
 }
 object SelectedControllerAssembly(W, lua_State* state)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? AssemblyObject(state, p->GetSelectedControllerAssembly()) : object();
 }
 object HumanControllerOnThisComputer(W, lua_State* state)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? ControllerObject(state, p->GetFirstLocalHumanController()) : object();
 }
 bool DeleteController(W, const ControllerWrap* controller)
 {
     Controller* c = Arg(controller);
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && c && p->DeleteController(c);
 }
 // The fourth argument is taken and not used.
 object AddController(W, const AssemblyWrap* assembly, bool human, bool thisComputer, int, lua_State* state)
 {
     Assembly* a = Arg(assembly);
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? ControllerObject(state, p->AddController(a, human, thisComputer)) : object();
 }
 int32_t ControllersCount(W)
 {
-    Scene* s = Current();
-    return s ? s->mControllers->Count() : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mControllers->Count() : 0;
 }
 object ControllerAt(W, int32_t index, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s || index < 0 || index >= s->mControllers->Count())
+    SceneCore* core = CurrentCore();
+    if (!core || index < 0 || index >= core->mControllers->Count())
         return object();
-    return ControllerObject(state, s->mControllers->At(index));
+    return ControllerObject(state, core->mControllers->At(index));
 }
 object ControllerByID(W, int32_t id, lua_State* state)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? ControllerObject(state, p->GetControllerByID(id)) : object();
 }
 bool AnyControllersWereAdded(W)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && p->GetAddedControllers().count > 0;
 }
 object AddedControllers(W, lua_State* state)
 {
     object table = luabind::newtable(state);
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
     {
         const BasicArray<int32_t>& ids = p->GetAddedControllers();
         for (int32_t i = 0; i < ids.count; ++i)
@@ -104,13 +99,13 @@ object AddedControllers(W, lua_State* state)
 }
 bool AllHumanControllersAreDead(W)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && p->GetAliveHumanControllersCount() < 1;
 }
 object HumanControllers(W, lua_State* state)
 {
     object table = luabind::newtable(state);
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
     {
         BasicArray<Controller*> found;
         p->GetHumanControllers(found);
@@ -122,13 +117,13 @@ object HumanControllers(W, lua_State* state)
 object AssemblyToRespawn(W, const ControllerWrap* controller, lua_State* state)
 {
     Controller* c = Arg(controller);
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && c ? AssemblyObject(state, p->GetAssemblyToRespawn(c)) : object();
 }
 bool RespawnController(W, const ControllerWrap* controller)
 {
     Controller* c = Arg(controller);
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && c && p->RespawnController(c);
 }
 // The assembly is taken and not used: the respawn picks its own.
@@ -139,7 +134,7 @@ bool RespawnControllerAt(W w, const ControllerWrap* controller, const AssemblyWr
 object TaggedAssemblies(const std::string& tag, int32_t alive, lua_State* state)
 {
     object table = luabind::newtable(state);
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
     {
         BasicArray<Assembly*> found;
         p->GetAssembliesByTag(tag, alive, found);
@@ -162,7 +157,7 @@ object GameControllers(W, lua_State* state)
 {
     object table = luabind::newtable(state);
     BasicArray<int32_t> ids;
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
         p->GetGameControllers(gGameInput, ids);
     for (int32_t i = 0; i < ids.count; ++i)
         table[i + 1] = ids.data[i];
@@ -170,10 +165,10 @@ object GameControllers(W, lua_State* state)
 }
 bool NoGameControllerAttachedYet(W)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneCore* core = CurrentCore();
+    if (!core)
         return false;
-    const ControllerList& list = *s->mControllers;
+    const ControllerList& list = *core->mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         if (list.At(i)->mHasKeyboardMouse || list.At(i)->mGameControllerID > 0)
             return false;
@@ -181,12 +176,12 @@ bool NoGameControllerAttachedYet(W)
 }
 int32_t FreeGameControllerWithActiveInput(W)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? p->GetFreeGameControllerWithActiveInput(gGameInput) : -1;
 }
 object ControllerWithGameControllerAttached(W, int32_t device, lua_State* state)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p ? ControllerObject(state, p->GetControllerWithGameControllerAttached(device)) : object();
 }
 int32_t GameControllerType(W, int32_t device)
@@ -200,23 +195,23 @@ int32_t GameControllerType(W, int32_t device)
 bool AttachGameController(W, int32_t device, const ControllerWrap* controller)
 {
     Controller* c = Arg(controller);
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && p->AttachGameController(device, c, gGameInput);
 }
 void DetachGameController(W, const ControllerWrap* controller)
 {
     Controller* c = Arg(controller);
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
         p->DetachGameController(c);
 }
 bool GetAutoAttach(W)
 {
-    ScenePlayers* p = Players();
+    ScenePlayers* p = CurrentOwner<ScenePlayers>();
     return p && p->mAutoAttachGameControllers;
 }
 void SetAutoAttach(W, bool on)
 {
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
         p->mAutoAttachGameControllers = on;
 }
 
@@ -229,13 +224,13 @@ object BPRecords(W, lua_State* state)
 }
 void LoadAllBlueprintsToAllControllers(W)
 {
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
         p->LoadAllBlueprintsToAllControllers();
 }
 void LoadAllBlueprintsToController(W, const ControllerWrap* controller)
 {
     Controller* c = Arg(controller);
-    if (ScenePlayers* p = Players())
+    if (ScenePlayers* p = CurrentOwner<ScenePlayers>())
         p->LoadAllBlueprintsToController(c);
 }
 

@@ -17,11 +17,11 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/bind/ConstructWrap.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -68,12 +68,12 @@ bool QueryIsFinite(const VectorF& centre, float range, const char* method)
 luabind::object TaggedAssembliesInRange(const VectorF& centre, float range, const std::string& tag, const char* method,
                                 lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneQueries* queries = CurrentOwner<SceneQueries>();
+    if (!queries)
         return luabind::object();
     BasicArray<Assembly*> found;
     if (QueryIsFinite(centre, range, method))
-        s->Queries().GetAssembliesInRange(centre, range, tag, found);
+        queries->GetAssembliesInRange(centre, range, tag, found);
     return RangeTable(state, found);
 }
 luabind::object AssembliesInRange(W, const VectorF& centre, float range, lua_State* state)
@@ -88,40 +88,40 @@ luabind::object AssembliesInRangeByTag(W, const VectorF& centre, float range, co
 template <bool Explosive>
 luabind::object MOsInRange(W, const VectorF& centre, float range, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneQueries* queries = CurrentOwner<SceneQueries>();
+    if (!queries)
         return luabind::object();
     BasicArray<MO*> found;
     if (QueryIsFinite(centre, range, Explosive ? "GetExplosiveMOsInRange" : "GetMOsInRange"))
     {
         if (Explosive)
-            s->Queries().GetExplosiveMOsInRange(centre, range, found);
+            queries->GetExplosiveMOsInRange(centre, range, found);
         else
-            s->Queries().GetMOsInRange(centre, range, found);
+            queries->GetMOsInRange(centre, range, found);
     }
     return RangeTable(state, found);
 }
 luabind::object JointsInRange(W, const VectorF& centre, float range, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneQueries* queries = CurrentOwner<SceneQueries>();
+    if (!queries)
         return luabind::object();
     BasicArray<Joint*> found;
     if (QueryIsFinite(centre, range, "GetJointsInRange"))
-        s->Queries().GetJointsInRange(centre, range, found);
+        queries->GetJointsInRange(centre, range, found);
     return RangeTable(state, found);
 }
 luabind::object ConstructsInRange(W, const VectorF& centre, float range, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneConstructs* constructs = CurrentOwner<SceneConstructs>();
+    if (!constructs)
         return luabind::object();
     BasicArray<Construct*> found;
     if (QueryIsFinite(centre, range, "GetConstructsInRange"))
     {
         BasicArray<Construct*> objects;
         BasicArray<float> distances;
-        s->Constructs().GetConstructsInRange(centre, range, objects, distances);
+        constructs->GetConstructsInRange(centre, range, objects, distances);
         SceneQueries::HandOutSorted(objects, distances, found);
     }
     return RangeTable(state, found);
@@ -130,15 +130,15 @@ luabind::object ConstructsInRange(W, const VectorF& centre, float range, lua_Sta
 template <auto List>
 luabind::object WholeList(W, lua_State* state)
 {
-    Scene* s = Current();
-    return s ? RangeTable(state, (s->Queries().*List)()) : luabind::object();
+    SceneQueries* queries = CurrentOwner<SceneQueries>();
+    return queries ? RangeTable(state, (queries->*List)()) : luabind::object();
 }
 luabind::object Constructs(W, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneConstructs* constructs = CurrentOwner<SceneConstructs>();
+    if (!constructs)
         return luabind::object();
-    const ConstructList& list = s->Constructs().List();
+    const ConstructList& list = constructs->List();
     BasicArray<Construct*> all;
     for (int32_t i = 0; i < list.count; ++i)
         all.Add(list.data[i]);
@@ -147,28 +147,28 @@ luabind::object Constructs(W, lua_State* state)
 
 luabind::object ConstructByID(W, int32_t id, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneConstructs* constructs = CurrentOwner<SceneConstructs>();
+    if (!constructs)
         return luabind::object();
-    const BasicArray<Construct*>& ids = s->Constructs().mConstructIds;
+    const BasicArray<Construct*>& ids = constructs->mConstructIds;
     Construct* c = id >= 0 && id < ids.count ? ids.data[id] : nullptr;
     return c ? AssemblyHandleOf(state, c) : luabind::object();
 }
 void Interrupt(W, const ConstructWrap* construct, bool withOtherPSs)
 {
     Construct* c = construct ? Get(*construct) : nullptr;
-    Scene* s = Current();
-    if (s && c)
-        s->Constructs().InterruptConstruct(s->Constructs().GetConstructIndex(c), withOtherPSs);
+    SceneConstructs* constructs = CurrentOwner<SceneConstructs>();
+    if (constructs && c)
+        constructs->InterruptConstruct(constructs->GetConstructIndex(c), withOtherPSs);
 }
 void Interrupt1(W w, const ConstructWrap* construct) { Interrupt(w, construct, false); }
 
 void FlyOutAll(W, const AssemblyWrap* assembly, bool withMounted)
 {
     Assembly* a = assembly ? Get(*assembly) : nullptr;
-    Scene* s = Current();
-    if (s && a)
-        s->Grouping().SetFlyOutAllNotJointedToWorld(a, withMounted);
+    SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
+    if (grouping && a)
+        grouping->SetFlyOutAllNotJointedToWorld(a, withMounted);
 }
 
 }  // namespace

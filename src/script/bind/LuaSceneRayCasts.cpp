@@ -9,10 +9,11 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneQueries.h"
 #include "physics/MO.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 #include <luabind/out_value_policy.hpp>
 
@@ -30,8 +31,8 @@ constexpr const char* TerrainName[] = {"RayCastLineTerrain", "RayCastVectorTerra
 template <bool Vector>
 SceneQueries* Ray(const VectorF& a, const VectorF& b, VectorF& to, const char* const* names)
 {
-    Scene* s = SceneWrap::GetScene();
-    if (!s)
+    SceneQueries* queries = CurrentOwner<SceneQueries>();
+    if (!queries)
         return nullptr;
     to = Vector ? VectorF(a.mX + b.mX, a.mY + b.mY) : b;
     if (!std::isfinite(a.mX) || !std::isfinite(a.mY) || !std::isfinite(to.mX) || !std::isfinite(to.mY))
@@ -40,7 +41,7 @@ SceneQueries* Ray(const VectorF& a, const VectorF& b, VectorF& to, const char* c
                          ": an end point that is not finite; the ray was not cast");
         return nullptr;
     }
-    return &s->Queries();
+    return queries;
 }
 
 template <bool Vector>
@@ -110,13 +111,13 @@ bool CastTerrain2(W w, const VectorF& a, const VectorF& b) { return CastTerrain<
 
 void DrawWireLine(W, const VectorF& a, const VectorF& b)
 {
-    if (Scene* s = SceneWrap::GetScene())
-        s->Queries().DrawWireLine(a, b);
+    if (SceneQueries* queries = CurrentOwner<SceneQueries>())
+        queries->DrawWireLine(a, b);
 }
 void WireLineColored(W, const VectorF& a, const VectorF& b, const ColorRGBA& color)
 {
-    if (Scene* s = SceneWrap::GetScene())
-        s->mDebugWireMesh.AddLine(a, b, color);
+    if (SceneCore* core = CurrentCore())
+        core->mDebugWireMesh.AddLine(a, b, color);
 }
 
 template <bool Vector>

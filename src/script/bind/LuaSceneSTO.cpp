@@ -8,13 +8,13 @@
 
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneServices.h"
-#include "script/handles/CheckedRef.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
+#include "script/handles/CheckedRef.h"
 #include "world/SceneEditorHooks.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -26,10 +26,10 @@ using ObjectEdits = SelectedObjectEditing;
 template <typename T, typename F>
 T ReadSelection(F&& f, T fallback)
 {
-    Scene* s = SceneWrap::GetScene();
-    if (!s)
+    SceneTerrain* terrain = CurrentOwner<SceneTerrain>();
+    if (!terrain)
         return T();
-    const DefaultMan<TO>& tos = s->Terrain().mTOs;
+    const DefaultMan<TO>& tos = terrain->mTOs;
     const TO* to = tos.selected >= 0 && tos.selected < tos.count ? tos.data[tos.selected] : nullptr;
     return to ? f(*to) : fallback;
 }
@@ -48,7 +48,7 @@ luabind::object SelectedTOObject(W, lua_State* state)
     Scene* s = SceneWrap::GetScene();
     if (!s)
         return luabind::object();
-    const DefaultMan<TO>& tos = s->Terrain().mTOs;
+    const DefaultMan<TO>& tos = OwnerOf<SceneTerrain>(s)->mTOs;
     TO* to = tos.selected >= 0 && tos.selected < tos.count ? tos.data[tos.selected] : nullptr;
     return to ? luabind::object(state, RefOf(to, s)) : luabind::object();
 }
@@ -56,21 +56,21 @@ luabind::object SelectedTOObject(W, lua_State* state)
 // The SCENE edit mode's input step makes the object, as for its add key.
 bool CreateTO(W)
 {
-    Scene* s = SceneWrap::GetScene();
-    if (!s)
+    SceneEditorState* editor = CurrentOwner<SceneEditorState>();
+    if (!editor)
         return false;
-    s->EditorState().mEditInput.mReqCreateTO = true;
+    editor->mEditInput.mReqCreateTO = true;
     return true;
 }
 bool ShowTOEditButtons(W)
 {
-    Scene* s = SceneWrap::GetScene();
-    return s && s->Services().mShowTOEditButtons;
+    SceneServices* services = CurrentOwner<SceneServices>();
+    return services && services->mShowTOEditButtons;
 }
 void SetShowTOEditButtons(W, bool on)
 {
-    if (Scene* s = SceneWrap::GetScene())
-        s->Services().mShowTOEditButtons = on;
+    if (SceneServices* services = CurrentOwner<SceneServices>())
+        services->mShowTOEditButtons = on;
 }
 
 }  // namespace

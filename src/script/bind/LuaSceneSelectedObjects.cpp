@@ -11,11 +11,11 @@
 #include "gameplay/MaterialEffects.h"
 #include "persistence/SceneFileIO.h"
 #include "physics/materials/Material.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaMaterialParts.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneEditorHooks.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -64,20 +64,20 @@ luabind::object MaterialMO(W, lua_State* state)
 
 ColorRGBA DayLayersColorInPreviewPic(W)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->FileIO().mColor : ColorRGBA(0, 0, 0, 0);
+    SceneFileIO* files = CurrentOwner<SceneFileIO>();
+    return files ? files->mColor : ColorRGBA(0, 0, 0, 0);
 }
 
 std::string EffTriggeredInfo(W)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->Effects().GetEffTriggeredInfo() : std::string();
+    MaterialEffects* effects = CurrentOwner<MaterialEffects>();
+    return effects ? effects->GetEffTriggeredInfo() : std::string();
 }
 
 std::string EffTriggeredInfoColors(W)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->Effects().GetEffTriggeredInfoColors() : std::string();
+    MaterialEffects* effects = CurrentOwner<MaterialEffects>();
+    return effects ? effects->GetEffTriggeredInfoColors() : std::string();
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "persistence/BlueprintUndo.h"
+#include "script/bind/CurrentOwners.h"
 #include "world/SceneEditorHooks.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -35,20 +35,20 @@ void SelectTOsByPPM(const SceneWrap&, float lower, float upper)
 // The blueprint editor's selections of what its selected entries were built into.
 bool SelectEditBlueprintMO(const SceneWrap&)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return scene && scene->EditedBlueprint().SelectEditBlueprintMO();
+    BlueprintUndo* blueprint = CurrentOwner<BlueprintUndo>();
+    return blueprint && blueprint->SelectEditBlueprintMO();
 }
 
 bool SelectEditBlueprintJoint(const SceneWrap&)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return scene && scene->EditedBlueprint().SelectEditBlueprintJoint();
+    BlueprintUndo* blueprint = CurrentOwner<BlueprintUndo>();
+    return blueprint && blueprint->SelectEditBlueprintJoint();
 }
 
 bool SelectEditBlueprintPS(const SceneWrap&)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return scene && scene->EditedBlueprint().SelectEditBlueprintPS();
+    BlueprintUndo* blueprint = CurrentOwner<BlueprintUndo>();
+    return blueprint && blueprint->SelectEditBlueprintPS();
 }
 
 template <int32_t Kind>

@@ -12,11 +12,12 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
-#include "world/scene/Scene.h"
-#include "persistence/BlueprintUndo.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -31,13 +32,13 @@ AssemblyWrap Spawn(const std::string& name, const VectorF& position, float angle
                    float brightness)
 {
     MO* mo = exempt ? Get(*exempt) : nullptr;
-    Scene* s = Current();
+    SceneContent* content = CurrentOwner<SceneContent>();
     Assembly* assembly = nullptr;
-    if (s)
-        assembly = s->Content().AddAssembly(
-            name, Finite(position, "AddAssembly"), Finite(angle, "AddAssembly"), turnWithGravity,
-            Finite(velocity, "AddAssembly"), Finite(angularVelocity, "AddAssembly"), mo,
-            Finite(hueShift, "AddAssembly"), Finite(brightness, "AddAssembly"));
+    if (content)
+        assembly =
+            content->AddAssembly(name, Finite(position, "AddAssembly"), Finite(angle, "AddAssembly"), turnWithGravity,
+                                 Finite(velocity, "AddAssembly"), Finite(angularVelocity, "AddAssembly"), mo,
+                                 Finite(hueShift, "AddAssembly"), Finite(brightness, "AddAssembly"));
     return HandleOfAssembly(assembly);
 }
 
@@ -75,63 +76,63 @@ luabind::object PSObject(lua_State* state, const PS* ps)
 
 luabind::object AddAssemblyPS(W, const std::string& name, const VectorF& position, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s || name.empty() || !IsFinite(position))
+    SceneContent* content = CurrentOwner<SceneContent>();
+    if (!content || name.empty() || !IsFinite(position))
         return luabind::object();
-    return AssemblyObject(state, s->Content().LoadPSAssembly(StringToWString(name + ".png"), position));
+    return AssemblyObject(state, content->LoadPSAssembly(StringToWString(name + ".png"), position));
 }
 luabind::object AddScenePS(W, const std::string& name, const VectorF& position, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s || !IsFinite(position))
+    SceneContent* content = CurrentOwner<SceneContent>();
+    if (!content || !IsFinite(position))
         return luabind::object();
-    return PSObject(state, s->Content().AddPS(name, position));
+    return PSObject(state, content->AddPS(name, position));
 }
 luabind::object AddPSOnMO(W, const std::string& name, const MOWrap* mo, const VectorF& offset, float orientation,
                           lua_State* state)
 {
     MO* object = mo ? Get(*mo) : nullptr;
-    Scene* s = Current();
-    if (!s || !object || !IsFinite(offset))
+    SceneContent* content = CurrentOwner<SceneContent>();
+    if (!content || !object || !IsFinite(offset))
         return luabind::object();
-    return PSObject(state, s->Content().AddPS(name, object, offset, Finite(orientation, "AddPS")));
+    return PSObject(state, content->AddPS(name, object, offset, Finite(orientation, "AddPS")));
 }
 luabind::object BoomPS(W, const std::string& name, const VectorF& position, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s || !IsFinite(position))
+    SceneContent* content = CurrentOwner<SceneContent>();
+    if (!content || !IsFinite(position))
         return luabind::object();
-    return PSObject(state, s->Content().BoomPS(name, position));
+    return PSObject(state, content->BoomPS(name, position));
 }
 void MoveAssemblyToPosition(W, const AssemblyWrap* assembly, const VectorF& position, bool turnWithGravity)
 {
     Assembly* object = assembly ? Get(*assembly) : nullptr;
-    Scene* s = Current();
-    if (s && IsFinite(position))
-        s->AssemblyMoves().MoveAssemblyToPosition(object, position, turnWithGravity);
+    SceneAssemblyMoves* moves = CurrentOwner<SceneAssemblyMoves>();
+    if (moves && IsFinite(position))
+        moves->MoveAssemblyToPosition(object, position, turnWithGravity);
 }
 
 luabind::object EditAssembly(W, lua_State* state)
 {
-    Scene* s = Current();
-    return s ? AssemblyObject(state, s->mEditAssembly) : luabind::object();
+    SceneCore* core = CurrentCore();
+    return core ? AssemblyObject(state, core->mEditAssembly) : luabind::object();
 }
 void RefreshEditBP(W)
 {
-    Scene* s = Current();
-    if (s && s->mEditAssembly)
-        s->EditedBlueprint().mBlueprintEdit.mRebuildRequested = true;
+    SceneCore* core = CurrentCore();
+    if (core && core->mEditAssembly)
+        CurrentOwner<BlueprintUndo>()->mBlueprintEdit.mRebuildRequested = true;
 }
 bool SaveBlueprint(W)
 {
-    Scene* s = Current();
-    return s && s->BlueprintIO().SaveEditedBlueprint();
+    BlueprintFileIO* blueprints = CurrentOwner<BlueprintFileIO>();
+    return blueprints && blueprints->SaveEditedBlueprint();
 }
 void EndSceneUndoSerie(W)
 {
-    Scene* s = Current();
-    if (s && s->mEditAssembly)
-        s->mEditAssembly->EndUndoSerie();
+    SceneCore* core = CurrentCore();
+    if (core && core->mEditAssembly)
+        core->mEditAssembly->EndUndoSerie();
 }
 
 }  // namespace

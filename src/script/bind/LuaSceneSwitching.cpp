@@ -4,15 +4,21 @@
 #include "game/SLVGame.h"
 #include "game/SceneSwitcher.h"
 #include "script/bind/detail/LuaSLVGameParts.h"
-#include "world/scene/Scene.h"
 #include "world/SceneIdentity.h"
+#include "world/scene/SceneOwners.h"
 
 namespace SLV {
 
 namespace {
 
-std::string GetMenuSceneName(SLVGame& game) { return game.mMenuScene.Identity().GetSceneFileName(); }
-std::string GetGameSceneName(SLVGame& game) { return game.mGameScene.Identity().GetSceneFileName(); }
+std::string GetMenuSceneName(SLVGame& game)
+{
+    return OwnerOf<SceneIdentity>(&game.mMenuScene)->GetSceneFileName();
+}
+std::string GetGameSceneName(SLVGame& game)
+{
+    return OwnerOf<SceneIdentity>(&game.mGameScene)->GetSceneFileName();
+}
 bool GetGameSceneLoadedAndPlaying(SLVGame& game, const std::string& name)
 {
     return game.mSceneSwitcher->GetGameSceneLoadedAndPlaying(name);

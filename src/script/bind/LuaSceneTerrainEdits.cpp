@@ -9,7 +9,6 @@
 #include "script/bind/LuaHandles.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneEditorHooks.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 

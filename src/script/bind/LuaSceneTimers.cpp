@@ -8,13 +8,14 @@
 #include "foundation/Timer.h"
 #include "gameplay/SceneUpdate.h"
 #include "physics/MO.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
+#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTimers.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -26,30 +27,30 @@ luabind::object TimerValue(lua_State* state, const Timer* timer)
 }
 luabind::object CreateSceneTimer0(W, lua_State* state)
 {
-    Scene* s = Current();
-    return TimerValue(state, s ? s->Timers().CreateTimer() : nullptr);
+    SceneTimers* timers = CurrentOwner<SceneTimers>();
+    return TimerValue(state, timers ? timers->CreateTimer() : nullptr);
 }
 luabind::object CreateSceneTimer1(W, float limit, lua_State* state)
 {
-    Scene* s = Current();
-    return TimerValue(state, s ? s->Timers().CreateTimer(limit) : nullptr);
+    SceneTimers* timers = CurrentOwner<SceneTimers>();
+    return TimerValue(state, timers ? timers->CreateTimer(limit) : nullptr);
 }
 luabind::object CreateSceneTimer2(W, float time, float limit, lua_State* state)
 {
-    Scene* s = Current();
-    return TimerValue(state, s ? s->Timers().CreateTimer(time, limit) : nullptr);
+    SceneTimers* timers = CurrentOwner<SceneTimers>();
+    return TimerValue(state, timers ? timers->CreateTimer(time, limit) : nullptr);
 }
 luabind::object CreateSceneTimer4(W, float time, float limit, bool paused, bool looping, lua_State* state)
 {
-    Scene* s = Current();
-    return TimerValue(state, s ? s->Timers().CreateTimer(time, limit, paused, looping) : nullptr);
+    SceneTimers* timers = CurrentOwner<SceneTimers>();
+    return TimerValue(state, timers ? timers->CreateTimer(time, limit, paused, looping) : nullptr);
 }
 void DestroySceneTimer(W, const TimerWrap* timer)
 {
     Timer* t = Arg(timer);
-    Scene* s = Current();
-    if (s && t)
-        s->Timers().DestroyTimer(t);
+    SceneTimers* timers = CurrentOwner<SceneTimers>();
+    if (timers && t)
+        timers->DestroyTimer(t);
 }
 
 luabind::object SceneSoundSets(W, lua_State* state)
@@ -57,50 +58,50 @@ luabind::object SceneSoundSets(W, lua_State* state)
     Scene* s = Current();
     if (!s)
         return luabind::object();
-    SceneSounds& sounds = s->Sounds();
+    SceneSounds& sounds = *OwnerOf<SceneSounds>(s);
     return luabind::object(state, RefInside(&sounds.mSoundSets, sounds.mSerial.Get(), s));
 }
 
 template <bool SceneUpdate::*Flag>
 bool GetFlag(W)
 {
-    Scene* s = Current();
-    return s && s->Stepping().*Flag;
+    SceneUpdate* stepping = CurrentOwner<SceneUpdate>();
+    return stepping && stepping->*Flag;
 }
 template <bool SceneUpdate::*Flag>
 void SetFlag(W, bool on)
 {
-    if (Scene* s = Current())
-        s->Stepping().*Flag = on;
+    if (SceneUpdate* stepping = CurrentOwner<SceneUpdate>())
+        stepping->*Flag = on;
 }
 
 void ClearSceneZOrder(W)
 {
-    if (Scene* s = Current())
-        s->mZOrderNames.Clear();
+    if (SceneCore* core = CurrentCore())
+        core->mZOrderNames.Clear();
 }
 void AddSceneZOrderName(W, const std::string& name)
 {
-    if (Scene* s = Current())
-        s->Stepping().ZOrderAdd(name);
+    if (SceneUpdate* stepping = CurrentOwner<SceneUpdate>())
+        stepping->ZOrderAdd(name);
 }
 std::string SceneZOrderNameAt(W, int32_t index)
 {
-    Scene* s = Current();
-    return s ? s->Stepping().ZOrderGet(index) : std::string();
+    SceneUpdate* stepping = CurrentOwner<SceneUpdate>();
+    return stepping ? stepping->ZOrderGet(index) : std::string();
 }
 int32_t SceneZOrderCount(W)
 {
-    Scene* s = Current();
-    return s ? s->mZOrderNames.count : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mZOrderNames.count : 0;
 }
 void ZOrderByMO4(W, const AssemblyWrap* assembly, const MOWrap* reference, bool under, bool withJoined)
 {
     Assembly* a = Arg(assembly);
     MO* mo = Arg(reference);
-    Scene* s = Current();
-    if (s && a && mo)
-        s->Stepping().ZOrderAssemblyByMO(a, mo, under, withJoined);
+    SceneUpdate* stepping = CurrentOwner<SceneUpdate>();
+    if (stepping && a && mo)
+        stepping->ZOrderAssemblyByMO(a, mo, under, withJoined);
 }
 void ZOrderByMO3(W w, const AssemblyWrap* assembly, const MOWrap* reference, bool under)
 {
@@ -108,54 +109,54 @@ void ZOrderByMO3(W w, const AssemblyWrap* assembly, const MOWrap* reference, boo
 }
 luabind::object MostTopMO(W, lua_State* state)
 {
-    Scene* s = Current();
-    return MOObject(state, s && s->mMOs.count > 0 ? s->mMOs.data[s->mMOs.count - 1] : nullptr);
+    SceneCore* core = CurrentCore();
+    return MOObject(state, core && core->mMOs.count > 0 ? core->mMOs.data[core->mMOs.count - 1] : nullptr);
 }
 luabind::object MostBottomMO(W, lua_State* state)
 {
-    Scene* s = Current();
-    return MOObject(state, s && s->mMOs.count > 0 ? s->mMOs.data[0] : nullptr);
+    SceneCore* core = CurrentCore();
+    return MOObject(state, core && core->mMOs.count > 0 ? core->mMOs.data[0] : nullptr);
 }
 
 int32_t RandomI(W, int32_t n)
 {
-    Scene* s = Current();
-    return s ? s->mRandom.GetRandomI(n) : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mRandom.GetRandomI(n) : 0;
 }
 int32_t RandomIRange(W, int32_t a, int32_t b)
 {
-    Scene* s = Current();
-    return s ? s->mRandom.GetRandomI(a, b) : 0;
+    SceneCore* core = CurrentCore();
+    return core ? core->mRandom.GetRandomI(a, b) : 0;
 }
 bool SceneRandomBool(W)
 {
-    Scene* s = Current();
-    return s && s->mRandom.GetRandomBool();
+    SceneCore* core = CurrentCore();
+    return core && core->mRandom.GetRandomBool();
 }
 float SceneRandom(W)
 {
-    Scene* s = Current();
-    return s ? s->mRandom.GetRandom() : 0.0f;
+    SceneCore* core = CurrentCore();
+    return core ? core->mRandom.GetRandom() : 0.0f;
 }
 float RandomF(W, float x)
 {
-    Scene* s = Current();
-    return s ? s->mRandom.GetRandomF(x) : 0.0f;
+    SceneCore* core = CurrentCore();
+    return core ? core->mRandom.GetRandomF(x) : 0.0f;
 }
 float RandomFRange(W, float a, float b)
 {
-    Scene* s = Current();
-    return s ? s->mRandom.GetRandomF(a, b) : 0.0f;
+    SceneCore* core = CurrentCore();
+    return core ? core->mRandom.GetRandomF(a, b) : 0.0f;
 }
 float RandomFS(W, float x)
 {
-    Scene* s = Current();
-    return s ? s->mRandom.GetRandomFS(x) : 0.0f;
+    SceneCore* core = CurrentCore();
+    return core ? core->mRandom.GetRandomFS(x) : 0.0f;
 }
 float RandomFSRange(W, float a, float b)
 {
-    Scene* s = Current();
-    return s ? s->mRandom.GetRandomFS(a, b) : 0.0f;
+    SceneCore* core = CurrentCore();
+    return core ? core->mRandom.GetRandomFS(a, b) : 0.0f;
 }
 
 }  // namespace

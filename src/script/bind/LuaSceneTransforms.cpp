@@ -6,7 +6,6 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "world/SceneEditorHooks.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 

@@ -6,115 +6,97 @@
 #include "persistence/BlueprintEditLoads.h"
 #include "persistence/BlueprintUndo.h"
 #include "persistence/SceneUndo.h"
-#include "world/scene/Scene.h"
+#include "script/bind/CurrentOwners.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 
 namespace {
-
-// The owner of the scene that does the call.
-template <typename Owner>
-Owner& UndoOwnerOf(Scene& scene);
-template <>
-SceneUndo& UndoOwnerOf<SceneUndo>(Scene& scene)
-{
-    return scene.Undo();
-}
-template <>
-BlueprintUndo& UndoOwnerOf<BlueprintUndo>(Scene& scene)
-{
-    return scene.EditedBlueprint();
-}
-template <>
-BlueprintEditLoads& UndoOwnerOf<BlueprintEditLoads>(Scene& scene)
-{
-    return scene.BlueprintLoads();
-}
 
 // Every call works on the current scene at the moment of the call; without
 // one it does nothing and answers neutrally.
 template <typename Owner, void (Owner::*Method)()>
 void CallUndoOwner(const SceneWrap&)
 {
-    if (Scene* scene = SceneWrap::GetScene())
-        (UndoOwnerOf<Owner>(*scene).*Method)();
+    if (Owner* owner = CurrentOwner<Owner>())
+        (owner->*Method)();
 }
 
 template <typename Owner, void (Owner::*Method)(const std::string&, const std::string&)>
 void CallLabel(const SceneWrap&, const std::string& label)
 {
-    if (Scene* scene = SceneWrap::GetScene())
-        (UndoOwnerOf<Owner>(*scene).*Method)(label, std::string());
+    if (Owner* owner = CurrentOwner<Owner>())
+        (owner->*Method)(label, std::string());
 }
 
 template <typename Owner, void (Owner::*Method)(const std::string&, const std::string&)>
 void CallLabelCategory(const SceneWrap&, const std::string& label, const std::string& category)
 {
-    if (Scene* scene = SceneWrap::GetScene())
-        (UndoOwnerOf<Owner>(*scene).*Method)(label, category);
+    if (Owner* owner = CurrentOwner<Owner>())
+        (owner->*Method)(label, category);
 }
 
 template <typename Owner, bool (Owner::*Method)()>
 bool AskUndoOwner(const SceneWrap&)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return scene && (UndoOwnerOf<Owner>(*scene).*Method)();
+    Owner* owner = CurrentOwner<Owner>();
+    return owner && (owner->*Method)();
 }
 
 bool BelongsToScene(const SceneWrap&)
 {
-    const Scene* scene = SceneWrap::GetScene();
-    return scene && scene->BlueprintLoads().GetEditedBlueprintBelongsToCurrentScene();
+    const BlueprintEditLoads* loads = CurrentOwner<BlueprintEditLoads>();
+    return loads && loads->GetEditedBlueprintBelongsToCurrentScene();
 }
 std::string SaveButtonLabel(const SceneWrap&)
 {
-    const Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->BlueprintLoads().GetSaveBlueprintButtonLabel() : std::string();
+    const BlueprintEditLoads* loads = CurrentOwner<BlueprintEditLoads>();
+    return loads ? loads->GetSaveBlueprintButtonLabel() : std::string();
 }
 std::string TotalSizeString(const SceneWrap&)
 {
-    const Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->Undo().GetTotalUndoSizeString() : std::string();
+    const SceneUndo* undo = CurrentOwner<SceneUndo>();
+    return undo ? undo->GetTotalUndoSizeString() : std::string();
 }
 bool SceneCanUndo(const SceneWrap&)
 {
-    const Scene* scene = SceneWrap::GetScene();
-    return scene && scene->Undo().mUndo.CanUndo();
+    const SceneUndo* undo = CurrentOwner<SceneUndo>();
+    return undo && undo->mUndo.CanUndo();
 }
 bool SceneCanRedo(const SceneWrap&)
 {
-    const Scene* scene = SceneWrap::GetScene();
-    return scene && scene->Undo().mUndo.CanRedo();
+    const SceneUndo* undo = CurrentOwner<SceneUndo>();
+    return undo && undo->mUndo.CanRedo();
 }
 int32_t TotalSize(const SceneWrap&)
 {
-    const Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->Undo().mUndo.mTotalSize : 0;
+    const SceneUndo* undo = CurrentOwner<SceneUndo>();
+    return undo ? undo->mUndo.mTotalSize : 0;
 }
 int32_t MaximumSize(const SceneWrap&)
 {
-    const Scene* scene = SceneWrap::GetScene();
-    return scene ? scene->Undo().mUndo.mMaxSize : 0;
+    const SceneUndo* undo = CurrentOwner<SceneUndo>();
+    return undo ? undo->mUndo.mMaxSize : 0;
 }
 void SetMaximumSize(const SceneWrap&, int32_t bytes)
 {
-    if (Scene* scene = SceneWrap::GetScene())
-        scene->Undo().mUndo.SetMaxSize(bytes);
+    if (SceneUndo* undo = CurrentOwner<SceneUndo>())
+        undo->mUndo.SetMaxSize(bytes);
 }
 bool SceneChanged(const SceneWrap&)
 {
-    const Scene* scene = SceneWrap::GetScene();
-    return scene && scene->mSceneChanged;
+    const SceneCore* core = CurrentCore();
+    return core && core->mSceneChanged;
 }
 void SetChanged(const SceneWrap&)
 {
-    if (Scene* scene = SceneWrap::GetScene())
-        scene->mSceneChanged = true;
+    if (SceneCore* core = CurrentCore())
+        core->mSceneChanged = true;
 }
 bool PasteMO(const SceneWrap&, const VectorF& offset)
 {
-    Scene* scene = SceneWrap::GetScene();
-    return scene && scene->EditedBlueprint().PasteEditBlueprintMO(offset);
+    BlueprintUndo* blueprint = CurrentOwner<BlueprintUndo>();
+    return blueprint && blueprint->PasteEditBlueprintMO(offset);
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
-#include "world/SceneUserTags.h"
-#include "world/scene/Scene.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneUserTags.h"
 
 namespace SLV {
 
@@ -32,8 +33,8 @@ bool SetTagText(W, NameArg name, NameArg key, NameArg value)
 }
 bool WasLoadedFromMetaGame(W)
 {
-    Scene* s = Current();
-    return s && s->Identity().mLoadedFromMetaGame;
+    SceneIdentity* identity = CurrentOwner<SceneIdentity>();
+    return identity && identity->mLoadedFromMetaGame;
 }
 
 object NamesTable(const StringArray& names, lua_State* state)
@@ -47,12 +48,12 @@ object WithTags(NameArg a, NameArg b, NameArg c, NameArg d, bool workshopOnly, l
 {
     StringArray names;
     const std::string tags[4] = {a, b, c, d};
-    if (Scene* s = Current())
+    if (SceneFileIO* files = CurrentOwner<SceneFileIO>())
     {
         if (workshopOnly)
             GetWorkshopBlueprintsWithTags(tags, names);
         else
-            GetBlueprintsWithTags(s->FileIO(), tags, names);
+            GetBlueprintsWithTags(*files, tags, names);
     }
     return NamesTable(names, state);
 }

@@ -9,12 +9,13 @@
 #include "gameplay/SceneConstructs.h"
 #include "particles/PS.h"
 #include "script/bind/ConstructWrap.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
-#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -31,63 +32,63 @@ luabind::object ZoneValueTable(lua_State* state, const std::vector<T>& values)
 
 luabind::object AllZones(W, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    if (!fields)
         return luabind::object();
     std::vector<std::string> names;
-    const DefaultMan<Zone>& zones = s->Fields().mZones.mZones;
+    const DefaultMan<Zone>& zones = fields->mZones.mZones;
     for (int32_t i = 0; i < zones.count; ++i)
         names.push_back(zones.data[i]->mName);
     return ZoneValueTable(state, names);
 }
 bool ZoneExists(W, const std::string& name)
 {
-    Scene* s = Current();
-    return s && s->Fields().mZones.FindZone(name) != nullptr;
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields && fields->mZones.FindZone(name) != nullptr;
 }
 bool InsideZone(W, const VectorF& point, const std::string& name)
 {
-    Scene* s = Current();
-    return s && s->Fields().IsInsideZone(point, name);
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields && fields->IsInsideZone(point, name);
 }
 std::string ZoneNameAtPoint(W, const VectorF& point)
 {
-    Scene* s = Current();
-    return s ? s->Fields().GetZoneNameAtPoint(point) : std::string();
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields->GetZoneNameAtPoint(point) : std::string();
 }
 luabind::object ZoneNamesAtPoint(W, const VectorF& point, lua_State* state)
 {
-    Scene* s = Current();
-    return s ? ZoneValueTable(state, s->Fields().GetZoneNamesAtPoint(point)) : luabind::object();
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? ZoneValueTable(state, fields->GetZoneNamesAtPoint(point)) : luabind::object();
 }
 VectorF ZoneCenter(W, const std::string& name)
 {
-    Scene* s = Current();
-    return s ? s->Fields().GetZoneCenter(name) : VectorF();
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields->GetZoneCenter(name) : VectorF();
 }
 VectorF ZoneCenterByPoint(W, const std::string& name, const VectorF& point)
 {
-    Scene* s = Current();
-    return s ? s->Fields().GetZoneCenterByPoint(name, point) : VectorF();
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields->GetZoneCenterByPoint(name, point) : VectorF();
 }
 luabind::object ZoneCenters(W, const std::string& name, lua_State* state)
 {
-    Scene* s = Current();
-    return s ? ZoneValueTable(state, s->Fields().GetZoneCenters(name)) : luabind::object();
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? ZoneValueTable(state, fields->GetZoneCenters(name)) : luabind::object();
 }
 VectorF RandomPointInsideZone(W, const std::string& name)
 {
-    Scene* s = Current();
-    return s ? s->Fields().GetRandomPointInsideZone(name, s->mRandom) : VectorF();
+    SceneCore* core = CurrentCore();
+    return core ? CurrentOwner<SceneFields>()->GetRandomPointInsideZone(name, core->mRandom) : VectorF();
 }
 std::string ZoneTextAtPoint(W, const std::string& name, const VectorF& point)
 {
-    Scene* s = Current();
-    return s ? s->Fields().GetZoneTextAtPoint(name, point) : std::string();
+    SceneFields* fields = CurrentOwner<SceneFields>();
+    return fields ? fields->GetZoneTextAtPoint(name, point) : std::string();
 }
 
 // Assemblies not being constructed whose approximate position is in the zone.
-luabind::object AssembliesIn(const BasicArray<Assembly*>& list, Scene& s, const std::string& name,
+luabind::object AssembliesIn(const BasicArray<Assembly*>& list, const SceneFields& fields, const std::string& name,
                              lua_State* state)
 {
     luabind::object table = luabind::newtable(state);
@@ -95,69 +96,73 @@ luabind::object AssembliesIn(const BasicArray<Assembly*>& list, Scene& s, const 
     for (int32_t i = 0; i < list.count; ++i)
     {
         Assembly* a = list.data[i];
-        if (a && !a->mBeingConstructed && s.Fields().IsInsideZone(a->GetApproxPos(), name))
+        if (a && !a->mBeingConstructed && fields.IsInsideZone(a->GetApproxPos(), name))
             table[++n] = HandleOfAssembly(a);
     }
     return table;
 }
 luabind::object AssembliesInsideZone(W, const std::string& name, lua_State* state)
 {
-    Scene* s = Current();
-    return s ? AssembliesIn(s->mAssemblies.mActiveList, *s, name, state) : luabind::object();
+    SceneCore* core = CurrentCore();
+    return core ? AssembliesIn(core->mAssemblies.mActiveList, *CurrentOwner<SceneFields>(), name, state)
+                : luabind::object();
 }
 luabind::object AssembliesInsideZoneAll(W, const std::string& name, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneCore* core = CurrentCore();
+    if (!core)
         return luabind::object();
     BasicArray<Assembly*> all;
-    for (int32_t i = 0; i < s->mAssemblies.count; ++i)
-        all.Add(s->mAssemblies.data[i]);
-    return AssembliesIn(all, *s, name, state);
+    for (int32_t i = 0; i < core->mAssemblies.count; ++i)
+        all.Add(core->mAssemblies.data[i]);
+    return AssembliesIn(all, *CurrentOwner<SceneFields>(), name, state);
 }
 luabind::object ConstructsInsideZone(W, const std::string& name, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneConstructs* constructs = CurrentOwner<SceneConstructs>();
+    if (!constructs)
         return luabind::object();
+    const SceneFields& fields = *CurrentOwner<SceneFields>();
     luabind::object table = luabind::newtable(state);
     int32_t n = 0;
-    const ConstructList& list = s->Constructs().List();
+    const ConstructList& list = constructs->List();
     for (int32_t i = 0; i < list.count; ++i)
     {
-        Assembly* hologram = s->Constructs().GetHologram(*list.data[i]);
-        if (hologram && s->Fields().IsInsideZone(hologram->GetApproxPos(), name))
+        Assembly* hologram = constructs->GetHologram(*list.data[i]);
+        if (hologram && fields.IsInsideZone(hologram->GetApproxPos(), name))
             table[++n] = HandleOfConstruct(list.data[i]);
     }
     return table;
 }
 luabind::object LightsInsideZone(W, const std::string& name, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneCore* core = CurrentCore();
+    if (!core)
         return luabind::object();
+    const SceneFields& fields = *CurrentOwner<SceneFields>();
     luabind::object table = luabind::newtable(state);
     int32_t n = 0;
-    for (int32_t i = 0; i < s->mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < core->mLights.GetCount(); ++i)
     {
-        Light* light = s->mLights.GetAt(i);
-        if (light && light->mIncludeInScene && s->Fields().IsInsideZone(light->mPosition, name))
+        Light* light = core->mLights.GetAt(i);
+        if (light && light->mIncludeInScene && fields.IsInsideZone(light->mPosition, name))
             table[++n] = LightRef(light);
     }
     return table;
 }
 luabind::object PSsInsideZone(W, const std::string& name, lua_State* state)
 {
-    Scene* s = Current();
-    if (!s)
+    SceneCore* core = CurrentCore();
+    if (!core)
         return luabind::object();
+    const SceneFields& fields = *CurrentOwner<SceneFields>();
     luabind::object table = luabind::newtable(state);
     int32_t n = 0;
-    const DefaultMan<PS>& list = s->mPSs.mPSs;
+    const DefaultMan<PS>& list = core->mPSs.mPSs;
     for (int32_t i = 0; i < list.count; ++i)
     {
         PS* ps = list.data[i];
-        if (ps && ps->mIncludeInScene && s->Fields().IsInsideZone(ps->mPosition, name))
+        if (ps && ps->mIncludeInScene && fields.IsInsideZone(ps->mPosition, name))
             table[++n] = HandleOfPS(ps);
     }
     return table;

@@ -8,11 +8,12 @@
 #include "script/LuaAPI.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
+#include "script/bind/CurrentOwners.h"
 #include "script/bind/LuaClasses.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/detail/LuaOperators.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -210,8 +211,8 @@ void SetScene(lua_State* state)
 // scenes load while another scene is current, and theirs is that one's.
 void SetActivity(lua_State* state)
 {
-    Scene* scene = SceneWrap::GetScene();
-    luabind::globals(state)["activity"] = scene ? scene->mActivity : nullptr;
+    SceneCore* core = CurrentCore();
+    luabind::globals(state)["activity"] = core ? core->mActivity : nullptr;
 }
 void SetUserConfig(lua_State* state)
 {

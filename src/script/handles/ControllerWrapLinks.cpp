@@ -3,7 +3,7 @@
 
 #include "gameplay/ScenePlayers.h"
 #include "script/handles/ControllerCalls.h"
-#include "world/scene/Scene.h"
+#include "world/scene/SceneOwners.h"
 
 namespace SLV::ctlcall {
 
@@ -11,7 +11,7 @@ namespace {
 
 Controller* ByID(const Controller& c, int32_t id)
 {
-    return c.mScene ? c.mScene->Players().GetControllerByID(id) : nullptr;
+    return c.mScene ? OwnerOf<ScenePlayers>(c.mScene)->GetControllerByID(id) : nullptr;
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include "foundation/StringArray.h"
 #include "gameplay/UIBar.h"
 #include "script/handles/ControllerCalls.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/scene/SceneOwners.h"
 
 namespace SLV::ctlcall {
 
@@ -193,7 +194,7 @@ AssemblyWrap GetAssemblingAssembly(const ControllerWrap& h)
     if (!c || !c->mAssemblyLinked || !(c->mAssemblyLinked->mAssemblingTime > 0.0f) || !c->mAimingAtConstruct)
         return AssemblyWrap();
     const Construct& k = *c->mAimingAtConstruct;
-    return k.mScene ? HandleOfAssembly(k.mScene->mAssemblies.GetByID(k.mAssemblyID)) : AssemblyWrap();
+    return k.mScene ? HandleOfAssembly(CoreOf(k.mScene)->mAssemblies.GetByID(k.mAssemblyID)) : AssemblyWrap();
 }
 
 std::optional<std::array<float, 4>> GetAtomizedResources(const ControllerWrap& h)

@@ -12,7 +12,8 @@
 #include "script/LuaAPI.h"
 #include "script/LuaMan.h"
 #include "world/Radar.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/scene/SceneOwners.h"
 
 namespace SLV {
 
@@ -70,8 +71,9 @@ void TakeDeadPath(Scene* scene, const std::string& message)
 
 void TakeDeadPath(Scene* scene, const std::string& message, const std::string& source)
 {
-    if (scene && scene->mLuaMan)
-        PushDeadObjectError(*scene->mLuaMan, message, source);
+    const SceneCore* core = CoreOf(scene);
+    if (core && core->mLuaMan)
+        PushDeadObjectError(*core->mLuaMan, message, source);
 }
 
 MOWrap HandleOfMO(const MO* mo)
@@ -119,26 +121,28 @@ RadarManWrap HandleOfRadarMan(const Assembly* assembly)
 
 MO* Find(const MOWrap& handle)
 {
-    if (!handle.mScene)
+    const SceneCore* core = CoreOf(handle.mScene);
+    if (!core)
         return nullptr;
-    const MOList& list = handle.mBlueprintEdit ? handle.mScene->mBlueprintEditMOs : handle.mScene->mMOs;
+    const MOList& list = handle.mBlueprintEdit ? core->mBlueprintEditMOs : core->mMOs;
     return Match(list.GetMOByID(handle.mId), handle.mSerial);
 }
 
 Joint* Find(const JointWrap& handle)
 {
-    if (!handle.mScene)
+    const SceneCore* core = CoreOf(handle.mScene);
+    if (!core)
         return nullptr;
-    const JointList& list = handle.mBlueprintEdit ? handle.mScene->mBlueprintEditJoints : handle.mScene->mJoints;
+    const JointList& list = handle.mBlueprintEdit ? core->mBlueprintEditJoints : core->mJoints;
     return Match(list.GetByID(handle.mId), handle.mSerial);
 }
 
 Assembly* Find(const AssemblyWrap& handle)
 {
-    if (!handle.mScene)
+    const SceneCore* core = CoreOf(handle.mScene);
+    if (!core)
         return nullptr;
-    const AssemblyList& list =
-        handle.mBlueprintEdit ? handle.mScene->mBlueprintEditAssemblies : handle.mScene->mAssemblies;
+    const AssemblyList& list = handle.mBlueprintEdit ? core->mBlueprintEditAssemblies : core->mAssemblies;
     return Match(list.GetByID(handle.mId), handle.mSerial);
 }
 
@@ -175,9 +179,10 @@ TimerWrap HandleOfTimer(const Timer* timer)
 
 Timer* Find(const TimerWrap& handle)
 {
-    if (!handle.mScene)
+    const SceneCore* core = CoreOf(handle.mScene);
+    if (!core)
         return nullptr;
-    const TimerList& list = handle.mBlueprintEdit ? handle.mScene->mBlueprintEditTimers : handle.mScene->mTimers;
+    const TimerList& list = handle.mBlueprintEdit ? core->mBlueprintEditTimers : core->mTimers;
     Timer* timer = list.GetByID(handle.mId);
     return timer && timer->mSerial == handle.mSerial ? timer : nullptr;
 }
@@ -192,7 +197,8 @@ Timer* Get(const TimerWrap& handle)
 
 Controller* Find(const ControllerWrap& handle)
 {
-    return handle.mScene ? Match(handle.mScene->Players().GetControllerByID(handle.mId), handle.mSerial) : nullptr;
+    return handle.mScene ? Match(OwnerOf<ScenePlayers>(handle.mScene)->GetControllerByID(handle.mId), handle.mSerial)
+                         : nullptr;
 }
 
 Controller* Get(const ControllerWrap& handle)
@@ -211,7 +217,7 @@ UIBar* Get(const UIBarWrap& handle)
 
 Radar* Find(const RadarWrap& handle)
 {
-    return handle.mScene ? Match(handle.mScene->mRadars.GetByID(handle.mID), handle.mSerial) : nullptr;
+    return handle.mScene ? Match(CoreOf(handle.mScene)->mRadars.GetByID(handle.mID), handle.mSerial) : nullptr;
 }
 
 Radar* Get(const RadarWrap& handle)
@@ -223,7 +229,8 @@ Radar* Get(const RadarWrap& handle)
 // for scripts.
 RadarMan* Find(const RadarManWrap& handle)
 {
-    Assembly* owner = handle.mScene ? Match(handle.mScene->mAssemblies.GetByID(handle.mID), handle.mSerial) : nullptr;
+    Assembly* owner =
+        handle.mScene ? Match(CoreOf(handle.mScene)->mAssemblies.GetByID(handle.mID), handle.mSerial) : nullptr;
     return owner ? &owner->mRadarMan : nullptr;
 }
 

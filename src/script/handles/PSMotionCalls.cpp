@@ -2,10 +2,11 @@
 // the tree's particles have hit.
 #include <cmath>
 
-#include "physics/AssemblyList.h"
 #include "particles/PSLinks.h"
+#include "physics/AssemblyList.h"
 #include "script/handles/PSCalls.h"
-#include "world/scene/Scene.h"
+#include "world/SceneCore.h"
+#include "world/scene/SceneOwners.h"
 
 namespace SLV::pscall {
 
@@ -162,7 +163,7 @@ std::optional<std::vector<AssemblyWrap>> GetCollidedAssemblies(const PSWrap& h)
         return std::nullopt;
     std::vector<AssemblyWrap> handles;
     for (int32_t id : ps->GetCollidedAssemblies())
-        if (const Assembly* assembly = ps->mScene->mAssemblies.GetByID(id))
+        if (const Assembly* assembly = CoreOf(ps->mScene)->mAssemblies.GetByID(id))
             handles.push_back(HandleOfAssembly(assembly));
     return handles;
 }

@@ -56,7 +56,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The owners, each in its subsystem's folder.
+    // The owners, each in its subsystem's folder; each is also listed in
+    // SceneOwnerList.h for the lookup by type (SceneOwners.h).
     SceneFields& Fields() { return *mFields; }
     const SceneFields& Fields() const { return *mFields; }
     SceneDayLight& DayLight() { return *mSceneDayLight; }

@@ -2,6 +2,7 @@
 set(SOURCES
   Scene.cpp
   SceneClear.cpp
+  SceneOwners.cpp
   ScenePhysicsLinks.cpp
   ScenePSLinks.cpp
   SceneSoundLinks.cpp
