@@ -3,6 +3,10 @@
 // no sound. Only the script folder includes this header.
 #pragma once
 
+// luabind still reaches boost's placeholders through the global namespace.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include <luabind/object.hpp>
+
 #include <string>
 
 #include "audio/SoundMan.h"
