@@ -6,10 +6,7 @@
 
 #include <memory>
 
-namespace SLV {
-class Scene;
-struct SceneCore;
-}
+#include "world/scene/SceneOwners.h"
 
 namespace SLV::test {
 
@@ -22,16 +19,28 @@ Scene& SharedHolder();
 // file (the holder's Clear): for cases that start from an empty scene.
 void ClearShared();
 
-// One owner of the shared scene, as it stands (no reset): Shared<SceneFields>().
-template <class Owner>
-Owner& Shared();
+// The shared scene as it stands (no reset).
+Scene& SharedAsItStands();
 
 // One owner of any scene a case holds only by pointer (the game's scenes):
-// OwnerOf<SceneFields>(*game.GetCurrentScene()).
+// OwnerOf<SceneFields>(*game.GetCurrentScene()); the engine's lookup, by reference.
 template <class Owner>
-Owner& OwnerOf(Scene& scene);
+Owner& OwnerOf(Scene& scene)
+{
+    return *SLV::OwnerOf<Owner>(&scene);
+}
 // The scene's core, for its shared lists.
-SceneCore& CoreOf(Scene& scene);
+inline SceneCore& CoreOf(Scene& scene)
+{
+    return *SLV::CoreOf(&scene);
+}
+
+// One owner of the shared scene, as it stands (no reset): Shared<SceneFields>().
+template <class Owner>
+Owner& Shared()
+{
+    return OwnerOf<Owner>(SharedAsItStands());
+}
 
 // A scene of the case's own, made but not set up (no world grid, no
 // scripts run): for objects whose links must reach a scene other than the
