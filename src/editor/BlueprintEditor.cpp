@@ -175,9 +175,10 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
         joint->DrawBlueprintEditorShape(highlighted, size);
         joint->DrawLines(highlighted);
     }
+    const PS* const selectedPS = mScene.copies.GetSelectedPS();
     for (int32_t i = 0; i < assembly->mPSs.count; ++i)
         if (PS* ps = assembly->mPSs.data[i])
-            ps->DrawEditorMarks(ps == mScene.copies.GetSelectedPS());
+            ps->DrawEditorMarks(ps == selectedPS);
     // The blueprint's light while one is edited; it may be gone since.
     Light* edited = nullptr;
     if (mState.mEditLight)

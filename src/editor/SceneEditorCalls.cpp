@@ -96,4 +96,9 @@ std::unique_ptr<SelectedObjectEditing> SceneEditorCalls::SelectedEditing(Scene& 
     return std::make_unique<SelectedObjectEdit>(EditedSceneOf(scene));
 }
 
+PS* SceneEditorCalls::SelectedPS(Scene& scene, PS* /*fallback*/)
+{
+    return SelectedObjectEdit(EditedSceneOf(scene)).GetSelectedPS();
+}
+
 }  // namespace SLV

@@ -22,6 +22,7 @@ public:
     std::unique_ptr<SceneLayersEditing> LayersEditing(Scene& scene) override;
     std::unique_ptr<SceneTOEditing> TOEditing(Scene& scene) override;
     std::unique_ptr<SelectedObjectEditing> SelectedEditing(Scene& scene) override;
+    PS* SelectedPS(Scene& scene, PS* fallback) override;
 };
 
 }  // namespace SLV

@@ -164,9 +164,7 @@ void SceneCopies::SavePSTree(const std::string& encodedFileName, PS* ps, const c
 
 PS* SceneCopies::GetSelectedPS() const
 {
-    std::unique_ptr<SelectedObjectEditing> editing =
-        mCore.mScene ? GetSceneEditorHooks().SelectedEditing(*mCore.mScene) : nullptr;
-    return editing ? editing->GetSelectedPS() : mCore.mEditedPS;
+    return mCore.mScene ? GetSceneEditorHooks().SelectedPS(*mCore.mScene, mCore.mEditedPS) : mCore.mEditedPS;
 }
 
 void SceneCopies::SelectParentPS()

@@ -39,6 +39,10 @@ public:
     virtual std::unique_ptr<SceneTOEditing> TOEditing(Scene& /*scene*/) { return nullptr; }
     // The work on the objects being edited: terrain objects, PS, material.
     virtual std::unique_ptr<SelectedObjectEditing> SelectedEditing(Scene& /*scene*/) { return nullptr; }
+    // The particle system the editor has selected, as SelectedEditing's
+    // GetSelectedPS, without making the editing object: the step and the
+    // frame ask every time. Without an editor: fallback.
+    virtual PS* SelectedPS(Scene& /*scene*/, PS* fallback) { return fallback; }
 };
 
 // The installed hooks, or the do-nothing ones; null installs those again.

@@ -177,7 +177,8 @@ void OverlayDraw::DrawLayerObjects(const FrameScene& scene, Layer& layer, int32_
                 DrawTO(scene, layer, *to);
     if (mode == ModeScene || mode == ModePS)
     {
-        PS* selPS = scene.mCopies.GetSelectedPS();
+        // The selected system is drawn on its own, after the layers.
+        const PS* const selPS = mode == ModePS ? scene.mCopies.GetSelectedPS() : nullptr;
         for (int32_t i = 0; i < layer.mPSs.count; ++i)
         {
             PS* ps = layer.mPSs.data[i];
@@ -368,8 +369,8 @@ void OverlayDraw::DrawWorldGridViews(const FrameScene& scene, int32_t mode)
     const DrawOptions& o = scene.mCore.mDrawOptions;
     WorldGrid& grid = scene.mCore.mWorldGrid;
     Layer* layer0 = scene.mCore.mLayers.GetLayer(0);
-    PS* selPS = scene.mCopies.GetSelectedPS();
-    if ((mode == ModePS || mode == ModeTests) && selPS)
+    PS* const selPS = mode == ModePS || mode == ModeTests ? scene.mCopies.GetSelectedPS() : nullptr;
+    if (selPS)
         if (SetLayerView(scene.mCore.mLayers.GetLayer(selPS->mLayer)))
         {
             selPS->DrawEditorMarks(true);
