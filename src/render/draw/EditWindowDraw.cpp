@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "assembly/Assembly.h"
@@ -326,7 +325,6 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, const FrameScen
     if (!assembly)
         return;
     const FrameScene& s = *scene;
-    mPS.SetPassScene(s);
     const BlueprintEditState& state = s.mEditedBlueprint.mBlueprintEdit;
     const bool saveQuestion = s.mBlueprintLoads.mPendingBlueprintLoad;
     const RectF rect = OrderedRect(window.GetRect());
@@ -487,7 +485,6 @@ void EditWindowDraw::DrawPosedBlueprintAtPointer(const FrameScene& scene)
     if (!scene.mCore.mEditMode || scene.mEditedBlueprint.mBlueprintEdit.mEditWhat != BlueprintEditState::Poses ||
         !assembly || !assembly->mBlueprint.GetPlayingAnim() || !layer)
         return;
-    mPS.SetPassScene(scene);
     const VectorF shift = scene.mEditorState.mEditInput.mPointerWorld + VectorF(0.0f, 2.0f);
     mRenderer.SetViewRect(RectF(layer->mViewRect.mP1 - shift, layer->mViewRect.mP2 - shift));
     BlueprintDrawFlags flags;

@@ -105,7 +105,6 @@ void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool draw
     const bool lighting = s.mCore.mDrawOptions.mLightingEnabled;
     const bool onlyFarLayers = !viewOverride && !s.mCore.mIsMenuScene && !s.mCore.mEditMode && s.mDrawing.IsZoomedOut();
     const bool wires = s.mCore.mEditMode || s.mDrawing.mDrawCollidingPSsWires;
-    mPS.SetPassScene(s);
 
     const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
     for (int32_t index = s.mCore.mLayers.mLowest; index <= s.mCore.mLayers.mHighest; ++index)
@@ -330,7 +329,6 @@ void LayerDraw::DrawPSsOnTop(const FrameScene* scene)
     if (!scene)
         return;
     const bool wires = scene->mCore.mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
-    mPS.SetPassScene(*scene);
     for (int32_t i = 0; i < scene->mCore.mLayers.mLayers.count; ++i)
         if (Layer* layer = scene->mCore.mLayers.mLayers.data[i])
             for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
@@ -346,7 +344,6 @@ void LayerDraw::DrawMiniMap(const FrameScene* scene)
     if (!scene || !(scene->mDrawing.mMiniMapOpacity > 0.0f))
         return;
     const bool wires = scene->mCore.mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
-    mPS.SetPassScene(*scene);
     for (int32_t i = 0; i < scene->mCore.mLayers.mLayers.count; ++i)
         if (Layer* layer = scene->mCore.mLayers.mLayers.data[i])
             for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)

@@ -199,7 +199,6 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
     }
 
     const bool wires = s.mCore.mEditMode || s.mDrawing.mDrawCollidingPSsWires;
-    mPS.SetPassScene(s);
 
     for (int32_t i = 0; i < s.mCore.mLayers.mLayers.count; ++i)
     {

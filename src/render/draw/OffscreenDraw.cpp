@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
@@ -221,7 +220,6 @@ void OffscreenDraw::RenderSceneToPicture(const FrameScene* scene, const RectF& v
 {
     if (!scene)
         return;
-    mPS.SetPassScene(*scene);
     GLRenderCom& com = *mRenderer.mCurrentCom;
     mSavedViewport = mRenderer.mGivenSize;
     StartTarget(size, clear);

@@ -8,8 +8,8 @@
 #include "particles/PS.h"
 #include "render/FrameRequest.h"
 #include "render/Renderer.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/scene/SceneOwners.h"
 
 namespace SLV {
 
@@ -22,14 +22,15 @@ bool HasParticles(const PS& ps)
     return int64_t(ps.mLiveCount) + ps.mSleepingCount > 0;
 }
 
-bool Wires(PS& ps, bool allowWires, const Scene* passScene, bool collidingWires)
+// A colliding system shows its wires while its own scene asks for them.
+bool Wires(PS& ps, bool allowWires)
 {
     if (!allowWires)
         return false;
     if (ps.mDrawWireFrame)
         return true;
-    const Scene* scene = ps.GetRoot()->mScene;
-    return scene && scene == passScene && collidingWires && (ps.mBounceOffMOs || ps.mBounceOffTerrain);
+    const SceneDrawing* drawing = OwnerOf<SceneDrawing>(ps.GetRoot()->mScene);
+    return drawing && drawing->mDrawCollidingPSsWires && (ps.mBounceOffMOs || ps.mBounceOffTerrain);
 }
 
 // A flat pass culls by the bounds of the root's whole tree.
@@ -158,12 +159,6 @@ void PSDraw::DrawFlagSet(PS* ps, FlagSet set, bool wires, bool lightMap, float a
     }
 }
 
-void PSDraw::SetPassScene(const FrameScene& scene)
-{
-    mPassScene = scene.mCore.mScene;
-    mCollidingWires = scene.mDrawing.mDrawCollidingPSsWires;
-}
-
 void PSDraw::DrawPS(PS* ps, int32_t layerFilter, bool allowWires, bool lightMapPass, bool linkedPass, bool behind,
                       bool onTopPass, bool miniMapPass, float alpha)
 {
@@ -179,7 +174,7 @@ void PSDraw::DrawPS(PS* ps, int32_t layerFilter, bool allowWires, bool lightMapP
             ps->ComputeBounds();
         visible = mRenderer.IsVisible(ps->mBounds);
     }
-    const bool wires = Wires(*ps, allowWires, mPassScene, mCollidingWires);
+    const bool wires = Wires(*ps, allowWires);
     const bool mini = miniMapPass && ps->GetRoot()->mMiniMapPS;
     const int32_t children = ps->mChildPSs.count;
     if (mini)
@@ -224,7 +219,7 @@ void PSDraw::DrawPSPass(PS* ps, bool allowWires, bool lightMapPass, bool onTopPa
     PS* root = ps->GetRoot();
     if (root->mHidden || root->mMiniMapPS != miniMapFilter || !TreeVisible(mRenderer, ps))
         return;
-    const bool wires = Wires(*ps, allowWires, mPassScene, mCollidingWires);
+    const bool wires = Wires(*ps, allowWires);
     if (onTopPass)
         DrawFlagSet(ps, FlagSet::AboveAll, wires, lightMapPass, alpha);
     else if (lightMapPass)
@@ -240,7 +235,7 @@ void PSDraw::DrawPSInScene(PS* ps, bool allowWires)
     PS* root = ps->GetRoot();
     if (root->mHidden || root->mMiniMapPS || !TreeVisible(mRenderer, ps))
         return;
-    DrawFlagSet(ps, FlagSet::Scene, Wires(*ps, allowWires, mPassScene, mCollidingWires), false, 1.0f);
+    DrawFlagSet(ps, FlagSet::Scene, Wires(*ps, allowWires), false, 1.0f);
 }
 
 bool PSDraw::DrawPSParticles(PS* ps, bool secondPass, bool additive, float alphaScale)

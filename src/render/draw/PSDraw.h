@@ -20,9 +20,6 @@ class PSDraw
 public:
     explicit PSDraw(Renderer& renderer) : mRenderer(renderer) {}
 
-    // The scene the passes draw: its colliding systems show wires while it
-    // asks for them; a system of another scene shows none.
-    void SetPassScene(const FrameScene& scene);
 
     // One system and its children in a pass: the layer filter, the light-map,
     // linked, on-top and mini-map passes choose the flags that draw.
@@ -50,8 +47,6 @@ private:
     void DrawFlagSet(PS* ps, FlagSet set, bool wires, bool lightMap, float alpha);
 
     Renderer& mRenderer;
-    const Scene* mPassScene = nullptr;
-    bool mCollidingWires = false;
 };
 
 }  // namespace SLV

@@ -91,8 +91,6 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     FrameDrawReport localReport;
     FrameDrawReport& changes = request.mReport ? *request.mReport : localReport;
     changes = FrameDrawReport();
-    if (scene)
-        mPS.SetPassScene(*scene);
 
     // Pre-pass: uploads and the scene-map bake finish before anything is recorded.
     const bool bake = scene && scene->mDrawing.mHasPreview;
