@@ -110,10 +110,9 @@ void FrameDriver::Run()
     // Statistics.
     Note(FrameStep::Statistics);
     if (gSLVLogger)
-    {
         gSLVLogger->ResetFrameStats();
-        gSLVLogger->RestartAverages();
-    }
+    if (game.mCurrentScene)
+        game.mCurrentScene->Stepping().ResetFullStatistics();
     StatTimerPair gameUpdate(StatGameUpdate, StatGameUpdate + 1);
     gameUpdate.Start();
 

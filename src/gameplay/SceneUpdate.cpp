@@ -831,12 +831,17 @@ void SceneUpdate::UpdateLayersForCamera()
 
 void SceneUpdate::ResetStatistics()
 {
-    // The scene keeps no entries in the logger's statistics table yet.
+    // The scene's own timings: the particle update and the break pass.
+    if (gSLVLogger)
+        for (int slot : {int(StatParticleUpdate), StatParticleUpdate + 1})
+            gSLVLogger->items[slot].Timer() = StatTimerValue{};
+    mPeers.physics.ResetStatistics();
 }
 
 void SceneUpdate::ResetFullStatistics()
 {
-    // The scene keeps no entries in the logger's statistics table yet.
+    if (gSLVLogger)
+        gSLVLogger->RestartAverages();
 }
 
 std::string& SceneUpdate::GetStatsText(std::string& text) const

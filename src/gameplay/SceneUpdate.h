@@ -119,10 +119,12 @@ public:
     std::string ZOrderGet(int32_t index) const;
     // Brings every layer's view up to date for the camera in use.
     void UpdateLayersForCamera();
-    // The step's statistics: restarted at reset and every 1,000 steps; the
-    // text is headed "SCENE:" and returned.
+    // The scene's timings in the logger's statistics (the particle update,
+    // the break pass): restarted at reset and every 1,000 steps.
     void ResetStatistics();
+    // The frame's averages that have counted 100 samples start again.
     void ResetFullStatistics();
+    // The statistics text, headed "SCENE:".
     std::string& GetStatsText(std::string& text) const;
     TO* GetTOByName(const std::string& name) const;
     void KillFirstLocalPlayer();

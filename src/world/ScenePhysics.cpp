@@ -55,6 +55,12 @@ private:
     int64_t mStart;
 };
 
+void ClearTimer(int slot)
+{
+    if (gSLVLogger)
+        gSLVLogger->items[slot].Timer() = StatTimerValue{};
+}
+
 float AtLeastTiny(float r)
 {
     return r >= 1e-5f ? r : 1e-5f;  // NaN too
@@ -81,6 +87,12 @@ void ScenePhysics::InitLists()
         s.mMOPairTables[t].SetSize(int(bytes), int(bytes));
         std::memset(s.mMOPairTables[t].data, fill[t], bytes);
     }
+}
+
+void ScenePhysics::ResetStatistics()
+{
+    ClearTimer(StatBreakJoints);
+    ClearTimer(StatBreakJoints + 1);
 }
 
 void ScenePhysics::StepPhysics(const MOStepHooks& hooks)

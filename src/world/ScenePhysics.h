@@ -39,6 +39,8 @@ public:
 
     // Sizes the MO and assembly lists and the pair tables for the scene's maxima.
     void InitLists();
+    // The break pass's timings in the logger's statistics start again.
+    void ResetStatistics();
     // The physics part of one scene update: joints begin their step,
     // explosion waves count down, joint forces, the MO step (with the per-MO
     // passes of the hooks), joint measures.

@@ -620,5 +620,36 @@ TEST_F(SceneStepTest, ATimerHandleOfADestroyedTimerGivesNull)
     EXPECT_EQ(Get(handle), nullptr);
 }
 
+// The scene's own timings restart with its statistics (every 1,000 steps and
+// at reset); the frame's averages restart only once they have 100 samples.
+TEST_F(SceneStepTest, StatisticsRestartTheScenesTimingsAndTheFullAverages)
+{
+    auto timer = [](int slot) -> StatTimerValue& { return gSLVLogger->items[slot].Timer(); };
+    const int sceneSlots[] = {StatParticleUpdate, StatParticleUpdate + 1, 34, 35};  // particles, break joints
+    for (int slot : sceneSlots)
+        timer(slot) = StatTimerValue{1, 2, 7, 3};
+    timer(40) = StatTimerValue{1, 2, 7, 3};  // not the scene's
+    Stepping().ResetStatistics();
+    for (int slot : sceneSlots)
+        EXPECT_EQ(timer(slot).ticks + timer(slot).samples, 0) << slot;
+    EXPECT_EQ(timer(40).samples, 3);
+    timer(40) = StatTimerValue{};
+
+    struct Case
+    {
+        int slot;
+        int64_t samples;
+        bool restarts;
+    };
+    for (const Case& c : {Case{11, 100, true}, Case{13, 99, false}, Case{15, 250, true}, Case{20, 1, false},
+                          Case{12, 500, false}})
+    {
+        timer(c.slot) = StatTimerValue{0, 0, 9, c.samples};
+        Stepping().ResetFullStatistics();
+        EXPECT_EQ(timer(c.slot).samples, c.restarts ? 0 : c.samples) << c.slot;
+        timer(c.slot) = StatTimerValue{};
+    }
+}
+
 }  // namespace
 }  // namespace SLV
