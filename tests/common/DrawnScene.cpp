@@ -6,7 +6,7 @@
 namespace SLV::test {
 
 DrawnScene::DrawnScene()
-    : mScene(std::make_unique<Scene>()), mFrame(std::make_unique<FrameScene>(MakeFrameScene(*mScene)))
+    : mScene(std::make_unique<Scene>()), mFrame(MakeFrameScene(*mScene))
 {
 }
 

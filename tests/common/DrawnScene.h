@@ -23,13 +23,13 @@ public:
     DrawnScene(const DrawnScene&) = delete;
     DrawnScene& operator=(const DrawnScene&) = delete;
 
-    const FrameScene& Frame() const { return *mFrame; }
-    SceneCore& Core() const { return mFrame->mCore; }
+    const FrameScene& Frame() const { return mFrame; }
+    SceneCore& Core() const { return mFrame.mCore; }
     SceneContent& Content();
 
 private:
     std::unique_ptr<Scene> mScene;
-    std::unique_ptr<FrameScene> mFrame;
+    FrameScene mFrame;
 };
 
 }  // namespace SLV::test

@@ -98,8 +98,6 @@ protected:
     }
 
     std::unique_ptr<SmallScene> mScene;
-    // Cases count their terrain objects from here.
-    const int32_t mTOsBefore = 0;
 };
 
 TEST_F(SceneSelectionTest, JointsArePickedAtTenUnitsParticleSystemsBelowTen)
@@ -290,9 +288,9 @@ protected:
     std::vector<int32_t> SelectedTOs() const
     {
         std::vector<int32_t> out;
-        for (int32_t i = mTOsBefore; i < mScene->terrain.mTOs.count; ++i)
+        for (int32_t i = 0; i < mScene->terrain.mTOs.count; ++i)
             if (mScene->terrain.mTOs.data[i]->mSelected)
-                out.push_back(i - mTOsBefore);
+                out.push_back(i);
         return out;
     }
 };
@@ -309,7 +307,7 @@ TEST_F(PickTest, PlainClicksStepThroughStackedObjectsFromTheFront)
         SCOPED_TRACE(expected);
         EXPECT_TRUE(Click(stack));
         EXPECT_EQ(SelectedTOs(), std::vector<int32_t>{expected});
-        EXPECT_EQ(mScene->terrain.mTOs.selected, mTOsBefore + expected);
+        EXPECT_EQ(mScene->terrain.mTOs.selected, expected);
     }
     // Where only the selected one lies, a plain click leaves none selected.
     Click(VectorF(21, 21));

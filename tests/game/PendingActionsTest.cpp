@@ -238,6 +238,10 @@ TEST_F(PendingActionsTest, ASavedBlueprintOfTheSceneSavesTheSceneOnce)
     for (const Case& c : {Case{false, false, 0}, Case{false, true, 1}, Case{true, true, 1}})
     {
         SCOPED_TRACE(testing::Message() << "save asked " << c.saveRequested << ", blueprint saved " << c.blueprintSaved);
+        // Each row's save is its own: the file an earlier row wrote goes first.
+        std::error_code ec;
+        fs::remove(mData + "/Scenes/" + mName + ".png", ec);
+        ASSERT_FALSE(Exists("Scenes/" + mName + ".png"));
         scene.Requests().mSaveRequested = c.saveRequested;
         scene.BlueprintIO().mBlueprintSavedFlag = c.blueprintSaved;
         EXPECT_EQ(game.mPendingActions->RunGroupB(), c.group);

@@ -361,8 +361,6 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AScenePreviewIsItsThumbnailOverTheBac
     const std::string preview = Read(ItemFolder(Newest()->mId) / "preview.png");
     ASSERT_NE(preview, Read(mData / "Scenes/Valley.png"));
     int w = 0, h = 0, c = 0;
-    // The file's own row order is wanted here.
-    stbi_set_flip_vertically_on_load(0);
     uint8_t* got = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(preview.data()), int(preview.size()), &w,
                                          &h, &c, 4);
     ASSERT_NE(got, nullptr);

@@ -12,7 +12,6 @@
 #include "foundation/ThreadPool.h"
 #include "script/AssemblyWrap.h"
 #include "script/LuaMan.h"
-#include "script/bind/CurrentScene.h"
 #include "script/bind/SceneWrap.h"
 #include "world/PileScene.h"
 #include "world/SceneCore.h"
