@@ -66,7 +66,7 @@ protected:
         for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
             Own<SceneContent>().DeleteAssembly(s.mAssemblies.data[i]);
         s.mRadars.Clear();
-        ClearScenePhysics(*sScene);
+        ClearScenePhysics(*sCore);
     }
 
     // One owner of the suite's scene: Own<SceneContent>().

@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         Clear();
-        test::AddGround(*sScene, mGround, 80.0f);
+        test::AddGround(*sCore, mGround, 80.0f);
         Own<SceneUpdate>().mAllActive = true;
         Own<SceneFields>().mGravity = VectorF(0.0f, -20.0f);
         sConfig->mShowAllRadars = false;
@@ -49,7 +49,7 @@ protected:
     {
         Assembly* a = Own<SceneContent>().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
-        if (MO* mo = a ? test::AddBox(*sScene, centre, 1.0f) : nullptr)
+        if (MO* mo = a ? test::AddBox(*sCore, centre, 1.0f) : nullptr)
             a->AddMO(mo);
         return a;
     }
@@ -321,10 +321,10 @@ TEST_F(AssemblySceneTest, APSListsItsRootsCollidedMOsAndAssemblies)
 {
     Assembly* rover = NewAssembly({300.0f, 300.0f});
     Assembly* crate = NewAssembly({400.0f, 300.0f});
-    MO* roverWheel = test::AddBox(*sScene, {302.0f, 300.0f}, 1.0f);
+    MO* roverWheel = test::AddBox(*sCore, {302.0f, 300.0f}, 1.0f);
     rover->AddMO(roverWheel);
-    MO* loose = test::AddBox(*sScene, {500.0f, 300.0f}, 1.0f);
-    MO* gone = test::AddBox(*sScene, {600.0f, 300.0f}, 1.0f);
+    MO* loose = test::AddBox(*sCore, {500.0f, 300.0f}, 1.0f);
+    MO* gone = test::AddBox(*sCore, {600.0f, 300.0f}, 1.0f);
     const int32_t goneID = gone->mID;
     Own<SceneContent>().DeleteMO(gone);
     ASSERT_EQ(sCore->mMOs.GetMOByID(goneID), nullptr);

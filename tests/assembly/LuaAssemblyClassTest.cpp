@@ -67,7 +67,7 @@ protected:
         Assembly* a = Own<SceneContent>().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
         for (int i = 0; a && i < n; ++i)
-            if (MO* mo = test::AddBox(*sScene, centre + VectorF(2.0f * float(i), 0.0f), 1.0f))
+            if (MO* mo = test::AddBox(*sCore, centre + VectorF(2.0f * float(i), 0.0f), 1.0f))
                 a->AddMO(mo);
         return a;
     }

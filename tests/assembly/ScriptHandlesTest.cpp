@@ -44,7 +44,7 @@ protected:
     {
         Assembly* a = Own<SceneContent>().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
         EXPECT_NE(a, nullptr);
-        if (MO* mo = a ? test::AddBox(*sScene, centre, 1.0f) : nullptr)
+        if (MO* mo = a ? test::AddBox(*sCore, centre, 1.0f) : nullptr)
             a->AddMO(mo);
         return a;
     }

@@ -36,7 +36,7 @@ protected:
         mAssembly =
             Shared<SceneContent>().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
         ASSERT_NE(mAssembly, nullptr);
-        mMO = AddBox(*mScene, {300.0f, 300.0f}, 1.0f);
+        mMO = AddBox(*mCore, {300.0f, 300.0f}, 1.0f);
         ASSERT_NE(mMO, nullptr);
         mMO->mAssemblyLinked = mAssembly;
         mAssembly->mMOs.Add(mMO);
@@ -98,7 +98,7 @@ protected:
             a->ClearLists();
             Shared<SceneContent>().DeleteAssembly(a);
         }
-        ClearScenePhysics(*mScene);
+        ClearScenePhysics(*mCore);
         mRoot = mChild = mGrandchild = nullptr;
     }
 

@@ -51,15 +51,15 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        test::ClearScenePhysics(Pile());
+        test::ClearScenePhysics(Core());
         sScene.reset();
         delete sConfig;
         delete sLogger;
     }
     void SetUp() override
     {
-        test::ClearScenePhysics(Pile());
-        test::AddGround(Pile(), mGround, 80.0f);
+        test::ClearScenePhysics(Core());
+        test::AddGround(Core(), mGround, 80.0f);
         // Which MOs simulate is the active sets' test; here every MO does.
         Own<SceneUpdate>().mAllActive = true;
         sConfig->mParallelismEnabled = false;
@@ -146,7 +146,6 @@ protected:
     // The scene's shared lists and its owners.
     static SceneCore& Core() { return test::CoreOf(*sScene); }
     // What the pile helpers of world/PileScene.h take.
-    static Scene& Pile() { return *sScene; }
     template <class Owner>
     static Owner& Own()
     {
@@ -244,8 +243,8 @@ TEST_F(MODamageTest, ASplitHandsSelectionAndScriptHandleToTheStayingPiece)
     for (const auto& [wantA, wantB] : sizes)
     {
         SCOPED_TRACE(::testing::Message() << wantA << "/" << wantB);
-        test::ClearScenePhysics(Pile());
-        test::AddGround(Pile(), mGround, 80.0f);
+        test::ClearScenePhysics(Core());
+        test::AddGround(Core(), mGround, 80.0f);
         AddShape(Regular(6, 0.5f), {470.0f, 110.0f}, 30.0f);
         MO* mo = AddShape(Regular(10, 1.0f), {500.0f, 110.0f}, 30.0f);
         ASSERT_TRUE(mo);
@@ -349,7 +348,7 @@ TEST_F(MODamageTest, RemovingATriangleKeepsAttachmentsOnTheirMaterialPoints)
 TEST_F(MODamageTest, AHitAboveTheThresholdSplitsTheMOAtTheNextUpdate)
 {
     SceneCore& s = Core();
-    MO* mo = test::AddBox(Pile(), {500.0f, 100.5f}, 1.0f);
+    MO* mo = test::AddBox(Core(), {500.0f, 100.5f}, 1.0f);
     ASSERT_TRUE(mo);
     const int32_t oldID = mo->mID;
     Joint* joint = AddJoint(mo, nullptr, {0.0f, 0.45f}, {});
@@ -373,7 +372,7 @@ TEST_F(MODamageTest, AHitAboveTheThresholdSplitsTheMOAtTheNextUpdate)
 
 TEST_F(MODamageTest, DentsAndBreakRequestsFollowTheStrongestHit)
 {
-    MO* mo = test::AddBox(Pile(), {500.0f, 110.0f}, 1.0f);
+    MO* mo = test::AddBox(Core(), {500.0f, 110.0f}, 1.0f);
     ASSERT_TRUE(mo);
     auto hit = [&](float strength) {
         mo->mPointContacts.SetSize(0, mo->mPointContacts.capacity);
@@ -454,8 +453,8 @@ TEST_F(MODamageTest, DentsAndBreakRequestsFollowTheStrongestHit)
 
 TEST_F(MODamageTest, HeatFollowsMassAndColdShatters)
 {
-    MO* light = test::AddBox(Pile(), {490.0f, 110.0f}, 1.0f);
-    MO* heavy = test::AddBox(Pile(), {530.0f, 110.0f}, 1.0f);
+    MO* light = test::AddBox(Core(), {490.0f, 110.0f}, 1.0f);
+    MO* heavy = test::AddBox(Core(), {530.0f, 110.0f}, 1.0f);
     ASSERT_TRUE(light && heavy);
     for (MO* mo : {light, heavy})
         mo->mDeltaTime = 0.077f;
@@ -563,7 +562,7 @@ TEST_F(MODamageTest, MeltingSpreadsAndBurningNeedsTheMOsConsent)
     }
 
     // Burning: the shape allows it, the MO does not: flagged, never running down.
-    MO* wood = test::AddBox(Pile(), {530.0f, 110.0f}, 1.0f);
+    MO* wood = test::AddBox(Core(), {530.0f, 110.0f}, 1.0f);
     wood->mDeltaTime = 0.01f;
     wood->mShape.InitTriangleHeat();
     wood->mShape.mAllowBurning = 1;
@@ -587,7 +586,7 @@ TEST_F(MODamageTest, MeltingSpreadsAndBurningNeedsTheMOsConsent)
 TEST_F(MODamageTest, WavesPushPointsByDistanceAndTerrainShields)
 {
     SceneCore& s = Core();
-    MO* box = test::AddBox(Pile(), {500.0f, 110.0f}, 1.0f);
+    MO* box = test::AddBox(Core(), {500.0f, 110.0f}, 1.0f);
     ASSERT_TRUE(box);
     const VectorF corner = box->mOutline.data[0];
     // The pushes on one corner, once per listing of its line in the wave's square.
@@ -624,7 +623,7 @@ TEST_F(MODamageTest, WavesPushPointsByDistanceAndTerrainShields)
     EXPECT_EQ(push(corner, 600.0f, true).first, 0);
 
     // A wall of terrain between the centre and the box shields it.
-    MO* shielded = test::AddBox(Pile(), {530.0f, 101.5f}, 1.0f);
+    MO* shielded = test::AddBox(Core(), {530.0f, 101.5f}, 1.0f);
     ASSERT_TRUE(shielded);
     for (float& d : shielded->mDeferredImpulses)
         d = 0.0f;
@@ -648,7 +647,7 @@ TEST_F(MODamageTest, WavesPushPointsByDistanceAndTerrainShields)
 TEST_F(MODamageTest, WavesLiveOneStepOrUntilTheirDelayRunsOut)
 {
     SceneCore& s = Core();
-    MO* box = test::AddBox(Pile(), {500.0f, 110.0f}, 1.0f);
+    MO* box = test::AddBox(Core(), {500.0f, 110.0f}, 1.0f);
     ASSERT_TRUE(box);
     Own<ScenePhysics>().MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 0.0f);
     box->mBlastHits.SetSize(0, box->mBlastHits.capacity);
@@ -671,10 +670,10 @@ TEST_F(MODamageTest, WavesLiveOneStepOrUntilTheirDelayRunsOut)
 
 TEST_F(MODamageTest, LinksJointGraphAndShapeQueries)
 {
-    MO* a = test::AddBox(Pile(), {480.0f, 110.0f}, 1.0f);
-    MO* b = test::AddBox(Pile(), {482.0f, 110.0f}, 1.0f);
-    MO* c = test::AddBox(Pile(), {484.0f, 110.0f}, 1.0f);
-    MO* d = test::AddBox(Pile(), {486.0f, 110.0f}, 1.0f);
+    MO* a = test::AddBox(Core(), {480.0f, 110.0f}, 1.0f);
+    MO* b = test::AddBox(Core(), {482.0f, 110.0f}, 1.0f);
+    MO* c = test::AddBox(Core(), {484.0f, 110.0f}, 1.0f);
+    MO* d = test::AddBox(Core(), {486.0f, 110.0f}, 1.0f);
     ASSERT_TRUE(a && b && c && d);
     AddJoint(a, b, {0.5f, 0.0f}, {-0.5f, 0.0f});
     AddJoint(b, c, {0.5f, 0.0f}, {-0.5f, 0.0f});

@@ -5,7 +5,7 @@
 #include "world/SceneFields.h"
 #include "world/ScenePhysics.h"
 #include "world/TO.h"
-#include "world/scene/Scene.h"
+#include "world/scene/SceneOwners.h"
 
 namespace SLV::test {
 
@@ -48,9 +48,8 @@ bool MakeBoxMO(MO& mo, VectorF centre, float side)
     return true;
 }
 
-void AddGround(SceneCore& core, TO& ground, float halfWidth)
+void AddGround(SceneCore& scene, TO& ground, float halfWidth)
 {
-    Scene& scene = *core.mScene;
     ground.mOutline.mPoints.SetSize(4, 5);
     ground.mOutline.mPoints.data[0] = {PileCentreX - halfWidth, PileGroundY - 4.0f};
     ground.mOutline.mPoints.data[1] = {PileCentreX + halfWidth, PileGroundY - 4.0f};
@@ -59,7 +58,7 @@ void AddGround(SceneCore& core, TO& ground, float halfWidth)
     ground.mOutlineBounds.mP1 = ground.mOutline.mPoints.data[0];
     ground.mOutlineBounds.mP2 = ground.mOutline.mPoints.data[2];
     WorldGrid& grid = scene.mWorldGrid;
-    grid.SetGravity(false, scene.Fields().mGravity, {}, 0.0f);
+    grid.SetGravity(false, OwnerOf<SceneFields>(scene.mScene)->mGravity, {}, 0.0f);
     grid.ResetTerrainIndex();
     grid.AddTerrainObject(&ground);
     grid.AddTerrainObjectToCells(&ground);
@@ -68,10 +67,9 @@ void AddGround(SceneCore& core, TO& ground, float halfWidth)
     grid.mTerrainEntered = true;
 }
 
-MO* AddBox(SceneCore& core, VectorF centre, float side)
+MO* AddBox(SceneCore& scene, VectorF centre, float side)
 {
-    Scene& scene = *core.mScene;
-    MO* mo = scene.Content().AddMO(false);
+    MO* mo = OwnerOf<SceneContent>(scene.mScene)->AddMO(false);
     if (!mo)
         return nullptr;
     if (!MakeBoxMO(*mo, centre, side))
@@ -80,16 +78,16 @@ MO* AddBox(SceneCore& core, VectorF centre, float side)
     return mo;
 }
 
-void ClearScenePhysics(SceneCore& core)
+void ClearScenePhysics(SceneCore& scene)
 {
-    Scene& scene = *core.mScene;
+    SceneContent& content = *OwnerOf<SceneContent>(scene.mScene);
     // The off-world assemblies (the edited blueprint's, the drop assembly)
     // go first, and the scene forgets them: their list is made anew below.
     for (int i = scene.mBlueprintEditAssemblies.count - 1; i >= 0; --i)
-        scene.Content().DeleteAssembly(scene.mBlueprintEditAssemblies.data[i]);
+        content.DeleteAssembly(scene.mBlueprintEditAssemblies.data[i]);
     scene.mEditAssembly = scene.mDropAssembly = nullptr;
     for (int i = scene.mJoints.count - 1; i >= 0; --i)
-        scene.Content().DeleteJoint(scene.mJoints.data[i]);
+        content.DeleteJoint(scene.mJoints.data[i]);
     while (scene.mMOs.count > 0)
     {
         MO* mo = scene.mMOs.data[0];
@@ -97,26 +95,11 @@ void ClearScenePhysics(SceneCore& core)
             mo->mGrid->DelMOObject(mo->mGridIndex);
         scene.mMOs.Delete(0);
     }
-    scene.Physics().InitLists();
+    OwnerOf<ScenePhysics>(scene.mScene)->InitLists();
     scene.mRandom.SetSeed(1);
     scene.mExplosionWaves.DeleteAll();
     scene.mWorldGrid.mEnabled = true;
     scene.mWorldGrid.Clear();
-}
-
-void AddGround(Scene& scene, TO& ground, float halfWidth)
-{
-    AddGround(static_cast<SceneCore&>(scene), ground, halfWidth);
-}
-
-MO* AddBox(Scene& scene, VectorF centre, float side)
-{
-    return AddBox(static_cast<SceneCore&>(scene), centre, side);
-}
-
-void ClearScenePhysics(Scene& scene)
-{
-    ClearScenePhysics(static_cast<SceneCore&>(scene));
 }
 
 }  // namespace SLV::test

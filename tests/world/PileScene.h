@@ -33,11 +33,6 @@ MO* AddBox(SceneCore& scene, VectorF centre, float side);
 // Takes every joint, MO, off-world assembly and wave out of the scene and
 // clears its grid.
 void ClearScenePhysics(SceneCore& scene);
-// The same for a caller that holds the scene only by pointer (its holder's
-// type unknown there).
-void AddGround(Scene& scene, TO& ground, float halfWidth);
-MO* AddBox(Scene& scene, VectorF centre, float side);
-void ClearScenePhysics(Scene& scene);
 
 }  // namespace test
 }  // namespace SLV

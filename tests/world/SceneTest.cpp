@@ -496,13 +496,13 @@ TEST(SceneTest, ADrawnFrameRefilesMovedPSsAndLetsThemQueueAgain)
     ps->mScene = scene.mScene;
     ps->mLayer = ps->mLayerIndex = 0;
     ASSERT_NE(scene.mLayers.GetLayer(0), nullptr);
-    const int32_t queued = scene.mPSsToReindex.count;
+    ASSERT_EQ(scene.mPSsToReindex.count, 0);
 
     for (int32_t frame = 0; frame < 2; ++frame)
     {
         ps->Update(false);
         ASSERT_TRUE(ps->mReindexQueued) << frame;
-        ASSERT_EQ(scene.mPSsToReindex.count, queued + 1) << frame;
+        ASSERT_EQ(scene.mPSsToReindex.count, 1) << frame;
         drawing.ReindexQueuedPSs();
         EXPECT_FALSE(ps->mReindexQueued) << frame;
         EXPECT_EQ(scene.mPSsToReindex.count, 0) << frame;

@@ -93,7 +93,7 @@ int FreshAssembly(lua_State* state)
 {
     Assembly* a = NewAssembly("Fresh", {PileCentreX - 30.0f, kEyeY});
     if (a)
-        if (MO* mo = AddBox(*sWorldCore->mScene, {PileCentreX - 30.0f, kEyeY}, 1.0f))
+        if (MO* mo = AddBox(*sWorldCore, {PileCentreX - 30.0f, kEyeY}, 1.0f))
             a->AddMO(mo);
     luabind::object(state, HandleOfAssembly(a)).push(state);
     return 1;
@@ -134,7 +134,7 @@ RadarWorld& BuildRadarWorld()
     MO* mos[5] = {};
     for (int i = 0; i < 5; ++i)
     {
-        mos[i] = AddBox(*s.mScene, {PileCentreX - 2.0f * float(i), kEyeY}, 1.0f);
+        mos[i] = AddBox(s, {PileCentreX - 2.0f * float(i), kEyeY}, 1.0f);
         mos[i]->mName = i == 0 ? "Eye" : "Leg" + std::to_string(i);
         world.mWalker->AddMO(mos[i]);
     }
@@ -155,7 +155,7 @@ RadarWorld& BuildRadarWorld()
     world.mWalker->AddPS(ps);
 
     world.mSecond = NewAssembly("Second", {PileCentreX + 10.0f, kEyeY});
-    world.mBetween = AddBox(*s.mScene, {PileCentreX + 10.0f, kEyeY}, 1.0f);
+    world.mBetween = AddBox(s, {PileCentreX + 10.0f, kEyeY}, 1.0f);
     world.mSecond->AddMO(world.mBetween);
 
     world.mEdit = s.mBlueprintEditAssemblies.Add();

@@ -396,7 +396,7 @@ TEST_F(MOFormsTest, OverloadsPickTheirFormByCountAndType)
 TEST_F(MOFormsTest, SharedOperationsAgreeWhileAnMOFallsOntoTerrain)
 {
     TO ground;
-    test::AddGround(*sScene, ground, 20.0f);
+    test::AddGround(*sCore, ground, 20.0f);
     MO* mo = Box({test::PileCentreX, test::PileGroundY + 1.5f}, "Leg");
     SetGlobal("m", HandleOfMO(mo));
     const char* pairs = "return m:GetMainTextureFn() == m:GetTextureFn() and m:GetWeight() == m:GetMass() and "

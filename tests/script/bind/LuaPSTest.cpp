@@ -316,9 +316,9 @@ TEST_F(LuaPSTest, MotionSettersKeepTheirFlags)
 TEST_F(LuaPSTest, CollidedObjectsAreTheRootsAndSkipDeletedOnes)
 {
     EXPECT_EQ(Run("child:SetReportCollidedMOs(true) return tostring(root:GetReportCollidedMOs())"), "true");
-    MO* a = test::AddBox(*mScene, {100.0f, 300.0f}, 1.0f);
-    MO* b = test::AddBox(*mScene, {140.0f, 300.0f}, 1.0f);
-    MO* gone = test::AddBox(*mScene, {180.0f, 300.0f}, 1.0f);
+    MO* a = test::AddBox(*mCore, {100.0f, 300.0f}, 1.0f);
+    MO* b = test::AddBox(*mCore, {140.0f, 300.0f}, 1.0f);
+    MO* gone = test::AddBox(*mCore, {180.0f, 300.0f}, 1.0f);
     for (MO* mo : {a, b, gone, mMO})
         mRoot->mCollidedMOs.Add(mo->mID);
     // The same value again keeps what was collected.

@@ -88,9 +88,9 @@ class LuaSceneCalls : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mWorld = &SharedSceneWorld();
-        mScene = mWorld->mScene;
-        mCore = mWorld->mCore;
+        SharedWorld& world = SharedSceneWorld();
+        mScene = world.mScene;
+        mCore = world.mCore;
         if (!gSLVLogger)
             mLogger = std::make_unique<SLVLogger>();
         gSLVLogger->errors.Clear();
@@ -137,7 +137,6 @@ protected:
         return n;
     }
 
-    SharedWorld* mWorld = nullptr;
     // The holder only as the pointer its objects carry.
     Scene* mScene = nullptr;
     SceneCore* mCore = nullptr;
@@ -544,11 +543,11 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
 {
     SceneCore& s = *mCore;
     // Around (300, 300): a at distance 2, b and c at 1 (b first in the list).
-    MO* a = AddBox(*s.mScene, {302.0f, 300.0f}, 0.5f);
-    MO* b = AddBox(*s.mScene, {300.0f, 301.0f}, 0.5f);
-    MO* c = AddBox(*s.mScene, {299.0f, 300.0f}, 0.5f);
-    MO* hidden = AddBox(*s.mScene, {300.0f, 300.5f}, 0.5f);
-    MO* centre = AddBox(*s.mScene, {300.0f, 300.0f}, 0.5f);
+    MO* a = AddBox(s, {302.0f, 300.0f}, 0.5f);
+    MO* b = AddBox(s, {300.0f, 301.0f}, 0.5f);
+    MO* c = AddBox(s, {299.0f, 300.0f}, 0.5f);
+    MO* hidden = AddBox(s, {300.0f, 300.5f}, 0.5f);
+    MO* centre = AddBox(s, {300.0f, 300.0f}, 0.5f);
     ASSERT_TRUE(a && b && c && hidden && centre);
     hidden->mHidden = true;
     lua_newtable(Lua().mLuaState);
@@ -611,7 +610,7 @@ TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
                                                                 false);
         },
         [](Assembly* a) { Shared<SceneContent>().DeleteAssembly(a); });
-    middle([&s] { return AddBox(*s.mScene, {300, 300}, 0.5f); }, [](MO* mo) { Shared<SceneContent>().DeleteMO(mo); });
+    middle([&s] { return AddBox(s, {300, 300}, 0.5f); }, [](MO* mo) { Shared<SceneContent>().DeleteMO(mo); });
     middle(
         [&s] {
             PS* ps = s.mPSs.AddPS();
@@ -757,7 +756,7 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
     // active ones, or all), included lights and PSs, constructs by their hologram.
     auto assemblyAt = [&s, this](const char* name, VectorF at) {
         Assembly* a = Shared<SceneContent>().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
-        MO* mo = AddBox(*s.mScene, at, 1.0f);
+        MO* mo = AddBox(s, at, 1.0f);
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);
         a->mApproxPosValid = false;
@@ -947,7 +946,7 @@ protected:
     {
         SceneCore& s = *mCore;
         Assembly* a = Shared<SceneContent>().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
-        MO* mo = AddBox(*s.mScene, at, 1.0f);
+        MO* mo = AddBox(s, at, 1.0f);
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);
         a->mApproxPosValid = false;  // from its box from now on
@@ -1008,7 +1007,7 @@ TEST_F(LuaSceneAssemblies, MountWalksOverEveryPair)
               "hook");
     EXPECT_EQ(mCore->mJoints.count, joints + 1);
     // An MO of no assembly gets none; a stamped mount records the frame.
-    MO* loose = AddBox(*mScene, {330, 300}, 1.0f);
+    MO* loose = AddBox(*mCore, {330, 300}, 1.0f);
     SetGlobal(Lua(), "loose", loose);
     EXPECT_EQ(Run("return tostring(scene:AddMountJoint('m', A:GetMO(0), VectorF(0, 0), loose, VectorF(0, 0), false))"),
               "nil");
@@ -1031,7 +1030,7 @@ TEST_F(LuaSceneAssemblies, TheMOAtAPointFollowsTheSwitches)
     Assembly* a = Make("A", {300, 300});
     Mount(a, Make("B", {303, 300}), true);
     Mount(a, Make("C", {306, 300}), false);
-    MO* e = AddBox(*s.mScene, {310, 300}, 1.0f);
+    MO* e = AddBox(s, {310, 300}, 1.0f);
     a->AddMO(e);
     Make("D", {320, 300})->mMOs.data[0]->mDontBounceOffMOs = true;
     Make("F", {325, 300})->mMOs.data[0]->mAllCollisionsOFF = true;
@@ -1175,11 +1174,11 @@ TEST_F(LuaSceneAssemblies, ZOrderMovesTheAssemblyBesideTheReference)
         SharedSceneWorld();
         SceneCore& s = *mCore;
         Assembly* a = Make("A", {300, 300});
-        MO* a2 = AddBox(*s.mScene, {302, 300}, 1.0f);
+        MO* a2 = AddBox(s, {302, 300}, 1.0f);
         a->AddMO(a2);
         Make("C", {320, 300});
         Assembly* r = Make("B", {310, 300});
-        MO* j = AddBox(*s.mScene, {330, 300}, 1.0f);
+        MO* j = AddBox(s, {330, 300}, 1.0f);
         Joint* joint = s.mJoints.Add();
         joint->mMOA = a->mMOs.data[0];
         joint->mMOB = j;
@@ -1209,7 +1208,7 @@ TEST_F(LuaSceneAssemblies, AssemblyRangesCountTheMasterMOAndTheTag)
     Assembly* b = Make("B", {297, 300});
     Assembly* c = Make("C", {300, 302});
     Assembly* d = Make("D", {301, 300});
-    MO* far = AddBox(*s.mScene, {309, 300}, 1.0f);
+    MO* far = AddBox(s, {309, 300}, 1.0f);
     d->AddMO(far);
     d->mApproxPosValid = false;  // (305, 300), but its master MO lies 1 from the centre
     d->mMasterMO = d->mMOs.data[0];

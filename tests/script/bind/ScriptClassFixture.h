@@ -77,7 +77,7 @@ protected:
 
     static MO* Box(VectorF centre, const char* name = "")
     {
-        MO* mo = AddBox(*sScene, centre, 1.0f);
+        MO* mo = AddBox(*sCore, centre, 1.0f);
         EXPECT_NE(mo, nullptr);
         if (mo)
             mo->mName = name;

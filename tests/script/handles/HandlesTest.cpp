@@ -117,7 +117,7 @@ TEST_F(HandlesTest, DeadHandlesAnswerNeutralValuesAndReportIntoTheRing)
     const DeadCase cases[] = {
         {"MO",
          [&] {
-             mo = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
+             mo = test::AddBox(*sCore, {300.0f, 300.0f}, 1.0f);
              SetGlobal("h", HandleOfMO(mo));
              SetGlobal("h2", HandleOfMO(mo));
          },
@@ -126,7 +126,7 @@ TEST_F(HandlesTest, DeadHandlesAnswerNeutralValuesAndReportIntoTheRing)
          "attempt to dereference a nil MO object"},
         {"Joint",
          [&] {
-             MO* a = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
+             MO* a = test::AddBox(*sCore, {300.0f, 300.0f}, 1.0f);
              joint = NewJoint(a, nullptr);
              joint->mName = "hinge";
              SetGlobal("h", HandleOfJoint(joint));
@@ -213,7 +213,7 @@ TEST_F(HandlesTest, HandlesScriptsDropAreCountedAndFreed)
 
 TEST_F(HandlesTest, TheStatisticsPassPublishesTheLiveHandleCounts)
 {
-    MO* mo = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
+    MO* mo = test::AddBox(*sCore, {300.0f, 300.0f}, 1.0f);
     PS* ps = NewPS("spark");
     SetGlobal("m1", HandleOfMO(mo));
     SetGlobal("m2", HandleOfMO(mo));
@@ -229,15 +229,15 @@ TEST_F(HandlesTest, TheStatisticsPassPublishesTheLiveHandleCounts)
 
 TEST_F(HandlesTest, AHandleNamesItsOwnObjectAndNoOther)
 {
-    MO* gone = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
+    MO* gone = test::AddBox(*sCore, {300.0f, 300.0f}, 1.0f);
     SetGlobal("gone", HandleOfMO(gone));
     Own<SceneContent>().DeleteMO(gone);
     for (int i = 0; i < 4; ++i)
-        test::AddBox(*sScene, {305.0f + 2.0f * float(i), 300.0f}, 1.0f);
+        test::AddBox(*sCore, {305.0f + 2.0f * float(i), 300.0f}, 1.0f);
     EXPECT_EQ(Run("return gone:GetID()"), "-1");
 
     // A world MO and a blueprint-editor MO of one id are told apart.
-    MO* world = test::AddBox(*sScene, {320.0f, 300.0f}, 1.0f);
+    MO* world = test::AddBox(*sCore, {320.0f, 300.0f}, 1.0f);
     MO* edited = Own<SceneContent>().AddMO(true);
     ASSERT_NE(edited, nullptr);
     while (edited->mID < world->mID)
@@ -283,16 +283,16 @@ TEST_F(HandlesTest, AHandleInAnotherStateDiesWithTheScenesReset)
 {
     LuaMan other;
     other.Open();
-    MO* mo = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
+    MO* mo = test::AddBox(*sCore, {300.0f, 300.0f}, 1.0f);
     mo->mName = "old";
     const int32_t id = mo->mID;
     SetGlobal(other.mLuaState, "kept", HandleOfMO(mo));
     EXPECT_EQ(Run(other, "return kept:GetName()"), "old");
 
     Own<SceneSetUp>().Reset();
-    MO* fresh = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
+    MO* fresh = test::AddBox(*sCore, {300.0f, 300.0f}, 1.0f);
     while (fresh && fresh->mID < id)
-        fresh = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
+        fresh = test::AddBox(*sCore, {300.0f, 300.0f}, 1.0f);
     ASSERT_NE(fresh, nullptr);
     ASSERT_EQ(fresh->mID, id);
     fresh->mName = "new";
@@ -329,8 +329,8 @@ TEST_F(HandlesTest, CastsTurnRegistrationNumbersIntoHandles)
 TEST_F(HandlesTest, AssemblyLifeStateKeepsItsRules)
 {
     Assembly* a = NewAssembly({300.0f, 300.0f});
-    MO* left = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
-    MO* right = test::AddBox(*sScene, {310.0f, 300.0f}, 1.0f);
+    MO* left = test::AddBox(*sCore, {300.0f, 300.0f}, 1.0f);
+    MO* right = test::AddBox(*sCore, {310.0f, 300.0f}, 1.0f);
     a->AddMO(left);
     a->AddMO(right);
     SetGlobal("a", HandleOfAssembly(a));
@@ -367,9 +367,9 @@ TEST_F(HandlesTest, AssemblyLifeStateKeepsItsRules)
 
 TEST_F(HandlesTest, MOFlagsKeepTheirRules)
 {
-    MO* first = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
-    MO* mo = test::AddBox(*sScene, {303.0f, 300.0f}, 1.0f);
-    test::AddBox(*sScene, {306.0f, 300.0f}, 1.0f);
+    MO* first = test::AddBox(*sCore, {300.0f, 300.0f}, 1.0f);
+    MO* mo = test::AddBox(*sCore, {303.0f, 300.0f}, 1.0f);
+    test::AddBox(*sCore, {306.0f, 300.0f}, 1.0f);
     SetGlobal("mo", HandleOfMO(mo));
     mo->mWheel = true;
     EXPECT_EQ(Run("mo:SetFoot(false) local a = tostring(mo:IsWheel()) mo:SetFoot(true) "
@@ -400,9 +400,9 @@ TEST_F(HandlesTest, MOFlagsKeepTheirRules)
 
 TEST_F(HandlesTest, JointMethodsKeepTheirRules)
 {
-    MO* a = test::AddBox(*sScene, {300.0f, 300.0f}, 1.0f);
-    MO* b = test::AddBox(*sScene, {302.0f, 300.0f}, 1.0f);
-    MO* stranger = test::AddBox(*sScene, {310.0f, 300.0f}, 1.0f);
+    MO* a = test::AddBox(*sCore, {300.0f, 300.0f}, 1.0f);
+    MO* b = test::AddBox(*sCore, {302.0f, 300.0f}, 1.0f);
+    MO* stranger = test::AddBox(*sCore, {310.0f, 300.0f}, 1.0f);
     Joint* j = NewJoint(a, b);
     a->mOrientation = 0.0f;
     b->mOrientation = 1.5f * 3.14159265f;
