@@ -23,6 +23,7 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "render/draw/WorldDraw.h"
+#include "world/LayerList.h"
 #include "world/SceneDrawing.h"
 
 namespace SLV::test {
@@ -215,6 +216,29 @@ protected:
     std::vector<std::unique_ptr<MO>> mMOs;
     std::string mTextureFolder;
 };
+
+// The picture frames the terrain of the layers lit as type 1 too, whether
+// the frame is the terrain's or the whole scene's.
+TEST_F(OffscreenDrawGLTest, SceneThumbnailFramesTheTerrainOfLayersLitAsTypeOne)
+{
+    TO& to = mWorld->TOAt(0);
+    to.mQuad.SetRect(RectF(4.0f, 6.0f, 10.0f, 8.0f));
+    Layer& layer = *TheScene().mCore.mLayers.GetLayer(to.mLayer);
+    const int32_t lighting = layer.mLightingType;
+    for (const bool wholeScene : {false, true})
+    {
+        SCOPED_TRACE(wholeScene ? "whole scene" : "terrain");
+        layer.mLightingType = 3;
+        ASSERT_TRUE(Offscreen().RenderSceneThumbnail(&TheScene(), VectorI(16, 16), nullptr, false, nullptr, wholeScene));
+        EXPECT_FALSE(TheScene().mDrawing.mMapRect.Contains(VectorF(10.0f, 8.0f))) << "another lighting: left out";
+        layer.mLightingType = 1;
+        ASSERT_TRUE(Offscreen().RenderSceneThumbnail(&TheScene(), VectorI(16, 16), nullptr, false, nullptr, wholeScene));
+        const RectF& frame = TheScene().mDrawing.mMapRect;
+        EXPECT_TRUE(frame.Contains(VectorF(4.5f, 6.5f)) && frame.Contains(VectorF(9.5f, 7.5f)))
+            << frame.mP1.mX << "," << frame.mP1.mY << " " << frame.mP2.mX << "," << frame.mP2.mY;
+    }
+    layer.mLightingType = lighting;
+}
 
 TEST_F(OffscreenDrawGLTest, SceneThumbnailIsTransparentWhereNothingIsDrawnAndFramesAnEmptySceneAtTheOrigin)
 {

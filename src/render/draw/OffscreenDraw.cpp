@@ -263,7 +263,9 @@ bool OffscreenDraw::RenderSceneThumbnail(const FrameScene* scene, const VectorI&
 {
     if (!scene || size.mX <= 0 || size.mY <= 0)
         return false;
-    const RectF rect = wholeScene ? scene->mTerrain.GetSceneRect() : scene->mTerrain.GetTerrainRect();
+    RectF rect = wholeScene ? scene->mTerrain.GetSceneRect() : scene->mTerrain.GetTerrainRect();
+    // The terrain of the layers lit as type 1 joins the frame.
+    scene->mTerrain.GetLayerType1TerrainRect(rect);
     const RectF view = SquareFraming(rect);
     scene->mDrawing.mMapRect = view;
 
