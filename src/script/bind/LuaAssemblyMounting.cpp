@@ -29,22 +29,22 @@ bool JointMountsOnWorld(const Joint& j)
 object NearestFreeMountJoint(const AssemblyWrap& h, const VectorF& point, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, a->GetNearestFreeMountJoint(point, true)) : object();
+    return a ? JointObject(state, a->GetNearestFreeMountJoint(point, true)) : object();
 }
 object NearestMountableJoint(const AssemblyWrap& h, const VectorF& point, bool voluntaryOnly, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, a->GetNearestFreeMountJoint(point, voluntaryOnly)) : object();
+    return a ? JointObject(state, a->GetNearestFreeMountJoint(point, voluntaryOnly)) : object();
 }
 object FirstFreeMountJoint(const AssemblyWrap& h, bool voluntaryOnly, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, a->GetFirstFreeMountJoint(voluntaryOnly)) : object();
+    return a ? JointObject(state, a->GetFirstFreeMountJoint(voluntaryOnly)) : object();
 }
 object MountedToJoint(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, a->GetMountedToJoint()) : object();
+    return a ? JointObject(state, a->GetMountedToJoint()) : object();
 }
 // which: 0 every mount joint, 1 those in use, 2 the free ones; nil without a scene.
 template <int Which>
@@ -147,7 +147,7 @@ object MOMountedToJoint(const AssemblyWrap& h, K key, lua_State* state)
 {
     const Assembly* a = Get(h);
     const Joint* j = a ? OwnJoint(*a, key) : nullptr;
-    return j && JointMountsOnMO(*j) ? WrapMO(state, j->mMOB) : object();
+    return j && JointMountsOnMO(*j) ? MOObject(state, j->mMOB) : object();
 }
 template <typename K>
 bool MountJointIsMounted(const AssemblyWrap& h, K key)
@@ -241,12 +241,12 @@ bool UnmountFromAssembly(const AssemblyWrap& h, const AssemblyWrap* other)
 object AssemblyMountedByAT(const AssemblyWrap& h, const std::string& tag, lua_State* state)
 {
     const Assembly* self = Get(h);
-    return self ? WrapAssembly(state, self->GetAssemblyMountedByAT(tag)) : object();
+    return self ? AssemblyObject(state, self->GetAssemblyMountedByAT(tag)) : object();
 }
 object MountedToAssemblyByAT(const AssemblyWrap& h, const std::string& tag, lua_State* state)
 {
     const Assembly* self = Get(h);
-    return self ? WrapAssembly(state, self->GetMountedToAssemblyByAT(tag)) : object();
+    return self ? AssemblyObject(state, self->GetMountedToAssemblyByAT(tag)) : object();
 }
 object AssembliesMountedByAT(const AssemblyWrap& h, const std::string& tag, lua_State* state)
 {

@@ -69,11 +69,6 @@ AssemblyWrap AddAssembly2(W, const std::string& name, const VectorF& position, f
     return Spawn(name, position, angle, turnWithGravity, VectorF(), 0.0f, nullptr, hueShift, brightness);
 }
 
-luabind::object PSObject(lua_State* state, const PS* ps)
-{
-    return ps ? luabind::object(state, HandleOfPS(ps)) : luabind::object();
-}
-
 luabind::object AddAssemblyPS(W, const std::string& name, const VectorF& position, lua_State* state)
 {
     SceneContent* content = CurrentOwner<SceneContent>();

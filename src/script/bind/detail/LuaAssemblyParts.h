@@ -113,26 +113,6 @@ inline Assembly* Other(const AssemblyWrap* handle)
     return handle ? Find(*handle) : nullptr;
 }
 
-inline object WrapAssembly(lua_State* state, const Assembly* assembly)
-{
-    return assembly ? object(state, HandleOfAssembly(assembly)) : object();
-}
-
-inline object WrapMO(lua_State* state, const MO* mo)
-{
-    return mo ? object(state, HandleOfMO(mo)) : object();
-}
-
-inline object WrapJoint(lua_State* state, const Joint* joint)
-{
-    return joint ? object(state, HandleOfJoint(joint)) : object();
-}
-
-inline object WrapPS(lua_State* state, const PS* ps)
-{
-    return ps ? object(state, HandleOfPS(ps)) : object();
-}
-
 // Lua arrays of the assembly's lists; nil when the assembly has no scene.
 inline object Table(lua_State* state, const Assembly& self, const BasicArray<Assembly*>& list)
 {
