@@ -173,7 +173,7 @@ void SelectMemberPS(const AssemblyWrap& h, int32_t index)
 bool UnlinkPS(const AssemblyWrap& h, const PSWrap* ps)
 {
     Assembly* a = Get(h);
-    PS* p = a ? GetArg(ps) : nullptr;
+    PS* p = a ? Arg(ps) : nullptr;
     return p && a->UnlinkPSAndFromMO(p);
 }
 

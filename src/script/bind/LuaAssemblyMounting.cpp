@@ -61,60 +61,60 @@ object MountJoints(const AssemblyWrap& h, lua_State* state)
 bool LinkMO(const AssemblyWrap& h, const MOWrap* mo, const VectorF& pointB, const JointWrap* joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = GetArg(mo);
-    Joint* j = GetArg(joint);
+    MO* body = Arg(mo);
+    Joint* j = Arg(joint);
     return a && body && j && a->LinkMO(body, pointB, j, stamp);
 }
 bool MountMO(const AssemblyWrap& h, const MOWrap* mo, const VectorF& pointB, const JointWrap* joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = GetArg(mo);
-    Joint* j = GetArg(joint);
+    MO* body = Arg(mo);
+    Joint* j = Arg(joint);
     return a && body && j && a->MountMO(body, pointB, j, stamp);
 }
 bool LinkMOByJointNames(const AssemblyWrap& h, const MOWrap* mo, const std::string& moJoint,
                         const std::string& joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = GetArg(mo);
+    MO* body = Arg(mo);
     return a && body && a->LinkMOByJointNames(body, moJoint, joint, stamp);
 }
 bool MountMOByJointNames(const AssemblyWrap& h, const MOWrap* mo, const std::string& moJoint,
                          const std::string& joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = GetArg(mo);
+    MO* body = Arg(mo);
     return a && body && a->MountMOByJointNames(body, moJoint, joint, stamp);
 }
 bool MountMOByJointName(const AssemblyWrap& h, const MOWrap* mo, const std::string& joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = GetArg(mo);
+    MO* body = Arg(mo);
     return a && body && a->MountMOByJointName(body, joint, stamp);
 }
 bool UnlinkMOsAtJoint(const AssemblyWrap& h, const JointWrap* joint)
 {
     Assembly* a = Get(h);
-    Joint* j = GetArg(joint);
+    Joint* j = Arg(joint);
     return a && j && a->UnlinkMOsAtJoint(j);
 }
 bool UnmountAtJoint(const AssemblyWrap& h, const JointWrap* joint)
 {
     Assembly* a = Get(h);
-    Joint* j = GetArg(joint);
+    Joint* j = Arg(joint);
     return a && j && a->UnmountAtJoint(j);
 }
 bool MountToWorld(const AssemblyWrap& h, const JointWrap* joint, const VectorF& point, bool stamp)
 {
     Assembly* a = Get(h);
-    Joint* j = GetArg(joint);
+    Joint* j = Arg(joint);
     return a && j && a->MountToWorld(j, point, stamp);
 }
 bool MountToJoint(const AssemblyWrap& h, const JointWrap* joint, const MOWrap* mo, const VectorF& pointB, bool stamp)
 {
     Assembly* a = Get(h);
-    Joint* j = GetArg(joint);
-    MO* body = GetArg(mo);
+    Joint* j = Arg(joint);
+    MO* body = Arg(mo);
     return a && j && body && a->MountToJoint(j, body, pointB, stamp);
 }
 bool HasAssemblyMounted(const AssemblyWrap& h, const AssemblyWrap* other)
@@ -131,7 +131,7 @@ const Joint* OwnJoint(const Assembly& a, const std::string& name)
 }
 const Joint* OwnJoint(const Assembly& a, const JointWrap* joint)
 {
-    const Joint* j = GetArg(joint);
+    const Joint* j = Arg(joint);
     return Owns(a, j) ? j : nullptr;
 }
 template <typename K>

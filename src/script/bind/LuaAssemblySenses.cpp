@@ -53,7 +53,7 @@ object Line5(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool
 object Line6(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool mos, bool terrain, const MOWrap* mo,
              const AssemblyWrap* ignore, lua_State* state)
 {
-    GetArg(mo);
+    Arg(mo);
     return Cast(h, from, to, mos, terrain, Other(ignore), state);
 }
 object Vector2(const AssemblyWrap& h, const VectorF& from, const VectorF& v, lua_State* state)
@@ -173,7 +173,7 @@ object CreateAssemblyTimer4(const AssemblyWrap& h, float time, float limit, bool
 void DestroyAssemblyTimer(const AssemblyWrap& h, const TimerWrap* timer)
 {
     if (Assembly* a = Get(h))
-        a->DestroyTimer(GetArg(timer));
+        a->DestroyTimer(Arg(timer));
 }
 
 // Its own generator: a dead handle touches none.

@@ -14,6 +14,7 @@
 #include "physics/MO.h"
 #include "script/bind/CurrentOwners.h"
 #include "script/bind/LightRef.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Camera.h"

@@ -101,13 +101,8 @@ void Write(const AssemblyWrap& h, T value)
         a->*M = value;
 }
 
-// Handle arguments come as pointers so that nil arrives as none. Get reports
-// a dead one; Find (for the other assembly of a relation) does not.
-template <typename H>
-auto GetArg(const H* handle) -> decltype(Get(*handle))
-{
-    return handle ? Get(*handle) : nullptr;
-}
+// The other assembly of a relation, or null for nil or a dead handle: unlike
+// Arg (LuaConventions.h), a dead one goes unreported.
 inline Assembly* Other(const AssemblyWrap* handle)
 {
     return handle ? Find(*handle) : nullptr;

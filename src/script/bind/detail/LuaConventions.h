@@ -35,6 +35,14 @@ luabind::object JointObject(lua_State* state, const Joint* joint);
 luabind::object PSObject(lua_State* state, const PS* ps);
 luabind::object RadarObject(lua_State* state, const Radar* radar);
 
+// A handle argument comes as a pointer, so that nil arrives as none: its
+// object, or null for nil or a dead handle (which Get reports).
+template <typename Wrap>
+auto* Arg(const Wrap* handle)
+{
+    return handle ? Get(*handle) : nullptr;
+}
+
 // A new handle of object for Lua to adopt, or null (nil) for no object.
 template <typename H, typename T>
 H* AdoptOrNil(const T* object, H (*handleOf)(const T*))
