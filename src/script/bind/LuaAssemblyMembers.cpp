@@ -47,32 +47,32 @@ T* MemberAt(const BasicArray<T*>& list, int32_t index)
 object MOByName(const AssemblyWrap& h, const std::string& name, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapMO(state, a->GetMOByName(name)) : object();
+    return a ? MOObject(state, a->GetMOByName(name)) : object();
 }
 object MOAt(const AssemblyWrap& h, int32_t index, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapMO(state, MemberAt(a->mMOs, index)) : object();
+    return a ? MOObject(state, MemberAt(a->mMOs, index)) : object();
 }
 object TopMO(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapMO(state, MemberAt(a->mMOs, a->mMOs.count - 1)) : object();
+    return a ? MOObject(state, MemberAt(a->mMOs, a->mMOs.count - 1)) : object();
 }
 object AnyMO(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapMO(state, a->mMasterMO ? a->mMasterMO : MemberAt(a->mMOs, 0)) : object();
+    return a ? MOObject(state, a->mMasterMO ? a->mMasterMO : MemberAt(a->mMOs, 0)) : object();
 }
 object MasterMO(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapMO(state, a->mMasterMO) : object();
+    return a ? MOObject(state, a->mMasterMO) : object();
 }
 object SelectedMemberMO(const AssemblyWrap& h, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? WrapMO(state, SelectedMember(a->mMOs, a->mSelectedMO)) : object();
+    return a ? MOObject(state, SelectedMember(a->mMOs, a->mSelectedMO)) : object();
 }
 void SelectMemberMO(const AssemblyWrap& h, int32_t index)
 {
@@ -98,22 +98,22 @@ std::string SelectedMOName(const AssemblyWrap& h)
 object JointByName(const AssemblyWrap& h, const std::string& name, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, a->GetJointByName(name)) : object();
+    return a ? JointObject(state, a->GetJointByName(name)) : object();
 }
 object AnyJointByName(const AssemblyWrap& h, const std::string& text, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, a->GetAnyJointByName(text)) : object();
+    return a ? JointObject(state, a->GetAnyJointByName(text)) : object();
 }
 object JointAt(const AssemblyWrap& h, int32_t index, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, MemberAt(a->mJoints, index)) : object();
+    return a ? JointObject(state, MemberAt(a->mJoints, index)) : object();
 }
 object SelectedMemberJoint(const AssemblyWrap& h, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? WrapJoint(state, SelectedMember(a->mJoints, a->mSelectedJoint)) : object();
+    return a ? JointObject(state, SelectedMember(a->mJoints, a->mSelectedJoint)) : object();
 }
 void SelectMemberJoint(const AssemblyWrap& h, int32_t index)
 {
@@ -148,22 +148,22 @@ object JointSetAll(const AssemblyWrap& h, lua_State* state)
 object PSByName(const AssemblyWrap& h, const std::string& name, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapPS(state, a->GetPSByName(name)) : object();
+    return a ? PSObject(state, a->GetPSByName(name)) : object();
 }
 object ChildPSByName(const AssemblyWrap& h, const std::string& name, const std::string& child, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a && !name.empty() && !child.empty() ? WrapPS(state, a->GetChildPSByName(name, child)) : object();
+    return a && !name.empty() && !child.empty() ? PSObject(state, a->GetChildPSByName(name, child)) : object();
 }
 object PSAt(const AssemblyWrap& h, int32_t index, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapPS(state, MemberAt(a->mPSs, index)) : object();
+    return a ? PSObject(state, MemberAt(a->mPSs, index)) : object();
 }
 object SelectedMemberPS(const AssemblyWrap& h, lua_State* state)
 {
     Assembly* a = Get(h);
-    return a ? WrapPS(state, SelectedMember(a->mPSs, a->mSelectedPS)) : object();
+    return a ? PSObject(state, SelectedMember(a->mPSs, a->mSelectedPS)) : object();
 }
 void SelectMemberPS(const AssemblyWrap& h, int32_t index)
 {
@@ -173,7 +173,7 @@ void SelectMemberPS(const AssemblyWrap& h, int32_t index)
 bool UnlinkPS(const AssemblyWrap& h, const PSWrap* ps)
 {
     Assembly* a = Get(h);
-    PS* p = a ? GetArg(ps) : nullptr;
+    PS* p = a ? Arg(ps) : nullptr;
     return p && a->UnlinkPSAndFromMO(p);
 }
 
@@ -275,7 +275,7 @@ template <int Which>
 object TemperatureMO(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapMO(state, a->GetTemperatureMO(Which)) : object();
+    return a ? MOObject(state, a->GetTemperatureMO(Which)) : object();
 }
 
 // What touched its MOs; ids that no longer resolve are left out.

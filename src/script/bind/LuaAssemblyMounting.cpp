@@ -29,22 +29,22 @@ bool JointMountsOnWorld(const Joint& j)
 object NearestFreeMountJoint(const AssemblyWrap& h, const VectorF& point, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, a->GetNearestFreeMountJoint(point, true)) : object();
+    return a ? JointObject(state, a->GetNearestFreeMountJoint(point, true)) : object();
 }
 object NearestMountableJoint(const AssemblyWrap& h, const VectorF& point, bool voluntaryOnly, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, a->GetNearestFreeMountJoint(point, voluntaryOnly)) : object();
+    return a ? JointObject(state, a->GetNearestFreeMountJoint(point, voluntaryOnly)) : object();
 }
 object FirstFreeMountJoint(const AssemblyWrap& h, bool voluntaryOnly, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, a->GetFirstFreeMountJoint(voluntaryOnly)) : object();
+    return a ? JointObject(state, a->GetFirstFreeMountJoint(voluntaryOnly)) : object();
 }
 object MountedToJoint(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    return a ? WrapJoint(state, a->GetMountedToJoint()) : object();
+    return a ? JointObject(state, a->GetMountedToJoint()) : object();
 }
 // which: 0 every mount joint, 1 those in use, 2 the free ones; nil without a scene.
 template <int Which>
@@ -61,60 +61,60 @@ object MountJoints(const AssemblyWrap& h, lua_State* state)
 bool LinkMO(const AssemblyWrap& h, const MOWrap* mo, const VectorF& pointB, const JointWrap* joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = GetArg(mo);
-    Joint* j = GetArg(joint);
+    MO* body = Arg(mo);
+    Joint* j = Arg(joint);
     return a && body && j && a->LinkMO(body, pointB, j, stamp);
 }
 bool MountMO(const AssemblyWrap& h, const MOWrap* mo, const VectorF& pointB, const JointWrap* joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = GetArg(mo);
-    Joint* j = GetArg(joint);
+    MO* body = Arg(mo);
+    Joint* j = Arg(joint);
     return a && body && j && a->MountMO(body, pointB, j, stamp);
 }
 bool LinkMOByJointNames(const AssemblyWrap& h, const MOWrap* mo, const std::string& moJoint,
                         const std::string& joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = GetArg(mo);
+    MO* body = Arg(mo);
     return a && body && a->LinkMOByJointNames(body, moJoint, joint, stamp);
 }
 bool MountMOByJointNames(const AssemblyWrap& h, const MOWrap* mo, const std::string& moJoint,
                          const std::string& joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = GetArg(mo);
+    MO* body = Arg(mo);
     return a && body && a->MountMOByJointNames(body, moJoint, joint, stamp);
 }
 bool MountMOByJointName(const AssemblyWrap& h, const MOWrap* mo, const std::string& joint, bool stamp)
 {
     Assembly* a = Get(h);
-    MO* body = GetArg(mo);
+    MO* body = Arg(mo);
     return a && body && a->MountMOByJointName(body, joint, stamp);
 }
 bool UnlinkMOsAtJoint(const AssemblyWrap& h, const JointWrap* joint)
 {
     Assembly* a = Get(h);
-    Joint* j = GetArg(joint);
+    Joint* j = Arg(joint);
     return a && j && a->UnlinkMOsAtJoint(j);
 }
 bool UnmountAtJoint(const AssemblyWrap& h, const JointWrap* joint)
 {
     Assembly* a = Get(h);
-    Joint* j = GetArg(joint);
+    Joint* j = Arg(joint);
     return a && j && a->UnmountAtJoint(j);
 }
 bool MountToWorld(const AssemblyWrap& h, const JointWrap* joint, const VectorF& point, bool stamp)
 {
     Assembly* a = Get(h);
-    Joint* j = GetArg(joint);
+    Joint* j = Arg(joint);
     return a && j && a->MountToWorld(j, point, stamp);
 }
 bool MountToJoint(const AssemblyWrap& h, const JointWrap* joint, const MOWrap* mo, const VectorF& pointB, bool stamp)
 {
     Assembly* a = Get(h);
-    Joint* j = GetArg(joint);
-    MO* body = GetArg(mo);
+    Joint* j = Arg(joint);
+    MO* body = Arg(mo);
     return a && j && body && a->MountToJoint(j, body, pointB, stamp);
 }
 bool HasAssemblyMounted(const AssemblyWrap& h, const AssemblyWrap* other)
@@ -131,7 +131,7 @@ const Joint* OwnJoint(const Assembly& a, const std::string& name)
 }
 const Joint* OwnJoint(const Assembly& a, const JointWrap* joint)
 {
-    const Joint* j = GetArg(joint);
+    const Joint* j = Arg(joint);
     return Owns(a, j) ? j : nullptr;
 }
 template <typename K>
@@ -147,7 +147,7 @@ object MOMountedToJoint(const AssemblyWrap& h, K key, lua_State* state)
 {
     const Assembly* a = Get(h);
     const Joint* j = a ? OwnJoint(*a, key) : nullptr;
-    return j && JointMountsOnMO(*j) ? WrapMO(state, j->mMOB) : object();
+    return j && JointMountsOnMO(*j) ? MOObject(state, j->mMOB) : object();
 }
 template <typename K>
 bool MountJointIsMounted(const AssemblyWrap& h, K key)
@@ -241,12 +241,12 @@ bool UnmountFromAssembly(const AssemblyWrap& h, const AssemblyWrap* other)
 object AssemblyMountedByAT(const AssemblyWrap& h, const std::string& tag, lua_State* state)
 {
     const Assembly* self = Get(h);
-    return self ? WrapAssembly(state, self->GetAssemblyMountedByAT(tag)) : object();
+    return self ? AssemblyObject(state, self->GetAssemblyMountedByAT(tag)) : object();
 }
 object MountedToAssemblyByAT(const AssemblyWrap& h, const std::string& tag, lua_State* state)
 {
     const Assembly* self = Get(h);
-    return self ? WrapAssembly(state, self->GetMountedToAssemblyByAT(tag)) : object();
+    return self ? AssemblyObject(state, self->GetMountedToAssemblyByAT(tag)) : object();
 }
 object AssembliesMountedByAT(const AssemblyWrap& h, const std::string& tag, lua_State* state)
 {

@@ -6,12 +6,11 @@
 
 #include "assembly/Assembly.h"
 #include "audio/Sound.h"
-#include "audio/SoundMan.h"
 #include "foundation/Timer.h"
 #include "script/RadarSignal.h"
 #include "script/bind/LuaClasses.h"
-#include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
+#include "script/bind/detail/LuaSoundCalls.h"
 #include "world/Radar.h"
 
 #include <luabind/operator.hpp>
@@ -54,7 +53,7 @@ object Line5(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool
 object Line6(const AssemblyWrap& h, const VectorF& from, const VectorF& to, bool mos, bool terrain, const MOWrap* mo,
              const AssemblyWrap* ignore, lua_State* state)
 {
-    GetArg(mo);
+    Arg(mo);
     return Cast(h, from, to, mos, terrain, Other(ignore), state);
 }
 object Vector2(const AssemblyWrap& h, const VectorF& from, const VectorF& v, lua_State* state)
@@ -174,7 +173,7 @@ object CreateAssemblyTimer4(const AssemblyWrap& h, float time, float limit, bool
 void DestroyAssemblyTimer(const AssemblyWrap& h, const TimerWrap* timer)
 {
     if (Assembly* a = Get(h))
-        a->DestroyTimer(GetArg(timer));
+        a->DestroyTimer(Arg(timer));
 }
 
 // Its own generator: a dead handle touches none.
@@ -221,25 +220,6 @@ object PlayAssemblySound(const AssemblyWrap& h, const std::string& name, lua_Sta
     Assembly* a = Get(h);
     return SoundObject(state, a ? (a->*Play)(name) : nullptr);
 }
-object PlaySound1(const AssemblyWrap& h, const std::string& name, lua_State* state)
-{
-    Assembly* a = Get(h);
-    return SoundObject(state, a ? a->PlaySound(name) : nullptr);
-}
-object PlaySound2(const AssemblyWrap& h, const std::string& name, float pitch, lua_State* state)
-{
-    Assembly* a = Get(h);
-    return SoundObject(state, a ? a->PlaySound(name, pitch) : nullptr);
-}
-// A nil or finished sound stops nothing and is still true.
-bool StopAssemblySoundLoop(const AssemblyWrap& h, const SoundWrap* sound)
-{
-    if (!Get(h))
-        return false;
-    if (gSoundMan && sound)
-        gSoundMan->StopSoundLoop(sound->Get(), true);
-    return true;
-}
 
 }  // namespace
 
@@ -275,14 +255,14 @@ void AddAssemblySenseMethods(AssemblyClass& assembly)
         .def("RayCastLine", &Line3)
         .def("RayCastLine", &Line5)
         .def("RayCastLine", &Line6)
-        .def("PlaySound", &PlaySound1)
-        .def("PlaySound", &PlaySound2)
+        .def("PlaySound", &PlayOwnSound<AssemblyWrap>)
+        .def("PlaySound", &PlayOwnSoundPitched<AssemblyWrap>)
         .def("PlaySoundUI", &PlayAssemblySound<&A::PlaySoundUI>)
         .def("PlayVoiceSound", &PlayAssemblySound<&A::PlayVoiceSound>)
         .def("PlayVoiceSoundBG", &PlayAssemblySound<&A::PlayVoiceSoundBG>)
-        .def("PlaySoundLoop", &PlayAssemblySound<&A::PlaySoundLoop>)
-        .def("StopSoundLoop", &StopAssemblySoundLoop)
-        .def("PlaySoundPreview", &PlayAssemblySound<&A::PlaySoundPreview>)
+        .def("PlaySoundLoop", &PlayOwnSoundLoop<AssemblyWrap>)
+        .def("StopSoundLoop", &StopOwnSoundLoop<AssemblyWrap>)
+        .def("PlaySoundPreview", &PlayOwnSoundPreview<AssemblyWrap>)
         .def("GunAim1", &Do<&A::GunAim1, VectorF, const std::string&, const std::string&, const std::string&, float>);
 }
 

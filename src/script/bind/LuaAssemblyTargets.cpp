@@ -112,13 +112,13 @@ object TargetAssembly0(const AssemblyWrap& h, lua_State* state)
         return object();
     for (int32_t i = 0; i < self->mTargets.count; ++i)
         if (const Assembly* found = self->GetTargetEntryAssembly(*self->mTargets.data[i]))
-            return WrapAssembly(state, found);
+            return AssemblyObject(state, found);
     return object();
 }
 object TargetAssembly1(const AssemblyWrap& h, const std::string& name, lua_State* state)
 {
     const Assembly* self = Get(h);
-    return self && self->mScene ? WrapAssembly(state, self->GetTargetAssembly(name)) : object();
+    return self && self->mScene ? AssemblyObject(state, self->GetTargetAssembly(name)) : object();
 }
 std::string Connector0(const AssemblyWrap& h)
 {

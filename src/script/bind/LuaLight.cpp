@@ -2,13 +2,10 @@
 
 #include <ostream>
 
-#include "audio/Sound.h"
-#include "audio/SoundMan.h"
 #include "foundation/Interval.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "script/bind/LightRef.h"
-#include "script/bind/SoundWrap.h"
 #include "script/bind/detail/CheckedCall.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSoundCalls.h"
@@ -87,7 +84,8 @@ luabind::object LightSoundSets(const LightHandle& ref, lua_State* state)
     return luabind::object(state, RefInside(&light->mSoundSets, ref.mSerial, ref.mScene));
 }
 
-// The script's value of a Sound, or nil.
+// The one-argument PlaySound: a light's own has no default pitch, so the
+// shared call does not fit it.
 luabind::object PlayLightSound(const LightHandle& ref, const std::string& name, lua_State* state)
 {
     Light* light = Get(ref);

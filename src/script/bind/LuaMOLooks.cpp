@@ -1,11 +1,8 @@
 // The class "MO": tint, lightness, render transform, its sounds and the
 // debug lines scripts draw from it.
-#include "audio/Sound.h"
-#include "audio/SoundMan.h"
 #include "physics/MO.h"
 #include "physics/MOSettings.h"
 #include "physics/SceneLinks.h"
-#include "script/bind/SoundWrap.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSoundCalls.h"
 #include "script/bind/detail/LuaMOParts.h"

@@ -56,11 +56,6 @@ std::ostream& operator<<(std::ostream& out, const SceneWrap&)
 namespace {
 
 // The script's value of a Sound, or nil.
-luabind::object PlayAmbience(const SceneWrap&, const std::string& name, lua_State* state)
-{
-    SceneSounds* sounds = CurrentOwner<SceneSounds>();
-    return SoundObject(state, sounds ? sounds->PlayAmbientSound(name) : nullptr);
-}
 luabind::object PlaySoundAt(const SceneWrap&, const std::string& name, const VectorF& position, lua_State* state)
 {
     SceneSounds* sounds = CurrentOwner<SceneSounds>();
@@ -91,7 +86,7 @@ luabind::object PlayAmbientLoopFaded(const SceneWrap&, const std::string& name, 
 
 // The calls that take only a name.
 template <Sound* (SceneSounds::*Play)(const std::string&)>
-luabind::object PlayAmbientSound(const SceneWrap&, const std::string& name, lua_State* state)
+luabind::object PlaySceneSoundNamed(const SceneWrap&, const std::string& name, lua_State* state)
 {
     SceneSounds* sounds = CurrentOwner<SceneSounds>();
     return SoundObject(state, sounds ? (sounds->*Play)(name) : nullptr);
@@ -143,19 +138,19 @@ void AddSceneOwnMethods(SceneClass& scene, SceneFamily family)
         scene.def("GetEditBlueprint", &GetEditBlueprint);
         break;
     case SceneFamily::Sounds:
-        scene.def("PlaySound", &PlayAmbience)
+        scene.def("PlaySound", &PlaySceneSoundNamed<&SceneSounds::PlayAmbientSound>)
             .def("PlaySound", &PlaySoundAt)
             .def("PlaySound", &PlaySceneSoundPitched)
             .def("PlaySoundLoop", &PlaySceneSoundLoop)
-            .def("PlaySoundUI", &PlayAmbientSound<&SceneSounds::PlaySoundUI>)
-            .def("PlayAmbientSound", &PlayAmbientSound<&SceneSounds::PlayAmbientSound>)
+            .def("PlaySoundUI", &PlaySceneSoundNamed<&SceneSounds::PlaySoundUI>)
+            .def("PlayAmbientSound", &PlaySceneSoundNamed<&SceneSounds::PlayAmbientSound>)
             .def("PlayAmbientSoundLoop", &PlayAmbientLoop)
             .def("PlayAmbientSoundLoop", &PlayAmbientLoopFaded)
-            .def("PlayVoiceSound", &PlayAmbientSound<&SceneSounds::PlayVoiceSound>)
-            .def("PlayVoiceSoundBG", &PlayAmbientSound<&SceneSounds::PlayVoiceSoundBG>)
+            .def("PlayVoiceSound", &PlaySceneSoundNamed<&SceneSounds::PlayVoiceSound>)
+            .def("PlayVoiceSoundBG", &PlaySceneSoundNamed<&SceneSounds::PlayVoiceSoundBG>)
             .def("StopSoundLoop", &StopSceneSoundLoop)
             .def("StopSound", &StopSound)
-            .def("PlaySoundPreview", &PlayAmbientSound<&SceneSounds::PlaySoundPreview>);
+            .def("PlaySoundPreview", &PlaySceneSoundNamed<&SceneSounds::PlaySoundPreview>);
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 #include "physics/MO.h"
 #include "script/bind/CurrentOwners.h"
 #include "script/bind/LuaClasses.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/CheckedRef.h"
@@ -51,7 +52,7 @@ luabind::object FinalCamera(W, lua_State* state)
 
 void EmitShards(W, const MOWrap* mo, int32_t count, float min, float max)
 {
-    MO* object = mo ? Get(*mo) : nullptr;
+    MO* object = Arg(mo);
     MaterialEffects* effects = CurrentOwner<MaterialEffects>();
     if (effects && object && count > 0)
         effects->EmitMOShards(object, count, min, max);

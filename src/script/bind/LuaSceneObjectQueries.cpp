@@ -14,6 +14,8 @@
 #include "physics/MO.h"
 #include "script/bind/CurrentOwners.h"
 #include "script/bind/LightRef.h"
+#include "script/bind/LuaHandles.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Camera.h"
@@ -152,23 +154,14 @@ luabind::object AddMountJoint(W, const std::string& name, const MOWrap* carrier,
         state, grouping ? grouping->AddMountJoint(name, first, anchor, second, mountPoint, stampFrame) : nullptr);
 }
 
-template <typename T>
-luabind::object HandleTable(lua_State* state, const BasicArray<T*>& list)
-{
-    luabind::object table = luabind::newtable(state);
-    int32_t n = 0;
-    for (int32_t i = 0; i < list.count; ++i)
-        if (list.data[i])
-            table[++n] = ObjectHandleOrNil(state, list.data[i]);
-    return table;
-}
 luabind::object ToolsForArrowTip(W, float range, lua_State* state)
 {
     SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
     if (!grouping)
         return luabind::object();
     grouping->GetAllToolsForArrowTip(range);
-    return HandleTable(state, CurrentOwner<SceneQueries>()->mQueryWork.mAssemblies);
+    PushAssemblyTable(state, CurrentOwner<SceneQueries>()->mQueryWork.mAssemblies);
+    return TakeTable(state);
 }
 luabind::object JointsForArrowTip(W, float range, lua_State* state)
 {
@@ -176,7 +169,8 @@ luabind::object JointsForArrowTip(W, float range, lua_State* state)
     if (!grouping)
         return luabind::object();
     grouping->GetAllJointsForArrowTip(range);
-    return HandleTable(state, CurrentOwner<SceneQueries>()->mQueryWork.mJoints);
+    PushJointTable(state, CurrentOwner<SceneQueries>()->mQueryWork.mJoints);
+    return TakeTable(state);
 }
 
 // A wave of numbers that are not finite would spread NaN into every body it

@@ -9,6 +9,7 @@
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
 #include "script/bind/CurrentOwners.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Camera.h"
@@ -87,7 +88,7 @@ void DeselectAll(W)
 // A root is filed again under the layer indexes its tree now carries.
 void LayerChange(W, const PSWrap* handle)
 {
-    PS* ps = handle ? Get(*handle) : nullptr;
+    PS* ps = Arg(handle);
     SceneCore* core = CurrentCore();
     if (!core || !ps || ps->mParentPS)
         return;

@@ -19,6 +19,7 @@
 #include "script/bind/ConstructWrap.h"
 #include "script/bind/CurrentOwners.h"
 #include "script/bind/LightRef.h"
+#include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
@@ -156,7 +157,7 @@ luabind::object ConstructByID(W, int32_t id, lua_State* state)
 }
 void Interrupt(W, const ConstructWrap* construct, bool withOtherPSs)
 {
-    Construct* c = construct ? Get(*construct) : nullptr;
+    Construct* c = Arg(construct);
     SceneConstructs* constructs = CurrentOwner<SceneConstructs>();
     if (constructs && c)
         constructs->InterruptConstruct(constructs->GetConstructIndex(c), withOtherPSs);
@@ -165,7 +166,7 @@ void Interrupt1(W w, const ConstructWrap* construct) { Interrupt(w, construct, f
 
 void FlyOutAll(W, const AssemblyWrap* assembly, bool withMounted)
 {
-    Assembly* a = assembly ? Get(*assembly) : nullptr;
+    Assembly* a = Arg(assembly);
     SceneGrouping* grouping = CurrentOwner<SceneGrouping>();
     if (grouping && a)
         grouping->SetFlyOutAllNotJointedToWorld(a, withMounted);

@@ -87,7 +87,7 @@ void AddSceneSTOMethods(SceneClass& scene)
         .def("STO_GetParalTex", +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mParalTex; }, false); })
         .def("STO_SetParalTex", +[](W, bool on) { DoWithSelection([on](ObjectEdits& e) { e.STO_SetParalTex(on); }); })
         .def("STO_SetParalTexScale", +[](W, const VectorF& v) {
-            const VectorF scale(Finite(v.mX, "STO_SetParalTexScale"), Finite(v.mY, "STO_SetParalTexScale"));
+            const VectorF scale = Finite(v, "STO_SetParalTexScale");
             DoWithSelection([&scale](ObjectEdits& e) { e.STO_SetParalTexScale(scale); });
         })
         .def("STO_GetRingPolygon", +[](W) { return ReadSelection<bool>([](const TO& t) { return t.mRingPolygon; }, false); })

@@ -31,7 +31,7 @@ AssemblyWrap Spawn(const std::string& name, const VectorF& position, float angle
                    const VectorF& velocity, float angularVelocity, const MOWrap* exempt, float hueShift,
                    float brightness)
 {
-    MO* mo = exempt ? Get(*exempt) : nullptr;
+    MO* mo = Arg(exempt);
     SceneContent* content = CurrentOwner<SceneContent>();
     Assembly* assembly = nullptr;
     if (content)
@@ -69,11 +69,6 @@ AssemblyWrap AddAssembly2(W, const std::string& name, const VectorF& position, f
     return Spawn(name, position, angle, turnWithGravity, VectorF(), 0.0f, nullptr, hueShift, brightness);
 }
 
-luabind::object PSObject(lua_State* state, const PS* ps)
-{
-    return ps ? luabind::object(state, HandleOfPS(ps)) : luabind::object();
-}
-
 luabind::object AddAssemblyPS(W, const std::string& name, const VectorF& position, lua_State* state)
 {
     SceneContent* content = CurrentOwner<SceneContent>();
@@ -91,7 +86,7 @@ luabind::object AddScenePS(W, const std::string& name, const VectorF& position, 
 luabind::object AddPSOnMO(W, const std::string& name, const MOWrap* mo, const VectorF& offset, float orientation,
                           lua_State* state)
 {
-    MO* object = mo ? Get(*mo) : nullptr;
+    MO* object = Arg(mo);
     SceneContent* content = CurrentOwner<SceneContent>();
     if (!content || !object || !IsFinite(offset))
         return luabind::object();
@@ -106,7 +101,7 @@ luabind::object BoomPS(W, const std::string& name, const VectorF& position, lua_
 }
 void MoveAssemblyToPosition(W, const AssemblyWrap* assembly, const VectorF& position, bool turnWithGravity)
 {
-    Assembly* object = assembly ? Get(*assembly) : nullptr;
+    Assembly* object = Arg(assembly);
     SceneAssemblyMoves* moves = CurrentOwner<SceneAssemblyMoves>();
     if (moves && IsFinite(position))
         moves->MoveAssemblyToPosition(object, position, turnWithGravity);

@@ -1,9 +1,7 @@
 #include "script/bind/detail/LuaSceneParts.h"
 
-#include <cmath>
 #include <string>
 
-#include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "world/SceneEditorHooks.h"
 
@@ -14,7 +12,7 @@ namespace {
 void MoveSelectionXY(const SceneWrap&, float x, float y)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        GetSceneEditorHooks().MoveSelectedXY(*scene, VectorF(Finite(x, "STO_MoveXY"), Finite(y, "STO_MoveXY")));
+        GetSceneEditorHooks().MoveSelectedXY(*scene, Finite(VectorF(x, y), "STO_MoveXY"));
 }
 
 void Scale(const SceneWrap&, float percent, bool aboutCentroid)
@@ -44,9 +42,7 @@ void FlipY(const SceneWrap&, bool aboutCentroid)
 void CreateMetaMapTO(const SceneWrap&, const std::string& name, const VectorF& point)
 {
     if (Scene* scene = SceneWrap::GetScene())
-        GetSceneEditorHooks().CreateMetaMapTO(
-            *scene, StringToWString(name),
-            VectorF(Finite(point.mX, "CreateMetaMapTO"), Finite(point.mY, "CreateMetaMapTO")));
+        GetSceneEditorHooks().CreateMetaMapTO(*scene, StringToWString(name), Finite(point, "CreateMetaMapTO"));
 }
 
 void DeleteMetaMapTO(const SceneWrap&, const std::string& name)

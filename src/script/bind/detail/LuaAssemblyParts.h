@@ -101,36 +101,11 @@ void Write(const AssemblyWrap& h, T value)
         a->*M = value;
 }
 
-// Handle arguments come as pointers so that nil arrives as none. Get reports
-// a dead one; Find (for the other assembly of a relation) does not.
-template <typename H>
-auto GetArg(const H* handle) -> decltype(Get(*handle))
-{
-    return handle ? Get(*handle) : nullptr;
-}
+// The other assembly of a relation, or null for nil or a dead handle: unlike
+// Arg (LuaConventions.h), a dead one goes unreported.
 inline Assembly* Other(const AssemblyWrap* handle)
 {
     return handle ? Find(*handle) : nullptr;
-}
-
-inline object WrapAssembly(lua_State* state, const Assembly* assembly)
-{
-    return assembly ? object(state, HandleOfAssembly(assembly)) : object();
-}
-
-inline object WrapMO(lua_State* state, const MO* mo)
-{
-    return mo ? object(state, HandleOfMO(mo)) : object();
-}
-
-inline object WrapJoint(lua_State* state, const Joint* joint)
-{
-    return joint ? object(state, HandleOfJoint(joint)) : object();
-}
-
-inline object WrapPS(lua_State* state, const PS* ps)
-{
-    return ps ? object(state, HandleOfPS(ps)) : object();
 }
 
 // Lua arrays of the assembly's lists; nil when the assembly has no scene.

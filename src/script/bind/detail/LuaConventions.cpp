@@ -26,6 +26,16 @@ luabind::object MOObject(lua_State* state, const MO* mo)
     return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
 }
 
+luabind::object JointObject(lua_State* state, const Joint* joint)
+{
+    return joint ? luabind::object(state, HandleOfJoint(joint)) : luabind::object();
+}
+
+luabind::object PSObject(lua_State* state, const PS* ps)
+{
+    return ps ? luabind::object(state, HandleOfPS(ps)) : luabind::object();
+}
+
 luabind::object RadarObject(lua_State* state, const Radar* radar)
 {
     return radar ? luabind::object(state, HandleOfRadar(radar)) : luabind::object();

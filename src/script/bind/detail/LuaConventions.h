@@ -19,17 +19,29 @@ struct lua_State;
 namespace SLV {
 
 class Assembly;
+class Joint;
 class MO;
+class PS;
 class Radar;
 class Sound;
 class StringArray;
 
 // A sound's handle, or nil without a sound.
 luabind::object SoundObject(lua_State* state, Sound* sound);
-// An assembly's handle, or nil without an assembly.
+// An object's handle, or nil without the object.
 luabind::object AssemblyObject(lua_State* state, const Assembly* assembly);
 luabind::object MOObject(lua_State* state, const MO* mo);
+luabind::object JointObject(lua_State* state, const Joint* joint);
+luabind::object PSObject(lua_State* state, const PS* ps);
 luabind::object RadarObject(lua_State* state, const Radar* radar);
+
+// A handle argument comes as a pointer, so that nil arrives as none: its
+// object, or null for nil or a dead handle (which Get reports).
+template <typename Wrap>
+auto* Arg(const Wrap* handle)
+{
+    return handle ? Get(*handle) : nullptr;
+}
 
 // A new handle of object for Lua to adopt, or null (nil) for no object.
 template <typename H, typename T>

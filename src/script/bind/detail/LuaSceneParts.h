@@ -20,14 +20,6 @@ using SceneClass = luabind::class_<SceneWrap>;
 using W = const SceneWrap&;
 inline Scene* Current() { return SceneWrap::GetScene(); }
 
-// A handle argument comes as a pointer, so that nil arrives as none: its
-// object, or null for nil or a dead handle.
-template <typename Wrap>
-auto* Arg(const Wrap* handle)
-{
-    return handle ? Get(*handle) : nullptr;
-}
-
 // A number from a script that is not finite is reported under the method's
 // name and taken as 0.
 float Finite(float value, const char* method);

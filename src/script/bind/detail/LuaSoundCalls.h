@@ -1,6 +1,6 @@
-// The sound methods that MOs, joints and lights share: each plays on the
-// handle's object and gives the sound's handle, or nil for a dead handle or
-// no sound. Only the script folder includes this header.
+// The sound methods that assemblies, MOs, joints and lights share: each plays
+// on the handle's object and gives the sound's handle, or nil for a dead
+// handle or no sound. Only the script folder includes this header.
 #pragma once
 
 // luabind still reaches boost's placeholders through the global namespace.
