@@ -285,6 +285,14 @@ TEST_F(GameKeysTest, HeldCtrlZUndoesStepAfterStepInSceneModeOnly)
     Events().Key(SDLK_z, false);
     Events().Key(SDLK_LCTRL, false);
     Events().Update();
+
+    // A quick chord, down and up again between two frames, undoes one step.
+    for (SDL_Keycode key : {SDLK_LCTRL, SDLK_z})
+        Events().Key(key, true);
+    for (SDL_Keycode key : {SDLK_z, SDLK_LCTRL})
+        Events().Key(key, false);
+    Events().Update();
+    EXPECT_EQ(undo.mUndo.GetCurrentIndex(), first - 2);
 }
 
 TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
