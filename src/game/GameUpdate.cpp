@@ -215,6 +215,7 @@ void GameUpdate::Update()
     Scene& current = *game.mCurrentScene;
     if (!game.mVideoPlaying)
     {
+        current.Lifecycle().CountDownResume();
         GameKeys(game).HandleGameKeys();
         current.CameraFraming().UpdateEditCamera(clock.mFrameTime / clock.mTimeScale);
         current.CameraFraming().UpdateCameraFromControllers();

@@ -442,6 +442,29 @@ TEST_F(GameKeysTest, DrawOptionKeysWorkInPlayOnlyWithTheirSwitch)
     EXPECT_TRUE(scene.mDrawOptions.mTerrain);
 }
 
+TEST_F(GameKeysTest, PPausesAndResumesAndTheResumePhaseRunsOutInThreeFrames)
+{
+    SceneCore& scene = Core();
+    scene.mPaused = false;
+    Events().Chord({SDLK_p});
+    ASSERT_TRUE(scene.mPaused);
+    Events().Key(SDLK_p, true);
+    Events().Update();
+    EXPECT_FALSE(scene.mPaused);
+    EXPECT_EQ(scene.mResumeFrames, 3);
+    Events().Key(SDLK_p, false);
+    Events().Update();
+    EXPECT_EQ(scene.mResumeFrames, 2) << "one a frame";
+    Events().Update();
+    Events().Update();
+    EXPECT_EQ(scene.mResumeFrames, 0) << "\"UNPAUSING...\" is gone";
+    // The next press pauses again at once.
+    Events().Chord({SDLK_p});
+    EXPECT_TRUE(scene.mPaused);
+    scene.mPaused = false;
+    scene.mResumeFrames = 0;
+}
+
 TEST_F(GameKeysTest, OPausesAGameSceneButNeverTheMenuScene)
 {
     EnterEditor();
