@@ -98,6 +98,9 @@ void GameUpdate::Update()
         game.mCurrentScene = previous;
     }
     Scene& scene = *game.mCurrentScene;
+    // The resume phase of a pause ends a frame at a time; a resume later in
+    // this frame starts it afresh.
+    scene.Lifecycle().CountDownResume();
 
     // Lua debugger.
     game.mLuaDebugRequests.Apply(scene.mLuaMan);
@@ -215,7 +218,6 @@ void GameUpdate::Update()
     Scene& current = *game.mCurrentScene;
     if (!game.mVideoPlaying)
     {
-        current.Lifecycle().CountDownResume();
         GameKeys(game).HandleGameKeys();
         current.CameraFraming().UpdateEditCamera(clock.mFrameTime / clock.mTimeScale);
         current.CameraFraming().UpdateCameraFromControllers();

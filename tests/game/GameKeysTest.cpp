@@ -337,6 +337,56 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
     scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
 }
 
+TEST_F(GameKeysTest, ALightDraggedInLightModeIsOneUndoStepOfItsOwn)
+{
+    EnterEditor();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
+    scene.mEditWhat = 6;  // LIGHT
+    const VectorI start(640, 360);
+    Events().MouseMove(start.mX, start.mY);
+    Events().Update();
+    const VectorF from = scene.mMouseWorldPoint;
+    Light* light = scene.mLights.AddLight(true);
+    ASSERT_TRUE(light);
+    light->mPosition = from;
+    light->SetRadius(3.0f);
+    light->mIncludeInScene = true;
+    Events().Update();
+    undo.SceneUndoSaveNow("before");
+    while (undo.mUndo.GetCount() > 0 && !undo.mUndo.IsCurrentLast())
+        undo.mUndo.Delete(undo.mUndo.GetCount() - 1);
+    const int32_t before = undo.mUndo.GetCount();
+
+    // Pressed on the light, dragged, let go.
+    Events().Button(SDL_BUTTON_LEFT, true);
+    Events().Update();
+    for (int k = 1; k <= 5; ++k)
+    {
+        Events().MouseMove(start.mX + 12 * k, start.mY + 6 * k);
+        Events().Update();
+    }
+    Events().Button(SDL_BUTTON_LEFT, false);
+    Events().Update();
+    ASSERT_EQ(scene.mLights.GetCount(), 1);
+    Light* moved = scene.mLights.GetAt(0);
+    EXPECT_GT(moved->mPosition.mX, from.mX + 1.0f) << "the light did not follow the drag";
+    EXPECT_EQ(undo.mUndo.GetCount() - before, 1);
+    EXPECT_FALSE(undo.mUndoSeriesOpen);
+
+    // One Ctrl+Z takes it back to where it was.
+    Events().Chord({SDLK_LCTRL, SDLK_z});
+    ASSERT_EQ(scene.mLights.GetCount(), 1);
+    EXPECT_NEAR(scene.mLights.GetAt(0)->mPosition.mX, from.mX, 1e-3);
+    EXPECT_NEAR(scene.mLights.GetAt(0)->mPosition.mY, from.mY, 1e-3);
+    scene.mLights.DeleteAt(0);
+    scene.mEditWhat = 0;
+    // The shared scene's history ends at its newest point again.
+    while (undo.mUndo.GetCount() > 0 && !undo.mUndo.IsCurrentLast())
+        undo.mUndo.Delete(undo.mUndo.GetCount() - 1);
+}
+
 TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
 {
     Scene& holder = Current();
