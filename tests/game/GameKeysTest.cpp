@@ -337,7 +337,7 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
     scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
 }
 
-TEST_F(GameKeysTest, ALightDraggedInLightModeIsOneUndoStepOfItsOwn)
+TEST_F(GameKeysTest, ALightDraggedAndThenClonedInLightModeAreTwoUndoStepsNamedAsDone)
 {
     EnterEditor();
     Scene& holder = Current();
@@ -375,7 +375,14 @@ TEST_F(GameKeysTest, ALightDraggedInLightModeIsOneUndoStepOfItsOwn)
     EXPECT_EQ(undo.mUndo.GetCount() - before, 1);
     EXPECT_FALSE(undo.mUndoSeriesOpen);
 
-    // One Ctrl+Z takes it back to where it was.
+    // A clone after the move is a step of its own, and Ctrl+Z names it.
+    Events().Chord({SDLK_c});
+    ASSERT_EQ(scene.mLights.GetCount(), 2) << "C cloned nothing";
+    Events().Chord({SDLK_LCTRL, SDLK_z});
+    EXPECT_EQ(scene.mStatusMessage, "UNDO APPLIED > LIGHT - clone light");
+    EXPECT_EQ(scene.mLights.GetCount(), 1);
+
+    // One more Ctrl+Z takes the light back to where it was.
     Events().Chord({SDLK_LCTRL, SDLK_z});
     ASSERT_EQ(scene.mLights.GetCount(), 1);
     EXPECT_NEAR(scene.mLights.GetAt(0)->mPosition.mX, from.mX, 1e-3);
