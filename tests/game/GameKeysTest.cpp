@@ -18,6 +18,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/GameStats.h"
+#include "game/SceneSwitcher.h"
 #include "game/GameUpdate.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneContent.h"
@@ -392,6 +393,35 @@ TEST_F(GameKeysTest, ALightDraggedAndThenClonedInLightModeAreTwoUndoStepsNamedAs
     // The shared scene's history ends at its newest point again.
     while (undo.mUndo.GetCount() > 0 && !undo.mUndo.IsCurrentLast())
         undo.mUndo.Delete(undo.mUndo.GetCount() - 1);
+}
+
+TEST_F(GameKeysTest, BackFromTheMapThePlayersCameraIsAtThePlayZoom)
+{
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
+    ScenePlayers& players = test::OwnerOf<ScenePlayers>(holder);
+    ASSERT_EQ(&holder, &mGame->mGameScene);
+    Assembly* body = content.LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    ASSERT_TRUE(body);
+    Controller* player = players.AddController(body, true, true);
+    ASSERT_TRUE(player);
+    // It left for the map all the way out.
+    player->mCamera.mZoom = player->mCamera.mZoomTarget = 100.0f;
+    mGame->SetCurrentScene(&mGame->mMenuScene, false);
+    mGame->mSwitchToGameScene = true;
+    mGame->mSceneSwitcher->UpdateSceneSwitch();
+    EXPECT_EQ(mGame->mCurrentScene, &holder);
+    EXPECT_TRUE(scene.mTransitionIn);
+    EXPECT_FLOAT_EQ(player->mCamera.mZoom, 1.28f);
+    EXPECT_FLOAT_EQ(player->mCamera.mZoomTarget, 1.28f);
+    EXPECT_LT(test::OwnerOf<SceneCameras>(holder).mGameCamera.mZoomTarget, 50.0f) << "the game camera shows the map";
+
+    scene.mTransitionIn = scene.mTransitionOut = false;
+    const int32_t id = body->mID;
+    players.DeleteController(player);
+    if (scene.mAssemblies.GetByID(id) == body)
+        content.DeleteAssembly(body);
 }
 
 TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
