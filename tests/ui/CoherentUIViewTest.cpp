@@ -196,7 +196,8 @@ TEST_F(HtmlViewTest, FramesShowThePageInTheTexture)
     });
     EXPECT_EQ(most, 255) << "inside the glyph";
     ASSERT_EQ(frame.size(), size_t(64 * 48 * 4));
-    EXPECT_EQ(frame[(47 * 64 + 63) * 4 + 3], 0) << "bottom right, outside the glyph";
+    // Bottom row first: the first row is the page's bottom.
+    EXPECT_EQ(frame[63 * 4 + 3], 0) << "bottom right, outside the glyph";
 
     // After a resize the page renders at the new size.
     green->Resize(80, 40);
