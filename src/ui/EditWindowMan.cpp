@@ -745,8 +745,10 @@ void EditWindowMan::RouteInputToFocusedWindow(const WindowInputFrame& input, con
     UIView* view = w->mView.get();
     if (view && (input.mMouseMoved || input.mPressed[1] || input.mReleased[1] || input.mPressed[2] ||
                  input.mReleased[2]))
-        view->MouseMove(pointer.mX - w->mLeft,
-                        w->mTop - pointer.mY - (w->mHasNavigationBar ? EditWindow::NavigationBarHeight : 0));
+    {
+        const VectorI at = w->PagePoint(pointer);
+        view->MouseMove(at.mX, at.mY);
+    }
     if (view)
     {
         for (int button : {1, 3})
