@@ -181,6 +181,34 @@ TEST_F(GameKeysTest, WithoutTheAgreementTheEditorKeysOnlyOpenTheAgreementWindow)
     EXPECT_FALSE(windows.mAgreementShown);
 }
 
+TEST_F(GameKeysTest, F2EntersTheEditorOnlyUnderAnEditionsTitleOnceTheAgreementIsAccepted)
+{
+    const struct
+    {
+        const char* name;
+        bool foreignTitle;
+        bool accepted;
+        bool enters;
+    } cases[] = {
+        {"our edition, accepted", true, true, true},
+        {"our edition, not yet accepted", true, false, false},
+        {"the plain title, accepted", false, true, false},
+        {"the plain title", false, false, false},
+    };
+    EditWindowMan& windows = mGame->mEditWindows;
+    for (const auto& c : cases)
+    {
+        mConfig.mForeignTitle = c.foreignTitle;
+        mConfig.mEulaAccepted = c.accepted;
+        windows.mAgreementShown = false;
+        Core().mEditMode = false;
+        Events().Chord({SDLK_F2});
+        EXPECT_EQ(Core().mEditMode, c.enters) << c.name;
+        // Refused, the key shows the agreement or the welcome page instead.
+        EXPECT_EQ(windows.mAgreementShown, !c.enters) << c.name;
+    }
+}
+
 TEST_F(GameKeysTest, TheNumberKeysChooseTheEditModesAndWaterHasNone)
 {
     EnterEditor();
