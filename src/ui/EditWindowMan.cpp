@@ -157,6 +157,14 @@ EditWindow* EditWindowMan::GetFocusedWindow()
     return mFocusedWindow >= 0 && mFocusedWindow < mWindows.count ? mWindows.data[mFocusedWindow] : nullptr;
 }
 
+const EditWindow* EditWindowMan::GetInputWindow() const
+{
+    if (mWindowsHidden || mFocusedWindow < 0 || mFocusedWindow >= mWindows.count)
+        return nullptr;
+    const EditWindow* w = mWindows.data[mFocusedWindow];
+    return IsTextLayer(w->mKind) ? nullptr : w;
+}
+
 void EditWindowMan::SetCurrentWindow(int32_t index)
 {
     mCurrentWindow = index >= 0 && index < mWindows.count ? mWindows.data[index] : nullptr;
@@ -742,8 +750,10 @@ void EditWindowMan::RouteInputToFocusedWindow(const WindowInputFrame& input, con
     UIView* view = w->mView.get();
     if (view && (input.mMouseMoved || input.mPressed[1] || input.mReleased[1] || input.mPressed[2] ||
                  input.mReleased[2]))
-        view->MouseMove(pointer.mX - w->mLeft,
-                        w->mTop - pointer.mY - (w->mHasNavigationBar ? EditWindow::NavigationBarHeight : 0));
+    {
+        const VectorI at = w->PagePoint(pointer);
+        view->MouseMove(at.mX, at.mY);
+    }
     if (view)
     {
         for (int button : {1, 3})
