@@ -2,6 +2,7 @@
 set(SOURCES
   BrowserMessages.cpp
   BrowserProcess.cpp
+  BrowserProfile.cpp
   FrameDecoder.cpp
   HtmlSystem.cpp
   HtmlView.cpp
