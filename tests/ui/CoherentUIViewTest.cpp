@@ -196,7 +196,8 @@ TEST_F(HtmlViewTest, FramesShowThePageInTheTexture)
     });
     EXPECT_EQ(most, 255) << "inside the glyph";
     ASSERT_EQ(frame.size(), size_t(64 * 48 * 4));
-    EXPECT_EQ(frame[(47 * 64 + 63) * 4 + 3], 0) << "bottom right, outside the glyph";
+    // Bottom row first: the first row is the page's bottom.
+    EXPECT_EQ(frame[63 * 4 + 3], 0) << "bottom right, outside the glyph";
 
     // After a resize the page renders at the new size.
     green->Resize(80, 40);
@@ -234,6 +235,53 @@ TEST_F(HtmlViewTest, TypedKeysReachTheFocusedTextField)
         value = view->ExecuteScriptGetResult("document.getElementById('field').value");
         return value == "a\xc3\xa9z";
     })) << value;
+}
+
+// Named keys, chords and typed text reach the page as a browser gives them:
+// the page's own handlers see key and code, and the field edits with them.
+TEST_F(HtmlViewTest, KeysReachThePageAsABrowserGivesThem)
+{
+    std::unique_ptr<UIView> view = Open("keys.html", std::string(AnsweringPage) +
+                                                         "<script>var seen = [];"
+                                                         "document.addEventListener('keydown', function (e) {"
+                                                         " seen.push((e.ctrlKey ? '^' : '') + e.key + '/' + e.code); });"
+                                                         "</script>");
+    view->Focus();
+    ASSERT_TRUE(test::UpdateUntil(*view, [&] {
+        return view->ExecuteScriptGetResult("document.hasFocus() && document.activeElement.id") == "field";
+    }));
+    auto type = [&](const char* text) {
+        SDL_TextInputEvent event = {};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text, sizeof(event.text), "%s", text);
+        view->TextInput(event);
+    };
+    auto press = [&](SDL_Keycode sym, SDL_Scancode scan, uint16_t mod = 0) {
+        SDL_KeyboardEvent key = {};
+        key.type = SDL_KEYDOWN;
+        key.keysym.sym = sym;
+        key.keysym.scancode = scan;
+        key.keysym.mod = mod;
+        view->KeyEvent(key);
+        key.type = SDL_KEYUP;
+        view->KeyEvent(key);
+    };
+    type("abc");
+    press(SDLK_LEFT, SDL_SCANCODE_LEFT);
+    press(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);  // ac
+    press(SDLK_HOME, SDL_SCANCODE_HOME);
+    press(SDLK_DELETE, SDL_SCANCODE_DELETE);  // c
+    press(SDLK_END, SDL_SCANCODE_END);
+    type("d");  // cd
+    press(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+    type("\xc3\xa9");  // the selection is replaced: é
+    press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    std::string value;
+    EXPECT_TRUE(test::UpdateUntil(*view, [&] {
+        value = view->ExecuteScriptGetResult("document.getElementById('field').value + ' ' + seen.join(' ')");
+        return value.find("Enter") != std::string::npos;
+    })) << value;
+    EXPECT_EQ(value, "\xc3\xa9 ArrowLeft/ArrowLeft Backspace/Backspace Home/Home Delete/Delete End/End ^a/KeyA Enter/Enter");
 }
 
 TEST_F(HtmlViewTest, HistoryGoesBackAndForward)

@@ -49,8 +49,8 @@ public:
     // page's handlers (and the engine calls they make) have run.
     void TriggerEvent(const std::string& name, const std::string& argument);
 
-    // The newest frame since the last call, swapped into pixels (RGBA, top
-    // row first); false when there is none.
+    // The newest frame since the last call, swapped into pixels (RGBA, bottom
+    // row first, as GL textures hold pictures); false when there is none.
     bool TakeFrame(std::vector<uint8_t>& pixels, int& width, int& height);
     // Decoded frames so far (a cleared frame counts).
     uint64_t FrameSerial() const;

@@ -3,6 +3,7 @@ set(SOURCES
   BrowserMessages.cpp
   BrowserProcess.cpp
   BrowserProfile.cpp
+  DomKeys.cpp
   FrameDecoder.cpp
   HtmlSystem.cpp
   HtmlView.cpp

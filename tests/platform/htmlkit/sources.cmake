@@ -2,6 +2,7 @@
 set(SOURCES
   BrowserMessagesTest.cpp
   BrowserProfileTest.cpp
+  DomKeysTest.cpp
   FallbackViewTest.cpp
   PageRequestsTest.cpp
 )
