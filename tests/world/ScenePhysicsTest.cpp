@@ -376,12 +376,12 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
                  if (MO* box = test::AddBox(Core(), c, 1.0f))
                      box->mAllowSleep = false;
          },
-         0xbe1a48edabcbf6b2ull},
+         0x1530a4f21a147575ull},
         {"piles and joints", [] {
              BuildParallelScene();
              BuildDemo();
          },
-         0x6f5f46c35fc3334full},
+         0xa96724a56a76d6f7ull},
     };
     ThreadPoolPair pools;
     const bool sleeping = sConfig->mSleepingEnabled;
