@@ -539,9 +539,10 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
     {
         hover->HitTestFrame(mWindowMouse);
         if (hover->mView)
-            hover->mView->MouseMove(mWindowMouse.mX - hover->mLeft,
-                                    hover->mTop - mWindowMouse.mY -
-                                        (hover->mHasNavigationBar ? EditWindow::NavigationBarHeight : 0));
+        {
+            const VectorI at = hover->PagePoint(mWindowMouse);
+            hover->mView->MouseMove(at.mX, at.mY);
+        }
     }
     if (input && !windows.IsDraggingOrResizing())
     {
