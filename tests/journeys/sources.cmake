@@ -1,6 +1,8 @@
 # The journey harness and the journeys. Keep one file per line.
 set(SOURCES
   FirstStartJourney.cpp
+  NewcomerJourney.cpp
+  WalkJumpJourney.cpp
   Journey.cpp
   Picture.cpp
   XServer.cpp
