@@ -3,6 +3,7 @@ set(SOURCES
   FirstStartJourney.cpp
   NewcomerJourney.cpp
   WalkJumpJourney.cpp
+  AtomizeJourney.cpp
   Journey.cpp
   Picture.cpp
   XServer.cpp
