@@ -23,8 +23,6 @@
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneUpdate.h"
-#include "physics/MO.h"
-#include "physics/MOList.h"
 #include "persistence/SceneFileIO.h"
 #include "platform/steamworks/Steamworks.h"
 #include "render/Renderer.h"
@@ -43,18 +41,6 @@ namespace SLV {
 
 namespace {
 
-// The objects in view take the pose of the scene's last step: their drawing
-// meshes are rebuilt once for each step the scene ran.
-void RefreshVisibleMOMeshes(Scene& scene)
-{
-    SceneDrawLists& lists = scene.DrawLists();
-    lists.ComputeVisibleMOs(scene.Cameras().GetFinalCamera());
-    lists.SortVisibleMOs();
-    MODrawOptions options;
-    options.mStamp = scene.mDrawOptions.mLastUpdatedFrame;
-    options.mMOPiles = scene.mDrawOptions.mMOPiles;
-    scene.mMOs.ApplyDrawOptions(options, lists.mMOScratch);
-}
 
 constexpr int32_t LuaHookParts = 18;
 constexpr float LayoutSaveDelayMs = 500.0f;
@@ -236,7 +222,7 @@ void GameUpdate::Update()
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.Stepping().UpdateLayersForCamera();
         if (current.mDrawOptions.mDoRenderScene)
-            RefreshVisibleMOMeshes(current);
+            current.DrawLists().RefreshVisibleMOMeshes(current.Cameras().GetFinalCamera());
         StatTimerPair texts(StatPreRenderPart2, StatPreRenderPart2 + 1);
         texts.Start();
         game.EditorFrame().BuildOverlayTexts(current, clock.mFrameTime);

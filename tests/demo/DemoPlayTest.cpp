@@ -15,11 +15,14 @@
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneUpdate.h"
 #include "persistence/SceneFileIO.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
+#include "world/Camera.h"
+#include "world/SceneCameras.h"
 #include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
@@ -183,6 +186,24 @@ TEST_F(DemoPlayTest, KelvanDrivesTheRoverAndGetsOut)
     Hold(Action::EnterExit, 2);
     EXPECT_EQ(c.mRemoteControlling.count, 0);
     EXPECT_EQ(LuaErrors(), "");
+}
+
+// A frame draws every MO in view where the last step left it, not where it
+// was made: Kelvan fell onto the ground after he was set down above it.
+TEST_F(DemoPlayTest, BodiesInViewAreDrawnWhereTheyAre)
+{
+    const MO& body = *mKelvan->mMasterMO;
+    Camera& camera = test::OwnerOf<SceneCameras>(*mScene).mGameCamera;
+    camera.mPosition = camera.mPositionTarget = body.mPosition;
+    camera.ComputeViewRect();
+    test::OwnerOf<SceneDrawLists>(*mScene).RefreshVisibleMOMeshes(camera);
+    const VectorF drawn = body.mMeshes[0].mBounds.GetCenter();
+    EXPECT_LT((drawn - body.mPosition).GetLength(), 0.2f);
+    // Another step, another pose.
+    Hold(Action::Jump, 20);
+    test::OwnerOf<SceneDrawLists>(*mScene).RefreshVisibleMOMeshes(camera);
+    EXPECT_LT((body.mMeshes[0].mBounds.GetCenter() - body.mPosition).GetLength(), 0.2f);
+    EXPECT_GT((body.mMeshes[0].mBounds.GetCenter() - drawn).GetLength(), 0.1f) << "the jump was drawn";
 }
 
 // What he gathered is in the settings after a few seconds, and a new start
