@@ -1,6 +1,9 @@
 # The journey harness and the journeys. Keep one file per line.
 set(SOURCES
   FirstStartJourney.cpp
+  NewcomerJourney.cpp
+  WalkJumpJourney.cpp
+  AtomizeJourney.cpp
   Journey.cpp
   Picture.cpp
   XServer.cpp
