@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -316,43 +315,50 @@ TEST_F(PhysicsLawsTest, ElasticHitsMakeNoEnergy)
     ExpectLaws(laws);
 }
 
-// The goal the contact stages do not meet yet: stacks settle and sleep at
-// every place of the world. The drift of the tracked outline points (turned
-// into a velocity by the elasticity) is rounded at the float step of the
-// world position and grows with the height; see the table this prints.
-TEST_F(PhysicsLawsTest, DISABLED_StacksStandAnywhere)
+// Stacks settle and sleep at every height of the world: a column of ten
+// unit boxes, a pyramid of 20 rows and a box of density 100 on one of
+// density 1, on flat ground at y 100, 200 and at the world's centre. Goals:
+// moving less than 0.05 from second 3 to 10 (the pyramid 0.15), all asleep;
+// the heavy box sunk into the light one by less than the 0.05 a resting
+// contact may hold (with 40 iterations it holds about 0.02).
+TEST_F(PhysicsLawsTest, StacksStandAnywhere)
 {
     for (float groundY : {100.0f, 200.0f, 512.0f})
     {
+        const std::string at = " at y " + std::to_string(int(groundY));
         Reset();
         AddGround(groundY, 450.0f, 574.0f);
         std::vector<MO*> column;
         for (int i = 0; i < 10; ++i)
             column.push_back(&Box({512.0f, groundY + 0.5f + float(i)}));
         const StackResult c = Settle(column, [](float s) { Run(s); });
-        std::printf("column at y %.0f: moved %.4f, %d of 10 asleep\n", groundY, c.moved, c.asleep);
-        EXPECT_LT(c.moved, 0.05f);
-        EXPECT_EQ(c.asleep, 10);
-
         Reset();
         AddGround(groundY, 450.0f, 574.0f);
         std::vector<MO*> pyramid;
         for (VectorF p : test::PileCentres(20))
             pyramid.push_back(&Box(p + VectorF(0.0f, groundY - test::PileGroundY)));
         const StackResult p = Settle(pyramid, [](float s) { Run(s); });
-        std::printf("pyramid at y %.0f: moved %.4f, %d of 210 asleep\n", groundY, p.moved, p.asleep);
-        EXPECT_LT(p.moved, 0.15f);
-
         Reset();
         AddGround(groundY, 450.0f, 574.0f);
         std::vector<MO*> pair{&Box({512.0f, groundY + 0.5f}), &Box({512.0f, groundY + 1.5f}, 1.0f, 0.0f, 100.0f)};
         const StackResult h = Settle(pair, [](float s) { Run(s); });
-        std::printf("heavy on light at y %.0f: moved %.4f, sunk %.4f\n", groundY, h.moved,
-                    pair[0]->mPosition.mY + 1.0f - pair[1]->mPosition.mY);
-        EXPECT_LT(h.moved, 0.05f);
+        const float sunk = pair[0]->mPosition.mY + 1.0f - pair[1]->mPosition.mY;
+        ExpectLaws({{"column moved" + at, c.moved, 0.0, 0.05},
+                    {"column asleep" + at, double(c.asleep), 10.0, 0.0},
+                    {"pyramid moved" + at, p.moved, 0.0, 0.15},
+                    {"pyramid asleep" + at, double(p.asleep), 210.0, 0.0},
+                    {"heavy on light moved" + at, h.moved, 0.0, 0.05},
+                    {"heavy on light sunk" + at, sunk, 0.0, 0.05}});
     }
-    // On the demo planet's surface (radius 20 at the world's centre, radial
-    // gravity 20), on facet centres all round.
+}
+
+// Not met yet: a column of ten on the demo planet's surface (radius 20 at
+// the world's centre, radial gravity 20), on facet centres all round. At
+// gravity 20 the boxes sink into each other by 0.01 to 0.02 within the 40
+// sub-steps and the column tips, on flat ground near the origin as well;
+// with 100 iterations it stands.
+TEST_F(PhysicsLawsTest, DISABLED_ColumnsStandOnThePlanet)
+{
     const VectorF centre{512.0f, 512.0f};
     const int facets = 96;
     for (float degrees : {0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 270.0f})
@@ -373,8 +379,7 @@ TEST_F(PhysicsLawsTest, DISABLED_StacksStandAnywhere)
         for (int i = 0; i < 10; ++i)
             column.push_back(&Box(centre + up * (surface + 0.5f + float(i)), 1.0f, a - Pi / 2.0f));
         const StackResult c = Settle(column, [](float s) { Run(s); });
-        std::printf("planet column at %.0f degrees: moved %.4f, %d of 10 asleep\n", degrees, c.moved, c.asleep);
-        EXPECT_LT(c.moved, 0.05f);
+        ExpectLaws({{"planet column moved at " + std::to_string(int(degrees)) + " degrees", c.moved, 0.0, 0.05}});
     }
 }
 
