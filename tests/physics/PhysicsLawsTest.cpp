@@ -36,6 +36,15 @@ constexpr float Pi = 3.14159265358979f;
 constexpr int Hz = 120;
 constexpr float Dt = 1.0f / float(Hz);
 
+// A measured value beside its law.
+struct Law
+{
+    std::string name;
+    double measured;
+    double law;
+    double tolerance;
+};
+
 // One set-up scene for the suite, emptied between scenarios.
 class PhysicsLawsTest : public ::testing::Test
 {
@@ -173,6 +182,9 @@ protected:
                0.5f * mo.mMomentOfInertia * mo.mAngularVelocity * mo.mAngularVelocity;
     }
 
+    // Columns of that many boxes on the demo planet's surface, all round.
+    std::vector<Law> PlanetColumns(int boxes);
+
     static SceneCore& Core() { return test::CoreOf(*sScene); }
     static SceneUpdate& Stepping() { return test::OwnerOf<SceneUpdate>(*sScene); }
 
@@ -209,15 +221,6 @@ StackResult Settle(const std::vector<MO*>& boxes, const std::function<void(float
     }
     return r;
 }
-
-// A measured value beside its law.
-struct Law
-{
-    std::string name;
-    double measured;
-    double law;
-    double tolerance;
-};
 
 void ExpectLaws(const std::vector<Law>& laws)
 {
@@ -352,13 +355,12 @@ TEST_F(PhysicsLawsTest, StacksStandAnywhere)
     }
 }
 
-// Not met yet: a column of ten on the demo planet's surface (radius 20 at
-// the world's centre, radial gravity 20), on facet centres all round. At
-// gravity 20 the boxes sink into each other by 0.01 to 0.02 within the 40
-// sub-steps and the column tips, on flat ground near the origin as well;
-// with 100 iterations it stands.
-TEST_F(PhysicsLawsTest, DISABLED_ColumnsStandOnThePlanet)
+// The demo planet: radius 20 at the world's centre, radial gravity 20; the
+// columns stand on facet centres all round. Goal: moving less than 0.05
+// from second 3 to 10, all asleep.
+std::vector<Law> PhysicsLawsTest::PlanetColumns(int boxes)
 {
+    std::vector<Law> laws;
     const VectorF centre{512.0f, 512.0f};
     const int facets = 96;
     for (float degrees : {0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 270.0f})
@@ -376,11 +378,29 @@ TEST_F(PhysicsLawsTest, DISABLED_ColumnsStandOnThePlanet)
         const VectorF up{std::cos(a), std::sin(a)};
         const float surface = 20.0f * std::cos(Pi / float(facets));
         std::vector<MO*> column;
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < boxes; ++i)
             column.push_back(&Box(centre + up * (surface + 0.5f + float(i)), 1.0f, a - Pi / 2.0f));
         const StackResult c = Settle(column, [](float s) { Run(s); });
-        ExpectLaws({{"planet column moved at " + std::to_string(int(degrees)) + " degrees", c.moved, 0.0, 0.05}});
+        laws.push_back({"column of " + std::to_string(boxes) + " moved at " + std::to_string(int(degrees)) +
+                            " degrees", c.moved, 0.0, 0.05});
+        laws.push_back({"column of " + std::to_string(boxes) + " asleep at " + std::to_string(int(degrees)) +
+                            " degrees", double(c.asleep), double(boxes), 0.0});
     }
+    return laws;
+}
+
+
+TEST_F(PhysicsLawsTest, ColumnsOfFiveStandOnThePlanet)
+{
+    ExpectLaws(PlanetColumns(5));
+}
+
+// Not met yet: ten boxes. At gravity 20 the boxes sink into each other by
+// 0.01 to 0.02 within the 40 sub-steps and the column tips, on flat ground
+// near the origin as well; with 100 iterations it stands.
+TEST_F(PhysicsLawsTest, DISABLED_ColumnsOfTenStandOnThePlanet)
+{
+    ExpectLaws(PlanetColumns(10));
 }
 
 }  // namespace
