@@ -121,8 +121,7 @@ bool GameKeys::EditorAllowed() const { return gUserConfig && gUserConfig->mEulaA
 
 bool GameKeys::WindowFocused() const
 {
-    EditWindowMan& windows = mGame.mEditWindows;
-    return !windows.mWindowsHidden && windows.GetFocusedWindow();
+    return mGame.mEditWindows.GetInputWindow() != nullptr;
 }
 
 void GameKeys::EnterEditMode(Scene& scene)
@@ -369,7 +368,7 @@ void GameKeys::HandleEditorViewKeys()
                     w->Show();
             }
         }
-        if (!windows.GetFocusedWindow())
+        if (!windows.GetInputWindow())
             HandleDrawOptionKeys();
     }
     else
@@ -659,7 +658,7 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
     const bool keys = EditorKeys();
     const bool focused = WindowFocused();
     EditWindowMan& windows = mGame.mEditWindows;
-    const bool noFocus = windows.mWindowsHidden || !windows.GetFocusedWindow();
+    const bool noFocus = !windows.GetInputWindow();
     DrawOptions& o = scene.mDrawOptions;
     SceneServices& services = scene.Services();
     SLVConfig* settings = gSLVOptions;

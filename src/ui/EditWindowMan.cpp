@@ -152,6 +152,14 @@ EditWindow* EditWindowMan::GetFocusedWindow()
     return mFocusedWindow >= 0 && mFocusedWindow < mWindows.count ? mWindows.data[mFocusedWindow] : nullptr;
 }
 
+const EditWindow* EditWindowMan::GetInputWindow() const
+{
+    if (mWindowsHidden || mFocusedWindow < 0 || mFocusedWindow >= mWindows.count)
+        return nullptr;
+    const EditWindow* w = mWindows.data[mFocusedWindow];
+    return IsTextLayer(w->mKind) ? nullptr : w;
+}
+
 void EditWindowMan::SetCurrentWindow(int32_t index)
 {
     mCurrentWindow = index >= 0 && index < mWindows.count ? mWindows.data[index] : nullptr;

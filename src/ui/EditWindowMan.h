@@ -48,6 +48,10 @@ public:
     // resizable ones); none there takes the focus away. Returns the index or -1.
     int32_t FocusWindowAt(const VectorI& point);
     EditWindow* GetFocusedWindow();
+    // The focused window when it takes the keys and the pointer away from the
+    // game and the editor's world input: shown, and not a text layer, which
+    // sits over the game and keeps the focus while the windows are put away.
+    const EditWindow* GetInputWindow() const;
     void SetCurrentWindow(int32_t index);
     int32_t IndexOf(const EditWindow* window) const;
 

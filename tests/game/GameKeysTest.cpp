@@ -137,6 +137,22 @@ TEST_F(GameKeysTest, TheFirstF2EntersWithTheWindowsAwayTheSecondLeavesAndShiftF2
     EXPECT_TRUE(windows.mShownOnce);
 }
 
+TEST_F(GameKeysTest, ThePlayersTakeTheInputInPlayButNotWhileAnEditorWindowHoldsIt)
+{
+    // In play the text layer takes the page input, and the players keep theirs.
+    Events().Update();
+    EditWindowMan& windows = mGame->mEditWindows;
+    ASSERT_EQ(windows.GetFocusedWindow(), windows.GetGameTextLayerWindow());
+    EXPECT_TRUE(Part<ScenePlayers>().mGameHasInput);
+
+    // A console typed into holds the keys.
+    ASSERT_NE(windows.ToggleWindowsOfKind(EditWindow::KindLuaConsole, true), nullptr);
+    windows.FocusWindow(windows.IndexOf(windows.GetLuaConsoleWindow()));
+    Events().Update();
+    ASSERT_EQ(windows.GetFocusedWindow(), windows.GetLuaConsoleWindow());
+    EXPECT_FALSE(Part<ScenePlayers>().mGameHasInput);
+}
+
 TEST_F(GameKeysTest, WithoutTheAgreementTheEditorKeysOnlyOpenTheAgreementWindow)
 {
     mConfig.mEulaAccepted = false;

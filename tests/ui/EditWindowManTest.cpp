@@ -190,6 +190,39 @@ TEST_F(WindowTable, NothingShowsBeforeTheAgreementIsAccepted)
     EXPECT_TRUE(mWindows.mWindowsHidden);
 }
 
+TEST_F(WindowTable, OnlyAShownEditorWindowTakesTheInput)
+{
+    const int32_t console = IndexOfKind(EditWindow::KindLuaConsole);
+    const int32_t gameText = IndexOfKind(EditWindow::KindGameTextLayer);
+    const int32_t menuText = IndexOfKind(EditWindow::KindMenuTextLayer);
+    struct Case
+    {
+        const char* name;
+        int32_t focused;
+        bool hidden;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"the game text layer over play", gameText, true, false},
+        {"the game text layer with the windows shown", gameText, false, false},
+        {"the menu text layer", menuText, false, false},
+        {"the console", console, false, true},
+        {"the console with the windows put away", console, true, false},
+        {"no window", -1, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        mWindows.mFocusedWindow = c.focused;
+        mWindows.mWindowsHidden = c.hidden ? 1 : 0;
+        const EditWindow* w = mWindows.GetInputWindow();
+        EXPECT_EQ(w != nullptr, c.takes) << c.name;
+        if (c.takes)
+        {
+            EXPECT_EQ(w, &At(c.focused)) << c.name;
+        }
+    }
+}
+
 TEST_F(WindowTable, TogglingWhileHiddenBringsBackTheWindowsMarkedToReappear)
 {
     HideAll();
