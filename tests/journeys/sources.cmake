@@ -1,5 +1,6 @@
 # The journey harness and the journeys. Keep one file per line.
 set(SOURCES
+  BlueprintThumbnailJourney.cpp
   FirstStartJourney.cpp
   TerrainRefileJourney.cpp
   Journey.cpp
