@@ -16,6 +16,7 @@
 #include "game/BlueprintScriptEditing.h"
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
+#include "game/GameSceneFiles.h"
 #include "game/GameUpdate.h"
 #include "game/KeyPoll.h"
 #include "game/LibraryPageCalls.h"
@@ -435,7 +436,7 @@ void GameKeys::HandleEditSaveUndoKeys()
     Scene& scene = *current;
     const KeyPoll k = Keys();
     if (k.ChordReleased(SDLK_LCTRL, SDLK_s) || k.ChordReleased(SDLK_RCTRL, SDLK_s))
-        scene.Requests().mSaveRequested = true;
+        mGame.mSceneFiles->SaveSceneFromKeys();
     if (scene.mEditWhat != ModeScene && scene.mEditWhat != ModeLight && scene.mEditWhat != ModeActivity)
         return;
     // Holding the chord lets Z repeat: one step each time.

@@ -216,6 +216,7 @@ void GameUpdate::Update()
     if (!game.mVideoPlaying)
     {
         GameKeys(game).HandleGameKeys();
+        current.CameraFraming().UpdateEditCamera(clock.mFrameTime / clock.mTimeScale);
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.Stepping().UpdateLayersForCamera();
@@ -535,9 +536,10 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
     {
         hover->HitTestFrame(mWindowMouse);
         if (hover->mView)
-            hover->mView->MouseMove(mWindowMouse.mX - hover->mLeft,
-                                    hover->mTop - mWindowMouse.mY -
-                                        (hover->mHasNavigationBar ? EditWindow::NavigationBarHeight : 0));
+        {
+            const VectorI at = hover->PagePoint(mWindowMouse);
+            hover->mView->MouseMove(at.mX, at.mY);
+        }
     }
     if (input && !windows.IsDraggingOrResizing())
     {

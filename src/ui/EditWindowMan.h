@@ -40,6 +40,9 @@ public:
     EditWindow* AddWindow(const VectorF& size, const VectorF& position, bool resizable, bool titleBar, int32_t kind,
                           const std::string& title, const std::string& page, const std::string& secondURL,
                           bool navigationBar);
+    // AddWindow at the kind's opening place for the main window's size.
+    EditWindow* AddPlacedWindow(int32_t kind, bool resizable, bool titleBar, const std::string& title,
+                                const std::string& page, const std::string& secondURL, bool navigationBar);
 
     // Order and focus. An index is a window's place in the table.
     void BringToFront(int32_t index);

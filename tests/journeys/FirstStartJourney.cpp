@@ -70,7 +70,7 @@ TEST(FirstStart, LoadingScreenThenThePlanetThenTheCloseButtonEndsTheGame)
     ASSERT_TRUE(journey.WaitForScreen(PlanetShown, 60, "planet")) << "no planet drawn" << journey.Tail();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded).count();
     EXPECT_LT(seconds, 5.0) << "from the end of loading to the first scene frame";
-    EXPECT_EQ(journey.X().WindowTitleOf(journey.Pid()), "Glebora Kelvans Early Access");
+    EXPECT_EQ(journey.X().WindowTitleOf(journey.Pid()), "Solvane");
 
     const std::vector<Journey::Process> started = journey.Descendants();
     EXPECT_FALSE(started.empty()) << "the HTML views' browser was not started";
