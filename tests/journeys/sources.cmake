@@ -5,6 +5,9 @@ set(SOURCES
   NewcomerJourney.cpp
   WalkJumpJourney.cpp
   AtomizeJourney.cpp
+  BlueprintThumbnailJourney.cpp
+  FirstStartJourney.cpp
+  TerrainRefileJourney.cpp
   Journey.cpp
   Picture.cpp
   XServer.cpp
