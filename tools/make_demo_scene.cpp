@@ -178,8 +178,11 @@ function Blueprint.Update(a)
   if c:Btn_Right() then wanted = wanted + 1 end
   if c:Btn_Left() then wanted = wanted - 1 end
   wanted = wanted * (c:Btn_Shield() and Run or Walk)
-  local grip = math.min(1, 12 * dt)
-  a:AddVelocity(right * ((wanted - along) * grip))
+  -- His feet push only on the ground, and only so hard: blocked, he stays.
+  if math.abs(rising) < 1.5 then
+    local push = (wanted - along) * math.min(1, 12 * dt)
+    a:AddVelocity(right * math.max(-0.2, math.min(0.2, push)))
+  end
 
   k.jumpWait = math.max(0, k.jumpWait - dt)
   if c:Btn_Jump_Press() and k.jumpWait <= 0 and math.abs(rising) < 1.5 then
