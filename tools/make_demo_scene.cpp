@@ -178,8 +178,11 @@ function Blueprint.Update(a)
   if c:Btn_Right() then wanted = wanted + 1 end
   if c:Btn_Left() then wanted = wanted - 1 end
   wanted = wanted * (c:Btn_Shield() and Run or Walk)
-  local grip = math.min(1, 12 * dt)
-  a:AddVelocity(right * ((wanted - along) * grip))
+  -- His feet push only on the ground, and only so hard: blocked, he stays.
+  if math.abs(rising) < 1.5 then
+    local push = (wanted - along) * math.min(1, 12 * dt)
+    a:AddVelocity(right * math.max(-0.2, math.min(0.2, push)))
+  end
 
   k.jumpWait = math.max(0, k.jumpWait - dt)
   if c:Btn_Jump_Press() and k.jumpWait <= 0 and math.abs(rising) < 1.5 then
@@ -341,7 +344,7 @@ function Activity.Update(act)
 end
 )lua";
 
-const char* const MenuScript = R"lua(-- The way in. The planet answers the pointer; a click on it, or E, goes
+const char* const MenuScript = R"lua(-- The way in. The planet lights up under the pointer; a click, or E, goes
 -- down to Roduriv; Esc leaves the game; F1 opens the help. The texts say so.
 local Planet, Radius = VectorF(512, 512), 4.2
 local menu, hover, go, quit = nil, false, false, false
@@ -364,13 +367,13 @@ function Activity.Update(act)
   menu = menu or MenuController()
   if not menu then return end
   hover = (menu:AimPoint() - Planet):GetLength() < Radius
-  if (hover and menu:Btn_Tool1_Press()) or menu:Btn_Jump_Press() then go = true end
+  if menu:Btn_Tool1_Press() or menu:Btn_Jump_Press() then go = true end
   if menu:Btn_Pause_Press() then quit = true end
   local white, gold, dark = ColorRGBA(255, 255, 255, 255), ColorRGBA(255, 210, 90, 255), ColorRGBA(0, 0, 0, 255)
   scene:WriteToScreenRel("ZEREDODU DUDU", VectorF(0.5, 0.86), true, gold, dark, 32)
   scene:WriteToScreenByWorldPos(hover and "> PLAY <" or "PLAY", Planet, VectorF(0, 0), true, hover and gold or white,
                                 dark, 24)
-  scene:WriteToScreenRel("Click the planet or press E to play", VectorF(0.5, 0.16), true, white, dark, 16)
+  scene:WriteToScreenRel("Click or press E to play", VectorF(0.5, 0.16), true, white, dark, 16)
   scene:WriteToScreenRel("Esc quits   F1 help", VectorF(0.5, 0.12), true, white, dark, 12)
 end
 

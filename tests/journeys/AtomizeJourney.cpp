@@ -1,6 +1,6 @@
-// The Atomizer on Roduriv: aimed at the rock beside the player and held
-// (the left button), the silicon bar at the top left fills, rock being
-// mostly silicon.
+// The Atomizer on Roduriv: aimed at the rock on the ground beside the
+// player and held (the left button), what it takes shows in the bars at the
+// top left: the silicon bar, which rock and ground both give, fills.
 #include "Journey.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ bool GameShown(const Picture& p)
 
 }  // namespace
 
-TEST(Atomize, HeldOnTheRockTheSiliconBarFills)
+TEST(Atomize, HeldAtTheRockTheSiliconBarFills)
 {
     Journey journey("atomize");
     ASSERT_TRUE(journey.Start()) << journey.Tail();

@@ -1,5 +1,5 @@
-// The player on Roduriv: held right (D) for two seconds he is drawn further
-// right of the rock beside him; a jump (W) lifts him off the ground and he
+// The player on Roduriv: with right (D) held he is drawn further right of
+// the rock beside him; a jump (W) lifts him off the ground and he
 // comes down again. The camera follows him, so he is judged against the
 // rock that lies still on the ground.
 #include "Journey.h"
@@ -40,8 +40,9 @@ std::optional<Point> FromRock(const Picture& p)
 }
 
 // Waits until Kelvan stands still against the rock in three screens in a
-// row (the rover's exhaust keeps the world itself from ever being still).
-std::optional<Point> StandStill(Journey& journey, const std::string& what)
+// row (the rover's exhaust keeps the world itself from ever being still),
+// within a band about the height he stood at first, when one is given.
+std::optional<Point> StandStill(Journey& journey, const std::string& what, const std::optional<Point>& ground = {})
 {
     std::optional<Point> last;
     std::optional<Point> settled;
@@ -49,7 +50,8 @@ std::optional<Point> StandStill(Journey& journey, const std::string& what)
     journey.WaitForScreen(
         [&](const Picture& p) {
             const auto now = FromRock(p);
-            same = now && last && std::abs(now->x - last->x) < 3 && std::abs(now->y - last->y) < 3 ? same + 1 : 0;
+            const bool low = now && (!ground || std::abs(now->y - ground->y) < 15);
+            same = low && last && std::abs(now->x - last->x) < 3 && std::abs(now->y - last->y) < 3 ? same + 1 : 0;
             last = now;
             if (same >= 2)
                 settled = now;
@@ -75,10 +77,20 @@ TEST(WalkJump, HeldRightWalksHimRightAndAJumpLiftsHimAndHeLands)
     const auto start = StandStill(journey, "standing");
     ASSERT_TRUE(start) << "Kelvan and the rock beside him are not drawn still" << journey.Tail();
 
-    journey.X().Tap("d", 2000);
-    const auto walked = StandStill(journey, "walked");
+    // Held until he is drawn well to the right: on a loaded machine the world
+    // runs slower than the clock, so the key is held for what it does.
+    journey.X().KeyDown("d");
+    const bool moved = journey.WaitForScreen(
+        [&](const Picture& p) {
+            const auto now = FromRock(p);
+            return now && now->x > start->x + 25 && std::abs(now->y - start->y) < 15;
+        },
+        30, "walking");
+    journey.X().KeyUp("d");
+    ASSERT_TRUE(moved) << "he was not drawn further right" << journey.Tail();
+    const auto walked = StandStill(journey, "walked", start);
     ASSERT_TRUE(walked) << journey.Tail();
-    EXPECT_GT(walked->x, start->x + 25) << "he was not drawn further right";
+    EXPECT_GT(walked->x, start->x + 20) << "he did not stay further right";
 
     // Off his feet within moments of the key, then down where he stood.
     journey.X().Tap("w", 120);
