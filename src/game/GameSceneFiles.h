@@ -34,9 +34,17 @@ public:
     // name takes the user's last scene. A name that climbs out of the data
     // drive is refused and the game scene left as it is.
     void LoadSceneNow(const std::u16string& name);
+    // A loaded scene's edit camera heads for the middle of its terrain at
+    // the editor's opening zoom, so edit mode opens onto the world.
+    static void AimEditCameraAtTerrain(Scene& scene);
     // Renames the current scene (unless the name is empty) and asks the
     // frame driver to save it; false when the name is refused.
     bool SaveScene(const std::string& name);
+    // The save key: the scene over its own file when this designer wrote it
+    // last (or it has none yet); another author's scene, a shipped one among
+    // them, is saved as a copy under the next free name instead, since such
+    // a file is saved over only by its name.
+    void SaveSceneFromKeys();
 
     // Header texts of a scene library item by its file title; empty when no
     // library holds it.

@@ -187,7 +187,7 @@ void GameUpdate::Update()
 
     // The players read their devices while no edit window holds the
     // input; otherwise what they held is released once.
-    scene.Players().mGameHasInput = !scene.mEditMode && !game.mEditWindows.GetFocusedWindow();
+    scene.Players().mGameHasInput = !scene.mEditMode && !game.mEditWindows.GetInputWindow();
     if (input && scene.Players().mGameHasInput)
         scene.Players().MapControllersInput(input, steps);
     else if (!scene.Services().mHUDFlags[1])
@@ -216,6 +216,7 @@ void GameUpdate::Update()
     if (!game.mVideoPlaying)
     {
         GameKeys(game).HandleGameKeys();
+        current.CameraFraming().UpdateEditCamera(clock.mFrameTime / clock.mTimeScale);
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.Stepping().UpdateLayersForCamera();
@@ -382,8 +383,7 @@ void GameUpdate::UpdateEditInput(Scene& scene)
     scene.mMouseWorldPoint = scene.mLayers.ApplyLayerTransform(view, 0);
     input.UpdatePointer(gGameInput, size, scene.mMouseWorldPoint);
     // Keys typed into an edit window are not the editor's.
-    const EditWindowMan& windows = mGame.mEditWindows;
-    if (!windows.mWindowsHidden && mGame.mEditWindows.GetFocusedWindow())
+    if (mGame.mEditWindows.GetInputWindow())
         return;
     const int32_t mode = input.UpdateKeys(gGameInput, scene.mEditWhat);
     if (mode != NoEditModeChange && mode != scene.mEditWhat)
@@ -417,7 +417,7 @@ void GameUpdate::HandleEscapeInEditMode(Scene& scene)
         return;
     EditWindowMan& windows = game.mEditWindows;
     bool leave = true;
-    if (windows.GetFocusedWindow())
+    if (windows.GetInputWindow())
     {
         windows.CloseWindow(windows.mFocusedWindow);
         // The topmost remaining window that is shown takes the focus; the
@@ -536,9 +536,10 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
     {
         hover->HitTestFrame(mWindowMouse);
         if (hover->mView)
-            hover->mView->MouseMove(mWindowMouse.mX - hover->mLeft,
-                                    hover->mTop - mWindowMouse.mY -
-                                        (hover->mHasNavigationBar ? EditWindow::NavigationBarHeight : 0));
+        {
+            const VectorI at = hover->PagePoint(mWindowMouse);
+            hover->mView->MouseMove(at.mX, at.mY);
+        }
     }
     if (input && !windows.IsDraggingOrResizing())
     {

@@ -178,6 +178,12 @@ public:
     EditWindowRect GetPlacement() const { return {mLeft, mTop, mWidth, mHeight}; }
     VectorI GetContentSize() const;
     VectorI GetPageSize() const;
+    // Where the page is drawn: the content area below the navigation bar, in
+    // game-window pixels (y up). The page quad is built on it and the pointer
+    // is mapped through it, so drawing and input cannot disagree.
+    RectF GetPageRect() const;
+    // The page pixel (from the page's top left, y down) under a game-window point.
+    VectorI PagePoint(const VectorI& pointer) const;
     void HitTestFrame(const VectorI& pointer);
 
     // Native window.

@@ -72,6 +72,26 @@ VectorI EditWindow::GetPageSize() const
     return VectorI(int32_t(float(content.mX) * s), int32_t(float(content.mY) * s));
 }
 
+RectF EditWindow::GetPageRect() const
+{
+    const VectorI content = GetContentSize();
+    const float top = float(mTop) - (mHasNavigationBar ? float(NavigationBarHeight) : 0.0f);
+    return RectF(VectorF(float(mLeft), top - float(content.mY)), VectorF(float(mLeft + content.mX), top));
+}
+
+VectorI EditWindow::PagePoint(const VectorI& pointer) const
+{
+    const RectF rect = GetPageRect();
+    const VectorI page = GetPageSize();
+    const float width = rect.mP2.mX - rect.mP1.mX;
+    const float height = rect.mP2.mY - rect.mP1.mY;
+    if (width <= 0.0f || height <= 0.0f)
+        return VectorI();
+    const float x = (float(pointer.mX) - rect.mP1.mX) * float(page.mX) / width;
+    const float y = (rect.mP2.mY - float(pointer.mY)) * float(page.mY) / height;
+    return VectorI(int32_t(std::floor(x)), int32_t(std::floor(y)));
+}
+
 void EditWindow::Layout(bool recreateTexture)
 {
     if (!mNoPage)
@@ -86,9 +106,8 @@ void EditWindow::Layout(bool recreateTexture)
                 mTexture->Create(page, false, 0);
             SetPlaceholderPicture(nullptr);
         }
-        const float lowered = mHasNavigationBar ? float(NavigationBarHeight) : 0.0f;
-        mQuadMesh.SetQuad(mTexture, RectF(VectorF(0.0f, -lowered - float(content.mY)), VectorF(float(content.mX), -lowered)),
-                          ColorRGBA(255, 255, 255, 255), false, false);
+        // The texture holds the page's top row last, so the usual corners show it upright.
+        mQuadMesh.SetQuad(mTexture, GetPageRect(), ColorRGBA(255, 255, 255, 255), false, false);
         mQuadMesh.SetTexture(mTexture);
     }
     if (gTextureMan && !mFrameSkin)
@@ -99,10 +118,7 @@ void EditWindow::Layout(bool recreateTexture)
     const bool pageFrame = !mNoPage && mKind != KindAgreement;
     const ColorRGBA color = mKind == KindMasterEditPanel ? ColorRGBA(17, 17, 17, 255) : ColorRGBA(255, 255, 255, 255);
     mFrameMesh.SetWindowFrame(mFrameSkin, VectorI(mWidth, mHeight), mHasTitleBar, mResizable, pageFrame, color);
-    const VectorF at{float(mLeft), float(mTop)};
-    if (!mNoPage)
-        mQuadMesh.Translate(at);
-    mFrameMesh.Translate(at);
+    mFrameMesh.Translate(VectorF(float(mLeft), float(mTop)));
     BuildTitleMesh();
     if (mHasNavigationBar && mButtons.count > 0)
         PlaceNavigationBar();

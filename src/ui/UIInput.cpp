@@ -7,6 +7,7 @@ namespace SLV {
 
 const std::map<int32_t, int32_t> SDLKeyToVKMap = {
     {SDLK_INSERT, 0x2D}, {SDLK_HOME, 0x24},  {SDLK_DELETE, 0x2E}, {SDLK_END, 0x23},       {SDLK_PAGEDOWN, 0x22},
+    {SDLK_PAGEUP, 0x21},
     {SDLK_RIGHT, 0x27},  {SDLK_LEFT, 0x25},  {SDLK_DOWN, 0x28},   {SDLK_UP, 0x26},        {SDLK_LSHIFT, 0xA0},
     {SDLK_RSHIFT, 0x10}, {SDLK_LCTRL, 0x11}, {SDLK_RCTRL, 0x11},  {SDLK_LALT, 0x12},      {SDLK_RALT, 0x12},
     {SDLK_F1, 0x70},     {SDLK_F2, 0x71},    {SDLK_F3, 0x72},     {SDLK_F4, 0x73},        {SDLK_F5, 0x74},
@@ -52,6 +53,8 @@ int MakeKeyRecords(const SDL_KeyboardEvent& event, HtmlKeyEvent out[2])
     key.mMeta = (mod & KMOD_GUI) != 0;
     key.mNumLock = (mod & KMOD_NUM) != 0;
     key.mCapsLock = (mod & KMOD_CAPS) != 0;
+    key.mAutoRepeat = event.repeat != 0;
+    key.mScanCode = int(event.keysym.scancode);
     const int32_t sym = event.keysym.sym;
 
     auto mapped = SDLKeyToVKMap.find(sym);

@@ -22,15 +22,15 @@ namespace {
 const char* const AnsweringPage = R"(<!DOCTYPE html><html><body>
 <input id="field" type="text">
 <script>
-engine.on('ExeScriptGetResult', function (s) {
+engine.on('ExeScriptGetResult', function (s, id) {
   var r = eval(s);
-  if (r !== undefined) engine.call('GetResultString', r);
+  if (r !== undefined) engine.call('GetResultString', r, id);
 });
 document.getElementById('field').focus();
 </script></body></html>)";
 
 const char* const GreenPage = R"(<!DOCTYPE html><html><body style="margin:0;background:#00ff00">
-<script>engine.on('ExeScriptGetResult', function (s) { engine.call('GetResultString', eval(s)); });</script>
+<script>engine.on('ExeScriptGetResult', function (s, id) { engine.call('GetResultString', eval(s), id); });</script>
 </body></html>)";
 
 // Nothing drawn but one big white glyph at the top left.
@@ -124,6 +124,43 @@ TEST_F(HtmlViewTest, ScriptResultsFollowTheCallProtocol)
         EXPECT_EQ(view->ExecuteScriptGetResult(c.mScript), c.mResult) << c.mScript;
 }
 
+// A page's answer counts only as the answer to the question that carries
+// its id: answers sent at any other time, with another id or a second time
+// are dropped, so text that reaches a page cannot pose as an answer.
+TEST_F(HtmlViewTest, OnlyTheAnswerToTheQuestionAskedIsTaken)
+{
+    const char* const page = R"(<!DOCTYPE html><html><body><script>
+var mode = 'plain';
+engine.on('ExeScriptGetResult', function (s, id) {
+  if (mode === 'silent') return;
+  if (mode === 'noid') { engine.call('GetResultString', 'noid'); return; }
+  if (mode === 'forged') engine.call('GetResultString', 'forged', id + 1);
+  engine.call('GetResultString', String(eval(s)), id);
+  engine.call('GetResultString', 'second', id);
+});
+</script></body></html>)";
+    std::unique_ptr<UIView> view = Open("ids.html", page);
+    struct Case
+    {
+        const char* mMode;
+        const char* mAnswer;
+    };
+    for (const Case& c : {Case{"plain", "asked"}, Case{"forged", "asked"}, Case{"noid", ""}, Case{"silent", ""}})
+    {
+        view->ExecuteScript(std::string("mode = '") + c.mMode + "';");
+        EXPECT_EQ(view->ExecuteScriptGetResult("'asked'"), c.mAnswer) << c.mMode;
+    }
+    // Answers the page sends unasked, as an element's error handler would
+    // with any id it guesses, never reach the next question.
+    std::string stray;
+    for (int id = 0; id < 20; ++id)
+        stray += "engine.call('GetResultString', 'stray', " + std::to_string(id) + ");";
+    view->ExecuteScript(stray);
+    EXPECT_EQ(view->ExecuteScriptGetResult("'asked'"), "");
+    view->ExecuteScript("mode = 'plain';");
+    EXPECT_EQ(view->ExecuteScriptGetResult("'asked'"), "asked");
+}
+
 TEST_F(HtmlViewTest, ScriptResultIsEmptyBeforeTheBindings)
 {
     mFolder.WriteFile("early.html", AnsweringPage);
@@ -196,7 +233,8 @@ TEST_F(HtmlViewTest, FramesShowThePageInTheTexture)
     });
     EXPECT_EQ(most, 255) << "inside the glyph";
     ASSERT_EQ(frame.size(), size_t(64 * 48 * 4));
-    EXPECT_EQ(frame[(47 * 64 + 63) * 4 + 3], 0) << "bottom right, outside the glyph";
+    // Bottom row first: the first row is the page's bottom.
+    EXPECT_EQ(frame[63 * 4 + 3], 0) << "bottom right, outside the glyph";
 
     // After a resize the page renders at the new size.
     green->Resize(80, 40);
@@ -234,6 +272,53 @@ TEST_F(HtmlViewTest, TypedKeysReachTheFocusedTextField)
         value = view->ExecuteScriptGetResult("document.getElementById('field').value");
         return value == "a\xc3\xa9z";
     })) << value;
+}
+
+// Named keys, chords and typed text reach the page as a browser gives them:
+// the page's own handlers see key and code, and the field edits with them.
+TEST_F(HtmlViewTest, KeysReachThePageAsABrowserGivesThem)
+{
+    std::unique_ptr<UIView> view = Open("keys.html", std::string(AnsweringPage) +
+                                                         "<script>var seen = [];"
+                                                         "document.addEventListener('keydown', function (e) {"
+                                                         " seen.push((e.ctrlKey ? '^' : '') + e.key + '/' + e.code); });"
+                                                         "</script>");
+    view->Focus();
+    ASSERT_TRUE(test::UpdateUntil(*view, [&] {
+        return view->ExecuteScriptGetResult("document.hasFocus() && document.activeElement.id") == "field";
+    }));
+    auto type = [&](const char* text) {
+        SDL_TextInputEvent event = {};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text, sizeof(event.text), "%s", text);
+        view->TextInput(event);
+    };
+    auto press = [&](SDL_Keycode sym, SDL_Scancode scan, uint16_t mod = 0) {
+        SDL_KeyboardEvent key = {};
+        key.type = SDL_KEYDOWN;
+        key.keysym.sym = sym;
+        key.keysym.scancode = scan;
+        key.keysym.mod = mod;
+        view->KeyEvent(key);
+        key.type = SDL_KEYUP;
+        view->KeyEvent(key);
+    };
+    type("abc");
+    press(SDLK_LEFT, SDL_SCANCODE_LEFT);
+    press(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);  // ac
+    press(SDLK_HOME, SDL_SCANCODE_HOME);
+    press(SDLK_DELETE, SDL_SCANCODE_DELETE);  // c
+    press(SDLK_END, SDL_SCANCODE_END);
+    type("d");  // cd
+    press(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+    type("\xc3\xa9");  // the selection is replaced: é
+    press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    std::string value;
+    EXPECT_TRUE(test::UpdateUntil(*view, [&] {
+        value = view->ExecuteScriptGetResult("document.getElementById('field').value + ' ' + seen.join(' ')");
+        return value.find("Enter") != std::string::npos;
+    })) << value;
+    EXPECT_EQ(value, "\xc3\xa9 ArrowLeft/ArrowLeft Backspace/Backspace Home/Home Delete/Delete End/End ^a/KeyA Enter/Enter");
 }
 
 TEST_F(HtmlViewTest, HistoryGoesBackAndForward)

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -30,6 +31,7 @@
 #include "render/draw/WorldDraw.h"
 #include "render/gl/GLContext.h"
 #include "render/gl/GLFrames.h"
+#include "render/gl/GLRenderCom.h"
 #include "render/gl/GLTexture.h"
 #include "ui/CoherentUI.h"
 #include "ui/CoherentUIView.h"
@@ -328,6 +330,61 @@ TEST_F(EditWindowDrawTest, ABrowserPageShowsInItsRectangleInsideItsFrame)
     EXPECT_FALSE(IsGreen(title));
     EXPECT_GT(int(title.mRed) + title.mGreen + title.mBlue, 300) << "the title bar is drawn above the page";
     EXPECT_EQ(At(frame, 30, 130), ColorRGBA(0, 0, 0, 255)) << "nothing outside the window";
+    w.mView.reset();
+}
+
+// A page with a distinct top and bottom, drawn under the frame's usual gamma:
+// upright, in the page's own colours, and a click where the top is drawn
+// reaches the top's button.
+TEST_F(EditWindowDrawTest, APageIsDrawnUprightInItsOwnColoursAndClickedWhereDrawn)
+{
+    test::SharedHtmlUI();
+    ASSERT_TRUE(gCoherentUI && gCoherentUI->mStarted);
+    test::TempDataFolder folder;
+    folder.WriteFile("halves.html",
+                     "<!DOCTYPE html><html><body style='margin:0'>"
+                     "<div id='top' style='height:50px;background:#2a2b31'"
+                     " onclick=\"this.style.background='#00ff00'\"></div>"
+                     "<div style='height:50px;background:#808080'></div></body></html>");
+    EditWindow& w = AddWindow(0, test::FileUrl(folder.NativePath() + "/halves.html"));
+    DrawWindows();
+    w.Update(0.0f);
+    ASSERT_TRUE(w.mView);
+    mRenderer->mCurrentCom->SetGamma(1.25f);
+    // The window spans y 80 to 180 (y up): its top half is the page's top.
+    const VectorI top(160, 160), bottom(160, 100);
+    std::vector<ColorRGBA> frame;
+    auto drawnUntil = [&](const std::function<bool()>& done) {
+        return test::UpdateUntil(*w.mView, [&] {
+            w.Update(0.01f);
+            w.PreparePaint();
+            w.mView->Paint();
+            frame = DrawWindows();
+            return w.mFinishedLoading && done();
+        });
+    };
+    auto near = [](const ColorRGBA& c, int r, int g, int b) {
+        return std::abs(c.mRed - r) <= 1 && std::abs(c.mGreen - g) <= 1 && std::abs(c.mBlue - b) <= 1;
+    };
+    EXPECT_TRUE(drawnUntil([&] { return At(frame, bottom.mX, bottom.mY) != ColorRGBA(0, 0, 0, 255); }));
+    const ColorRGBA up = At(frame, top.mX, top.mY), down = At(frame, bottom.mX, bottom.mY);
+    EXPECT_TRUE(near(up, 0x2a, 0x2b, 0x31)) << int(up.mRed) << "," << int(up.mGreen) << "," << int(up.mBlue);
+    EXPECT_TRUE(near(down, 0x80, 0x80, 0x80)) << int(down.mRed) << "," << int(down.mGreen) << "," << int(down.mBlue);
+
+    ASSERT_TRUE(mWindows->FocusWindow(0));
+    auto click = [&](const VectorI& at) {
+        WindowInputFrame press;
+        press.mMouseMoved = true;
+        press.mPressed[1] = true;
+        mWindows->RouteInputToFocusedWindow(press, at, false, 0.01f);
+        WindowInputFrame release;
+        release.mReleased[1] = true;
+        mWindows->RouteInputToFocusedWindow(release, at, false, 0.01f);
+    };
+    click(bottom);
+    click(top);
+    EXPECT_TRUE(drawnUntil([&] { return IsGreen(At(frame, top.mX, top.mY)); })) << "the click missed the button";
+    EXPECT_TRUE(near(At(frame, bottom.mX, bottom.mY), 0x80, 0x80, 0x80));
     w.mView.reset();
 }
 

@@ -38,7 +38,7 @@ TEST(UIInputTest, KeyEventsBecomeKeyAndCharacterRecords)
         {"minus sends nothing", true, SDLK_MINUS, SDL_SCANCODE_MINUS, 0, ""},
         {"period sends nothing", true, SDLK_PERIOD, SDL_SCANCODE_PERIOD, 0, ""},
         {"apostrophe sends nothing", false, SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, 0, ""},
-        {"page up keeps its SDL code", true, SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 0, "1:1073741899"},
+        {"page up is mapped", true, SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 0, "1:33"},
         {"page down is mapped", true, SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 0, "1:34"},
         {"a plain letter: key only, upper-cased", true, SDLK_a, SDL_SCANCODE_A, 0, "1:65"},
         {"ctrl+c: key and character 3", true, SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, "1:67C 3:3C"},
@@ -64,8 +64,25 @@ TEST(UIInputTest, KeyEventsBecomeKeyAndCharacterRecords)
         const int count = MakeKeyRecords(event, records);
         EXPECT_EQ(Describe(records, count), c.mRecords) << c.mName;
     }
-    EXPECT_EQ(SDLKeyToVKMap.size(), 29u);
-    EXPECT_EQ(SDLKeyToVKMap.count(SDLK_PAGEUP), 0u);
+    EXPECT_EQ(SDLKeyToVKMap.size(), 30u);
+}
+
+// The page is told which physical key it was and whether it repeats.
+TEST(UIInputTest, KeyRecordsCarryThePhysicalKeyAndTheRepeat)
+{
+    SDL_KeyboardEvent event = {};
+    event.type = SDL_KEYDOWN;
+    event.keysym.sym = SDLK_q;  // a French keyboard's A key
+    event.keysym.scancode = SDL_SCANCODE_A;
+    event.repeat = 1;
+    HtmlKeyEvent records[2];
+    ASSERT_EQ(MakeKeyRecords(event, records), 1);
+    EXPECT_EQ(records[0].mCode, 'Q');
+    EXPECT_EQ(records[0].mScanCode, int(SDL_SCANCODE_A));
+    EXPECT_TRUE(records[0].mAutoRepeat);
+    event.repeat = 0;
+    ASSERT_EQ(MakeKeyRecords(event, records), 1);
+    EXPECT_FALSE(records[0].mAutoRepeat);
 }
 
 TEST(UIInputTest, TextInputBecomesUtf16CharacterRecords)

@@ -18,8 +18,11 @@ bool DecodePngFrame(const std::string& base64, std::vector<uint8_t>& pixels, int
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &w, &h, &channels, 4);
     if (!data)
         return false;
-    pixels.resize(size_t(w) * size_t(h) * 4);
-    std::memcpy(pixels.data(), data, pixels.size());
+    // Bottom row first, as GL textures hold pictures: the upload then needs no flip.
+    const size_t row = size_t(w) * 4;
+    pixels.resize(row * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels.data() + size_t(h - 1 - y) * row, data + size_t(y) * row, row);
     stbi_image_free(data);
     width = w;
     height = h;

@@ -17,7 +17,7 @@ namespace SLV {
 struct FrameSlot
 {
     std::mutex mMutex;
-    std::vector<uint8_t> mPixels;  // RGBA, top row first
+    std::vector<uint8_t> mPixels;  // RGBA, bottom row first
     int mWidth = 0;
     int mHeight = 0;
     uint64_t mSerial = 0;   // raised by each decoded frame
@@ -25,7 +25,7 @@ struct FrameSlot
     uint64_t mRequest = 0;  // the capture asked of the browser and not yet answered, 0 for none
 };
 
-// Decodes a base64 PNG into RGBA pixels; false when it is not one.
+// Decodes a base64 PNG into RGBA pixels, bottom row first; false when it is not one.
 bool DecodePngFrame(const std::string& base64, std::vector<uint8_t>& pixels, int& width, int& height);
 
 class FrameDecoder

@@ -24,7 +24,8 @@ struct HtmlKeyEvent
     bool mMeta = false;
     bool mNumLock = false;
     bool mCapsLock = false;
-    bool mAutoRepeat = false;  // never set by the engine
+    bool mAutoRepeat = false;  // a key held down, repeating
+    int mScanCode = 0;         // the physical key's USB usage (SDL's scan code), 0 unknown
 };
 
 struct HtmlMouseEvent

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/SLVLogger.h"
+#include "platform/htmlkit/DomKeys.h"
 #include "platform/htmlkit/HtmlSystem.h"
 
 namespace SLV {
@@ -57,11 +58,6 @@ std::string Utf8Of(uint32_t cp)
         out += char(0x80 | (cp & 0x3F));
     }
     return out;
-}
-
-int Modifiers(const HtmlKeyEvent& e)
-{
-    return (e.mAlt ? 1 : 0) | (e.mCtrl ? 2 : 0) | (e.mMeta ? 4 : 0) | (e.mShift ? 8 : 0);
 }
 }  // namespace
 
@@ -246,9 +242,12 @@ void HtmlView::KeyEvent(const HtmlKeyEvent& event)
 {
     if (!Live())
         return;
-    Json params = {{"modifiers", Modifiers(event)}};
+    Json params;
     if (event.mKind == HtmlKeyEvent::Char)
     {
+        // A chord's character is no text: the key-down already carried the chord.
+        if (event.mCtrl || event.mAlt || event.mMeta)
+            return;
         const int unit = event.mCode & 0xFFFF;
         uint32_t cp = uint32_t(unit);
         if (unit >= 0xD800 && unit <= 0xDBFF)
@@ -261,16 +260,10 @@ void HtmlView::KeyEvent(const HtmlKeyEvent& event)
             cp = 0x10000 + ((uint32_t(mPendingHighSurrogate) - 0xD800) << 10) + (uint32_t(unit) - 0xDC00);
         mPendingHighSurrogate = 0;
         const std::string text = Utf8Of(cp);
-        params["type"] = "char";
-        params["text"] = text;
-        params["unmodifiedText"] = text;
+        params = {{"type", "char"}, {"modifiers", DomModifiersOf(event)}, {"text", text}, {"unmodifiedText", text}};
     }
     else
-    {
-        params["type"] = event.mKind == HtmlKeyEvent::KeyUp ? "keyUp" : "rawKeyDown";
-        params["windowsVirtualKeyCode"] = event.mCode;
-        params["nativeVirtualKeyCode"] = event.mCode;
-    }
+        params = KeyEventParams(event);
     mSystem.Browser().Post("Input.dispatchKeyEvent", params, mSession);
     mWantFrame = true;
 }
@@ -430,10 +423,19 @@ void HtmlView::ExecuteScript(const std::string& script)
 
 void HtmlView::TriggerEvent(const std::string& name, const std::string& argument)
 {
+    TriggerEventWith(Json{name, argument});
+}
+
+void HtmlView::TriggerEvent(const std::string& name, const std::string& argument, double number)
+{
+    TriggerEventWith(Json{name, argument, number});
+}
+
+void HtmlView::TriggerEventWith(const Json& args)
+{
     // Online pages get nothing to answer with.
     if (!Live() || !mBound || !IsLocalPage())
         return;
-    const Json args = {name, argument};
     const std::string encoded = args.dump(-1, ' ', false, Json::error_handler_t::replace);
     const std::string expression = "window.engine && window.engine.trigger.apply(null, " + encoded + ")";
     Json params = {{"expression", expression}};

@@ -2,6 +2,8 @@
 set(SOURCES
   BrowserMessages.cpp
   BrowserProcess.cpp
+  BrowserProfile.cpp
+  DomKeys.cpp
   FrameDecoder.cpp
   HtmlSystem.cpp
   HtmlView.cpp

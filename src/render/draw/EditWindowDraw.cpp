@@ -24,6 +24,7 @@
 #include "render/Texture.h"
 #include "render/draw/HUDDraw.h"
 #include "render/draw/PSDraw.h"
+#include "render/gl/GLRenderCom.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/Light.h"
@@ -262,7 +263,14 @@ void EditWindowDraw::DrawEditWindow(EditWindow& window, const FrameScene* scene,
     else
     {
         window.mQuadMesh.SetTexture(window.mTexture);
+        // A page's colours are final as the page paints them: the frame's gamma is not for it.
+        GLRenderCom& com = *mRenderer.mCurrentCom;
+        const float gamma = com.mGamma;
+        if (gamma != 1.0f)
+            com.SetGamma(1.0f);
         DrawColored(mRenderer, window.mQuadMesh, ColorRGBA(v, v, v, w));
+        if (gamma != 1.0f)
+            com.SetGamma(gamma);
         if (window.mHasNavigationBar)
         {
             DrawNavigationBar(window);

@@ -366,7 +366,11 @@ void WorldDraw::DrawDetachedEditWindows(const FrameGame& game)
         }
         com.Clear(DetachedClearColor);
         mRenderer.SetViewRect(RectF(0.0f, 0.0f, float(width), float(height)));
+        // The page as it paints itself, without the frame's gamma.
+        const float gamma = com.mGamma;
+        com.SetGamma(1.0f);
         DrawScreenMesh(mRenderer, window->mQuadMesh);
+        com.SetGamma(gamma);
         com.SwapBuffers(native);
     }
     if (any)

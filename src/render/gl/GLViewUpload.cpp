@@ -18,7 +18,9 @@ void UploadViewPixels(uint32_t texture, int textureWidth, int textureHeight, con
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // A frame taller than the texture loses its bottom rows, never its top.
+    const uint8_t* first = pixels + size_t(height - h) * size_t(width) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, textureHeight - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, first);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
 }

@@ -6,8 +6,10 @@
 
 namespace SLV {
 
-// pixels: RGBA, width x height, top row first; it lands in texture rows
-// 0 upwards, as picture textures do. Clipped to the texture's size.
+// pixels: RGBA, width x height, bottom row first. The page keeps its top
+// left corner at the texture's top left (the last row up), as a picture
+// texture holds its picture, so a quad with the usual texture corners shows
+// it upright. Clipped to the texture's size.
 void UploadViewPixels(uint32_t texture, int textureWidth, int textureHeight, const uint8_t* pixels, int width,
                       int height);
 
