@@ -286,6 +286,39 @@ TEST_F(PhysicsLawsTest, FreeFallFollowsTheIntegrator)
                 {"fall speed after 2 s", stone.mVelocity.mY, -9.81 * 2.0, 3e-3}});
 }
 
+// A box on a 35 degree slope: without friction (slippery 1) it slides down
+// as the sub-stepped integrator moves it, d = v0 t + g sin(a) t (t + h) / 2
+// from second 0.5 to 1.5 (tolerance 0.1 %: the float sums of the
+// sub-steps); with slippery 0.5 it holds (moving less than 0.05 from second
+// 1 to 3).
+TEST_F(PhysicsLawsTest, SlopesFollowTheFrictionModel)
+{
+    const float angle = 35.0f * Pi / 180.0f;
+    const VectorF along{std::cos(angle), std::sin(angle)}, up{-along.mY, along.mX};
+    const VectorF at{300.0f, 300.0f};
+    auto place = [&](float slippery) -> MO& {
+        Reset();
+        AddSlope(at, angle, 40.0f);
+        MO& box = Box(at + up * 0.5f, 1.0f, angle);
+        box.mSlippery = slippery;
+        return box;
+    };
+    const float h = Dt / float(sConfig->mVelIterations);
+    MO& slider = place(1.0f);
+    Run(0.5f);
+    const VectorF start = slider.mPosition;
+    Run(1.0f);
+    const double slid = -double((slider.mPosition - start).mX * along.mX + (slider.mPosition - start).mY * along.mY);
+    const double v0 = 9.81 * std::sin(angle) * 0.5;
+    const double law = v0 * 1.0 + 0.5 * 9.81 * std::sin(angle) * 1.0 * (1.0 + h);
+    MO& holder = place(0.5f);
+    Run(1.0f);
+    const VectorF held = holder.mPosition;
+    Run(2.0f);
+    ExpectLaws({{"frictionless slide in 1 s", slid, law, 0.001 * law},
+                {"slippery 0.5 at 35 degrees moved", (holder.mPosition - held).GetLength(), 0.0, 0.05}});
+}
+
 // Two boxes of restitution 1 meet at 8 units/s, tip to tip, tip to face and
 // face to face: momentum holds (to the float sums, 1e-4 of the 4 mass units
 // per unit speed) and no energy is made (at most 0.1 % above, the sums again).
