@@ -202,3 +202,30 @@ TEST(EditPages, ASceneSavedUnderANewNameOpensAgainFromTheSceneLibrary)
     EXPECT_GT(reopened.Changed(shown, GravityField), 0.03) << "the gravity shown is the shipped scene's";
     EXPECT_EQ(ReadAll(journey.Path("Scenes/Roduriv.png")), shipped);
 }
+
+// The LIGHT page on the menu scene's light: its radius typed in is what the
+// light then holds (the page reads it back from the light), and the page's
+// UNDO brings the old radius back.
+TEST(EditPages, ALightsRadiusChangedOnItsPageIsUndone)
+{
+    Journey journey("light-page");
+    ASSERT_TRUE(journey.AcceptAgreement());
+    StartDesigner(journey);
+    OpenSceneLibrary(journey);
+    OpenModePage(journey, 6);
+    const Rect radius{1174, 393, 40, 11};
+    // The scene's first light, selected from the page's list.
+    journey.X().Click(1011, 76);
+    ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
+    const Picture before = journey.Shot("light");
+    ASSERT_GT(before.Count(radius, [](Rgb c) { return c.Sum() > 450; }), 5) << "no radius shown" << journey.Tail();
+    TypeInto(journey, {1171, 390, 96, 17}, "12");
+    ASSERT_TRUE(journey.WaitForStill(radius, 30));
+    const Picture changed = journey.Shot("radius-12");
+    EXPECT_GT(changed.Changed(before, radius), 0.03) << "the light kept its radius";
+    journey.X().Click(799, 733);
+    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.Changed(before, radius) < 0.02; }, 30, "undone"))
+        << "UNDO did not bring the radius back" << journey.Tail();
+    const std::string errors = journey.LuaLog();
+    EXPECT_EQ(errors.find("edit window script"), std::string::npos) << errors;
+}
