@@ -9,9 +9,9 @@ block("entries", "BLUEPRINT ENTRIES")
 list("Entries (double click: go to it)", "entries", "scene:SCN():GetBlueprintsListArray()",
      "scene:SCN():GetBlueprintSelectedIndex()", "scene:SCN():SelectBlueprint(v)",
      "scene:SCN():SelectBlueprint(v) scene:FocusEditCameraToSelectedActivityBP()")
-button("ADD THE LIBRARY'S BLUEPRINT", with(undo_step("add entry") .. " o:AddBlueprint(slv:GetBPNameSelectedInLib(), -1) edy_keys.act = nil"))
-button("ADD A KELVAN", with(undo_step("add kelvan") .. " o:AddStandardKelvan() edy_keys.act = nil"))
-button("DELETE ENTRY", with(undo_step("delete entry") .. " o:DeleteSelectedBlueprint() edy_keys.act = nil"))
+button("ADD THE LIBRARY'S BLUEPRINT", with(undo_step("add entry") .. " o:AddBlueprint(slv:GetBPNameSelectedInLib(), -1) edy_keys = edy_keys or {} edy_keys.act = nil"))
+button("ADD A KELVAN", with(undo_step("add kelvan") .. " o:AddStandardKelvan() edy_keys = edy_keys or {} edy_keys.act = nil"))
+button("DELETE ENTRY", with(undo_step("delete entry") .. " o:DeleteSelectedBlueprint() edy_keys = edy_keys or {} edy_keys.act = nil"))
 
 block("entry", "SELECTED ENTRY")
 number("Position x", "SelectedBlueprintPosX", {step = 0.5})

@@ -46,10 +46,10 @@ number("Shadow cooling speed", "ShadowCoolingSpeed", {step = 0.1})
 
 block("layers", "LAYERS")
 list("Layers", "layers", "scene:GetLayersListArray()", "scene:GetSelectedLayerIndex()",
-     "scene:SelectLayer(v) edy_keys.scene = nil")
-button("ADD LAYER", 'scene:UndoAutoSave("Scene settings: add layer") scene:LayersAdd() edy_keys.scene = nil')
-button("DELETE LAYER", 'scene:UndoAutoSave("Scene settings: delete layer") scene:LayersDel() edy_keys.scene = nil')
-button("SHOW ALL", 'scene:LayersSetAllVisible() edy_keys.scene = nil')
+     "scene:SelectLayer(v) edy_keys = edy_keys or {} edy_keys.scene = nil")
+button("ADD LAYER", 'scene:UndoAutoSave("Scene settings: add layer") scene:LayersAdd() edy_keys = edy_keys or {} edy_keys.scene = nil')
+button("DELETE LAYER", 'scene:UndoAutoSave("Scene settings: delete layer") scene:LayersDel() edy_keys = edy_keys or {} edy_keys.scene = nil')
+button("SHOW ALL", 'scene:LayersSetAllVisible() edy_keys = edy_keys or {} edy_keys.scene = nil')
 number("Parallax", "LayerParallaxFactor", {step = 0.05, get = "o:LayerGetParallaxFactor()",
        set = "o:LayerSetParallaxFactor(v)"})
 number("Lighting type", "LayerLightingType", {integer = true, min = 0, step = 1, get = "o:LayerGetLightingType()",
