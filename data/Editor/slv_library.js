@@ -147,7 +147,7 @@ function make_library(elementId, onSelect, onOpen) {
     // browser gives them.
     entry.onclick = function () {
       var now = Date.now();
-      var again = lib.last_click === file.path && now - lib.last_click_time < 500;
+      var again = lib.last_click === file.path && now - lib.last_click_time < 700;
       lib.last_click = again ? '' : file.path;
       lib.last_click_time = now;
       lib.selected = file.path;

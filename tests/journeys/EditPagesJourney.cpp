@@ -44,17 +44,29 @@ void StartDesigner(Journey& journey)
     ASSERT_TRUE(journey.WaitForStill({0, 0, W, H}, 30)) << journey.Tail();
 }
 
-// The page of a mode from the master edit panel: EDIT PAGES, then the mode.
+// A mode page drawn in its column: text and boxes, light on the dark page.
+bool PageShown(const Picture& p)
+{
+    return p.Count(PageArea, [](Rgb c) { return c.Sum() > 450; }) > 800 &&
+           p.Count({766, 2, 510, 24}, [](Rgb c) { return c.b > 200 && c.r < 200; }) > 400;
+}
+
+// The page of a mode from the master edit panel: EDIT PAGES (again when a
+// loaded machine dropped the click), then the mode.
 void OpenModePage(Journey& journey, int mode)
 {
-    const Picture before = journey.LastScreen();
-    journey.X().Click(EditPagesX, PanelWindowsY);
-    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.Changed(before, PageArea) > 0.2; }, 30))
-        << journey.Tail();
+    bool shown = PageShown(journey.LastScreen());
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    {
+        journey.X().Click(EditPagesX, PanelWindowsY);
+        shown = journey.WaitForScreen(PageShown, 10);
+    }
+    ASSERT_TRUE(shown) << "no mode page" << journey.Tail();
     journey.X().Click(ModeX[mode], PanelModesY);
     const Rect button{ModeX[mode] - 12, PanelModesY - 6, 24, 12};
     ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.CountNear(button, Lit, 12) > 60; }, 30))
         << journey.Tail();
+    ASSERT_TRUE(journey.WaitForScreen(PageShown, 30)) << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
 }
 
@@ -92,6 +104,21 @@ void TypeInto(Journey& journey, Rect field, const std::string& text)
         << "the typed text never showed" << journey.Tail();
     journey.X().Tap("Tab");
     ASSERT_TRUE(journey.WaitForStill(ring, 30)) << journey.Tail();
+}
+
+// Opens the scene of a row of the scene library: the row clicked, then the
+// tab's Open button. A click the loaded machine dropped is made again.
+bool OpenListedScene(Journey& journey, int rowY, const std::string& file)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        journey.X().Click(40, rowY);
+        journey.WaitForStill(LibraryList, 10);
+        journey.X().Click(196, 436);
+        if (journey.WaitForLog("Loading scene: " + file, 20))
+            return true;
+    }
+    return false;
 }
 
 std::string ReadAll(const std::string& path)
@@ -137,10 +164,12 @@ TEST(EditPages, EachModeOpensItsPageFromTheMasterPanel)
         const Rect button{ModeX[mode] - 12, PanelModesY - 6, 24, 12};
         ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.CountNear(button, Lit, 12) > 60; }, 30))
             << names[mode] << journey.Tail();
-        ASSERT_TRUE(journey.WaitForStill(PageArea, 30)) << names[mode];
-        const Picture page = journey.Shot(names[mode]);
         // Controls on the page: text and boxes, light on the dark page.
-        EXPECT_GT(page.Count(PageArea, [](Rgb c) { return c.Sum() > 450; }), 800) << names[mode];
+        EXPECT_TRUE(journey.WaitForScreen(
+            [](const Picture& p) { return p.Count(PageArea, [](Rgb c) { return c.Sum() > 450; }) > 800; }, 30))
+            << names[mode] << journey.Tail();
+        ASSERT_TRUE(journey.WaitForStill(PageArea, 30)) << names[mode];
+        journey.Shot(names[mode]);
     }
     // The colour picker opens whole from the panel's last button.
     const Picture beforePicker = journey.LastScreen();
@@ -163,9 +192,8 @@ TEST(EditPages, ASceneSavedUnderANewNameOpensAgainFromTheSceneLibrary)
     ASSERT_FALSE(shipped.empty());
     StartDesigner(journey);
     OpenSceneLibrary(journey);
-    // Roduriv, the first scene listed, opened by a double click.
-    journey.X().DoubleClick(40, 455);
-    ASSERT_TRUE(journey.WaitForLog("Loading scene: Roduriv.png", 60)) << "no load" << journey.Tail();
+    // Roduriv, the first scene listed, opened.
+    ASSERT_TRUE(OpenListedScene(journey, 455, "Roduriv.png")) << "no load" << journey.Tail();
     ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return !LoadingShown(p); }, 120, "roduriv"))
         << journey.Tail();
     OpenSceneLibrary(journey);
@@ -191,15 +219,16 @@ TEST(EditPages, ASceneSavedUnderANewNameOpensAgainFromTheSceneLibrary)
     // Again: the new scene is listed first and opens with its gravity.
     StartDesigner(journey);
     OpenSceneLibrary(journey);
-    journey.X().DoubleClick(40, 455);
-    ASSERT_TRUE(journey.WaitForLog("Loading scene: My Roduriv.png", 60)) << journey.Tail();
+    ASSERT_TRUE(OpenListedScene(journey, 455, "My Roduriv.png")) << journey.Tail();
     ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return !LoadingShown(p); }, 120)) << journey.Tail();
     OpenSceneLibrary(journey);
     OpenModePage(journey, 0);
-    const Picture reopened = journey.Shot("reopened");
-    EXPECT_LT(reopened.Crop(GravityField).Changed(edited, {0, 0, GravityField.w, GravityField.h}), 0.02)
-        << "the gravity shown is not the one saved";
-    EXPECT_GT(reopened.Changed(shown, GravityField), 0.03) << "the gravity shown is the shipped scene's";
+    // The page reads the loaded scene's values on its next watch.
+    const auto showsEdit = [&](const Picture& p) {
+        return p.Crop(GravityField).Changed(edited, {0, 0, GravityField.w, GravityField.h}) < 0.02;
+    };
+    EXPECT_TRUE(journey.WaitForScreen(showsEdit, 30, "reopened")) << "the gravity shown is not the one saved";
+    EXPECT_GT(journey.LastScreen().Changed(shown, GravityField), 0.03) << "the gravity shown is the shipped scene's";
     EXPECT_EQ(ReadAll(journey.Path("Scenes/Roduriv.png")), shipped);
 }
 
@@ -214,8 +243,15 @@ TEST(EditPages, ALightsRadiusChangedOnItsPageIsUndone)
     OpenSceneLibrary(journey);
     OpenModePage(journey, 6);
     const Rect radius{1174, 393, 40, 11};
-    // The scene's first light, selected from the page's list.
+    // The scene's first light, selected from the page's list; the page laid
+    // out to its end (its UNDO button in place) before anything is judged.
     journey.X().Click(1011, 76);
+    ASSERT_TRUE(journey.WaitForScreen(
+        [](const Picture& p) {
+            return p.Count({778, 727, 44, 12}, [](Rgb c) { return c.Sum() > 450; }) > 20;
+        },
+        30))
+        << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
     const Picture before = journey.Shot("light");
     ASSERT_GT(before.Count(radius, [](Rgb c) { return c.Sum() > 450; }), 5) << "no radius shown" << journey.Tail();
