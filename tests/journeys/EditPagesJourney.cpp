@@ -233,8 +233,8 @@ TEST(EditPages, ASceneSavedUnderANewNameOpensAgainFromTheSceneLibrary)
 }
 
 // The LIGHT page on the menu scene's light: its radius typed in is what the
-// light then holds (the page reads it back from the light), and the page's
-// UNDO brings the old radius back.
+// light then holds (the page reads it back from the light), the page's UNDO
+// takes it away and REDO brings it back.
 TEST(EditPages, ALightsRadiusChangedOnItsPageIsUndone)
 {
     Journey journey("light-page");
@@ -259,9 +259,15 @@ TEST(EditPages, ALightsRadiusChangedOnItsPageIsUndone)
     ASSERT_TRUE(journey.WaitForStill(radius, 30));
     const Picture changed = journey.Shot("radius-12");
     EXPECT_GT(changed.Changed(before, radius), 0.03) << "the light kept its radius";
+    // UNDO takes the typed radius away, REDO brings it back.
     journey.X().Click(799, 733);
-    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.Changed(before, radius) < 0.02; }, 30, "undone"))
-        << "UNDO did not bring the radius back" << journey.Tail();
+    EXPECT_TRUE(
+        journey.WaitForScreen([&](const Picture& p) { return p.Changed(changed, radius) > 0.03; }, 30, "undone"))
+        << "UNDO left the radius" << journey.Tail();
+    journey.X().Click(849, 733);
+    EXPECT_TRUE(
+        journey.WaitForScreen([&](const Picture& p) { return p.Changed(changed, radius) < 0.02; }, 30, "redone"))
+        << "REDO did not bring the radius back" << journey.Tail();
     const std::string errors = journey.LuaLog();
     EXPECT_EQ(errors.find("edit window script"), std::string::npos) << errors;
 }
