@@ -41,6 +41,7 @@ namespace SLV {
 
 namespace {
 
+
 constexpr int32_t LuaHookParts = 18;
 constexpr float LayoutSaveDelayMs = 500.0f;
 constexpr float WindowCheckIntervalMs = 1000.0f;
@@ -98,6 +99,9 @@ void GameUpdate::Update()
         game.mCurrentScene = previous;
     }
     Scene& scene = *game.mCurrentScene;
+    // The resume phase of a pause ends a frame at a time; a resume later in
+    // this frame starts it afresh.
+    scene.Lifecycle().CountDownResume();
 
     // Lua debugger.
     game.mLuaDebugRequests.Apply(scene.mLuaMan);
@@ -220,6 +224,8 @@ void GameUpdate::Update()
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.Stepping().UpdateLayersForCamera();
+        if (current.mDrawOptions.mDoRenderScene)
+            current.DrawLists().RefreshVisibleMOMeshes(current.Cameras().GetFinalCamera());
         StatTimerPair texts(StatPreRenderPart2, StatPreRenderPart2 + 1);
         texts.Start();
         game.EditorFrame().BuildOverlayTexts(current, clock.mFrameTime);
