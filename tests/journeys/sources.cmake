@@ -1,5 +1,6 @@
 # The journey harness and the journeys. Keep one file per line.
 set(SOURCES
+  EditPagesJourney.cpp
   DamagedFilesJourney.cpp
   FirstStartJourney.cpp
   NewcomerJourney.cpp

@@ -246,9 +246,11 @@ TEST_F(LibraryPagesTest, ListedItemsOpenByDoubleClickAndByTheOpenButton)
     ASSERT_TRUE(scenes);
     Run("slv:EdyUpdateSceneLib() slv:EdyUpdateWorkshopSceneLib()");
     Deliver();
+    // A click, or a double click as two clicks on one entry.
     const auto act = [](const std::string& list, const std::string& event) {
-        return "document.querySelector('#" + list + " .lib_file').dispatchEvent(new MouseEvent('" + event +
-               "', {bubbles: true}));";
+        const std::string click =
+            "document.querySelector('#" + list + " .lib_file').dispatchEvent(new MouseEvent('click', {bubbles: true}));";
+        return event == "dblclick" ? click + click : click;
     };
     struct Case
     {
@@ -285,6 +287,7 @@ TEST_F(LibraryPagesTest, ListedItemsOpenByDoubleClickAndByTheOpenButton)
     // fixture's libraries do not stand in: the request is read off the page.
     blueprints->ExecuteScript("tab_show_lib(0);" + act("bplib_list", "dblclick"));
     EXPECT_EQ(Read(*blueprints, "get_lua_script()"),
+              "slv:EdySelectBlueprintInLib('Crate%2Epng') "
               "slv:LoadBlueprintForEditing('Blueprints%5CCrate%2Epng', true, 0, true)");
 }
 
