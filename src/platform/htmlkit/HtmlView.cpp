@@ -13,11 +13,6 @@ namespace SLV {
 using Json = nlohmann::json;
 
 namespace {
-// Frames of a page that shows something moving are taken this often (s).
-constexpr float FrameInterval = 0.25f;
-// A capture not answered by then was lost (s).
-constexpr float LostFrameTime = 1.0f;
-
 const Json* Child(const Json& parent, const char* name)
 {
     if (!parent.is_object())
@@ -113,6 +108,8 @@ void HtmlView::Attach()
         {"Emulation.setDefaultBackgroundColorOverride", {{"color", transparent}}},
         {"Emulation.setDeviceMetricsOverride",
          {{"width", mWidth}, {"height", mHeight}, {"deviceScaleFactor", 1}, {"mobile", false}}},
+        // Frames come only when the page painted, each once the last was acknowledged.
+        {"Page.startScreencast", {{"format", "png"}, {"everyNthFrame", 1}}},
         {"Page.addScriptToEvaluateOnNewDocument", {{"source", HtmlSystem::PageBridgeScript}}},
         {"Runtime.addBinding", {{"name", "__slvEngineCall"}}},
     };
@@ -140,7 +137,7 @@ void HtmlView::FallBack()
     ++slot.mSerial;
 }
 
-void HtmlView::Update(float seconds)
+void HtmlView::Update(float /*seconds*/)
 {
     if (!mSession.empty() && !mSystem.BrowserAlive())
         FallBack();
@@ -163,54 +160,21 @@ void HtmlView::Update(float seconds)
         }
         return;
     }
-    mSinceFrame += seconds;
-    mSinceRequest += seconds;
-    if (mReady && (mWantFrame || (mSinceFrame >= FrameInterval && mShared->mFrameTaken)))
-        RequestFrame();
-}
-
-void HtmlView::RequestFrame()
-{
-    std::shared_ptr<FrameSlot> slot = mShared->mFrames;
-    uint64_t request;
-    {
-        std::lock_guard<std::mutex> lock(slot->mMutex);
-        // One capture at a time; one lost in a navigation is given up after a while.
-        if ((slot->mRequest != 0 && mSinceRequest < LostFrameTime) || slot->mQueued > 0)
-            return;
-        request = slot->mRequest = ++mRequestCount;
-    }
-    mWantFrame = false;
-    mSinceFrame = 0;
-    mSinceRequest = 0;
-    mShared->mFrameTaken = false;
-    FrameDecoder& decoder = mSystem.Decoder();
-    mSystem.Browser().Post("Page.captureScreenshot",
-                           {{"format", "png"}, {"fromSurface", true}, {"optimizeForSpeed", true}}, mSession,
-                           [slot, request, &decoder](Json* result) {
-                               {
-                                   std::lock_guard<std::mutex> lock(slot->mMutex);
-                                   if (slot->mRequest != request)
-                                       return;
-                                   slot->mRequest = 0;
-                               }
-                               const Json* data = result ? Child(*result, "data") : nullptr;
-                               if (data && data->is_string())
-                                   decoder.Queue(slot, data->get<std::string>());
-                           });
 }
 
 bool HtmlView::TakeFrame(std::vector<uint8_t>& pixels, int& width, int& height)
 {
     FrameSlot& slot = *mShared->mFrames;
-    std::lock_guard<std::mutex> lock(slot.mMutex);
-    if (slot.mSerial == mTakenSerial)
-        return false;
-    mTakenSerial = slot.mSerial;
-    mShared->mFrameTaken = true;
-    pixels.swap(slot.mPixels);
-    width = slot.mWidth;
-    height = slot.mHeight;
+    {
+        std::lock_guard<std::mutex> lock(slot.mMutex);
+        if (slot.mSerial == mTakenSerial)
+            return false;
+        mTakenSerial = slot.mSerial;
+        pixels.swap(slot.mPixels);
+        width = slot.mWidth;
+        height = slot.mHeight;
+    }
+    FrameDecoder::FrameTaken(slot);
     return true;
 }
 
@@ -235,7 +199,6 @@ void HtmlView::Resize(int width, int height)
     mSystem.Browser().Post("Emulation.setDeviceMetricsOverride",
                            {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}},
                            mSession);
-    mWantFrame = true;
 }
 
 void HtmlView::KeyEvent(const HtmlKeyEvent& event)
@@ -265,7 +228,6 @@ void HtmlView::KeyEvent(const HtmlKeyEvent& event)
     else
         params = KeyEventParams(event);
     mSystem.Browser().Post("Input.dispatchKeyEvent", params, mSession);
-    mWantFrame = true;
 }
 
 void HtmlView::MouseEvent(const HtmlMouseEvent& event)
@@ -296,7 +258,6 @@ void HtmlView::MouseEvent(const HtmlMouseEvent& event)
         break;
     }
     mSystem.Browser().Post("Input.dispatchMouseEvent", params, mSession);
-    mWantFrame = true;
 }
 
 void HtmlView::Focus()
@@ -334,7 +295,6 @@ void HtmlView::LoadURL(const std::string& url)
                                 {"sessionId", session},
                                 {"params", {{"url", url}, {"errorText", *error}}}});
     });
-    mWantFrame = true;
 }
 
 void HtmlView::HistoryStep(int delta, bool go, bool& result)
@@ -371,7 +331,6 @@ void HtmlView::HistoryStep(int delta, bool go, bool& result)
     mFallbackIndex = std::clamp(mFallbackIndex + delta, 0, std::max(int(mFallbackHistory.size()) - 1, 0));
     mReady = false;
     mSystem.Browser().Post("Page.navigateToHistoryEntry", {{"entryId", *id}}, mSession);
-    mWantFrame = true;
 }
 
 bool HtmlView::CanGoBack()
@@ -418,7 +377,6 @@ void HtmlView::ExecuteScript(const std::string& script)
         return;
     }
     mSystem.Browser().Post("Runtime.evaluate", {{"expression", script}}, mSession);
-    mWantFrame = true;
 }
 
 void HtmlView::TriggerEvent(const std::string& name, const std::string& argument)
@@ -435,7 +393,6 @@ void HtmlView::TriggerEvent(const std::string& name, const std::string& argument
     mSystem.Browser().Call("Runtime.evaluate", params, mSession);
     // The page's calls came before the answer: run them now.
     mSystem.Advance();
-    mWantFrame = true;
 }
 
 void HtmlView::HandleEvent(Json& event)
@@ -477,8 +434,7 @@ void HtmlView::HandleEvent(Json& event)
     else if (method == "Page.loadEventFired")
     {
         mReady = true;
-        mWantFrame = true;
-        if (mListener)
+            if (mListener)
             mListener->OnFinishLoad(mMainUrl, true);
     }
     else if (method == "Page.frameStoppedLoading")
@@ -558,8 +514,7 @@ void HtmlView::HandleEvent(Json& event)
             handler->second->OnCall(arguments);
         else if (mListener)
             mListener->OnCallback(name);
-        mWantFrame = true;
-    }
+        }
 }
 
 }  // namespace SLV

@@ -28,7 +28,7 @@ public:
     HtmlView(const HtmlView&) = delete;
     HtmlView& operator=(const HtmlView&) = delete;
 
-    // Takes the events of the view's page and the periodic frame.
+    // Takes the events of the view's page.
     void Update(float seconds);
     // The main frame has finished loading and nothing new is loading.
     bool IsReady() const { return mReady; }
@@ -68,7 +68,6 @@ private:
     void Attach();
     void HandleEvent(nlohmann::json& event);
     void FallBack();
-    void RequestFrame();
     bool Live() const;
     void HistoryStep(int delta, bool go, bool& result);
 
@@ -86,11 +85,7 @@ private:
     std::map<std::string, std::string> mFrameUrls;
     std::map<std::string, std::unique_ptr<HtmlCallHandler>> mCalls;
     int mPendingHighSurrogate = 0;
-    bool mWantFrame = true;
     uint64_t mTakenSerial = 0;
-    float mSinceFrame = 0;
-    float mSinceRequest = 0;
-    uint64_t mRequestCount = 0;
     // Loads of a fallback view wait for its next update, as a page's would.
     std::vector<std::string> mFallbackLoads;
     std::vector<std::string> mFallbackHistory;

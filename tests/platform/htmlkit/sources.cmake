@@ -3,5 +3,6 @@ set(SOURCES
   BrowserMessagesTest.cpp
   DomKeysTest.cpp
   FallbackViewTest.cpp
+  FrameDecoderTest.cpp
   PageRequestsTest.cpp
 )
