@@ -1,13 +1,21 @@
 // Feeds arbitrary bytes, as a window layout archive, to the layout loader of
-// one window table without pages, kept for the whole run. Whatever the file
-// says, every window stays attached and within the sizes a window may have.
+// one window table without pages, kept for the whole run, and, as the
+// per-user file, to the reader of the main window's place. Whatever the file
+// says, every window stays attached and within the sizes a window may have,
+// and a main window place read is one a window can open at.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "editor/WindowLayout.h"
 #include "foundation/File.h"
 #include "game/WindowState.h"
+#include "platform/win/WinApi.h"
 #include "ui/EditWindowMan.h"
 
 using namespace SLV;
@@ -18,6 +26,13 @@ std::string gUserComputerName = "fuzz";
 EditWindowMan* gWindows = nullptr;
 MainWindowState* gMainWindow = nullptr;
 WindowLayout* gLayout = nullptr;
+std::filesystem::path gScratch;
+
+void RemoveScratch()
+{
+    std::error_code error;
+    std::filesystem::remove_all(gScratch, error);
+}
 
 }  // namespace
 
@@ -37,6 +52,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gMainWindow = new MainWindowState;
     gMainWindow->mWindowSize = VectorI(1920, 1080);
     gLayout = new WindowLayout(*gWindows, *gMainWindow, gUserComputerName);
+    gScratch = std::filesystem::temp_directory_path() / ("slv_fuzz_window_layout_" + std::to_string(getpid()));
+    std::filesystem::create_directories(gScratch);
+    std::atexit(RemoveScratch);
+    gLayout->mFolder = win::EnginePath(gScratch.string());
     return 0;
 }
 
@@ -56,5 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (w.mDetached || (w.mResizable && (w.mWidth < w.mMinSize.mX || w.mWidth > 4096 || w.mHeight > 4096)))
             __builtin_trap();
     }
+
+    std::ofstream(gScratch / ("win_layout." + gUserComputerName + ".slv"), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    VectorI position, side;
+    bool fullScreen = false;
+    int32_t mode = 0;
+    if (gLayout->ReadWindowsLayoutHeader(position, side, fullScreen, mode) &&
+        (side.mX < 1 || side.mY < 1 || side.mX > MaxWindowSide || side.mY > MaxWindowSide ||
+         std::abs(int64_t(position.mX)) > (1 << 20) || std::abs(int64_t(position.mY)) > (1 << 20)))
+        __builtin_trap();
     return 0;
 }

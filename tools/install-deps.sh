@@ -12,6 +12,7 @@ PKGS=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   chromium-headless-shell nlohmann-json3-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  libxtst-dev xdotool
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -18,7 +18,7 @@ run_tests()
   # second try; every other test fails on its first failure.
   local rc=0
   xvfb-run -a -s "-screen 0 1280x800x24" \
-    ctest --test-dir build --output-on-failure -j "$JOBS" -LE x-events || rc=1
+    ctest --test-dir build --output-on-failure -j "$JOBS" -LE "x-events|journeys" || rc=1
   xvfb-run -a -s "-screen 0 1280x800x24" \
     ctest --test-dir build --output-on-failure -j "$JOBS" -L x-events --repeat until-pass:2 || rc=1
   return $rc
@@ -34,6 +34,9 @@ stage configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -
   -DSLV_UNITY="${SLV_UNITY:-ON}"
 stage build cmake --build build -j "$JOBS"
 stage tests run_tests
+# The journeys start their own X servers; each keeps its screenshots under
+# build/artifacts/journeys/<journey>/.
+stage journeys ctest --test-dir build --output-on-failure -j "$JOBS" -L journeys
 stage ThreadSanitizer bash tools/test-extra.sh tsan
 stage fuzzing bash tools/test-extra.sh fuzz
 echo "all tests passed"

@@ -88,9 +88,8 @@ void EditorFrame::UpdateSceneEditing(Scene& scene)
 {
     const EditedScene s = EditedSceneOf(scene);
     SceneTransforms transforms = SceneTransforms::Of(s);
-    // Keys typed into an edit window are not edits of the world; with the
-    // windows put away only the text layer holds the focus.
-    if (mGame.mEditWindows.mWindowsHidden || !mGame.mEditWindows.GetFocusedWindow())
+    // Keys typed into an edit window are not edits of the world.
+    if (!mGame.mEditWindows.GetInputWindow())
         SceneEditInput(s).HandleSceneEditInput();
     SceneSelection selection = SceneSelection::Of(s);
     selection.DropHiddenOrLockedSelection();

@@ -42,9 +42,17 @@ bool WindowLayout::ReadWindowsLayoutHeader(VectorI& position, VectorI& size, boo
                                            int32_t& fullScreenMode)
 {
     File file;
-    if (!file.Load(GetLayoutPath(0)))
+    const std::u16string path = GetLayoutPath(0);
+    if (!file.Load(path))
         return false;
+    const std::string shown = WStringToString(path);
     const uint8_t version = file.ReadByte();
+    if (version > Version)
+    {
+        SLVLogger::Error("Window layout " + shown + ": unknown version " + std::to_string(version) +
+                         ", the main window takes its default place");
+        return false;
+    }
     if (version < 4)
         return false;
     // A header cut short places no window: the caller's default stands.
@@ -57,8 +65,17 @@ bool WindowLayout::ReadWindowsLayoutHeader(VectorI& position, VectorI& size, boo
         file.LoadBool(full);
     if (version >= 7)
         file.LoadInt(mode);
-    position = p;
-    size = s;
+    // Held as the edit windows are, so that a damaged file still opens a
+    // window the fitting can bring onto a display.
+    const VectorI near(Near(p.mX), Near(p.mY));
+    const VectorI side(std::max(Side(s.mX), 1), std::max(Side(s.mY), 1));
+    if (near != p || side != s)
+        SLVLogger::Error("Window layout " + shown + ": main window " + std::to_string(s.mX) + " x " +
+                         std::to_string(s.mY) + " at " + std::to_string(p.mX) + ", " + std::to_string(p.mY) +
+                         " held to " + std::to_string(side.mX) + " x " + std::to_string(side.mY) + " at " +
+                         std::to_string(near.mX) + ", " + std::to_string(near.mY));
+    position = near;
+    size = side;
     fullScreen = full;
     fullScreenMode = mode;
     return true;
@@ -99,6 +116,12 @@ void WindowLayout::LoadWindowsLayout(int32_t n, bool keepMainWindow)
 void WindowLayout::ApplyWindowsLayout(File& file, bool keepMainWindow)
 {
     const uint8_t version = file.ReadByte();
+    if (version > Version)
+    {
+        SLVLogger::Error("Window layout " + WStringToString(file.GetPath()) + ": unknown version " +
+                         std::to_string(version) + ", not applied");
+        return;
+    }
     if (version >= 4)
     {
         VectorI position, size;

@@ -31,15 +31,17 @@ public:
 
     // "win_layout_<n>.slv" in the folder, or the per-user file for 0.
     std::u16string GetLayoutPath(int32_t n) const;
-    // The main window's stored place of the per-user file; false, with the
-    // outputs unchanged, when there is none, it is older than version 4 or
-    // its main-window fields are cut short.
+    // The main window's stored place of the per-user file, held to sizes a
+    // window may have (said when it was not); false, with the outputs
+    // unchanged, when there is none, it is older than version 4 or of an
+    // unknown version (said), or its main-window fields are cut short.
     bool ReadWindowsLayoutHeader(VectorI& position, VectorI& size, bool& fullScreen, int32_t& fullScreenMode);
     void SaveWindowsLayout(int32_t n);
     // Applies layout n to the windows and, unless keepMainWindow, to the main
     // window. A damaged file applies what it holds.
     void LoadWindowsLayout(int32_t n, bool keepMainWindow);
-    // The same for a layout archive read from its start.
+    // The same for a layout archive read from its start; one of an unknown
+    // version is said and not applied.
     void ApplyWindowsLayout(File& file, bool keepMainWindow);
     // The main window's place on the desktop; (0, 0) before it exists.
     VectorI GetMainWindowPosition() const;

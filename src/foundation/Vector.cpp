@@ -122,13 +122,14 @@ void VectorF::Clamp(float min, float max)
 
 void VectorF::Clamp(float minX, float minY, float maxX, float maxY)
 {
-    if (mX > maxX)
+    // Written as !(max >= c) so that a NaN component takes the upper bound.
+    if (!(maxX >= mX))
         mX = maxX;
-    if (mX < minX)
+    if (minX > mX)
         mX = minX;
-    if (mY > maxY)
+    if (!(maxY >= mY))
         mY = maxY;
-    if (mY < minY)
+    if (minY > mY)
         mY = minY;
 }
 
@@ -142,9 +143,9 @@ void VectorF::ClampMin(float min)
 
 void VectorF::ClampMax(float max)
 {
-    if (mX > max)
+    if (!(max >= mX))
         mX = max;
-    if (mY > max)
+    if (!(max >= mY))
         mY = max;
 }
 

@@ -42,6 +42,7 @@ FrameScene MakeFrameScene(Scene& scene)
                       scene.MeasureLines(),
                       scene.Lifecycle(),
                       scene.HTMLElements(),
+                      scene.Constructs(),
                       scene.EditedBlueprint(),
                       scene.BlueprintLoads()};
 }

@@ -16,6 +16,7 @@
 #include "game/BlueprintScriptEditing.h"
 #include "game/FrameClock.h"
 #include "game/GameHooks.h"
+#include "game/GameSceneFiles.h"
 #include "game/GameUpdate.h"
 #include "game/KeyPoll.h"
 #include "game/LibraryPageCalls.h"
@@ -121,8 +122,7 @@ bool GameKeys::EditorAllowed() const { return gUserConfig && gUserConfig->mEulaA
 
 bool GameKeys::WindowFocused() const
 {
-    EditWindowMan& windows = mGame.mEditWindows;
-    return !windows.mWindowsHidden && windows.GetFocusedWindow();
+    return mGame.mEditWindows.GetInputWindow() != nullptr;
 }
 
 void GameKeys::EnterEditMode(Scene& scene)
@@ -369,7 +369,7 @@ void GameKeys::HandleEditorViewKeys()
                     w->Show();
             }
         }
-        if (!windows.GetFocusedWindow())
+        if (!windows.GetInputWindow())
             HandleDrawOptionKeys();
     }
     else
@@ -436,7 +436,7 @@ void GameKeys::HandleEditSaveUndoKeys()
     Scene& scene = *current;
     const KeyPoll k = Keys();
     if (k.ChordReleased(SDLK_LCTRL, SDLK_s) || k.ChordReleased(SDLK_RCTRL, SDLK_s))
-        scene.Requests().mSaveRequested = true;
+        mGame.mSceneFiles->SaveSceneFromKeys();
     if (scene.mEditWhat != ModeScene && scene.mEditWhat != ModeLight && scene.mEditWhat != ModeActivity)
         return;
     // Holding the chord lets Z repeat: one step each time.
@@ -659,7 +659,7 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
     const bool keys = EditorKeys();
     const bool focused = WindowFocused();
     EditWindowMan& windows = mGame.mEditWindows;
-    const bool noFocus = windows.mWindowsHidden || !windows.GetFocusedWindow();
+    const bool noFocus = !windows.GetInputWindow();
     DrawOptions& o = scene.mDrawOptions;
     SceneServices& services = scene.Services();
     SLVConfig* settings = gSLVOptions;

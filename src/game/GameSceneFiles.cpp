@@ -1,5 +1,6 @@
 #include "game/GameSceneFiles.h"
 
+#include "foundation/Drives.h"
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -217,6 +218,23 @@ bool GameSceneFiles::SaveScene(const std::string& name)
     // Said at once; the frame driver writes the file at the next frame.
     SetStatusText("Scene saved: " + scene.mName + ".png");
     return true;
+}
+
+void GameSceneFiles::SaveSceneFromKeys()
+{
+    Scene& scene = *mGame.mCurrentScene;
+    const SceneIdentity& identity = scene.Identity();
+    if (scene.mFileName.empty() || identity.mAuthor == identity.mAuthorId)
+    {
+        scene.Requests().mSaveRequested = true;
+        return;
+    }
+    std::string name = IncrementNameNumber(scene.mFileName);
+    for (int32_t i = 0; i < 1000 && FileExists(u"DATA:Scenes\\" + StringToWString(name) + u".png"); ++i)
+        name = IncrementNameNumber(name);
+    if (SaveScene(name))
+        SetStatusText("Scene saved as a copy: " + scene.mName + ".png (" + identity.mAuthor +
+                      "'s scene is saved over only by its name)");
 }
 
 std::string GameSceneFiles::GetSceneAuthor(const std::string& name) const

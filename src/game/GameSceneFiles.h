@@ -37,6 +37,11 @@ public:
     // Renames the current scene (unless the name is empty) and asks the
     // frame driver to save it; false when the name is refused.
     bool SaveScene(const std::string& name);
+    // The save key: the scene over its own file when this designer wrote it
+    // last (or it has none yet); another author's scene, a shipped one among
+    // them, is saved as a copy under the next free name instead, since such
+    // a file is saved over only by its name.
+    void SaveSceneFromKeys();
 
     // Header texts of a scene library item by its file title; empty when no
     // library holds it.

@@ -187,7 +187,7 @@ void GameUpdate::Update()
 
     // The players read their devices while no edit window holds the
     // input; otherwise what they held is released once.
-    scene.Players().mGameHasInput = !scene.mEditMode && !game.mEditWindows.GetFocusedWindow();
+    scene.Players().mGameHasInput = !scene.mEditMode && !game.mEditWindows.GetInputWindow();
     if (input && scene.Players().mGameHasInput)
         scene.Players().MapControllersInput(input, steps);
     else if (!scene.Services().mHUDFlags[1])
@@ -382,8 +382,7 @@ void GameUpdate::UpdateEditInput(Scene& scene)
     scene.mMouseWorldPoint = scene.mLayers.ApplyLayerTransform(view, 0);
     input.UpdatePointer(gGameInput, size, scene.mMouseWorldPoint);
     // Keys typed into an edit window are not the editor's.
-    const EditWindowMan& windows = mGame.mEditWindows;
-    if (!windows.mWindowsHidden && mGame.mEditWindows.GetFocusedWindow())
+    if (mGame.mEditWindows.GetInputWindow())
         return;
     const int32_t mode = input.UpdateKeys(gGameInput, scene.mEditWhat);
     if (mode != NoEditModeChange && mode != scene.mEditWhat)
@@ -417,7 +416,7 @@ void GameUpdate::HandleEscapeInEditMode(Scene& scene)
         return;
     EditWindowMan& windows = game.mEditWindows;
     bool leave = true;
-    if (windows.GetFocusedWindow())
+    if (windows.GetInputWindow())
     {
         windows.CloseWindow(windows.mFocusedWindow);
         // The topmost remaining window that is shown takes the focus; the

@@ -685,9 +685,10 @@ int32_t PS::EmitBoomVariant(const VectorF* velocity, const float* sizeMul)
     int32_t made = 0;
     for (int32_t i = 0; i < n; ++i)
     {
+        // Refused once, refused for the rest: a full system stops the burst.
         const int32_t s = EmitOne(false);
         if (s < 0)
-            continue;
+            break;
         ++made;
         if (velocity)
             mVelocities.data[s] += *velocity;

@@ -701,6 +701,9 @@ void PS::ReadEmission(RecordReader& in)
     mAlignToGrid = false;
     if (v >= 70)
         in.Bool(mAlignToGrid);
+    // No burst or emission makes more than a system holds.
+    for (int32_t* count : {&mEmitBoomCountMin, &mEmitBoomCountMax, &mEmittingCount})
+        *count = std::clamp(*count, 0, MaxParticles);
 }
 
 // Bounces, sleep, frame animation and life time.

@@ -21,6 +21,7 @@ class File;
 class LoadingScreen;
 class Mesh;
 class SceneCameras;
+class SceneConstructs;
 class SceneCopies;
 class SceneDayLight;
 class SceneDrawing;
@@ -57,6 +58,7 @@ struct FrameScene
     SceneMeasureLines& mMeasureLines;
     SceneSetUp& mLifecycle;
     SceneHTMLElements& mHTMLElements;
+    SceneConstructs& mConstructs;
     BlueprintUndo& mEditedBlueprint;
     BlueprintEditLoads& mBlueprintLoads;
 };

@@ -7,6 +7,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "ui/EditModePages.h"
+#include "ui/EditWindowPlaces.h"
 
 namespace SLV {
 
@@ -29,62 +30,66 @@ void EditWindowMan::CreateWindows(const VectorI& windowSize)
     mWindowSize = windowSize;
     if (mWindows.count > 0)
         return;
-    const float W = float(windowSize.mX), H = float(windowSize.mY);
     const std::string base = GetEditorPageBaseURL();
     // The index of a mode page is its edit-what mode.
     for (int32_t mode = 0; mode < 11; ++mode)
-        AddWindow(VectorF(512, H), VectorF(W - 256, 0), true, true, EditWindow::KindEditModePage, "EDITOR (F2)",
-                  base + WStringToString(GetEditModePageName(mode)) + ".html", "", false);
-    AddWindow(VectorF(700, 500), VectorF(10, 690), true, true, EditWindow::KindTextureLibrary,
-              "TEXTURE LIBRARY (F3)", base + "slv_texture_lib.html", "", false);
-    AddWindow(VectorF(422, 165), VectorF(200, 200), false, true, EditWindow::KindColorPicker, "COLOR PICKER",
-              base + "slv_color_picker.html", "", false);
-    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindLuaConsole, "LUA CONSOLE (F8)",
-              base + "slv_lua_console.html", "", false);
-    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindEditorBuilder, "EDITOR BUILDER",
-              base + "slv_edy_builder.html", "", false);
-    if (EditWindow* help = AddWindow(VectorF(1400, 1000), VectorF(0, 0), true, true, EditWindow::KindHelp,
-                                     "HELP (F1)", base + "gk_fondrels.html", "", true))
+        AddPlacedWindow(EditWindow::KindEditModePage, true, true, "EDITOR (F2)",
+                        base + WStringToString(GetEditModePageName(mode)) + ".html", "", false);
+    AddPlacedWindow(EditWindow::KindTextureLibrary, true, true, "TEXTURE LIBRARY (F3)", base + "slv_texture_lib.html",
+                    "", false);
+    AddPlacedWindow(EditWindow::KindColorPicker, false, true, "COLOR PICKER", base + "slv_color_picker.html", "",
+                    false);
+    AddPlacedWindow(EditWindow::KindLuaConsole, true, true, "LUA CONSOLE (F8)", base + "slv_lua_console.html", "",
+                    false);
+    AddPlacedWindow(EditWindow::KindEditorBuilder, true, true, "EDITOR BUILDER", base + "slv_edy_builder.html", "",
+                    false);
+    if (EditWindow* help =
+            AddPlacedWindow(EditWindow::KindHelp, true, true, "HELP (F1)", base + "gk_fondrels.html", "", true))
     {
         // The Lua manual lies beside the "Editor" folder.
         const std::string manual = base.substr(0, base.size() - std::string("Editor/").size()) + "Docs/LuaManDocs.html";
-        for (const std::string& url : {gEditPageAddresses.mHelp, gEditPageAddresses.mGuides,
-                                       base + "gk_fondrels.html", manual, gEditPageAddresses.mStore})
+        for (const std::string& url : {gEditPageAddresses.mHelp, gEditPageAddresses.mGuides, base + "gk_fondrels.html",
+                                       manual, gEditPageAddresses.mStore})
             if (std::string* entry = help->mURLs.AddNew())
                 *entry = url;
     }
     // The blueprint editor draws its blueprint itself: no page.
-    AddWindow(VectorF(800, 600), VectorF(0, 3000), true, true, EditWindow::KindBlueprintEditor,
-              "BLUEPRINT EDITOR (F4)", "", "", false);
-    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindBlueprintLibrary,
-              "BLUEPRINT LIBRARY (F6)", base + "slv_blueprint_lib.html", "", false);
-    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindPSLibrary,
-              "PARTICLE SYSTEM LIBRARY (F7)", base + "slv_ps_lib.html", "", false);
-    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindSceneLibrary, "SCENE LIBRARY (F5)",
-              base + "slv_scene_lib.html", "", false);
-    AddWindow(VectorF(1300, 256), VectorF(30, 3000), true, true, EditWindow::KindLuaErrors, "LUA ERRORS (Ctrl + F8)",
-              base + "slv_lua_res.html", "", false);
-    if (EditWindow* panel = AddWindow(VectorF(948, 32), VectorF(0, 31), false, false, EditWindow::KindMasterEditPanel,
-                                      "MASTER EDIT PANEL", base + "slv_master_panel.html", "", false))
+    AddPlacedWindow(EditWindow::KindBlueprintEditor, true, true, "BLUEPRINT EDITOR (F4)", "", "", false);
+    AddPlacedWindow(EditWindow::KindBlueprintLibrary, true, true, "BLUEPRINT LIBRARY (F6)",
+                    base + "slv_blueprint_lib.html", "", false);
+    AddPlacedWindow(EditWindow::KindPSLibrary, true, true, "PARTICLE SYSTEM LIBRARY (F7)", base + "slv_ps_lib.html", "",
+                    false);
+    AddPlacedWindow(EditWindow::KindSceneLibrary, true, true, "SCENE LIBRARY (F5)", base + "slv_scene_lib.html", "",
+                    false);
+    AddPlacedWindow(EditWindow::KindLuaErrors, true, true, "LUA ERRORS (Ctrl + F8)", base + "slv_lua_res.html", "",
+                    false);
+    if (EditWindow* panel = AddPlacedWindow(EditWindow::KindMasterEditPanel, false, false, "MASTER EDIT PANEL",
+                                            base + "slv_master_panel.html", "", false))
         panel->mAlwaysOnTop = true;
-    AddWindow(VectorF(1920, 1080), VectorF(0, 0), false, false, EditWindow::KindPage1080, "", "", "", false);
-    AddWindow(VectorF(700, 500), VectorF(30, 650), true, true, EditWindow::KindAudioLibrary,
-              "AUDIO LIBRARY (Ctrl + F4)", base + "slv_sound_lib.html", "", false);
+    AddPlacedWindow(EditWindow::KindPage1080, false, false, "", "", "", false);
+    AddPlacedWindow(EditWindow::KindAudioLibrary, true, true, "AUDIO LIBRARY (Ctrl + F4)", base + "slv_sound_lib.html",
+                    "", false);
     const std::string localAgreement = base + "Solvane End User License Agreement.html";
     // Without an online agreement the local one is the page: the window must show one.
     if (gUserConfig && gUserConfig->mForeignTitle)
-        AddWindow(VectorF(1000, 1000), VectorF(75, 75), true, true, EditWindow::KindAgreement,
-                  "END USER LICENSE AGREEMENT",
-                  gEditPageAddresses.mAgreement.empty() ? localAgreement : gEditPageAddresses.mAgreement,
-                  localAgreement, false);
+        AddPlacedWindow(EditWindow::KindAgreement, true, true, "END USER LICENSE AGREEMENT",
+                        gEditPageAddresses.mAgreement.empty() ? localAgreement : gEditPageAddresses.mAgreement,
+                        localAgreement, false);
     else
-        AddWindow(VectorF(1000, 1000), VectorF(75, 75), true, true, EditWindow::KindAgreement,
-                  "GLEBORA KELVANNS FONDREL EDITION", base + "gk_fondrels.html", gEditPageAddresses.mWelcome, false);
+        AddPlacedWindow(EditWindow::KindAgreement, true, true, "GLEBORA KELVANNS FONDREL EDITION",
+                        base + "gk_fondrels.html", gEditPageAddresses.mWelcome, false);
     // The text layers are always shown; only the one of the current scene draws.
     for (int32_t kind : {EditWindow::KindGameTextLayer, EditWindow::KindMenuTextLayer})
-        if (EditWindow* layer = AddWindow(VectorF(1920, 1080), VectorF(0, 0), false, false, kind, "",
-                                          base + "slv_text_layer.html", "", false))
+        if (EditWindow* layer = AddPlacedWindow(kind, false, false, "", base + "slv_text_layer.html", "", false))
             layer->Show();
+}
+
+EditWindow* EditWindowMan::AddPlacedWindow(int32_t kind, bool resizable, bool titleBar, const std::string& title,
+                                           const std::string& page, const std::string& secondURL, bool navigationBar)
+{
+    const EditWindowRect r = OpeningPlace(kind, mWindowSize);
+    return AddWindow(VectorF(float(r.mWidth), float(r.mHeight)), VectorF(float(r.mX), float(r.mY)), resizable, titleBar,
+                     kind, title, page, secondURL, navigationBar);
 }
 
 EditWindow* EditWindowMan::AddWindow(const VectorF& size, const VectorF& position, bool resizable, bool titleBar,
@@ -150,6 +155,14 @@ int32_t EditWindowMan::FocusWindowAt(const VectorI& point)
 EditWindow* EditWindowMan::GetFocusedWindow()
 {
     return mFocusedWindow >= 0 && mFocusedWindow < mWindows.count ? mWindows.data[mFocusedWindow] : nullptr;
+}
+
+const EditWindow* EditWindowMan::GetInputWindow() const
+{
+    if (mWindowsHidden || mFocusedWindow < 0 || mFocusedWindow >= mWindows.count)
+        return nullptr;
+    const EditWindow* w = mWindows.data[mFocusedWindow];
+    return IsTextLayer(w->mKind) ? nullptr : w;
 }
 
 void EditWindowMan::SetCurrentWindow(int32_t index)

@@ -40,6 +40,9 @@ public:
     EditWindow* AddWindow(const VectorF& size, const VectorF& position, bool resizable, bool titleBar, int32_t kind,
                           const std::string& title, const std::string& page, const std::string& secondURL,
                           bool navigationBar);
+    // AddWindow at the kind's opening place for the main window's size.
+    EditWindow* AddPlacedWindow(int32_t kind, bool resizable, bool titleBar, const std::string& title,
+                                const std::string& page, const std::string& secondURL, bool navigationBar);
 
     // Order and focus. An index is a window's place in the table.
     void BringToFront(int32_t index);
@@ -48,6 +51,10 @@ public:
     // resizable ones); none there takes the focus away. Returns the index or -1.
     int32_t FocusWindowAt(const VectorI& point);
     EditWindow* GetFocusedWindow();
+    // The focused window when it takes the keys and the pointer away from the
+    // game and the editor's world input: shown, and not a text layer, which
+    // sits over the game and keeps the focus while the windows are put away.
+    const EditWindow* GetInputWindow() const;
     void SetCurrentWindow(int32_t index);
     int32_t IndexOf(const EditWindow* window) const;
 

@@ -13,6 +13,7 @@ set(SOURCES
   EditWindowNavigation.cpp
   EditWindowVideo.cpp
   EditWindowMan.cpp
+  EditWindowPlaces.cpp
   FileResourceHandler.cpp
   LoadingScreen.cpp
   SceneTextLayer.cpp

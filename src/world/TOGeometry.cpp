@@ -290,7 +290,11 @@ void TO::UpdateParalTexMesh(bool force)
 
 void TO::RefileInTree()
 {
-    // The layers' trees come with the layer list; until then there is nothing to refile.
+    // The layer drawing culls by this tree, so a stale rectangle hides the object.
+    SceneCore* core = GetSceneCore(mScene);
+    Layer* layer = core ? core->mLayers.GetLayer(mLayer) : nullptr;
+    if (layer)
+        layer->mTOTree.Update(this);
 }
 
 RectF TO::GetTreeRect() const

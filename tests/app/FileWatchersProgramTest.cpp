@@ -50,7 +50,7 @@ TEST(ProgramFileWatchers, ChangedTexturesSoundsAndScriptsAreTakenInWhileRunning)
     std::ofstream(data + "/Scripts/Probe.lua") << "return 1\n";
     EXPECT_TRUE(run.WaitForLogLine("Script file changed: Probe.lua", 20));
 
-    ASSERT_TRUE(run.CloseWindow("Glebora Kelvans Early Access"));
+    ASSERT_TRUE(run.CloseWindow("Solvane"));
     EXPECT_EQ(run.Wait(30), 0) << run.ErrorOutput();
     for (const std::string& line : run.LogLines())
         EXPECT_EQ(line.find("notes.txt"), std::string::npos) << line;

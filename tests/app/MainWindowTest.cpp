@@ -5,8 +5,10 @@
 #include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
+#include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "game/SLVGame.h"
+#include "game/WindowState.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneCore.h"
 
@@ -131,6 +133,54 @@ TEST(MainWindow, StoredPlacementVersions)
     }
 }
 
+// A damaged per-user file never keeps the game from opening its window: the
+// place is held to what a window may have and an unknown version is refused,
+// each said with the file's name.
+TEST(MainWindow, DamagedStoredPlacementsAreHeldOrRefusedAndSaid)
+{
+    SLVLogger logger;
+    SLVGame game;
+    WindowLayout windowLayout(game.mEditWindows, game.mWindow, game.mMachineKey);
+    LayoutFile layout(game);
+    const struct
+    {
+        const char* what;
+        uint8_t version;
+        VectorI position, size;
+        bool read;
+        VectorI heldPosition, heldSize;
+    } cases[] = {
+        {"huge and negative", 7, {11, 22}, {2147483647, -5}, true, {11, 22}, {MaxWindowSide, 1}},
+        {"far away", 7, {-2147483647 - 1, 2147483647}, {640, 480}, true, {-(1 << 20), 1 << 20}, {640, 480}},
+        {"unknown version", 0xff, {11, 22}, {640, 480}, false, {}, {}},
+        {"a usable place is not said", 7, {11, 22}, {640, 480}, true, {11, 22}, {640, 480}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        layout.Write(c.version, c.position, c.size, false, 0);
+        logger.errors.Clear();
+        VectorI position(-1, -1), size(-1, -1);
+        bool fullScreen = true;
+        int32_t mode = -1;
+        EXPECT_EQ(windowLayout.ReadWindowsLayoutHeader(position, size, fullScreen, mode), c.read);
+        const bool usable = c.read && c.position == c.heldPosition && c.size == c.heldSize;
+        EXPECT_EQ(logger.errors.count, usable ? 0 : 1);
+        if (!usable)
+        {
+            EXPECT_NE(SLVLogger::GetLastError().find("win_layout." + game.mMachineKey), std::string::npos)
+                << SLVLogger::GetLastError();
+        }
+        if (!c.read)
+        {
+            EXPECT_EQ(size, VectorI(-1, -1));
+            continue;
+        }
+        EXPECT_EQ(position, c.heldPosition);
+        EXPECT_EQ(size, c.heldSize);
+    }
+}
+
 class WindowModes : public test::AppObjectsTest
 {
 };
@@ -214,6 +264,26 @@ TEST_F(WindowModes, StoredBorderlessOpensBorderlessAndAMissingWindowIsReported)
         SDL_Rect bounds{};
         ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0) << SDL_GetError();
         EXPECT_EQ(game.mWindow.mWindowSize, VectorI(bounds.w, bounds.h));
+    }
+    SDL_Quit();
+}
+
+// The layout that kept the game from starting: a window far too large for
+// SDL, placed so that its centre lies on the display. Held, it opens a
+// window on the display.
+TEST_F(WindowModes, AHugeStoredSizeStillOpensTheWindow)
+{
+    InitSDL();
+    {
+        SLVGame game;
+        GameShell shell(game);
+        LayoutFile layout(game);
+        layout.Write(7, {-1073741700, 100}, {2147483647, -5}, false, 0);
+        shell.mMainWindow.CreateMainWindow("Solvane window test", "", "");
+        ASSERT_NE(game.mWindow.mWindow, nullptr) << game.mWindow.mOpenError;
+        EXPECT_GE(game.mWindow.mWindowSize.mX, 1);
+        EXPECT_LE(game.mWindow.mWindowSize.mX, MaxWindowSide);
+        EXPECT_GE(game.mWindow.mWindowSize.mY, 1);
     }
     SDL_Quit();
 }

@@ -120,7 +120,7 @@ TEST(Program, RunsAndEndsWhenItsWindowIsClosed)
     EXPECT_GT(planet, 20000) << "lit pixels of the 300 x 300 middle";
     EXPECT_EQ(corner, 0) << "lit pixels of the top left corner";
 
-    ASSERT_TRUE(run.CloseWindow("Glebora Kelvans Early Access"));
+    ASSERT_TRUE(run.CloseWindow("Solvane"));
     EXPECT_EQ(run.Wait(30), 0) << run.ErrorOutput();
     EXPECT_NE(run.ErrorOutput().find("SLV INFO: SDL_WINDOWEVENT_CLOSE"), std::string::npos) << run.ErrorOutput();
 
@@ -216,7 +216,7 @@ TEST(Program, FirstAndSecondStartOnTheShippedData)
     stbi_image_free(pixels);
 
     ASSERT_TRUE(run.WaitForLogLine("...finished loading thread", 60)) << run.ErrorOutput();
-    ASSERT_TRUE(run.CloseWindow("Glebora Kelvans Early Access"));
+    ASSERT_TRUE(run.CloseWindow("Solvane"));
     EXPECT_EQ(run.Wait(30), 0) << run.ErrorOutput();
 
     std::vector<std::string> log = run.LogLines();
@@ -239,7 +239,7 @@ TEST(Program, FirstAndSecondStartOnTheShippedData)
     ASSERT_TRUE(run.Start({}));
     unsetenv("SLV_STEAM_RUNNING");
     ASSERT_TRUE(run.WaitForLogLine("...finished loading thread", 60)) << run.ErrorOutput();
-    ASSERT_TRUE(run.CloseWindow("Glebora Kelvans Early Access"));
+    ASSERT_TRUE(run.CloseWindow("Solvane"));
     EXPECT_EQ(run.Wait(30), 0) << run.ErrorOutput();
     log = run.LogLines();
     ExpectCreationAndShutDown(log);

@@ -115,8 +115,11 @@ TEST_F(LoopbackTest, OpenALPlaysTheMixersBlocksInOrder)
     }
     ASSERT_EQ(rendered.size(), size_t(7 * 1024));
     EXPECT_FALSE(std::all_of(rendered.begin(), rendered.end(), [](int16_t s) { return s == 0; }));
+    // OpenAL mixes in float and converts back to 16 bits, so a sample may come
+    // out one step off; a block out of order or shifted by one sample would be
+    // hundreds of steps off at this sine's slope.
     for (size_t i = 0; i < rendered.size(); ++i)
-        ASSERT_EQ(rendered[i], queued[i]) << "sample " << i;
+        ASSERT_NEAR(rendered[i], queued[i], 1) << "sample " << i;
     handle->Destroy();
     sound->Release();
 }

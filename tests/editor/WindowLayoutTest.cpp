@@ -201,6 +201,7 @@ TEST_F(WindowLayoutTest, OldVersionsAndTheirFields)
     // Version 3: no main window, whatever the caller allows.
     SDL_SetWindowPosition(mMain.Window(), 50, 60);
     const VectorI before = MainPosition();
+    const EditWindowRect third = At(2).GetPlacement();
     WriteFile("win_layout_7.slv", 3, 2, {{100, 500, 700, 500}, {120, 400, 512, 600}});
     mLayout.LoadWindowsLayout(7, false);
     EXPECT_EQ(MainPosition(), before);
@@ -210,7 +211,7 @@ TEST_F(WindowLayoutTest, OldVersionsAndTheirFields)
     EXPECT_EQ(At(1).GetPlacement(), (EditWindowRect{120, 400, 512, 600}));
     EXPECT_EQ(At(1).GetNativeRect(), (EditWindowRect{1, 2, 300, 200}));
     // Fewer entries than windows: the others stay.
-    EXPECT_EQ(At(2).GetPlacement(), (EditWindowRect{1280 - 256, 0, 512, 720}));
+    EXPECT_EQ(At(2).GetPlacement(), third);
 
     // Version 5 has no full-screen flag: taken as windowed, so a game in full
     // screen switches; a stored detached window comes back attached.

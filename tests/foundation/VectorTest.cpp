@@ -128,6 +128,22 @@ TEST(VectorF, Clamp)
     EXPECT_EQ(v, VectorF(0, 3));
     v.ClampMax(2);
     EXPECT_EQ(v, VectorF(0, 2));
+
+    // A NaN component takes the upper bound (ClampMin leaves it, having no test that fails on NaN).
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    v = {nan, 1};
+    v.ClampMax(2);
+    EXPECT_EQ(v, VectorF(2, 1));
+    v = {nan, nan};
+    v.Clamp(-1, -3, 4, 5);
+    EXPECT_EQ(v, VectorF(4, 5));
+    v = {1, nan};
+    v.Clamp(-1, 4);
+    EXPECT_EQ(v, VectorF(1, 4));
+    v = {nan, 0};
+    v.ClampMin(1);
+    EXPECT_TRUE(std::isnan(v.mX));
+    EXPECT_EQ(v.mY, 1.0f);
 }
 
 TEST(VectorF, Rotations)

@@ -99,7 +99,9 @@ TEST(BootFile, EmptyTextChangesNothingNotEvenTheFlags)
     EXPECT_EQ(config.mStartSceneName, "Global");
 }
 
-TEST(BootFile, ShippedBootFileNamesTheGameItself)
+// Our edition carries the editor: its own title, so the agreement is asked
+// for and, once accepted, the editor keys act.
+TEST(BootFile, ShippedBootFileNamesOurEdition)
 {
     std::string text;
     {
@@ -114,10 +116,10 @@ TEST(BootFile, ShippedBootFileNamesTheGameItself)
     ParseBootFile(text, config);
     EXPECT_EQ(config.mStartSceneName, "Roduriv");
     EXPECT_EQ(config.mMenuSceneName, "Zeredodu Dudu Z79E");
-    EXPECT_EQ(config.mWindowTitle, "Glebora Kelvans Early Access");
+    EXPECT_EQ(config.mWindowTitle, "Solvane");
     EXPECT_EQ(config.mBigIconFile, "Glebora Kelvans Icon.ico");
     EXPECT_EQ(config.mSmallIconFile, "Glebora Kelvans Small Icon.ico");
-    EXPECT_FALSE(config.mForeignTitle);
+    EXPECT_TRUE(config.mForeignTitle);
     EXPECT_FALSE(config.mBakeMode);
 }
 

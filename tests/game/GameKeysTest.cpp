@@ -137,6 +137,22 @@ TEST_F(GameKeysTest, TheFirstF2EntersWithTheWindowsAwayTheSecondLeavesAndShiftF2
     EXPECT_TRUE(windows.mShownOnce);
 }
 
+TEST_F(GameKeysTest, ThePlayersTakeTheInputInPlayButNotWhileAnEditorWindowHoldsIt)
+{
+    // In play the text layer takes the page input, and the players keep theirs.
+    Events().Update();
+    EditWindowMan& windows = mGame->mEditWindows;
+    ASSERT_EQ(windows.GetFocusedWindow(), windows.GetGameTextLayerWindow());
+    EXPECT_TRUE(Part<ScenePlayers>().mGameHasInput);
+
+    // A console typed into holds the keys.
+    ASSERT_NE(windows.ToggleWindowsOfKind(EditWindow::KindLuaConsole, true), nullptr);
+    windows.FocusWindow(windows.IndexOf(windows.GetLuaConsoleWindow()));
+    Events().Update();
+    ASSERT_EQ(windows.GetFocusedWindow(), windows.GetLuaConsoleWindow());
+    EXPECT_FALSE(Part<ScenePlayers>().mGameHasInput);
+}
+
 TEST_F(GameKeysTest, WithoutTheAgreementTheEditorKeysOnlyOpenTheAgreementWindow)
 {
     mConfig.mEulaAccepted = false;
@@ -163,6 +179,34 @@ TEST_F(GameKeysTest, WithoutTheAgreementTheEditorKeysOnlyOpenTheAgreementWindow)
     windows.mAgreementShown = false;
     Events().Chord({SDLK_F11});
     EXPECT_FALSE(windows.mAgreementShown);
+}
+
+TEST_F(GameKeysTest, F2EntersTheEditorOnlyUnderAnEditionsTitleOnceTheAgreementIsAccepted)
+{
+    const struct
+    {
+        const char* name;
+        bool foreignTitle;
+        bool accepted;
+        bool enters;
+    } cases[] = {
+        {"our edition, accepted", true, true, true},
+        {"our edition, not yet accepted", true, false, false},
+        {"the plain title, accepted", false, true, false},
+        {"the plain title", false, false, false},
+    };
+    EditWindowMan& windows = mGame->mEditWindows;
+    for (const auto& c : cases)
+    {
+        mConfig.mForeignTitle = c.foreignTitle;
+        mConfig.mEulaAccepted = c.accepted;
+        windows.mAgreementShown = false;
+        Core().mEditMode = false;
+        Events().Chord({SDLK_F2});
+        EXPECT_EQ(Core().mEditMode, c.enters) << c.name;
+        // Refused, the key shows the agreement or the welcome page instead.
+        EXPECT_EQ(windows.mAgreementShown, !c.enters) << c.name;
+    }
 }
 
 TEST_F(GameKeysTest, TheNumberKeysChooseTheEditModesAndWaterHasNone)

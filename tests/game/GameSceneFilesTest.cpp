@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "common/SharedGame.h"
@@ -69,6 +70,46 @@ protected:
     SLVGame* mGame = nullptr;
     std::unique_ptr<UserConfig> mConfig;
 };
+
+// The save key keeps a designer's own files and never writes over another
+// author's scene (a shipped one) unless saved by that name.
+TEST_F(GameSceneFilesTest, TheSaveKeySavesAnotherAuthorsSceneAsACopy)
+{
+    Scene& holder = mGame->mGameScene;
+    SceneCore& scene = test::CoreOf(holder);
+    SceneIdentity& identity = test::OwnerOf<SceneIdentity>(holder);
+    SceneRequests& requests = test::OwnerOf<SceneRequests>(holder);
+    const std::string shipped = "Shipped " + std::to_string(getpid()) + " Scene";
+    // The first copy's name is taken already: the next free one is used.
+    const std::string taken = win::NativePath(ResolvePath(StringToWString("DATA:Scenes\\" + shipped + "1.png")));
+    std::filesystem::create_directories(std::filesystem::path(taken).parent_path());
+    { std::ofstream(taken) << "taken"; }
+    struct Case
+    {
+        const char* what;
+        std::string author;
+        std::string fileName;
+        std::string savedName;
+    };
+    const Case cases[] = {
+        {"the designer's own file", identity.mAuthorId, "Mine", "Mine"},
+        {"no file yet", "solvane-demo", "", "New Place"},
+        {"another author's file", "solvane-demo", shipped, shipped + "2"},
+    };
+    for (const Case& c : cases)
+    {
+        requests.mSaveRequested = false;
+        identity.SetName(c.fileName.empty() ? "New Place" : c.fileName);
+        scene.mFileName = c.fileName;
+        identity.mAuthor = c.author;
+        mGame->mSceneFiles->SaveSceneFromKeys();
+        EXPECT_TRUE(requests.mSaveRequested) << c.what;
+        EXPECT_EQ(identity.GetSceneFileName(), c.savedName) << c.what;
+    }
+    EXPECT_NE(gSLVOptions->mLastActionString.find("Scene saved as a copy: " + shipped + "2.png"), std::string::npos)
+        << gSLVOptions->mLastActionString;
+    std::filesystem::remove(taken);
+}
 
 TEST_F(GameSceneFilesTest, ASavedSceneLoadsBackByTheLastSceneOfTheUser)
 {

@@ -299,6 +299,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_CreatingPublishesTheFileAndSubscribes
         EXPECT_EQ(KeyValue(record, "itype"), "Blueprint");
         EXPECT_EQ(KeyValue(record, "iname"), name);
         EXPECT_EQ(KeyValue(record, "isha"), ComputeSHA1Hex(bytes.data(), bytes.size()));
+        EXPECT_EQ(record.mChangeNotes, std::vector<std::string>{"Initial commit."});
         std::vector<std::string> content;
         for (const auto& entry : fs::directory_iterator(ItemFolder(item->mId) / "content"))
             content.push_back(entry.path().filename().string());
@@ -338,6 +339,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_UpdatingSendsTheNewFileOnlyWhenItChan
     EXPECT_EQ(KeyValue(record, "isha"), ComputeSHA1Hex(second.data(), second.size()));
     EXPECT_EQ(KeyValue(record, "iname"), "Rover");
     EXPECT_EQ(KeyValue(record, "itype"), "Blueprint");
+    EXPECT_EQ(record.mChangeNotes, std::vector<std::string>{"Update."});
     EXPECT_EQ(Read(mData / "Blueprints/Workshop/Rover.png"), second);
     EXPECT_EQ(Item("Rover").workshopStatus, "Workshop item updated.");
     EXPECT_FALSE(Item("Rover").workshopUpdating);

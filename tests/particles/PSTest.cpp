@@ -331,6 +331,58 @@ TEST_F(PSTest, HostileScalingFromARecordIsClampedAndBurstsStayWithinTheLimit)
     }
 }
 
+// Burst and emission counts no editor makes, from a record: each is held to
+// what one system can hold as the record is read.
+TEST_F(PSTest, HostileCountsFromARecordAreHeldToTheLimit)
+{
+    const int32_t cases[][2] = {{2147483647, 2147483647}, {-2147483647 - 1, -5}, {0, 9000}, {10, 20}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c[0]) + " " + std::to_string(c[1]));
+        PS source;
+        source.mEmitBoomCountMin = c[0];
+        source.mEmitBoomCountMax = c[1];
+        source.mEmittingCount = c[1];
+        File record;
+        source.Save(record);
+        record.Seek(0);
+        PS* ps = NewPS();
+        ps->Load(record, true, false);
+        for (int32_t count : {ps->mEmitBoomCountMin, ps->mEmitBoomCountMax, ps->mEmittingCount})
+        {
+            EXPECT_GE(count, 0);
+            EXPECT_LE(count, PS::MaxParticles);
+        }
+        EXPECT_EQ(ps->mEmitBoomCountMax, std::clamp(c[1], 0, PS::MaxParticles));
+    }
+}
+
+// Bursts of the largest count a script may set, through a tree where every
+// new particle of the parent bursts the child (with the parent's velocity)
+// and every burst of the child bursts the grandchild: the cascade stops when
+// each system is full, whichever burst it takes.
+TEST_F(PSTest, ABoomCascadeStopsWhenItsSystemsAreFull)
+{
+    PS* parent = NewPS();
+    PS* child = parent->AddChildPS();
+    PS* grandChild = child->AddChildPS();
+    child->mBoomWhenParentParticleCreated = true;
+    child->mBoomWhenParentParticleCreatedIncludeVelocity = true;
+    grandChild->mBoomWhenParentPSBooms = true;
+    for (PS* ps : {parent, child, grandChild})
+    {
+        ps->mEmitBoomCountMin = ps->mEmitBoomCountMax = 2147483647;
+        ps->mLifeTimeMin = ps->mLifeTimeMax = 10.0f;
+    }
+    EXPECT_EQ(parent->EmitBoom(false), PS::MaxParticles);
+    for (PS* ps : {parent, child, grandChild})
+        EXPECT_EQ(ps->mLiveCount + ps->mSleepingCount, PS::MaxParticles);
+    // Full already: the variant bursts stop at once too.
+    EXPECT_EQ(child->EmitBoomWithVelocity(VectorF(1.0f, 0.0f)), 0);
+    EXPECT_EQ(child->EmitBoomWithSizeMul(2.0f), 0);
+    parent->DeleteAllParticles();
+}
+
 TEST_F(PSTest, ParticlesSleepOnlyAfterATerrainBounce)
 {
     PS* ps = NewPS();

@@ -43,7 +43,12 @@ TEST_F(SceneFileTest, ClearAndCleanUpLeaveTheirStartValues)
     scene.mActivity->AddBlueprint("Crate", -1);
     scene.mActivity->mScript = "x = 1";
     scene.mActivity->mChanged = scene.mActivity->mUnsaved = true;
+    // A scene loaded from another author's file: the new scene is no longer it.
+    scene.mFileName = "Roduriv";
+    scene.Identity().mAuthor = "solvane-demo";
     scene.CleanUp();
+    EXPECT_EQ(scene.Identity().GetSceneFileName(), "Untitled");
+    EXPECT_EQ(scene.Identity().mAuthor, scene.Identity().mAuthorId);
     EXPECT_EQ(scene.mActivity->mBlueprints.count, 0);
     EXPECT_EQ(scene.mActivity->mScript, "");
     EXPECT_FALSE(scene.mActivity->mChanged || scene.mActivity->mUnsaved);

@@ -9,6 +9,14 @@
 #include "MeshFixtures.h"
 #include "WorldFixtures.h"
 #include "assembly/Assembly.h"
+#include "assembly/Construct.h"
+#include "foundation/settings/SLVConfig.h"
+#include "gameplay/BlueprintMenu.h"
+#include "gameplay/Controller.h"
+#include "gameplay/ControllerList.h"
+#include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneServices.h"
+#include "world/Radar.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "render/Picture.h"
@@ -401,6 +409,231 @@ TEST_F(WorldDrawCommandsTest, ALightMissingFromTheLightTableIsReportedAndDrawn)
     EXPECT_TRUE(ErrorLogged("light"));
     EXPECT_TRUE(Drawn(light->mQuadMesh));
     scene.mCore.mLights.mIds.data[light->mID] = light;
+}
+
+// A construct whose hologram (off the world lists) holds one white MO at
+// the flicker value; Release hands the MO back before the scene goes.
+class ConstructDrawTest : public WorldDrawCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldDrawCommandsTest::SetUp();
+        BuildWorld({3});
+        mHologram = mWorld->Core().mBlueprintEditAssemblies.Add();
+        ASSERT_NE(mHologram, nullptr);
+        mHologram->mSecondaryList = true;
+        mMO = mWorld->AddMO();
+        mMO->mMeshes[0].SetQuad(mWorld->mWhite, RectF(20.0f, 20.0f, 40.0f, 40.0f), ColorRGBA(255, 255, 255, 255),
+                                false, false);
+        mMO->mAssemblyLinked = mHologram;
+        mHologram->mMOs.Add(mMO);
+        mConstruct = mWorld->Frame().mConstructs.List().Add();
+        mConstruct->mScene = mWorld->Core().mScene;
+        mConstruct->mHologramAssemblyID = mHologram->mID;
+    }
+    void TearDown() override
+    {
+        // The scene deletes the holograms of its constructs with their MOs.
+        if (mConstruct)
+            mConstruct->mHologramAssemblyID = -1;
+        if (mHologram)
+            mHologram->mMOs.count = 0;
+        if (mMO)
+            mMO->mAssemblyLinked = nullptr;
+        WorldDrawCommandsTest::TearDown();
+    }
+    int DrawCount(const Mesh& mesh)
+    {
+        int n = 0;
+        for (const RecordedCommand& c : ReadCommands(Com()))
+            n += c.mType == Type::DrawMesh && c.Payload<DrawMeshPayload>().mMesh == GLMeshOf(mesh) ? 1 : 0;
+        return n;
+    }
+    void DrawLayers()
+    {
+        Com().Empty();
+        mDraw->Layers().DrawLayers(&mWorld->Frame(), false, false, VectorI(), RectF(), true, false,
+                                   ColorRGBA(255, 255, 255, 255));
+    }
+
+    Assembly* mHologram = nullptr;
+    MO* mMO = nullptr;
+    Construct* mConstruct = nullptr;
+};
+
+// The hologram is not among the scene's MOs, so it is drawn after them: once
+// in its own blend, then three times added, each at its flicker alpha.
+TEST_F(ConstructDrawTest, HologramIsDrawnOnceAndThenThreeTimesAddedAtItsFlicker)
+{
+    mMO->mFlickerValue = 0.5f;
+    mMO->mMeshes[0].mBlendMode = 0;
+    DrawLayers();
+    EXPECT_EQ(DrawCount(mMO->mMeshes[0]), 4);
+    EXPECT_EQ(VertexAlphas(), std::vector<uint8_t>({128, 128, 128, 128}));
+    EXPECT_EQ(mMO->mMeshes[0].mBlendMode, 1) << "the mesh keeps the added blend";
+}
+
+// Lost holograms (the assembly gone) draw nothing in either pass.
+TEST_F(ConstructDrawTest, ConstructWithoutItsHologramDrawsNothing)
+{
+    mConstruct->mHologramAssemblyID = mHologram->mID + 1;
+    DrawLayers();
+    EXPECT_EQ(DrawCount(mMO->mMeshes[0]), 0);
+    Com().Empty();
+    mWorld->Core().mDrawOptions.mLightingEnabled = true;
+    mDraw->Lights().DrawLightMap(&mWorld->Frame(), 1.0f);
+    EXPECT_EQ(DrawCount(mMO->mMeshes[0]), 0);
+}
+
+TEST_F(ConstructDrawTest, HologramGlowsTwiceInTheLightMap)
+{
+    mWorld->Core().mDrawOptions.mLightingEnabled = true;
+    mMO->mFlickerValue = 1.0f;
+    Com().Empty();
+    mDraw->Lights().DrawLightMap(&mWorld->Frame(), 1.0f);
+    EXPECT_EQ(DrawCount(mMO->mMeshes[0]), 2);
+    EXPECT_EQ(VertexAlphas(), std::vector<uint8_t>({255, 255}));
+}
+
+// Every assembly's radar rays join the debug wires while all radars show;
+// otherwise a game frame draws no wires.
+TEST_F(WorldDrawCommandsTest, AllRadarsAddTheirRaysToTheDrawnWires)
+{
+    const FrameScene& scene = BuildWorld({3});
+    SLVConfig options;
+    SLVConfig* saved = gSLVOptions;
+    gSLVOptions = &options;
+    Assembly* assembly = scene.mCore.mAssemblies.Add();
+    ASSERT_NE(assembly, nullptr);
+    assembly->mScene = scene.mCore.mScene;
+    Radar* radar = assembly->mRadarMan.AddRadar("Eye");
+    ASSERT_NE(radar, nullptr);
+    radar->mScanned = true;
+    radar->mConePoint = VectorF(10.0f, 10.0f);
+    radar->mRayEnds.Add(VectorF(30.0f, 30.0f));
+    radar->mRayColors.Add(ColorRGBA(0, 255, 0, 255));
+    for (bool on : {false, true})
+    {
+        SCOPED_TRACE(on);
+        options.mShowAllRadars = on;
+        scene.mCore.mDebugWireMesh.ResetLines();
+        Com().Empty();
+        mDraw->Layers().DrawLayers(&scene, false, false, VectorI(), RectF(), true, false,
+                                   ColorRGBA(255, 255, 255, 255));
+        EXPECT_EQ(scene.mCore.mDebugWireMesh.mVertices.count, on ? 2 : 0);
+        EXPECT_EQ(CountCommands(Com(), Type::DrawArraysWireframe), on ? 1 : 0);
+    }
+    gSLVOptions = saved;
+}
+
+// A menu entry of white quads, drawn by itself.
+class BlueprintMenuDrawTest : public WorldDrawCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldDrawCommandsTest::SetUp();
+        BuildWorld({3});
+        for (Mesh* mesh : Meshes())
+            mesh->SetQuad(mWorld->mWhite, RectF(10.0f, 10.0f, 50.0f, 50.0f), ColorRGBA(255, 255, 255, 255), false,
+                          false);
+    }
+    std::vector<Mesh*> Meshes()
+    {
+        BlueprintMenuEntry& e = mEntry;
+        return {&e.mThumbnailMesh,  &e.mStatusPartialMesh, &e.mStatusReadyMesh,   &e.mStatusNewMesh,
+                &e.mFrameMesh,      &e.mFrameRedMesh,      &e.mLightRedMesh,      &e.mLightGreenMesh,
+                &e.mNotEnoughResMesh, &e.mBarAllBitsMesh,  &e.mBarMesh};
+    }
+    // The letters of the meshes drawn, in order, in the order of Meshes().
+    std::string DrawnMeshes()
+    {
+        const std::vector<Mesh*> meshes = Meshes();
+        std::string drawn;
+        for (const RecordedCommand& c : ReadCommands(Com()))
+            if (c.mType == Type::DrawMesh)
+                for (size_t i = 0; i < meshes.size(); ++i)
+                    if (c.Payload<DrawMeshPayload>().mMesh == GLMeshOf(*meshes[i]))
+                        drawn += char('a' + i);
+        return drawn;
+    }
+
+    BlueprintMenuEntry mEntry;
+};
+
+TEST_F(BlueprintMenuDrawTest, EntryShowsItsStateAndFlashesAdded)
+{
+    struct Case
+    {
+        const char* mName;
+        float mAlpha, mFocus, mFlash, mScanned, mMass;
+        bool mNew, mAffordable;
+        const char* mDrawn;  // a picture, b..k as in Meshes()
+        std::vector<uint8_t> mAlphas;
+    };
+    const Case cases[] = {
+        {"ready, in focus", 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, false, true, "achkje", {}},
+        {"new", 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, true, true, "adhkje", {}},
+        // Flash draws at full strength at the start of a flash.
+        {"partial, flashing", 1.0f, 1.0f, 0.25f, 1.0f, 2.0f, false, true, "abbggkkjjf", {255, 255, 255, 255}},
+        {"out of focus", 1.0f, 0.0f, 0.25f, 0.0f, 0.0f, false, true, "a", {}},
+        {"half faded, too dear", 0.5f, 1.0f, 0.0f, 0.0f, 0.0f, false, false, "achkjei",
+         {127, 127, 127, 127, 127, 127, 127}},
+        // Only a fully scanned blueprint tells that it costs too much.
+        {"partial, too dear", 1.0f, 1.0f, 0.0f, 1.0f, 2.0f, false, false, "abgkjf", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mEntry.mAlpha = c.mAlpha;
+        mEntry.mFocus = c.mFocus;
+        mEntry.mFlash = c.mFlash;
+        mEntry.mScannedMass = c.mScanned;
+        mEntry.mMass = c.mMass;
+        mEntry.mNew = c.mNew;
+        mEntry.mAffordable = c.mAffordable;
+        Com().Empty();
+        mDraw->HUD().DrawBlueprintMenuEntry(mEntry);
+        EXPECT_EQ(DrawnMeshes(), c.mDrawn);
+        EXPECT_EQ(VertexAlphas(), c.mAlphas);
+    }
+}
+
+// A local player's open menu draws in play, and in edit mode only while the
+// game plays on; a closed menu whose animations ended draws nothing.
+TEST_F(BlueprintMenuDrawTest, MenusDrawForLocalPlayersWhileShown)
+{
+    const FrameScene& scene = mWorld->Frame();
+    Controller* player = scene.mCore.mControllers->AddController();
+    ASSERT_NE(player, nullptr);
+    player->mIsPlayer = true;
+    player->mIsOnThisComputer = true;
+    BlueprintMenu& menu = player->mBlueprintMenu;
+    struct Case
+    {
+        const char* mName;
+        bool mOpen, mEditMode, mPlayWhileEditing, mDrawn;
+    };
+    const Case cases[] = {
+        {"open in play", true, false, false, true},
+        {"closed", false, false, false, false},
+        {"open in edit mode", true, true, false, false},
+        {"open, playing while editing", true, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        menu.mOpen = c.mOpen;
+        menu.mOpenTimer.mTime = menu.mOpenTimer.mTimeLimit;
+        menu.mCloseTimer.mTime = menu.mCloseTimer.mTimeLimit;
+        scene.mCore.mEditMode = c.mEditMode;
+        scene.mServices.mPlayWhileEditing = c.mPlayWhileEditing;
+        Com().Empty();
+        mDraw->HUD().DrawBlueprintMenus(&scene);
+        EXPECT_EQ(CountCommands(Com(), Type::SetScissor), c.mDrawn ? 2 : 0) << "cut to the carousel, then uncut";
+    }
+    scene.mCore.mEditMode = false;
 }
 
 TEST_F(WorldDrawCommandsTest, ClosingScreenShowsTheRightText)

@@ -665,6 +665,7 @@ TEST(WorkshopRecords, ReadDefensively)
     record.mDetails.mScore = 0.5f;
     record.mMetadata = "a=b";
     record.mKeyValueTags = {{"iname", "x=y"}, {"itype", "Scene"}};
+    record.mChangeNotes = {"Initial commit.", "Fixed\nthe wheels"};
     const steamworks::WorkshopRecord read = steamworks::ReadWorkshopRecord(steamworks::WriteWorkshopRecord(record));
     EXPECT_EQ(read.mDetails.mOwner, OtherUserId);
     EXPECT_EQ(read.mDetails.mTitle, record.mDetails.mTitle);
@@ -672,6 +673,15 @@ TEST(WorkshopRecords, ReadDefensively)
     EXPECT_EQ(read.mDetails.mScore, 0.5f);
     EXPECT_EQ(read.mMetadata, "a=b");
     EXPECT_EQ(read.mKeyValueTags, record.mKeyValueTags);
+    EXPECT_EQ(read.mChangeNotes, record.mChangeNotes);
+    // A record edited to hold too many notes keeps the newest hundred.
+    std::string notes;
+    for (int i = 0; i < 105; ++i)
+        notes += "note=" + std::to_string(i) + "\n";
+    const steamworks::WorkshopRecord many = steamworks::ReadWorkshopRecord(notes);
+    ASSERT_EQ(many.mChangeNotes.size(), 100u);
+    EXPECT_EQ(many.mChangeNotes.front(), "5");
+    EXPECT_EQ(many.mChangeNotes.back(), "104");
 
     const steamworks::WorkshopRecord odd = steamworks::ReadWorkshopRecord(
         "owner=12abc\nvotesup=-4\nscore=nan\nnonsense\ncolour=blue\nkv=novalue\ntitle=T\\\ncreated=99999999999\n"

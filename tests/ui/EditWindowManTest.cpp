@@ -2,6 +2,7 @@
 // fitting into the main window, on windows whose pages never load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -60,7 +61,7 @@ TEST_F(WindowTable, TheWindowsFollowTheTable)
     {
         const std::string page = WStringToString(GetEditModePageName(mode)) + ".html";
         EXPECT_TRUE(EndsWith(At(mode).mPendingURL, "/Editor/" + page)) << At(mode).mPendingURL;
-        EXPECT_EQ(At(mode).GetPlacement(), (EditWindowRect{1920 - 256, 0, 512, 1080}));
+        EXPECT_EQ(At(mode).GetPlacement(), At(0).GetPlacement());
     }
     // Only the blueprint editor and the video window draw without a page.
     for (int32_t i = 0; i < 27; ++i)
@@ -188,6 +189,39 @@ TEST_F(WindowTable, NothingShowsBeforeTheAgreementIsAccepted)
     EXPECT_EQ(mWindows.ToggleWindowsOfKind(EditWindow::KindLuaConsole, true), nullptr);
     EXPECT_FALSE(mWindows.AnyEditorWindowVisible());
     EXPECT_TRUE(mWindows.mWindowsHidden);
+}
+
+TEST_F(WindowTable, OnlyAShownEditorWindowTakesTheInput)
+{
+    const int32_t console = IndexOfKind(EditWindow::KindLuaConsole);
+    const int32_t gameText = IndexOfKind(EditWindow::KindGameTextLayer);
+    const int32_t menuText = IndexOfKind(EditWindow::KindMenuTextLayer);
+    struct Case
+    {
+        const char* name;
+        int32_t focused;
+        bool hidden;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"the game text layer over play", gameText, true, false},
+        {"the game text layer with the windows shown", gameText, false, false},
+        {"the menu text layer", menuText, false, false},
+        {"the console", console, false, true},
+        {"the console with the windows put away", console, true, false},
+        {"no window", -1, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        mWindows.mFocusedWindow = c.focused;
+        mWindows.mWindowsHidden = c.hidden ? 1 : 0;
+        const EditWindow* w = mWindows.GetInputWindow();
+        EXPECT_EQ(w != nullptr, c.takes) << c.name;
+        if (c.takes)
+        {
+            EXPECT_EQ(w, &At(c.focused)) << c.name;
+        }
+    }
 }
 
 TEST_F(WindowTable, TogglingWhileHiddenBringsBackTheWindowsMarkedToReappear)
@@ -398,6 +432,86 @@ TEST_F(WindowTable, FittingKeepsWindowsOnTheScreen)
     EXPECT_EQ(console.GetPlacement(), away);
 }
 
+// A window's whole frame, title bar included, and its title bar alone.
+struct Box
+{
+    int32_t left, bottom, right, top;
+    bool Overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+Box FrameOf(const EditWindow& w)
+{
+    return {w.mLeft, w.mTop - w.mHeight, w.mLeft + w.mWidth,
+            w.mTop + (w.mHasTitleBar ? EditWindow::TitleBarHeight : 0)};
+}
+Box TitleBarOf(const EditWindow& w)
+{
+    return {w.mLeft, w.mTop, w.mLeft + w.mWidth, w.mTop + EditWindow::TitleBarHeight};
+}
+
+TEST(WindowPlaces, EveryWindowOpensWholeOnTheScreenItOpensOn)
+{
+    UserConfig config;
+    config.mEulaAccepted = true;
+    UserConfig* previous = gUserConfig;
+    gUserConfig = &config;
+    for (const VectorI screen : {VectorI(1280, 800), VectorI(1920, 1080), VectorI(1024, 768)})
+    {
+        EditWindowMan windows;
+        windows.CreateWindows(screen);
+        const std::string at = std::to_string(screen.mX) + "x" + std::to_string(screen.mY);
+        const EditWindow& panel = *windows.GetWindowOfKind(EditWindow::KindMasterEditPanel);
+        const Box panelBox = FrameOf(panel);
+        EXPECT_GE(panelBox.left, 0) << at;
+        EXPECT_LE(panelBox.right, screen.mX) << at;
+        // The windows of the editor proper: placed at once, none moved by the fitting.
+        const int32_t placed[] = {
+            EditWindow::KindEditModePage,    EditWindow::KindLuaConsole,    EditWindow::KindColorPicker,
+            EditWindow::KindTextureLibrary,  EditWindow::KindEditorBuilder, EditWindow::KindBlueprintLibrary,
+            EditWindow::KindBlueprintEditor, EditWindow::KindLuaErrors,     EditWindow::KindPSLibrary,
+            EditWindow::KindSceneLibrary,    EditWindow::KindAudioLibrary,
+        };
+        for (const int32_t kind : placed)
+        {
+            EditWindow& w = *windows.GetWindowOfKind(kind);
+            const std::string what = at + " kind " + std::to_string(kind);
+            const Box box = FrameOf(w);
+            EXPECT_GE(box.left, 2) << what;
+            EXPECT_LE(box.right, screen.mX - 2) << what;
+            EXPECT_GE(box.bottom, 2) << what;
+            EXPECT_LE(box.top, screen.mY) << what;
+            EXPECT_FALSE(box.Overlaps(panelBox)) << what << ": under the master edit panel";
+            const EditWindowRect before = w.GetPlacement();
+            w.Show();
+            windows.FitWindowToScreen(w, screen);
+            EXPECT_EQ(w.GetPlacement(), before) << what;
+        }
+        // No two title bars meet; the windows used together cover no title bar
+        // at all, the tools opened now and then none of those.
+        const int32_t together[] = {EditWindow::KindEditModePage, EditWindow::KindBlueprintEditor,
+                                    EditWindow::KindBlueprintLibrary, EditWindow::KindTextureLibrary,
+                                    EditWindow::KindLuaConsole};
+        for (const int32_t a : placed)
+            for (const int32_t b : placed)
+            {
+                // The three libraries put one another away: they share one place.
+                const auto library = [](int32_t k) {
+                    return k == EditWindow::KindBlueprintLibrary || k == EditWindow::KindPSLibrary ||
+                           k == EditWindow::KindSceneLibrary;
+                };
+                if (a == b || (library(a) && library(b)))
+                    continue;
+                const EditWindow& wa = *windows.GetWindowOfKind(a);
+                const EditWindow& wb = *windows.GetWindowOfKind(b);
+                EXPECT_FALSE(TitleBarOf(wa).Overlaps(TitleBarOf(wb))) << at << ": title bars of " << a << ", " << b;
+                const bool coversTogether =
+                    std::find(std::begin(together), std::end(together), b) != std::end(together);
+                EXPECT_FALSE(coversTogether && FrameOf(wa).Overlaps(TitleBarOf(wb)))
+                    << at << ": kind " << a << " covers the title bar of kind " << b;
+            }
+    }
+    gUserConfig = previous;
+}
+
 TEST_F(WindowTable, DraggingTheModePageTakesTheHiddenPagesButNotAKeptOne)
 {
     HideAll();
@@ -405,11 +519,12 @@ TEST_F(WindowTable, DraggingTheModePageTakesTheHiddenPagesButNotAKeptOne)
     At(4).mKeptOpen = true;
     At(4).Show();
     const VectorI before = At(0).GetPosition();
+    const VectorI textures = At(11).GetPosition();
     mWindows.mDraggedWindow = 0;
     mWindows.DragWindows(VectorI(-30, 12));
     for (int32_t i = 0; i < 11; ++i)
         EXPECT_EQ(At(i).GetPosition(), i == 4 ? before : before + VectorI(-30, 12)) << i;
-    EXPECT_EQ(At(11).GetPosition(), VectorI(10, 690));
+    EXPECT_EQ(At(11).GetPosition(), textures);
     EXPECT_TRUE(mWindows.mLayoutChanged);
 }
 

@@ -183,6 +183,40 @@ TEST_F(TOGeometryTest, ParallaxLayersShowTheMeshRectangleUntilSelected)
     EXPECT_TRUE(Near(object->mOutlineBounds.mP1, {1, 0}, 0.05f)) << object->mOutlineBounds;
 }
 
+// Every transform refiles the object in its layer's tree, which the layer
+// drawing culls by: a query of the new place finds it, of the old place not.
+TEST_F(TOGeometryTest, TransformsRefileTheObjectInItsLayersTree)
+{
+    Write("tree.png", BoxPng(90, 90, 0, 0, 90, 90));  // 2 x 2 units at the origin
+    struct Case
+    {
+        const char* name;
+        void (*apply)(TO&);
+        RectF newPlace;  // a spot only the transformed object covers
+    };
+    const Case cases[] = {
+        {"move", [](TO& t) { t.Move({300, 200}); }, RectF(301, 201, 301.5f, 201.5f)},
+        {"scale", [](TO& t) { t.ScaleAbout({20, 20}, {-10, -10}); }, RectF(200, 200, 201, 201)},
+        {"rotate", [](TO& t) { t.RotateAround({-50, 0}, 3.14159265f); }, RectF(-101, -1, -100.5f, -0.5f)},
+        {"flip", [](TO& t) { t.FlipX({100, 0}, 0.0f); }, RectF(198.5f, 0.5f, 199, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        OwnScene holder = MakeScene();
+        SceneCore& scene = CoreOf(*holder);
+        Layer* layer = scene.mLayers.mLayers.AddNew();
+        TO* object = OwnerOf<SceneTerrain>(*holder).AddTO();
+        object->mTextureFileName = Name("tree.png");
+        ASSERT_TRUE(object->SetTexture(object->ResolveTexturePath(), true)) << c.name;
+        ASSERT_TRUE(scene.mLayers.AddTO(object)) << c.name;
+        BasicArray<TO*> found;
+        ASSERT_EQ(layer->QueryTOs(found, RectF(0.5f, 0.5f, 1, 1)), 1) << c.name;
+        c.apply(*object);
+        EXPECT_EQ(layer->QueryTOs(found, c.newPlace), 1) << c.name;
+        EXPECT_EQ(layer->QueryTOs(found, RectF(0.5f, 0.5f, 1, 1)), 0) << c.name;
+    }
+}
+
 TEST_F(TOGeometryTest, RingModeOffKeepsTheCentre)
 {
     auto object = Make("ring.png", BoxPng(90, 90, 0, 0, 90, 90));

@@ -32,6 +32,8 @@ constexpr size_t MaxRemoteNameLength = 260;
 constexpr uintmax_t MaxRecordFileSize = 1 << 20;
 constexpr size_t MaxRecordText = 8000;
 constexpr size_t MaxKeyValueTags = 100;
+// The newest notes are kept; an item updated more often forgets its oldest.
+constexpr size_t MaxChangeNotes = 100;
 constexpr const char* RecordFileName = "item.txt";
 
 struct PendingEvent
@@ -335,6 +337,13 @@ void CopyText(const std::string& text, char* buffer, uint32_t size)
     buffer[length] = '\0';
 }
 
+void AppendChangeNote(WorkshopRecord& record, const std::string& note)
+{
+    if (record.mChangeNotes.size() >= MaxChangeNotes)
+        record.mChangeNotes.erase(record.mChangeNotes.begin());
+    record.mChangeNotes.push_back(note);
+}
+
 std::string Escape(const std::string& text)
 {
     std::string out;
@@ -408,6 +417,8 @@ std::string WriteWorkshopRecord(const WorkshopRecord& record)
     line("metadata", record.mMetadata);
     for (const auto& [key, value] : record.mKeyValueTags)
         line("kv", key + "=" + value);
+    for (const std::string& note : record.mChangeNotes)
+        line("note", note);
     return text;
 }
 
@@ -467,6 +478,8 @@ WorkshopRecord ReadWorkshopRecord(const std::string& text)
             if (split != std::string::npos)
                 record.mKeyValueTags.emplace_back(value.substr(0, split), value.substr(split + 1));
         }
+        else if (key == "note")
+            AppendChangeNote(record, value);
     }
     d.mResult = ResultOK;
     return record;
@@ -1303,7 +1316,7 @@ bool SetItemPreview(UGCUpdateHandle handle, const std::string& file)
     return ChangeUpdate(handle, "SetItemPreview", [&](ItemUpdate& u) { u.preview = file; });
 }
 
-SteamAPICall SubmitItemUpdate(UGCUpdateHandle handle, const std::string&)
+SteamAPICall SubmitItemUpdate(UGCUpdateHandle handle, const std::string& changeNote)
 {
     ClientState& state = State();
     std::unique_lock<std::mutex> guard(state.lock);
@@ -1339,6 +1352,7 @@ SteamAPICall SubmitItemUpdate(UGCUpdateHandle handle, const std::string&)
         std::erase_if(record.mKeyValueTags, [&key](const auto& pair) { return pair.first == key; });
     for (const auto& pair : update.addedTags)
         record.mKeyValueTags.push_back(pair);
+    AppendChangeNote(record, changeNote);
     d.mTimeUpdated = std::max(d.mTimeUpdated, uint32_t(std::time(nullptr)));
     ok = ok && !folder.empty();
     if (ok && update.content)

@@ -193,16 +193,18 @@ struct SteamUGCDetails_t
     float mScore = 0.0f;
 };
 
-// An item's record: its details, metadata text and key/value tags.
+// An item's record: its details, metadata text, key/value tags and the change
+// notes of its updates, oldest first (as the item page lists them).
 struct WorkshopRecord
 {
     SteamUGCDetails_t mDetails;
     std::string mMetadata;
     std::vector<std::pair<std::string, std::string>> mKeyValueTags;
+    std::vector<std::string> mChangeNotes;
 };
 
 // The record text: one "key=value" line per field ("kv" once per key/value
-// tag, as "kv=key=value"), with "\\", "\n" and "\r" escaped in values. It is
+// tag, as "kv=key=value"; "note" once per change note), with "\\", "\n" and "\r" escaped in values. It is
 // read defensively, as someone may edit it by hand: unknown keys and lines
 // without "=" are ignored, a number that does not parse is 0, and overlong
 // texts are cut.

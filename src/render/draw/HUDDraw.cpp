@@ -1,11 +1,15 @@
 // Screen-space pieces over the world: each player's crosshair when it aims
 // with a stick or buttons, the bars scripts gave the local players, the
-// editor's and edit windows' screen buttons, and the full-screen fade.
+// editor's and edit windows' screen buttons, the players' blueprint menus and
+// the full-screen fade.
 #include "render/draw/HUDDraw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "assembly/Assembly.h"
+#include "gameplay/BlueprintMenu.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -50,6 +54,33 @@ void DrawTextured(Renderer& renderer, Mesh& mesh)
 {
     renderer.UpdateTexture(mesh.mTexture);
     renderer.DrawMesh(&mesh);
+}
+
+void DrawWithAlpha(Renderer& renderer, Mesh& mesh, uint8_t alpha)
+{
+    renderer.UpdateTexture(mesh.mTexture);
+    renderer.DrawMesh(&mesh, alpha);
+}
+
+// A mesh at alpha, and added once more at the flash alpha while it flashes.
+void DrawFlashing(Renderer& renderer, Mesh& mesh, uint8_t alpha, uint8_t flash)
+{
+    DrawWithAlpha(renderer, mesh, alpha);
+    if (flash != 0)
+        renderer.DrawMesh(&mesh, false, ColorRGBA(255, 255, 255, flash), true, false, 1);
+}
+
+// The part of a timer run, 1 once it reached its limit and 0 without one.
+float Fraction(const Timer& timer)
+{
+    if (timer.mTimeLimit <= 0.0f)
+        return 0.0f;
+    return timer.mTime >= timer.mTimeLimit ? 1.0f : timer.mTime / timer.mTimeLimit;
+}
+
+uint8_t TruncByte(float v)
+{
+    return uint8_t(std::clamp(std::trunc(v), 0.0f, 255.0f));
 }
 
 }  // namespace
@@ -143,9 +174,109 @@ void HUDDraw::DrawFadeQuad(const FrameScene* scene, const ColorRGBA& color)
     mRenderer.DrawMesh(&mesh);
 }
 
-void HUDDraw::DrawBlueprintMenus(const FrameScene*)
+void HUDDraw::DrawBlueprintMenus(const FrameScene* scene)
 {
-    // The in-game blueprint menus draw here once the players carry them.
+    if (!scene || !scene->mCore.mControllers)
+        return;
+    if (scene->mCore.mEditMode && !scene->mServices.mPlayWhileEditing)
+        return;
+    const ControllerList& list = *scene->mCore.mControllers;
+    bool first = true;
+    for (int32_t i = 0; i < list.Count(); ++i)
+    {
+        Controller& c = *list.At(i);
+        if (!c.GetIsHumanAndPlayingOnThisComputer() || !c.GetMenuVisible())
+            continue;
+        c.mBlueprintMenu.Layout();
+        if (first)
+            mRenderer.SetScreenView();
+        first = false;
+        DrawBlueprintMenu(c.mBlueprintMenu);
+    }
+}
+
+void HUDDraw::DrawBlueprintMenu(BlueprintMenu& menu)
+{
+    constexpr float QuarterTurn = 1.5707963f;
+    const float fc = Fraction(menu.mCloseTimer);
+    const float fo = Fraction(menu.mOpenTimer);
+    if (!menu.mOpen && fc == 1.0f && fo == 1.0f)
+        return;
+    float scale = 1.0f;
+    if (fo < 1.0f)
+        scale = 1.3f - 0.3f * std::sin(fo * QuarterTurn);
+    else if (fc < 1.0f)
+        scale = 1.0f + 0.3f * (1.0f - std::cos(fc * QuarterTurn));
+    const bool scaled = fo < 1.0f || fc < 1.0f;
+    const RectF view = mRenderer.mViewRect;
+    const float rotation = mRenderer.mViewRotation;
+    const RectF cull = mRenderer.mCullRect;
+    if (scaled)
+    {
+        const VectorF c = menu.GetFrameRectF().GetCenter();
+        const RectF grown((view.mP1 - c) * scale + c, (view.mP2 - c) * scale + c);
+        mRenderer.SetView(grown, rotation, grown);
+    }
+
+    DrawTextured(mRenderer, menu.mBackgroundMesh);
+    // The entries slide through the carousel and are cut at its edges.
+    const RectI box = menu.GetCarouselRect();
+    mRenderer.mCurrentCom->SetScissor(std::min(box.mP1.mX, box.mP2.mX), std::min(box.mP1.mY, box.mP2.mY),
+                                      std::abs(box.mP2.mX - box.mP1.mX), std::abs(box.mP2.mY - box.mP1.mY));
+    auto drawCategory = [&](int32_t category) {
+        if (category < 0 || category >= menu.mCategories.count)
+            return;
+        const DefaultMan<BlueprintMenuEntry>& entries = menu.mCategories.data[category]->mEntries;
+        for (int32_t e = 0; e < entries.count; ++e)
+            DrawBlueprintMenuEntry(*entries.data[e]);
+    };
+    // The category shown and, while the carousel slides, the one going out.
+    drawCategory(menu.mCategories.selected);
+    if (menu.mPreviousCategory != menu.mCategories.selected)
+        drawCategory(menu.mPreviousCategory);
+    mRenderer.ScissorOff();
+
+    DrawTextured(mRenderer, menu.mBackground2Mesh);
+    DrawTextured(mRenderer, menu.mTextMesh);
+    DrawTextured(mRenderer, menu.mFrameMesh);
+    if (menu.mController && (menu.mController->mGameControllerType == 1 || menu.mController->mGameControllerType == 2))
+    {
+        DrawTextured(mRenderer, menu.mCancelIconMesh);
+        DrawTextured(mRenderer, menu.mBackIconMesh);
+    }
+    DrawTextured(mRenderer, menu.mArrowUpMesh);
+    DrawTextured(mRenderer, menu.mArrowDownMesh);
+    if (scaled)
+        mRenderer.SetView(view, rotation, cull);
+}
+
+void HUDDraw::DrawBlueprintMenuEntry(BlueprintMenuEntry& entry)
+{
+    const float a = entry.mAlpha;
+    const float v = entry.mFocus;
+    DrawWithAlpha(mRenderer, entry.mThumbnailMesh, TruncByte(a * 255.0f));
+    const bool partial = entry.IsPartial();
+    if (v > 0.0f)
+    {
+        const uint8_t e = TruncByte(a * v * 255.0f);
+        // Full strength at the start of a 0.25 s flash.
+        const uint8_t f = TruncByte(entry.mFlash * 1020.0f * a * v);
+        if (partial)
+        {
+            DrawFlashing(mRenderer, entry.mStatusPartialMesh, e, f);
+            DrawFlashing(mRenderer, entry.mLightRedMesh, e, f);
+        }
+        else
+        {
+            DrawWithAlpha(mRenderer, entry.mNew ? entry.mStatusNewMesh : entry.mStatusReadyMesh, e);
+            DrawWithAlpha(mRenderer, entry.mLightGreenMesh, e);
+        }
+        DrawFlashing(mRenderer, entry.mBarMesh, e, f);
+        DrawFlashing(mRenderer, entry.mBarAllBitsMesh, e, f);
+        DrawWithAlpha(mRenderer, partial ? entry.mFrameRedMesh : entry.mFrameMesh, e);
+    }
+    if (!entry.mAffordable && !partial)
+        DrawWithAlpha(mRenderer, entry.mNotEnoughResMesh, TruncByte(a * 255.0f));
 }
 
 void HUDDraw::DrawEditorOverlays(const FrameScene* scene)

@@ -7,6 +7,8 @@
 
 namespace SLV {
 
+class BlueprintMenu;
+struct BlueprintMenuEntry;
 class ColorRGBA;
 struct FrameGame;
 class Renderer;
@@ -21,7 +23,12 @@ public:
     void DrawScreenButtons(ScreenButtonList* list);
     // Crosshairs of the players that aim with a stick or buttons; their bars unless noBars.
     void DrawControllerHUDs(const FrameScene* scene, bool noBars);
+    // The open or animating menus of the local players, in screen space.
     void DrawBlueprintMenus(const FrameScene* scene);
+    // Grows in while opening and shrinks away while closing.
+    void DrawBlueprintMenu(BlueprintMenu& menu);
+    // The picture, its status frames and lights, and the not-enough mark.
+    void DrawBlueprintMenuEntry(BlueprintMenuEntry& entry);
     // Over the whole screen; nothing when the colour is fully transparent.
     void DrawFadeQuad(const FrameScene* scene, const ColorRGBA& color);
 

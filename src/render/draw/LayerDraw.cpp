@@ -1,13 +1,16 @@
 // The scene's parallax layers from the farthest to the nearest, each in its
 // own view and lighting, with the terrain objects of every layer and the
-// movable objects and particle systems of the main layer; then the scene map
-// of zoomed-out frames and the debug wires.
+// movable objects, constructs and particle systems of the main layer; then
+// the scene map of zoomed-out frames, the radars' and the debug wires.
 #include "render/draw/LayerDraw.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "assembly/Assembly.h"
+#include "assembly/Construct.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
@@ -199,11 +202,27 @@ void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool draw
 
         if (index == 0)
         {
+            // A construct whose hologram has an MO in the list draws in its place.
+            const ConstructList& constructs = s.mConstructs.List();
+            mConstructsLeft.count = 0;
+            for (int32_t i = 0; i < constructs.count; ++i)
+                mConstructsLeft.Add(constructs.data[i]);
             for (int32_t i = 0; i < s.mCore.mMOs.count; ++i)
             {
                 MO* mo = s.mCore.mMOs.data[i];
                 if (!mo || mo->mHidden)
                     continue;
+                if (mConstructsLeft.count > 0 && mo->mAssemblyLinked)
+                    for (int32_t k = 0; k < mConstructsLeft.count; ++k)
+                        if (s.mConstructs.GetHologram(*mConstructsLeft.data[k]) == mo->mAssemblyLinked)
+                        {
+                            com.SetColorFogMode(false);
+                            DrawConstruct(mConstructsLeft.data[k], s);
+                            for (int32_t m = k + 1; m < mConstructsLeft.count; ++m)
+                                mConstructsLeft.data[m - 1] = mConstructsLeft.data[m];
+                            --mConstructsLeft.count;
+                            break;
+                        }
                 if (!viewOverride)
                     for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
                         mPS.DrawPS(mo->mLinkedPSs.data[j], 0, s.mCore.mEditMode, false, true, true, false, false, 1.0f);
@@ -215,6 +234,8 @@ void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool draw
                                    1.0f);
             }
             com.SetColorFogMode(false);
+            for (int32_t k = 0; k < mConstructsLeft.count; ++k)
+                DrawConstruct(mConstructsLeft.data[k], s);
         }
 
         if (!viewOverride)
@@ -240,8 +261,13 @@ void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool draw
         mRenderer.DrawMesh(&s.mDrawing.mPreviewMesh, alpha);
     }
 
+    const bool allRadars = gSLVOptions && gSLVOptions->mShowAllRadars;
+    if (allRadars)
+        for (int32_t i = 0; i < s.mCore.mAssemblies.count; ++i)
+            if (Assembly* assembly = s.mCore.mAssemblies.data[i])
+                assembly->DrawWiresAllRadars();
     const bool debugWires =
-        s.mCore.mEditMode || (gSLVOptions && (gSLVOptions->mShowBPDebugWiresInGameMode || gSLVOptions->mShowAllRadars));
+        s.mCore.mEditMode || allRadars || (gSLVOptions && gSLVOptions->mShowBPDebugWiresInGameMode);
     if (debugWires && s.mCore.mDebugWireMesh.mVertices.count > 0)
     {
         s.mCore.mDebugWireMesh.ComputeBounds();
@@ -281,6 +307,33 @@ void LayerDraw::DrawMO(MO* mo)
         mRenderer.DrawMesh(&mesh);
         com.SetTintEnabled(false);
         com.SetTransform(VectorF(), 0.0f, VectorF());
+    }
+}
+
+void LayerDraw::DrawConstruct(const Construct* construct, const FrameScene& scene)
+{
+    Assembly* hologram = construct ? scene.mConstructs.GetHologram(*construct) : nullptr;
+    if (!hologram)
+        return;
+    const bool wires = scene.mCore.mEditMode;
+    for (int32_t i = 0; i < hologram->mMOs.count; ++i)
+    {
+        MO* mo = hologram->mMOs.data[i];
+        if (!mo)
+            continue;
+        for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
+            mPS.DrawPS(mo->mLinkedPSs.data[j], 0, wires, false, true, true, false, false, 1.0f);
+        Mesh& mesh = mo->mMeshes[0];
+        mRenderer.UpdateTexture(mesh.mTexture);
+        const ColorRGBA color(255, 255, 255, RoundToByte(mo->mFlickerValue * 255.0f));
+        // Once as it is, then brightened: the hologram glows.
+        mesh.mBlendMode = 0;
+        mRenderer.DrawMesh(&mesh, false, color, true, false, -1);
+        mesh.mBlendMode = 1;
+        for (int k = 0; k < 3; ++k)
+            mRenderer.DrawMesh(&mesh, false, color, true, false, -1);
+        for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
+            mPS.DrawPS(mo->mLinkedPSs.data[j], 0, wires, false, true, false, false, false, 1.0f);
     }
 }
 

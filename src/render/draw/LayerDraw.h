@@ -1,6 +1,7 @@
 // The scene's parallax layers from the farthest to the nearest, with what
 // lies in them: terrain objects, movable objects and particle systems, the
-// light glows, the scene map of zoomed-out frames and the debug wires.
+// light glows, the constructs growing and their holograms, the scene map of
+// zoomed-out frames and the debug wires.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 namespace SLV {
 
+class Construct;
 class MO;
 class PSDraw;
 class Renderer;
@@ -27,6 +29,9 @@ public:
     void DrawLayers(const FrameScene* scene, bool viewOverride, bool drawActivityEntries, const VectorI& viewportSize,
                     const RectF& viewRect, bool drawUnlitLayers, bool useFixedTint, const ColorRGBA& fixedTint);
     void DrawMO(MO* mo);
+    // A construct's hologram: its linked particle systems behind and in
+    // front of each of its MOs, the MO once plain and three times added.
+    void DrawConstruct(const Construct* construct, const FrameScene& scene);
     void DrawLightGlows(const FrameScene* scene);
     void DrawPSsOnTop(const FrameScene* scene);
     void DrawMiniMap(const FrameScene* scene);
@@ -42,6 +47,8 @@ private:
     PSDraw& mPS;
     // The terrain objects of a layer query, kept for the program's life.
     BasicArray<TO*> mTOQuery;
+    // The constructs of a frame not yet drawn in their MO's place, reused.
+    BasicArray<const Construct*> mConstructsLeft;
 };
 
 }  // namespace SLV

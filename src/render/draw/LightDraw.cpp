@@ -1,13 +1,17 @@
-// The light map (screen space: ambient, baked day light, lights and
-// light-emitting particles, added up) and the discovery map (world space,
+// The light map (screen space: ambient, baked day light, construct
+// holograms, lights and light-emitting particles, added up) and the discovery map (world space,
 // one channel, painted by the discovering lights and kept across frames).
 #include "render/draw/LightDraw.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "assembly/Assembly.h"
+#include "assembly/Construct.h"
 #include "foundation/Angle.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneConstructs.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "render/FrameRequest.h"
@@ -157,6 +161,22 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
         DrawBatch(mRenderer, day.mWhiteBatchNext, nextColor);
     }
     com.SetTintEnabled(false);
+
+    // Holograms glow: each MO added twice at its flicker.
+    const ConstructList& constructs = s.mConstructs.List();
+    for (int32_t i = 0; i < constructs.count; ++i)
+    {
+        const Assembly* hologram = s.mConstructs.GetHologram(*constructs.data[i]);
+        for (int32_t m = 0; hologram && m < hologram->mMOs.count; ++m)
+        {
+            Mesh& mesh = hologram->mMOs.data[m]->mMeshes[0];
+            mRenderer.UpdateTexture(mesh.mTexture);
+            const float a = std::round(std::clamp(hologram->mMOs.data[m]->mFlickerValue, 0.0f, 1.0f) * 255.0f);
+            const ColorRGBA color(255, 255, 255, uint8_t(a));
+            for (int k = 0; k < 2; ++k)
+                mRenderer.DrawMesh(&mesh, false, color, true, false, AdditiveBlend);
+        }
+    }
 
     for (int32_t i = 0, n = LightCount(s); i < n; ++i)
     {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "foundation/Strings.h"
 #include "foundation/Vector.h"
 #include "script/bind/ConstructWrap.h"
 #include "script/handles/CheckedRef.h"
@@ -19,9 +20,21 @@ namespace {
 using luabind::object;
 using Records = DefaultMan<BPAddedToControllerInfo>;
 
-// The engine adds records itself: the file name is wide text, which no Lua
-// value converts to, so every call from a script raises the binding's error.
-void AddBP(const BPListWrap&, const std::string&, const std::wstring&, const VectorF&, int32_t, float) {}
+// The file name is widened a byte a character, as the engine widens names, so
+// GetFileName gives back the bytes the script passed.
+void AddBP(const BPListWrap& h, const std::string& name, const std::string& fileName, const VectorF& position,
+           int32_t assemblyId, float progress)
+{
+    Records* list = Get(h);
+    BPAddedToControllerInfo* record = list ? list->AddNew() : nullptr;
+    if (!record)
+        return;
+    record->mName = name;
+    record->mFilePath = StringToWString(fileName);
+    record->mPosition = position;
+    record->mAssemblyID = assemblyId;
+    record->mProgress = progress;
+}
 
 int32_t ListCount(const BPListWrap& h)
 {

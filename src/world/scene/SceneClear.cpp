@@ -202,7 +202,9 @@ void Scene::CleanUp()
     edit.mZoomStart = edit.mZoom;
     edit.mZoomTarget = 1.28f;
     mDrawOptions.mCircleGrid = true;
-    mName = "Untitled";
+    // A new scene: the next save writes a new file, the designer's own.
+    Identity().SetName("Untitled");
+    Identity().mAuthor = Identity().mAuthorId;
     Lifecycle().Reset();
     Identity().ClearAuthorStatistics();
 }

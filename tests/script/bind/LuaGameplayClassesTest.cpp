@@ -197,9 +197,15 @@ TEST_F(LuaGameplayClassesTest, HudBarsRoundTripAndRecordsAreReadAsTheMenusNotedT
                   "r:GetFileName() .. ' ' .. p.mY .. ' ' .. r:GetAssemblyID() .. ' ' .. r:GetProgress()"),
               "Crate Blueprints\\Kr\xc3\xa4ne\\Crate.png 2 7 0.5");
     EXPECT_EQ(Run("local r = fixture.scanning:GetBP(0) return r:GetName() .. r:GetProgress()"), "Cart0.25");
-    EXPECT_TRUE(RaisesBindingError("fixture.added:AddBP('Crane', 'Crane.png', VectorF(1, 2), 7, 0.5)"));
+    // A script adds records too, stored as given, duplicates included.
+    EXPECT_EQ(Run("local l = fixture.added l:AddBP('Crane', 'Kr\xc3\xa4ne.png', VectorF(3, -4), 9, 1.5) "
+                  "l:AddBP('Crane', 'Kr\xc3\xa4ne.png', VectorF(3, -4), 9, 1.5) local r = l:GetBP(2) "
+                  "local p = r:GetPosition() return l:GetBPCount() .. ' ' .. r:GetName() .. ' ' .. r:GetFileName() .. "
+                  "' ' .. p.mX .. ',' .. p.mY .. ' ' .. r:GetAssemblyID() .. ' ' .. r:GetProgress()"),
+              "3 Crane Kr\xc3\xa4ne.png 3,-4 9 1.5");
+    EXPECT_EQ(players.mBPsAddedToControllers.data[1]->mFilePath, StringToWString("Kr\xc3\xa4ne.png"));
     EXPECT_TRUE(RaisesBindingError("fixture.added:AddBP('Crane', 1, VectorF(1, 2), 7, 0.5)"));
-    EXPECT_EQ(players.mBPsAddedToControllers.count, 1);
+    EXPECT_EQ(players.mBPsAddedToControllers.count, 3);
 
     Run("kept = fixture.scanned:GetBP(0) fixture.scanned:Delete(5) return 0");
     EXPECT_EQ(players.mBPsFullyScannedByControllers.count, 1);

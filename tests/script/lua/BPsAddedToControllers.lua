@@ -4,8 +4,7 @@ return {
   class = "BPsAddedToControllers",
   object = "added",
   rows = {
-    -- The file name is wide text: no Lua value reaches it.
-    { names = {"AddBP"}, forms = { { args = function() return { "Crate", "Crate.png", VectorF(1, 2), 7, 0.5 } end, refused = true } } },
+    { names = {"AddBP"}, forms = { { args = function() return { "Crate", "Crate.png", VectorF(1, 2), 7, 0.5 } end, results = {} } } },
     { names = {"GetBPCount"}, forms = { { args = {}, results = {"number"} } } },
     { names = {"GetBP"}, forms = { { args = {0}, results = {"BPAddedToControllerInfo"} } } },
     { names = {"Delete"}, forms = { { args = {1000000000}, results = {} } } },
