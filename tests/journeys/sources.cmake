@@ -2,6 +2,7 @@
 set(SOURCES
   FirstStartJourney.cpp
   Journey.cpp
+  PagesJourney.cpp
   Picture.cpp
   XServer.cpp
 )
