@@ -2,6 +2,7 @@
 set(SOURCES
   FirstStartJourney.cpp
   Journey.cpp
+  LuaConsoleJourney.cpp
   PagesJourney.cpp
   Picture.cpp
   XServer.cpp

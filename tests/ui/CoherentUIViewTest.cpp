@@ -266,10 +266,31 @@ TEST_F(HtmlViewTest, KeysReachThePageAsABrowserGivesThem)
         key.type = SDL_KEYUP;
         view->KeyEvent(key);
     };
+    // A shifted sign comes as the key and then its text.
+    SDL_KeyboardEvent shifted = {};
+    shifted.type = SDL_KEYDOWN;
+    shifted.keysym.sym = SDLK_9;
+    shifted.keysym.scancode = SDL_SCANCODE_9;
+    shifted.keysym.mod = KMOD_LSHIFT;
+    view->KeyEvent(shifted);
+    type("(");
+    shifted.type = SDL_KEYUP;
+    view->KeyEvent(shifted);
+    // A key of its own for the sign, as some keyboards have.
+    SDL_KeyboardEvent paren = {};
+    paren.type = SDL_KEYDOWN;
+    paren.keysym.sym = SDLK_KP_LEFTPAREN;
+    paren.keysym.scancode = SDL_SCANCODE_KP_LEFTPAREN;
+    view->KeyEvent(paren);
+    type("(");
+    paren.type = SDL_KEYUP;
+    view->KeyEvent(paren);
     type("abc");
     press(SDLK_LEFT, SDL_SCANCODE_LEFT);
     press(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);  // ac
     press(SDLK_HOME, SDL_SCANCODE_HOME);
+    press(SDLK_DELETE, SDL_SCANCODE_DELETE);  // (ac
+    press(SDLK_DELETE, SDL_SCANCODE_DELETE);  // ac
     press(SDLK_DELETE, SDL_SCANCODE_DELETE);  // c
     press(SDLK_END, SDL_SCANCODE_END);
     type("d");  // cd
@@ -281,7 +302,9 @@ TEST_F(HtmlViewTest, KeysReachThePageAsABrowserGivesThem)
         value = view->ExecuteScriptGetResult("document.getElementById('field').value + ' ' + seen.join(' ')");
         return value.find("Enter") != std::string::npos;
     })) << value;
-    EXPECT_EQ(value, "\xc3\xa9 ArrowLeft/ArrowLeft Backspace/Backspace Home/Home Delete/Delete End/End ^a/KeyA Enter/Enter");
+    EXPECT_EQ(value, "\xc3\xa9 9/Digit9 / ArrowLeft/ArrowLeft Backspace/Backspace Home/Home Delete/Delete Delete/Delete "
+                     "Delete/Delete "
+                     "End/End ^a/KeyA Enter/Enter");
 }
 
 TEST_F(HtmlViewTest, HistoryGoesBackAndForward)
