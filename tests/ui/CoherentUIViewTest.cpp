@@ -10,6 +10,9 @@
 #include "common/HiddenGLWindow.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedBrowser.h"
+#include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
+#include "platform/win/WinApi.h"
 #include "platform/htmlkit/HtmlSystem.h"
 #include "render/Texture.h"
 #include "ui/CoherentUI.h"
@@ -305,6 +308,33 @@ TEST_F(HtmlViewTest, KeysReachThePageAsABrowserGivesThem)
     EXPECT_EQ(value, "\xc3\xa9 9/Digit9 / ArrowLeft/ArrowLeft Backspace/Backspace Home/Home Delete/Delete Delete/Delete "
                      "Delete/Delete "
                      "End/End ^a/KeyA Enter/Enter");
+}
+
+// A page that never answers costs its own view only: it is stopped with one
+// line in the log, the other views and the browser go on, and new views work.
+TEST_F(HtmlViewTest, APageThatDoesNotAnswerIsStoppedAlone)
+{
+    std::unique_ptr<UIView> good = Open("good.html", AnsweringPage);
+    std::unique_ptr<UIView> busy = Open("busy.html", AnsweringPage);
+    auto logged = [] {
+        std::string log;
+        win::ReadWholeFile(ResolvePath(GetLogFilePath()), log);
+        size_t count = 0;
+        for (size_t at = log.find("busy.html stopped"); at != std::string::npos; at = log.find("busy.html stopped", at + 1))
+            ++count;
+        return count;
+    };
+    WriteLogHeader();
+    EXPECT_EQ(busy->ExecuteScriptGetResult("while (true) {}"), "");
+    EXPECT_TRUE(gCoherentUI->mSystem->BrowserAlive()) << gCoherentUI->mSystem->Browser().FailureReason();
+    EXPECT_EQ(good->ExecuteScriptGetResult("'still here'"), "still here");
+    // The stopped view asks and runs nothing more, and says nothing more.
+    EXPECT_EQ(busy->ExecuteScriptGetResult("'again'"), "");
+    busy->ExecuteScript("1");
+    busy->Update(0.1f);
+    EXPECT_EQ(logged(), 1u);
+    std::unique_ptr<UIView> later = Open("later.html", AnsweringPage);
+    EXPECT_EQ(later->ExecuteScriptGetResult("'new'"), "new");
 }
 
 TEST_F(HtmlViewTest, HistoryGoesBackAndForward)

@@ -114,7 +114,7 @@ void FrameDecoder::Run()
             std::lock_guard<std::mutex> lock(job.mSlot->mMutex);
             if (!ok || job.mSlot->mTaken)
                 now = std::move(job.mAck);
-            else
+            else if (job.mAck)
                 job.mSlot->mHeldAcks.push_back(std::move(job.mAck));
             if (ok)
             {

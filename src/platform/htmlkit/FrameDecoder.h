@@ -49,8 +49,9 @@ public:
     FrameDecoder(const FrameDecoder&) = delete;
     FrameDecoder& operator=(const FrameDecoder&) = delete;
 
-    // Queues a frame with its acknowledgement (any thread); a frame for the
-    // same slot still waiting is replaced, and acknowledged at once.
+    // Queues a frame with its acknowledgement (any thread; none for a frame
+    // the engine asked for); a frame for the same slot still waiting is
+    // replaced, and acknowledged at once.
     void Queue(const std::shared_ptr<FrameSlot>& slot, std::string base64, Ack ack);
     // Waits until nothing is queued or being decoded.
     void Drain();

@@ -308,7 +308,7 @@ void HtmlSystem::QueueFrame(const std::string& session, Json& event)
         browser.Post("Page.screencastFrameAck", {{"sessionId", frame}}, session);
     };
     std::shared_ptr<HtmlViewShared> shared = FindShared(session);
-    if (!shared || !data || !data->is_string())
+    if (!shared || shared->mLoading || !data || !data->is_string())
     {
         ack();
         return;

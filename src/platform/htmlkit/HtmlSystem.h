@@ -30,6 +30,9 @@ struct HtmlViewShared
     std::string mTargetId;
     std::atomic<bool> mLocalPage{false};
     std::shared_ptr<FrameSlot> mFrames = std::make_shared<FrameSlot>();
+    // The main frame is loading: what the browser paints meanwhile (a white
+    // page between two documents) is not shown; the loaded page is captured.
+    std::atomic<bool> mLoading{true};
     // Reader thread only. The browser's network side asks for a new page's
     // files before its page side says the page is there: from the answer to
     // a main-frame document until that document is shown, file requests wait

@@ -137,6 +137,18 @@ void HtmlView::FallBack()
     ++slot.mSerial;
 }
 
+void HtmlView::Stop(const std::string& reason)
+{
+    if (mSession.empty())
+        return;
+    LogLine("HTML page " + mMainUrl.substr(0, 200) + " stopped, its view stays empty: " + reason);
+    mStopped = true;
+    // The endless script is ended first, so its renderer lets the page close.
+    mSystem.Browser().Post("Runtime.terminateExecution", Json::object(), mSession);
+    mSystem.Browser().Post("Target.closeTarget", {{"targetId", mTargetId}}, "");
+    FallBack();
+}
+
 void HtmlView::Update(float /*seconds*/)
 {
     if (!mSession.empty() && !mSystem.BrowserAlive())
@@ -160,6 +172,20 @@ void HtmlView::Update(float /*seconds*/)
         }
         return;
     }
+}
+
+void HtmlView::Capture()
+{
+    if (!Live())
+        return;
+    std::shared_ptr<FrameSlot> slot = mShared->mFrames;
+    FrameDecoder& decoder = mSystem.Decoder();
+    mSystem.Browser().Post("Page.captureScreenshot", {{"format", "png"}, {"fromSurface", true}}, mSession,
+                           [slot, &decoder](Json* result) {
+                               const Json* data = result ? Child(*result, "data") : nullptr;
+                               if (data && data->is_string())
+                                   decoder.Queue(slot, data->get<std::string>(), nullptr);
+                           });
 }
 
 bool HtmlView::TakeFrame(std::vector<uint8_t>& pixels, int& width, int& height)
@@ -199,6 +225,7 @@ void HtmlView::Resize(int width, int height)
     mSystem.Browser().Post("Emulation.setDeviceMetricsOverride",
                            {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}},
                            mSession);
+    Capture();
 }
 
 void HtmlView::KeyEvent(const HtmlKeyEvent& event)
@@ -373,7 +400,10 @@ void HtmlView::ExecuteScript(const std::string& script)
 {
     if (!Live())
     {
-        LogLine("HTML view without a browser, script not run: " + script.substr(0, 200));
+        // Said once a view: a page polled five times a second would fill the log.
+        if (!mStopped && !mToldNoBrowser)
+            LogLine("HTML view without a browser, script not run: " + script.substr(0, 200));
+        mToldNoBrowser = true;
         return;
     }
     mSystem.Browser().Post("Runtime.evaluate", {{"expression", script}}, mSession);
@@ -390,7 +420,13 @@ void HtmlView::TriggerEvent(const std::string& name, const std::string& argument
     Json params = {{"expression", expression}};
     if (mMainContext >= 0)
         params["contextId"] = mMainContext;
-    mSystem.Browser().Call("Runtime.evaluate", params, mSession);
+    bool timedOut = false;
+    mSystem.Browser().Call("Runtime.evaluate", params, mSession, nullptr, BrowserProcess::CallTimeoutMs, &timedOut);
+    if (timedOut)
+    {
+        Stop("its page did not answer a script within " + std::to_string(BrowserProcess::CallTimeoutMs) + " ms");
+        return;
+    }
     // The page's calls came before the answer: run them now.
     mSystem.Advance();
 }
@@ -405,7 +441,10 @@ void HtmlView::HandleEvent(Json& event)
     if (method == "Page.frameStartedLoading")
     {
         if (isMain(JsonText(Child(params, "frameId"))))
+        {
             mReady = false;
+            mShared->mLoading = true;
+        }
     }
     else if (method == "Page.frameNavigated")
     {
@@ -434,6 +473,8 @@ void HtmlView::HandleEvent(Json& event)
     else if (method == "Page.loadEventFired")
     {
         mReady = true;
+        mShared->mLoading = false;
+        Capture();
             if (mListener)
             mListener->OnFinishLoad(mMainUrl, true);
     }
@@ -446,6 +487,8 @@ void HtmlView::HandleEvent(Json& event)
     else if (method == "slv.loadFailed")
     {
         mReady = true;
+        mShared->mLoading = false;
+        Capture();
         if (mListener)
             mListener->OnFailLoad(JsonText(Child(params, "url")), JsonText(Child(params, "errorText")), true);
     }

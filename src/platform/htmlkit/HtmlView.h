@@ -3,7 +3,9 @@
 // The view loads pages, sends input and scripts, runs the bound page calls
 // and keeps the newest decoded frame of its page. When there is no browser,
 // or it went away, the view goes on as a fallback: the same loads, events and
-// history, scripts only logged, no page calls, and a cleared frame.
+// history, scripts only logged (once), no page calls, and a cleared frame.
+// A page that does not answer is stopped: its view stays empty, the others
+// go on.
 #pragma once
 
 #include <map>
@@ -68,6 +70,12 @@ private:
     void Attach();
     void HandleEvent(nlohmann::json& event);
     void FallBack();
+    // One picture of the page as it is now (a page loaded or resized shows
+    // at once, whether or not it paints again).
+    void Capture();
+    // Gives up a page that does not answer: its target is closed and the
+    // view stays empty; one log line says so.
+    void Stop(const std::string& reason);
     bool Live() const;
     void HistoryStep(int delta, bool go, bool& result);
 
@@ -85,6 +93,8 @@ private:
     std::map<std::string, std::string> mFrameUrls;
     std::map<std::string, std::unique_ptr<HtmlCallHandler>> mCalls;
     int mPendingHighSurrogate = 0;
+    bool mStopped = false;
+    bool mToldNoBrowser = false;
     uint64_t mTakenSerial = 0;
     // Loads of a fallback view wait for its next update, as a page's would.
     std::vector<std::string> mFallbackLoads;
