@@ -1,6 +1,7 @@
 // A page as a person sees and uses it: a page of the journey's own in place
-// of the help window's welcome page, drawn upright in its own colours, a click
-// on its visible button changes it, the wheel scrolls it.
+// of the help window's welcome page, drawn upright in its own colours under
+// a navigation bar whose buttons show their words; a click on its visible
+// button changes it, the wheel scrolls it.
 #include "Journey.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,9 @@ TEST(Pages, APageIsUprightClickedWhereItShowsAndScrolledByTheWheel)
         40, "page"))
         << "the page never showed in its own colours" << journey.Tail();
     const Picture shown = journey.LastScreen();
+    // The navigation bar above the page: its buttons carry their words in white.
+    EXPECT_GT(shown.Count({0, 26, W, 70}, [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }), 60)
+        << "the navigation bar's buttons show no words";
     const auto red = shown.Centroid(screen, [](Rgb c) { return NearColour(c, Red); });
     const auto blue = shown.Centroid(screen, [](Rgb c) { return NearColour(c, Blue); });
     const auto green = shown.Centroid(screen, [](Rgb c) { return NearColour(c, Green); });
