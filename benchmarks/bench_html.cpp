@@ -28,7 +28,7 @@ namespace {
 const char* const Page = R"HTML(<!DOCTYPE html><html><body style="margin:0;font:16px sans-serif;
 background:linear-gradient(90deg,#204080,#80c040)">
 <h1>Edit window</h1><p>Lorem ipsum dolor sit amet, consectetur adipiscing elit.</p>
-<script>engine.on('ExeScriptGetResult', function (s) { engine.call('GetResultString', eval(s)); });</script>
+<script>engine.on('ExeScriptGetResult', function (s, id) { engine.call('GetResultString', eval(s), id); });</script>
 </body></html>)HTML";
 
 struct BenchUI

@@ -3,9 +3,11 @@
 // rest is cut at "|~|" into their contents. A raw file-list block (any
 // offset, any flags, closing NULs or not), "FileContents" bytes or a stream
 // announcing more than it holds, texts, "FileNameW". Paths of the file lists
-// are made to name files of a scratch folder, which holds a picture, a packed
-// blueprint and a folder. The read must stay inside every block, never keep
-// bytes of an unsupported file, and name a virtual file by a bare file name.
+// (names cut at ';') are made to name files of a scratch folder, which holds
+// a picture, a text, a large text and a folder. The read must stay inside
+// every block, never keep bytes of an unsupported file, hold no more than the
+// drop's cap from disk, and name a virtual file by a bare file name.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -69,9 +71,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fs::create_directories(gScratch / "folder");
     std::ofstream(gScratch / "rock.png", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << std::string(24, 'x');
     std::ofstream(gScratch / "notes.txt", std::ios::binary) << "nothing";
+    std::ofstream(gScratch / "large.txt", std::ios::binary) << std::string(200000, 'n');
     std::atexit(RemoveScratch);
     gDrop = new DropFiles;
     gDrop->mMaxFileSize = 1 << 16;
+    gDrop->mMaxDropSize = 1 << 12;
     return 0;
 }
 
@@ -92,8 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (select & 4)
     {
         std::u16string list;
-        for (const std::string& name : Split(part(2)))
-            list += ScratchPath(name) + char16_t(0);
+        const std::string names = part(2);
+        for (size_t start = 0, end; start <= names.size(); start = end + 1)
+        {
+            end = std::min(names.find(';', start), names.size());
+            list += ScratchPath(names.substr(start, end - start)) + char16_t(0);
+        }
         const std::string block = win::MakeDropFilesBlock(list);
         object->SetBytes(win::CF_HDROP, block.data(), block.size());
     }
@@ -117,9 +125,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string type = gDrop->GetTypeName();
     if (type.empty() || gDrop->mAnySupported != (gDrop->GetFirstKind() != 0))
         __builtin_trap();
+    int64_t held = 0;
     for (int32_t i = 0; i < gDrop->mFiles.count; ++i)
     {
         const DroppedFile& file = *gDrop->mFiles.data[i];
+        if (!file.mInMemory)
+            held += file.mContent.GetSize();
+        if (held > gDrop->mMaxDropSize)
+            __builtin_trap();
         if (!file.mSupported && file.mContent.GetSize() != 0)
             __builtin_trap();
         if (file.mInMemory && file.mFullPath.find_first_of(u"\\/:") != std::u16string::npos)

@@ -18,6 +18,11 @@ function lib_lua(script) {
   if (script) lib_lua_queue.push(script);
 }
 
+// A Lua string literal of a text.
+function lib_lua_text(text) {
+  return "'" + String(text).replace(/\\/g, '\\\\').replace(/'/g, "\\'").replace(/\n/g, '\\n') + "'";
+}
+
 function lib_decode(text) {
   text = String(text);
   try {
@@ -60,7 +65,12 @@ function make_library(elementId, onSelect, onOpen) {
   };
   lib.select_file = function (path) {
     lib.selected = lib_decode(path);
+    lib.selected_code = String(path);
     lib.draw();
+  };
+  // What a double click does, for the selected file: the Open buttons.
+  lib.open_selected = function () {
+    if (onOpen && lib.selected_code) lib_lua(onOpen(lib.selected_code));
   };
   lib.set_path = function (path) {
     lib.path = lib_decode(path);
@@ -127,6 +137,8 @@ function make_library(elementId, onSelect, onOpen) {
         entry.appendChild(img);
       });
     entry.onclick = function () {
+      lib.selected = file.path;
+      lib.selected_code = file.code;
       if (onSelect) lib_lua(onSelect(file.code));
     };
     entry.ondblclick = function () {

@@ -140,7 +140,9 @@ bool KeyboardState::IsChordPressed(int32_t a, int32_t b, int32_t c) const
 
 bool KeyboardState::IsChordDown(int32_t a, int32_t b, int32_t c) const
 {
-    return ChordMatches(mChordHeld, a, b, c);
+    // A chord pressed and let go between two frames was down in this one,
+    // as a single key tapped that quickly is.
+    return ChordMatches(mChordHeld, a, b, c) || ChordMatches(mChordPressed, a, b, c);
 }
 
 bool KeyboardState::IsChordReleased(int32_t a, int32_t b, int32_t c) const

@@ -22,7 +22,8 @@ public:
     void Clear();
 
     // True when exactly the non-zero keys among a, b, c (in any order) make up
-    // the chord pressed this frame / now held / released this frame.
+    // the chord pressed this frame / now held (or pressed this frame) /
+    // released this frame.
     bool IsChordPressed(int32_t a, int32_t b, int32_t c) const;
     bool IsChordDown(int32_t a, int32_t b, int32_t c) const;
     bool IsChordReleased(int32_t a, int32_t b, int32_t c) const;

@@ -182,6 +182,8 @@ Timer* Activity::CreateTimer()
 
 Timer* Activity::CreateTimer(float limit)
 {
+    if (!Timer::AcceptsTimes(0.0f, limit))
+        return nullptr;
     Timer* timer = NewTimer();
     if (timer)
         timer->SetTimeLimit(limit);
@@ -190,6 +192,8 @@ Timer* Activity::CreateTimer(float limit)
 
 Timer* Activity::CreateTimer(float time, float limit)
 {
+    if (!Timer::AcceptsTimes(time, limit))
+        return nullptr;
     Timer* timer = NewTimer();
     if (timer)
         timer->SetTimer(time, limit);
@@ -198,6 +202,8 @@ Timer* Activity::CreateTimer(float time, float limit)
 
 Timer* Activity::CreateTimer(float time, float limit, bool paused, bool looping)
 {
+    if (!Timer::AcceptsTimes(time, limit))
+        return nullptr;
     Timer* timer = NewTimer();
     if (timer)
     {

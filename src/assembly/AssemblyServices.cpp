@@ -241,6 +241,8 @@ Timer* Assembly::CreateTimer()
 
 Timer* Assembly::CreateTimer(float limit)
 {
+    if (!Timer::AcceptsTimes(0.0f, limit))
+        return nullptr;
     Timer* timer = CreateTimer();
     if (timer)
         timer->mTimeLimit = limit;
@@ -249,6 +251,8 @@ Timer* Assembly::CreateTimer(float limit)
 
 Timer* Assembly::CreateTimer(float time, float limit)
 {
+    if (!Timer::AcceptsTimes(time, limit))
+        return nullptr;
     Timer* timer = CreateTimer();
     if (timer)
         timer->SetTimer(time, limit);
@@ -257,6 +261,8 @@ Timer* Assembly::CreateTimer(float time, float limit)
 
 Timer* Assembly::CreateTimer(float time, float limit, bool paused, bool looping)
 {
+    if (!Timer::AcceptsTimes(time, limit))
+        return nullptr;
     Timer* timer = CreateTimer(time, limit);
     if (timer)
     {

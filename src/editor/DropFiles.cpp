@@ -1,10 +1,13 @@
 #include "editor/DropFiles.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "foundation/PackedFile.h"
 #include "foundation/PathText.h"
+#include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "platform/win/OleDragDrop.h"
 #include "platform/win/WinApi.h"
@@ -218,8 +221,33 @@ void DropFiles::AddVirtualFile(const std::u16string& name, File& content)
     file->mSupported = true;
 }
 
+namespace {
+
+// The first and last bytes of a file, which say whether it can be of a kind.
+bool ReadFileEnds(const std::u16string& path, int64_t size, std::string& head, std::string& tail)
+{
+    FILE* f = win::OpenFile(path, "rb");
+    if (!f)
+        return false;
+    head.assign(size_t(std::min<int64_t>(size, KindHeadBytes)), '\0');
+    tail.assign(size_t(std::min<int64_t>(size, KindTailBytes)), '\0');
+    bool ok = std::fread(head.data(), 1, head.size(), f) == head.size();
+    ok = ok && fseeko(f, off_t(size - int64_t(tail.size())), SEEK_SET) == 0 &&
+         std::fread(tail.data(), 1, tail.size(), f) == tail.size();
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
 void DropFiles::AddFilesFromList(const std::u16string& list)
 {
+    // What this drop holds so far; files past the cap are listed, not read.
+    int64_t held = 0;
+    for (int32_t i = 0; i < mFiles.count; ++i)
+        held += mFiles.data[i]->mContent.GetSize();
+    int32_t overCap = 0;
+    std::u16string firstOver;
     size_t position = 0;
     while (position < list.size())
     {
@@ -243,6 +271,16 @@ void DropFiles::AddFilesFromList(const std::u16string& list)
         const auto size = std::filesystem::file_size(win::NativePath(path), error);
         if (error || int64_t(size) > mMaxFileSize)
             continue;
+        // Refused by its ends, a file of no kind is never read whole.
+        std::string head, tail;
+        if (!ReadFileEnds(path, int64_t(size), head, tail) || !MayBeOfAKind(int64_t(size), head, tail))
+            continue;
+        if (held + int64_t(size) > mMaxDropSize)
+        {
+            if (overCap++ == 0)
+                firstOver = path;
+            continue;
+        }
         if (!file->mContent.LoadFullPath(path))
             continue;
         file->mKind = GetFileKindW(file->mContent, &file->mItemName);
@@ -250,7 +288,12 @@ void DropFiles::AddFilesFromList(const std::u16string& list)
         file->mContent.Seek(0);
         if (!file->mSupported)
             file->mContent.Clear();
+        held += file->mContent.GetSize();
     }
+    if (overCap > 0)
+        SLVLogger::Error("Drop: " + std::to_string(overCap) + " of the dragged files are not taken, the drop would hold " +
+                         "more than " + std::to_string(mMaxDropSize >> 20) + " MB (the first: " +
+                         WStringToString(firstOver) + ")");
 }
 
 }  // namespace SLV

@@ -5,8 +5,10 @@
 // instance, made and destroyed only by the application shell.
 //
 // Everything in a drag is untrusted: a data object's blocks are read only
-// inside their bounds, and a file above mMaxFileSize is listed unsupported
-// without being read, so a huge video dragged over the window costs nothing.
+// inside their bounds; a file above mMaxFileSize, one whose first and last
+// bytes show it is of no kind, and the files past mMaxDropSize are listed
+// unsupported without being read, so a huge video dragged over the window, or
+// thousands of files, cost nothing.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,8 @@ public:
     void Reset();
     // Fills mFiles from the formats the data object offers.
     void ReadDataObject(win::IDataObject& data);
-    // One file per path of a NUL-separated list, each read whole.
+    // One file per path of a NUL-separated list, each read whole in turn
+    // unless refused as above.
     void AddFilesFromList(const std::u16string& list);
     // A new empty file at the list's end; null when the list cannot grow.
     DroppedFile* NewFile();
@@ -58,6 +61,9 @@ public:
     bool mCopied = false;
     // Files larger than this are not read; far above any file the engine writes.
     int64_t mMaxFileSize = int64_t(512) << 20;
+    // The bytes one drop holds at most: the files past it are listed
+    // unsupported without being read, and said once.
+    int64_t mMaxDropSize = int64_t(1) << 30;
 
 private:
     void AddVirtualFile(const std::u16string& name, File& content);

@@ -57,6 +57,15 @@ LuaMan* CurrentLua(SLVGame& game)
     return core ? core->mLuaMan : nullptr;
 }
 
+// Lua comes only from the editor's own pages: the text layers hold the
+// scenes' elements (whose HTML a scene or a downloaded title may write), and
+// the help window shows whatever page it was led to.
+bool GivesLua(const EditWindow& w)
+{
+    return w.mKind != EditWindow::KindGameTextLayer && w.mKind != EditWindow::KindMenuTextLayer &&
+           w.mKind != EditWindow::KindHelp;
+}
+
 }  // namespace
 
 void EditPagePoll::PollEditWindows(bool textLayersOnly, bool gameTextLayer)
@@ -118,7 +127,7 @@ void EditPagePoll::AskPagesForScripts()
     {
         windows.SetCurrentWindow(i);
         EditWindow* w = windows.mWindows.data[i];
-        if (!w || !IsPageLive(*w) || !w->mVisible || w->mNoPage)
+        if (!w || !IsPageLive(*w) || !w->mVisible || w->mNoPage || !GivesLua(*w))
             continue;
         if (w->mKind == EditWindow::KindAgreement)
         {

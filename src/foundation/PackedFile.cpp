@@ -161,10 +161,9 @@ int ReadOldPackHeader(File& file, LibraryItem& item)
 
 bool StartsWith(const uint8_t* data, const char* prefix, size_t n) { return std::memcmp(data, prefix, n) == 0; }
 
-// The content tests on the first bytes; the archive holds at least 16.
-int ContentKind(File& file, const char** format)
+// The content tests on the first bytes; data holds at least 16.
+int ContentKindOf(const uint8_t* data, const char** format)
 {
-    const uint8_t* data = file.GetData();
     *format = "unknown";
     if (StartsWith(data, "\x89PNG", 4))
         *format = "png";
@@ -177,6 +176,11 @@ int ContentKind(File& file, const char** format)
     else
         return FileTypeNone;
     return (*format)[0] == 'p' || (*format)[0] == 'j' ? FileTypeTexture : FileTypeAudio;
+}
+
+int ContentKind(File& file, const char** format)
+{
+    return ContentKindOf(file.GetData(), format);
 }
 
 }  // namespace
@@ -384,6 +388,25 @@ std::u16string GetContentFormatName(File& file)
     const char* format;
     ContentKind(file, &format);
     return StringToWString(format);
+}
+
+bool MayBeOfAKind(int64_t size, const std::string& head, const std::string& tail)
+{
+    const char* format;
+    if (size >= KindHeadBytes && head.size() >= size_t(KindHeadBytes) &&
+        ContentKindOf(reinterpret_cast<const uint8_t*>(head.data()), &format) != FileTypeNone)
+        return true;
+    if (size < MinimumPackedSize || tail.size() < size_t(KindTailBytes))
+        return false;
+    // The trailer's magic, in either of its two lengths.
+    for (size_t at : {size_t(KindTailBytes - 8), size_t(0)})
+    {
+        uint32_t magic = 0;
+        std::memcpy(&magic, tail.data() + at, sizeof(magic));
+        if (magic == PackedFileMagic)
+            return true;
+    }
+    return false;
 }
 
 int FileTypeFromName(const std::string& kindName)

@@ -64,6 +64,14 @@ int GetFileKindW(File& file, std::u16string* outName);
 // "png", "jpg", "ogg", "wav" or "unknown" by content; the position is kept.
 std::u16string GetContentFormatName(File& file);
 
+// The bytes of a file's two ends that say whether it can be of a kind at all.
+constexpr int32_t KindHeadBytes = 16;
+constexpr int32_t KindTailBytes = 12;
+// False when a file of that size, whose first and last bytes these are (up
+// to the counts above), is of no kind GetFileKind knows, so that it need not
+// be read; true when it may be.
+bool MayBeOfAKind(int64_t size, const std::string& head, const std::string& tail);
+
 int FileTypeFromName(const std::string& kindName);
 std::string FileTypeName(int type);
 

@@ -2,9 +2,18 @@
 
 #include <cmath>
 
+#include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 
 namespace SLV {
+
+bool Timer::AcceptsTimes(float time, float limit)
+{
+    if (std::isfinite(time) && std::isfinite(limit))
+        return true;
+    LogLuaLine("CreateTimer: a time or limit that is not a finite number was refused");
+    return false;
+}
 
 void Timer::Update(float dt)
 {

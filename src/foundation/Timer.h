@@ -49,6 +49,9 @@ struct Timer
         mTime = 0.0f;
         mHasLimit = limit > 0.0f;
     }
+    // A time or limit that is not a finite number would never be reached, or
+    // always be: true for finite ones; otherwise says so in the Lua log.
+    static bool AcceptsTimes(float time, float limit);
     // Appends "Timer, time: 1.25; time limit: 3; paused: No; looping: Yes" to text.
     void GetDescription(std::string& text) const;
 

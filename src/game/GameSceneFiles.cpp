@@ -136,6 +136,13 @@ void GameSceneFiles::LeaveEditModeInGameScene()
     }
 }
 
+void GameSceneFiles::AimEditCameraAtTerrain(Scene& scene)
+{
+    Camera& edit = scene.Cameras().mEditCamera;
+    edit.mPositionTarget = scene.Terrain().GetTerrainRect().GetCenter();
+    edit.mZoomTarget = LoadedEditZoom;
+}
+
 void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
 {
     SLVGame& game = mGame;
@@ -163,9 +170,7 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
     game.mStartupLoading->SetStageText("Resetting Scene");
     game.DoSceneReset(false);
 
-    Camera& edit = scene.Cameras().mEditCamera;
-    edit.mPositionTarget = scene.Terrain().GetTerrainRect().GetCenter();
-    edit.mZoomTarget = LoadedEditZoom;
+    AimEditCameraAtTerrain(scene);
 
     if (gUserConfig)
     {

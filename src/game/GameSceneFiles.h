@@ -34,6 +34,9 @@ public:
     // name takes the user's last scene. A name that climbs out of the data
     // drive is refused and the game scene left as it is.
     void LoadSceneNow(const std::u16string& name);
+    // A loaded scene's edit camera heads for the middle of its terrain at
+    // the editor's opening zoom, so edit mode opens onto the world.
+    static void AimEditCameraAtTerrain(Scene& scene);
     // Renames the current scene (unless the name is empty) and asks the
     // frame driver to save it; false when the name is refused.
     bool SaveScene(const std::string& name);

@@ -216,6 +216,7 @@ void GameUpdate::Update()
     if (!game.mVideoPlaying)
     {
         GameKeys(game).HandleGameKeys();
+        current.CameraFraming().UpdateEditCamera(clock.mFrameTime / clock.mTimeScale);
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.Stepping().UpdateLayersForCamera();

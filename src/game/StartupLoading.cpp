@@ -193,6 +193,7 @@ void StartupLoading::LoadStartupScenes()
     mGame.mMenuScene.FileIO().LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false,
                                         false);
     mGame.mCurrentScene->Identity().mLoadedFromMetaGame = true;
+    GameSceneFiles::AimEditCameraAtTerrain(mGame.mMenuScene);
 
     SetText(config.mBakeMode ? "Baking Scene: " + choice.bakeName : "Loading Scene: " + choice.sceneName);
     LogLine("Initializing Game Scene");

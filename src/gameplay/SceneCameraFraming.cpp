@@ -114,6 +114,12 @@ void SceneCameraFraming::SetUseCamera(bool use, bool smoothly)
     mCameras.mUseCamera = use;
 }
 
+void SceneCameraFraming::UpdateEditCamera(float seconds)
+{
+    if (mCore.mEditMode)
+        mCameras.mEditCamera.Update(seconds, 1.0f, 0, nullptr);
+}
+
 void SceneCameraFraming::UpdateTransitionCamera(int32_t steps)
 {
     SceneCore& s = mCore;

@@ -27,6 +27,9 @@ public:
 
     void UpdateCameraFromControllers();
     void UpdateTransitionCamera(int32_t steps);
+    // In edit mode the edit camera follows its targets (the keys, the wheel
+    // and a load only move those) by the frame's unscaled seconds.
+    void UpdateEditCamera(float seconds);
     void SetUseCamera(bool use, bool smoothly);
     // angleZoom: x the angle, y the zoom. Handles are assembly ids; negative ones are unused.
     void GetCameraPositionByAssemblies(VectorF& position, VectorF& angleZoom, const int32_t (&handles)[8]);

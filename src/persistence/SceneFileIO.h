@@ -107,6 +107,10 @@ public:
 
 private:
     void ClearScene() { mHooks.clear(mHooks.context); }
+    // Puts a damaged main-folder scene aside and loads the newest of its
+    // backups that loads in its place; false, said, when none does.
+    bool RestoreSceneFromBackups(const std::u16string& name, const std::u16string& fileName,
+                                 bool createActivityAssemblies, bool extractOnly);
 
     SceneCore& mCore;
     SceneFilePeers mPeers;

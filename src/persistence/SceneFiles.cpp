@@ -152,9 +152,52 @@ bool ReadSceneHeader(File& file, SceneHeader& header)
     return true;
 }
 
-// Set while a damaged scene's backup copy loads, so that a damaged backup
-// is not tried again.
-bool gLoadingBackup = false;
+// While a damaged scene is restored: the index, in SceneBackups, of the
+// backup the load in progress takes; -1 otherwise.
+int gLoadingBackup = -1;
+
+bool IsDateDigits(const std::u16string& text, size_t at)
+{
+    // "YYYY-MM-DD--hh-mm-ss", as GetDateTimeString writes it.
+    static const char16_t form[] = u"0000-00-00--00-00-00";
+    if (text.size() < at + 20)
+        return false;
+    for (size_t i = 0; i < 20; ++i)
+    {
+        const char16_t c = text[at + i];
+        if (form[i] == u'-' ? c != u'-' : (c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
+}
+
+// The backups a damaged main-folder scene may be restored from, newest
+// first: the copy the last save left, then the dated ones the saves before
+// it kept ("<title>.<date-time>[.<label>].png").
+std::vector<std::u16string> SceneBackups(const std::u16string& fileName)
+{
+    const std::u16string folder = u"Scenes\\backups\\";
+    std::vector<std::u16string> backups;
+    if (FileExists(u"DATA:" + folder + fileName))
+        backups.push_back(folder + fileName);
+    WStringArray names;
+    ListFiles(false, u"DATA:" + folder, u"*.png", u"", names);
+    const std::u16string head = RemoveExtensionW(fileName) + u".";
+    std::vector<std::u16string> dated;
+    for (int32_t i = 0; i < names.count; ++i)
+    {
+        const std::u16string& name = names.strings[size_t(i)];
+        if (name.size() > head.size() && name.compare(0, head.size(), head) == 0 && IsDateDigits(name, head.size()))
+            dated.push_back(name);
+    }
+    // The date sorts as text; the newest first.
+    std::sort(dated.begin(), dated.end(), [&](const std::u16string& a, const std::u16string& b) {
+        return a.compare(head.size(), 20, b, head.size(), 20) > 0;
+    });
+    for (const std::u16string& name : dated)
+        backups.push_back(folder + name);
+    return backups;
+}
 
 // Keeps a damaged main-folder scene file as "<name>.damaged" beside it, out of
 // the libraries' sight, so that its backup copy can take its place.
@@ -607,6 +650,34 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     return true;
 }
 
+bool SceneFileIO::RestoreSceneFromBackups(const std::u16string& name, const std::u16string& fileName,
+                                          bool createActivityAssemblies, bool extractOnly)
+{
+    const std::u16string shown = u"DATA:Scenes\\" + fileName;
+    const std::vector<std::u16string> backups = SceneBackups(fileName);
+    if (backups.empty())
+        return false;
+    if (FileExists(shown) && !MoveAsideDamagedScene(fileName))
+        return false;
+    for (size_t i = 0; i < backups.size(); ++i)
+    {
+        gLoadingBackup = int(i);
+        const bool loaded = LoadScene(name, false, createActivityAssemblies, false, extractOnly);
+        gLoadingBackup = -1;
+        if (loaded)
+        {
+            const std::string said = "Scene " + WStringToString(shown) + " is restored from its backup copy DATA:" +
+                                     WStringToString(backups[i]);
+            SLVLogger::Info(said);
+            LogLine(said);
+            return true;
+        }
+    }
+    SLVLogger::Error("Scene " + WStringToString(shown) + " could not be restored: none of its " +
+                     std::to_string(backups.size()) + " backups loads");
+    return false;
+}
+
 bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool createActivityAssemblies, bool fragment,
                             bool extractOnly)
 {
@@ -639,18 +710,24 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
             folder = u"Scenes";
             found = LoadPackedScene(file, folder + u"\\" + fileName);
         }
-        if (!found && FileExists(u"DATA:Scenes\\" + fileName))
+        if (gLoadingBackup >= 0)
         {
-            SLVLogger::Error("Scene file " + WStringToString(u"DATA:Scenes\\" + fileName) +
-                             " is damaged or is not a scene");
-            if (!FileExists(u"DATA:Scenes\\backups\\" + fileName) || !MoveAsideDamagedScene(fileName))
+            // The backup this restore takes, copied into the main folder
+            // first: the scene's later reads go to its file there.
+            const std::vector<std::u16string> backups = SceneBackups(fileName);
+            if (size_t(gLoadingBackup) >= backups.size())
+                return false;
+            const std::u16string& backup = backups[size_t(gLoadingBackup)];
+            found = LoadPackedScene(file, backup) && CopyFilePath(u"DATA:" + backup, u"DATA:Scenes\\" + fileName, false);
+            if (!found)
                 return false;
         }
-        if (!found && LoadPackedScene(file, u"Scenes\\backups\\" + fileName))
+        else if (!found && (FileExists(u"DATA:Scenes\\" + fileName) || !SceneBackups(fileName).empty()))
         {
-            LogLine("Scene " + WStringToString(fileName) + " is restored from its backup copy");
-            CopyFilePath(u"DATA:Scenes\\backups\\" + fileName, u"DATA:Scenes\\" + fileName, false);
-            found = true;
+            if (FileExists(u"DATA:Scenes\\" + fileName))
+                SLVLogger::Error("Scene file " + WStringToString(u"DATA:Scenes\\" + fileName) +
+                                 " is damaged or is not a scene");
+            return RestoreSceneFromBackups(name, fileName, createActivityAssemblies, extractOnly);
         }
     }
     if (!found)
@@ -661,13 +738,15 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
     // its backup copy loaded in its place, once.
     auto damaged = [&]() {
         SLVLogger::Error("Scene file " + where + " is damaged or is not a scene");
-        if (fragment || folder != u"Scenes" || gLoadingBackup ||
-            !FileExists(u"DATA:Scenes\\backups\\" + fileName) || !MoveAsideDamagedScene(fileName))
+        if (fragment || folder != u"Scenes")
             return false;
-        gLoadingBackup = true;
-        const bool loaded = LoadScene(name, false, createActivityAssemblies, fragment, extractOnly);
-        gLoadingBackup = false;
-        return loaded;
+        // A backup damaged further in: its copy goes, the next backup is tried.
+        if (gLoadingBackup >= 0)
+        {
+            DeleteFilePath(u"DATA:Scenes\\" + fileName);
+            return false;
+        }
+        return RestoreSceneFromBackups(name, fileName, createActivityAssemblies, extractOnly);
     };
 
     // Reads stop at the end of the data block: the trailer is never taken for data.

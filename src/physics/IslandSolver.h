@@ -39,6 +39,8 @@ struct SolverMotion
     float mAngularAcceleration = 0.0f;
     VectorF mNewPosition;
     float mNewOrientation = 0.0f;
+    VectorF mNewPositionCarry;
+    float mNewOrientationCarry = 0.0f;
     VectorF mDisplacement;
     float mAngularDisplacement = 0.0f;
 };

@@ -21,6 +21,7 @@
 #include "geometry/Polygon.h"
 #include "physics/MOContacts.h"
 #include "physics/MOProperties.h"
+#include "physics/PoseCarry.h"
 #include "render/Mesh.h"
 
 namespace SLV {
@@ -242,6 +243,27 @@ public:
     void ApplyBalancer();
     void Integrate();
     void CommitStep();
+    // Moves the predicted pose on by a sub-step's displacement and turn,
+    // keeping in the carries what the float pose cannot hold.
+    void AdvanceNewPose(VectorF displacement, float turn)
+    {
+        AddCompensated(mNewPosition, mNewPositionCarry, displacement);
+        AddCompensated(mNewOrientation, mNewOrientationCarry, turn);
+    }
+    // A pose set from outside holds no rounding of earlier motion.
+    void ClearPoseCarries()
+    {
+        mPositionCarry = mNewPositionCarry = VectorF();
+        mOrientationCarry = mNewOrientationCarry = 0.0f;
+    }
+    // The predicted pose starts the solve at the pose.
+    void StartNewPose()
+    {
+        mNewPosition = mPosition;
+        mNewOrientation = mOrientation;
+        mNewPositionCarry = mPositionCarry;
+        mNewOrientationCarry = mOrientationCarry;
+    }
     void ReportCollisions();
     void PullTest(VectorF p, bool strong);
     VectorF GetRelativeGroundSpeed();
@@ -399,6 +421,14 @@ public:
     float mAngularDisplacement = 0.0f;
     VectorF mNewPosition;
     float mNewOrientation = 0.0f;
+    // The part of the motion the float pose could not hold (below half a
+    // float step of it): without it, a small displacement far from the
+    // origin is rounded away sub-step after sub-step. The new carries go
+    // with the predicted pose and become the pose's at commit.
+    VectorF mPositionCarry;
+    float mOrientationCarry = 0.0f;
+    VectorF mNewPositionCarry;
+    float mNewOrientationCarry = 0.0f;
     VectorF mCommittedVelocity;
     float mCommittedAngularVelocity = 0.0f;
     VectorF mAddedAcceleration;

@@ -209,6 +209,7 @@ float MO::UpdateInertia()
 void MO::SetPositionAndOrientation(VectorF position, float angle, bool restoreShape)
 {
     mPosition = mNewPosition = position;
+    ClearPoseCarries();
     mOrientation = mNewOrientation = angle;
     mVelocity = mNewVelocity = mCommittedVelocity = mAcceleration = VectorF();
     mAngularVelocity = mNewAngularVelocity = mCommittedAngularVelocity = mAngularAcceleration = 0.0f;
@@ -332,6 +333,7 @@ void MO::MoveTo(VectorF position, float angle)
         CloseOutline(mOutline, n);
     }
     mPosition = mNewPosition = position;
+    ClearPoseCarries();
     mOrientation = mNewOrientation = angle;
     for (int32_t& stamp : mMeshStamps)
         stamp = -1;
@@ -345,6 +347,7 @@ void MO::MirrorPose(VectorF axisPoint, float axisAngle)
     const float du = d.mX * u.mX + d.mY * u.mY;
     const float dv = d.mX * v.mX + d.mY * v.mY;
     mPosition = mNewPosition = axisPoint - u * du + v * dv;
+    ClearPoseCarries();
     float a = std::fmod(2.0f * axisAngle - mOrientation, 2.0f * Pi);
     if (a < 0.0f)
         a += 2.0f * Pi;

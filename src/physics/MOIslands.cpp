@@ -204,8 +204,7 @@ void MOList::SolveIslandIn(int32_t island, float dt, int slot)
     for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
     {
         MO& mo = *mIslandNodeMOs.data[n];
-        mo.mNewPosition = mo.mPosition;
-        mo.mNewOrientation = mo.mOrientation;
+        mo.StartNewPose();
         mo.mNewVelocity = mo.mVelocity;
         mo.mNewAngularVelocity = mo.mAngularVelocity;
     }
@@ -319,9 +318,8 @@ void MOList::SolveIslandIn(int32_t island, float dt, int slot)
         {
             MO& mo = *mIslandNodeMOs.data[n];
             mo.mDisplacement = mo.mNewVelocity * h;
-            mo.mNewPosition += mo.mDisplacement;
             mo.mAngularDisplacement = mo.mNewAngularVelocity * h;
-            mo.mNewOrientation += mo.mAngularDisplacement;
+            mo.AdvanceNewPose(mo.mDisplacement, mo.mAngularDisplacement);
         }
     }
     RaisePhysicsStat(StatSolverCalls, calls);

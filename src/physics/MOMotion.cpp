@@ -101,8 +101,7 @@ void MO::ApplyForces()
         mAngularAcceleration = mAddedAngularAcceleration = 0.0f;
         mDisplacement = VectorF();
         mAngularDisplacement = 0.0f;
-        mNewPosition = mPosition;
-        mNewOrientation = mOrientation;
+        StartNewPose();
         return;
     }
     const float dt = mDeltaTime;
@@ -131,8 +130,8 @@ void MO::ApplyForces()
     mDisplacement = mVelocity * dt + mAcceleration * mHalfDeltaTimeSquared;
     mAngularDisplacement = mAngularAcceleration * mHalfDeltaTimeSquared + mAngularVelocity * dt;
     ValidatePose();
-    mNewPosition = mPosition + mDisplacement;
-    mNewOrientation = mOrientation + mAngularDisplacement;
+    StartNewPose();
+    AdvanceNewPose(mDisplacement, mAngularDisplacement);
     ValidateNewPose();
     mNewOrientation = WrapAngleTo2Pi(mNewOrientation);
     mOrientation = WrapAngleTo2Pi(mOrientation);
@@ -180,6 +179,8 @@ void MO::Integrate()
         mAngularDisplacement = dt * mNewAngularVelocity;
         mNewPosition = mPosition + mDisplacement;
         mNewOrientation = mOrientation + mAngularDisplacement;
+        mNewPositionCarry = mPositionCarry;
+        mNewOrientationCarry = mOrientationCarry;
     }
     // A sleeper had no contacts made this step, so only its speed can tell
     // whether its island's solve set it moving.
@@ -207,13 +208,12 @@ void MO::CommitStep()
     {
         mVelocity = mNewVelocity = mCommittedVelocity = VectorF();
         mAngularVelocity = mNewAngularVelocity = mCommittedAngularVelocity = 0.0f;
-        mNewPosition = mPosition;
-        mNewOrientation = mOrientation;
+        StartNewPose();
         return;
     }
     CommitOutline();
-    mCommittedVelocity = (mNewPosition - mPosition) * mInvDeltaTime;
-    float turn = std::fmod(mNewOrientation - mOrientation + Pi, TwoPi) - Pi;
+    mCommittedVelocity = ((mNewPosition - mPosition) + (mNewPositionCarry - mPositionCarry)) * mInvDeltaTime;
+    float turn = std::fmod(mNewOrientation - mOrientation + Pi, TwoPi) - Pi + (mNewOrientationCarry - mOrientationCarry);
     if (turn < -Pi)
         turn += TwoPi;
     mCommittedAngularVelocity = turn * mInvDeltaTime;
@@ -221,6 +221,8 @@ void MO::CommitStep()
     mAngularVelocity = mNewAngularVelocity;
     mPosition = mNewPosition;
     mOrientation = mNewOrientation;
+    mPositionCarry = mNewPositionCarry;
+    mOrientationCarry = mNewOrientationCarry;
 }
 
 void MO::ReportCollisions()

@@ -14,6 +14,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/PhysicsStats.h"
+#include "physics/PoseCarry.h"
 #include "physics/grid/WorldGrid.h"
 
 namespace SLV {
@@ -606,6 +607,8 @@ bool PackIsland(IslandScratch& k, int32_t stamp, const ResponseSwitches& o)
         m.mAngularAcceleration = mo.mAngularAcceleration;
         m.mNewPosition = mo.mNewPosition;
         m.mNewOrientation = mo.mNewOrientation;
+        m.mNewPositionCarry = mo.mNewPositionCarry;
+        m.mNewOrientationCarry = mo.mNewOrientationCarry;
         m.mDisplacement = mo.mDisplacement;
         m.mAngularDisplacement = mo.mAngularDisplacement;
     }
@@ -624,6 +627,8 @@ void UnpackIsland(IslandScratch& k)
         mo.mAngularVelocity = m.mAngularVelocity;
         mo.mNewPosition = m.mNewPosition;
         mo.mNewOrientation = m.mNewOrientation;
+        mo.mNewPositionCarry = m.mNewPositionCarry;
+        mo.mNewOrientationCarry = m.mNewOrientationCarry;
         mo.mDisplacement = m.mDisplacement;
         mo.mAngularDisplacement = m.mAngularDisplacement;
     }
@@ -763,9 +768,9 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
             const SolverBody& a = bodies[i];
             SolverMotion& m = motions[i];
             m.mDisplacement = a.mV * h;
-            m.mNewPosition += m.mDisplacement;
             m.mAngularDisplacement = a.mW * h;
-            m.mNewOrientation += m.mAngularDisplacement;
+            AddCompensated(m.mNewPosition, m.mNewPositionCarry, m.mDisplacement);
+            AddCompensated(m.mNewOrientation, m.mNewOrientationCarry, m.mAngularDisplacement);
         }
     }
     return calls;

@@ -704,8 +704,8 @@ int MO::BuildNextTriangle(VectorF* outPoint)
     Close(mLocalOutline);
     ResetOutlineBuffers(mLocalOutline);
     mPosition = mRemovedPosition + Rotated(mShape.mConstructionOffset, mOrientation);
-    mNewPosition = mPosition;
-    mNewOrientation = mOrientation;
+    ClearPoseCarries();
+    StartNewPose();
     ActiveVectorStream->RotateTranslate(mOutline.data, n, Angle::FromRadians(mOrientation), mPosition);
     Close(mOutline);
     for (int i = 0; i <= n; ++i)

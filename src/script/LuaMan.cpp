@@ -18,6 +18,7 @@
 #include "platform/win/WinApi.h"
 #include "script/LuaAPI.h"
 #include "script/LuaPresetMan.h"
+#include "script/LuaSandboxLimits.h"
 
 namespace SLV {
 
@@ -136,9 +137,10 @@ double Now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The count hook's period: small enough to stop a loop within a millisecond,
-// large enough to cost nothing measurable.
-constexpr int HookPeriod = 10000;
+// The count hook's period: small enough that a loop around a slow call
+// (a long string function) is seen within a few calls, large enough to cost
+// little; the long string functions look at the clock themselves too.
+constexpr int HookPeriod = 1000;
 constexpr const char* RanTooLong = "script ran too long";
 
 // Each process says once that its Lua log is full.
@@ -242,6 +244,15 @@ void* LuaMan::Allocate(void* user, void* block, size_t oldSize, size_t newSize)
     }
     if (man->mMemoryLimit && newSize > previous && man->mAllocatedBytes - previous + newSize > man->mMemoryLimit)
         return nullptr;
+    // A string made during a run (a concatenation, a library result) is
+    // capped below the memory limit; long strings carry a variant tag.
+    if (!block && (oldSize & 0x0F) == LUA_TSTRING && man->mRunDepth > 0 && newSize > man->GetMaxStringSize() + 64)
+        return nullptr;
+    if (man->mBlockCap && newSize > previous && newSize > man->mBlockCap)
+    {
+        man->mBlockCapHit = true;
+        return nullptr;
+    }
     const size_t rounded = roundedSize(newSize);
     char* result = static_cast<char*>(block);
     // A resize within the same block size keeps the block.
@@ -267,6 +278,7 @@ void LuaMan::Open()
     if (mLuaState)
         Close();
     mHoldsDownloadedCode = false;
+    mRefusedMethods.clear();
     // 1-2: the state, every standard library, luabind and the base library again.
     const int32_t changed = mErrorsChanged;
     mLuaState = lua_newstate(&LuaMan::Allocate, this);
@@ -330,21 +342,31 @@ void LuaMan::CountHook(lua_State* state, lua_Debug*)
 {
     void* user = nullptr;
     lua_getallocf(state, &user);
-    LuaMan* man = static_cast<LuaMan*>(user);
-    if (!man || man->mRunDepth <= 0 || man->mRunTimeLimit <= 0.0)
+    if (LuaMan* man = static_cast<LuaMan*>(user))
+        man->StopOverdueRun(state);
+}
+
+void LuaMan::StopOverdueRun(lua_State* state)
+{
+    if (mRunDepth <= 0 || mRunTimeLimit <= 0.0)
         return;
     const double now = Now();
-    if (now < man->mRunDeadline)
+    if (now < mRunDeadline)
         return;
     // From here on every instruction fails, so a pcall inside the script
     // cannot swallow the stop and carry on.
-    man->mRunStopped = true;
-    man->mShortRunsUntil = now + 1.0;
+    mRunStopped = true;
+    mShortRunsUntil = now + 1.0;
     lua_sethook(state, &LuaMan::CountHook, LUA_MASKCOUNT, 1);
     // The message names the outermost run: the hook or command that was stopped.
     char message[200];
-    std::snprintf(message, sizeof(message), "%s (%s)", RanTooLong, man->mRunName);
+    std::snprintf(message, sizeof(message), "%s (%s)", RanTooLong, mRunName);
     luaL_error(state, "%s", message);
+}
+
+size_t LuaMan::GetMaxStringSize() const
+{
+    return mMemoryLimit ? std::min(MaxStringSize, mMemoryLimit / 4) : MaxStringSize;
 }
 
 void LuaMan::BeginRun(const char* name)
@@ -426,6 +448,7 @@ void LuaMan::ApplySandbox()
         lua_setglobal(state, "loadstring");
     }
     lua_settop(state, top);
+    InstallRunLimits(state);
 }
 
 void LuaMan::Close()
@@ -813,7 +836,8 @@ bool LuaMan::RefuseInDownloadedRun(const std::string& method)
     if (!mDownloadedRun && !(mHoldsDownloadedCode && mRunDepth > 0))
         return false;
     const std::string message = method + " is not available to downloaded scripts";
-    SLVLogger::Error(message);
+    if (mRefusedMethods.size() < 4096 && ++mRefusedMethods[method] == 1)
+        SLVLogger::Error(message);
     AddError(message, "downloaded item script", -1);
     return true;
 }

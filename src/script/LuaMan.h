@@ -47,6 +47,11 @@ public:
     static constexpr int32_t SavedTopCount = 100;
     // Scripts are short texts; a larger file is refused.
     static constexpr size_t MaxScriptSize = 8u << 20;
+    // No string made during a run grows past this (nor past a quarter of the
+    // memory limit), and the long string functions (rep, format, gsub) make
+    // and read none past MaxStringWorkSize, so that no one call runs long.
+    static constexpr size_t MaxStringSize = 16u << 20;
+    static constexpr size_t MaxStringWorkSize = 4u << 20;
 
     LuaMan();
     ~LuaMan();
@@ -146,6 +151,14 @@ public:
     // "script ran too long" (Open takes it from the settings; 0: no limit).
     double mRunTimeLimit = 0.0;
     std::vector<std::string>* mPrintCapture = nullptr;
+    // Raises that error when the current run is past its time; the count
+    // hook and the long library functions ask.
+    void StopOverdueRun(lua_State* state);
+    size_t GetMaxStringSize() const;
+    // While set, a block larger than this fails and sets mBlockCapHit (the
+    // long string functions bound their buffers with it).
+    size_t mBlockCap = 0;
+    bool mBlockCapHit = false;
 
     lua_State* mLuaState = nullptr;
     bool mDebugLibsOpen = false;
@@ -206,6 +219,8 @@ private:
         int32_t mCount = 0;
     };
     std::unordered_map<std::string, LogBudget> mLogBudgets;
+    // The methods refused since the open: the engine log names each once.
+    std::unordered_map<std::string, int32_t> mRefusedMethods;
 };
 
 // Marks the runs of its lifetime as a downloaded item's when downloaded is

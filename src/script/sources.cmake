@@ -6,5 +6,6 @@ set(SOURCES
   LuaMan.cpp
   LuaObj.cpp
   LuaPresetMan.cpp
+  LuaSandboxLimits.cpp
   WorkshopItem.cpp
 )

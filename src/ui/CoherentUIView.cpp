@@ -1,6 +1,7 @@
 #include "ui/CoherentUIView.h"
 
 #include <cstdio>
+#include <random>
 
 #include "foundation/SLVLogger.h"
 #include "platform/htmlkit/HtmlSystem.h"
@@ -58,10 +59,20 @@ void UIViewListener::OnCursorChanged(int cursor)
     mView.mOnCursorChanged.Emit(cursor >= 0 && cursor <= 3 ? UIView::CursorType(cursor + 1) : UIView::CursorOther);
 }
 
+void ResultHandler::Ask(uint64_t id)
+{
+    mResult.clear();
+    mAskedId = id;
+    mAsking = true;
+    mAnswered = false;
+}
+
 void ResultHandler::OnCall(const std::vector<HtmlValue>& arguments)
 {
-    if (arguments.size() != 1)
+    if (!mAsking || mAnswered || arguments.size() != 2 || arguments[1].mKind != HtmlValue::Number ||
+        arguments[1].mNumber != double(mAskedId))
         return;
+    mAnswered = true;
     const HtmlValue& value = arguments[0];
     switch (value.mKind)
     {
@@ -88,6 +99,7 @@ std::string ResultHandler::TakeResult()
 {
     std::string result;
     result.swap(mResult);
+    mAsking = false;
     return result;
 }
 
@@ -262,8 +274,21 @@ std::string CoherentUIView::ExecuteScriptGetResult(const std::string& script)
 {
     if (!mView || !mBindingsReady)
         return {};
-    mView->TriggerEvent("ExeScriptGetResult", script);
-    return mResultHandler ? mResultHandler->TakeResult() : std::string();
+    if (!mResultHandler)
+        return {};
+    if (mQuestionIds == 0)
+    {
+        std::random_device source;
+        mQuestionIds = (uint64_t(source()) << 32) ^ source();
+    }
+    // SplitMix64; 52 bits of it, which a JavaScript number holds exactly.
+    uint64_t z = (mQuestionIds += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    const uint64_t id = ((z ^ (z >> 31)) >> 12) | 1;
+    mResultHandler->Ask(id);
+    mView->TriggerEvent("ExeScriptGetResult", script, double(id));
+    return mResultHandler->TakeResult();
 }
 
 bool CoherentUIView::IsPageReady()

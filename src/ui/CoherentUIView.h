@@ -2,8 +2,9 @@
 // page makes into the engine.
 //
 // The call protocol: the engine runs a script with a result by raising the
-// page event "ExeScriptGetResult" with the script's text; the page evaluates
-// it and answers through "GetResultString" before the event returns. Pages
+// page event "ExeScriptGetResult" with the script's text and the question's
+// id; the page evaluates it and answers through "GetResultString" with the
+// value and that id before the event returns. Pages
 // raise their elements' events through "UILuaCallback" (id, event, index) and
 // tell of removed elements through "UIElemRemoved" (id); both reach the
 // current scene through SceneHTMLUIHooks, which the game sets.
@@ -51,16 +52,26 @@ private:
     CoherentUIView& mView;
 };
 
-// "GetResultString": keeps the text form of the page's answer.
+// "GetResultString": keeps the text form of the page's answer to the open
+// question. Every question carries an id and the page answers (value, id);
+// an answer with another id, a second answer, and one sent while no
+// question is open are dropped, so a page cannot slip in an answer of its own.
+// Ids are drawn at random: page calls sent before a question may still be
+// delivered while it is open, and must not be able to guess its id.
 class ResultHandler : public HtmlCallHandler
 {
 public:
     void OnCall(const std::vector<HtmlValue>& arguments) override;
-    // The stored text, which is emptied.
+    // Opens the question id; any earlier answer is dropped.
+    void Ask(uint64_t id);
+    // The answer to the open question (empty for none), which closes it.
     std::string TakeResult();
 
 private:
     std::string mResult;
+    uint64_t mAskedId = 0;
+    bool mAsking = false;
+    bool mAnswered = false;
 };
 
 class SceneHTMLUIBase
@@ -123,6 +134,7 @@ private:
     std::unique_ptr<UIViewListener> mListener;
     bool mBindingsReady = false;
     ResultHandler* mResultHandler = nullptr;  // owned by the driver's view once bound
+    uint64_t mQuestionIds = 0;  // the id sequence's state, seeded from the system's random source
     bool mPageReady = false;
     int mLastX = 0;
     int mLastY = 0;

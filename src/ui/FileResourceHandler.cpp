@@ -187,7 +187,8 @@ void FileResourceHandler::ReadFileRange(const std::string& path, const Range& ra
         response.Fail();
         return;
     }
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe or device planted in the data folder must not hang the open.
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info;
     if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
@@ -197,6 +198,9 @@ void FileResourceHandler::ReadFileRange(const std::string& path, const Range& ra
         return;
     }
     const uint64_t total = uint64_t(info.st_size);
+    // A file too large for one answer is served in pieces even when no range
+    // was asked for: the first piece tells the browser to ask for the rest.
+    const bool pieces = range.mHasRange || total > WholeCap;
     uint64_t start = range.mStart;
     uint64_t end = range.mEnd;
     if (range.mSuffix)
@@ -206,7 +210,7 @@ void FileResourceHandler::ReadFileRange(const std::string& path, const Range& ra
     }
     else if (end == OpenEnd)
         end = total - 1;
-    if (range.mHasRange && end != OpenEnd && end - start > RangeCap && end >= start)
+    if (pieces && end != OpenEnd && end - start > RangeCap && end >= start)
         end = start + RangeCap;
     // Nothing is allocated for a range the file does not hold.
     if (total == 0 || start >= total || end >= total || end < start)
@@ -228,7 +232,7 @@ void FileResourceHandler::ReadFileRange(const std::string& path, const Range& ra
     }
     close(fd);
     response.SetExpectedLength(total);
-    if (range.mHasRange)
+    if (pieces)
     {
         response.SetHeader("Accept-Ranges", "bytes");
         response.SetHeader("Content-Range",

@@ -3,8 +3,11 @@
 //
 // Only files inside the program's data folder are served, read-only: the
 // decoded path is resolved (links included) before it is checked, and "..",
-// a NUL or anything resolving outside is refused. A range answer never holds
-// more than RangeCap + 1 bytes, whether its end was given or open.
+// a NUL or anything resolving outside is refused, and so is anything but a
+// regular file, before it is read (a pipe never hangs the open). A range
+// answer never holds more than RangeCap + 1 bytes, whether its end was given
+// or open; a file above WholeCap is answered as a range from 0 even when the
+// request asked for the whole file.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,7 @@ class FileResourceHandler : public ResourceHandler
 public:
     static constexpr uint64_t OpenEnd = UINT64_MAX;
     static constexpr uint64_t RangeCap = 0x100000;
+    static constexpr uint64_t WholeCap = uint64_t(16) << 20;
 
     struct Range
     {

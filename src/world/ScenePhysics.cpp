@@ -12,6 +12,7 @@
 #include "physics/MO.h"
 #include "physics/PSPhysicsLinks.h"
 #include "physics/SceneLinks.h"
+#include "particles/PS.h"
 
 namespace SLV {
 
@@ -72,6 +73,24 @@ ScenePhysics::ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks) : mH
 {
     static const bool linked = (LinkMOsToParticles(), true);
     (void)linked;
+}
+
+void ScenePhysics::SpreadTimeStep()
+{
+    const float dt = mCore.mDt;
+    for (int i = 0; i < mCore.mMOs.count; ++i)
+        if (MO* mo = mCore.mMOs.data[i])
+            mo->SetTimeStep(dt);
+    for (int i = 0; i < mCore.mJoints.count; ++i)
+        if (Joint* joint = mCore.mJoints.data[i])
+        {
+            joint->mDeltaTime = dt;
+            joint->mInvDeltaTime = 1.0f / dt;
+        }
+    const BasicArray<PS*>& pss = mCore.mPSs.mPSTable;
+    for (int i = 0; i < pss.count; ++i)
+        if (PS* ps = pss.data[i])
+            ps->SetTimeStep(dt);
 }
 
 void ScenePhysics::InitLists()

@@ -39,6 +39,9 @@ public:
 
     // Sizes the MO and assembly lists and the pair tables for the scene's maxima.
     void InitLists();
+    // Every world MO, joint and particle system takes the core's time step
+    // (after the scene's frequency changed).
+    void SpreadTimeStep();
     // The break pass's timings in the logger's statistics start again.
     void ResetStatistics();
     // The physics part of one scene update: joints begin their step,

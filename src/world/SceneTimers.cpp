@@ -14,6 +14,8 @@ Timer* SceneTimers::CreateTimer()
 
 Timer* SceneTimers::CreateTimer(float limit)
 {
+    if (!Timer::AcceptsTimes(0.0f, limit))
+        return nullptr;
     Timer* timer = CreateTimer();
     if (timer)
         timer->mTimeLimit = limit;
@@ -22,6 +24,8 @@ Timer* SceneTimers::CreateTimer(float limit)
 
 Timer* SceneTimers::CreateTimer(float time, float limit)
 {
+    if (!Timer::AcceptsTimes(time, limit))
+        return nullptr;
     Timer* timer = CreateTimer();
     if (timer)
         timer->SetTimer(time, limit);
@@ -30,6 +34,8 @@ Timer* SceneTimers::CreateTimer(float time, float limit)
 
 Timer* SceneTimers::CreateTimer(float time, float limit, bool paused, bool looping)
 {
+    if (!Timer::AcceptsTimes(time, limit))
+        return nullptr;
     Timer* timer = CreateTimer();
     if (timer)
     {

@@ -109,6 +109,30 @@ TEST_F(KeyboardTest, ChordIsPressedOnceHeldThroughoutAndReleasedOnce)
     }
 }
 
+TEST_F(KeyboardTest, AChordTappedInsideOneFrameIsPressedDownAndReleasedInIt)
+{
+    // Ctrl+Z at a slow frame rate: all four events come between two frames.
+    Frame({{true, Ctrl}, {true, A}, {false, A}, {false, Ctrl}});
+    EXPECT_TRUE(mInput.IsChordPressed(0, Ctrl, A, 0));
+    EXPECT_TRUE(mInput.IsChordDown(0, Ctrl, A, 0));
+    EXPECT_TRUE(mInput.IsChordReleased(0, Ctrl, A, 0));
+    EndFrame();
+    Frame({});
+    EXPECT_FALSE(mInput.IsChordPressed(0, Ctrl, A, 0));
+    EXPECT_FALSE(mInput.IsChordDown(0, Ctrl, A, 0));
+    EXPECT_FALSE(mInput.IsChordReleased(0, Ctrl, A, 0));
+    EndFrame();
+    // With Ctrl held from before, a quick A makes the chord for its frame.
+    Frame({{true, Ctrl}});
+    EndFrame();
+    Frame({{true, A}, {false, A}});
+    EXPECT_TRUE(mInput.IsChordDown(0, Ctrl, A, 0));
+    EndFrame();
+    Frame({});
+    EXPECT_FALSE(mInput.IsChordDown(0, Ctrl, A, 0));
+    EXPECT_TRUE(mInput.IsChordDown(0, Ctrl, 0, 0));
+}
+
 TEST_F(KeyboardTest, ChordWithAnExtraKeyHeldDoesNotMatch)
 {
     Frame({{true, Ctrl}, {true, F2}});

@@ -30,8 +30,11 @@
 #include "render/TextureMan.h"
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
+#include "world/Camera.h"
+#include "world/SceneCameras.h"
 #include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneTerrain.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
 
@@ -137,6 +140,16 @@ TEST_F(MainLoopTest, StartsLoadsAndPlays)
     // The menu shows at once, without a fade.
     EXPECT_EQ(test::OwnerOf<SceneDrawing>(gSLVGame->mMenuScene).mFullScrFadeColor, ColorRGBA(0, 0, 0, 0));
     EXPECT_EQ(test::OwnerOf<SceneDrawing>(gSLVGame->mMenuScene).mFullScrFadeTimer.mTime, test::OwnerOf<SceneDrawing>(gSLVGame->mMenuScene).mFullScrFadeTimer.mTimeLimit);
+
+    // Edit mode opens onto each scene's world, the menu's too.
+    for (Scene* scene : {&gSLVGame->mMenuScene, &gSLVGame->mGameScene})
+    {
+        const Camera& edit = test::OwnerOf<SceneCameras>(*scene).mEditCamera;
+        const VectorF centre = test::OwnerOf<SceneTerrain>(*scene).GetTerrainRect().GetCenter();
+        EXPECT_FLOAT_EQ(edit.mZoomTarget, 5.0f) << "the camera was never aimed";
+        EXPECT_FLOAT_EQ(edit.mPositionTarget.mX, centre.mX);
+        EXPECT_FLOAT_EQ(edit.mPositionTarget.mY, centre.mY);
+    }
 
     // The first-frame work runs once only.
     gSLVGame->SetCurrentScene(&gSLVGame->mGameScene, false);

@@ -154,7 +154,9 @@ TEST_F(ScriptFaultsTest, AScenesStateHasAMemoryLimit)
     mConfig->mScriptMemoryLimitMB = 64;
     Reopen();
     EXPECT_EQ(Lua().mMemoryLimit, size_t(64) << 20);
-    for (const char* body : {"big = string.rep('x', 2^28)", "big = string.rep('x', 2^24):rep(8)"})
+    // Many texts each within the string bounds, and a table that keeps growing.
+    for (const char* body : {"t = {} local s = string.rep('x', 2^22) for i = 1, 100 do t[i] = s .. i end",
+                             "t = {} for i = 1, 1e8 do t[i] = i end"})
     {
         Lua().ClearErrors();
         CallUpdate(body);

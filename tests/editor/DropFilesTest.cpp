@@ -179,6 +179,38 @@ TEST_F(DropFilesTest, FilesAboveTheSizeLimitAreListedUnread)
     EXPECT_FALSE(mDrop.mAnySupported);
 }
 
+// A drop of many files holds at most mMaxDropSize: the files past it are
+// listed unread and said once. A file whose ends show it is of no kind is
+// never read, so it costs the drop nothing.
+TEST_F(DropFilesTest, ADropHoldsAtMostItsCapAndFilesOfNoKindCostNothing)
+{
+    const std::string picture = PngBytes + std::string(8, 'p');  // 40 bytes
+    mScratch.WriteFile("notes.txt", std::string(5000, 'n'));
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        mScratch.WriteFile(name, picture);
+    mScratch.WriteFile("Crane.png", test::PackedBlueprintBytes("Crane"));
+    const std::u16string nul(1, char16_t(0));
+    mDrop.mMaxDropSize = 100 + int64_t(test::PackedBlueprintBytes("Crane").size());
+    DataBuilder data;
+    data.Files(Path("notes.txt") + nul + Path("Crane.png") + nul + Path("a.png") + nul + Path("b.png") + nul +
+               Path("c.png") + nul + Path("d.png"));
+    mLogger.errors.Clear();
+    mDrop.ReadDataObject(*data.mData);
+    ASSERT_EQ(mDrop.mFiles.count, 6);
+    const bool supported[] = {false, true, true, true, false, false};
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        const DroppedFile& file = *mDrop.mFiles.data[i];
+        EXPECT_EQ(file.mSupported, supported[i]) << WStringToString(file.mFullPath);
+        EXPECT_EQ(file.mContent.GetSize() == 0, !file.mSupported) << WStringToString(file.mFullPath);
+    }
+    EXPECT_EQ(mDrop.mFiles.data[1]->mKind, 3);
+    ASSERT_EQ(mLogger.errors.count, 1);
+    EXPECT_NE(SLVLogger::GetLastError().find("2 of the dragged files are not taken"), std::string::npos)
+        << SLVLogger::GetLastError();
+    EXPECT_NE(SLVLogger::GetLastError().find("c.png"), std::string::npos);
+}
+
 // The formats of a dragged-out item, read back the way the intake reads them.
 struct DraggedOut
 {

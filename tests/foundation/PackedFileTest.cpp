@@ -603,3 +603,36 @@ TEST(PackedFileCorpus, WritesSeedInputs)
     seed("plain_png", MakePng(2, 2));
     seed("old_pack", OldPackBytes(2, &blockStart));
 }
+
+// What the two ends of a file say: a known picture or sound start, or a
+// packed file's trailer in either length; anything else is of no kind.
+TEST(PackedFileKinds, TheEndsOfAFileSayWhetherItCanBeOfAKind)
+{
+    const std::string Png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(24, '\0');
+    const std::string none(16, 'x');
+    std::string trailer12(12, '\0'), trailer8(12, '\0');
+    std::memcpy(trailer12.data(), &PackedFileMagic, 4);
+    std::memcpy(trailer8.data() + 4, &PackedFileMagic, 4);
+    const struct
+    {
+        const char* what;
+        int64_t size;
+        std::string head, tail;
+        bool may;
+    } cases[] = {
+        {"PNG", 5000, Png.substr(0, 16), none.substr(0, 12), true},
+        {"JPEG", 5000, "\xFF\xD8\xFF" + none.substr(3), none.substr(0, 12), true},
+        {"Ogg", 5000, "OggS" + none.substr(4), none.substr(0, 12), true},
+        {"WAV", 5000, "RIFF1234WAVEfmt ", none.substr(0, 12), true},
+        {"RIFF of another kind", 5000, "RIFF1234AVI LIST", none.substr(0, 12), false},
+        {"a packed trailer", 5000, none, trailer12, true},
+        {"an older packed trailer", 5000, none, trailer8, true},
+        {"text", 5000, none, none.substr(0, 12), false},
+        {"a PNG start too short to count", 10, Png.substr(0, 10), Png.substr(0, 10), false},
+        {"a trailer too short to be packed", 20, none, trailer12, false},
+        {"empty", 0, "", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MayBeOfAKind(c.size, c.head, c.tail), c.may) << c.what;
+}
+

@@ -340,7 +340,7 @@ TEST_F(EditModeSwitch, HelpRequestsWaitOpenAndAreRefusedToDownloadedScripts)
     Run("slv:CloseHelpWindow()");
     EXPECT_EQ(Run("return slv:GetHelpWindowIsOpen()"), "false");
 
-    // A downloaded item's script may open the help window, not the browser.
+    // A downloaded item's script opens neither the browser nor the editor's help.
     request = "none";
     LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
     {
@@ -348,7 +348,7 @@ TEST_F(EditModeSwitch, HelpRequestsWaitOpenAndAreRefusedToDownloadedScripts)
         Run("slv:OpenHelpWindow('https://example.org/b')");
         EXPECT_EQ(request, "none");
         Run("slv:OpenHelpWindow('')");
-        EXPECT_EQ(request, "");
+        EXPECT_EQ(request, "none");
     }
     // The state keeps refusing until its next open.
     request = "none";

@@ -285,6 +285,14 @@ TEST_F(GameKeysTest, HeldCtrlZUndoesStepAfterStepInSceneModeOnly)
     Events().Key(SDLK_z, false);
     Events().Key(SDLK_LCTRL, false);
     Events().Update();
+
+    // A quick chord, down and up again between two frames, undoes one step.
+    for (SDL_Keycode key : {SDLK_LCTRL, SDLK_z})
+        Events().Key(key, true);
+    for (SDL_Keycode key : {SDLK_z, SDLK_LCTRL})
+        Events().Key(key, false);
+    Events().Update();
+    EXPECT_EQ(undo.mUndo.GetCurrentIndex(), first - 2);
 }
 
 TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
@@ -453,6 +461,40 @@ TEST_F(GameKeysTest, OPausesAGameSceneButNeverTheMenuScene)
     Events().Key(SDLK_o, false);
     Events().Update();
     scene.mPaused = false;
+}
+
+TEST_F(GameKeysTest, TheEditCameraFollowsItsTargetsFrameByFrameInEditModeOnly)
+{
+    FrameClock& clock = mGame->mClock;
+    const float frameTime = clock.mFrameTime;
+    clock.mFrameTime = 0.05f;
+    Camera& camera = Part<SceneCameras>().mEditCamera;
+    camera.Reset();
+    camera.mPositionTarget = VectorF(400.0f, -300.0f);
+    camera.mZoomTarget = 5.0f;
+    // In play the edit camera stays where it is.
+    Events().Update();
+    EXPECT_FLOAT_EQ(camera.mPosition.mX, 0.0f);
+
+    EnterEditor();
+    for (int i = 0; i < 60; ++i)
+        Events().Update();
+    EXPECT_NEAR(camera.mPosition.mX, 400.0f, 1.0f);
+    EXPECT_NEAR(camera.mPosition.mY, -300.0f, 1.0f);
+    EXPECT_NEAR(camera.mZoom, 5.0f, 0.01f);
+    // The view drawn is the camera's.
+    EXPECT_NEAR(camera.mViewRect.GetCenter().mX, 400.0f, 1.0f);
+
+    // The wheel towards the user zooms out; the arrows pan.
+    Events().Wheel(-1);
+    Events().Key(SDLK_RIGHT, true);
+    for (int i = 0; i < 60; ++i)
+        Events().Update();
+    Events().Key(SDLK_RIGHT, false);
+    Events().Update();
+    EXPECT_NEAR(camera.mZoom, 6.25f, 0.01f);
+    EXPECT_GT(camera.mPosition.mX, 410.0f);
+    clock.mFrameTime = frameTime;
 }
 
 TEST_F(GameKeysTest, TheEditCameraZoomStaysWithinItsLimits)

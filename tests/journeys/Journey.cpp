@@ -137,6 +137,7 @@ Journey::Journey(const std::string& name) : mName(name)
 Journey::~Journey()
 {
     End();
+    KeepLogs();
     mX.Stop();
     if (!std::getenv("SLV_JOURNEY_KEEP"))
     {

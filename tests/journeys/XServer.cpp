@@ -371,13 +371,16 @@ void XServer::ButtonUp(int button)
     Flush();
 }
 
+// A person's click: the pointer comes to rest, then the button goes down and
+// up; a program that reads the pointer once a frame sees each of the three.
 void XServer::Click(int x, int y, int button)
 {
     Move(x, y);
-    Pause(60);
+    Pause(200);
     ButtonDown(button);
-    Pause(80);
+    Pause(120);
     ButtonUp(button);
+    Pause(50);
 }
 
 void XServer::DoubleClick(int x, int y)
@@ -396,9 +399,9 @@ void XServer::DoubleClick(int x, int y)
 void XServer::Drag(int x0, int y0, int x1, int y1, int button, int steps)
 {
     Move(x0, y0);
-    Pause(80);
+    Pause(200);
     ButtonDown(button);
-    Pause(80);
+    Pause(120);
     for (int i = 1; i <= steps; ++i)
     {
         Move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
@@ -411,13 +414,13 @@ void XServer::Drag(int x0, int y0, int x1, int y1, int button, int steps)
 void XServer::Wheel(int x, int y, int clicks)
 {
     Move(x, y);
-    Pause(40);
+    Pause(200);
     const int button = clicks > 0 ? 4 : 5;
     for (int i = 0; i < std::abs(clicks); ++i)
     {
         ButtonDown(button);
         ButtonUp(button);
-        Pause(40);
+        Pause(120);
     }
 }
 

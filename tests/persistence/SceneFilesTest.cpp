@@ -785,6 +785,75 @@ TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
     fs::remove(Native("Scenes/" + mName + ".png.damaged"));
 }
 
+// The backup the last save left can be empty (a save killed while it was
+// copied) or damaged further in: the newest dated backup that loads takes
+// the damaged file's place, and one line says which. Backups of other names
+// and names that carry no date are never taken.
+TEST_F(SceneFileTest, ADamagedSceneIsRestoredFromTheNewestBackupThatLoads)
+{
+    test::SharedCore();
+    SceneIdentity& identity = test::Shared<SceneIdentity>();
+    SceneFileIO& files = test::Shared<SceneFileIO>();
+    identity.mGoal = "older";
+    ASSERT_TRUE(Save());
+    const std::string older = Bytes("Scenes\\" + mName + ".png");
+    identity.mGoal = "newer";
+    ASSERT_TRUE(Save());
+    const std::string newer = Bytes("Scenes\\" + mName + ".png");
+    const std::string deeper = newer.substr(0, newer.size() - 40) + newer.substr(newer.size() - 12);
+    const std::string oldDate = mName + ".2026-01-01--00-00-00.png";
+    const std::string newDate = mName + ".2026-06-01--00-00-00.author-pc.png";
+    const struct
+    {
+        const char* what;
+        std::string undated, newest, oldest;
+        const char* goal;  // null: nothing loads
+        std::string takenName;
+    } cases[] = {
+        {"an empty undated backup", "", newer, older, "newer", newDate},
+        {"damaged further in", deeper, deeper, older, "older", oldDate},
+        {"the undated backup first", older, newer, newer, "older", mName + ".png"},
+        {"none loads", "", older.substr(0, 100), deeper, nullptr, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Native("Scenes/backups"));
+        fs::create_directories(Native("Scenes/backups"));
+        auto write = [&](const std::string& name, const std::string& bytes) {
+            std::ofstream(Native(name), std::ios::binary) << bytes;
+        };
+        write("Scenes/" + mName + ".png", "damaged beyond reading, and long enough to be looked at");
+        write("Scenes/backups/" + mName + ".png", c.undated);
+        write("Scenes/backups/" + newDate, c.newest);
+        write("Scenes/backups/" + oldDate, c.oldest);
+        // Never taken: another scene's backup, and a name without a date.
+        write("Scenes/backups/" + mName + "2.2027-01-01--00-00-00.png", newer);
+        write("Scenes/backups/" + mName + ".copy.png", newer);
+        mLogger->infos.Clear();
+        mLogger->errors.Clear();
+        identity.mGoal = "before";
+        EXPECT_EQ(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false), c.goal != nullptr);
+        if (!c.goal)
+        {
+            EXPECT_NE(SLVLogger::GetLastError().find("could not be restored"), std::string::npos)
+                << SLVLogger::GetLastError();
+            EXPECT_FALSE(fs::exists(Native("Scenes/" + mName + ".png")));
+            continue;
+        }
+        EXPECT_EQ(identity.mGoal, c.goal);
+        EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), c.goal == std::string("older") ? older : newer);
+        int said = 0;
+        for (int32_t i = 0; i < mLogger->infos.count; ++i)
+            said += mLogger->infos.entries[i].find("restored from its backup copy DATA:Scenes\\backups\\" +
+                                                    c.takenName) != std::string::npos;
+        EXPECT_EQ(said, 1);
+        // The backups stay as they were.
+        EXPECT_EQ(Bytes("Scenes\\backups\\" + newDate), c.newest);
+    }
+    fs::remove(Native("Scenes/" + mName + ".png.damaged"));
+}
+
 // The scene's backup copy cannot be written (here: a folder holds its name,
 // as a full disk would refuse it): the save stands and says so.
 TEST_F(SceneFileTest, AFailedBackupCopyIsSaid)

@@ -26,6 +26,7 @@ set(SOURCES
   dense/DenseWorldGrid.cpp
   dense/DenseGridLineIndex.cpp
   MODamageTest.cpp
+  PhysicsLawsTest.cpp
   ../render/PictureFixtures.cpp
   ../world/PileScene.cpp
 )

@@ -312,6 +312,63 @@ TEST_F(LuaManTest, TheAllocatorLimitsMemoryAndAlignsUserdata)
     EXPECT_TRUE(Eval("1 + 1 == 2"));
 }
 
+// What could hold the game inside one call, out of the run limit's sight:
+// a finalizer (run with hooks off) and the long string functions on huge
+// texts. Each is refused with its message; texts within the bounds work.
+TEST_F(LuaManTest, FinalizersAndHugeStringsAreRefused)
+{
+    struct Case
+    {
+        const char* mChunk;
+        const char* mMessage;  // a part of the error, or "" for a run that succeeds
+    };
+    const Case cases[] = {
+        {"setmetatable({}, {__gc = function() while true do end end}) collectgarbage()",
+         "setmetatable: __gc is not available to scripts"},
+        {"setmetatable({}, {__gc = false})", "__gc is not available"},
+        {"local s = string.rep('a', 2^24) for i = 1, 200 do s = s:gsub('a', 'a') end",
+         "string.rep: strings larger than 4194304 bytes are not available to scripts"},
+        {"local s = ('x'):rep(1000, ('y'):rep(5000))", "string.rep: strings larger"},
+        {"local s = string.rep('a', 2^21) local t = string.format('%s%s%s', s, s, s)", "string.format: strings larger"},
+        {"local s = string.rep('a', 2^20) local t = s:gsub('a', 'aaaaaaaa')", "string.gsub: strings larger"},
+        {"local s = string.rep('a', 2^22) s = s .. s .. s .. s .. s", "not enough memory"},
+        {"local s = string.rep('a', 2^22) s = s .. s s:gsub('a', 'b')", "string.gsub: strings larger"},
+        // Within the bounds.
+        {"local t = setmetatable({}, {__index = function() return 1 end}) assert(t.x == 1)", ""},
+        {"assert(('ab'):rep(3, ',') == 'ab,ab,ab' and string.format('%d-%s', 4, 'x') == '4-x')", ""},
+        {"assert(select(2, ('aXbX'):gsub('X', '%%')) == 2 and #string.rep('a', 2^22) == 2^22)", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const bool ran = mLua.RunString(c.mChunk, true);
+        std::string message;
+        if (!ran)
+            mLua.GetError(message);
+        if (c.mMessage[0] == 0)
+            EXPECT_TRUE(ran) << c.mChunk << ": " << message;
+        else
+            EXPECT_NE(message.find(c.mMessage), std::string::npos) << c.mChunk << ": " << message;
+        mLua.ClearStack();
+        EXPECT_TRUE(Eval("1 + 1 == 2")) << c.mChunk;
+    }
+}
+
+// A loop around a slow string call is stopped within a few calls of the
+// limit: the calls look at the run's deadline themselves.
+TEST_F(LuaManTest, ALoopOfLongStringCallsIsStopped)
+{
+    mLua.mRunTimeLimit = 0.05;
+    EXPECT_FALSE(mLua.RunString("calls = 0 local s = string.rep('a', 2^22) "
+                                "for i = 1, 200 do s = s:gsub('a', 'a') calls = calls + 1 end",
+                                true));
+    std::string message;
+    ASSERT_TRUE(mLua.GetError(message));
+    EXPECT_NE(message.find("script ran too long"), std::string::npos) << message;
+    // 200 passes over 4 MB take far longer than the limit on any machine.
+    EXPECT_TRUE(Eval("calls < 200"));
+    mLua.mRunTimeLimit = 0.0;
+}
+
 TEST_F(LuaManTest, AWorkshopItemBecomesATable)
 {
     WorkshopItem item;

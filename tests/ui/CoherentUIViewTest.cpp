@@ -25,15 +25,15 @@ namespace {
 const char* const AnsweringPage = R"(<!DOCTYPE html><html><body>
 <input id="field" type="text">
 <script>
-engine.on('ExeScriptGetResult', function (s) {
+engine.on('ExeScriptGetResult', function (s, id) {
   var r = eval(s);
-  if (r !== undefined) engine.call('GetResultString', r);
+  if (r !== undefined) engine.call('GetResultString', r, id);
 });
 document.getElementById('field').focus();
 </script></body></html>)";
 
 const char* const GreenPage = R"(<!DOCTYPE html><html><body style="margin:0;background:#00ff00">
-<script>engine.on('ExeScriptGetResult', function (s) { engine.call('GetResultString', eval(s)); });</script>
+<script>engine.on('ExeScriptGetResult', function (s, id) { engine.call('GetResultString', eval(s), id); });</script>
 </body></html>)";
 
 // Nothing drawn but one big white glyph at the top left.
@@ -125,6 +125,43 @@ TEST_F(HtmlViewTest, ScriptResultsFollowTheCallProtocol)
     };
     for (const Case& c : cases)
         EXPECT_EQ(view->ExecuteScriptGetResult(c.mScript), c.mResult) << c.mScript;
+}
+
+// A page's answer counts only as the answer to the question that carries
+// its id: answers sent at any other time, with another id or a second time
+// are dropped, so text that reaches a page cannot pose as an answer.
+TEST_F(HtmlViewTest, OnlyTheAnswerToTheQuestionAskedIsTaken)
+{
+    const char* const page = R"(<!DOCTYPE html><html><body><script>
+var mode = 'plain';
+engine.on('ExeScriptGetResult', function (s, id) {
+  if (mode === 'silent') return;
+  if (mode === 'noid') { engine.call('GetResultString', 'noid'); return; }
+  if (mode === 'forged') engine.call('GetResultString', 'forged', id + 1);
+  engine.call('GetResultString', String(eval(s)), id);
+  engine.call('GetResultString', 'second', id);
+});
+</script></body></html>)";
+    std::unique_ptr<UIView> view = Open("ids.html", page);
+    struct Case
+    {
+        const char* mMode;
+        const char* mAnswer;
+    };
+    for (const Case& c : {Case{"plain", "asked"}, Case{"forged", "asked"}, Case{"noid", ""}, Case{"silent", ""}})
+    {
+        view->ExecuteScript(std::string("mode = '") + c.mMode + "';");
+        EXPECT_EQ(view->ExecuteScriptGetResult("'asked'"), c.mAnswer) << c.mMode;
+    }
+    // Answers the page sends unasked, as an element's error handler would
+    // with any id it guesses, never reach the next question.
+    std::string stray;
+    for (int id = 0; id < 20; ++id)
+        stray += "engine.call('GetResultString', 'stray', " + std::to_string(id) + ");";
+    view->ExecuteScript(stray);
+    EXPECT_EQ(view->ExecuteScriptGetResult("'asked'"), "");
+    view->ExecuteScript("mode = 'plain';");
+    EXPECT_EQ(view->ExecuteScriptGetResult("'asked'"), "asked");
 }
 
 TEST_F(HtmlViewTest, ScriptResultIsEmptyBeforeTheBindings)

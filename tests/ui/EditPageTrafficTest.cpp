@@ -256,8 +256,8 @@ TEST_F(EditPageTrafficTest, TheBlueprintPageOpensTheCurrentTabsBlockOnce)
 TEST_F(EditPageTrafficTest, AnOnlinePageGivesNoLua)
 {
     LoopbackServer server("<html><body><script>"
-                          "engine.on('ExeScriptGetResult', function (s) { engine.call('GetResultString',"
-                          " String((new Function(s))())); });"
+                          "engine.on('ExeScriptGetResult', function (s, id) { engine.call('GetResultString',"
+                          " String((new Function(s))()), id); });"
                           "function get_lua_script() { return 'remote = 1'; }</script></body></html>");
     ASSERT_GT(server.mPort, 0);
     EditWindow* online = Page(0, "online", server.URL(), false);
@@ -268,6 +268,28 @@ TEST_F(EditPageTrafficTest, AnOnlinePageGivesNoLua)
     EXPECT_EQ(Global("remote"), "nil");
     EXPECT_EQ(Global("local_ran"), "1");
     EXPECT_EQ(Lua().GetErrorCount(), 0);
+}
+
+// The text layers hold the scenes' elements, and the help window any page it
+// was led to: their pages are never asked for Lua, whatever they define.
+TEST_F(EditPageTrafficTest, OnlyTheEditorsOwnPagesGiveLua)
+{
+    EditWindow* pages[] = {
+        Answering(EditWindow::KindGameTextLayer, "game layer", "'game_layer = 1'"),
+        Answering(EditWindow::KindMenuTextLayer, "menu layer", "'menu_layer = 1'"),
+        Answering(EditWindow::KindHelp, "help", "'help = 1'"),
+        Answering(EditWindow::KindEditModePage, "mode page", "'mode_page = 1'"),
+    };
+    for (EditWindow* w : pages)
+        ASSERT_TRUE(w && w->mView);
+    // An element's error handler answering unasked, as scene HTML could.
+    pages[0]->ExecuteScript("engine.call('GetResultString', 'unasked = 1', 1)");
+    Poll();
+    EXPECT_EQ(Global("game_layer"), "nil");
+    EXPECT_EQ(Global("menu_layer"), "nil");
+    EXPECT_EQ(Global("help"), "nil");
+    EXPECT_EQ(Global("unasked"), "nil");
+    EXPECT_EQ(Global("mode_page"), "1");
 }
 
 // ---- Console and notice

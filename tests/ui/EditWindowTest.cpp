@@ -397,8 +397,8 @@ TEST_F(EditWindowPageTest, APageShowsInItsTextureAndTakesTypedKeys)
     mFolder.WriteFile("green.html", "<!DOCTYPE html><html><body style='margin:0;background:#00ff00'>"
                                     "<input id='field' type='text' style='position:absolute;left:0;top:0;width:4px;height:4px;"
                                     "border:0;padding:0'>"
-                                    "<script>engine.on('ExeScriptGetResult', function (s) {"
-                                    " var r = eval(s); if (r !== undefined) engine.call('GetResultString', r); });"
+                                    "<script>engine.on('ExeScriptGetResult', function (s, id) {"
+                                    " var r = eval(s); if (r !== undefined) engine.call('GetResultString', r, id); });"
                                     "document.getElementById('field').focus();</script></body></html>");
     EditWindowMan windows;
     EditWindow* w = windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 0, "green",
@@ -449,8 +449,8 @@ TEST_F(EditWindowPageTest, TheFocusedPageTakesThePointerAndThePads)
                       "window.addEventListener('wheel', function () { wheels++; }, {passive: true});"
                       "document.addEventListener('mousedown', function () { downs++; });"
                       "document.addEventListener('mouseup', function () { ups++; });"
-                      "engine.on('ExeScriptGetResult', function (s) {"
-                      " var r = eval(s); if (r !== undefined) engine.call('GetResultString', r); });"
+                      "engine.on('ExeScriptGetResult', function (s, id) {"
+                      " var r = eval(s); if (r !== undefined) engine.call('GetResultString', r, id); });"
                       "</script></body></html>");
     EditWindowMan windows;
     EditWindow* w = windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 0, "count",
@@ -516,8 +516,8 @@ TEST_F(EditWindowPageTest, TheFocusedPageTakesThePointerAndThePads)
 // windows every 0.2 s, the text layer of the asked kind at once.
 TEST_F(EditWindowPageTest, ThePollDeliversQueuedScripts)
 {
-    mFolder.WriteFile("a.html", "<html><body><script>engine.on('ExeScriptGetResult', function (s) {"
-                                " var r = eval(s); if (r !== undefined) engine.call('GetResultString', r); });"
+    mFolder.WriteFile("a.html", "<html><body><script>engine.on('ExeScriptGetResult', function (s, id) {"
+                                " var r = eval(s); if (r !== undefined) engine.call('GetResultString', r, id); });"
                                 "</script></body></html>");
     SLVGame game;
     EditorFrame frame(game);
@@ -560,9 +560,9 @@ TEST_F(EditWindowPageTest, ThePollDeliversQueuedScripts)
 // page the data folder served and runs it in the current scene's Lua state.
 TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
 {
-    const std::string answers = "<script>engine.on('ExeScriptGetResult', function (s) {"
+    const std::string answers = "<script>engine.on('ExeScriptGetResult', function (s, id) {"
                                 " var r; try { r = (new Function(s))(); } catch (e) {}"
-                                " if (r !== undefined && r !== null) engine.call('GetResultString', String(r)); });";
+                                " if (r !== undefined && r !== null) engine.call('GetResultString', String(r), id); });";
     auto page = [&](const std::string& lua) {
         return "<html><body>" + answers + "var lua = " + lua +
                "; function get_lua_script() { var l = lua; lua = ''; return l; }</script></body></html>";
@@ -640,9 +640,9 @@ TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
 TEST_F(EditWindowPageTest, TheAgreementAnswerReachesTheUserConfiguration)
 {
     mFolder.WriteFile("agreement.html",
-                      "<html><body><script>engine.on('ExeScriptGetResult', function (s) {"
+                      "<html><body><script>engine.on('ExeScriptGetResult', function (s, id) {"
                       " var r; try { r = (new Function(s))(); } catch (e) {}"
-                      " if (r !== undefined && r !== null) engine.call('GetResultString', String(r)); });"
+                      " if (r !== undefined && r !== null) engine.call('GetResultString', String(r), id); });"
                       "var answer = 'not yet'; function slv_eula_accept_state() { return answer; }"
                       "function get_lua_script() { return 'asked_for_lua = 1'; }</script></body></html>");
     UserConfig config;

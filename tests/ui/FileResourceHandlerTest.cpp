@@ -1,7 +1,9 @@
 // Files served to pages: whole files, ranges, and every way out of the data folder refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "common/ScratchFolder.h"
@@ -28,6 +30,8 @@ protected:
             symlink((mData.NativePath() + "/outside.txt").c_str(), (mData.NativePath() + "/served/link.txt").c_str()),
             0);
         mRoot = mData.NativePath() + "/served";
+        // A pipe no one writes to: opening it for reading would wait for ever.
+        ASSERT_EQ(mkfifo((mRoot + "/pipe.html").c_str(), 0600), 0);
     }
 
     ResourceResponse Request(const std::string& url, const char* range = nullptr)
@@ -103,6 +107,24 @@ TEST_F(FileResourceHandlerTest, CapsRangesOfLargeFiles)
     }
 }
 
+// A request without a range for a file too large to answer whole gets its
+// first piece, said to be one, never the whole file.
+TEST_F(FileResourceHandlerTest, ServesAHugeFileAskedWholeInPieces)
+{
+    const uint64_t size = FileResourceHandler::WholeCap + 1;
+    mData.WriteFile("served/huge.bin", "");
+    std::filesystem::resize_file(mRoot + "/huge.bin", size);
+    ResourceResponse r = Request(test::FileUrl(mRoot + "/huge.bin"));
+    ASSERT_EQ(r.mOutcome, ResourceResponse::Outcome::Succeeded);
+    EXPECT_EQ(r.mStatus, 206);
+    EXPECT_EQ(r.mExpectedLength, size);
+    EXPECT_EQ(r.mData.size(), FileResourceHandler::RangeCap + 1);
+    using Header = std::pair<std::string, std::string>;
+    EXPECT_EQ(r.mHeaders, (std::vector<Header>{{"Accept-Ranges", "bytes"},
+                                                {"Content-Range", "bytes 0-1048576/" + std::to_string(size)},
+                                                {"Content-Length", "1048577"}}));
+}
+
 TEST_F(FileResourceHandlerTest, RefusesWhatItMustNotServe)
 {
     const std::string base = test::FileUrl(mRoot);
@@ -117,6 +139,7 @@ TEST_F(FileResourceHandlerTest, RefusesWhatItMustNotServe)
         {"an empty path", "file://", nullptr},
         {"not a URL", "page one.html", nullptr},
         {"a folder", base + "/Editor", nullptr},
+        {"a pipe", base + "/pipe.html", nullptr},
         {"an empty file", base + "/empty.txt", nullptr},
         {"climbing out", base + "/Editor/../../outside.txt", nullptr},
         {"climbing, encoded", base + "/Editor/%2E%2E/%2E%2E/outside.txt", nullptr},

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "assembly/Assembly.h"
 #include "audio/SoundLib.h"
 #include "common/BrowserPages.h"
 #include "common/PackedFiles.h"
@@ -221,6 +222,63 @@ TEST_F(LibraryPagesTest, AFileWrittenOnDiskArrivesAsOneChangeOnceItsTimerRan)
     Deliver();
     EXPECT_EQ(Read(*page, "bplib.names()"), "Hopper.png");
     EXPECT_EQ(Read(*page, "bplib.changes"), "2");
+}
+
+// A listed item opens by a double click and, once clicked, by the tab's Open
+// button: a scene into the game, a blueprint (the scene's own ones too) into
+// the blueprint editor.
+TEST_F(LibraryPagesTest, ListedItemsOpenByDoubleClickAndByTheOpenButton)
+{
+    Write("Scenes/Glade.png", "Glade");
+    Write("Scenes/Workshop/Dune.png", "Dune");
+    Write("Blueprints/Scenes/Glade/Hopper.png", "Hopper");
+    Write("Blueprints/Crate.png", "Crate");
+    for (FileLibrary* library : {&mScenes, &mWorkshopScenes, &mSceneBPs, &mBlueprints})
+        library->Reload();
+    EditWindow* scenes = Page(EditWindow::KindSceneLibrary, "slv_scene_lib.html");
+    ASSERT_TRUE(scenes);
+    Run("slv:EdyUpdateSceneLib() slv:EdyUpdateWorkshopSceneLib()");
+    Deliver();
+    const auto act = [](const std::string& list, const std::string& event) {
+        return "document.querySelector('#" + list + " .lib_file').dispatchEvent(new MouseEvent('" + event +
+               "', {bubbles: true}));";
+    };
+    struct Case
+    {
+        const char* what;
+        std::string script;
+        std::u16string loaded;
+    };
+    const Case cases[] = {
+        {"double click", act("scenelib_list", "dblclick"), u"Glade.png"},
+        {"click, then Open", act("scenelib_list", "click") + "scenelib.open_selected();", u"Glade.png"},
+        {"a workshop scene names its folder", "tab_show_lib(1);" + act("ws_scenelib_list", "dblclick"),
+         u"Workshop\\Dune.png"},
+        {"Open with nothing clicked", "dl_scenelib.open_selected();", u""},
+    };
+    for (const Case& c : cases)
+    {
+        mGame.SetSceneToLoad(u"");
+        scenes->ExecuteScript(c.script);
+        Deliver();
+        EXPECT_EQ(mGame.mSceneToLoad, c.loaded) << c.what;
+    }
+    mGame.SetSceneToLoad(u"");
+
+    EditWindow* blueprints = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
+    ASSERT_TRUE(blueprints);
+    Run("slv:EdyUpdateSceneBPLib() slv:EdyUpdateBlueprintLib()");
+    Deliver();
+    blueprints->ExecuteScript("tab_show_lib(3);" + act("scenebplib_list", "click") + "scenebplib.open_selected();");
+    Deliver();
+    const Assembly* edited = mGame.mCurrentScene->mEditAssembly;
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->mBlueprint.mName, "Hopper");
+    // The plain library names the data folder's "Blueprints", which this
+    // fixture's libraries do not stand in: the request is read off the page.
+    blueprints->ExecuteScript("tab_show_lib(0);" + act("bplib_list", "dblclick"));
+    EXPECT_EQ(Read(*blueprints, "get_lua_script()"),
+              "slv:LoadBlueprintForEditing('Blueprints%5CCrate%2Epng', true, 0, true)");
 }
 
 TEST_F(LibraryPagesTest, AHiddenWindowGetsItsListWhenShownAgain)

@@ -24,6 +24,8 @@
 #include "world/TO.h"
 
 #include "common/SharedOwners.h"
+#include "particles/PS.h"
+#include "world/scene/Scene.h"
 
 namespace {
 // Every block taken through operator new, on any thread: in parallel mode the
@@ -374,12 +376,12 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
                  if (MO* box = test::AddBox(Core(), c, 1.0f))
                      box->mAllowSleep = false;
          },
-         0xbe1a48edabcbf6b2ull},
+         0x1530a4f21a147575ull},
         {"piles and joints", [] {
              BuildParallelScene();
              BuildDemo();
          },
-         0x6f5f46c35fc3334full},
+         0xa96724a56a76d6f7ull},
     };
     ThreadPoolPair pools;
     const bool sleeping = sConfig->mSleepingEnabled;
@@ -665,6 +667,47 @@ TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
     EXPECT_EQ(a->mFlyOutAssemblies.count, 0);
     ASSERT_TRUE(s.mAssemblies.Delete(a));
     ASSERT_TRUE(s.mAssemblies.Delete(b));
+}
+
+}  // namespace
+}  // namespace SLV
+
+namespace SLV {
+namespace {
+
+// A new frequency reaches every world MO (with its elasticity term), joint
+// and particle system: after a switch to 60 Hz a body steps 1/60 s.
+TEST_F(ScenePhysicsTest, PhysicsFrequencyReachesEveryBodyJointAndPS)
+{
+    MO* a = test::AddBox(Core(), {500.0f, 101.0f}, 1.0f);
+    MO* b = test::AddBox(Core(), {501.0f, 101.0f}, 1.0f);
+    Joint* j = AddJoint(a, b, {0.5f, 0.0f}, {-0.5f, 0.0f});
+    PS* ps = Core().mPSs.AddPS();
+    ASSERT_NE(ps, nullptr);
+    const int32_t before = int32_t(std::lround(Core().mPhysicsFrequency));
+    sScene->SetPhysicsFrequency(60);
+    for (MO* mo : {a, b})
+    {
+        EXPECT_FLOAT_EQ(mo->mDeltaTime, 1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(mo->mInvDeltaTime, 60.0f);
+        EXPECT_FLOAT_EQ(mo->mHalfDeltaTimeSquared, 0.5f / 3600.0f);
+        EXPECT_FLOAT_EQ(mo->mElasticityFactor, 60.0f * sConfig->mElasticityNew);
+    }
+    EXPECT_FLOAT_EQ(j->mDeltaTime, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(j->mInvDeltaTime, 60.0f);
+    EXPECT_FLOAT_EQ(ps->mTimeStep, 1.0f / 60.0f);
+
+    // A body moving at 6 units/s moves 0.1 in one step.
+    const VectorF start = a->mPosition;
+    a->mApplyGravity = b->mApplyGravity = false;
+    a->mAirFriction = b->mAirFriction = 0.0f;
+    j->mActive = false;
+    a->mVelocity = a->mNewVelocity = {0.0f, 6.0f};
+    b->mVelocity = b->mNewVelocity = {0.0f, 6.0f};
+    Stepping().Update();
+    EXPECT_NEAR(a->mPosition.mY - start.mY, 0.1f, 1e-4f);
+    sScene->SetPhysicsFrequency(before);
+    Core().mPSs.DeletePS(ps->mID);
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ bool BrowserProcess::Launch(const std::string& executable, EventHook hook, int s
     if (access(executable.c_str(), X_OK) != 0)
         return fail("the browser program " + executable + " is missing");
 
-    char profile[] = "/tmp/slv-browser-XXXXXX";
-    if (!mkdtemp(profile))
-        return fail("no private browser profile folder could be made");
-    mProfile = profile;
+    const std::string temp = BrowserProfile::TempFolder();
+    BrowserProfile::RemoveLeftovers(temp);
+    if (!mProfile.Make(temp))
+        return fail("no private browser profile folder could be made in " + temp);
 
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
@@ -76,7 +76,7 @@ bool BrowserProcess::Launch(const std::string& executable, EventHook hook, int s
     if (child < 0)
         return fail("no pipe to the browser could be made");
 
-    std::vector<std::string> args = {executable, "--remote-debugging-pipe", "--user-data-dir=" + mProfile,
+    std::vector<std::string> args = {executable, "--remote-debugging-pipe", "--user-data-dir=" + mProfile.Path(),
                                      "--no-first-run", "--no-default-browser-check", "--disable-gpu",
                                      "--disable-extensions", "--disable-sync", "--disable-background-networking",
                                      "--disable-component-update", "--disable-dev-shm-usage", "--mute-audio",
@@ -170,19 +170,7 @@ void BrowserProcess::Stop()
         close(mFd);
     mFd = -1;
     mAlive = false;
-    if (!mProfile.empty())
-    {
-        std::error_code error;
-        // The browser's helpers may still be writing for a moment after it exits.
-        for (int i = 0; i < 20; ++i)
-        {
-            std::filesystem::remove_all(mProfile, error);
-            if (!std::filesystem::exists(mProfile, error))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        mProfile.clear();
-    }
+    mProfile.Remove();
 }
 
 bool BrowserProcess::HasExited() const

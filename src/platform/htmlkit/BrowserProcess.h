@@ -27,6 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/htmlkit/BrowserProfile.h"
+
 namespace SLV {
 
 class BrowserProcess
@@ -106,7 +108,7 @@ private:
 
     int mFd = -1;
     std::atomic<int> mPid{-1};
-    std::string mProfile;
+    BrowserProfile mProfile;
     std::thread mReader;
     std::atomic<bool> mAlive{false};
     std::atomic<bool> mStopping{false};

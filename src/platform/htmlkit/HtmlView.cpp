@@ -411,10 +411,19 @@ void HtmlView::ExecuteScript(const std::string& script)
 
 void HtmlView::TriggerEvent(const std::string& name, const std::string& argument)
 {
+    TriggerEventWith(Json{name, argument});
+}
+
+void HtmlView::TriggerEvent(const std::string& name, const std::string& argument, double number)
+{
+    TriggerEventWith(Json{name, argument, number});
+}
+
+void HtmlView::TriggerEventWith(const Json& args)
+{
     // Online pages get nothing to answer with.
     if (!Live() || !mBound || !IsLocalPage())
         return;
-    const Json args = {name, argument};
     const std::string encoded = args.dump(-1, ' ', false, Json::error_handler_t::replace);
     const std::string expression = "window.engine && window.engine.trigger.apply(null, " + encoded + ")";
     Json params = {{"expression", expression}};

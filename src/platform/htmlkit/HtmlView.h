@@ -50,6 +50,8 @@ public:
     // Raises the page event name with one text argument and returns after the
     // page's handlers (and the engine calls they make) have run.
     void TriggerEvent(const std::string& name, const std::string& argument);
+    // The same with a number after the text (the engine's question id).
+    void TriggerEvent(const std::string& name, const std::string& argument, double number);
 
     // The newest frame since the last call, swapped into pixels (RGBA, bottom
     // row first, as GL textures hold pictures); false when there is none.
@@ -69,6 +71,8 @@ private:
 
     void Attach();
     void HandleEvent(nlohmann::json& event);
+    // The event's name and arguments, as one array.
+    void TriggerEventWith(const nlohmann::json& args);
     void FallBack();
     // One picture of the page as it is now (a page loaded or resized shows
     // at once, whether or not it paints again).

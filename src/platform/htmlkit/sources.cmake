@@ -2,6 +2,7 @@
 set(SOURCES
   BrowserMessages.cpp
   BrowserProcess.cpp
+  BrowserProfile.cpp
   DomKeys.cpp
   FrameDecoder.cpp
   HtmlSystem.cpp

@@ -330,9 +330,17 @@ void SetWriteFaultHookForTests(WriteFaultHook hook)
     gWriteFaultHook.store(hook);
 }
 
-int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, bool sync)
+namespace {
+
+// The one way a file is replaced: the bytes go to a temporary file beside the
+// target, are flushed (or started on their way), and the temporary file is
+// renamed over the target, so that a killed write leaves the old file whole.
+// write fills the temporary file and returns 0 or the error; with noReplace
+// an existing target is kept and EEXIST returned.
+template <class Writer>
+int ReplaceFile(const std::u16string& path, bool sync, bool noReplace, Writer&& write)
 {
-    if (path.empty() || path.find(char16_t(0)) != std::u16string::npos || (size > 0 && !data))
+    if (path.empty() || path.find(char16_t(0)) != std::u16string::npos)
         return ErrorBadPath;
     std::string native = NativePath(path);
     size_t slash = native.find_last_of('/');
@@ -345,6 +353,8 @@ int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, b
     bool exists = false;
     if (int error = CheckTarget(native, st, exists))
         return error;
+    if (exists && noReplace)
+        return EEXIST;
     if (int error = AskHook(path, WriteStage::Create))
         return error;
     RemoveStaleTempFiles(folder);
@@ -365,12 +375,7 @@ int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, b
     if (exists)
         fchmod(fd, st.st_mode & 07777);
 
-    const char* bytes = static_cast<const char*>(data);
-    int error = AskHook(path, WriteStage::Write);
-    if (error)
-        WriteAll(fd, bytes, size / 2);
-    else
-        error = WriteAll(fd, bytes, size);
+    int error = write(fd);
     if (!error && sync && fsync(fd) != 0)
         error = errno;
     // Unsynced, the bytes start on their way to the disk now, so the caller's
@@ -384,13 +389,20 @@ int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, b
     // Checked again: a link or pipe planted meanwhile is refused, not replaced.
     if (!error)
         error = CheckTarget(native, st, exists);
-    if (!error && rename(temp.c_str(), native.c_str()) != 0)
-        error = errno;
-    if (error)
+    if (!error && noReplace)
     {
-        unlink(temp.c_str());
-        return error;
+        if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, native.c_str(), RENAME_NOREPLACE) != 0)
+            error = errno;
+        // A file system that cannot refuse by itself: a new name, then the old one dropped.
+        if (error == EINVAL || error == ENOSYS)
+            error = link(temp.c_str(), native.c_str()) == 0 ? 0 : errno;
     }
+    else if (!error && rename(temp.c_str(), native.c_str()) != 0)
+        error = errno;
+    if (error || noReplace)
+        unlink(temp.c_str());
+    if (error)
+        return error;
     if (sync)
         SyncFolder(folder);
     else
@@ -399,6 +411,44 @@ int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, b
         UnsyncedFiles().push_back(path);
     }
     return 0;
+}
+
+}  // namespace
+
+int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, bool sync)
+{
+    if (size > 0 && !data)
+        return ErrorBadPath;
+    const char* bytes = static_cast<const char*>(data);
+    return ReplaceFile(path, sync, false, [&](int fd) {
+        int error = AskHook(path, WriteStage::Write);
+        if (error)
+            WriteAll(fd, bytes, size / 2);
+        else
+            error = WriteAll(fd, bytes, size);
+        return error;
+    });
+}
+
+int CopyIntoFileAtomic(int from, const std::u16string& path, bool failIfExists)
+{
+    return ReplaceFile(path, true, failIfExists, [&](int fd) {
+        if (int error = AskHook(path, WriteStage::Write))
+            return error;
+        char buffer[65536];
+        for (;;)
+        {
+            ssize_t n = read(from, buffer, sizeof(buffer));
+            if (n == 0)
+                return 0;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return errno;
+            if (int error = WriteAll(fd, buffer, size_t(n)))
+                return error;
+        }
+    });
 }
 
 int AppendToFile(const std::u16string& path, const std::string& bytes)

@@ -29,6 +29,10 @@ std::string DescribeFileError(int error);
 // SyncFolderFiles. The first write to a folder in a run removes the temporary
 // files that killed writes left there.
 int WriteFileAtomic(const std::u16string& path, const void* data, size_t size, bool sync = true);
+// Copies what is left to read of the descriptor into the file at path as
+// WriteFileAtomic writes it, synced; with failIfExists an existing file is
+// kept and EEXIST returned.
+int CopyIntoFileAtomic(int from, const std::u16string& path, bool failIfExists);
 // Makes every file written unsynced below the folder (a full path) durable,
 // with the folders that hold them: the files are handed to a flushing thread
 // and the call returns at once; files written elsewhere are not taken.
@@ -41,9 +45,10 @@ bool IsTempFileName(const std::string& name);
 // Appends bytes to an existing file with one write; a missing file is not created.
 int AppendToFile(const std::u16string& path, const std::string& bytes);
 
-// Test hook: asked at each stage of WriteFileAtomic with the final name; a
-// non-zero result fails that stage with that reason. At Write the first half
-// of the bytes still reaches the temporary file, as on a disk that fills up.
+// Test hook: asked at each stage of WriteFileAtomic and CopyIntoFileAtomic
+// with the final name; a non-zero result fails that stage with that reason.
+// At Write the first half of the bytes still reaches the temporary file of
+// WriteFileAtomic, as on a disk that fills up.
 enum class WriteStage
 {
     Create,

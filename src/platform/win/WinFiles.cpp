@@ -76,32 +76,6 @@ int OpenRegular(const std::string& native, int flags)
     return OpenRegular(native, flags, error);
 }
 
-bool CopyBytes(int from, int to)
-{
-    char buffer[65536];
-    for (;;)
-    {
-        ssize_t n = read(from, buffer, sizeof(buffer));
-        if (n == 0)
-            return true;
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        for (ssize_t done = 0; done < n;)
-        {
-            ssize_t w = write(to, buffer + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return false;
-            done += w;
-        }
-    }
-}
-
 }  // namespace
 
 bool ReadWholeFile(const std::u16string& path, std::string& content)
@@ -222,17 +196,9 @@ bool CopyFile(const std::u16string& source, const std::u16string& target, bool f
         close(in);
         return false;
     }
-    int out = OpenRegular(to, O_WRONLY | O_CREAT | O_TRUNC | (failIfExists ? O_EXCL : 0));
-    if (out < 0)
-    {
-        close(in);
-        return false;
-    }
-    bool ok = CopyBytes(in, out);
+    // Made as a save is: a copy killed half-way leaves the old target whole.
+    const bool ok = CopyIntoFileAtomic(in, target, failIfExists) == 0;
     close(in);
-    ok = close(out) == 0 && ok;
-    if (!ok)
-        unlink(to.c_str());
     return ok;
 }
 

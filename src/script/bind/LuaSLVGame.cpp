@@ -35,16 +35,8 @@ bool GetDoRunScript(SLVGame& game) { return Editing(game).mRunScript; }
 void SetDoRunScript(SLVGame& game, bool on) { Editing(game).mRunScript = on; }
 std::string GetExtraScript(SLVGame& game) { return Editing(game).mExtraScript; }
 void SetExtraScript(SLVGame& game, const std::string& text) { Editing(game).SetExtraScript(text); }
-void EditExternalScript(SLVGame& game)
-{
-    if (!RefusedToDownloadedScript(game, "BlueprintEditExternalScript"))
-        Editing(game).StartExternalEditor(game.mCurrentScene);
-}
-void DeleteSceneBlueprintFiles(SLVGame& game)
-{
-    if (!RefusedToDownloadedScript(game, "DeleteAllSceneBlueprintFiles"))
-        DeleteAllSceneBlueprintFiles();
-}
+void EditExternalScript(SLVGame& game) { Editing(game).StartExternalEditor(game.mCurrentScene); }
+void DeleteSceneBlueprintFiles(SLVGame&) { DeleteAllSceneBlueprintFiles(); }
 void GameText(lua_State* state, SLVGame&) { PushText(state, "SLVGame"); }
 bool GetListenToEditorCommands(SLVGame& game) { return Switches(game).mListenToEditorCommands; }
 void SetListenToEditorCommands(SLVGame& game, bool on) { Switches(game).mListenToEditorCommands = on; }
@@ -69,19 +61,6 @@ bool GetSteamIsRunning(SLVGame&) { return IsSteamRunning(); }
 ZurOzududa& GetZurOzududa(SLVGame& game) { return game.mEditModePages; }
 void SaveZurOzududa(SLVGame& game) { game.mEditModePages.Save(EditorPagesFolder); }
 void LoadZurOzududa(SLVGame& game) { game.mEditModePages.Load(EditorPagesFolder); }
-
-}  // namespace
-
-bool RefusedToDownloadedScript(SLVGame& game, const char* method)
-{
-    // Hooks run in the Lua state of their own scene, which need not be the current one.
-    for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine, &game.mSceneForPreloading})
-        if (const SceneCore* core = CoreOf(scene); core->mLuaMan && core->mLuaMan->RefuseInDownloadedRun(method))
-            return true;
-    return false;
-}
-
-namespace {
 
 // The game's own switches among the engine settings.
 void AddSwitchMethods(SLVGameClass& game)

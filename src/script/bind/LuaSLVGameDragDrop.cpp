@@ -18,9 +18,6 @@ DragDropCalls* Calls(SLVGame& game)
 
 void CopyDropped(SLVGame& g, const std::string& mode)
 {
-    // It may overwrite the player's library files.
-    if (RefusedToDownloadedScript(g, "CopyDroppedFilesToLibraries"))
-        return;
     if (DragDropCalls* c = Calls(g))
         c->CopyDroppedFilesToLibraries(mode);
 }
@@ -53,9 +50,6 @@ void ToBPEditor(SLVGame& g)
 }
 void StartDrag(SLVGame& g, const std::string& kind, const std::string& name)
 {
-    // It hands the player's files to other programs.
-    if (RefusedToDownloadedScript(g, "StartDragItem"))
-        return;
     if (DragDropCalls* c = Calls(g))
         c->StartDragItem(kind, name);
 }

@@ -70,9 +70,6 @@ void CallEditMode(SLVGame& g)
 
 void OpenHelpWindow(SLVGame& g, Text address)
 {
-    // A web address reaches the desktop's browser; the in-game help window does not.
-    if (!address.empty() && RefusedToDownloadedScript(g, "OpenHelpWindow"))
-        return;
     if (EditModeCalls* m = Modes(g))
         m->OpenHelpWindow(address);
 }

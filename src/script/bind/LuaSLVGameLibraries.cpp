@@ -44,23 +44,13 @@ void SelectInLibrary(SLVGame& game, Text name)
         pages->SelectInLibrary(L, name);
 }
 
-// Deleting reaches the player's files: refused to downloaded items' scripts.
-template <ReloadLibrary L, const char* Method>
+template <ReloadLibrary L>
 void DeleteSelectedInLibrary(SLVGame& game)
 {
-    if (RefusedToDownloadedScript(game, Method))
-        return;
     if (LibraryPageCalls* pages = Pages(game))
         pages->DeleteSelected(L);
 }
 
-constexpr char DeleteScene[] = "EdyDeleteSelectedScene";
-constexpr char DeleteWorkshopScene[] = "EdyDeleteSelectedWorkshopScene";
-constexpr char DeleteFragment[] = "EdyDeleteSelectedSceneFragment";
-constexpr char DeleteBlueprint[] = "EdyDeleteSelectedBlueprint";
-constexpr char DeleteSceneBP[] = "EdyDeleteSelectedSceneBP";
-constexpr char kDeletePSAction[] = "EdyDeleteSelectedPS";
-constexpr char DeleteMaterialPS[] = "EdyDeleteSelectedMaterialPS";
 
 // The downloaded scenes' page follows the folder changes only.
 void UpdateDownloadedSceneLib(SLVGame& game)
@@ -129,16 +119,13 @@ void LoadBlueprintForEditing(SLVGame& game, Text name, bool zoomIn, int loadMode
 void SaveEditedBlueprint(SLVGame& game) { BlueprintEditorLoads(game).SaveEditedBlueprint(); }
 void LoadPrevVersion(SLVGame& game) { BlueprintEditorLoads(game).EdyLoadBlueprintPrevVersionSelected(); }
 void LoadCurrentVersion(SLVGame& game) { BlueprintEditorLoads(game).EdyLoadBlueprintCurrentVersion(); }
-// Saves under a name the script chooses: refused to downloaded scripts.
 void SavePSToPSLib(SLVGame& game, Text name)
 {
-    if (!RefusedToDownloadedScript(game, "SavePSToPSLib"))
-        BlueprintEditorLoads(game).SavePSToPSLib(name);
+    BlueprintEditorLoads(game).SavePSToPSLib(name);
 }
 void SavePSToMaterialPSLib(SLVGame& game, Text name)
 {
-    if (!RefusedToDownloadedScript(game, "SavePSToMaterialPSLib"))
-        BlueprintEditorLoads(game).SavePSToMaterialPSLib(name);
+    BlueprintEditorLoads(game).SavePSToMaterialPSLib(name);
 }
 
 }  // namespace
@@ -177,13 +164,13 @@ void AddLibraryPageMethods(SLVGameClass& game)
         .def("EdySelectSceneBPInLib", &SelectInLibrary<LibSceneBPs>)
         .def("EdySelectPSInLib", &SelectInLibrary<LibPSs>)
         .def("EdySelectMaterialPSInLib", &SelectInLibrary<LibMaterialPSs>)
-        .def("EdyDeleteSelectedScene", &DeleteSelectedInLibrary<LibScenes, DeleteScene>)
-        .def("EdyDeleteSelectedWorkshopScene", &DeleteSelectedInLibrary<LibWorkshopScenes, DeleteWorkshopScene>)
-        .def("EdyDeleteSelectedSceneFragment", &DeleteSelectedInLibrary<LibSceneFragments, DeleteFragment>)
-        .def("EdyDeleteSelectedBlueprint", &DeleteSelectedInLibrary<LibBlueprints, DeleteBlueprint>)
-        .def("EdyDeleteSelectedSceneBP", &DeleteSelectedInLibrary<LibSceneBPs, DeleteSceneBP>)
-        .def("EdyDeleteSelectedPS", &DeleteSelectedInLibrary<LibPSs, kDeletePSAction>)
-        .def("EdyDeleteSelectedMaterialPS", &DeleteSelectedInLibrary<LibMaterialPSs, DeleteMaterialPS>)
+        .def("EdyDeleteSelectedScene", &DeleteSelectedInLibrary<LibScenes>)
+        .def("EdyDeleteSelectedWorkshopScene", &DeleteSelectedInLibrary<LibWorkshopScenes>)
+        .def("EdyDeleteSelectedSceneFragment", &DeleteSelectedInLibrary<LibSceneFragments>)
+        .def("EdyDeleteSelectedBlueprint", &DeleteSelectedInLibrary<LibBlueprints>)
+        .def("EdyDeleteSelectedSceneBP", &DeleteSelectedInLibrary<LibSceneBPs>)
+        .def("EdyDeleteSelectedPS", &DeleteSelectedInLibrary<LibPSs>)
+        .def("EdyDeleteSelectedMaterialPS", &DeleteSelectedInLibrary<LibMaterialPSs>)
         .def("EdyGetSceneBPLibRoot", &GetSceneBPLibRoot)
         .def("EdyUpdateTextureLib", &UpdateTextureLib)
         .def("EdySelectTexture", &SelectTexture)

@@ -27,20 +27,14 @@ uint32_t Bits(SLVGame& game)
     return services ? services->GetTestNumberBits() : 0u;
 }
 
-// Starts a program: refused to downloaded items' scripts.
 void OpenFileFolderShell(SLVGame& game, Text path)
 {
-    if (RefusedToDownloadedScript(game, "OpenFileFolderShell"))
-        return;
     if (MaintenanceCalls* services = Services(game))
         services->ShowFileInExplorer(StringToWString(path));
 }
 
-// Posts to the network: refused to downloaded items' scripts.
 void TestFunc(SLVGame& game)
 {
-    if (RefusedToDownloadedScript(game, "TestFunc"))
-        return;
     if (MaintenanceCalls* services = Services(game))
         services->TestFunc();
 }

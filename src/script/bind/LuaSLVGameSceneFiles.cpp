@@ -20,16 +20,9 @@ std::string SelectedNameIn(const FileLibrary* library) { return library ? librar
 
 void LoadSceneNamed(SLVGame& game, const std::string& name) { Files(game).RequestLoad(name); }
 void LoadSceneLast(SLVGame& game) { Files(game).RequestLoad(std::string()); }
-// Saves under a name the script chooses may overwrite the player's files:
-// refused to downloaded scripts. The scene's own name (the empty text) stays.
-bool RefusedSave(SLVGame& game, const char* method, const std::string& name)
-{
-    return !name.empty() && RefusedToDownloadedScript(game, method);
-}
 void SaveSceneNamed(SLVGame& game, const std::string& name)
 {
-    if (!RefusedSave(game, "SaveScene", name))
-        Files(game).SaveScene(name);
+    Files(game).SaveScene(name);
 }
 void SaveSceneSameName(SLVGame& game) { Files(game).SaveScene(std::string()); }
 
@@ -50,22 +43,19 @@ void SetSaveSceneFragmentAs(SLVGame& game, const std::string& name)
 std::string GetSaveSceneFragmentAs(SLVGame& game) { return game.mSceneFragmentSaveAsName; }
 void SaveSceneFragment(SLVGame& game, const std::string& name)
 {
-    if (!RefusedSave(game, "SaveSceneFragment", name))
-        Files(game).RequestSaveSceneFragment(name);
+    Files(game).RequestSaveSceneFragment(name);
 }
 void SetSaveSelSceneAs(SLVGame& game, const std::string& name) { game.mLibrarySceneSaveAsName = MakeCleanName(name); }
 std::string GetSaveSelSceneAs(SLVGame& game) { return game.mLibrarySceneSaveAsName; }
 void SaveSelSceneAs(SLVGame& game, const std::string& name)
 {
-    if (!RefusedSave(game, "SaveSelSceneAs", name))
-        Files(game).RequestSaveLibrarySceneAs(name);
+    Files(game).RequestSaveLibrarySceneAs(name);
 }
 void SetSaveSelBPAs(SLVGame& game, const std::string& name) { game.mLibraryBlueprintSaveAsName = MakeCleanName(name); }
 std::string GetSaveSelBPAs(SLVGame& game) { return game.mLibraryBlueprintSaveAsName; }
 void SaveSelBPAs(SLVGame& game, const std::string& name)
 {
-    if (!RefusedSave(game, "SaveSelBPAs", name))
-        Files(game).RequestSaveLibraryBlueprintAs(name);
+    Files(game).RequestSaveLibraryBlueprintAs(name);
 }
 // The particle-system names are kept as typed.
 void SetSaveSelPSAs(SLVGame& game, const std::string& name) { game.mPSSaveAsName = name; }
@@ -73,13 +63,12 @@ std::string GetSaveSelPSAs(SLVGame& game) { return game.mPSSaveAsName; }
 void SetSaveSelMatPSAs(SLVGame& game, const std::string& name) { game.mMaterialPSSaveAsName = name; }
 std::string GetSaveSelMatPSAs(SLVGame& game) { return game.mMaterialPSSaveAsName; }
 // One request for both: the frame finds whether the selected system is a material effect's.
-void RequestSaveSelectedPS(SLVGame& game, const char* method, const std::string& name)
+void RequestSaveSelectedPS(SLVGame& game, const std::string& name)
 {
-    if (!RefusedSave(game, method, name))
-        Files(game).RequestSaveSelectedPSAs(name);
+    Files(game).RequestSaveSelectedPSAs(name);
 }
-void SaveSelPSAs(SLVGame& game, const std::string& name) { RequestSaveSelectedPS(game, "SaveSelPSAs", name); }
-void SaveSelMatPSAs(SLVGame& game, const std::string& name) { RequestSaveSelectedPS(game, "SaveSelMatPSAs", name); }
+void SaveSelPSAs(SLVGame& game, const std::string& name) { RequestSaveSelectedPS(game, name); }
+void SaveSelMatPSAs(SLVGame& game, const std::string& name) { RequestSaveSelectedPS(game, name); }
 
 bool CanCreateTexture(SLVGame& game) { return Files(game).CanCreateTextureFromSelectedTOs(); }
 void CreateTexture(SLVGame& game) { Files(game).CreateTextureFromSelectedTOs(); }

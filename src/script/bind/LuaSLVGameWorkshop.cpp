@@ -74,24 +74,24 @@ void SetSceneCurated(SLVGame&, bool on)
 
 bool CreateItemBP(SLVGame& game, bool curated)
 {
-    return !RefusedToDownloadedScript(game, "WorkshopCreateItemBP") && Publisher() &&
+    return Publisher() &&
            Publisher()->WorkshopCreateItem(SelectedPublishPath(BP), BP, curated, Publisher()->mBPCreateVisibility,
                                            game.mMachineKey);
 }
 bool CreateItemScene(SLVGame& game, bool curated)
 {
-    return !RefusedToDownloadedScript(game, "WorkshopCreateItemScene") && Publisher() &&
+    return Publisher() &&
            Publisher()->WorkshopCreateItem(SelectedPublishPath(SC), SC, curated, Publisher()->mSceneCreateVisibility,
                                            game.mMachineKey);
 }
 bool UpdateItemBP(SLVGame& game)
 {
-    return !RefusedToDownloadedScript(game, "WorkshopUpdateItemBP") && Publisher() &&
+    return Publisher() &&
            Publisher()->WorkshopUpdateItem(SelectedPublishPath(BP), BP, game.mMachineKey);
 }
 bool UpdateItemScene(SLVGame& game)
 {
-    return !RefusedToDownloadedScript(game, "WorkshopUpdateItemScene") && Publisher() &&
+    return Publisher() &&
            Publisher()->WorkshopUpdateItem(SelectedPublishPath(SC), SC, game.mMachineKey);
 }
 bool CanCreateBP(SLVGame& game)
@@ -118,14 +118,14 @@ bool CanShowScene(SLVGame&, int library)
 {
     return Publisher() && Publisher()->WorkshopGetCanShowItem(SelectedName(SC, library), SC, library != 1);
 }
-void ShowBPInOverlay(SLVGame& game, int library)
+void ShowBPInOverlay(SLVGame&, int library)
 {
-    if (!RefusedToDownloadedScript(game, "WorkshopItemBPShowInOverlay") && Publisher())
+    if (Publisher())
         Publisher()->WorkshopShowItemInOverlay(SelectedName(BP, library), BP, library == 0);
 }
-void ShowSceneInOverlay(SLVGame& game, int library)
+void ShowSceneInOverlay(SLVGame&, int library)
 {
-    if (!RefusedToDownloadedScript(game, "WorkshopItemSceneShowInOverlay") && Publisher())
+    if (Publisher())
         Publisher()->WorkshopShowItemInOverlay(SelectedName(SC, library), SC, library != 1);
 }
 std::string GetItemBPState(SLVGame& game)
@@ -138,35 +138,32 @@ std::string GetItemSceneState(SLVGame& game)
     return Publisher() ? Publisher()->WorkshopGetItemState(SelectedPublishPath(SC), SC, game.mMachineKey, game.mClock.mLastTimeMs)
                        : std::string();
 }
-// Publishing opens the upload pages: refused to downloaded items' scripts.
 void UploadEditBlueprint(SLVGame& game)
 {
-    if (!RefusedToDownloadedScript(game, "UploadEditBlueprint"))
-        WorkshopPublisher::UploadEditBlueprint(game.mEditWindows, CoreOf(game.mCurrentScene));
+    WorkshopPublisher::UploadEditBlueprint(game.mEditWindows, CoreOf(game.mCurrentScene));
 }
 void UploadEditScene(SLVGame& game)
 {
-    if (!RefusedToDownloadedScript(game, "UploadEditScene"))
-        WorkshopPublisher::UploadEditScene(game.mEditWindows, CoreOf(game.mCurrentScene));
+    WorkshopPublisher::UploadEditScene(game.mEditWindows, CoreOf(game.mCurrentScene));
 }
-void GoToHub(SLVGame& game)
+void GoToHub(SLVGame&)
 {
-    if (!RefusedToDownloadedScript(game, "WorkshopGoToHub") && Publisher())
+    if (Publisher())
         Publisher()->WorkshopGoToHub();
 }
-void GoToAgreementPage(SLVGame& game)
+void GoToAgreementPage(SLVGame&)
 {
-    if (!RefusedToDownloadedScript(game, "WorkshopGoToAgreementPage") && Publisher())
+    if (Publisher())
         Publisher()->WorkshopGoToAgreementPage();
 }
-void OpenVLMGKWeb(SLVGame& game)
+void OpenVLMGKWeb(SLVGame&)
 {
-    if (!RefusedToDownloadedScript(game, "OpenVLMGKWeb") && Publisher())
+    if (Publisher())
         Publisher()->OpenVLMGKWeb();
 }
-void OpenSteamGKWeb(SLVGame& game)
+void OpenSteamGKWeb(SLVGame&)
 {
-    if (!RefusedToDownloadedScript(game, "OpenSteamGKWeb") && Publisher())
+    if (Publisher())
         Publisher()->OpenSteamGKWeb();
 }
 

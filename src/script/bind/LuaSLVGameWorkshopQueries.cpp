@@ -128,19 +128,17 @@ bool IsAutoDownloadedScene(SLVGame&, const std::string& name)
     return WorkshopScriptItems::LibraryHasFile(gDownloadedSceneLib, name);
 }
 bool IsLibraryBP(SLVGame&, const std::string& name) { return WorkshopScriptItems::LibraryHasFile(gBlueprintLib, name); }
-void DeleteDownloadedBP(SLVGame& game, const std::string& name)
+void DeleteDownloadedBP(SLVGame&, const std::string& name)
 {
-    if (!RefusedToDownloadedScript(game, "DeleteDownloadedBP"))
-        Items().DeleteDownloaded(FileTypeBlueprint, name);
+    Items().DeleteDownloaded(FileTypeBlueprint, name);
 }
-void DeleteDownloadedScene(SLVGame& game, const std::string& name)
+void DeleteDownloadedScene(SLVGame&, const std::string& name)
 {
-    if (!RefusedToDownloadedScript(game, "DeleteDownloadedScene"))
-        Items().DeleteDownloaded(FileTypeScene, name);
+    Items().DeleteDownloaded(FileTypeScene, name);
 }
-void HTTPPost(SLVGame& game, const std::string& url)
+void HTTPPost(SLVGame&, const std::string& url)
 {
-    if (!RefusedToDownloadedScript(game, "HTTPPost") && gSteamService)
+    if (gSteamService)
         gSteamService->HTTPPost(url);
 }
 void OnCompletedScenePart(SLVGame&, const std::string&) {}

@@ -9,6 +9,7 @@
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/bind/CurrentOwners.h"
+#include "script/bind/DownloadedScripts.h"
 #include "script/bind/LuaClasses.h"
 #include "script/bind/LuaHandles.h"
 #include "script/bind/SceneWrap.h"
@@ -244,6 +245,8 @@ void RegisterLuaAPI(lua_State* state)
     for (void (*global)(lua_State*) : {&SetGame, &SetScene, &SetActivity, &SetUserConfig, &SetEngineConfig})
         RunProtected(state, ProtectedWork{global});
     RunProtected(state, ProtectedWork{&InstallOperatorLayer});
+    // Last: every method registered above is on the list or guarded.
+    RunProtected(state, ProtectedWork{&GuardUnlistedMethods});
 }
 
 }  // namespace

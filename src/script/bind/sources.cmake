@@ -1,6 +1,8 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   CurrentScene.cpp
+  DownloadedScriptAllowList.cpp
+  DownloadedScriptGuard.cpp
   LuaActivity.cpp
   LuaAssembly.cpp
   LuaAssemblyLife.cpp

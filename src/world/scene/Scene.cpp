@@ -508,6 +508,7 @@ void Scene::SetPhysicsFrequency(int32_t f)
     }
     mDt = 1.0f / float(f);
     mPhysicsFrequency = 1.0f / mDt;
+    mPhysics->SpreadTimeStep();
 }
 
 void Scene::ResetForPlay()

@@ -152,6 +152,35 @@ TEST_F(WinFileTest, KilledBeforeTheRenameLeavesThePreviousFileWhole)
     EXPECT_EQ(Listing(), "config.slv;");
 }
 
+// A copy is made as a save is: killed before its rename it leaves the old
+// target whole, and a copy that may not replace keeps what is there.
+TEST_F(WinFileTest, ACopyKilledHalfWayLeavesThePreviousTargetWhole)
+{
+    WriteNative(Native("scene.png"), std::string(200000, 's'));
+    WriteNative(Native("backup.png"), "old backup");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        win::SetWriteFaultHookForTests(DieBeforeRename);
+        win::CopyFile(Engine("scene.png"), Engine("backup.png"), false);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadNative(Native("backup.png")), "old backup");
+
+    EXPECT_FALSE(win::CopyFile(Engine("scene.png"), Engine("backup.png"), true));
+    EXPECT_EQ(ReadNative(Native("backup.png")), "old backup");
+    EXPECT_TRUE(win::CopyFile(Engine("scene.png"), Engine("backup.png"), false));
+    EXPECT_EQ(ReadNative(Native("backup.png")), std::string(200000, 's'));
+    EXPECT_TRUE(win::CopyFile(Engine("scene.png"), Engine("new.png"), true));
+    EXPECT_EQ(ReadNative(Native("new.png")), std::string(200000, 's'));
+    // The dead copy's temporary file went with the next one.
+    EXPECT_EQ(Listing(), "backup.png;new.png;scene.png;");
+}
+
 // Only names of our exact pattern whose process is gone are removed; a
 // running process's file and anything merely alike stay.
 TEST_F(WinFileTest, StaleTemporaryFilesGoAtTheFolderNextWrite)

@@ -190,6 +190,25 @@ TEST_F(LuaTimerTest, AnAssemblysTimersLiveInTheListOfItsScene)
     Run("a = nil b = nil v = nil");
 }
 
+// A time or limit that is not finite would print as garbage and never (or
+// always) be reached: no timer is made for it.
+TEST_F(LuaTimerTest, NonFiniteTimesAndLimitsMakeNoTimer)
+{
+    SceneTimers& timers = Own<SceneTimers>();
+    const int32_t before = timers.mTimerIDs.count;
+    const float nan = std::nanf(""), inf = INFINITY;
+    EXPECT_EQ(timers.CreateTimer(1.0f, nan), nullptr);
+    EXPECT_EQ(timers.CreateTimer(1.0f, inf), nullptr);
+    EXPECT_EQ(timers.CreateTimer(-inf, 2.0f), nullptr);
+    EXPECT_EQ(timers.CreateTimer(nan), nullptr);
+    EXPECT_EQ(timers.CreateTimer(1.0f, inf, false, true), nullptr);
+    EXPECT_EQ(timers.mTimerIDs.count, before);
+    Timer* kept = timers.CreateTimer(-1.0f, 2.0f);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->mTimeLimit, 2.0f);
+    timers.DestroyTimer(kept);
+}
+
 TEST_F(LuaTimerTest, WrongArgumentsRaiseTheBindingErrorAndChangeNothing)
 {
     Run("t:SetTimer(1, 2)");

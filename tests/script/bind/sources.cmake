@@ -3,6 +3,7 @@ set(SOURCES
   LuaAssemblyRadarsTest.cpp
   LuaApiFrameTest.cpp
   LuaApiThreadsTest.cpp
+  DownloadedScriptsTest.cpp
   LuaGameplayClassTablesTest.cpp
   LuaGameplayClassesTest.cpp
   LuaJointDrivesTest.cpp

@@ -17,11 +17,6 @@ using SLVGameClass = luabind::class_<SLVGame>;
 // Names and texts from a script.
 using Text = const std::string&;
 
-// Methods that reach outside the game (web addresses, programs, the
-// player's files) ask this first: true, with the refusal told, while a
-// downloaded item's script runs; they then do nothing.
-bool RefusedToDownloadedScript(SLVGame& game, const char* method);
-
 // The game object's own methods: frame rate, pauses, quitting, resets, resizing.
 void AddGameObjectMethods(SLVGameClass& game);
 // The physics tunables and switches.

@@ -1,0 +1,382 @@
+// The physics step against the laws of mechanics: named scenarios run in a
+// whole scene (the scene update's step at 120 Hz, the shipped settings), each
+// measured value beside its analytic one and the tolerance it is held to.
+// The same scenario is run at several places of the world where the place
+// must not matter: float positions lose resolution away from the origin.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../world/PileScene.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/ThreadPool.h"
+#include "foundation/settings/SLVConfig.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneUpdate.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
+#include "world/SceneCore.h"
+#include "world/SceneFields.h"
+#include "world/TO.h"
+#include "world/scene/Scene.h"
+
+#include "common/SharedOwners.h"
+
+namespace SLV {
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+constexpr int Hz = 120;
+constexpr float Dt = 1.0f / float(Hz);
+
+// One set-up scene for the suite, emptied between scenarios.
+class PhysicsLawsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sLogger = new SLVLogger;
+        sConfig = new SLVConfig;
+        sScene = test::MakeScene();
+        Core().mWorldGrid.Init();
+    }
+    static void TearDownTestSuite()
+    {
+        test::ClearScenePhysics(Core());
+        sScene.reset();
+        delete sConfig;
+        delete sLogger;
+    }
+    void SetUp() override
+    {
+        delete sConfig;
+        sConfig = new SLVConfig;
+        sConfig->mParallelismEnabled = false;
+        Reset();
+    }
+    void TearDown() override { test::ClearScenePhysics(Core()); }
+
+    // An empty world at 120 Hz with constant gravity g (no terrain).
+    void Reset(VectorF g = {0.0f, -9.81f})
+    {
+        test::ClearScenePhysics(Core());
+        mTerrain.clear();
+        sScene->SetPhysicsFrequency(Hz);
+        Stepping().mAllActive = true;
+        SceneFields& fields = test::OwnerOf<SceneFields>(*sScene);
+        fields.mRadialGravity = false;
+        fields.mGravity = g;
+        Core().mWorldGrid.SetGravity(false, g, {}, 0.0f);
+        Core().mWorldGrid.ResetTerrainIndex();
+    }
+    // Radial gravity of that strength towards centre.
+    void RadialGravity(VectorF centre, float strength)
+    {
+        SceneFields& fields = test::OwnerOf<SceneFields>(*sScene);
+        fields.mRadialGravity = true;
+        fields.mGravityCenter = centre;
+        fields.mGravityStrength = strength;
+        Core().mWorldGrid.SetGravity(true, fields.mGravity, centre, strength);
+    }
+
+    // A terrain polygon (counter-clockwise), entered in the grid.
+    void AddTerrain(const std::vector<VectorF>& points)
+    {
+        auto to = std::make_unique<TO>();
+        to->mOutline.mPoints.SetSize(int(points.size()), int(points.size()) + 1);
+        VectorF low = points[0], high = points[0];
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            to->mOutline.mPoints.data[i] = points[i];
+            low = {std::min(low.mX, points[i].mX), std::min(low.mY, points[i].mY)};
+            high = {std::max(high.mX, points[i].mX), std::max(high.mY, points[i].mY)};
+        }
+        to->mOutlineBounds.mP1 = low;
+        to->mOutlineBounds.mP2 = high;
+        WorldGrid& grid = Core().mWorldGrid;
+        grid.AddTerrainObject(to.get());
+        grid.AddTerrainObjectToCells(to.get());
+        grid.FinishTerrainCells();
+        grid.mTerrainEntered = true;
+        mTerrain.push_back(std::move(to));
+    }
+    // Flat ground whose top is at y, from x0 to x1.
+    void AddGround(float y, float x0, float x1) { AddTerrain({{x0, y - 4.0f}, {x1, y - 4.0f}, {x1, y}, {x0, y}}); }
+    // Ground sloped by angle (radians, rising to the right) through the point at.
+    void AddSlope(VectorF at, float angle, float halfLength)
+    {
+        const VectorF t{std::cos(angle), std::sin(angle)}, n{-t.mY, t.mX};
+        AddTerrain({at - t * halfLength - n * 4.0f, at + t * halfLength - n * 4.0f, at + t * halfLength,
+                    at - t * halfLength});
+    }
+
+    // A box MO of that size and density at centre, turned by angle.
+    MO& Box(VectorF centre, float side = 1.0f, float angle = 0.0f, float density = 1.0f)
+    {
+        MO* mo = test::AddBox(Core(), centre, side);
+        EXPECT_NE(mo, nullptr);
+        mo->mDensity = density;
+        mo->UpdateMass();
+        mo->UpdateInertia();
+        if (angle != 0.0f)
+            mo->SetPositionAndOrientation(centre, angle, true);
+        mo->mAirFriction = 0.0f;
+        mo->mAirAngularFriction = 0.0f;
+        return *mo;
+    }
+    static void SetVelocity(MO& mo, VectorF v, float w = 0.0f)
+    {
+        mo.mVelocity = mo.mNewVelocity = v;
+        mo.mAngularVelocity = mo.mNewAngularVelocity = w;
+    }
+    static Joint* AddJoint(MO* a, MO* b, VectorF pointA, VectorF pointB)
+    {
+        SceneCore& s = Core();
+        Joint* j = s.mJoints.Add();
+        j->mMOA = a;
+        j->mMOB = b;
+        j->mWorldJoint = b == nullptr;
+        j->mPointA = pointA;
+        j->mPointB = pointB;
+        if (!b)
+            j->mWorldPoint = a->GetWorldPointFromLocalPoint(pointA);
+        j->mDeltaTime = s.mDt;
+        j->mInvDeltaTime = 1.0f / s.mDt;
+        a->AddJoint(j);
+        if (b)
+            b->AddJoint(j);
+        j->UpdateEffectiveMass();
+        j->UpdateArms();
+        return j;
+    }
+
+    static void Run(float seconds, const std::function<void()>& each = {})
+    {
+        const int steps = int(std::lround(seconds * float(Hz)));
+        for (int i = 0; i < steps; ++i)
+        {
+            Stepping().Update();
+            if (each)
+                each();
+        }
+    }
+    static float Energy(const MO& mo)
+    {
+        return 0.5f * mo.mMass * (mo.mVelocity.mX * mo.mVelocity.mX + mo.mVelocity.mY * mo.mVelocity.mY) +
+               0.5f * mo.mMomentOfInertia * mo.mAngularVelocity * mo.mAngularVelocity;
+    }
+
+    static SceneCore& Core() { return test::CoreOf(*sScene); }
+    static SceneUpdate& Stepping() { return test::OwnerOf<SceneUpdate>(*sScene); }
+
+    static SLVLogger* sLogger;
+    static SLVConfig* sConfig;
+    static test::OwnScene sScene;
+    std::vector<std::unique_ptr<TO>> mTerrain;
+};
+
+SLVLogger* PhysicsLawsTest::sLogger = nullptr;
+SLVConfig* PhysicsLawsTest::sConfig = nullptr;
+test::OwnScene PhysicsLawsTest::sScene;
+
+// How a stack did: the largest movement of a box after settling, how many sleep.
+struct StackResult
+{
+    float moved = 0.0f;
+    int asleep = 0;
+};
+
+// The boxes' movement from second 3 to second 10.
+StackResult Settle(const std::vector<MO*>& boxes, const std::function<void(float)>& run)
+{
+    run(3.0f);
+    std::vector<VectorF> at;
+    for (MO* b : boxes)
+        at.push_back(b->mPosition);
+    run(7.0f);
+    StackResult r;
+    for (size_t i = 0; i < boxes.size(); ++i)
+    {
+        r.moved = std::max(r.moved, (boxes[i]->mPosition - at[i]).GetLength());
+        r.asleep += boxes[i]->mSleeping ? 1 : 0;
+    }
+    return r;
+}
+
+// A measured value beside its law.
+struct Law
+{
+    std::string name;
+    double measured;
+    double law;
+    double tolerance;
+};
+
+void ExpectLaws(const std::vector<Law>& laws)
+{
+    for (const Law& l : laws)
+    {
+        std::printf("  %-40s %14.7f  law %14.7f  tol %10.7f\n", l.name.c_str(), l.measured, l.law, l.tolerance);
+        EXPECT_NEAR(l.measured, l.law, l.tolerance) << l.name;
+    }
+}
+
+// A body's motion far from the origin is the motion near it: a float
+// position there cannot hold a sub-step's displacement, the pose's carry does.
+TEST_F(PhysicsLawsTest, MotionIsTheSameEverywhere)
+{
+    const float h = Dt / float(sConfig->mVelIterations);
+    std::vector<Law> laws;
+    for (VectorF origin : {VectorF(10.0f, 10.0f), VectorF(500.0f, 500.0f), VectorF(700.0f, 700.0f)})
+    {
+        const std::string at = " at " + std::to_string(int(origin.mX));
+        // A throw for 1 s. The sub-stepped integrator's known offset:
+        // y = v t - g t (t + h) / 2, h the sub-step. Tolerance: the float
+        // sums of 4800 sub-step velocities and the last float step of the
+        // position at x 700 (0.00006), well below 0.0002.
+        Reset();
+        MO& ball = Box(origin, 0.5f);
+        SetVelocity(ball, {5.0f, 5.0f});
+        Run(1.0f);
+        laws.push_back({"throw x" + at, ball.mPosition.mX - origin.mX, 5.0, 2e-4});
+        laws.push_back({"throw y" + at, ball.mPosition.mY - origin.mY, 5.0 - 0.5 * 9.81 * (1.0 + h), 2e-4});
+
+        // A slow drift of 0.1 units/s for 10 s without gravity: 1 unit.
+        // Tolerance: a float step of the position at x 700.
+        Reset({0.0f, 0.0f});
+        MO& slow = Box(origin, 0.5f);
+        SetVelocity(slow, {0.1f, 0.1f});
+        Run(10.0f);
+        laws.push_back({"drift x" + at, slow.mPosition.mX - origin.mX, 1.0, 1e-4});
+        laws.push_back({"drift y" + at, slow.mPosition.mY - origin.mY, 1.0, 1e-4});
+
+        // A frictionless pendulum of length 3 let go at 60 degrees keeps its
+        // energy over 30 s. Tolerance: the joint's position correction takes
+        // about 0.01 % (0.5 % before the pose kept its carry, 20 % at 500).
+        Reset();
+        MO& bob = Box(origin + VectorF(3.0f * std::sin(Pi / 3.0f), -3.0f * std::cos(Pi / 3.0f)), 0.5f);
+        Joint* pin = AddJoint(&bob, nullptr, bob.GetLocalPointFromWorldPoint(origin), {});
+        pin->mAngularFriction = 0.0f;
+        auto energy = [&]() { return Energy(bob) + bob.mMass * 9.81f * (bob.mPosition.mY - origin.mY + 3.0f); };
+        const float e0 = energy();
+        Run(30.0f);
+        laws.push_back({"pendulum energy after 30 s" + at, energy() / e0, 1.0, 1e-3});
+    }
+    ExpectLaws(laws);
+}
+
+// Free fall from rest for 2 s: y = -g t (t + h) / 2, v = -g t. Tolerances:
+// the 9600 float sums of the sub-steps, each rounded by up to 1e-6 near 20.
+TEST_F(PhysicsLawsTest, FreeFallFollowsTheIntegrator)
+{
+    const float h = Dt / float(sConfig->mVelIterations);
+    MO& stone = Box({300.0f, 600.0f}, 0.5f);
+    Run(2.0f);
+    ExpectLaws({{"fall in 2 s", stone.mPosition.mY - 600.0f, -0.5 * 9.81 * 2.0 * (2.0 + h), 5e-4},
+                {"fall speed after 2 s", stone.mVelocity.mY, -9.81 * 2.0, 3e-3}});
+}
+
+// Two boxes of restitution 1 meet at 8 units/s, tip to tip, tip to face and
+// face to face: momentum holds (to the float sums, 1e-4 of the 4 mass units
+// per unit speed) and no energy is made (at most 0.1 % above, the sums again).
+TEST_F(PhysicsLawsTest, ElasticHitsMakeNoEnergy)
+{
+    struct Hit
+    {
+        const char* name;
+        float angleA, angleB;
+    };
+    std::vector<Law> laws;
+    for (const Hit& hit : {Hit{"tip-tip", Pi / 4.0f, Pi / 4.0f}, Hit{"tip-face", Pi / 4.0f, 0.0f},
+                           Hit{"face-face", 0.0f, 0.0f}})
+    {
+        Reset({0.0f, 0.0f});
+        MO& a = Box({500.0f, 300.0f}, 1.0f, hit.angleA);
+        MO& b = Box({503.0f, 300.0f}, 1.0f, hit.angleB);
+        a.mRestitution = b.mRestitution = 1.0f;
+        SetVelocity(a, {4.0f, 0.0f});
+        SetVelocity(b, {-4.0f, 0.0f});
+        const float before = Energy(a) + Energy(b);
+        Run(1.0f);
+        // They met and parted.
+        EXPECT_GT(b.mPosition.mX - a.mPosition.mX, 3.0f) << hit.name;
+        const float after = Energy(a) + Energy(b);
+        laws.push_back({std::string(hit.name) + " energy gained", std::max(0.0f, after / before - 1.0f), 0.0, 1e-3});
+        laws.push_back({std::string(hit.name) + " momentum x", a.mMass * a.mVelocity.mX + b.mMass * b.mVelocity.mX,
+                        0.0, 1e-4 * a.mMass});
+    }
+    ExpectLaws(laws);
+}
+
+// The goal the contact stages do not meet yet: stacks settle and sleep at
+// every place of the world. The drift of the tracked outline points (turned
+// into a velocity by the elasticity) is rounded at the float step of the
+// world position and grows with the height; see the table this prints.
+TEST_F(PhysicsLawsTest, DISABLED_StacksStandAnywhere)
+{
+    for (float groundY : {100.0f, 200.0f, 512.0f})
+    {
+        Reset();
+        AddGround(groundY, 450.0f, 574.0f);
+        std::vector<MO*> column;
+        for (int i = 0; i < 10; ++i)
+            column.push_back(&Box({512.0f, groundY + 0.5f + float(i)}));
+        const StackResult c = Settle(column, [](float s) { Run(s); });
+        std::printf("column at y %.0f: moved %.4f, %d of 10 asleep\n", groundY, c.moved, c.asleep);
+        EXPECT_LT(c.moved, 0.05f);
+        EXPECT_EQ(c.asleep, 10);
+
+        Reset();
+        AddGround(groundY, 450.0f, 574.0f);
+        std::vector<MO*> pyramid;
+        for (VectorF p : test::PileCentres(20))
+            pyramid.push_back(&Box(p + VectorF(0.0f, groundY - test::PileGroundY)));
+        const StackResult p = Settle(pyramid, [](float s) { Run(s); });
+        std::printf("pyramid at y %.0f: moved %.4f, %d of 210 asleep\n", groundY, p.moved, p.asleep);
+        EXPECT_LT(p.moved, 0.15f);
+
+        Reset();
+        AddGround(groundY, 450.0f, 574.0f);
+        std::vector<MO*> pair{&Box({512.0f, groundY + 0.5f}), &Box({512.0f, groundY + 1.5f}, 1.0f, 0.0f, 100.0f)};
+        const StackResult h = Settle(pair, [](float s) { Run(s); });
+        std::printf("heavy on light at y %.0f: moved %.4f, sunk %.4f\n", groundY, h.moved,
+                    pair[0]->mPosition.mY + 1.0f - pair[1]->mPosition.mY);
+        EXPECT_LT(h.moved, 0.05f);
+    }
+    // On the demo planet's surface (radius 20 at the world's centre, radial
+    // gravity 20), on facet centres all round.
+    const VectorF centre{512.0f, 512.0f};
+    const int facets = 96;
+    for (float degrees : {0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 270.0f})
+    {
+        Reset();
+        RadialGravity(centre, 20.0f);
+        std::vector<VectorF> outline;
+        for (int i = 0; i < facets; ++i)
+        {
+            const float a = (float(i) - 0.5f) * 2.0f * Pi / float(facets);
+            outline.push_back(centre + VectorF(std::cos(a), std::sin(a)) * 20.0f);
+        }
+        AddTerrain(outline);
+        const float a = degrees * Pi / 180.0f;
+        const VectorF up{std::cos(a), std::sin(a)};
+        const float surface = 20.0f * std::cos(Pi / float(facets));
+        std::vector<MO*> column;
+        for (int i = 0; i < 10; ++i)
+            column.push_back(&Box(centre + up * (surface + 0.5f + float(i)), 1.0f, a - Pi / 2.0f));
+        const StackResult c = Settle(column, [](float s) { Run(s); });
+        std::printf("planet column at %.0f degrees: moved %.4f, %d of 10 asleep\n", degrees, c.moved, c.asleep);
+        EXPECT_LT(c.moved, 0.05f);
+    }
+}
+
+}  // namespace
+}  // namespace SLV
