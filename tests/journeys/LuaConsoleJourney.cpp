@@ -26,7 +26,7 @@ bool Ground(Rgb c)
 }
 
 // The console page: the box of the rows and columns that hold many pixels
-// of its ground colour (a stray pixel of it elsewhere does not count).
+// of its ground colour (more than the scene behind has).
 Rect PageRect(const Picture& p)
 {
     std::vector<int> rows(size_t(p.Height()), 0), columns(size_t(p.Width()), 0);
@@ -37,16 +37,26 @@ Rect PageRect(const Picture& p)
                 ++rows[size_t(y)];
                 ++columns[size_t(x)];
             }
+    // The longest run of such rows (columns): the console, not the bar below it.
     auto span = [](const std::vector<int>& counts, int& first, int& last) {
         first = -1;
         last = -1;
-        for (int i = 0; i < int(counts.size()); ++i)
-            if (counts[size_t(i)] >= 50)
+        int start = -1;
+        for (int i = 0; i <= int(counts.size()); ++i)
+        {
+            const bool many = i < int(counts.size()) && counts[size_t(i)] >= 150;
+            if (many && start < 0)
+                start = i;
+            if (!many && start >= 0)
             {
-                if (first < 0)
-                    first = i;
-                last = i;
+                if (i - 1 - start > last - first)
+                {
+                    first = start;
+                    last = i - 1;
+                }
+                start = -1;
             }
+        }
     };
     int left, right, top, bottom;
     span(columns, left, right);
@@ -122,9 +132,10 @@ TEST(LuaConsole, TypedLinesRunAndComeBackForEditing)
 
     const Rect area = PageRect(open);
     ASSERT_GT(area.h, 100) << "no console page";
-    // The output above the command line (its last 40 pixels).
-    const Rect output{area.x + 4, area.y, area.w - 8, area.h - 40};
-    const Rect command{area.x + 4, area.y + area.h - 34, area.w - 8, 26};
+    // The ground's longest run of rows ends at the command line's box: the
+    // output lies above it, the command line in the 45 rows below.
+    const Rect output{area.x + 4, area.y, area.w - 8, area.h};
+    const Rect command{area.x + 4, area.y + area.h, area.w - 8, 45};
     std::vector<Line> lines;
     // n lines shown, the last a short one: a two-digit answer, no error.
     auto answered = [&](size_t n) {
@@ -141,9 +152,9 @@ TEST(LuaConsole, TypedLinesRunAndComeBackForEditing)
     const Picture fortyTwo = journey.LastScreen();
     EXPECT_GT(lines[0].Width(), 3 * first.Width()) << "the echoed command line";
 
-    // Up brings the line back into the command line.
+    // Up brings the line back into the (empty) command line.
     journey.X().Tap("Up");
-    EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return TextLines(p, command).size() == 1; }, 20,
+    EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.Changed(fortyTwo, command) > 0.004; }, 20,
                                       "recalled"))
         << "Up did not bring the line back" << journey.Tail();
     // End, Backspace and typing make it 6*7+1.

@@ -347,6 +347,44 @@ TEST_F(HtmlViewTest, KeysReachThePageAsABrowserGivesThem)
                      "End/End ^a/KeyA Enter/Enter");
 }
 
+// A number typed into one field is taken when Tab leaves it, and Ctrl+C and
+// Ctrl+V carry a field's value to another, as in the edit pages.
+TEST_F(HtmlViewTest, TabLeavesAFieldAndTheClipboardChordsCopyItsValue)
+{
+    std::unique_ptr<UIView> view = Open("fields.html", std::string(AnsweringPage) +
+                                                           "<input id='other' type='text'><script>var taken = '';"
+                                                           "document.getElementById('field').onchange ="
+                                                           " function () { taken = this.value; };</script>");
+    view->Focus();
+    ASSERT_TRUE(test::UpdateUntil(*view, [&] {
+        return view->ExecuteScriptGetResult("document.hasFocus() && document.activeElement.id") == "field";
+    }));
+    auto press = [&](SDL_Keycode sym, SDL_Scancode scan, uint16_t mod = 0) {
+        SDL_KeyboardEvent key = {};
+        key.type = SDL_KEYDOWN;
+        key.keysym.sym = sym;
+        key.keysym.scancode = scan;
+        key.keysym.mod = mod;
+        view->KeyEvent(key);
+        key.type = SDL_KEYUP;
+        view->KeyEvent(key);
+    };
+    SDL_TextInputEvent text = {};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text, sizeof(text.text), "%s", "12.5");
+    view->TextInput(text);
+    press(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+    press(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL);
+    press(SDLK_TAB, SDL_SCANCODE_TAB);
+    press(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL);
+    std::string value;
+    EXPECT_TRUE(test::UpdateUntil(*view, [&] {
+        value = view->ExecuteScriptGetResult(
+            "taken + ' ' + document.activeElement.id + ' ' + document.getElementById('other').value");
+        return value == "12.5 other 12.5";
+    })) << value;
+}
+
 // A page that never answers costs its own view only: it is stopped with one
 // line in the log, the other views and the browser go on, and new views work.
 TEST_F(HtmlViewTest, APageThatDoesNotAnswerIsStoppedAlone)
