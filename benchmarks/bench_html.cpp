@@ -128,14 +128,15 @@ void BM_FullHDFrameDecodeAndUpload(benchmark::State& state)
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1920, 1080, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     std::vector<uint8_t> pixels;
+    std::string scratch;
     int width = 0, height = 0;
     const bool uploadOnly = state.range(0) == 1;
     if (uploadOnly)
-        DecodePngFrame(base64, pixels, width, height);
+        DecodePngFrame(base64, pixels, width, height, scratch);
     for (auto _ : state)
     {
         if (!uploadOnly)
-            DecodePngFrame(base64, pixels, width, height);
+            DecodePngFrame(base64, pixels, width, height, scratch);
         UploadViewPixels(texture, 1920, 1080, pixels.data(), width, height);
         glFinish();
     }

@@ -71,8 +71,18 @@
 // decal_published.png (a violet disc with an up arrow) and decal_curated.png
 // (a gold disc with a star).
 //
-//   make_skin <data folder>
+// The navigation bar's buttons and labels carry their words, white in
+// DejaVu Sans Bold, centred on the plate.
+//
+//   make_skin <data folder> [font file]
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -80,6 +90,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -552,7 +564,55 @@ struct ButtonPicture
     const char* mSecondName;  // the lit picture; null when the button has one picture
     int mWidth, mHeight;
     Rgba mFill;
+    const char* mWords = nullptr;  // written on the plate; null for none
 };
+
+// Writes words in white across the middle of a picture, as large as fit.
+void WriteWords(std::vector<Rgba>& pixels, int width, int height, const char* words, const stbtt_fontinfo& font)
+{
+    float size = float(height) * 0.55f;
+    float scale = 0;
+    int textWidth = 0;
+    for (; size > 6.0f; size -= 0.5f)
+    {
+        scale = stbtt_ScaleForPixelHeight(&font, size);
+        textWidth = 0;
+        for (const char* c = words; *c; ++c)
+        {
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(&font, *c, &advance, &bearing);
+            textWidth += int(std::lround(float(advance) * scale));
+        }
+        if (textWidth <= width - 6)
+            break;
+    }
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+    const float baseline = (float(height) + float(ascent + descent) * scale) / 2.0f;
+    float pen = float(width - textWidth) / 2.0f;
+    for (const char* c = words; *c; ++c)
+    {
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* glyph = stbtt_GetCodepointBitmap(&font, scale, scale, *c, &w, &h, &xoff, &yoff);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const int px = int(pen) + xoff + x, py = int(baseline) + yoff + y;
+                if (px < 1 || px >= width - 1 || py < 1 || py >= height - 1)
+                    continue;
+                Rgba& p = pixels[size_t(py) * width + px];
+                const int a = glyph[y * w + x];
+                p.r = uint8_t((p.r * (255 - a) + 255 * a) / 255);
+                p.g = uint8_t((p.g * (255 - a) + 255 * a) / 255);
+                p.b = uint8_t((p.b * (255 - a) + 255 * a) / 255);
+                p.a = std::max<uint8_t>(p.a, uint8_t(a));
+            }
+        stbtt_FreeBitmap(glyph, nullptr);
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&font, *c, &advance, &bearing);
+        pen += float(advance) * scale;
+    }
+}
 
 const Rgba ModeFill{60, 96, 150, 255};
 const Rgba HistoryFill{70, 120, 80, 255};
@@ -582,21 +642,21 @@ const ButtonPicture ButtonPictures[] = {
     {"bp_save.png", nullptr, 90, 32, HistoryFill},
     {"bp_dontsave.png", nullptr, 90, 32, ToolFill},
     {"bp_cancel.png", nullptr, 90, 32, SwitchFill},
-    {"label_fx_volume.png", nullptr, 64, 16, SwitchFill},
-    {"label_music_volume.png", nullptr, 64, 16, SwitchFill},
+    {"label_fx_volume.png", nullptr, 64, 16, SwitchFill, "FX VOLUME"},
+    {"label_music_volume.png", nullptr, 64, 16, SwitchFill, "MUSIC"},
     {"btn_vbar bg.png", "btn_vbar.png", 100, 16, NaviFill},
-    {"btn_reset_config.png", nullptr, 96, 22, ToolFill},
-    {"btn_reset_config2.png", nullptr, 96, 22, Rgba{170, 60, 50, 255}},
-    {"btn_quit.png", nullptr, 64, 22, Rgba{150, 50, 50, 255}},
-    {"btn_navigate_back.png", "btn_navigate_back_d.png", 24, 24, NaviFill},
-    {"btn_navigate_fwd.png", "btn_navigate_fwd_d.png", 24, 24, NaviFill},
-    {"btn_navigate_welcome.png", nullptr, 72, 24, NaviFill},
-    {"btn_navigate_help.png", nullptr, 56, 24, NaviFill},
-    {"btn_navigate_guides.png", nullptr, 64, 24, NaviFill},
-    {"btn_navigate_steam.png", nullptr, 60, 24, NaviFill},
-    {"btn_navigate_workshop.png", nullptr, 84, 24, NaviFill},
-    {"btn_navigate_lua.png", nullptr, 48, 24, NaviFill},
-    {"btn_navigate_XQ.png", nullptr, 40, 24, NaviFill},
+    {"btn_reset_config.png", nullptr, 96, 22, ToolFill, "RESET CONFIG"},
+    {"btn_reset_config2.png", nullptr, 96, 22, Rgba{170, 60, 50, 255}, "SURE? RESET"},
+    {"btn_quit.png", nullptr, 64, 22, Rgba{150, 50, 50, 255}, "QUIT"},
+    {"btn_navigate_back.png", "btn_navigate_back_d.png", 24, 24, NaviFill, "<"},
+    {"btn_navigate_fwd.png", "btn_navigate_fwd_d.png", 24, 24, NaviFill, ">"},
+    {"btn_navigate_welcome.png", nullptr, 72, 24, NaviFill, "WELCOME"},
+    {"btn_navigate_help.png", nullptr, 56, 24, NaviFill, "HELP"},
+    {"btn_navigate_guides.png", nullptr, 64, 24, NaviFill, "GUIDES"},
+    {"btn_navigate_steam.png", nullptr, 60, 24, NaviFill, "STORE"},
+    {"btn_navigate_workshop.png", nullptr, 84, 24, NaviFill, "WORKSHOP"},
+    {"btn_navigate_lua.png", nullptr, 48, 24, NaviFill, "LUA"},
+    {"btn_navigate_XQ.png", nullptr, 40, 24, NaviFill, "XQ"},
     {"timeline_bar1.png", nullptr, 6, 19, Rgba{250, 200, 60, 255}},
     {"timeline_bar2.png", nullptr, 6, 19, Rgba{90, 200, 250, 255}},
 };
@@ -919,13 +979,29 @@ int main(int argc, char** argv)
         return 1;
     if (!WritePicture(data, "Editor", "Scene File BG.png", 256, 256, SceneFileBackdrop(256).data()))
         return 1;
+    const std::string fontPath = argc > 2 ? argv[2] : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::ifstream fontFile(fontPath, std::ios::binary);
+    const std::vector<unsigned char> fontData((std::istreambuf_iterator<char>(fontFile)),
+                                              std::istreambuf_iterator<char>());
+    stbtt_fontinfo font;
+    if (fontData.empty() || !stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0)))
+    {
+        std::fprintf(stderr, "make_skin: no font in %s\n", fontPath.c_str());
+        return 1;
+    }
     for (const ButtonPicture& b : ButtonPictures)
     {
-        if (!WritePicture(data, "Editor", b.mName, b.mWidth, b.mHeight, ButtonPlate(b.mWidth, b.mHeight, b.mFill).data()))
-            return 1;
-        if (b.mSecondName && !WritePicture(data, "Editor", b.mSecondName, b.mWidth, b.mHeight,
-                                           ButtonPlate(b.mWidth, b.mHeight, Lighter(b.mFill)).data()))
-            return 1;
+        for (bool lit : {false, true})
+        {
+            const char* name = lit ? b.mSecondName : b.mName;
+            if (!name)
+                continue;
+            std::vector<Rgba> plate = ButtonPlate(b.mWidth, b.mHeight, lit ? Lighter(b.mFill) : b.mFill);
+            if (b.mWords)
+                WriteWords(plate, b.mWidth, b.mHeight, b.mWords, font);
+            if (!WritePicture(data, "Editor", name, b.mWidth, b.mHeight, plate.data()))
+                return 1;
+        }
     }
     const std::pair<const char*, Decal> decals[] = {{"decal_overriden_by_workshop.png", Decal::Workshop},
                                                     {"decal_overriden_by_scene.png", Decal::Scene},

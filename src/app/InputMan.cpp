@@ -38,6 +38,8 @@ InputMan::InputMan()
     mEvents.SetSize(0, EventListStep);
     mTextEvents.growStep = EventListStep;
     mTextEvents.SetSize(0, EventListStep);
+    mTextKeyCounts.growStep = EventListStep;
+    mTextKeyCounts.SetSize(0, EventListStep);
 }
 
 InputMan::~InputMan()
@@ -100,6 +102,7 @@ void InputMan::HandleEvent(const SDL_Event& event)
         break;
     case SDL_TEXTINPUT:
         mTextEvents.Add(event.text);
+        mTextKeyCounts.Add(mEvents.count);
         break;
     case SDL_MOUSEMOTION:
         SetMousePosition(MouseIndexOf(event.motion.which), event.motion.x, event.motion.y);
@@ -218,6 +221,9 @@ void InputMan::ClearAll()
             down = 0;
     }
     mEvents.count = 0;
+    // The kept text now comes before every key event.
+    for (int32_t i = 0; i < mTextKeyCounts.count; ++i)
+        mTextKeyCounts.data[i] = 0;
 }
 
 void InputMan::ApplyRequestedClear()
@@ -237,6 +243,7 @@ void InputMan::EndFrame(const VectorF& viewSize)
         mJoysticks.data[i]->EndFrame(viewSize);
     mEvents.count = 0;
     mTextEvents.count = 0;
+    mTextKeyCounts.count = 0;
 }
 
 template <typename Test>

@@ -161,6 +161,7 @@ public:
 
     const BasicArray<SDL_Event>& GetKeyEvents() const override { return mEvents; }
     const BasicArray<SDL_TextInputEvent>& GetTextEvents() const override { return mTextEvents; }
+    const BasicArray<int32_t>& GetTextEventKeyCounts() const override { return mTextKeyCounts; }
 
     DefaultMan<KeyboardState> mKeyboards;
     DefaultMan<MouseState> mMice;
@@ -170,6 +171,7 @@ public:
     // This frame's key-down and key-up events, and text-input events, for the UI.
     BasicArray<SDL_Event> mEvents;
     BasicArray<SDL_TextInputEvent> mTextEvents;
+    BasicArray<int32_t> mTextKeyCounts;  // per text event: the key events before it
     VectorF mViewSize;
 
 private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
@@ -203,7 +205,12 @@ void EditPagePoll::RunPageScripts()
         const std::string command = w->TakePendingConsoleScript();
         if (!command.empty() && lua && lua->IsOpen())
         {
+            std::vector<std::string> printed;
+            lua->CapturePrints(&printed);
             lua->RunString(command, true);
+            lua->CapturePrints(nullptr);
+            for (const std::string& line : printed)
+                w->QueueScript("write_lua_result_console('" + PercentEncode(line) + "');");
             std::string message;
             while (lua->GetError(message))
                 w->QueueScript("write_lua_result_console('" + PercentEncode(message) + "');");

@@ -43,6 +43,8 @@ public:
     // This frame's key-down and key-up events and text input, for the pages.
     virtual const BasicArray<SDL_Event>& GetKeyEvents() const = 0;
     virtual const BasicArray<SDL_TextInputEvent>& GetTextEvents() const = 0;
+    // For each text event, how many of this frame's key events came before it.
+    virtual const BasicArray<int32_t>& GetTextEventKeyCounts() const = 0;
 };
 
 // The live input manager; null while there is none.

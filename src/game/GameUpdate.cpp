@@ -475,12 +475,21 @@ void GameUpdate::UpdateHelpWindow()
 void GameUpdate::SendKeysToFocusedWindow(const GameInput& input)
 {
     EditWindowMan& windows = mGame.mEditWindows;
+    // In the order they were typed: a frame can hold a key's text and the
+    // next key (Enter), and the page must see the text first.
     const BasicArray<SDL_Event>& keys = input.GetKeyEvents();
-    for (int32_t i = 0; i < keys.count; ++i)
-        windows.SendKeyEvent(keys.data[i].key);
     const BasicArray<SDL_TextInputEvent>& texts = input.GetTextEvents();
-    for (int32_t i = 0; i < texts.count; ++i)
-        windows.SendTextInput(texts.data[i]);
+    const BasicArray<int32_t>& before = input.GetTextEventKeyCounts();
+    int32_t k = 0;
+    for (int32_t t = 0; t < texts.count; ++t)
+    {
+        const int32_t keysBefore = t < before.count ? before.data[t] : 0;
+        for (; k < keys.count && k < keysBefore; ++k)
+            windows.SendKeyEvent(keys.data[k].key);
+        windows.SendTextInput(texts.data[t]);
+    }
+    for (; k < keys.count; ++k)
+        windows.SendKeyEvent(keys.data[k].key);
 }
 
 void GameUpdate::UpdateEditWindows(Scene& scene)

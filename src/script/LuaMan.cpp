@@ -332,6 +332,8 @@ void LuaMan::Open()
         ConnectDebugger();
     lua_pushcfunction(state, &LuaDoFile);
     lua_setglobal(state, "dofile");
+    lua_pushcfunction(state, &LuaPrint);
+    lua_setglobal(state, "print");
     RunFile(u"DATA:Lua\\slv.lua");
     CollectErrors("slv.lua", -1, false);
 }
@@ -498,6 +500,32 @@ bool LuaMan::RunProtected(const std::string& text)
 bool LuaKeptFunction::IsLive() const
 {
     return mOwner && mRef >= 0 && IsObjectSerialLive(mStateSerial);
+}
+
+int LuaMan::LuaPrint(lua_State* state)
+{
+    // As the base library's print: the values' text forms, tab-separated.
+    std::string line;
+    const int count = lua_gettop(state);
+    for (int i = 1; i <= count; ++i)
+    {
+        size_t length = 0;
+        const char* text = luaL_tolstring(state, i, &length);
+        if (i > 1)
+            line += '\t';
+        line.append(text, length);
+        lua_pop(state, 1);
+    }
+    LuaMan* man = Of(state);
+    if (man && man->mPrintCapture)
+        man->mPrintCapture->push_back(std::move(line));
+    else
+    {
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 LuaMan* LuaMan::Of(lua_State* state)

@@ -98,12 +98,16 @@ public:
     static void ReleaseKept(const LuaKeptFunction& function);
     // The manager whose state (or coroutine of it) this is; null for any other.
     static LuaMan* Of(lua_State* state);
+    static int LuaPrint(lua_State* state);
     // Live from Open to Close; 0 while closed.
     uint64_t GetStateSerial() const;
     // Runs a file given as a drive path ("DATA:Lua\slv.lua").
     bool RunFile(const std::u16string& path);
     // Takes the message a run left on the stack (see the nesting rule in the .cpp).
     bool GetError(std::string& text);
+    // While lines is set, print adds its lines there instead of writing them
+    // to the standard output (the Lua console shows what its command printed).
+    void CapturePrints(std::vector<std::string>* lines) { mPrintCapture = lines; }
     // Empties the stack, only when no run is in progress.
     void ClearStack();
     // Moves every pending message into the ring (only one inside a run).
@@ -149,6 +153,7 @@ public:
     // The time one outermost run may take before the count hook stops it with
     // "script ran too long" (Open takes it from the settings; 0: no limit).
     double mRunTimeLimit = 0.0;
+    std::vector<std::string>* mPrintCapture = nullptr;
     // Raises that error when the current run is past its time; the count
     // hook and the long library functions ask.
     void StopOverdueRun(lua_State* state);

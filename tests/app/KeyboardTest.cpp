@@ -244,11 +244,15 @@ TEST_F(KeyboardTest, EventListsHoldTheFramesRecordsUntilItsEnd)
     EXPECT_EQ(mInput.mEvents.data[1].key.keysym.sym, A);
     ASSERT_EQ(mInput.mTextEvents.count, 1);
     EXPECT_STREQ(mInput.mTextEvents.data[0].text, "a");
+    // The text came after both key events: the pages get them in that order.
+    ASSERT_EQ(mInput.GetTextEventKeyCounts().count, 1);
+    EXPECT_EQ(mInput.GetTextEventKeyCounts().data[0], 2);
 
-    // A focus change keeps the text events.
+    // A focus change keeps the text events, now before any key event.
     mInput.ClearAll();
     EXPECT_EQ(mInput.mEvents.count, 0);
     EXPECT_EQ(mInput.mTextEvents.count, 1);
+    EXPECT_EQ(mInput.GetTextEventKeyCounts().data[0], 0);
     EndFrame();
     EXPECT_EQ(mInput.mTextEvents.count, 0);
 }

@@ -10,6 +10,8 @@ set(SOURCES
   FirstStartJourney.cpp
   TerrainRefileJourney.cpp
   Journey.cpp
+  LuaConsoleJourney.cpp
+  PagesJourney.cpp
   Picture.cpp
   XServer.cpp
 )

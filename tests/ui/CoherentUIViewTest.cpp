@@ -10,6 +10,9 @@
 #include "common/HiddenGLWindow.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedBrowser.h"
+#include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
+#include "platform/win/WinApi.h"
 #include "platform/htmlkit/HtmlSystem.h"
 #include "render/Texture.h"
 #include "ui/CoherentUI.h"
@@ -303,10 +306,31 @@ TEST_F(HtmlViewTest, KeysReachThePageAsABrowserGivesThem)
         key.type = SDL_KEYUP;
         view->KeyEvent(key);
     };
+    // A shifted sign comes as the key and then its text.
+    SDL_KeyboardEvent shifted = {};
+    shifted.type = SDL_KEYDOWN;
+    shifted.keysym.sym = SDLK_9;
+    shifted.keysym.scancode = SDL_SCANCODE_9;
+    shifted.keysym.mod = KMOD_LSHIFT;
+    view->KeyEvent(shifted);
+    type("(");
+    shifted.type = SDL_KEYUP;
+    view->KeyEvent(shifted);
+    // A key of its own for the sign, as some keyboards have.
+    SDL_KeyboardEvent paren = {};
+    paren.type = SDL_KEYDOWN;
+    paren.keysym.sym = SDLK_KP_LEFTPAREN;
+    paren.keysym.scancode = SDL_SCANCODE_KP_LEFTPAREN;
+    view->KeyEvent(paren);
+    type("(");
+    paren.type = SDL_KEYUP;
+    view->KeyEvent(paren);
     type("abc");
     press(SDLK_LEFT, SDL_SCANCODE_LEFT);
     press(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);  // ac
     press(SDLK_HOME, SDL_SCANCODE_HOME);
+    press(SDLK_DELETE, SDL_SCANCODE_DELETE);  // (ac
+    press(SDLK_DELETE, SDL_SCANCODE_DELETE);  // ac
     press(SDLK_DELETE, SDL_SCANCODE_DELETE);  // c
     press(SDLK_END, SDL_SCANCODE_END);
     type("d");  // cd
@@ -318,7 +342,74 @@ TEST_F(HtmlViewTest, KeysReachThePageAsABrowserGivesThem)
         value = view->ExecuteScriptGetResult("document.getElementById('field').value + ' ' + seen.join(' ')");
         return value.find("Enter") != std::string::npos;
     })) << value;
-    EXPECT_EQ(value, "\xc3\xa9 ArrowLeft/ArrowLeft Backspace/Backspace Home/Home Delete/Delete End/End ^a/KeyA Enter/Enter");
+    EXPECT_EQ(value, "\xc3\xa9 9/Digit9 / ArrowLeft/ArrowLeft Backspace/Backspace Home/Home Delete/Delete Delete/Delete "
+                     "Delete/Delete "
+                     "End/End ^a/KeyA Enter/Enter");
+}
+
+// A number typed into one field is taken when Tab leaves it, and Ctrl+C and
+// Ctrl+V carry a field's value to another, as in the edit pages.
+TEST_F(HtmlViewTest, TabLeavesAFieldAndTheClipboardChordsCopyItsValue)
+{
+    std::unique_ptr<UIView> view = Open("fields.html", std::string(AnsweringPage) +
+                                                           "<input id='other' type='text'><script>var taken = '';"
+                                                           "document.getElementById('field').onchange ="
+                                                           " function () { taken = this.value; };</script>");
+    view->Focus();
+    ASSERT_TRUE(test::UpdateUntil(*view, [&] {
+        return view->ExecuteScriptGetResult("document.hasFocus() && document.activeElement.id") == "field";
+    }));
+    auto press = [&](SDL_Keycode sym, SDL_Scancode scan, uint16_t mod = 0) {
+        SDL_KeyboardEvent key = {};
+        key.type = SDL_KEYDOWN;
+        key.keysym.sym = sym;
+        key.keysym.scancode = scan;
+        key.keysym.mod = mod;
+        view->KeyEvent(key);
+        key.type = SDL_KEYUP;
+        view->KeyEvent(key);
+    };
+    SDL_TextInputEvent text = {};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text, sizeof(text.text), "%s", "12.5");
+    view->TextInput(text);
+    press(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+    press(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL);
+    press(SDLK_TAB, SDL_SCANCODE_TAB);
+    press(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL);
+    std::string value;
+    EXPECT_TRUE(test::UpdateUntil(*view, [&] {
+        value = view->ExecuteScriptGetResult(
+            "taken + ' ' + document.activeElement.id + ' ' + document.getElementById('other').value");
+        return value == "12.5 other 12.5";
+    })) << value;
+}
+
+// A page that never answers costs its own view only: it is stopped with one
+// line in the log, the other views and the browser go on, and new views work.
+TEST_F(HtmlViewTest, APageThatDoesNotAnswerIsStoppedAlone)
+{
+    std::unique_ptr<UIView> good = Open("good.html", AnsweringPage);
+    std::unique_ptr<UIView> busy = Open("busy.html", AnsweringPage);
+    auto logged = [] {
+        std::string log;
+        win::ReadWholeFile(ResolvePath(GetLogFilePath()), log);
+        size_t count = 0;
+        for (size_t at = log.find("busy.html stopped"); at != std::string::npos; at = log.find("busy.html stopped", at + 1))
+            ++count;
+        return count;
+    };
+    WriteLogHeader();
+    EXPECT_EQ(busy->ExecuteScriptGetResult("while (true) {}"), "");
+    EXPECT_TRUE(gCoherentUI->mSystem->BrowserAlive()) << gCoherentUI->mSystem->Browser().FailureReason();
+    EXPECT_EQ(good->ExecuteScriptGetResult("'still here'"), "still here");
+    // The stopped view asks and runs nothing more, and says nothing more.
+    EXPECT_EQ(busy->ExecuteScriptGetResult("'again'"), "");
+    busy->ExecuteScript("1");
+    busy->Update(0.1f);
+    EXPECT_EQ(logged(), 1u);
+    std::unique_ptr<UIView> later = Open("later.html", AnsweringPage);
+    EXPECT_EQ(later->ExecuteScriptGetResult("'new'"), "new");
 }
 
 TEST_F(HtmlViewTest, HistoryGoesBackAndForward)

@@ -354,6 +354,9 @@ TEST_F(EditWindowDrawTest, APageIsDrawnUprightInItsOwnColoursAndClickedWhereDraw
     // The window spans y 80 to 180 (y up): its top half is the page's top.
     const VectorI top(160, 160), bottom(160, 100);
     std::vector<ColorRGBA> frame;
+    auto near = [](const ColorRGBA& c, int r, int g, int b) {
+        return std::abs(c.mRed - r) <= 1 && std::abs(c.mGreen - g) <= 1 && std::abs(c.mBlue - b) <= 1;
+    };
     auto drawnUntil = [&](const std::function<bool()>& done) {
         return test::UpdateUntil(*w.mView, [&] {
             w.Update(0.01f);
@@ -363,10 +366,10 @@ TEST_F(EditWindowDrawTest, APageIsDrawnUprightInItsOwnColoursAndClickedWhereDraw
             return w.mFinishedLoading && done();
         });
     };
-    auto near = [](const ColorRGBA& c, int r, int g, int b) {
-        return std::abs(c.mRed - r) <= 1 && std::abs(c.mGreen - g) <= 1 && std::abs(c.mBlue - b) <= 1;
-    };
-    EXPECT_TRUE(drawnUntil([&] { return At(frame, bottom.mX, bottom.mY) != ColorRGBA(0, 0, 0, 255); }));
+    // Loading, the window shows other things first: wait for the page's own.
+    EXPECT_TRUE(drawnUntil([&] {
+        return near(At(frame, top.mX, top.mY), 0x2a, 0x2b, 0x31) && near(At(frame, bottom.mX, bottom.mY), 0x80, 0x80, 0x80);
+    }));
     const ColorRGBA up = At(frame, top.mX, top.mY), down = At(frame, bottom.mX, bottom.mY);
     EXPECT_TRUE(near(up, 0x2a, 0x2b, 0x31)) << int(up.mRed) << "," << int(up.mGreen) << "," << int(up.mBlue);
     EXPECT_TRUE(near(down, 0x80, 0x80, 0x80)) << int(down.mRed) << "," << int(down.mGreen) << "," << int(down.mBlue);

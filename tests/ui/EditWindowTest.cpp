@@ -574,7 +574,7 @@ TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
     // The console also hands over its command line and shows what comes back.
     mFolder.WriteFile("console.html",
                       "<html><body>" + answers +
-                          "var command = 'return 6 * 7', shown = [];"
+                          "var command = 'print(\"six\", 6 * 7, nil) return 6 * 7', shown = [];"
                           "function get_lua_script_console() { var c = command; command = ''; return c; }"
                           "function write_lua_result_console(t) { shown.push('result ' + decodeURIComponent(t)); }"
                           "function add_listened_command(t) { shown.push('listened ' + decodeURIComponent(t)); }"
@@ -625,9 +625,9 @@ TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
     EXPECT_EQ(global("remote"), "nil");
     ASSERT_EQ(lua.GetErrorCount(), errorsBefore + 1);
     EXPECT_EQ(lua.GetErrorEntry(0).mSource, "edit window script; window: broken");
-    // The console's answer and the listened command reached it in the same poll.
+    // What the command printed, its answer and the listened command reached it in the same poll.
     ASSERT_TRUE(shown[3]->ExecuteScriptGetResult("return shown.join('|')", answer));
-    EXPECT_EQ(answer, "result 42|listened edited = (edited or 0) + 1\n");
+    EXPECT_EQ(answer, "result six\t42\tnil|result 42|listened edited = (edited or 0) + 1\n");
     EXPECT_TRUE(frame.mPoll.mListenedCommands.empty());
     // Taken once: the next poll finds nothing new.
     frame.PollEditWindows(false, false);

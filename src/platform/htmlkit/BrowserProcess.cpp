@@ -255,8 +255,10 @@ bool BrowserProcess::Send(int64_t id, const std::string& method, const Json& par
 }
 
 bool BrowserProcess::Call(const std::string& method, const Json& params, const std::string& session, Json* result,
-                          int timeoutMs)
+                          int timeoutMs, bool* pageTimedOut)
 {
+    if (pageTimedOut)
+        *pageTimedOut = false;
     if (!Alive())
         return false;
     int64_t id;
@@ -275,9 +277,17 @@ bool BrowserProcess::Call(const std::string& method, const Json& params, const s
         *result = std::move(pending.mResult);
     mPending.erase(id);
     lock.unlock();
-    if (!answered)
-        GiveUp("the browser did not answer " + method + " within " + std::to_string(timeoutMs) + " ms");
-    return ok;
+    if (answered)
+        return ok;
+    // A busy page holds only its own renderer: the browser may still be well.
+    if (!session.empty() && Call("Browser.getVersion", Json::object(), "", nullptr, AliveCheckMs))
+    {
+        if (pageTimedOut)
+            *pageTimedOut = true;
+        return false;
+    }
+    GiveUp("the browser did not answer " + method + " within " + std::to_string(timeoutMs) + " ms");
+    return false;
 }
 
 bool BrowserProcess::Post(const std::string& method, const Json& params, const std::string& session,

@@ -10,7 +10,8 @@
 // Every wait has a time limit. A browser that is missing, exits, breaks the
 // pipe or does not answer in time is given up for good: it is killed, the
 // waits return false, one log line says why, and the callers act as if there
-// were no browser.
+// were no browser. A page that does not answer (a script in an endless loop)
+// costs only its own view, as long as the browser itself still answers.
 #pragma once
 
 #include <atomic>
@@ -41,6 +42,8 @@ public:
 
     static constexpr int StartTimeoutMs = 20000;
     static constexpr int CallTimeoutMs = 5000;
+    // How long the browser has to show it still answers after a page did not.
+    static constexpr int AliveCheckMs = 1000;
 
     BrowserProcess() = default;
     ~BrowserProcess();
@@ -66,9 +69,11 @@ public:
     std::string FailureReason();
 
     // Sends a command and waits for its answer; false on an error answer, a
-    // dead browser or the time limit (which gives the browser up).
+    // dead browser or the time limit. A browser command not answered in time
+    // gives the browser up; a page's command (session not empty) gives up only
+    // that page, with pageTimedOut set, while the browser still answers.
     bool Call(const std::string& method, const Json& params, const std::string& session, Json* result = nullptr,
-              int timeoutMs = CallTimeoutMs);
+              int timeoutMs = CallTimeoutMs, bool* pageTimedOut = nullptr);
     // Sends a command without waiting; onAnswer, when given, runs on the
     // reader thread. Returns false when the browser is gone.
     bool Post(const std::string& method, const Json& params, const std::string& session, AnswerHook onAnswer = {});

@@ -1,5 +1,7 @@
 #include "platform/htmlkit/DomKeys.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 namespace SLV {
@@ -10,15 +12,50 @@ struct NamedKey
 {
     int mVirtualKey;
     const char* mKey;
+    int mUsage;  // the key's USB usage where a sign's character code is the same number, else 0
 };
 
+// The codes 0x21 to 0x2E name keys, yet a key that types a sign of its own
+// ('(' on some keyboards) brings that sign's code: the physical key tells.
 const NamedKey NamedKeys[] = {
-    {0x08, "Backspace"}, {0x09, "Tab"},       {0x0D, "Enter"},      {0x10, "Shift"},     {0xA0, "Shift"},
-    {0xA1, "Shift"},     {0x11, "Control"},   {0x12, "Alt"},        {0x13, "Pause"},     {0x14, "CapsLock"},
-    {0x1B, "Escape"},    {0x21, "PageUp"},    {0x22, "PageDown"},   {0x23, "End"},       {0x24, "Home"},
-    {0x25, "ArrowLeft"}, {0x26, "ArrowUp"},   {0x27, "ArrowRight"}, {0x28, "ArrowDown"}, {0x2D, "Insert"},
-    {0x2E, "Delete"},    {0x5B, "Meta"},      {0x5C, "Meta"},       {0x5D, "ContextMenu"},
+    {0x08, "Backspace", 0},   {0x09, "Tab", 0},        {0x0D, "Enter", 0},       {0x10, "Shift", 0},
+    {0xA0, "Shift", 0},       {0xA1, "Shift", 0},      {0x11, "Control", 0},     {0x12, "Alt", 0},
+    {0x13, "Pause", 0},       {0x14, "CapsLock", 0},   {0x1B, "Escape", 0},      {0x21, "PageUp", 75},
+    {0x22, "PageDown", 78},   {0x23, "End", 77},       {0x24, "Home", 74},       {0x25, "ArrowLeft", 80},
+    {0x26, "ArrowUp", 82},    {0x27, "ArrowRight", 79}, {0x28, "ArrowDown", 81}, {0x2D, "Insert", 73},
+    {0x2E, "Delete", 76},     {0x5B, "Meta", 0},       {0x5C, "Meta", 0},        {0x5D, "ContextMenu", 0},
 };
+
+// The virtual-key codes of the signs of a US keyboard's main block.
+const std::pair<char, int> SignKeys[] = {{';', 0xBA}, {'=', 0xBB}, {',', 0xBC}, {'-', 0xBD}, {'.', 0xBE}, {'/', 0xBF},
+                                         {'`', 0xC0}, {'[', 0xDB}, {'\\', 0xDC}, {']', 0xDD}, {'\'', 0xDE}};
+
+const NamedKey* NamedKeyOf(const HtmlKeyEvent& event)
+{
+    for (const NamedKey& named : NamedKeys)
+        if (named.mVirtualKey == event.mCode)
+            return named.mUsage == 0 || event.mScanCode == 0 || event.mScanCode == named.mUsage ? &named : nullptr;
+    return nullptr;
+}
+
+// F1 to F12 share their codes with 'p' to '{'; letters come upper-cased.
+bool IsFunctionKey(const HtmlKeyEvent& event)
+{
+    const int vk = event.mCode;
+    return vk >= 0x70 && vk <= 0x7B && (event.mScanCode == 0 || event.mScanCode == 58 + vk - 0x70);
+}
+
+// The code the browser is given: a sign's own, 0 for a sign without one.
+int VirtualKeyOf(const HtmlKeyEvent& event)
+{
+    const int code = event.mCode;
+    if (NamedKeyOf(event) || IsFunctionKey(event) || code < 0x21 || code >= 0x7F || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z'))
+        return code;
+    for (const auto& [sign, vk] : SignKeys)
+        if (sign == code)
+            return vk;
+    return 0;
+}
 
 // USB usages of the keyboard page, as SDL's scan codes number them.
 struct NamedCode
@@ -54,10 +91,9 @@ const char* const NumpadCodes[10] = {"Numpad1", "Numpad2", "Numpad3", "Numpad4",
 std::string DomKeyOf(const HtmlKeyEvent& event)
 {
     const int vk = event.mCode;
-    for (const NamedKey& named : NamedKeys)
-        if (named.mVirtualKey == vk)
-            return named.mKey;
-    if (vk >= 0x70 && vk <= 0x7B)
+    if (const NamedKey* named = NamedKeyOf(event))
+        return named->mKey;
+    if (IsFunctionKey(event))
         return "F" + std::to_string(vk - 0x70 + 1);
     if (vk >= 'A' && vk <= 'Z')
         return std::string(1, char(event.mShift != event.mCapsLock ? vk : vk - 'A' + 'a'));
@@ -92,8 +128,8 @@ nlohmann::json KeyEventParams(const HtmlKeyEvent& event)
 {
     nlohmann::json params = {{"type", event.mKind == HtmlKeyEvent::KeyUp ? "keyUp" : "rawKeyDown"},
                              {"modifiers", DomModifiersOf(event)},
-                             {"windowsVirtualKeyCode", event.mCode},
-                             {"nativeVirtualKeyCode", event.mCode},
+                             {"windowsVirtualKeyCode", VirtualKeyOf(event)},
+                             {"nativeVirtualKeyCode", VirtualKeyOf(event)},
                              {"key", DomKeyOf(event)},
                              {"code", DomCodeOf(event.mScanCode)},
                              {"autoRepeat", event.mAutoRepeat}};

@@ -1,5 +1,7 @@
 #include "platform/htmlkit/FrameDecoder.h"
 
+#include <pthread.h>
+
 #include <cstring>
 
 #include <stb_image.h>
@@ -8,14 +10,14 @@
 
 namespace SLV {
 
-bool DecodePngFrame(const std::string& base64, std::vector<uint8_t>& pixels, int& width, int& height)
+bool DecodePngFrame(const std::string& base64, std::vector<uint8_t>& pixels, int& width, int& height,
+                    std::string& scratch)
 {
-    std::string png;
-    if (!DecodeBase64(base64, png) || png.empty() || png.size() > size_t(INT32_MAX))
+    if (!DecodeBase64(base64, scratch) || scratch.empty() || scratch.size() > size_t(INT32_MAX))
         return false;
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(scratch.data()), int(scratch.size()), &w,
+                                          &h, &channels, 4);
     if (!data)
         return false;
     // Bottom row first, as GL textures hold pictures: the upload then needs no flip.
@@ -43,22 +45,27 @@ FrameDecoder::~FrameDecoder()
     mThread.join();
 }
 
-void FrameDecoder::Queue(const std::shared_ptr<FrameSlot>& slot, std::string base64)
+void FrameDecoder::Queue(const std::shared_ptr<FrameSlot>& slot, std::string base64, Ack ack)
 {
+    Ack replaced;
     {
         std::lock_guard<std::mutex> lock(mMutex);
+        bool found = false;
         for (Job& job : mJobs)
             if (job.mSlot == slot)
             {
                 job.mData = std::move(base64);
-                return;
+                replaced = std::move(job.mAck);
+                job.mAck = std::move(ack);
+                found = true;
+                break;
             }
-        mJobs.push_back({slot, std::move(base64)});
+        if (!found)
+            mJobs.push_back({slot, std::move(base64), std::move(ack)});
     }
-    {
-        std::lock_guard<std::mutex> lock(slot->mMutex);
-        ++slot->mQueued;
-    }
+    // The browser counts the frames it sent and waits for their acknowledgements.
+    if (replaced)
+        replaced();
     mWake.notify_one();
 }
 
@@ -68,9 +75,24 @@ void FrameDecoder::Drain()
     mIdle.wait(lock, [this] { return mJobs.empty() && !mBusy; });
 }
 
+void FrameDecoder::FrameTaken(FrameSlot& slot)
+{
+    std::vector<Ack> held;
+    {
+        std::lock_guard<std::mutex> lock(slot.mMutex);
+        slot.mTaken = true;
+        held.swap(slot.mHeldAcks);
+    }
+    for (Ack& ack : held)
+        if (ack)
+            ack();
+}
+
 void FrameDecoder::Run()
 {
+    pthread_setname_np(pthread_self(), "slv-frames");
     std::vector<uint8_t> pixels;
+    std::string scratch;
     for (;;)
     {
         Job job;
@@ -86,16 +108,25 @@ void FrameDecoder::Run()
             mBusy = true;
         }
         int w = 0, h = 0;
-        const bool ok = DecodePngFrame(job.mData, pixels, w, h);
-        std::lock_guard<std::mutex> lock(job.mSlot->mMutex);
-        --job.mSlot->mQueued;
-        if (ok)
+        const bool ok = DecodePngFrame(job.mData, pixels, w, h, scratch);
+        Ack now;
         {
-            job.mSlot->mPixels.swap(pixels);
-            job.mSlot->mWidth = w;
-            job.mSlot->mHeight = h;
-            ++job.mSlot->mSerial;
+            std::lock_guard<std::mutex> lock(job.mSlot->mMutex);
+            if (!ok || job.mSlot->mTaken)
+                now = std::move(job.mAck);
+            else if (job.mAck)
+                job.mSlot->mHeldAcks.push_back(std::move(job.mAck));
+            if (ok)
+            {
+                job.mSlot->mPixels.swap(pixels);
+                job.mSlot->mWidth = w;
+                job.mSlot->mHeight = h;
+                job.mSlot->mTaken = false;
+                ++job.mSlot->mSerial;
+            }
         }
+        if (now)
+            now();
     }
 }
 

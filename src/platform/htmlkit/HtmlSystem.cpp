@@ -281,6 +281,11 @@ bool HtmlSystem::OnReaderEvent(Json& event)
     const std::string session = sessionValue && sessionValue->is_string() ? sessionValue->get<std::string>() : "";
     const Json* paramsValue = Child(event, "params");
     const Json params = paramsValue && paramsValue->is_object() ? *paramsValue : Json::object();
+    if (method == "Page.screencastFrame")
+    {
+        QueueFrame(session, event);
+        return true;
+    }
     if (method != "Fetch.requestPaused" && method != "Page.frameNavigated" && method != "Page.frameStoppedLoading")
         return false;
     std::shared_ptr<HtmlViewShared> shared = FindShared(session);
@@ -288,6 +293,27 @@ bool HtmlSystem::OnReaderEvent(Json& event)
         mBrowser.Post(answer["method"], answer["params"], session);
     // The page's own events go on to its view.
     return method == "Fetch.requestPaused";
+}
+
+void HtmlSystem::QueueFrame(const std::string& session, Json& event)
+{
+    Json* params = event.is_object() && event.contains("params") ? &event["params"] : nullptr;
+    const Json* data = params ? Child(*params, "data") : nullptr;
+    const Json* id = params ? Child(*params, "sessionId") : nullptr;
+    if (!id || !id->is_number_integer())
+        return;
+    const int64_t frame = id->get<int64_t>();
+    BrowserProcess& browser = mBrowser;
+    FrameDecoder::Ack ack = [&browser, session, frame] {
+        browser.Post("Page.screencastFrameAck", {{"sessionId", frame}}, session);
+    };
+    std::shared_ptr<HtmlViewShared> shared = FindShared(session);
+    if (!shared || shared->mLoading || !data || !data->is_string())
+    {
+        ack();
+        return;
+    }
+    mDecoder.Queue(shared->mFrames, std::move(params->at("data").get_ref<std::string&>()), std::move(ack));
 }
 
 }  // namespace SLV

@@ -2,8 +2,8 @@
 // decoder and the resource handler that answers every request of every page.
 //
 // Threads: the views and the events live on the main thread; the pipe's
-// reader thread answers resource requests and hands frames to the decoder
-// itself, so a page loading never waits for the game's frame. With no
+// reader thread answers resource requests and hands the page's frames to
+// the decoder itself, so a page loading never waits for the game's frame. With no
 // browser the system still runs, and its views are fallbacks.
 #pragma once
 
@@ -29,9 +29,10 @@ struct HtmlViewShared
 {
     std::string mTargetId;
     std::atomic<bool> mLocalPage{false};
-    // Someone took a frame since the last one was asked for: the page is being shown.
-    std::atomic<bool> mFrameTaken{true};
     std::shared_ptr<FrameSlot> mFrames = std::make_shared<FrameSlot>();
+    // The main frame is loading: what the browser paints meanwhile (a white
+    // page between two documents) is not shown; the loaded page is captured.
+    std::atomic<bool> mLoading{true};
     // Reader thread only. The browser's network side asks for a new page's
     // files before its page side says the page is there: from the answer to
     // a main-frame document until that document is shown, file requests wait
@@ -83,6 +84,8 @@ public:
 private:
     friend class HtmlView;
     bool OnReaderEvent(nlohmann::json& event);
+    // Hands a page's frame to the decoder, with its acknowledgement (reader thread).
+    void QueueFrame(const std::string& session, nlohmann::json& event);
     std::shared_ptr<HtmlViewShared> FindShared(const std::string& session);
     void Register(const std::string& session, HtmlView* view);
     void Unregister(const std::string& session);

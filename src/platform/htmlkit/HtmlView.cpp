@@ -13,11 +13,6 @@ namespace SLV {
 using Json = nlohmann::json;
 
 namespace {
-// Frames of a page that shows something moving are taken this often (s).
-constexpr float FrameInterval = 0.25f;
-// A capture not answered by then was lost (s).
-constexpr float LostFrameTime = 1.0f;
-
 const Json* Child(const Json& parent, const char* name)
 {
     if (!parent.is_object())
@@ -113,6 +108,8 @@ void HtmlView::Attach()
         {"Emulation.setDefaultBackgroundColorOverride", {{"color", transparent}}},
         {"Emulation.setDeviceMetricsOverride",
          {{"width", mWidth}, {"height", mHeight}, {"deviceScaleFactor", 1}, {"mobile", false}}},
+        // Frames come only when the page painted, each once the last was acknowledged.
+        {"Page.startScreencast", {{"format", "png"}, {"everyNthFrame", 1}}},
         {"Page.addScriptToEvaluateOnNewDocument", {{"source", HtmlSystem::PageBridgeScript}}},
         {"Runtime.addBinding", {{"name", "__slvEngineCall"}}},
     };
@@ -140,7 +137,19 @@ void HtmlView::FallBack()
     ++slot.mSerial;
 }
 
-void HtmlView::Update(float seconds)
+void HtmlView::Stop(const std::string& reason)
+{
+    if (mSession.empty())
+        return;
+    LogLine("HTML page " + mMainUrl.substr(0, 200) + " stopped, its view stays empty: " + reason);
+    mStopped = true;
+    // The endless script is ended first, so its renderer lets the page close.
+    mSystem.Browser().Post("Runtime.terminateExecution", Json::object(), mSession);
+    mSystem.Browser().Post("Target.closeTarget", {{"targetId", mTargetId}}, "");
+    FallBack();
+}
+
+void HtmlView::Update(float /*seconds*/)
 {
     if (!mSession.empty() && !mSystem.BrowserAlive())
         FallBack();
@@ -163,54 +172,35 @@ void HtmlView::Update(float seconds)
         }
         return;
     }
-    mSinceFrame += seconds;
-    mSinceRequest += seconds;
-    if (mReady && (mWantFrame || (mSinceFrame >= FrameInterval && mShared->mFrameTaken)))
-        RequestFrame();
 }
 
-void HtmlView::RequestFrame()
+void HtmlView::Capture()
 {
+    if (!Live())
+        return;
     std::shared_ptr<FrameSlot> slot = mShared->mFrames;
-    uint64_t request;
-    {
-        std::lock_guard<std::mutex> lock(slot->mMutex);
-        // One capture at a time; one lost in a navigation is given up after a while.
-        if ((slot->mRequest != 0 && mSinceRequest < LostFrameTime) || slot->mQueued > 0)
-            return;
-        request = slot->mRequest = ++mRequestCount;
-    }
-    mWantFrame = false;
-    mSinceFrame = 0;
-    mSinceRequest = 0;
-    mShared->mFrameTaken = false;
     FrameDecoder& decoder = mSystem.Decoder();
-    mSystem.Browser().Post("Page.captureScreenshot",
-                           {{"format", "png"}, {"fromSurface", true}, {"optimizeForSpeed", true}}, mSession,
-                           [slot, request, &decoder](Json* result) {
-                               {
-                                   std::lock_guard<std::mutex> lock(slot->mMutex);
-                                   if (slot->mRequest != request)
-                                       return;
-                                   slot->mRequest = 0;
-                               }
+    mSystem.Browser().Post("Page.captureScreenshot", {{"format", "png"}, {"fromSurface", true}}, mSession,
+                           [slot, &decoder](Json* result) {
                                const Json* data = result ? Child(*result, "data") : nullptr;
                                if (data && data->is_string())
-                                   decoder.Queue(slot, data->get<std::string>());
+                                   decoder.Queue(slot, data->get<std::string>(), nullptr);
                            });
 }
 
 bool HtmlView::TakeFrame(std::vector<uint8_t>& pixels, int& width, int& height)
 {
     FrameSlot& slot = *mShared->mFrames;
-    std::lock_guard<std::mutex> lock(slot.mMutex);
-    if (slot.mSerial == mTakenSerial)
-        return false;
-    mTakenSerial = slot.mSerial;
-    mShared->mFrameTaken = true;
-    pixels.swap(slot.mPixels);
-    width = slot.mWidth;
-    height = slot.mHeight;
+    {
+        std::lock_guard<std::mutex> lock(slot.mMutex);
+        if (slot.mSerial == mTakenSerial)
+            return false;
+        mTakenSerial = slot.mSerial;
+        pixels.swap(slot.mPixels);
+        width = slot.mWidth;
+        height = slot.mHeight;
+    }
+    FrameDecoder::FrameTaken(slot);
     return true;
 }
 
@@ -235,7 +225,7 @@ void HtmlView::Resize(int width, int height)
     mSystem.Browser().Post("Emulation.setDeviceMetricsOverride",
                            {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}},
                            mSession);
-    mWantFrame = true;
+    Capture();
 }
 
 void HtmlView::KeyEvent(const HtmlKeyEvent& event)
@@ -265,7 +255,6 @@ void HtmlView::KeyEvent(const HtmlKeyEvent& event)
     else
         params = KeyEventParams(event);
     mSystem.Browser().Post("Input.dispatchKeyEvent", params, mSession);
-    mWantFrame = true;
 }
 
 void HtmlView::MouseEvent(const HtmlMouseEvent& event)
@@ -296,7 +285,6 @@ void HtmlView::MouseEvent(const HtmlMouseEvent& event)
         break;
     }
     mSystem.Browser().Post("Input.dispatchMouseEvent", params, mSession);
-    mWantFrame = true;
 }
 
 void HtmlView::Focus()
@@ -334,7 +322,6 @@ void HtmlView::LoadURL(const std::string& url)
                                 {"sessionId", session},
                                 {"params", {{"url", url}, {"errorText", *error}}}});
     });
-    mWantFrame = true;
 }
 
 void HtmlView::HistoryStep(int delta, bool go, bool& result)
@@ -371,7 +358,6 @@ void HtmlView::HistoryStep(int delta, bool go, bool& result)
     mFallbackIndex = std::clamp(mFallbackIndex + delta, 0, std::max(int(mFallbackHistory.size()) - 1, 0));
     mReady = false;
     mSystem.Browser().Post("Page.navigateToHistoryEntry", {{"entryId", *id}}, mSession);
-    mWantFrame = true;
 }
 
 bool HtmlView::CanGoBack()
@@ -414,11 +400,13 @@ void HtmlView::ExecuteScript(const std::string& script)
 {
     if (!Live())
     {
-        LogLine("HTML view without a browser, script not run: " + script.substr(0, 200));
+        // Said once a view: a page polled five times a second would fill the log.
+        if (!mStopped && !mToldNoBrowser)
+            LogLine("HTML view without a browser, script not run: " + script.substr(0, 200));
+        mToldNoBrowser = true;
         return;
     }
     mSystem.Browser().Post("Runtime.evaluate", {{"expression", script}}, mSession);
-    mWantFrame = true;
 }
 
 void HtmlView::TriggerEvent(const std::string& name, const std::string& argument)
@@ -441,10 +429,15 @@ void HtmlView::TriggerEventWith(const Json& args)
     Json params = {{"expression", expression}};
     if (mMainContext >= 0)
         params["contextId"] = mMainContext;
-    mSystem.Browser().Call("Runtime.evaluate", params, mSession);
+    bool timedOut = false;
+    mSystem.Browser().Call("Runtime.evaluate", params, mSession, nullptr, BrowserProcess::CallTimeoutMs, &timedOut);
+    if (timedOut)
+    {
+        Stop("its page did not answer a script within " + std::to_string(BrowserProcess::CallTimeoutMs) + " ms");
+        return;
+    }
     // The page's calls came before the answer: run them now.
     mSystem.Advance();
-    mWantFrame = true;
 }
 
 void HtmlView::HandleEvent(Json& event)
@@ -457,7 +450,10 @@ void HtmlView::HandleEvent(Json& event)
     if (method == "Page.frameStartedLoading")
     {
         if (isMain(JsonText(Child(params, "frameId"))))
+        {
             mReady = false;
+            mShared->mLoading = true;
+        }
     }
     else if (method == "Page.frameNavigated")
     {
@@ -486,8 +482,9 @@ void HtmlView::HandleEvent(Json& event)
     else if (method == "Page.loadEventFired")
     {
         mReady = true;
-        mWantFrame = true;
-        if (mListener)
+        mShared->mLoading = false;
+        Capture();
+            if (mListener)
             mListener->OnFinishLoad(mMainUrl, true);
     }
     else if (method == "Page.frameStoppedLoading")
@@ -499,6 +496,8 @@ void HtmlView::HandleEvent(Json& event)
     else if (method == "slv.loadFailed")
     {
         mReady = true;
+        mShared->mLoading = false;
+        Capture();
         if (mListener)
             mListener->OnFailLoad(JsonText(Child(params, "url")), JsonText(Child(params, "errorText")), true);
     }
@@ -567,8 +566,7 @@ void HtmlView::HandleEvent(Json& event)
             handler->second->OnCall(arguments);
         else if (mListener)
             mListener->OnCallback(name);
-        mWantFrame = true;
-    }
+        }
 }
 
 }  // namespace SLV

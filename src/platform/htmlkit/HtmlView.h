@@ -3,7 +3,9 @@
 // The view loads pages, sends input and scripts, runs the bound page calls
 // and keeps the newest decoded frame of its page. When there is no browser,
 // or it went away, the view goes on as a fallback: the same loads, events and
-// history, scripts only logged, no page calls, and a cleared frame.
+// history, scripts only logged (once), no page calls, and a cleared frame.
+// A page that does not answer is stopped: its view stays empty, the others
+// go on.
 #pragma once
 
 #include <map>
@@ -28,7 +30,7 @@ public:
     HtmlView(const HtmlView&) = delete;
     HtmlView& operator=(const HtmlView&) = delete;
 
-    // Takes the events of the view's page and the periodic frame.
+    // Takes the events of the view's page.
     void Update(float seconds);
     // The main frame has finished loading and nothing new is loading.
     bool IsReady() const { return mReady; }
@@ -72,7 +74,12 @@ private:
     // The event's name and arguments, as one array.
     void TriggerEventWith(const nlohmann::json& args);
     void FallBack();
-    void RequestFrame();
+    // One picture of the page as it is now (a page loaded or resized shows
+    // at once, whether or not it paints again).
+    void Capture();
+    // Gives up a page that does not answer: its target is closed and the
+    // view stays empty; one log line says so.
+    void Stop(const std::string& reason);
     bool Live() const;
     void HistoryStep(int delta, bool go, bool& result);
 
@@ -90,11 +97,9 @@ private:
     std::map<std::string, std::string> mFrameUrls;
     std::map<std::string, std::unique_ptr<HtmlCallHandler>> mCalls;
     int mPendingHighSurrogate = 0;
-    bool mWantFrame = true;
+    bool mStopped = false;
+    bool mToldNoBrowser = false;
     uint64_t mTakenSerial = 0;
-    float mSinceFrame = 0;
-    float mSinceRequest = 0;
-    uint64_t mRequestCount = 0;
     // Loads of a fallback view wait for its next update, as a page's would.
     std::vector<std::string> mFallbackLoads;
     std::vector<std::string> mFallbackHistory;

@@ -61,6 +61,12 @@ TEST(DomKeysTest, RecordsBecomeTheKeyEventsABrowserSends)
          R"({"autoRepeat":false,"code":"ControlRight","key":"Control","location":2,"modifiers":0,"nativeVirtualKeyCode":17,"type":"rawKeyDown","windowsVirtualKeyCode":17})"},
         {"a digit", Key('7', 36),
          R"({"autoRepeat":false,"code":"Digit7","key":"7","modifiers":0,"nativeVirtualKeyCode":55,"type":"rawKeyDown","windowsVirtualKeyCode":55})"},
+        {"a key of its own for '(' is no arrow", Key('(', 182),
+         R"({"autoRepeat":false,"code":"","key":"(","modifiers":0,"nativeVirtualKeyCode":0,"type":"rawKeyDown","windowsVirtualKeyCode":0})"},
+        {"the arrow of the same number", Key(0x28, 81),
+         R"({"autoRepeat":false,"code":"ArrowDown","key":"ArrowDown","modifiers":0,"nativeVirtualKeyCode":40,"type":"rawKeyDown","windowsVirtualKeyCode":40})"},
+        {"a comma has its own code", Key(',', 54),
+         R"({"autoRepeat":false,"code":"Comma","key":",","modifiers":0,"nativeVirtualKeyCode":188,"type":"rawKeyDown","windowsVirtualKeyCode":188})"},
         {"an unknown key", Key(0x40000075, 0),
          R"({"autoRepeat":false,"code":"","key":"","modifiers":0,"nativeVirtualKeyCode":1073741941,"type":"rawKeyDown","windowsVirtualKeyCode":1073741941})"},
     };

@@ -4,5 +4,6 @@ set(SOURCES
   BrowserProfileTest.cpp
   DomKeysTest.cpp
   FallbackViewTest.cpp
+  FrameDecoderTest.cpp
   PageRequestsTest.cpp
 )
