@@ -9,6 +9,8 @@ set(SOURCES
   BlueprintThumbnailJourney.cpp
   FirstStartJourney.cpp
   TerrainRefileJourney.cpp
+  PlayJourney.cpp
+  EditorJourney.cpp
   Journey.cpp
   LuaConsoleJourney.cpp
   PagesJourney.cpp
