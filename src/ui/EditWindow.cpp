@@ -133,6 +133,13 @@ void EditWindow::SetPlaceholderPicture(const char* name)
         mTexture->mRGBAPixels.data[i] = int(0xF0000000u);
     mTexture->mPixelsChanged = 1;
     mTexture->mGPUStale = 1;
+    // The page sends pictures only when it paints: a still page is asked
+    // for one, to show again over what was put into its texture here.
+    if (mView)
+    {
+        const VectorI page = GetPageSize();
+        mView->Resize(page.mX, page.mY);
+    }
     if (!name || !gPictureMan)
         return;
     if (Picture* picture = gPictureMan->GetPicture(u"Textures\\Editor\\" + StringToWString(name)))

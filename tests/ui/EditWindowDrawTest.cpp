@@ -388,6 +388,10 @@ TEST_F(EditWindowDrawTest, APageIsDrawnUprightInItsOwnColoursAndClickedWhereDraw
     click(top);
     EXPECT_TRUE(drawnUntil([&] { return IsGreen(At(frame, top.mX, top.mY)); })) << "the click missed the button";
     EXPECT_TRUE(near(At(frame, bottom.mX, bottom.mY), 0x80, 0x80, 0x80));
+
+    // A still page painted over (a move lays the loading picture in) shows again.
+    w.SetPlaceholderPicture(nullptr);
+    EXPECT_TRUE(drawnUntil([&] { return IsGreen(At(frame, top.mX, top.mY)); })) << "the page never came back";
     w.mView.reset();
 }
 
