@@ -281,6 +281,36 @@ TEST_F(LibraryPagesTest, ListedItemsOpenByDoubleClickAndByTheOpenButton)
               "slv:LoadBlueprintForEditing('Blueprints%5CCrate%2Epng', true, 0, true)");
 }
 
+// Two presses through the view, as a person's double click reaches the
+// page: the browser makes a dblclick only from the click count it is told.
+TEST_F(LibraryPagesTest, APersonsDoubleClickOnASceneOpensIt)
+{
+    Write("Scenes/Glade.png", "Glade");
+    mScenes.Reload();
+    EditWindow* scenes = ShownPage(EditWindow::KindSceneLibrary, "SCENE LIBRARY",
+                                   GetEditorPageBaseURL() + "slv_scene_lib.html", VectorF(320, 240));
+    ASSERT_TRUE(scenes);
+    Run("slv:EdyUpdateSceneLib()");
+    Deliver();
+    const std::string row = "document.querySelector('#scenelib_list .lib_file')";
+    ASSERT_TRUE(test::UpdateUntil(*scenes->mView, [&] { return Read(*scenes, "!!" + row) == "true"; }));
+    const int x = std::stoi(Read(*scenes, "Math.round(" + row + ".getBoundingClientRect().left + 20)"));
+    const int y = std::stoi(Read(*scenes, "Math.round(" + row + ".getBoundingClientRect().top + 5)"));
+    mGame.SetSceneToLoad(u"");
+    scenes->mView->MouseMove(x, y);
+    for (int i = 0; i < 2; ++i)
+    {
+        scenes->mView->MouseDown(1);
+        scenes->mView->MouseUp(1);
+    }
+    ASSERT_TRUE(test::UpdateUntil(*scenes->mView, [&] {
+        Deliver();
+        return !mGame.mSceneToLoad.empty();
+    })) << "the double click opened nothing";
+    EXPECT_EQ(mGame.mSceneToLoad, u"Glade.png");
+    mGame.SetSceneToLoad(u"");
+}
+
 // A person who clicks an entry has the pointer on it: the entry must show
 // as picked there, not merely as hovered.
 TEST_F(LibraryPagesTest, ThePickedEntryLooksPickedUnderThePointer)

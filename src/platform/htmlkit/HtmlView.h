@@ -91,6 +91,12 @@ private:
     std::map<std::string, std::unique_ptr<HtmlCallHandler>> mCalls;
     int mPendingHighSurrogate = 0;
     bool mWantFrame = true;
+    // The last press, for the click count the browser makes double clicks from.
+    int mClickCount = 0;
+    int mPressButton = -1;
+    int mPressX = 0;
+    int mPressY = 0;
+    double mPressTime = 0;
     uint64_t mTakenSerial = 0;
     float mSinceFrame = 0;
     float mSinceRequest = 0;
