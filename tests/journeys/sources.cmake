@@ -3,5 +3,6 @@ set(SOURCES
   FirstStartJourney.cpp
   Journey.cpp
   Picture.cpp
+  TerrainEditJourney.cpp
   XServer.cpp
 )
