@@ -5,13 +5,16 @@
 // lookup and serial check included: the goal is below 1 microsecond a call.
 // The same for a getter, a setter taking a VectorF and a call whose result is
 // a new handle. And the time the Lua API takes to register into a new state,
-// with the state's memory after it.
+// with the state's memory after it. And a plain Lua loop under the run
+// limit's count hook, at the engine's period and at the former period of
+// 10,000 instructions as the anchor: the goal is at most 5 % above the anchor.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/SLVLogger.h"
@@ -189,5 +192,30 @@ void BM_OpenLuaState(benchmark::State& state)
     state.counters["state_kB"] = kilobytes;
 }
 BENCHMARK(BM_OpenLuaState)->ArgName("api")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A million iterations of arithmetic inside one run; range 1 puts the
+// engine's own hook back at the former period.
+void BM_LuaLoopUnderTheRunLimit(benchmark::State& state)
+{
+    SLVLogger logger;
+    SLVConfig config;
+    LuaClassMan classes;
+    LuaPresetMan presets;
+    LuaMan lua;
+    lua.Open();
+    lua.mRunTimeLimit = 1000.0;
+    lua_State* L = lua.mLuaState;
+    if (state.range(0) == 1)
+        lua_sethook(L, lua_gethook(L), LUA_MASKCOUNT, 10000);
+    state.counters["hook_period"] = lua_gethookcount(L);
+    const std::string loop = "local x = 0 for i = 1, 1000000 do x = (x + i) * 0.5 end return x";
+    for (auto _ : state)
+    {
+        lua.RunKeptString(loop);
+        lua_settop(L, 0);
+    }
+    lua.Close();
+}
+BENCHMARK(BM_LuaLoopUnderTheRunLimit)->ArgName("anchor")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to what the HTML views take from outside: resource
 // requests (URL and "Range") against a scratch data folder that holds a link
-// leading out of it, the UTF-8 decoder of text input, and the reader of the
-// browser's pipe with the answers it builds for paused requests. No browser
-// runs; the scratch folder is removed at exit.
+// leading out of it, the UTF-8 decoder of text input, the reader of the
+// browser's pipe with the answers it builds for paused requests, and (a
+// first byte of 0xF0 or more) the answer channel: questions, answers with
+// any ids and values, and takes, against a model of what may be taken. No
+// browser runs; the scratch folder is removed at exit.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,11 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/htmlkit/BrowserMessages.h"
 #include "platform/htmlkit/HtmlSystem.h"
+#include "ui/CoherentUIView.h"
 #include "ui/FileResourceHandler.h"
 #include "ui/UIInput.h"
 
@@ -51,6 +55,83 @@ void CheckServed(const ResourceResponse& response)
         std::abort();
 }
 
+// Each byte an operation: ask a question, answer (0 to 3 values of any kind,
+// the id being the asked one, a neighbour or a guess), or take. Only the
+// first answer with the asked id, given while the question is open, may come
+// back, and only once.
+void FeedAnswers(const std::string& input)
+{
+    ResultHandler handler;
+    uint64_t asked = 0;
+    bool open = false;
+    std::string expected;
+    bool answered = false;
+    size_t at = 0;
+    auto next = [&]() -> uint8_t { return at < input.size() ? uint8_t(input[at++]) : 0; };
+    while (at < input.size())
+    {
+        const uint8_t op = next();
+        switch (op % 3)
+        {
+        case 0:
+            asked = (uint64_t(next()) << 40) | next();
+            handler.Ask(asked);
+            open = true;
+            answered = false;
+            expected.clear();
+            break;
+        case 1:
+        {
+            std::vector<HtmlValue> arguments(next() % 4);
+            for (HtmlValue& value : arguments)
+            {
+                const uint8_t kind = next();
+                if (kind % 3 == 0)
+                {
+                    value.mKind = HtmlValue::String;
+                    value.mString = input.substr(at, next() % 8);
+                }
+                else if (kind % 3 == 1)
+                {
+                    value.mKind = HtmlValue::Number;
+                    const uint8_t which = next();
+                    value.mNumber = which % 3 == 0 ? double(asked) : which % 3 == 1 ? double(asked) + 1 : double(which);
+                }
+                else
+                {
+                    value.mKind = HtmlValue::Bool;
+                    value.mBool = (kind & 4) != 0;
+                }
+            }
+            const bool counts = open && !answered && arguments.size() == 2 && arguments[1].mKind == HtmlValue::Number &&
+                                arguments[1].mNumber == double(asked);
+            handler.OnCall(arguments);
+            if (counts)
+            {
+                answered = true;
+                const HtmlValue& v = arguments[0];
+                expected = v.mKind == HtmlValue::String ? v.mString
+                           : v.mKind == HtmlValue::Bool ? (v.mBool ? "true" : "false")
+                                                        : std::string();
+                if (v.mKind == HtmlValue::Number)
+                {
+                    char text[400];
+                    std::snprintf(text, sizeof(text), "%f", v.mNumber);
+                    expected = text;
+                }
+            }
+            break;
+        }
+        default:
+            if (handler.TakeResult() != (open ? expected : std::string()))
+                std::abort();
+            open = false;
+            expected.clear();
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -81,6 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (data[0] >= 0xF0)
+    {
+        FeedAnswers(input);
+        return 0;
+    }
     switch (data[0] % 3)
     {
     case 0:

@@ -5,12 +5,17 @@
 // arguments from a pool of awkward values, and runs under pcall through the
 // scene's LuaMan. After each input the scene undoes what it added.
 //
+// An input that starts with "--downloaded" runs as Lua text instead, as a
+// downloaded item's script would: every unlisted method must be refused, no
+// finalizer or long string call may hold the run past its limit.
+//
 // Left out by name, since the fuzzer must neither reset nor reload the scene
 // it keeps, end the program, or reach outside the game (files, addresses,
 // the Steam service): see Excluded. Reads (names starting with Get or Is)
 // are never left out.
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -136,6 +141,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (gApi->mCalls.empty())
         return 0;
+    static const std::string downloaded = "--downloaded";
+    if (size >= downloaded.size() && std::equal(downloaded.begin(), downloaded.end(), data))
+    {
+        LuaMan* lua = LuaMan::Of(gApi->mScene->State());
+        {
+            DownloadedRun mark(lua, true);
+            gApi->mScene->Run(std::string(reinterpret_cast<const char*>(data), size));
+        }
+        // Each input on its own: the next is not one that ran downloaded code.
+        if (lua)
+            lua->mHoldsDownloadedCode = false;
+        return 0;
+    }
     std::string text = Prelude;
     text += "RECEIVERS = {} for _, e in ipairs({";
     for (int i = 0; i < PoolSize; ++i)

@@ -1,6 +1,8 @@
 // Makes the demo scene "Roduriv" shipped as data/Scenes/Roduriv.png, with the
 // blueprints its activity places carried inside it, the map scene the game
-// opens on ("Zeredodu Dudu Z79E.png") and the material-PS file
+// opens on ("Zeredodu Dudu Z79E.png"), the blueprint library every scene
+// builds from (data/Blueprints: the standard player, the rover, parts to
+// build with and bodies to atomize) and the material-PS file
 // data/Material PSs/Shards.png. Everything goes through the engine's own save
 // operations: the tool draws its pictures, builds the blueprints and the
 // scene in a set-up scene, saves them into its own data drive (the folder it
@@ -18,6 +20,8 @@
 #include "game/MaterialsFile.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneFileIO.h"
@@ -61,6 +65,343 @@ constexpr float TOPixelsPerUnit = 45.0f;
 const char* const SceneName = "Roduriv";
 const char* const MapSceneName = "Zeredodu Dudu Z79E";
 const std::u16string BlueprintFolder = u"Blueprints\\Scenes\\Roduriv";
+
+// The scripts shipped with the blueprints and scenes: only the Lua API.
+const char* const PlayerScript = R"lua(-- Kelvan: A and D walk (with Shift he runs), W jumps, Q fires the jetpack,
+-- he faces where he aims, E picks up what lies by him and puts it down, F
+-- gets into a vehicle beside him and out again. The Atomizer (left button)
+-- and the Assembler (right button) are the engine's; his bars show what
+-- they gathered. The scene's scripts can read his step counts.
+local Walk, Run, JumpSpeed, JetPush, Reach, SeatReach = 4.0, 7.0, 7.5, 32.0, 2.5, 5.0
+local kelvans = {}
+
+local function Dot(a, b) return a.x * b.x + a.y * b.y end
+
+local BarNames = {"Metals", "Carbon", "Water", "Silicon", "Aurium"}
+local BarColors = {ColorRGBA(170, 185, 210, 255), ColorRGBA(90, 90, 95, 255), ColorRGBA(80, 160, 255, 255),
+                   ColorRGBA(225, 205, 140, 255), ColorRGBA(255, 200, 60, 255)}
+
+local function Amount(c, i)
+  if i == 1 then return c:GetResMetals() elseif i == 2 then return c:GetResCarbon()
+  elseif i == 3 then return c:GetResWater() elseif i == 4 then return c:GetResSilicon() end
+  return c:GetAurium()
+end
+
+local function MakeBars(k, c)
+  c:DeleteAllUIBars()
+  k.bars = {}
+  for i, name in ipairs(BarNames) do
+    local bar = c:AddUIBar()
+    if bar then
+      bar:SetUseRelativePosition(false)
+      bar:SetPosition(VectorF(200, 770 - 22 * i))
+      bar:SetSize(VectorF(120, 10))
+      bar:SetMaxValue(1)
+      bar:SetColorBar(BarColors[i])
+      bar:SetLabel(name)
+      bar:SetLabelVisible(true)
+      bar:SetLabelPosition(VectorF(-130, -4))
+      k.bars[i] = bar
+    end
+  end
+end
+
+local function UpdateBars(k, c)
+  local most = c:GetResMax()
+  if most <= 0 then most = 1 end
+  for i, bar in pairs(k.bars) do
+    local amount = Amount(c, i)
+    bar:SetValue(math.min(amount / most, 1))
+    bar:SetLabel(string.format("%s %.1f", BarNames[i], amount))
+  end
+end
+
+-- The nearest other assembly in reach, a vehicle or a loose thing.
+local function Nearest(a, vehicle)
+  local reach = vehicle and SeatReach or Reach
+  local list = scene:GetAssembliesInRange(a:GetApproxPos(), reach)
+  local best, bestD = nil, reach * reach
+  for _, other in pairs(list or {}) do
+    if other:GetID() ~= a:GetID() and not other:HasTag("Kelvan") and other:HasTag("Vehicle") == vehicle then
+      local d = (other:GetApproxPos() - a:GetApproxPos()):GetLengthSquared()
+      if d < bestD then best, bestD = other, d end
+    end
+  end
+  return best
+end
+
+function Blueprint.Build(a)
+  roduriv_kelvan_builds = (roduriv_kelvan_builds or 0) + 1
+  kelvans[a:GetID()] = {jumpWait = 0}
+end
+
+function Blueprint.Update(a)
+  roduriv_kelvan_updates = (roduriv_kelvan_updates or 0) + 1
+  local k = kelvans[a:GetID()]
+  if not k then k = {jumpWait = 0} kelvans[a:GetID()] = k end
+  local c = a:GetController()
+  if not c then return end
+  if not k.ready then
+    k.ready = true
+    c:SetCanAtomize(true)
+    c:SetCanAssemble(true)
+    MakeBars(k, c)
+  end
+  UpdateBars(k, c)
+  local body = a:GetMasterMO()
+  if not body then return end
+  local dt = a:GetDeltaTime()
+  local right = a:RotateVectorForGravity(VectorF(1, 0))
+  local up = a:RotateVectorForGravity(VectorF(0, 1))
+  -- He keeps upright against the local gravity.
+  local lean = math.atan2(up.y, up.x) - math.pi / 2 - body:GetOrientation()
+  lean = (lean + math.pi) % (2 * math.pi) - math.pi
+  body:SetAngularVelocity(lean * 20)
+
+  -- In a vehicle the vehicle reads the keys; F gets him out.
+  if c:GetIsRemoteControlling() then
+    if c:Btn_EnterExit_Press() then c:RemoteControlDisconnectAll() end
+    return
+  end
+  if c:Btn_EnterExit_Press() then
+    local vehicle = Nearest(a, true)
+    if vehicle then
+      local driven = vehicle:GetController() or scene:AddController(vehicle, false, true, 0)
+      if driven then c:RemoteControlConnect(driven) end
+      return
+    end
+  end
+
+  local v = body:GetVelocity()
+  local along, rising = Dot(v, right), Dot(v, up)
+  local wanted = 0
+  if c:Btn_Right() then wanted = wanted + 1 end
+  if c:Btn_Left() then wanted = wanted - 1 end
+  wanted = wanted * (c:Btn_Shield() and Run or Walk)
+  -- His feet push only on the ground, and only so hard: blocked, he stays.
+  if math.abs(rising) < 1.5 then
+    local push = (wanted - along) * math.min(1, 12 * dt)
+    a:AddVelocity(right * math.max(-0.2, math.min(0.2, push)))
+  end
+
+  k.jumpWait = math.max(0, k.jumpWait - dt)
+  if c:Btn_Jump_Press() and k.jumpWait <= 0 and math.abs(rising) < 1.5 then
+    a:AddVelocity(up * JumpSpeed)
+    k.jumpWait = 0.6
+  end
+  if c:Btn_Jetpack() then a:AddAcceleration(up * JetPush) end
+
+  -- He faces the way he walks, standing he faces his aim; a turn takes a
+  -- moment, so that an aim near him does not flip him to and fro.
+  local facing = wanted
+  if facing == 0 then
+    local aim = Dot(c:AimPoint() - a:GetApproxPos(), right)
+    if math.abs(aim) > 1 then facing = aim end
+  end
+  k.turnWait = math.max(0, (k.turnWait or 0) - dt)
+  if k.turnWait <= 0 and ((facing < 0 and not a:IsMirrored()) or (facing > 0 and a:IsMirrored())) then
+    a:Mirror()
+    k.turnWait = 0.3
+  end
+
+  -- E picks up and puts down; what he holds floats before him.
+  if c:Btn_Pickup_Press() then
+    if k.held then k.held = nil else k.held = Nearest(a, false) end
+  end
+  if k.held then
+    if not k.held:IsAlive() then k.held = nil return end
+    local side = a:IsMirrored() and -1 or 1
+    local hold = a:GetApproxPos() + right * (1.1 * side) + up * 0.4
+    k.held:SetVelocity((hold - k.held:GetApproxPos()) * 8 + v, 0)
+  end
+end
+)lua";
+
+const char* const RoverScript = R"lua(-- The rover drives on its wheels' motors while a player sits in it: right
+-- and left (D, A) turn the wheels, nothing held lets them roll. The scene's
+-- scripts can read its step counts.
+local Axles = {"Axle L", "Axle R"}
+
+function Blueprint.Build(a)
+  roduriv_rover_builds = (roduriv_rover_builds or 0) + 1
+  for _, name in ipairs(Axles) do
+    local j = a:GetJointByName(name)
+    if j then
+      j:SetMotorEnabled(true)
+      j:SetMotorPower(1500)
+      j:SetMotorMaxSpeed(14)
+    end
+  end
+end
+
+function Blueprint.Update(a)
+  roduriv_rover_updates = (roduriv_rover_updates or 0) + 1
+  local c = a:GetController()
+  local drive = 0
+  if c and c:GetIsRemoteControlled() then
+    if c:Btn_Right() then drive = drive - 1 end
+    if c:Btn_Left() then drive = drive + 1 end
+  end
+  if drive ~= 0 then
+    for _, name in ipairs(Axles) do
+      local j = a:GetJointByName(name)
+      if j then j:DoMotorForce(drive) end
+    end
+  end
+end
+)lua";
+
+const char* const ThrusterScript = R"lua(-- A thruster pushes along its nozzle and shows its flame while it burns:
+-- always, unless a script switches it off with thruster_off[id] = true.
+thruster_off = thruster_off or {}
+
+function Blueprint.Build(a)
+  local flame = a:GetPSByName("Flame")
+  if flame then flame:SwitchONParticleEmitting() end
+end
+
+function Blueprint.Update(a)
+  local body = a:GetMasterMO()
+  if not body then return end
+  local on = not thruster_off[a:GetID()]
+  local flame = a:GetPSByName("Flame")
+  if flame and on ~= flame:GetParticleEmitting() then
+    if on then flame:SwitchONParticleEmitting() else flame:SwitchOFFParticleEmitting() end
+  end
+  if on then
+    local push = body:GetWorldPointFromLocalPoint(VectorF(0, 1)) - body:GetPosition()
+    body:AddAcceleration(push * 25)
+  end
+end
+)lua";
+
+const char* const RodurivScript = R"lua(-- Roduriv keeps what its player gathered and built: his resources and the
+-- planks he put up are written to the user's settings every few seconds and
+-- come back when the scene starts again.
+local Key = "Roduriv "
+local Built = {"Plank", "Wheel", "Hinge", "Lamp", "Thruster"}
+local restored, wait = false, 0
+
+local function Player()
+  for _, c in pairs(scene:GetControllers() or {}) do
+    if c:GetIsHumanAndPlayingOnThisComputer() and c:GetAssemblyLinked() then return c end
+  end
+end
+
+local function IsBuilt(name)
+  for _, b in ipairs(Built) do if b == name then return true end end
+  return false
+end
+
+local function Save(c)
+  if not cfg then return end
+  cfg:SetFloat(Key .. "Metals", c:GetResMetals())
+  cfg:SetFloat(Key .. "Carbon", c:GetResCarbon())
+  cfg:SetFloat(Key .. "Water", c:GetResWater())
+  cfg:SetFloat(Key .. "Silicon", c:GetResSilicon())
+  cfg:SetFloat(Key .. "Aurium", c:GetAurium())
+  local things = {}
+  for _, a in pairs(scene:GetAssemblies() or {}) do
+    local name = a:GetName()
+    if IsBuilt(name) and not a:GetBeingConstructed() then
+      local p = a:GetApproxPos()
+      things[#things + 1] = string.format("%s,%.3f,%.3f", name, p.x, p.y)
+    end
+  end
+  cfg:SetString(Key .. "Built", table.concat(things, ";"))
+end
+
+local function Restore(c)
+  if not cfg then return end
+  c:SetResMetals(cfg:GetFloat(Key .. "Metals"))
+  c:SetResCarbon(cfg:GetFloat(Key .. "Carbon"))
+  c:SetResWater(cfg:GetFloat(Key .. "Water"))
+  c:SetResSilicon(cfg:GetFloat(Key .. "Silicon"))
+  c:SetResAurium(cfg:GetFloat(Key .. "Aurium"))
+  for name, x, y in string.gmatch(cfg:GetString(Key .. "Built"), "([^,;]+),([-%d.]+),([-%d.]+)") do
+    if IsBuilt(name) then scene:AddAssembly(name .. ".png", VectorF(tonumber(x), tonumber(y))) end
+  end
+end
+
+function Activity.Build(act)
+  restored, wait = false, 0
+end
+
+function Activity.Update(act)
+  local c = Player()
+  if not c then return end
+  if not restored then
+    restored = true
+    Restore(c)
+    for _, name in ipairs(Built) do c:AddBlueprintToMenuNoEffect(name, false) end
+  end
+  -- About every two seconds of play.
+  wait = wait + 1
+  if wait >= 420 then
+    wait = 0
+    Save(c)
+  end
+end
+)lua";
+
+const char* const MenuScript = R"lua(-- The way in. The planet lights up under the pointer; a click, or E, goes
+-- down to Roduriv; Esc leaves the game; F1 opens the help. The texts say so.
+local Planet, Radius = VectorF(512, 512), 4.2
+local menu, hover, go, quit = nil, false, false, false
+
+local function MenuController()
+  for _, c in pairs(scene:GetControllers() or {}) do
+    if c:GetIsMenuController() then return c end
+  end
+  -- Not a player: the camera stays on the planet.
+  local c = scene:AddController(nil, false, true, 0)
+  if c then c:SetIsMenuController(true) end
+  return c
+end
+
+function Activity.Build(act)
+  menu, hover, go, quit = nil, false, false, false
+end
+
+function Activity.Update(act)
+  menu = menu or MenuController()
+  if not menu then return end
+  hover = (menu:AimPoint() - Planet):GetLength() < Radius
+  if menu:Btn_Tool1_Press() or menu:Btn_Jump_Press() then go = true end
+  if menu:Btn_Pause_Press() then quit = true end
+  local white, gold, dark = ColorRGBA(255, 255, 255, 255), ColorRGBA(255, 210, 90, 255), ColorRGBA(0, 0, 0, 255)
+  scene:WriteToScreenRel("ZEREDODU DUDU", VectorF(0.5, 0.86), true, gold, dark, 32)
+  scene:WriteToScreenByWorldPos(hover and "> PLAY <" or "PLAY", Planet, VectorF(0, 0), true, hover and gold or white,
+                                dark, 24)
+  scene:WriteToScreenRel("Click or press E to play", VectorF(0.5, 0.16), true, white, dark, 16)
+  scene:WriteToScreenRel("Esc quits   F1 help", VectorF(0.5, 0.12), true, white, dark, 12)
+end
+
+-- Leaving and switching are asked for from the per-step hook.
+local step = slv_update.update
+function slv_update.update(part)
+  if step then step(part) end
+  if go then
+    go = false
+    slv:SetNoFadeInOnNextSwitchToGameScene()
+    slv:SwitchToGameScene()
+  elseif quit then
+    slv:QuitGameNow()
+  end
+end
+)lua";
+
+const char* const LampScript = R"lua(-- A lamp glows while it stands; knocked over, it flickers.
+function Blueprint.Update(a)
+  local body = a:GetMasterMO()
+  local light = a:GetLightByName("Lamp Light")
+  if not body or not light then return end
+  local up = body:GetWorldPointFromLocalPoint(VectorF(0, 1)) - body:GetPosition()
+  local g = body:GetGravityVector()
+  local standing = g:GetLength() <= 0 or -(up.x * g.x + up.y * g.y) / g:GetLength() > 0.4
+  light:SetSwitchedOn(standing or a:GetRandomF(0, 1) > 0.3)
+end
+)lua";
 
 // An RGBA picture drawn pixel by pixel; row 0 is the top.
 struct Art
@@ -134,6 +475,57 @@ int Edge(float d, float px)
     return int((a < 0.0f ? 0.0f : a > 1.0f ? 1.0f : a) * 255.0f);
 }
 
+// The pictures of the library's parts and of the bodies to atomize.
+struct PartPicture
+{
+    const char* name;
+    int w;
+    int h;
+    uint32_t (*shade)(float u, float v, int w, int h);
+};
+
+// A rounded slab with a grain: planks, posts and blocks.
+uint32_t Slab(float u, float v, int w, int h, int r, int g, int b, float grain)
+{
+    const float d = std::fmin((1.0f - std::fabs(u)) * float(w), (1.0f - std::fabs(v)) * float(h)) * 0.5f;
+    const float n = Noise(u * 3.0f + 7.0f, v * grain + 3.0f);
+    return Rgba(int(float(r) * (0.8f + 0.3f * n)), int(float(g) * (0.8f + 0.3f * n)), int(float(b) * (0.8f + 0.3f * n)),
+                Edge(d, 1.0f));
+}
+
+// A lumpy round body: rocks and ore.
+uint32_t Lump(float u, float v, int w, int r, int g, int b, int fleck)
+{
+    const float a = std::atan2(v, u);
+    const float edge = 0.82f + 0.12f * Noise(std::cos(a) * 2.0f + 5.0f, std::sin(a) * 2.0f + 5.0f);
+    const float rr = std::sqrt(u * u + v * v);
+    const float n = Noise(u * 8.0f + 11.0f, v * 8.0f + 11.0f);
+    const bool glint = fleck && Noise(u * 14.0f, v * 14.0f) > 0.78f;
+    const int k = glint ? fleck : 0;
+    return Rgba(int(float(r) * (0.7f + 0.4f * n)) + k, int(float(g) * (0.7f + 0.4f * n)) + k / 2,
+                int(float(b) * (0.7f + 0.4f * n)), Edge((edge - rr) * float(w) * 0.5f, 1.0f));
+}
+
+const PartPicture PartPictures[] = {
+    {"Plank", 192, 24, [](float u, float v, int w, int h) { return Slab(u, v, w, h, 160, 110, 60, 12.0f); }},
+    {"Post", 24, 96, [](float u, float v, int w, int h) { return Slab(u, v, w, h, 120, 120, 130, 2.0f); }},
+    {"Lamp Head", 40, 32,
+     [](float u, float v, int w, int h) {
+         return v > 0.0f ? Slab(u, v, w, h, 80, 80, 90, 2.0f) : Slab(u, v, w, h, 255, 240, 170, 1.0f);
+     }},
+    {"Thruster", 48, 64,
+     [](float u, float v, int w, int h) {
+         const bool nozzle = v < -0.4f && std::fabs(u) < 0.3f - (v + 0.4f) * 0.5f;
+         return nozzle ? Slab(u, v, w, h, 60, 60, 70, 1.0f)
+                       : (v < -0.4f ? 0u : Slab(u, v * 1.6f, w, h, 200, 70, 50, 3.0f));
+     }},
+    {"Wood Log", 160, 48, [](float u, float v, int w, int h) { return Slab(u, v, w, h, 120, 80, 40, 20.0f); }},
+    {"Ice Block", 80, 80, [](float u, float v, int w, int h) { return Slab(u, v, w, h, 190, 230, 255, 1.0f); }},
+    {"Metal Scrap", 96, 64, [](float u, float v, int w, int h) { return Slab(u, v, w, h, 160, 170, 190, 0.5f); }},
+    {"Rock", 96, 96, [](float u, float v, int w, int) { return Lump(u, v, w, 130, 120, 110, 0); }},
+    {"Aurium Ore", 80, 80, [](float u, float v, int w, int) { return Lump(u, v, w, 110, 90, 60, 120); }},
+};
+
 // The pictures of the scene and its blueprints, below Textures\Roduriv.
 bool DrawPictures()
 {
@@ -200,6 +592,12 @@ bool DrawPictures()
     Art shard(8, 8);
     shard.Fill([](float u, float v) { return Rgba(255, 255, 255, u + v < 0.6f ? 255 : 0); });
     ok &= shard.Save(u"DATA:Textures\\Roduriv\\Shard.png");
+    for (const PartPicture& part : PartPictures)
+    {
+        Art art(part.w, part.h);
+        art.Fill([&part](float u, float v) { return part.shade(u, v, part.w, part.h); });
+        ok &= art.Save(u"DATA:Textures\\Roduriv\\" + win::Utf8ToUtf16(part.name) + u".png");
+    }
     return ok;
 }
 
@@ -382,9 +780,9 @@ void SetUpBeam(PS& ps, const ToolBeam& beam)
 
 // The player: a suit and a helmet on a neck joint, a helmet lamp, and the
 // Atomizer's and Assembler's beams out of one nozzle at the chest.
-bool MakeKelvan(Scene& scene)
+bool MakeKelvan(Scene& scene, const char* name, const std::u16string& folder)
 {
-    Assembly* a = NewAssembly(scene, "Kelvan");
+    Assembly* a = NewAssembly(scene, name);
     if (!a)
         return false;
     Blueprint& b = a->mBlueprint;
@@ -402,9 +800,7 @@ bool MakeKelvan(Scene& scene)
         ps.mLinkObjName = "Body";
         ps.mLinkObjPos = {0.2f, 0.15f};
     }
-    b.mScript = "-- Kelvan counts its steps where the scene's scripts can read them.\n"
-                "function Blueprint.Build(a) roduriv_kelvan_builds = (roduriv_kelvan_builds or 0) + 1 end\n"
-                "function Blueprint.Update(a) roduriv_kelvan_updates = (roduriv_kelvan_updates or 0) + 1 end\n";
+    b.mScript = PlayerScript;
     if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
         a->mMOs.count != 2 || a->mLights.count != 1 || a->mPSs.count != int32_t(std::size(ToolBeams)))
         return false;
@@ -420,11 +816,11 @@ bool MakeKelvan(Scene& scene)
     light.SetRadius(6.0f);
     light.SetColor(ColorRGBA(255, 250, 230, 255));
     light.SetDiscovery(true);
-    return SaveBlueprint(scene, a, BlueprintFolder, "Solvane Blueprint", Rgba(40, 150, 170, 255));
+    return SaveBlueprint(scene, a, folder, "Solvane Blueprint", Rgba(40, 150, 170, 255));
 }
 
 // A jointed body: a chassis on two wheel axles, a headlight and an exhaust.
-bool MakeRover(Scene& scene)
+bool MakeRover(Scene& scene, const std::u16string& folder)
 {
     Assembly* a = NewAssembly(scene, "Roduriv Rover");
     if (!a)
@@ -445,9 +841,7 @@ bool MakeRover(Scene& scene)
     exhaust.mLinkObjName = "Chassis";
     exhaust.mLinkObjPos = {-0.8f, 0.1f};
     exhaust.mLinkObjOrientation = Pi;
-    b.mScript = "-- The rover counts its steps where the scene's scripts can read them.\n"
-                "function Blueprint.Build(a) roduriv_rover_builds = (roduriv_rover_builds or 0) + 1 end\n"
-                "function Blueprint.Update(a) roduriv_rover_updates = (roduriv_rover_updates or 0) + 1 end\n";
+    b.mScript = RoverScript;
     if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
         a->mMOs.count != 3 || a->mJoints.count != 2 || a->mLights.count != 1 || a->mPSs.count != 1)
         return false;
@@ -456,8 +850,147 @@ bool MakeRover(Scene& scene)
     light.SetRadius(4.0f);
     light.SetColor(ColorRGBA(255, 240, 200, 255));
     SetUpSparks(*a->mPSs.data[0], 1.5f, 0.6f, 1.0f);
-    return SaveBlueprint(scene, a, BlueprintFolder, "Solvane Blueprint", Rgba(220, 120, 30, 255));
+    return SaveBlueprint(scene, a, folder, "Solvane Blueprint", Rgba(220, 120, 30, 255));
 }
+
+// Every MO of a built assembly is of the material.
+void SetMaterial(Assembly& a, const char* material)
+{
+    for (int32_t i = 0; i < a.mMOs.count; ++i)
+    {
+        a.mMOs.data[i]->SetUsePhysicsMaterial(true);
+        a.mMOs.data[i]->SetPhysicsMaterialName(material);
+    }
+}
+
+bool Build(Scene& scene, Assembly* a)
+{
+    return a && scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f,
+                                                                false);
+}
+
+const std::u16string LibraryFolder = u"Blueprints";
+
+// A body of one picture and material, for building with or for atomizing.
+bool MakeBody(Scene& scene, const char* name, const char* material, const char* tag, uint32_t colour)
+{
+    Assembly* a = NewAssembly(scene, name);
+    if (!a)
+        return false;
+    a->mBlueprint.mTags.Add(tag);
+    AddMO(a->mBlueprint, name, (std::string("Roduriv\\") + name + ".png").c_str(), {0.0f, 0.0f}, true);
+    if (!Build(scene, a) || a->mMOs.count != 1)
+        return false;
+    SetMaterial(*a, material);
+    return SaveBlueprint(scene, a, LibraryFolder, "Solvane Blueprint", colour);
+}
+
+// A wheel on its own, to put on what one builds.
+bool MakeWheel(Scene& scene)
+{
+    Assembly* a = NewAssembly(scene, "Wheel");
+    if (!a)
+        return false;
+    a->mBlueprint.mTags.Add("Part");
+    BlueprintMO& wheel = AddMO(a->mBlueprint, "Wheel", "Roduriv\\Rover Wheel.png", {0.0f, 0.0f}, true);
+    wheel.mCircleShape = true;
+    if (!Build(scene, a) || a->mMOs.count != 1)
+        return false;
+    SetMaterial(*a, "Mechanical");
+    return SaveBlueprint(scene, a, LibraryFolder, "Solvane Blueprint", Rgba(60, 60, 70, 255));
+}
+
+// Two planks on a springy hinge that swings back to straight.
+bool MakeHinge(Scene& scene)
+{
+    Assembly* a = NewAssembly(scene, "Hinge");
+    if (!a)
+        return false;
+    Blueprint& b = a->mBlueprint;
+    b.mTags.Add("Part");
+    AddMO(b, "Left", "Roduriv\\Plank.png", {-1.05f, 0.0f}, true);
+    AddMO(b, "Right", "Roduriv\\Plank.png", {1.05f, 0.0f});
+    AddJoint(b, "Hinge", "Left", "Right", {0.0f, 0.0f}, {0.0f, 0.0f});
+    if (!Build(scene, a) || a->mMOs.count != 2 || a->mJoints.count != 1)
+        return false;
+    SetMaterial(*a, "Wood");
+    Joint& hinge = *a->mJoints.data[0];
+    hinge.mAngularSpringPower = 40.0f;
+    hinge.mAngularSpringAngle = 0.0f;
+    return SaveBlueprint(scene, a, LibraryFolder, "Solvane Blueprint", Rgba(160, 110, 60, 255));
+}
+
+// A post with a lamp on top and its light.
+bool MakeLamp(Scene& scene)
+{
+    Assembly* a = NewAssembly(scene, "Lamp");
+    if (!a)
+        return false;
+    Blueprint& b = a->mBlueprint;
+    b.mTags.Add("Part");
+    AddMO(b, "Post", "Roduriv\\Post.png", {0.0f, 0.0f}, true);
+    AddMO(b, "Head", "Roduriv\\Lamp Head.png", {0.0f, 1.25f});
+    AddJoint(b, "Mount", "Post", "Head", {0.0f, 1.05f}, {0.0f, -0.2f});
+    BlueprintLight& light = *b.mLights.AddNew();
+    light.mName = "Lamp Light";
+    light.mLinkObjName = "Head";
+    b.mScript = LampScript;
+    if (!Build(scene, a) || a->mMOs.count != 2 || a->mLights.count != 1)
+        return false;
+    SetMaterial(*a, "Metal Dense");
+    a->mJoints.data[0]->mAngularSpringPower = 200.0f;
+    Light& lamp = *a->mLights.data[0];
+    lamp.SetTextureFN("Lights\\light1.png");
+    lamp.SetRadius(5.0f);
+    lamp.SetColor(ColorRGBA(255, 230, 160, 255));
+    lamp.SetLightGlow(120);
+    return SaveBlueprint(scene, a, LibraryFolder, "Solvane Blueprint", Rgba(255, 230, 160, 255));
+}
+
+// A rocket body that pushes along its nozzle and shows its flame.
+bool MakeThruster(Scene& scene)
+{
+    Assembly* a = NewAssembly(scene, "Thruster");
+    if (!a)
+        return false;
+    Blueprint& b = a->mBlueprint;
+    b.mTags.Add("Part");
+    AddMO(b, "Body", "Roduriv\\Thruster.png", {0.0f, 0.0f}, true);
+    BlueprintPS& flame = *b.mPSs.AddNew();
+    flame.mName = "Flame";
+    flame.mLinkObjName = "Body";
+    flame.mLinkObjPos = {0.0f, -0.7f};
+    flame.mLinkObjOrientation = -Pi / 2.0f;
+    b.mScript = ThrusterScript;
+    if (!Build(scene, a) || a->mMOs.count != 1 || a->mPSs.count != 1)
+        return false;
+    SetMaterial(*a, "Mechanical");
+    PS& ps = *a->mPSs.data[0];
+    SetUpSparks(ps, 5.0f, 0.3f, 0.5f);
+    ps.mColor1 = ColorRGBA(255, 240, 180, 255);
+    ps.mColor2 = ColorRGBA(255, 90, 20, 255);
+    ps.mScattering = 0.25f;
+    ps.mEmittingCount = 4;
+    return SaveBlueprint(scene, a, LibraryFolder, "Solvane Blueprint", Rgba(200, 70, 50, 255));
+}
+
+// The library every scene builds from.
+bool MakeLibrary(Scene& scene)
+{
+    return MakeKelvan(scene, "Kelvan Crazy Bob", LibraryFolder) && MakeRover(scene, LibraryFolder) &&
+           MakeBody(scene, "Plank", "Wood", "Part", Rgba(160, 110, 60, 255)) && MakeWheel(scene) &&
+           MakeHinge(scene) && MakeLamp(scene) && MakeThruster(scene) &&
+           MakeBody(scene, "Rock", "Rock", "Body", Rgba(130, 120, 110, 255)) &&
+           MakeBody(scene, "Wood Log", "Wood", "Body", Rgba(120, 80, 40, 255)) &&
+           MakeBody(scene, "Ice Block", "Ice", "Body", Rgba(190, 230, 255, 255)) &&
+           MakeBody(scene, "Metal Scrap", "Metal Dense", "Body", Rgba(160, 170, 190, 255)) &&
+           MakeBody(scene, "Aurium Ore", "Aurium Ore", "Body", Rgba(255, 200, 60, 255));
+}
+
+// What the library holds, copied out of the tool's data drive.
+const char* const LibraryBlueprints[] = {"Kelvan Crazy Bob", "Roduriv Rover", "Plank",     "Wheel",
+                                         "Hinge",            "Lamp",          "Thruster",  "Rock",
+                                         "Wood Log",         "Ice Block",     "Metal Scrap", "Aurium Ore"};
 
 // The shards template: grey chips that fall, bounce and fade.
 bool MakeShards(Scene& scene)
@@ -563,6 +1096,19 @@ bool MakeScene(Scene& scene)
     player->mIsPlayer = true;
     rover->mName = "Roduriv Rover.png";
     rover->mPosition = OnGround(80.0f, 1.2f);  // within the Atomizer's reach of the player
+    // Something of each material to atomize, along the ground on the player's other side.
+    const std::pair<const char*, float> bodies[] = {
+        {"Rock.png", 97.0f}, {"Wood Log.png", 103.0f}, {"Ice Block.png", 109.0f}, {"Metal Scrap.png", 115.0f},
+        {"Aurium Ore.png", 121.0f}};
+    for (const auto& [name, degrees] : bodies)
+    {
+        ActivityBlueprint* body = activity.AddNewBlueprint();
+        if (!body)
+            return false;
+        body->mName = name;
+        body->mPosition = OnGround(degrees, 1.2f);
+    }
+    activity.mScript = RodurivScript;
 
     scene.Cameras().mEditCamera.mPosition = scene.Cameras().mEditCamera.mPositionTarget = OnGround(90.0f, 2.0f);
     scene.Cameras().mEditCamera.mZoom = scene.Cameras().mEditCamera.mZoomTarget = 1.0f;
@@ -580,8 +1126,8 @@ bool MakeScene(Scene& scene)
     int32_t sceneLights = 0;
     for (int32_t i = 0; i < scene.mLights.GetCount(); ++i)
         sceneLights += scene.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
-    if (scene.Terrain().mTOs.count != 2 || sceneLights != 1 || scene.mActivity->GetCount() != 2 ||
-        scene.FileIO().mEmbeddedBlueprints.mItems.count != 2 || scene.mAssemblies.count != 2)
+    if (scene.Terrain().mTOs.count != 2 || sceneLights != 1 || scene.mActivity->GetCount() != 7 ||
+        scene.FileIO().mEmbeddedBlueprints.mItems.count != 7 || scene.mAssemblies.count != 7)
     {
         std::fprintf(stderr, "make_demo_scene: the saved scene does not load back whole\n");
         return false;
@@ -611,6 +1157,7 @@ bool MakeMapScene(Scene& scene)
         return false;
     planet->mName = "Roduriv";
     halo->mCollisions = false;
+    scene.mActivity->mScript = MenuScript;
     glow->SetTextureFN("Lights\\light1.png");
     glow->SetPosition(Centre);
     glow->SetRadius(30.0f);
@@ -681,8 +1228,9 @@ int main(int argc, char** argv)
     scene.Init(VectorI(1280, 800), 210, "Solvane", "make_demo_scene");
     scene.Lifecycle().SetUp();
     scene.Identity().mAuthorId = "solvane-demo";
-    const bool made = LoadMaterialsFile(materials, &scene) && DrawPictures() && MakeKelvan(scene) &&
-                      MakeRover(scene) && MakeShards(scene) && MakeScene(scene) && MakeMapScene(scene);
+    const bool made = LoadMaterialsFile(materials, &scene) && DrawPictures() && MakeLibrary(scene) &&
+                      MakeKelvan(scene, "Kelvan", BlueprintFolder) && MakeRover(scene, BlueprintFolder) &&
+                      MakeShards(scene) && MakeScene(scene) && MakeMapScene(scene);
     gSceneBPLib = nullptr;
     if (!made)
     {
@@ -696,5 +1244,11 @@ int main(int argc, char** argv)
     for (const char* picture : {"Kelvan Body", "Kelvan Head", "Rover Chassis", "Rover Wheel", "Spark", "Shard"})
         ok &= CopyOut(u"DATA:Textures\\Roduriv\\" + win::Utf8ToUtf16(picture) + u".png",
                       data / "Textures/Roduriv" / (std::string(picture) + ".png"));
+    for (const PartPicture& part : PartPictures)
+        ok &= CopyOut(u"DATA:Textures\\Roduriv\\" + win::Utf8ToUtf16(part.name) + u".png",
+                      data / "Textures/Roduriv" / (std::string(part.name) + ".png"));
+    for (const char* blueprint : LibraryBlueprints)
+        ok &= CopyOut(u"DATA:Blueprints\\" + win::Utf8ToUtf16(blueprint) + u".png",
+                      data / "Blueprints" / (std::string(blueprint) + ".png"));
     return ok ? 0 : 1;
 }

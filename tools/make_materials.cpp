@@ -50,6 +50,15 @@ const MaterialValues Materials[] = {
      1.0f, -0.6f, 0.0f},
     {"Gas Tank", 0.6f, 0.4f, {0.9f, 0.1f, 0.0f, 0.0f}, true, true, false, true, true, true, 0.5f, 0.4f, 0.5f, 1.0f,
      -0.8f, 0.0f},
+    // What the demo world is made of, so that each resource can be gathered.
+    {"Rock", 2.6f, 0.8f, {0.1f, 0.0f, 0.0f, 0.9f}, false, true, false, true, true, false, 0.8f, 0.7f, 1.0f, 0.3f,
+     -0.9f, 0.0f},
+    {"Wood", 0.7f, 0.6f, {0.0f, 0.8f, 0.2f, 0.0f}, true, false, false, true, false, false, 0.6f, 0.5f, 3.0f, 1.0f,
+     -0.5f, 0.0f},
+    {"Ice", 0.9f, 0.05f, {0.0f, 0.0f, 1.0f, 0.0f}, false, true, true, true, false, false, 0.8f, 0.7f, 1.0f, 2.0f,
+     -0.1f, 0.0f},
+    {"Aurium Ore", 4.0f, 0.7f, {0.6f, 0.0f, 0.0f, 0.4f}, false, true, false, true, true, false, 0.8f, 0.7f, 1.0f,
+     0.3f, -0.9f, 5.0f},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@ set(SOURCES
   make_blueprint_menu.cpp
   make_particle_systems.cpp
   make_demo_scene.cpp
+  make_edit_pages.cpp
   make_music.cpp
   make_video.cpp
 )

@@ -63,7 +63,19 @@ function edy_labelled(id, labelText, control) {
   return label;
 }
 
+// Lua the page leaves every 0.4 s while nothing else waits: it asks for
+// every control's value again when the edited object has changed.
+var edy_watch_script = '';
+setInterval(function () {
+  if (edy_watch_script && edy_lua_queue.length === 0) edy_lua(edy_watch_script);
+}, 400);
+
+function edy_watch(script) {
+  edy_watch_script = script;
+}
+
 function reload_edy_page(items) {
+  edy_watch_script = '';
   var root = edy_root();
   while (root.firstChild) root.removeChild(root.firstChild);
   for (var i = 0; i < items.length; ++i) {

@@ -63,10 +63,15 @@ function make_library(elementId, onSelect, onOpen) {
     var i = lib.find(path);
     if (i >= 0) lib.files.splice(i, 1);
   };
+  // Marks the entries in place: a list drawn anew between the two clicks of
+  // a double click would lose the double click.
   lib.select_file = function (path) {
     lib.selected = lib_decode(path);
     lib.selected_code = String(path);
-    lib.draw();
+    var root = document.getElementById(lib.element);
+    var entries = root ? root.querySelectorAll('.lib_file') : [];
+    for (var i = 0; i < entries.length; ++i)
+      entries[i].classList.toggle('lib_selected', entries[i].getAttribute('data-path') === lib.selected);
   };
   // What a double click does, for the selected file: the Open buttons.
   lib.open_selected = function () {
@@ -123,6 +128,7 @@ function make_library(elementId, onSelect, onOpen) {
   lib.item = function (file) {
     var entry = document.createElement('div');
     entry.className = 'lib_file' + (file.path === lib.selected ? ' lib_selected' : '');
+    entry.setAttribute('data-path', file.path);
     var decal = lib.decals[file.name];
     if (decal && decal.overridden) entry.className += ' lib_overridden';
     var label = document.createElement('span');
@@ -136,13 +142,21 @@ function make_library(elementId, onSelect, onOpen) {
         img.src = picture;
         entry.appendChild(img);
       });
+    // A second click on the same entry soon after the first opens it: the
+    // double click is told by the clicks themselves, whatever count the
+    // browser gives them.
     entry.onclick = function () {
+      var now = Date.now();
+      var again = lib.last_click === file.path && now - lib.last_click_time < 700;
+      lib.last_click = again ? '' : file.path;
+      lib.last_click_time = now;
       lib.selected = file.path;
       lib.selected_code = file.code;
-      if (onSelect) lib_lua(onSelect(file.code));
-    };
-    entry.ondblclick = function () {
-      if (onOpen) lib_lua(onOpen(file.code));
+      if (again) {
+        if (onOpen) lib_lua(onOpen(file.code));
+      } else if (onSelect) {
+        lib_lua(onSelect(file.code));
+      }
     };
     return entry;
   };

@@ -83,9 +83,10 @@ int AppMain(int argc, const char* const* argv)
     gSLVOptions->LoadSettingsFile();
     LogLine("...App objects initialized\n");
 
-    std::string bootText = ReadBootText(commandLine.nonOptions);
+    std::u16string bootFile;
+    std::string bootText = ReadBootText(commandLine.nonOptions, &bootFile);
     LogLine("Starting engine...");
-    gGameShell->mStart.StartEngine(std::move(bootText));
+    gGameShell->mStart.StartEngine(std::move(bootText), bootFile);
     LogLine("...engine started");
 
     SDL_version compiled;

@@ -36,6 +36,9 @@ namespace SLV {
 
 namespace {
 
+// The renderer owns it; kept to hand it the game's lists once the game is made.
+WorldDraw* gWorldDraw = nullptr;
+
 // An object that cannot be allocated stays null and creation goes on.
 template <typename T>
 T* CreateAppObject(const char* name)
@@ -115,7 +118,11 @@ void CreateAppObjects()
     CreateLibrary("SceneFragmentLib", gSceneFragmentLib);
     gOwnedRenderer = CreateAppObject<Renderer>("Renderer");
     if (gOwnedRenderer)
-        gOwnedRenderer->SetDrawer(std::make_unique<WorldDraw>(*gOwnedRenderer));
+    {
+        auto drawer = std::make_unique<WorldDraw>(*gOwnedRenderer);
+        gWorldDraw = drawer.get();
+        gOwnedRenderer->SetDrawer(std::move(drawer));
+    }
     gOwnedAudioLib = CreateAppObject<AudioLib>("AudioLib");
     gOwnedSoundLib = CreateAppObject<SoundLib>("SoundLib");
     gOwnedSoundMan = CreateAppObject<SoundMan>("SoundMan");
@@ -126,6 +133,8 @@ void CreateAppObjects()
     gOwnedUI = CreateAppObject<CoherentUI>("Coherent UI");
     gCoherentUI = gOwnedUI;
     gOwnedGame = CreateAppObject<SLVGame>("SLVGame");
+    if (gWorldDraw && gOwnedGame)
+        gWorldDraw->Layers().SetBlueprintsToResave(&gOwnedGame->mBlueprintsToResave);
     // Not announced: a part of the game object.
     gOwnedShell = new GameShell(*gOwnedGame);
 }
@@ -138,6 +147,8 @@ void DestroyAppObjects()
         gOwnedGame->mFileWatchers->SetActive(false);
     delete gOwnedShell;
     gOwnedShell = nullptr;
+    if (gWorldDraw)
+        gWorldDraw->Layers().SetBlueprintsToResave(nullptr);
     Destroy("SLVGame", gOwnedGame);
     if (gOwnedSteam)
         gOwnedSteam->Shutdown();
@@ -155,6 +166,7 @@ void DestroyAppObjects()
     if (gOwnedRenderer)
         gOwnedRenderer->Context().Destroy();
     Destroy("Renderer", gOwnedRenderer);
+    gWorldDraw = nullptr;
     DestroyLibrary("SceneLib", gSceneLib);
     DestroyLibrary("WorkshopSceneLib", gWorkshopSceneLib);
     DestroyLibrary("SceneFragmentLib", gSceneFragmentLib);

@@ -29,20 +29,34 @@ namespace {
 // Boot files are a few lines; anything far larger is not one and is not read.
 constexpr int64_t MaxBootFileSize = 1 << 20;
 
+// The boot file's text; false, said with the file's name, when it cannot be
+// used (missing, a folder or anything else not a regular file, too large,
+// unreadable or empty).
 bool ReadBootFile(const std::u16string& drivePath, std::string& text)
 {
+    const std::string shown = WStringToString(drivePath);
     std::u16string full = ResolvePath(drivePath);
-    if (full.empty())
-        return false;
     struct stat st{};
-    if (stat(win::NativePath(full).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    if (st.st_size > MaxBootFileSize)
-    {
-        SLVLogger::Error("Boot file too large, not read: " + WStringToString(drivePath));
-        return false;
-    }
-    return ReadTextFile(drivePath, &text);
+    const char* problem = nullptr;
+    if (full.empty())
+        problem = "is not a file name of the data folder";
+    else if (stat(win::NativePath(full).c_str(), &st) != 0)
+        problem = "is missing";
+    else if (S_ISDIR(st.st_mode))
+        problem = "is a folder";
+    else if (!S_ISREG(st.st_mode))
+        problem = "is not a regular file";
+    else if (st.st_size > MaxBootFileSize)
+        problem = "is too large to be one, not read";
+    else if (!ReadTextFile(drivePath, &text))
+        problem = "cannot be read";
+    else if (text.empty())
+        problem = "is empty";
+    if (!problem)
+        return true;
+    SLVLogger::Error("Boot file " + shown + " " + problem);
+    text.clear();
+    return false;
 }
 
 }  // namespace
@@ -153,15 +167,31 @@ std::string ChooseBootFileName(const std::vector<std::string>& nonOptions)
     return {};
 }
 
-std::string ReadBootText(const std::vector<std::string>& nonOptions)
+std::string ReadBootText(const std::vector<std::string>& nonOptions, std::u16string* readFrom)
 {
     std::string text;
     bool read = false;
-    if (!nonOptions.empty())
-        read = ReadBootFile(u"DATA:" + StringToWString(ChooseBootFileName(nonOptions)), text);
-    if (!read && !ReadBootFile(u"DATA:" + StringToWString(DefaultBootFileName), text))
+    const std::string named = ChooseBootFileName(nonOptions);
+    std::u16string path = u"DATA:" + StringToWString(named);
+    if (!named.empty())
+        read = ReadBootFile(path, text);
+    const std::u16string fallback = u"DATA:" + StringToWString(DefaultBootFileName);
+    if (!read && !named.empty())
+        LogLine("Boot file " + WStringToString(fallback) + " is read in its place");
+    if (!read)
+    {
+        path = fallback;
+        read = ReadBootFile(path, text);
+    }
+    if (!read)
+    {
+        SLVLogger::Error("No boot file could be read: the game starts with its own scenes and title");
         text.clear();
+        path.clear();
+    }
     std::erase(text, '\r');
+    if (readFrom)
+        *readFrom = path;
     return text;
 }
 

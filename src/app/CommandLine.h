@@ -43,6 +43,8 @@ extern const char* const DefaultBootFileName;
 
 // The boot text: the named boot file when there are non-option arguments and it
 // can be read, else the default boot file, else empty. Carriage returns removed.
-std::string ReadBootText(const std::vector<std::string>& nonOptions);
+// A file that cannot be used is said with its name; readFrom receives the
+// drive path of the file read (empty when none was).
+std::string ReadBootText(const std::vector<std::string>& nonOptions, std::u16string* readFrom = nullptr);
 
 }  // namespace SLV

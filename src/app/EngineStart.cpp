@@ -7,6 +7,7 @@
 #include "audio/SoundLib.h"
 #include "editor/DragItems.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/BootFile.h"
@@ -29,14 +30,15 @@
 
 namespace SLV {
 
-bool EngineStart::StartEngine(std::string bootText)
+bool EngineStart::StartEngine(std::string bootText, const std::u16string& bootFile)
 {
     LogLine("Mobdebug disabled");
     mGame.mLuaDebugging = false;
     mGame.mCurrentScene->mLuaMan->mDebug = false;
     gSLVOptions->mAudioEnabled = true;
     mGame.InitEngineState();
-    ParseBootFile(std::move(bootText));
+    if (!ParseBootFile(std::move(bootText)))
+        SLVLogger::Error("Boot file " + WStringToString(bootFile) + " is cut short: the lines it lacks are left empty");
 
     LogLine("Initializing Image Loading/Writing library");
     LogLine("Initializing SDL library");

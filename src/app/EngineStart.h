@@ -24,8 +24,9 @@ public:
     EngineStart& operator=(const EngineStart&) = delete;
 
     // SDL, the main window, the cursors, the libraries, the input devices,
-    // Steam, the user configuration and the first two scenes.
-    bool StartEngine(std::string bootText);
+    // Steam, the user configuration and the first two scenes; bootFile names
+    // where the boot text came from, for the messages.
+    bool StartEngine(std::string bootText, const std::u16string& bootFile = u"");
     // Once: the HTML UI on the renderer's context.
     void InitUI();
     // Once: the UI, drag and drop, and the menu scene reset and shown at once.

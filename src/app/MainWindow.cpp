@@ -24,13 +24,29 @@ constexpr int64_t MaxMappingsFileSize = 16 << 20;
 
 void ReadControllerMappings()
 {
-    std::string path = win::NativePath(ResolvePath(u"DATA:gamecontrollerdb.txt"));
+    // The file is optional: only one that is there and cannot be used is said.
+    const std::u16string drivePath = u"DATA:gamecontrollerdb.txt";
+    std::string path = win::NativePath(ResolvePath(drivePath));
     struct stat st{};
-    bool usable = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxMappingsFileSize;
-    SDL_RWops* file = usable ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
-    // SDL closes the stream; a missing or bad file only leaves SDL's own mappings.
-    if (!file || SDL_GameControllerAddMappingsFromRW(file, 1) < 0)
+    if (stat(path.c_str(), &st) != 0)
+        return;
+    const std::string shown = "Controller mapping file " + WStringToString(drivePath);
+    const std::string keeps = ": the controllers keep SDL's own mappings";
+    std::string problem = FileProblem(drivePath);
+    if (problem.empty() && st.st_size > MaxMappingsFileSize)
+        problem = "is too large to be one (" + std::to_string(st.st_size >> 20) + " MB), not read";
+    SDL_RWops* file = problem.empty() ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
+    if (problem.empty() && !file)
+        problem = "cannot be read";
+    // SDL closes the stream.
+    const int added = file ? SDL_GameControllerAddMappingsFromRW(file, 1) : -1;
+    if (file && added <= 0)
+        problem = added < 0 ? "is damaged (" + std::string(SDL_GetError()) + ")" : "holds no mapping SDL takes";
+    if (!problem.empty())
+    {
+        SLVLogger::Error(shown + " " + problem + keeps);
         SDL_JoystickEventState(SDL_ENABLE);
+    }
 }
 
 std::string CommaText(const VectorI& v) { return IntToString(v.mX) + "," + IntToString(v.mY); }

@@ -253,7 +253,8 @@ void Assembly::DrawMassTexts()
     const ColorRGBA black(0, 0, 0, 255);
     const ColorRGBA white(255, 255, 255, 255);
     const std::string& name = GetName();
-    mesh.AddOutlinedTextAt(name, VectorF(128.0f - 4.0f * float(name.size()), 8.0f), 8.0f, black, white);
+    // The name at the top of the 256-pixel square; the masses over the bars at the bottom.
+    mesh.AddOutlinedTextAt(name, VectorF(128.0f - 4.0f * float(name.size()), 240.0f), 8.0f, black, white);
     const ColorRGBA colors[4] = {ColorRGBA(255, 0, 0, 255), ColorRGBA(0, 171, 4, 255), ColorRGBA(81, 154, 244, 255),
                                  ColorRGBA(255, 238, 125, 255)};
     for (int32_t i = 0; i < 4; ++i)

@@ -224,7 +224,7 @@ void EditPagePoll::DrawLuaErrorNotice()
     Mesh& mesh = s.services.HUDMesh(SceneServices::LuaErrorSlot);
     mesh.UseDefaultFont();
     const LuaMan* lua = s.core.mLuaMan;
-    if (lua && lua->mErrorsSeen != lua->mErrorsChanged)
+    if (lua && lua->HasUnseenErrors())
         mesh.AddTextAt("LUA ERROR(S) DETECTED (Ctrl + F8 to show report)", VectorF(100, 30), 8.0f, NoticeColor);
     const std::string last = SLVLogger::GetLastError();
     if (!last.empty())

@@ -86,6 +86,7 @@ std::string EditorFrame::GetLastLibraryBlueprint()
 
 void EditorFrame::UpdateSceneEditing(Scene& scene)
 {
+    mPanel.FollowEditMode();
     const EditedScene s = EditedSceneOf(scene);
     SceneTransforms transforms = SceneTransforms::Of(s);
     // Keys typed into an edit window are not edits of the world.

@@ -62,6 +62,7 @@ public:
     void UpdateSceneEditing(Scene& scene) override;
     void UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds) override;
     void RefreshEditedAssembly(Scene& scene) override;
+    void AddRenderedTexture(const std::u16string& path) override { mLibraries.AddRenderedTexture(path); }
     void BuildOverlayTexts(Scene& scene, float seconds) override;
     void UpdateEditHighlights(Scene& scene, float seconds) override;
     void WriteMemoryLog() override;

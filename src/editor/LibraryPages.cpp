@@ -278,6 +278,19 @@ void LibraryPages::EdyUpdateTextureLib()
     EdySelectTexture(PercentEncode(selected), false, false);
 }
 
+void LibraryPages::AddRenderedTexture(const std::u16string& path)
+{
+    const std::u16string prefix = u"Textures\\";
+    if (!gTextureMan || path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
+        return;
+    // Texture names are relative to the texture folder.
+    const std::u16string name = path.substr(prefix.size());
+    if (!gTextureMan->FindTexture(name))
+        gTextureMan->AddTexture(name);
+    gTextureMan->ReloadTextureFile(name);
+    *mReloads.PageFlag(LibTextures) = true;
+}
+
 void LibraryPages::EdySelectTexture(const std::string& name, bool toggle, bool range)
 {
     const std::string decoded = PercentDecode(name);

@@ -46,6 +46,9 @@ public:
     void EdySelectSound(const std::string& name, bool toggle, bool range) override;
     void EdySelectSoundDir(const std::string& folder) override;
     bool AutoShowAudioLib() override;
+    // A picture saved below "Textures" (path without the drive) becomes a
+    // texture of the library at once; the page lists it when next shown.
+    void AddRenderedTexture(const std::u16string& path);
 
     // One decal call per file of the library, to its window's page.
     void SendSceneLibDecals();

@@ -121,7 +121,27 @@ void MasterEditPanel::EdyRequestEditWhat(int32_t mode, bool keepOldPage, int32_t
 void MasterEditPanel::MasterPanelGetEditingWhat()
 {
     if (EditWindow* w = CallingWindow())
-        w->QueueScript("update_main_buttons(" + std::to_string(PanelScene(mGame).core.mEditWhat) + ");");
+    {
+        const int32_t mode = PanelScene(mGame).core.mEditWhat;
+        if (w->mKind == EditWindow::KindMasterEditPanel)
+            mModeShown = mode;
+        w->QueueScript("update_main_buttons(" + std::to_string(mode) + ");");
+    }
+}
+
+void MasterEditPanel::FollowEditMode()
+{
+    EditWindow* panel = mGame.mEditWindows.GetWindowOfKind(EditWindow::KindMasterEditPanel);
+    if (!panel || !panel->mVisible)
+    {
+        mModeShown = -1;
+        return;
+    }
+    const int32_t mode = PanelScene(mGame).core.mEditWhat;
+    if (mode == mModeShown)
+        return;
+    panel->QueueScript("update_main_buttons(" + std::to_string(mode) + ");");
+    mModeShown = mode;
 }
 
 void MasterEditPanel::MasterPanelGetVisibleWindows()

@@ -38,6 +38,10 @@ public:
     bool GetHelpWindowIsOpen() override;
     void VideoPlaybackEndedEvent() override;
 
+    // Once a frame in edit mode: the panel's page lights the current mode's
+    // button; the mode keys switch the mode without the page asking.
+    void FollowEditMode();
+
     // The help page request of the frame: "" the help window, a web address
     // the desktop's browser; anything else is ignored.
     void OpenHelpPage(const std::string& address);
@@ -55,6 +59,8 @@ private:
     bool ModePageVisible(int32_t mode);
 
     SLVGame& mGame;
+    // The mode the panel's page was last told; -1 when it has to be told.
+    int32_t mModeShown = -1;
 };
 
 }  // namespace SLV

@@ -2,6 +2,7 @@
 
 #include "editor/SelectedObjectEdit.h"
 #include "foundation/LibraryFiles.h"
+#include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/EditedScene.h"
@@ -315,14 +316,19 @@ void MaterialEditing::LoadColorPickerTable()
     File file;
     if (!file.Load(mColorTableFile))
         return;
-    ReadColorTable(file, mColorTable);
+    if (!ReadColorTable(file, mColorTable))
+        SLVLogger::Error("Colour table file " + WStringToString(mColorTableFile) + " is of version " +
+                         std::to_string(file.GetSize() > 0 ? file.GetData()[0] : 0) +
+                         ", which this game does not know: the colours keep their defaults");
     mColorTableLoaded = true;
 }
 
-void MaterialEditing::ReadColorTable(File& file, ColorRGBA* table)
+bool MaterialEditing::ReadColorTable(File& file, ColorRGBA* table)
 {
     uint8_t version = 0;
     file.LoadByte(version);
+    if (version != ColorTableVersion)
+        return false;
     // The archive reports a short read; what the file lacks stays.
     for (int32_t i = 0; i < TableColors; ++i)
     {
@@ -331,6 +337,7 @@ void MaterialEditing::ReadColorTable(File& file, ColorRGBA* table)
             break;
         table[i] = UnpackColor(value);
     }
+    return true;
 }
 
 }  // namespace SLV

@@ -50,11 +50,13 @@ public:
 
     void SaveColorPickerTable();
     // The table from its file; without a readable file the table and the
-    // loaded flag stay as they are.
+    // loaded flag stay as they are; one of an unknown version is said and
+    // leaves the table.
     void LoadColorPickerTable();
     // Reads a table record into table (TableColors entries); a record that
-    // ends early leaves the entries it lacks as they are.
-    static void ReadColorTable(File& file, ColorRGBA* table);
+    // ends early leaves the entries it lacks as they are. False, with the
+    // table untouched, for a version this game does not know.
+    static bool ReadColorTable(File& file, ColorRGBA* table);
 
     static constexpr int32_t TableSide = 12;
     static constexpr int32_t TableColors = TableSide * TableSide;

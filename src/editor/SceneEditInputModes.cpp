@@ -275,12 +275,6 @@ void SceneEditInput::HandleLightMode()
                 mSelection.mSelectionChanged = true;
             }
         }
-        if (in.mMoveUp || in.mLeftReleased)
-        {
-            in.mSubMode = 0;
-            grabbed = false;
-            mScene.undo.UndoAutoSaveEndSerie();
-        }
     }
     else if (in.mSubMode == 3)
     {
@@ -290,11 +284,14 @@ void SceneEditInput::HandleLightMode()
             mScene.undo.UndoAutoSaveStartSerie("LIGHT - scale light radius", LightCategory);
             lights.LightsScale(delta);
         }
-        if (in.mLeftReleased || in.mScaleUp)
-        {
-            in.mSubMode = 0;
-            mScene.undo.UndoAutoSaveEndSerie();
-        }
+    }
+    // The keys already left the gesture's sub-mode on the release that ends
+    // it; its flags tell, and the move or scale closes as one undo step.
+    if (in.mMoveUp || in.mScaleUp)
+    {
+        in.mSubMode = 0;
+        grabbed = false;
+        mScene.undo.UndoAutoSaveEndSerie();
     }
     if (in.mReqLightAdd)
     {

@@ -7,6 +7,8 @@
 #include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -244,6 +246,21 @@ bool FileExists(const std::u16string& path)
 }
 
 bool FolderExists(const std::u16string& path) { return IsDirectory(ResolvePath(path)); }
+
+std::string FileProblem(const std::u16string& path)
+{
+    const std::u16string full = ResolvePath(path);
+    struct stat st{};
+    if (full.empty())
+        return "is not a file name of a drive";
+    if (stat(win::NativePath(full).c_str(), &st) != 0)
+        return "is missing";
+    if (S_ISDIR(st.st_mode))
+        return "is a folder";
+    if (!S_ISREG(st.st_mode))
+        return "is not a regular file";
+    return st.st_size == 0 ? "is empty" : "";
+}
 
 bool CreateFolder(const std::u16string& path) { return MakeDirectory(ResolvePath(path)); }
 

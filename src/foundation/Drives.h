@@ -28,6 +28,10 @@ const std::string& GetExecutableFolderA();
 // True when the file opens for reading.
 bool FileExists(const std::u16string& path);
 bool FolderExists(const std::u16string& path);
+// What keeps the file at path from being read as one, as the end of a
+// sentence naming it ("is missing", "is a folder", "is not a regular file",
+// "is empty"); empty when it is a regular file with bytes.
+std::string FileProblem(const std::u16string& path);
 // Creates one folder; also true when that folder already exists.
 bool CreateFolder(const std::u16string& path);
 // Creates base + each level of relative in turn ("Scenes", then "Scenes\Fragments").

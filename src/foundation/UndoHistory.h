@@ -65,6 +65,8 @@ public:
     // The state at the end of an undo series, appended by the next push;
     // nothing is written while the limit is 0.
     void WritePending(Writer write, void* context);
+    // Forgets the pending snapshot: the next push writes the present state.
+    void ForgetPending() { DropPending(); }
     // No snapshots, no pending one, no bytes; the limit stays.
     void Empty();
     // Negative sizes count as 0; the oldest snapshots go while over it.

@@ -71,11 +71,18 @@ bool ReadDirective(const std::string& line, BootMode& mode)
 
 }  // namespace
 
-void ParseBootFile(std::string text, UserConfig& config)
+bool ParseBootFile(std::string text, UserConfig& config)
 {
     if (text.empty())
-        return;
+        return true;
     LineReader reader(text);
+    // A group that needs more lines than are left, or a directive on the
+    // last line, was cut short.
+    bool whole = true;
+    auto next = [&]() -> const std::string& {
+        whole = whole && !reader.AtEnd();
+        return reader.Next();
+    };
     BootMode mode = BootMode::OldForm;
     bool stop = false;
     while (!stop && !reader.AtEnd())
@@ -84,15 +91,18 @@ void ParseBootFile(std::string text, UserConfig& config)
         if (line.empty())
             break;
         if (ReadDirective(line, mode))
+        {
+            whole = whole && !reader.AtEnd();
             continue;
+        }
         switch (mode)
         {
         case BootMode::OldForm:
             config.mStartSceneName = RemoveExtension(line);
-            config.mMenuSceneName = RemoveExtension(reader.Next());
-            config.mWindowTitle = reader.Next();
-            config.mBigIconFile = reader.Next();
-            config.mSmallIconFile = reader.Next();
+            config.mMenuSceneName = RemoveExtension(next());
+            config.mWindowTitle = next();
+            config.mBigIconFile = next();
+            config.mSmallIconFile = next();
             stop = true;
             break;
         case BootMode::BakeScenes:
@@ -112,19 +122,19 @@ void ParseBootFile(std::string text, UserConfig& config)
             break;
         case BootMode::AppInfo:
             config.mWindowTitle = line;
-            config.mBigIconFile = reader.Next();
-            config.mSmallIconFile = reader.Next();
+            config.mBigIconFile = next();
+            config.mSmallIconFile = next();
             break;
         }
     }
     config.mForeignTitle = config.mWindowTitle != UserConfig::OwnWindowTitle;
     config.mBakeMode = config.mBakeSceneList.count > 0;
+    return whole;
 }
 
-void ParseBootFile(std::string text)
+bool ParseBootFile(std::string text)
 {
-    if (gUserConfig)
-        ParseBootFile(std::move(text), *gUserConfig);
+    return !gUserConfig || ParseBootFile(std::move(text), *gUserConfig);
 }
 
 StartSceneChoice ChooseStartScene(UserConfig& config)

@@ -13,10 +13,12 @@ class UserConfig;
 
 // Fills the boot fields of the configuration from the boot text (lines end
 // in "\n", carriage returns already removed) and sets its bake-mode and
-// foreign-title flags. An empty text changes nothing.
-void ParseBootFile(std::string text, UserConfig& config);
+// foreign-title flags. An empty text changes nothing. False when the text
+// was cut short: a group with fewer lines than it takes, or a directive on
+// the last line.
+bool ParseBootFile(std::string text, UserConfig& config);
 // The same on gUserConfig.
-void ParseBootFile(std::string text);
+bool ParseBootFile(std::string text);
 
 // What the start-up loading loads into the game scene.
 struct StartSceneChoice

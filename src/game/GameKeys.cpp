@@ -680,10 +680,8 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
         o.mDebugKeysInPlay = !o.mDebugKeysInPlay;
     if (k.Pressed(SDLK_p) && noFocus)
     {
-        // The resume phase swallows presses until it has run out.
-        if (scene.mResumeFrames > 0)
-            --scene.mResumeFrames;
-        else
+        // Presses in the short resume phase after a pause are not taken.
+        if (scene.mResumeFrames == 0)
             scene.Lifecycle().PausePlaySwitch();
     }
     // In the activity's editing these keys preview the activity instead of a plain reset.

@@ -41,6 +41,7 @@ namespace SLV {
 
 namespace {
 
+
 constexpr int32_t LuaHookParts = 18;
 constexpr float LayoutSaveDelayMs = 500.0f;
 constexpr float WindowCheckIntervalMs = 1000.0f;
@@ -98,6 +99,9 @@ void GameUpdate::Update()
         game.mCurrentScene = previous;
     }
     Scene& scene = *game.mCurrentScene;
+    // The resume phase of a pause ends a frame at a time; a resume later in
+    // this frame starts it afresh.
+    scene.Lifecycle().CountDownResume();
 
     // Lua debugger.
     game.mLuaDebugRequests.Apply(scene.mLuaMan);
@@ -220,6 +224,8 @@ void GameUpdate::Update()
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.Stepping().UpdateLayersForCamera();
+        if (current.mDrawOptions.mDoRenderScene)
+            current.DrawLists().RefreshVisibleMOMeshes(current.Cameras().GetFinalCamera());
         StatTimerPair texts(StatPreRenderPart2, StatPreRenderPart2 + 1);
         texts.Start();
         game.EditorFrame().BuildOverlayTexts(current, clock.mFrameTime);
@@ -371,16 +377,18 @@ void GameUpdate::UpdatePointer(Scene& scene)
         mPreviousWindowMouse = mWindowMouse;
     }
     SetGameStatPair(StatMouseInWindow, pointer.mX, pointer.mY);
-    (void)scene;
+    // Where the pointer is in the scene, for the players' aim as for the editor.
+    const VectorF window(float(std::max(size.mX, 1)), float(std::max(size.mY, 1)));
+    const VectorF view(float(mWindowMouse.mX) / window.mX, float(mWindowMouse.mY) / window.mY);
+    scene.mMouseWorldPoint = scene.mLayers.ApplyLayerTransform(view, 0);
+    scene.Players().mMouseScreenPoint[0] = float(mWindowMouse.mX);
+    scene.Players().mMouseScreenPoint[1] = float(mWindowMouse.mY);
 }
 
 void GameUpdate::UpdateEditInput(Scene& scene)
 {
     EditInputState& input = scene.EditorState().mEditInput;
     const VectorI size = mGame.mWindow.mWindowSize;
-    const VectorF window(float(std::max(size.mX, 1)), float(std::max(size.mY, 1)));
-    const VectorF view(float(mWindowMouse.mX) / window.mX, float(mWindowMouse.mY) / window.mY);
-    scene.mMouseWorldPoint = scene.mLayers.ApplyLayerTransform(view, 0);
     input.UpdatePointer(gGameInput, size, scene.mMouseWorldPoint);
     // Keys typed into an edit window are not the editor's.
     if (mGame.mEditWindows.GetInputWindow())

@@ -500,6 +500,8 @@ void PendingActions::BakeDayLightStep(Scene& scene)
             mGame.mSceneSwitcher->DeleteSceneSaveData(scene);
         mGame.DoSceneReset(false);
         Message("Rendering day light animation. Settle things.", cancel, 255);
+        if (mGame.mSceneSwitcher)
+            mGame.mSceneSwitcher->SettleScene();
     }
     Message(DayLightProgressText(day.mDayLightBakeState[0], day.mDayLightBakeFrames), cancel, 255);
     day.BakeDayLightStep();

@@ -37,6 +37,15 @@ constexpr uintmax_t MaxBuildLabelSize = 4096;
 
 bool ReadBuildLabel(const std::u16string& drivePath, std::string& label)
 {
+    // Optional: only a file that is there and cannot be used is said.
+    const std::string problem = FileProblem(drivePath);
+    if (problem == "is missing")
+        return false;
+    if (!problem.empty() && problem != "is empty")
+    {
+        SLVLogger::Error("Build label file " + WStringToString(drivePath) + " " + problem + "; not used.");
+        return false;
+    }
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(win::NativePath(ResolvePath(drivePath)), error);
     if (error)

@@ -1,5 +1,7 @@
 #include "game/SceneSwitcher.h"
 
+#include <cmath>
+
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameDriver.h"
@@ -217,6 +219,19 @@ void SceneSwitcher::RequestRestart()
 {
     mGame.mRestartRequested = true;
     Unpause(*mGame.mCurrentScene);
+}
+
+void SceneSwitcher::SettleScene()
+{
+    Scene* scene = mGame.mCurrentScene;
+    if (!scene || !mGame.mUpdate)
+        return;
+    const float frequency = scene->mPhysicsFrequency;
+    const int32_t steps = frequency > 0.0f && frequency < 1e6f ? int32_t(std::lround(frequency)) : 0;
+    scene->Stepping().mSettling = true;
+    for (int32_t i = 0; i < steps; ++i)
+        mGame.mUpdate->StepSimulation(false);
+    scene->Stepping().mSettling = false;
 }
 
 void SceneSwitcher::ActivityPreview()

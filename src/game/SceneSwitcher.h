@@ -26,6 +26,9 @@ public:
     bool GetGameSceneLoadedAndPlaying(const std::string& name) const;
     // Runs the scripts' save.delete with the scene's name in its Lua state.
     void DeleteSceneSaveData(Scene& scene);
+    // One second of steps (the scene's physics frequency, rounded) on the
+    // current scene, so that what a reset dropped has fallen and come to rest.
+    void SettleScene();
     // slv_update.on_activate_menu_scene in the current scene's Lua state, when open.
     void RunHookOnActivateMenuScene();
 

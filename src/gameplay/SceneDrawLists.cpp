@@ -150,6 +150,16 @@ void SceneDrawLists::SortVisibleMOs()
         SortByDrawOrder(mos.data, 0, mos.count - 1);
 }
 
+void SceneDrawLists::RefreshVisibleMOMeshes(const Camera& camera)
+{
+    ComputeVisibleMOs(camera);
+    SortVisibleMOs();
+    MODrawOptions options;
+    options.mStamp = mCore.mDrawOptions.mLastUpdatedFrame;
+    options.mMOPiles = mCore.mDrawOptions.mMOPiles;
+    mCore.mMOs.ApplyDrawOptions(options, mMOScratch);
+}
+
 void SceneDrawLists::CollectUsedTextures(BasicArray<Texture*>& list)
 {
     SceneCore& s = mCore;

@@ -36,6 +36,9 @@ public:
     // The assemblies near the camera's view, then their MOs in draw order.
     void ComputeVisibleMOs(const Camera& camera);
     void SortVisibleMOs();
+    // The MOs near the camera's view take the pose of the scene's last step:
+    // their drawing meshes are rebuilt once for each step the scene ran.
+    void RefreshVisibleMOMeshes(const Camera& camera);
     void CollectUsedTextures(BasicArray<Texture*>& list);
     void OnTextureFileChanged(const std::u16string& fileName);
     void ReloadPSTextures();

@@ -43,6 +43,7 @@ namespace SLV {
 namespace {
 
 constexpr float ActiveRangeSq = 900.0f;  // 30 units around an active point
+constexpr float PlayZoom = 1.28f;
 
 bool IsDrivenAssembly(const Assembly* assembly)
 {
@@ -193,8 +194,8 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     // The mini map and the sound listener.
     UpdateMiniMap();
     mPeers.services.UpdateSoundListener();
-    // Object counts for the statistics.
-    if (s.mCollectStatistics && gSLVLogger)
+    // Object counts for the statistics; the log panel shows them.
+    if ((s.mCollectStatistics || mPeers.services.mShowLogPanel) && gSLVLogger)
     {
         const std::pair<int, int32_t> counts[] = {
             {141, s.mMOs.count},         {148, s.mJoints.count},         {150, s.mPSs.mPSs.count},
@@ -683,6 +684,26 @@ void SceneUpdate::BeginTransitionIn(Scene*)
     SceneCore& s = mCore;
     mMappableWorld = mPeers.identity.HasTag("Mappable") || mPeers.identity.HasTag("Glebora");
     mPeers.cameras.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
+    // The player left for the map zoomed all the way out; back in any world,
+    // mappable or not, a lone player's camera comes back at the play zoom,
+    // or the game camera that follows it would show the map's zoom.
+    Controller* lone = nullptr;
+    int32_t players = 0;
+    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    {
+        Controller* c = s.mControllers->At(i);
+        if (!c || !c->GetIsHumanAndPlayingOnThisComputer() || !(c->mHowLongIsDead < 3.0f))
+            continue;
+        if (!lone)
+            lone = c;
+        ++players;
+    }
+    if (lone && players == 1)
+    {
+        Camera& camera = lone->mCamera;
+        camera.mZoom = camera.mZoomStart = camera.mZoomTarget = PlayZoom;
+        camera.ComputeViewRect();
+    }
     s.mTransitionIn = true;
     s.mTransitionOut = false;
 }

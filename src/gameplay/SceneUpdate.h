@@ -132,6 +132,8 @@ public:
     // Active sets: recomputed at the next step when reset; with mAllActive
     // everything simulates.
     bool mActiveSetsReset = true;
+    // Set while the game runs a second of steps to let a reset scene come to rest.
+    bool mSettling = false;
     bool mAllActive = false;
     // Tagged "Mappable" or "Glebora": the transitions zoom to the world map.
     bool mMappableWorld = false;

@@ -68,8 +68,11 @@ public:
                    bool extractOnly);
     // Writes the scene's file Scenes\<name>.png (kind 8: a fragment into
     // Scenes\Fragments) with the PNG preview in front; the old file is kept
-    // as a backup. False when nothing was written.
+    // as a backup. False when nothing was written. A scene loaded from a
+    // downloaded item's folder goes to Scenes\ under FreeSceneFileName.
     bool SaveScene(File& preview, bool keepStoredPicture, int32_t kind);
+    // plain, or "plain 2", "plain 3"...: the first no file of Scenes\ has; empty after 999.
+    static std::string FreeSceneFileName(const std::string& plain);
     // The scene body: its settings and saved content, always at the current
     // version; the reader takes every older one. The name lists re-point
     // texture and sound names to extracted copies (all null: no remapping).

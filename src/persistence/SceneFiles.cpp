@@ -28,6 +28,7 @@
 #include "persistence/SceneUndo.h"
 #include "platform/win/WinFile.h"
 #include "render/Picture.h"
+#include "script/LuaObj.h"
 #include "world/Light.h"
 #include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
@@ -494,6 +495,17 @@ void SceneFileIO::GatherSceneFiles(WStringArray& textures, WStringArray& sounds,
     mPeers.sounds.mSoundSets.CopySoundFiles(sounds, subfolder, u"DATA:Audio\\");
 }
 
+std::string SceneFileIO::FreeSceneFileName(const std::string& plain)
+{
+    for (int n = 1; n < 1000; ++n)
+    {
+        const std::string name = n == 1 ? plain : plain + " " + std::to_string(n);
+        if (!FileExists(u"DATA:Scenes\\" + StringToWString(name) + u".png"))
+            return name;
+    }
+    return std::string();
+}
+
 bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
 {
     const bool fragment = kind == FileTypeSceneFragment;
@@ -524,7 +536,21 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
             mPeers.dayLight.mDayLight.mDataFile.LoadFromFile(part, part.GetSize());
         }
     }
-    mCore.mFilePath = (fragment ? u"Scenes\\Fragments\\" : u"Scenes\\") + StringToWString(plain);
+    // A downloaded scene is saved as the player's own, under a name no
+    // scene of the player's has yet: never over a file it did not come from.
+    std::string target = plain;
+    if (!fragment && IsDownloadedItemPath(mCore.mFilePath))
+    {
+        target = FreeSceneFileName(plain);
+        if (target.empty())
+        {
+            SLVLogger::Error("Scene not saved: the player's scenes hold every free name for " + plain);
+            return false;
+        }
+        LogLine("Downloaded scene " + plain + " saved as the player's own: Scenes\\" + target + ".png");
+        mCore.mFileName = target;
+    }
+    mCore.mFilePath = (fragment ? u"Scenes\\Fragments\\" : u"Scenes\\") + StringToWString(target);
     const std::u16string path = mCore.mFilePath + u".png";
 
     MergeDuplicateTerrainTextures();

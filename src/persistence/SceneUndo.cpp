@@ -77,6 +77,10 @@ void SceneUndo::SceneUndoSaveNow(const std::string& label)
 {
     mCore.mSceneChanged = true;
     mUndoLabel = label;
+    // The state a series ended in is the state before this change, and its
+    // snapshot must carry this change's label, which an undo shows: written
+    // anew rather than the one kept from the series' end.
+    mUndo.ForgetPending();
     mUndo.Push(&WriteSceneSnapshot, &mHooks);
     if (gSLVOptions)
         gSLVOptions->mLastActionString = "Scene edit: " + label;

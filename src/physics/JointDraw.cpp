@@ -145,8 +145,9 @@ void Joint::DrawBlueprintEditorShape(bool selected, float size)
     if (!mMOA || !mMOB)
         return;
     const float step = gSLVOptions ? gSLVOptions->mBlueprintMODepthStep : 0.25f;
-    const float depthA = float(GetAssemblyMOIndex(mAssemblyLinked, mMOA)) * step;
-    const float depthB = float(GetAssemblyMOIndex(mAssemblyLinked, mMOB)) * step;
+    // At the depths of the two objects in the turned view: one step back per index.
+    const float depthA = -float(GetAssemblyMOIndex(mAssemblyLinked, mMOA)) * step;
+    const float depthB = -float(GetAssemblyMOIndex(mAssemblyLinked, mMOB)) * step;
     const float s = 0.1f * size;
     const bool outside = AnchorsOutside(*this);
     const ColorRGBA base = outside ? OpaqueRed : selected ? ColorRGBA(255, 255, 0, 255) : ColorRGBA(255, 255, 225, 255);

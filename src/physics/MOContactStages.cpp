@@ -3,6 +3,7 @@
 // push-out of penetrating points, the commit of the tracked outline and the
 // placement test.
 #include <cmath>
+#include <limits>
 
 #include "foundation/Geometry.h"
 #include "foundation/VectorStream.h"
@@ -18,6 +19,8 @@ namespace {
 
 // How far in front of a terrain line a stopped point stays.
 constexpr float ContactGap = 0.0003125f;
+// How many float steps of a point beyond a line a push out leaves it at least.
+constexpr float PushOutFloatSteps = 4.0f;
 
 float LengthSq(VectorF v)
 {
@@ -44,6 +47,28 @@ VectorF EdgeNormal(const MO& other, int32_t j)
     const VectorF e = other.mOutline.data[j + 1 < m ? j + 1 : 0] - other.mOutline.data[j];
     const float l = std::sqrt(LengthSq(e));
     return l > 0.0f ? VectorF(e.mY / l, -e.mX / l) : VectorF(1.0f, 0.0f);
+}
+
+// The push out of a line ends a ten-thousandth beyond it; with the
+// sub-stepped solver at least a few float steps of the point. In the middle
+// of the world a ten-thousandth of a short push is below the float step: the
+// point stays on the line, no sweep from there meets the line again, and the
+// body sinks through it. (The simple solver keeps its points on the line:
+// it comes to rest on the line contacts there.)
+VectorF PastTheLine(VectorF point, VectorF out, bool floatSteps)
+{
+    const float l = std::sqrt(LengthSq(out));
+    if (!(l > 0.0f))
+        return out;
+    float past = l * 0.0001f;
+    if (floatSteps)
+    {
+        const float size = std::fabs(point.mX) > std::fabs(point.mY) ? std::fabs(point.mX) : std::fabs(point.mY);
+        const float steps = PushOutFloatSteps * size * std::numeric_limits<float>::epsilon();
+        if (steps > past)
+            past = steps;
+    }
+    return out * ((l + past) / l);
 }
 
 bool CrossEdges(VectorF a, VectorF b, VectorF c, VectorF d, VectorF& out)
@@ -323,6 +348,7 @@ void MO::PushOutPenetratingPoints()
     const int n = mOutline.count;
     if (n <= 0)
         return;
+    const bool subStepped = !gSLVOptions || gSLVOptions->mTestSwitch;
     for (int i = 0; i < mPenetrationRegions.count; ++i)
     {
         const PenetrationRegion& r = mPenetrationRegions.data[i];
@@ -340,10 +366,8 @@ void MO::PushOutPenetratingPoints()
                 continue;
             const VectorF mirror = point + (f - point) * 2.0f;
             VectorF hit;
-            if (mGrid->FindPushOutHit(point, f, mirror, &hit, r.mOtherMO))
-                mOutline.data[k] = point + (hit - point) * 1.0001f;
-            else
-                mOutline.data[k] = point + (f - point) * 1.0001f;
+            const VectorF out = mGrid->FindPushOutHit(point, f, mirror, &hit, r.mOtherMO) ? hit - point : f - point;
+            mOutline.data[k] = point + PastTheLine(point, out, subStepped);
         }
     }
     mOutline.data[n] = mOutline.data[0];

@@ -61,31 +61,19 @@ void MOList::BuildIslands()
         for (int k = 0; k < g->mLineContacts.count; ++k)
             link(g, OtherMO(g->mLineContacts.data[k]));
     }
+    // Every active MO may seed an island (a settled pile falls asleep MO by
+    // MO, each sleeper an island of its own): the entries for as many are
+    // made here at once, not one by one in the steps where islands split.
+    if (!ReserveIslandEntries(mActiveList.count))
+        return;
     for (int i = 0; i < mActiveList.count; ++i)
     {
         MO* seed = mActiveList.data[i];
         const int32_t island = mIslandCount;
-        // Entries for this island number, made once and reused.
-        while (mIslandJoints.count <= island)
-        {
-            BasicArray<Joint*>* joints = mIslandJoints.AddNew();
-            if (!joints)
-                return;
-            joints->SetSize(0, 256);
-        }
-        while (mIslandGearJoints.count <= island)
-        {
-            BasicArray<Joint*>* gears = mIslandGearJoints.AddNew();
-            if (!gears)
-                return;
-            gears->SetSize(0, 32);
-        }
         BasicArray<Joint*>& joints = *mIslandJoints.data[island];
         BasicArray<Joint*>& gears = *mIslandGearJoints.data[island];
         joints.count = 0;
         gears.count = 0;
-        while (mIslandCosts.count <= island)
-            mIslandCosts.Add(0);
         mIslandCosts.data[island] = 0;
 
         if (seed->mIslandStamp == stamp || !seed->mActive || seed->mHidden)
@@ -144,6 +132,29 @@ void MOList::BuildIslands()
         mIslandCosts.data[island] = members;
         ++mIslandCount;
     }
+}
+
+bool MOList::ReserveIslandEntries(int32_t islands)
+{
+    while (mIslandJoints.count < islands)
+    {
+        BasicArray<Joint*>* joints = mIslandJoints.AddNew();
+        if (!joints)
+            return false;
+        joints->SetSize(0, 256);
+    }
+    while (mIslandGearJoints.count < islands)
+    {
+        BasicArray<Joint*>* gears = mIslandGearJoints.AddNew();
+        if (!gears)
+            return false;
+        gears->SetSize(0, 32);
+    }
+    if (mIslandCosts.capacity < islands && !mIslandCosts.SetSize(mIslandCosts.count, islands < 256 ? 256 : islands))
+        return false;
+    while (mIslandCosts.count < islands)
+        mIslandCosts.Add(0);
+    return true;
 }
 
 void MOList::SolveIsland(int32_t island, float dt)

@@ -134,6 +134,8 @@ private:
     BasicArray<MO*> mSpinGroups[BucketCount];
     IslandScratch* mIslandScratch[BucketCount] = {};
     void SolveIslandIn(int32_t island, float dt, int slot);
+    // Entries of the island tables for that many islands; false when memory ran out.
+    bool ReserveIslandEntries(int32_t islands);
     // False while every MO of the island sleeps and none of their joints
     // changed; a changed joint wakes its MOs. walked counts the MOs looked at.
     bool IsIslandAwake(int head, int& walked);

@@ -415,6 +415,18 @@ void Mesh::To3D(float z)
     mVerticesChanged = true;
 }
 
+void Mesh::SetDepth(float z)
+{
+    if (!mUse3D)
+    {
+        To3D(z);
+        return;
+    }
+    for (int i = 0; i < mVertices3D.count; ++i)
+        mVertices3D.data[i].mZ = z;
+    mVerticesChanged = true;
+}
+
 void Mesh::To2D()
 {
     if (!mUse3D)

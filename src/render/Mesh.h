@@ -82,6 +82,9 @@ public:
     bool DeformByGrid(TOQuad* grid, const BasicArray<VectorI>& cells);
     void To3D(float z);
     void To2D();
+    // One depth for every vertex (the mesh goes 3D); ClearDepth makes it flat again.
+    void SetDepth(float z);
+    void ClearDepth() { To2D(); }
     bool AreTrianglesClockwise() const;
     bool AreTrianglesCounterClockwise() const;
 

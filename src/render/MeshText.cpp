@@ -3,7 +3,11 @@
 // column g mod 16 and row g div 16, rows counted from the top. Text is one
 // line of squares with no kerning: the pen moves right by the size.
 #include "render/Mesh.h"
+#include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "render/Texture.h"
+#include "render/TextureMan.h"
 
 namespace SLV {
 
@@ -34,7 +38,16 @@ bool Mesh::UseDefaultFont()
     if (!mTexture)
         SetTextureByName("Fonts\\FontWhite32.png");
     if (!mTexture)
+    {
+        // Said once for the run: every text asks again.
+        const std::u16string path = u"DATA:Textures\\Fonts\\FontWhite32.png";
+        const std::string problem = FileProblem(path);
+        if (gTextureMan)
+            ReportFileProblem(path, "Font picture " + WStringToString(path) + " " +
+                                        (problem.empty() ? "cannot be read as a picture" : problem) +
+                                        ": no text is drawn");
         return false;
+    }
     mBlendMode = 0;
     mPrimitive = PrimitiveTriangles;
     ClearGeometry();

@@ -140,7 +140,7 @@ double Now()
 // The count hook's period: small enough that a loop around a slow call
 // (a long string function) is seen within a few calls, large enough to cost
 // little; the long string functions look at the clock themselves too.
-constexpr int HookPeriod = 1000;
+constexpr int HookPeriod = 2000;
 constexpr const char* RanTooLong = "script ran too long";
 
 // Each process says once that its Lua log is full.

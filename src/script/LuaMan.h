@@ -115,6 +115,9 @@ public:
     const LuaError& GetErrorEntry(int32_t i) const;
     void ClearErrors();
     int32_t GetErrorCount() const { return mErrorCount; }
+    // Errors the ring holds that changed since the user last looked; a
+    // clearing alone changes the counter but leaves nothing to report.
+    bool HasUnseenErrors() const { return mErrorCount > 0 && mErrorsSeen != mErrorsChanged; }
 
     // Scripts of downloaded items may not reach outside the game (web
     // addresses, programs, the player's files). During such a run, and during

@@ -264,6 +264,12 @@ void SceneSetUp::Resume()
     mCore.mPaused = false;
 }
 
+void SceneSetUp::CountDownResume()
+{
+    if (mCore.mResumeFrames > 0)
+        --mCore.mResumeFrames;
+}
+
 const char* SceneSetUp::GetPausedIcoFN() const
 {
     return mCore.mPaused ? "Editor\\btn_pause.png" : "Editor\\btn_play.png";

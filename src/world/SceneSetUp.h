@@ -66,6 +66,8 @@ public:
     void RunPostLoadStages();
     void PausePlaySwitch();
     void Resume();
+    // Once a frame: the resume phase after a pause ("UNPAUSING...") runs out.
+    void CountDownResume();
     // The editor's pause button for the state the switch would change.
     const char* GetPausedIcoFN() const;
     void RebuildWorldGridTerrain();

@@ -1,12 +1,15 @@
 #include "app/CommandLine.h"
 
 #include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
 #include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -162,4 +165,45 @@ TEST(CommandLine, BootTextChoiceAndFallbacks)
     }
     EXPECT_EQ(ReadBootText({}), "");
     EXPECT_EQ(ReadBootText({"missing.slv"}), "");
+}
+
+// A boot file that cannot be used is said with its name, and the default
+// boot file is read in its place; without any, that is said too.
+TEST(CommandLine, UnusableBootFilesAreSaid)
+{
+    SLVLogger logger;
+    const std::string tag = std::to_string(getpid());
+    const std::string folder = "slv_boot_folder_" + tag + ".slv", pipe = "slv_boot_pipe_" + tag + ".slv";
+    const std::string empty = "slv_boot_empty_" + tag + ".slv", missing = "slv_boot_missing_" + tag + ".slv";
+    const std::string native = win::NativePath(ResolvePath(u"DATA:"));
+    std::filesystem::create_directory(native + "/" + folder);
+    ASSERT_EQ(mkfifo((native + "/" + pipe).c_str(), 0600), 0);
+    DataFile emptyFile(empty, "");
+    const struct
+    {
+        std::string name;
+        const char* problem;
+    } cases[] = {
+        {missing, "is missing"}, {folder, "is a folder"}, {pipe, "is not a regular file"}, {empty, "is empty"}};
+    {
+        DataFile fallback(DefaultBootFileName, "Base.png\nMenu.png\n");
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            logger.errors.Clear();
+            std::u16string readFrom;
+            EXPECT_EQ(ReadBootText({c.name}, &readFrom), "Base.png\nMenu.png\n");
+            EXPECT_EQ(readFrom, u"DATA:" + win::Utf8ToUtf16(DefaultBootFileName));
+            ASSERT_EQ(logger.errors.count, 1);
+            EXPECT_EQ(SLVLogger::GetLastError(), "Boot file DATA:" + c.name + " " + c.problem);
+        }
+    }
+    logger.errors.Clear();
+    std::u16string readFrom = u"x";
+    EXPECT_EQ(ReadBootText({pipe}, &readFrom), "");
+    EXPECT_EQ(readFrom, u"");
+    EXPECT_EQ(logger.errors.count, 3);
+    EXPECT_NE(SLVLogger::GetLastError().find("No boot file could be read"), std::string::npos);
+    std::filesystem::remove(native + "/" + pipe);
+    std::filesystem::remove(native + "/" + folder);
 }

@@ -152,6 +152,8 @@ TEST_F(ScriptFaultsTest, EndlessLoopsAreStoppedAndTheStateRunsOn)
 TEST_F(ScriptFaultsTest, AScenesStateHasAMemoryLimit)
 {
     mConfig->mScriptMemoryLimitMB = 64;
+    // Memory, not time, must stop these runs, however loaded the machine.
+    mConfig->mScriptRunTimeLimit = 60.0f;
     Reopen();
     EXPECT_EQ(Lua().mMemoryLimit, size_t(64) << 20);
     // Many texts each within the string bounds, and a table that keeps growing.

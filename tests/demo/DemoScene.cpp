@@ -31,7 +31,7 @@ DemoData& Demo()
 DemoData::DemoData()
 {
     RestoreShippedScene();
-    InstallShippedData({"Scenes/slv_default_materials.xml", "Material PSs/Shards.png",
+    InstallShippedData({"Scenes/slv_default_materials.xml", "Material PSs/Shards.png", "Blueprints",
                         "Textures/Roduriv", "Textures/Lights", "Shaders", "Textures/Fonts/FontWhite32.png"});
     gSceneBPLib = &mSceneBlueprints;
     gBlueprintLib = &mBlueprints;

@@ -119,7 +119,8 @@ TEST_F(DemoSceneTest, ActivityBecomesLiveAssembliesThatStepAndRunTheirScripts)
     SceneCore& s = test::CoreOf(holder);
     SceneFields& fields = test::OwnerOf<SceneFields>(holder);
     SceneServices& services = test::OwnerOf<SceneServices>(holder);
-    ASSERT_EQ(s.mActivity->GetCount(), 2);
+    // The player, the rover and a body of each material to atomize.
+    ASSERT_EQ(s.mActivity->GetCount(), 7);
     Assembly* kelvan = Tagged("Kelvan");
     Assembly* rover = Named("Roduriv Rover");
     ASSERT_NE(kelvan, nullptr);
@@ -232,13 +233,13 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
         pss += s.mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
     EXPECT_EQ(pss, scenePSs);
-    ASSERT_EQ(s.mActivity->GetCount(), 2);
+    ASSERT_EQ(s.mActivity->GetCount(), 7);
     EXPECT_EQ(s.mActivity->GetAt(0)->mName, "Kelvan.png");
     EXPECT_TRUE(s.mActivity->GetAt(0)->mIsPlayer);
     EXPECT_EQ(s.mActivity->GetAt(1)->mName, "Roduriv Rover.png");
     EXPECT_TRUE(fields.mRadialGravity);
     EXPECT_EQ(fields.mGravityCenter, VectorF(512.0f, 512.0f));
-    EXPECT_EQ(fileIO.mEmbeddedBlueprints.mItems.count, 2);
+    EXPECT_EQ(fileIO.mEmbeddedBlueprints.mItems.count, 7);
     EXPECT_NE(Tagged("Kelvan"), nullptr);
     EXPECT_NE(Named("Roduriv Rover"), nullptr);
 

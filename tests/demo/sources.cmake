@@ -5,6 +5,7 @@ set(SOURCES
   DemoFrameTest.cpp
   DemoUndoTest.cpp
   DemoBuildLoopTest.cpp
+  DemoPlayTest.cpp
 )
 # Every case loads the one shipped scene file of the shared data drive.
 set(TEST_RESOURCE_LOCK roduriv)

@@ -84,6 +84,31 @@ TEST(BootFile, Grammar)
     }
 }
 
+// A text cut short is told apart from a whole one, so that it can be said.
+TEST(BootFile, ATextCutShortIsToldApart)
+{
+    const struct
+    {
+        const char* text;
+        bool whole;
+    } cases[] = {
+        {"Base.png\nMenu.png\nMy Game\nbig.ico\nsmall.ico\n", true},
+        {":loadscene\nBase.png\n:appinfo\nT\nb\ns\n", true},
+        {":loadscene\nBase\n\n:loadmap\n", true},
+        {"", true},
+        {"Base\nMenu\n", false},
+        {"Base\nMenu", false},
+        {":appinfo\nMy Game", false},
+        {":loadscene\nBase.png\n:loadmap\n", false},
+        {":loadscene", false},
+    };
+    for (const auto& c : cases)
+    {
+        UserConfig config;
+        EXPECT_EQ(ParseBootFile(c.text, config), c.whole) << c.text;
+    }
+}
+
 TEST(BootFile, EmptyTextChangesNothingNotEvenTheFlags)
 {
     UserConfig config;

@@ -202,6 +202,32 @@ TEST_F(EditModeSwitch, TestSwitchesBlendValuesAndTheShaderReload)
 
 // ---- The master panel's window methods
 
+TEST_F(EditModeSwitch, ThePanelLightsTheModeTheKeysChoseOnceEachChange)
+{
+    EditWindow& panel = OfKind(EditWindow::KindMasterEditPanel);
+    SceneCore& scene = test::CoreOf(*mGame->mCurrentScene);
+    panel.mVisible = true;
+    panel.TakeQueuedScript();
+    // Its own question tells it the mode; nothing more until the mode changes.
+    Run("slv:MasterPanelGetEditingWhat()", &panel);
+    EXPECT_EQ(panel.TakeQueuedScript(), "update_main_buttons(0);");
+    mFrame.UpdateSceneEditing(*mGame->mCurrentScene);
+    EXPECT_EQ(panel.TakeQueuedScript(), "");
+    scene.mEditWhat = 6;  // LIGHT, by its key
+    mFrame.UpdateSceneEditing(*mGame->mCurrentScene);
+    EXPECT_EQ(panel.TakeQueuedScript(), "update_main_buttons(6);");
+    mFrame.UpdateSceneEditing(*mGame->mCurrentScene);
+    EXPECT_EQ(panel.TakeQueuedScript(), "");
+    // Put away and shown again, it hears the mode anew.
+    panel.mVisible = false;
+    mFrame.UpdateSceneEditing(*mGame->mCurrentScene);
+    panel.mVisible = true;
+    mFrame.UpdateSceneEditing(*mGame->mCurrentScene);
+    EXPECT_EQ(panel.TakeQueuedScript(), "update_main_buttons(6);");
+    panel.mVisible = false;
+    scene.mEditWhat = 0;
+}
+
 TEST_F(EditModeSwitch, ThePanelButtonsShowAndHideTheirWindows)
 {
     EditWindow& panel = OfKind(EditWindow::KindMasterEditPanel);

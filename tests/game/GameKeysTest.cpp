@@ -18,6 +18,7 @@
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/GameStats.h"
+#include "game/SceneSwitcher.h"
 #include "game/GameUpdate.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneContent.h"
@@ -337,6 +338,92 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
     scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
 }
 
+TEST_F(GameKeysTest, ALightDraggedAndThenClonedInLightModeAreTwoUndoStepsNamedAsDone)
+{
+    EnterEditor();
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
+    scene.mEditWhat = 6;  // LIGHT
+    const VectorI start(640, 360);
+    Events().MouseMove(start.mX, start.mY);
+    Events().Update();
+    const VectorF from = scene.mMouseWorldPoint;
+    Light* light = scene.mLights.AddLight(true);
+    ASSERT_TRUE(light);
+    light->mPosition = from;
+    light->SetRadius(3.0f);
+    light->mIncludeInScene = true;
+    Events().Update();
+    undo.SceneUndoSaveNow("before");
+    while (undo.mUndo.GetCount() > 0 && !undo.mUndo.IsCurrentLast())
+        undo.mUndo.Delete(undo.mUndo.GetCount() - 1);
+    const int32_t before = undo.mUndo.GetCount();
+
+    // Pressed on the light, dragged, let go.
+    Events().Button(SDL_BUTTON_LEFT, true);
+    Events().Update();
+    for (int k = 1; k <= 5; ++k)
+    {
+        Events().MouseMove(start.mX + 12 * k, start.mY + 6 * k);
+        Events().Update();
+    }
+    Events().Button(SDL_BUTTON_LEFT, false);
+    Events().Update();
+    ASSERT_EQ(scene.mLights.GetCount(), 1);
+    Light* moved = scene.mLights.GetAt(0);
+    EXPECT_GT(moved->mPosition.mX, from.mX + 1.0f) << "the light did not follow the drag";
+    EXPECT_EQ(undo.mUndo.GetCount() - before, 1);
+    EXPECT_FALSE(undo.mUndoSeriesOpen);
+
+    // A clone after the move is a step of its own, and Ctrl+Z names it.
+    Events().Chord({SDLK_c});
+    ASSERT_EQ(scene.mLights.GetCount(), 2) << "C cloned nothing";
+    Events().Chord({SDLK_LCTRL, SDLK_z});
+    EXPECT_EQ(scene.mStatusMessage, "UNDO APPLIED > LIGHT - clone light");
+    EXPECT_EQ(scene.mLights.GetCount(), 1);
+
+    // One more Ctrl+Z takes the light back to where it was.
+    Events().Chord({SDLK_LCTRL, SDLK_z});
+    ASSERT_EQ(scene.mLights.GetCount(), 1);
+    EXPECT_NEAR(scene.mLights.GetAt(0)->mPosition.mX, from.mX, 1e-3);
+    EXPECT_NEAR(scene.mLights.GetAt(0)->mPosition.mY, from.mY, 1e-3);
+    scene.mLights.DeleteAt(0);
+    scene.mEditWhat = 0;
+    // The shared scene's history ends at its newest point again.
+    while (undo.mUndo.GetCount() > 0 && !undo.mUndo.IsCurrentLast())
+        undo.mUndo.Delete(undo.mUndo.GetCount() - 1);
+}
+
+TEST_F(GameKeysTest, BackFromTheMapThePlayersCameraIsAtThePlayZoom)
+{
+    Scene& holder = Current();
+    SceneCore& scene = test::CoreOf(holder);
+    SceneContent& content = test::OwnerOf<SceneContent>(holder);
+    ScenePlayers& players = test::OwnerOf<ScenePlayers>(holder);
+    ASSERT_EQ(&holder, &mGame->mGameScene);
+    Assembly* body = content.LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    ASSERT_TRUE(body);
+    Controller* player = players.AddController(body, true, true);
+    ASSERT_TRUE(player);
+    // It left for the map all the way out.
+    player->mCamera.mZoom = player->mCamera.mZoomTarget = 100.0f;
+    mGame->SetCurrentScene(&mGame->mMenuScene, false);
+    mGame->mSwitchToGameScene = true;
+    mGame->mSceneSwitcher->UpdateSceneSwitch();
+    EXPECT_EQ(mGame->mCurrentScene, &holder);
+    EXPECT_TRUE(scene.mTransitionIn);
+    EXPECT_FLOAT_EQ(player->mCamera.mZoom, 1.28f);
+    EXPECT_FLOAT_EQ(player->mCamera.mZoomTarget, 1.28f);
+    EXPECT_LT(test::OwnerOf<SceneCameras>(holder).mGameCamera.mZoomTarget, 50.0f) << "the game camera shows the map";
+
+    scene.mTransitionIn = scene.mTransitionOut = false;
+    const int32_t id = body->mID;
+    players.DeleteController(player);
+    if (scene.mAssemblies.GetByID(id) == body)
+        content.DeleteAssembly(body);
+}
+
 TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
 {
     Scene& holder = Current();
@@ -440,6 +527,29 @@ TEST_F(GameKeysTest, DrawOptionKeysWorkInPlayOnlyWithTheirSwitch)
     ASSERT_TRUE(scene.mDrawOptions.mDebugKeysInPlay);
     Events().Chord({SDLK_RCTRL, SDLK_RSHIFT, SDLK_t});
     EXPECT_TRUE(scene.mDrawOptions.mTerrain);
+}
+
+TEST_F(GameKeysTest, PPausesAndResumesAndTheResumePhaseRunsOutInThreeFrames)
+{
+    SceneCore& scene = Core();
+    scene.mPaused = false;
+    Events().Chord({SDLK_p});
+    ASSERT_TRUE(scene.mPaused);
+    Events().Key(SDLK_p, true);
+    Events().Update();
+    EXPECT_FALSE(scene.mPaused);
+    EXPECT_EQ(scene.mResumeFrames, 3);
+    Events().Key(SDLK_p, false);
+    Events().Update();
+    EXPECT_EQ(scene.mResumeFrames, 2) << "one a frame";
+    Events().Update();
+    Events().Update();
+    EXPECT_EQ(scene.mResumeFrames, 0) << "\"UNPAUSING...\" is gone";
+    // The next press pauses again at once.
+    Events().Chord({SDLK_p});
+    EXPECT_TRUE(scene.mPaused);
+    scene.mPaused = false;
+    scene.mResumeFrames = 0;
 }
 
 TEST_F(GameKeysTest, OPausesAGameSceneButNeverTheMenuScene)

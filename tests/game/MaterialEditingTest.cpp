@@ -302,6 +302,19 @@ TEST_F(MaterialEditingTest, TheColourTableKeepsItsPlacesThroughItsFile)
     Edit().LoadColorPickerTable();
     EXPECT_EQ(Edit().mColorTable[0], ColorRGBA(1, 2, 3, 4));
     EXPECT_EQ(Edit().mColorTable[2 * 12 + 3], ColorRGBA(10, 20, 30, 40));
+
+    // A version this game does not know is said and taken for nothing.
+    File newer;
+    newer.SaveUChar(7);
+    for (int i = 0; i < 576; ++i)
+        newer.SaveUInt(0x01010101u);
+    ASSERT_TRUE(newer.Save(Edit().mColorTableFile));
+    const int errors = gSLVLogger->errors.count;
+    Edit().LoadColorPickerTable();
+    EXPECT_EQ(Edit().mColorTable[0], ColorRGBA(1, 2, 3, 4));
+    EXPECT_EQ(gSLVLogger->errors.count, errors + 1);
+    EXPECT_NE(SLVLogger::GetLastError().find("ColorPickerTable.slv is of version 7"), std::string::npos)
+        << SLVLogger::GetLastError();
 }
 
 TEST_F(MaterialEditingTest, TheCurrentColourGoesBackToTheCallingPage)

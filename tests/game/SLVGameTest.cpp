@@ -3,6 +3,7 @@
 #include "game/SLVGame.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include "app/InputMan.h"
 #include "assembly/Activity.h"
 #include "foundation/Drives.h"
+#include "foundation/SLVLogger.h"
+#include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaClassMan.h"
@@ -116,6 +119,26 @@ TEST(SLVGame, BuildLabelFileReplacesTheLabelUnlessUnreadable)
     label = "TEST BUILD";
     EXPECT_FALSE(ReadBuildLabel(drivePath, label));
     EXPECT_EQ(label, "TEST BUILD");
+}
+
+// A pipe or a folder where the label file should be is said, never waited on.
+TEST(SLVGame, ABuildLabelThatIsNoFileIsSaid)
+{
+    SLVLogger logger;
+    const test::TempDataFolder folder;
+    const std::string native = folder.NativePath();
+    ASSERT_EQ(mkfifo((native + "/pipe.txt").c_str(), 0600), 0);
+    folder.MakeFolder("folder.txt");
+    for (const char* name : {"pipe.txt", "folder.txt"})
+    {
+        logger.errors.Clear();
+        std::string label = "TEST BUILD";
+        EXPECT_FALSE(ReadBuildLabel(folder.DrivePath() + u"\\" + StringToWString(name), label));
+        EXPECT_EQ(label, "TEST BUILD");
+        ASSERT_EQ(logger.errors.count, 1) << name;
+        EXPECT_NE(SLVLogger::GetLastError().find(name), std::string::npos) << SLVLogger::GetLastError();
+    }
+    std::filesystem::remove(native + "/pipe.txt");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/SharedGame.h"
@@ -193,6 +194,29 @@ TEST_F(SceneSwitchingTest, TheMenuSceneActivationHookRunsWhenItBecomesCurrent)
     menu.RunString("slv_update.on_activate_menu_scene = nil", true);
     if (!wasOpen)
         menu.Close();
+}
+
+// Before a day-light bake the reset scene runs one second of steps.
+TEST_F(SceneSwitchingTest, SettlingRunsOneSecondOfStepsOnTheCurrentScene)
+{
+    SLVGame& game = *mGame;
+    Scene& scene = game.mGameScene;
+    game.mCurrentScene = &scene;
+    SceneCore& core = test::CoreOf(scene);
+    const float frequency = core.mPhysicsFrequency;
+    const bool paused = core.mPaused;
+    core.mPaused = false;
+    Run("steps = 0 slv_update = slv_update or {} slv_update.update = function() steps = steps + 1 end");
+    for (const auto& [given, expected] : {std::pair{60.0f, "60"}, std::pair{30.4f, "30"}})
+    {
+        core.mPhysicsFrequency = given;
+        Run("steps = 0");
+        game.mSceneSwitcher->SettleScene();
+        EXPECT_TRUE(Answer("steps == " + std::string(expected))) << given;
+    }
+    Run("slv_update.update = nil");
+    core.mPhysicsFrequency = frequency;
+    core.mPaused = paused;
 }
 
 }  // namespace

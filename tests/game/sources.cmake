@@ -12,6 +12,7 @@ set(SOURCES
   SceneEditorScriptsTest.cpp
   SceneScriptObjectTest.cpp
   EditModePagesTest.cpp
+  EditModePageBindingsTest.cpp
   SceneHTMLElementsTest.cpp
   SceneSwitchingTest.cpp
   GameSceneFilesTest.cpp

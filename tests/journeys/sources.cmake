@@ -1,6 +1,14 @@
 # The journey harness and the journeys. Keep one file per line.
 set(SOURCES
+  EditPagesJourney.cpp
+  DamagedFilesJourney.cpp
   FirstStartJourney.cpp
+  NewcomerJourney.cpp
+  WalkJumpJourney.cpp
+  AtomizeJourney.cpp
+  BlueprintThumbnailJourney.cpp
+  FirstStartJourney.cpp
+  TerrainRefileJourney.cpp
   Journey.cpp
   Picture.cpp
   TerrainEditJourney.cpp

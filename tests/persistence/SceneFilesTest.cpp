@@ -367,6 +367,40 @@ TEST_F(SceneFileTest, SceneFromTheWorkshopIsSavedToTheMainFolder)
     EXPECT_TRUE(fs::exists(Native("Scenes/" + mName + ".png")));
 }
 
+// The player has a scene of the downloaded one's name: saving the downloaded
+// scene takes the next free name and leaves the player's file as it was;
+// the copy then saves over itself.
+TEST_F(SceneFileTest, ADownloadedSceneNeverReplacesThePlayersSceneOfItsName)
+{
+    SceneCore& scene = test::SharedCore();
+    ASSERT_TRUE(Save());
+    fs::create_directories(Native("Scenes/Workshop"));
+    fs::copy_file(Native("Scenes/" + mName + ".png"), Native("Scenes/Workshop/" + mName + ".png"),
+                  fs::copy_options::overwrite_existing);
+    const std::string own = "the player's own scene";
+    { std::ofstream(Native("Scenes/" + mName + ".png"), std::ios::binary) << own; }
+    { std::ofstream(Native("Scenes/" + mName + " 2.png"), std::ios::binary) << own; }
+    FileLibrary workshop;
+    workshop.Load(u"Scenes\\Workshop", u"*.png");
+    gWorkshopSceneLib = &workshop;
+    const bool loaded = test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), true, false, false, false);
+    gWorkshopSceneLib = nullptr;
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(Save());
+    const std::string copy = mName + " 3";
+    EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(copy));
+    EXPECT_EQ(Bytes("Scenes/" + mName + ".png"), own);
+    EXPECT_EQ(Bytes("Scenes/" + mName + " 2.png"), own);
+    EXPECT_TRUE(fs::exists(Native("Scenes/" + copy + ".png")));
+    EXPECT_EQ(scene.mName, mName) << "the header keeps the scene's name";
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(copy));
+    EXPECT_FALSE(fs::exists(Native("Scenes/" + mName + " 4.png")));
+    for (const std::string& name : {mName + " 2", copy})
+        fs::remove(Native("Scenes/" + name + ".png"));
+    fs::remove(Native("Scenes/Workshop/" + mName + ".png"));
+}
+
 TEST_F(SceneFileTest, SavedFileHasItsLayoutAndTheLibraryReadsItsHeader)
 {
     SceneCore& scene = test::SharedCore();

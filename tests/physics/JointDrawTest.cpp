@@ -232,9 +232,9 @@ TEST_F(JointDrawTest, BlueprintFigureLiftsEachAnchorToItsMOsDepth)
     // Circle and mount circle at A, circle at B, the pin between them.
     ASSERT_EQ(mesh.mVertices3D.count, 2 * (16 + 16 + 16 + 1));
     EXPECT_EQ(mesh.mVertices3D.data[0].mZ, 0.0f);
-    EXPECT_EQ(mesh.mVertices3D.data[64].mZ, 0.25f) << "the second MO one depth step deeper";
+    EXPECT_EQ(mesh.mVertices3D.data[64].mZ, -0.25f) << "the second MO one depth step behind, as it is drawn";
     EXPECT_EQ(mesh.mVertices3D.data[96].mZ, 0.0f);
-    EXPECT_EQ(mesh.mVertices3D.data[97].mZ, 0.25f);
+    EXPECT_EQ(mesh.mVertices3D.data[97].mZ, -0.25f);
 
     Joint& lone = MakeJoint(&mA, nullptr, {}, {});
     lone.DrawBlueprintEditorShape(false, 2.0f);

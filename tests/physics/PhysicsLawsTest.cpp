@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -36,6 +35,15 @@ namespace {
 constexpr float Pi = 3.14159265358979f;
 constexpr int Hz = 120;
 constexpr float Dt = 1.0f / float(Hz);
+
+// A measured value beside its law.
+struct Law
+{
+    std::string name;
+    double measured;
+    double law;
+    double tolerance;
+};
 
 // One set-up scene for the suite, emptied between scenarios.
 class PhysicsLawsTest : public ::testing::Test
@@ -174,6 +182,9 @@ protected:
                0.5f * mo.mMomentOfInertia * mo.mAngularVelocity * mo.mAngularVelocity;
     }
 
+    // Columns of that many boxes on the demo planet's surface, all round.
+    std::vector<Law> PlanetColumns(int boxes);
+
     static SceneCore& Core() { return test::CoreOf(*sScene); }
     static SceneUpdate& Stepping() { return test::OwnerOf<SceneUpdate>(*sScene); }
 
@@ -210,15 +221,6 @@ StackResult Settle(const std::vector<MO*>& boxes, const std::function<void(float
     }
     return r;
 }
-
-// A measured value beside its law.
-struct Law
-{
-    std::string name;
-    double measured;
-    double law;
-    double tolerance;
-};
 
 void ExpectLaws(const std::vector<Law>& laws)
 {
@@ -284,6 +286,39 @@ TEST_F(PhysicsLawsTest, FreeFallFollowsTheIntegrator)
                 {"fall speed after 2 s", stone.mVelocity.mY, -9.81 * 2.0, 3e-3}});
 }
 
+// A box on a 35 degree slope: without friction (slippery 1) it slides down
+// as the sub-stepped integrator moves it, d = v0 t + g sin(a) t (t + h) / 2
+// from second 0.5 to 1.5 (tolerance 0.1 %: the float sums of the
+// sub-steps); with slippery 0.5 it holds (moving less than 0.05 from second
+// 1 to 3).
+TEST_F(PhysicsLawsTest, SlopesFollowTheFrictionModel)
+{
+    const float angle = 35.0f * Pi / 180.0f;
+    const VectorF along{std::cos(angle), std::sin(angle)}, up{-along.mY, along.mX};
+    const VectorF at{300.0f, 300.0f};
+    auto place = [&](float slippery) -> MO& {
+        Reset();
+        AddSlope(at, angle, 40.0f);
+        MO& box = Box(at + up * 0.5f, 1.0f, angle);
+        box.mSlippery = slippery;
+        return box;
+    };
+    const float h = Dt / float(sConfig->mVelIterations);
+    MO& slider = place(1.0f);
+    Run(0.5f);
+    const VectorF start = slider.mPosition;
+    Run(1.0f);
+    const double slid = -double((slider.mPosition - start).mX * along.mX + (slider.mPosition - start).mY * along.mY);
+    const double v0 = 9.81 * std::sin(angle) * 0.5;
+    const double law = v0 * 1.0 + 0.5 * 9.81 * std::sin(angle) * 1.0 * (1.0 + h);
+    MO& holder = place(0.5f);
+    Run(1.0f);
+    const VectorF held = holder.mPosition;
+    Run(2.0f);
+    ExpectLaws({{"frictionless slide in 1 s", slid, law, 0.001 * law},
+                {"slippery 0.5 at 35 degrees moved", (holder.mPosition - held).GetLength(), 0.0, 0.05}});
+}
+
 // Two boxes of restitution 1 meet at 8 units/s, tip to tip, tip to face and
 // face to face: momentum holds (to the float sums, 1e-4 of the 4 mass units
 // per unit speed) and no energy is made (at most 0.1 % above, the sums again).
@@ -316,43 +351,49 @@ TEST_F(PhysicsLawsTest, ElasticHitsMakeNoEnergy)
     ExpectLaws(laws);
 }
 
-// The goal the contact stages do not meet yet: stacks settle and sleep at
-// every place of the world. The drift of the tracked outline points (turned
-// into a velocity by the elasticity) is rounded at the float step of the
-// world position and grows with the height; see the table this prints.
-TEST_F(PhysicsLawsTest, DISABLED_StacksStandAnywhere)
+// Stacks settle and sleep at every height of the world: a column of ten
+// unit boxes, a pyramid of 20 rows and a box of density 100 on one of
+// density 1, on flat ground at y 100, 200 and at the world's centre. Goals:
+// moving less than 0.05 from second 3 to 10 (the pyramid 0.15), all asleep;
+// the heavy box sunk into the light one by less than the 0.05 a resting
+// contact may hold (with 40 iterations it holds about 0.02).
+TEST_F(PhysicsLawsTest, StacksStandAnywhere)
 {
     for (float groundY : {100.0f, 200.0f, 512.0f})
     {
+        const std::string at = " at y " + std::to_string(int(groundY));
         Reset();
         AddGround(groundY, 450.0f, 574.0f);
         std::vector<MO*> column;
         for (int i = 0; i < 10; ++i)
             column.push_back(&Box({512.0f, groundY + 0.5f + float(i)}));
         const StackResult c = Settle(column, [](float s) { Run(s); });
-        std::printf("column at y %.0f: moved %.4f, %d of 10 asleep\n", groundY, c.moved, c.asleep);
-        EXPECT_LT(c.moved, 0.05f);
-        EXPECT_EQ(c.asleep, 10);
-
         Reset();
         AddGround(groundY, 450.0f, 574.0f);
         std::vector<MO*> pyramid;
         for (VectorF p : test::PileCentres(20))
             pyramid.push_back(&Box(p + VectorF(0.0f, groundY - test::PileGroundY)));
         const StackResult p = Settle(pyramid, [](float s) { Run(s); });
-        std::printf("pyramid at y %.0f: moved %.4f, %d of 210 asleep\n", groundY, p.moved, p.asleep);
-        EXPECT_LT(p.moved, 0.15f);
-
         Reset();
         AddGround(groundY, 450.0f, 574.0f);
         std::vector<MO*> pair{&Box({512.0f, groundY + 0.5f}), &Box({512.0f, groundY + 1.5f}, 1.0f, 0.0f, 100.0f)};
         const StackResult h = Settle(pair, [](float s) { Run(s); });
-        std::printf("heavy on light at y %.0f: moved %.4f, sunk %.4f\n", groundY, h.moved,
-                    pair[0]->mPosition.mY + 1.0f - pair[1]->mPosition.mY);
-        EXPECT_LT(h.moved, 0.05f);
+        const float sunk = pair[0]->mPosition.mY + 1.0f - pair[1]->mPosition.mY;
+        ExpectLaws({{"column moved" + at, c.moved, 0.0, 0.05},
+                    {"column asleep" + at, double(c.asleep), 10.0, 0.0},
+                    {"pyramid moved" + at, p.moved, 0.0, 0.15},
+                    {"pyramid asleep" + at, double(p.asleep), 210.0, 0.0},
+                    {"heavy on light moved" + at, h.moved, 0.0, 0.05},
+                    {"heavy on light sunk" + at, sunk, 0.0, 0.05}});
     }
-    // On the demo planet's surface (radius 20 at the world's centre, radial
-    // gravity 20), on facet centres all round.
+}
+
+// The demo planet: radius 20 at the world's centre, radial gravity 20; the
+// columns stand on facet centres all round. Goal: moving less than 0.05
+// from second 3 to 10, all asleep.
+std::vector<Law> PhysicsLawsTest::PlanetColumns(int boxes)
+{
+    std::vector<Law> laws;
     const VectorF centre{512.0f, 512.0f};
     const int facets = 96;
     for (float degrees : {0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 270.0f})
@@ -370,12 +411,29 @@ TEST_F(PhysicsLawsTest, DISABLED_StacksStandAnywhere)
         const VectorF up{std::cos(a), std::sin(a)};
         const float surface = 20.0f * std::cos(Pi / float(facets));
         std::vector<MO*> column;
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < boxes; ++i)
             column.push_back(&Box(centre + up * (surface + 0.5f + float(i)), 1.0f, a - Pi / 2.0f));
         const StackResult c = Settle(column, [](float s) { Run(s); });
-        std::printf("planet column at %.0f degrees: moved %.4f, %d of 10 asleep\n", degrees, c.moved, c.asleep);
-        EXPECT_LT(c.moved, 0.05f);
+        laws.push_back({"column of " + std::to_string(boxes) + " moved at " + std::to_string(int(degrees)) +
+                            " degrees", c.moved, 0.0, 0.05});
+        laws.push_back({"column of " + std::to_string(boxes) + " asleep at " + std::to_string(int(degrees)) +
+                            " degrees", double(c.asleep), double(boxes), 0.0});
     }
+    return laws;
+}
+
+
+TEST_F(PhysicsLawsTest, ColumnsOfFiveStandOnThePlanet)
+{
+    ExpectLaws(PlanetColumns(5));
+}
+
+// Not met yet: ten boxes. At gravity 20 the boxes sink into each other by
+// 0.01 to 0.02 within the 40 sub-steps and the column tips, on flat ground
+// near the origin as well; with 100 iterations it stands.
+TEST_F(PhysicsLawsTest, DISABLED_ColumnsOfTenStandOnThePlanet)
+{
+    ExpectLaws(PlanetColumns(10));
 }
 
 }  // namespace

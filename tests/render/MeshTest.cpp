@@ -222,6 +222,16 @@ TEST_F(MeshTest, ThreeDimensionalFormsSwitchOnlyOnce)
     EXPECT_FALSE(mesh.mUse3D);
     EXPECT_EQ(mesh.mVertices.data[0], VectorF(7, 0));
     EXPECT_EQ(mesh.mVertices3D.count, 4);   // kept
+
+    // A depth reaches every vertex whether the mesh was flat or not, and clearing keeps the positions.
+    mesh.SetDepth(-0.5f);
+    EXPECT_TRUE(mesh.mUse3D);
+    mesh.SetDepth(-0.75f);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(mesh.mVertices3D.data[i].mZ, -0.75f) << i;
+    mesh.ClearDepth();
+    EXPECT_FALSE(mesh.mUse3D);
+    EXPECT_EQ(mesh.mVertices.data[0], VectorF(7, 0));
 }
 
 TEST_F(MeshTest, AppendRaisesTheAppendedIndices)

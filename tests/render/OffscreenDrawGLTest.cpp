@@ -136,7 +136,8 @@ protected:
     {
         mLogger = std::make_unique<SLVLogger>();
         mPools = std::make_unique<ThreadPoolPair>();
-        InstallShippedData({"Shaders", "Textures/Editor/Blueprint BG.png", "Textures/Editor/Blueprint PS.png"});
+        InstallShippedData({"Shaders", "Textures/Editor/Blueprint BG.png", "Textures/Editor/Blueprint PS.png",
+                            "Textures/UI", "Textures/Fonts"});
         ASSERT_TRUE(mGLWindow.Open("offscreen test", WindowSize, WindowSize));
         mPictures = std::make_unique<PictureMan>();
         mTextures = std::make_unique<TextureMan>();
@@ -310,6 +311,47 @@ TEST_F(OffscreenDrawGLTest, BlueprintThumbnailIsOpaqueOverItsBackdrop)
     EXPECT_EQ(picture.At(128, 128), ColorRGBA(255, 255, 255, 255)) << "the object in the middle";
     const ColorRGBA corner = picture.At(2, 2);
     EXPECT_LT(corner.mRed, corner.mBlue) << "the blue backdrop in the corner";
+}
+
+// The name at the top, the four resource bars at the bottom: an object
+// without material counts fully for every resource, so with a mass every bar
+// is full, and without one every bar is empty.
+TEST_F(OffscreenDrawGLTest, BlueprintThumbnailCarriesTheNameAndTheResourceBars)
+{
+    AddMO(RectF(0.0f, 0.0f, 1.0f, 1.0f));
+    mAssembly.mBlueprint.SetName("WWWWWW");
+    auto render = [&](float mass) {
+        mMOs[0]->mMass = mass;
+        File file;
+        EXPECT_TRUE(Offscreen().RenderBlueprintThumbnail(&mAssembly, file, nullptr));
+        return Decode(file);
+    };
+    const Decoded empty = render(0.0f);
+    const Decoded full = render(10.0f);
+    ASSERT_EQ(full.mWidth, 256);
+    auto count = [&](int x0, int y0, int x1, int y1, auto test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(full.At(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto dark = [](const ColorRGBA& c) { return c.mRed < 40 && c.mGreen < 40 && c.mBlue < 40; };
+    auto light = [](const ColorRGBA& c) { return c.mRed > 215 && c.mGreen > 215 && c.mBlue > 215; };
+    // Six glyphs of 8 pixels centred on x = 128, in black with a white outline, in the top rows.
+    EXPECT_GT(count(100, 4, 156, 20, dark), 20) << "the name's letters";
+    EXPECT_GT(count(100, 4, 156, 20, light), 20) << "their outline";
+    EXPECT_EQ(count(0, 4, 90, 20, dark), 0) << "nothing beside the name";
+    // Each bar is 54 pixels wide from x = 5 + 64 i, in the rows 21 to 26 from the bottom.
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        const int x = 5 + 64 * i;
+        for (const int along : {2, 27, 51})
+            EXPECT_NE(full.At(x + along, 256 - 24), empty.At(x + along, 256 - 24)) << along;
+        EXPECT_EQ(full.At(x + 27, 256 - 60), empty.At(x + 27, 256 - 60)) << "the backdrop above";
+    }
+    mAssembly.mBlueprint.SetName("");
 }
 
 TEST_F(OffscreenDrawGLTest, ParticleSystemThumbnailTellsWhetherAnythingShows)

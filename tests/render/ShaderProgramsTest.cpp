@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/Drives.h"
@@ -80,6 +81,35 @@ TEST_F(ShaderProgramsTest, FogColourIsBoundToTheSecondColourArray)
     gl.glDeleteProgram(program.mProgram);
     gl.glDeleteShader(vs);
     gl.glDeleteShader(fs);
+}
+
+// A shader file that is missing, empty or a pipe is said with its name, and
+// its program keeps its place.
+TEST_F(ShaderProgramsTest, UnusableShaderFilesAreSaid)
+{
+    mRenderer->Frames().SetInstantMode(true);
+    const std::string pid = std::to_string(getpid());
+    auto native = [](const std::string& name) {
+        return win::NativePath(ResolvePath(u"DATA:Shaders\\" + StringToWString(name)));
+    };
+    const std::string empty = "empty_" + pid + ".fs", pipe = "pipe_" + pid + ".fs", missing = "missing_" + pid + ".fs";
+    std::ofstream(native(empty)).close();
+    ASSERT_EQ(mkfifo(native(pipe).c_str(), 0600), 0);
+    const struct
+    {
+        std::string name;
+        const char* problem;
+    } cases[] = {{missing, "is missing"}, {empty, "is empty"}, {pipe, "is not a regular file"}};
+    for (const auto& c : cases)
+    {
+        gSLVLogger->errors.Clear();
+        mRenderer->Shaders().LoadProgram("Standard.vs", c.name);
+        EXPECT_TRUE(ErrorLogged("Shader file DATA:Shaders\\" + c.name + " " + c.problem)) << SLVLogger::GetLastError();
+    }
+    for (const std::string& name : {empty, pipe})
+        std::filesystem::remove(native(name));
+    EXPECT_EQ(mRenderer->Shaders().mPrograms.count, ProgramCount + 3);
+    mRenderer->Shaders().ReloadShaders();
 }
 
 TEST_F(ShaderProgramsTest, BrokenShadersAreReportedAndKeepTheirPlace)

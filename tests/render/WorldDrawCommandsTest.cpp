@@ -8,8 +8,12 @@
 #include "Fixtures.h"
 #include "MeshFixtures.h"
 #include "WorldFixtures.h"
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
+#include "foundation/StringArray.h"
+#include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/BlueprintMenu.h"
 #include "gameplay/Controller.h"
@@ -17,6 +21,7 @@
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneServices.h"
 #include "world/Radar.h"
+#include "world/SceneLibraryLinks.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "render/Picture.h"
@@ -103,6 +108,26 @@ protected:
             }
         return targets;
     }
+    // The constant alpha the mesh was drawn with: 255 when drawn plainly, -1 when not drawn.
+    int32_t DrawnAlpha(const Mesh& mesh)
+    {
+        GLMesh* glMesh = GLMeshOf(mesh);
+        bool bound = false;
+        int32_t alpha = 255;
+        for (const RecordedCommand& c : ReadCommands(Com()))
+        {
+            if (c.mType == Type::BindMesh)
+            {
+                bound = c.Payload<BindMeshPayload>().mMesh == glMesh;
+                alpha = 255;
+            }
+            else if (bound && c.mType == Type::SetVertexColor)
+                alpha = c.Payload<ColorRGBA>().mAlpha;
+            else if (bound && c.mType == Type::DrawMesh)
+                return alpha;
+        }
+        return -1;
+    }
     std::vector<uint8_t> VertexAlphas()
     {
         std::vector<uint8_t> alphas;
@@ -183,6 +208,145 @@ TEST_F(WorldDrawCommandsTest, HiddenAndTransparentLayersAreLeftOut)
     DrawWorld();
     EXPECT_FALSE(Drawn(mWorld->TOAt(-2).mMainMesh));
     EXPECT_TRUE(Drawn(mWorld->TOAt(-3).mMainMesh));
+}
+
+TEST_F(WorldDrawCommandsTest, AZoneFadeDimsTheTerrainOutsideEditModeOnly)
+{
+    const FrameScene& scene = BuildWorld({3});
+    TO& to = mWorld->TOAt(0);
+    struct Case
+    {
+        bool mEdit;
+        float mAlpha;
+        int32_t mDrawnAlpha;
+    };
+    // Outside edit mode the alpha rounds to a byte; the editor always shows the object whole.
+    const Case cases[] = {{false, 1.0f, 255}, {false, 0.5f, 128}, {false, 0.999f, 255}, {false, 0.0f, 0},
+                          {true, 0.5f, 255}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "edit " << c.mEdit << " alpha " << c.mAlpha);
+        scene.mCore.mEditMode = c.mEdit;
+        to.mAlpha = c.mAlpha;
+        DrawWorld();
+        EXPECT_EQ(DrawnAlpha(to.mMainMesh), c.mDrawnAlpha);
+    }
+}
+
+TEST_F(WorldDrawCommandsTest, QuadTreesShowOnlyWhileTheirSwitchesAreOn)
+{
+    const FrameScene& scene = BuildWorld({3, 0});
+    scene.mCore.mLayers.mLayers.selected = 0;  // layer -1
+    Layer& selected = mWorld->LayerAt(-1);
+    Layer& main = mWorld->LayerAt(0);
+    mWorld->AddLight(VectorF(32.0f, 32.0f), 5.0f);  // filed in layer 0's light tree
+    DrawOptions& o = scene.mCore.mDrawOptions;
+    auto shown = [&](const Mesh& mesh) {
+        for (const RecordedCommand& c : ReadCommands(Com()))
+            if (c.mType == Type::BindMesh && GLMeshOf(mesh) && c.Payload<BindMeshPayload>().mMesh == GLMeshOf(mesh))
+                return true;
+        return false;
+    };
+    Com().Empty();
+    mDraw->Layers().DrawQuadTrees(&scene);
+    EXPECT_EQ(CountCommands(Com(), Type::BindMesh), 0);
+
+    o.mSceneEditShowTOTree = true;
+    o.mSceneEditShowLightsTree = true;
+    Com().Empty();
+    mDraw->Layers().DrawQuadTrees(&scene);
+    EXPECT_TRUE(shown(selected.mTOTreeMesh)) << "the selected layer's terrain tree";
+    EXPECT_FALSE(shown(main.mTOTreeMesh));
+    EXPECT_GT(selected.mTOTreeMesh.mVertices.count, 0);
+    EXPECT_FALSE(shown(selected.mPSTreeMesh));
+    EXPECT_TRUE(shown(main.mLightTreeMesh)) << "layer 0's light tree";
+    o = DrawOptions();
+}
+
+namespace {
+
+// The blueprint lookup of a scene that finds every name in one library kind.
+int32_t gFoundKind = -1;
+bool FindInKind(const Scene&, const std::string& name, std::u16string& path, int32_t& kind, LibraryItem** item)
+{
+    kind = gFoundKind;
+    path = u"Blueprints\\" + StringToWString(name) + u".png";
+    if (item)
+        *item = nullptr;
+    return kind >= 0;
+}
+
+}  // namespace
+
+TEST_F(WorldDrawCommandsTest, ActivityEntriesShowAsAskedAndQueueTheirBlueprintsForAResave)
+{
+    const FrameScene& scene = BuildWorld({3});
+    const SceneLibraryLinks saved = gSceneLibraryLinks;
+    gSceneLibraryLinks.findBlueprintTexture = &FindInKind;
+    WStringArray resave;
+    mDraw->Layers().SetBlueprintsToResave(&resave);
+    ActivityBlueprint* entry = scene.mCore.mActivity->AddNewBlueprint();
+    ASSERT_NE(entry, nullptr);
+    entry->mName = "Crate";
+    auto drawLayers = [&](bool viewOverride, bool entries) {
+        // A library item would rebuild it; without one the quad stays as made.
+        entry->mPictureMesh.SetQuad(mWorld->mWhite, RectF(10, 10, 20, 20), OpaqueWhite, false, false);
+        Com().Empty();
+        mDraw->Layers().DrawLayers(&scene, viewOverride, entries, VectorI(64, 64), RectF(0, 0, 64, 64), true, false,
+                                   OpaqueWhite);
+        return Drawn(entry->mPictureMesh);
+    };
+    struct Case
+    {
+        const char* mName;
+        bool mEdit;
+        int32_t mEditWhat;
+        bool mSelected;
+        bool mViewOverride;
+        bool mEntries;
+        bool mDrawn;
+    };
+    const Case cases[] = {
+        {"play", false, 0, false, false, false, false},
+        {"play, entries asked", false, 0, false, false, true, true},
+        {"scene picture", false, 0, false, true, true, true},
+        {"activity edit", true, 8, false, false, false, true},
+        {"activity edit, picture of it", true, 8, false, true, false, false},
+        {"scene edit, unselected", true, 0, false, false, false, false},
+        {"scene edit, selected", true, 0, true, false, false, true},
+    };
+    scene.mCore.mDrawOptions.mSceneEditShowBPs = false;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        scene.mCore.mEditMode = c.mEdit;
+        scene.mCore.mEditWhat = c.mEditWhat;
+        entry->mSelected = c.mSelected;
+        EXPECT_EQ(drawLayers(c.mViewOverride, c.mEntries), c.mDrawn);
+    }
+
+    // An entry without its own preview queues its file once, from the scene's own
+    // blueprints or the main library only.
+    scene.mCore.mEditMode = false;
+    for (const int32_t kind : {1, 2, -1})
+    {
+        gFoundKind = kind;
+        drawLayers(true, true);
+        EXPECT_EQ(resave.count, 0) << kind;
+    }
+    for (const int32_t kind : {0, 3})
+    {
+        resave.Clear();
+        gFoundKind = kind;
+        drawLayers(true, true);
+        drawLayers(true, true);
+        ASSERT_EQ(resave.count, 1) << kind;
+        EXPECT_EQ(resave.strings[0], u"Blueprints\\Crate.png");
+    }
+    mDraw->Layers().SetBlueprintsToResave(nullptr);
+    gSceneLibraryLinks = saved;
+    gFoundKind = -1;
+    scene.mCore.mDrawOptions = DrawOptions();
 }
 
 TEST_F(WorldDrawCommandsTest, ShowingTheLightMapDrawsNoLayers)

@@ -7,6 +7,7 @@
 #include "Fixtures.h"
 #include "MeshFixtures.h"
 #include "WorldFixtures.h"
+#include "world/SceneCameras.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
 #include "physics/grid/WorldGrid.h"
@@ -216,6 +217,38 @@ TEST_F(WorldDrawGLTest, ParticleSpritesGlowAndTrailsShowWhereTheyAre)
         EXPECT_TRUE(ColorNear(ReadPixel(32, 20), Black));
         EXPECT_TRUE(ColorNear(ReadPixel(52, 35), Black));
     }
+}
+
+// The debug panel's render lines: each part of a world frame is timed into its
+// slot and average, and the frame's counts are those of the renderer.
+TEST_F(WorldDrawGLTest, AWorldFrameWritesItsTimersAndCounts)
+{
+    SetMode(Mode::Deferred);
+    // "Render" and "pre-render", then the six parts, each with its average next.
+    const int32_t timers[] = {117, 119, 121, 123, 125, 127, 129, 131};
+    const int32_t lightPass[] = {123, 125};
+    // A discovery reset runs with the preparation, outside the discovery timer.
+    mWorld->Frame().mDrawing.mDiscoveryMapReset = false;
+    DrawFrame();
+    DrawFrame();
+    for (const int32_t slot : timers)
+    {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(mLogger->items[slot].Timer().samples, 1);
+        EXPECT_EQ(mLogger->items[slot + 1].Timer().samples, 2);
+        EXPECT_GE(mLogger->items[slot + 1].Timer().ticks, mLogger->items[slot].Timer().ticks);
+    }
+    EXPECT_GT(mLogger->items[137].Int(), 0) << "Render commands count";
+    EXPECT_EQ(mLogger->items[138].Int(), mRenderer->Records().mGLMeshes.count) << "Render meshes count";
+    EXPECT_GT(mLogger->items[138].Int(), 0);
+    EXPECT_EQ(mLogger->items[171].Int(), mRenderer->Records().mRenderTextures.count) << "render textures cnt";
+
+    // Zoomed out in play the light pass is left out, and so are its timers.
+    mWorld->Frame().mCameras.GetFinalCamera().mZoom = 11.0f;
+    DrawFrame();
+    for (const int32_t slot : lightPass)
+        EXPECT_EQ(mLogger->items[slot + 1].Timer().samples, 2) << slot;
+    EXPECT_EQ(mLogger->items[128].Timer().samples, 3) << "pre-render Scene avg";
 }
 
 TEST_F(WorldDrawGLTest, ClosingWinsOverLoading)

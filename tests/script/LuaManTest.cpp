@@ -124,6 +124,19 @@ TEST_F(LuaManTest, TheRingCountsRepeatsAndKeepsTheNewestHundred)
     EXPECT_EQ(mLua.mErrorsChanged, beforeOpen);
 }
 
+TEST_F(LuaManTest, OnlyErrorsInTheRingNotYetSeenAreToReport)
+{
+    mLua.ClearErrors();
+    mLua.mErrorsSeen = 0;
+    EXPECT_FALSE(mLua.HasUnseenErrors()) << "an empty ring after a clear";
+    mLua.AddError("boom", "s", 1);
+    EXPECT_TRUE(mLua.HasUnseenErrors());
+    mLua.mErrorsSeen = mLua.mErrorsChanged;
+    EXPECT_FALSE(mLua.HasUnseenErrors()) << "the report was shown";
+    mLua.AddError("boom", "s", 2);
+    EXPECT_TRUE(mLua.HasUnseenErrors()) << "it happened again";
+}
+
 TEST_F(LuaManTest, ValuesAndErrorsStayOnTheStackUntilCollected)
 {
     lua_State* state = mLua.mLuaState;

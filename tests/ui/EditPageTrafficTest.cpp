@@ -340,6 +340,13 @@ TEST_F(EditPageTrafficTest, TheNoticeShowsUnseenErrorsAndTheLoggersNewestError)
         EXPECT_EQ(mesh.mColors.data[firstVertex], red);
     };
 
+    // A cleared ring is a change, but there is nothing to report.
+    Lua().ClearErrors();
+    Lua().mErrorsSeen = Lua().mErrorsChanged - 1;
+    mFrame.DrawLuaErrorNotice();
+    for (int32_t i = 0; i < mesh.mVertices.count; ++i)
+        EXPECT_LT(mesh.mVertices.data[i].mY, 30.0f) << "the notice line was drawn";
+
     EditWindow* broken = Answering(0, "broken", "'error(\"boom\")'");
     ASSERT_TRUE(broken && broken->mView);
     Poll();

@@ -582,9 +582,23 @@ TEST(EdyShippedPages, EveryPageFileReads)
         EXPECT_EQ(page.mControls.data[0]->GetKind(), "block") << i;
         for (int c = 0; c < page.mControls.count; ++c)
             EXPECT_EQ(page.mControls.data[c]->mValues.count, page.mControls.data[c]->mParamNames.count);
-        for (const std::string& item : Items(builder.GetPageScript(i)))
-            EXPECT_EQ(item.rfind("add_", 0), 0u) << i << ": " << item;
+        // Controls, and the page's watch of its edited object last.
+        const std::vector<std::string> items = Items(builder.GetPageScript(i));
+        ASSERT_FALSE(items.empty()) << i;
+        for (size_t k = 0; k + 1 < items.size(); ++k)
+            EXPECT_EQ(items[k].rfind("add_", 0), 0u) << i << ": " << items[k];
+        EXPECT_EQ(items.back().rfind("edy_watch(", 0), 0u) << i << ": " << items.back();
+        std::string all;
+        for (const std::string& item : items)
+            all += item + "\n";
+        EXPECT_NE(all.find("\"UNDO\""), std::string::npos) << i;
     }
+    // The physics test switches, each on the TESTS page.
+    std::string tests;
+    for (const std::string& item : Items(builder.GetPageScript(10)))
+        tests += item;
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_NE(tests.find("\"play " + std::to_string(n) + ":\""), std::string::npos) << n;
 }
 
 }  // namespace

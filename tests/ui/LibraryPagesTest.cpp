@@ -7,7 +7,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -20,6 +23,8 @@
 #include "common/SharedBrowser.h"
 #include "common/ShippedData.h"
 #include "editor/EditorFrame.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
 #include "foundation/FileList.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
@@ -29,6 +34,8 @@
 #include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
 #include "persistence/FileLibrary.h"
+#include "platform/win/WinApi.h"
+#include "render/Picture.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "render/gl/GLTexture.h"
@@ -239,9 +246,11 @@ TEST_F(LibraryPagesTest, ListedItemsOpenByDoubleClickAndByTheOpenButton)
     ASSERT_TRUE(scenes);
     Run("slv:EdyUpdateSceneLib() slv:EdyUpdateWorkshopSceneLib()");
     Deliver();
+    // A click, or a double click as two clicks on one entry.
     const auto act = [](const std::string& list, const std::string& event) {
-        return "document.querySelector('#" + list + " .lib_file').dispatchEvent(new MouseEvent('" + event +
-               "', {bubbles: true}));";
+        const std::string click =
+            "document.querySelector('#" + list + " .lib_file').dispatchEvent(new MouseEvent('click', {bubbles: true}));";
+        return event == "dblclick" ? click + click : click;
     };
     struct Case
     {
@@ -278,6 +287,7 @@ TEST_F(LibraryPagesTest, ListedItemsOpenByDoubleClickAndByTheOpenButton)
     // fixture's libraries do not stand in: the request is read off the page.
     blueprints->ExecuteScript("tab_show_lib(0);" + act("bplib_list", "dblclick"));
     EXPECT_EQ(Read(*blueprints, "get_lua_script()"),
+              "slv:EdySelectBlueprintInLib('Crate%2Epng') "
               "slv:LoadBlueprintForEditing('Blueprints%5CCrate%2Epng', true, 0, true)");
 }
 
@@ -418,6 +428,34 @@ TEST_F(LibraryPagesTest, ATextureChangeRefreshesTheTexturePagesPictures)
     Deliver();
     EXPECT_EQ(Read(*page, "texture_refreshes"), "1");
     EXPECT_TRUE(*Reloads().PageFlag(LibTextures));
+}
+
+// A texture rendered from a layer is a texture of the library at once, and
+// the texture page takes the new listing when it next updates.
+TEST_F(LibraryPagesTest, ARenderedTextureJoinsTheTextureLibrary)
+{
+    const std::string folder = "rendered_" + std::to_string(getpid());
+    const std::string native = win::NativePath(ResolvePath(u"DATA:Textures")) + "/" + folder;
+    std::filesystem::create_directories(native);
+    const std::vector<uint8_t> pixels(size_t(4) * 4 * 4, 255);
+    File png;
+    ASSERT_TRUE(EncodePNG(pixels.data(), VectorI(4, 4), true, VectorI(), &png, nullptr));
+    std::ofstream(native + "/RenderedTexture.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.GetData()), png.GetSize());
+    const std::u16string name = StringToWString(folder) + u"\\RenderedTexture.png";
+    *Reloads().PageFlag(LibTextures) = false;
+
+    mFrame.AddRenderedTexture(u"Textures\\" + name);
+    EXPECT_NE(mTextures.FindTexture(name), nullptr);
+    EXPECT_TRUE(*Reloads().PageFlag(LibTextures));
+    const int32_t textures = mTextures.mFileTextures.count;
+    mFrame.AddRenderedTexture(u"Textures\\" + name);
+    EXPECT_EQ(mTextures.mFileTextures.count, textures) << "a second hand-over adds no second texture";
+    // Anything not below the texture folder is no texture of the library.
+    mFrame.AddRenderedTexture(u"Blueprints\\" + name);
+    EXPECT_EQ(mTextures.FindTexture(u"..\\Blueprints\\" + name), nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(native, ec);
 }
 
 // The audio library window shows on demand; its page takes the sound

@@ -376,12 +376,12 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
                  if (MO* box = test::AddBox(Core(), c, 1.0f))
                      box->mAllowSleep = false;
          },
-         0x1530a4f21a147575ull},
+         0x3904a313de87120aull},
         {"piles and joints", [] {
              BuildParallelScene();
              BuildDemo();
          },
-         0xa96724a56a76d6f7ull},
+         0x1f173ca6c950725cull},
     };
     ThreadPoolPair pools;
     const bool sleeping = sConfig->mSleepingEnabled;

@@ -98,10 +98,12 @@ void UserConfig::Load(const std::string& name)
         // A newer game's settings outlive this session: kept aside under a
         // name that says why, or, when that fails, never overwritten.
         std::u16string aside = path + u".newer";
+        const bool replaces = FileExists(aside);
         DeleteFilePath(aside);
         if (MoveFilePath(path, aside))
             ReportToPlayer("User configuration file " + shown + " is of a newer version of the game; kept as " +
-                          WStringToString(aside) + ", defaults used.");
+                          WStringToString(aside) + (replaces ? " in place of the one kept there before" : "") +
+                          ", defaults used.");
         else
         {
             mLocalSaveBlocked = true;
@@ -112,10 +114,11 @@ void UserConfig::Load(const std::string& name)
     }
     // Out of the way of the next save, which would otherwise overwrite it.
     std::u16string aside = path + u".bad";
+    const bool replaces = FileExists(aside);
     DeleteFilePath(aside);
     if (MoveFilePath(path, aside))
         ReportToPlayer("User configuration file " + shown + " is damaged; kept as " + WStringToString(aside) +
-                      ", defaults used.");
+                      (replaces ? " in place of the damaged one kept there before" : "") + ", defaults used.");
     else
         ReportToPlayer("User configuration file " + shown + " is damaged; defaults used.");
 }

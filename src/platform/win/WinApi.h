@@ -92,8 +92,9 @@ struct DirectoryEntry
     std::u16string name;
     bool isFolder;
 };
-// The entries of a folder in the order the system gives them, without "." and
-// "..". Links to folders are left out so a listing can never loop.
+// The entries of a folder by name, ASCII letter case aside (as Windows lists
+// them), without "." and "..". Links to folders are left out so a listing can
+// never loop.
 bool ListDirectory(const std::u16string& folder, std::vector<DirectoryEntry>& entries);
 // Windows-style wildcard match ("*", "?"), ignoring ASCII case.
 bool MatchesPattern(const std::u16string& name, const std::u16string& pattern);

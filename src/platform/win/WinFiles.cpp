@@ -4,6 +4,7 @@
 
 #include "platform/win/WinFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -74,6 +75,20 @@ int OpenRegular(const std::string& native, int flags)
 {
     int error = 0;
     return OpenRegular(native, flags, error);
+}
+
+// ASCII letters compare as upper case, as the file system's own order does.
+int CompareNamesIgnoringCase(const std::u16string& a, const std::u16string& b)
+{
+    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+    {
+        const char16_t x = upper(a[i]), y = upper(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 }  // namespace
@@ -263,6 +278,11 @@ bool ListDirectory(const std::u16string& folder, std::vector<DirectoryEntry>& en
         entries.push_back({EnginePath(e->d_name), isFolder});
     }
     closedir(dir);
+    // Windows lists a folder by name, letter case aside; readdir gives hash order.
+    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+        const int order = CompareNamesIgnoringCase(a.name, b.name);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
     return true;
 }
 

@@ -513,6 +513,7 @@ void EditWindowDraw::DrawBlueprint(Assembly* assembly, const BlueprintDrawFlags&
                 mPS.DrawPS(a.mPSs.data[i], layer, true, false, false, false, false, false, 1.0f);
 
     const int32_t count = a.mMOs.count;
+    const float depthStep = gSLVOptions ? gSLVOptions->mBlueprintMODepthStep : 0.25f;
     for (int32_t k = 0; k < count; ++k)
     {
         const int32_t order = flags.mBackToFront ? count - 1 - k : k;
@@ -524,10 +525,15 @@ void EditWindowDraw::DrawBlueprint(Assembly* assembly, const BlueprintDrawFlags&
                 mPS.DrawPS(mo->mLinkedPSs.data[j], 0, true, false, true, true, false, false, 1.0f);
         const uint8_t alpha = flags.mDimUnjointed && !IsOfSelectedJoint(a, mo) ? 50 : 255;
         Mesh& mesh = mo->mMeshes[0];
+        // In the turned view each object lies one step behind the one before it.
+        if (flags.mRotateView)
+            mesh.SetDepth(-float(order) * depthStep);
         if (alpha < 255)
             DrawColored(mRenderer, mesh, ColorRGBA(255, 255, 255, alpha));
         else
             DrawPlain(mRenderer, mesh);
+        if (flags.mRotateView)
+            mesh.ClearDepth();
         if (flags.mRotateView && flags.mJoints)
             for (int32_t j = 0; j < mo->mJoints.count; ++j)
             {

@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assembly/Activity.h"
+#include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
+#include "foundation/PathText.h"
+#include "foundation/StringArray.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneServices.h"
@@ -25,6 +29,7 @@
 #include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneLibraryLinks.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -32,6 +37,8 @@ namespace SLV {
 namespace {
 
 constexpr float SceneMapZoomStart = 7.0f;
+constexpr int32_t EditModeScene = 0;
+constexpr int32_t EditModeActivity = 8;
 
 enum LightingType : int32_t
 {
@@ -94,7 +101,6 @@ void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool draw
                            const VectorI& viewportSize, const RectF& viewRect, bool drawUnlitLayers, bool useFixedTint,
                            const ColorRGBA& fixedTint)
 {
-    (void)drawActivityEntries;
     (void)viewportSize;
     (void)viewRect;
     if (!scene)
@@ -192,8 +198,10 @@ void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool draw
                 const int blend = to->mChangeFrames < to->mChangeFramesLimit ? 10 : -1;
                 mRenderer.DrawMesh(&mesh, false, ColorRGBA(255, 255, 255, hidden ? 128 : 255), hidden, false, blend);
             }
-            else
+            else if (to->mAlpha == 1.0f)
                 mRenderer.DrawMesh(&mesh);
+            else
+                mRenderer.DrawMesh(&mesh, RoundToByte(to->mAlpha * 255.0f));  // a zone fade
             if (parallaxTextured)
                 com.SetTransform(VectorF(), 0.0f, VectorF());
         }
@@ -236,6 +244,7 @@ void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool draw
             com.SetColorFogMode(false);
             for (int32_t k = 0; k < mConstructsLeft.count; ++k)
                 DrawConstruct(mConstructsLeft.data[k], s);
+            DrawActivityEntries(s, viewOverride, drawActivityEntries);
         }
 
         if (!viewOverride)
@@ -407,9 +416,79 @@ void LayerDraw::DrawMiniMap(const FrameScene* scene)
             }
 }
 
-void LayerDraw::DrawQuadTrees(const FrameScene*)
+void LayerDraw::DrawActivityEntries(const FrameScene& s, bool viewOverride, bool drawActivityEntries)
 {
-    // The layers' quad trees show in the editor once the layers keep them.
+    Activity* activity = s.mCore.mActivity;
+    if (!activity)
+        return;
+    const bool editing = s.mCore.mEditMode;
+    const bool activityEdit = !viewOverride && editing && s.mCore.mEditWhat == EditModeActivity;
+    const bool sceneEdit = editing && s.mCore.mEditWhat == EditModeScene;
+    bool all = drawActivityEntries;
+    bool selectedOnly = false;
+    if (activityEdit)
+        all = true;
+    else if (!viewOverride && sceneEdit)
+    {
+        all = drawActivityEntries || s.mCore.mDrawOptions.mSceneEditShowBPs;
+        selectedOnly = !all;
+    }
+    if (!all && !selectedOnly)
+        return;
+    for (int32_t i = 0; i < activity->GetCount(); ++i)
+    {
+        ActivityBlueprint* entry = activity->GetAt(i);
+        if (!entry || (selectedOnly && !entry->mSelected))
+            continue;
+        entry->UpdateMeshes(s.mCore.mScene, false);
+        // A blueprint saved before previews had their own picture gets one by a resave.
+        if (!entry->mPreviewFromFolder && mBlueprintsToResave)
+        {
+            std::u16string path;
+            int32_t kind = -1;
+            if (FindBlueprintTexture(s.mCore.mScene, RemoveExtension(entry->ResolveBlueprintName()), path, kind,
+                                     nullptr) &&
+                (kind == 0 || kind == 3) && mBlueprintsToResave->Find(path, 0, mBlueprintsToResave->count) < 0)
+                mBlueprintsToResave->Add(path);
+        }
+        Mesh& mesh = entry->mPictureMesh;
+        mRenderer.UpdateTexture(mesh.mTexture);
+        if (entry->mIsConstruct)
+        {
+            mRenderer.DrawMesh(&mesh, false, ColorRGBA(50, 50, 255, 155), true, false, -1);
+            mRenderer.DrawMesh(&mesh, false, ColorRGBA(0, 0, 255, 255), true, false, 1);
+        }
+        else
+            mRenderer.DrawMesh(&mesh);
+    }
+}
+
+void LayerDraw::DrawQuadTrees(const FrameScene* scene)
+{
+    if (!scene)
+        return;
+    const DrawOptions& o = scene->mCore.mDrawOptions;
+    const DefaultMan<Layer>& layers = scene->mCore.mLayers.mLayers;
+    Layer* selected = layers.selected >= 0 && layers.selected < layers.count ? layers.data[layers.selected] : nullptr;
+    auto draw = [this](const Layer& layer, const QuadTreeBase& tree, Mesh& mesh) {
+        layer.DrawTreeView(tree, mesh);
+        mesh.ComputeBounds();
+        mRenderer.DrawMeshVBO(&mesh);
+    };
+    if (selected && (o.mSceneEditShowPSTree || o.mSceneEditShowTOTree))
+    {
+        SetLayerView(mRenderer, *selected);
+        if (o.mSceneEditShowPSTree)
+            draw(*selected, selected->mPSTree, selected->mPSTreeMesh);
+        if (o.mSceneEditShowTOTree)
+            draw(*selected, selected->mTOTree, selected->mTOTreeMesh);
+    }
+    Layer* main = scene->mCore.mLayers.GetLayer(0);
+    if (o.mSceneEditShowLightsTree && main)
+    {
+        SetLayerView(mRenderer, *main);
+        draw(*main, main->mLightTree, main->mLightTreeMesh);
+    }
 }
 
 void LayerDraw::SetViewFromLayer(const SceneCore& core)

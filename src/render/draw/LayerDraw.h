@@ -20,6 +20,7 @@ class Renderer;
 struct FrameScene;
 struct SceneCore;
 class TO;
+class WStringArray;
 
 class LayerDraw
 {
@@ -37,18 +38,25 @@ public:
     void DrawMiniMap(const FrameScene* scene);
     void DrawQuadTrees(const FrameScene* scene);
 
+    // The game's list of library blueprints to save again, filled while
+    // activity entries show a blueprint without its own preview picture.
+    void SetBlueprintsToResave(WStringArray* list) { mBlueprintsToResave = list; }
+
     // The view of the current layer when it is the main one.
     void SetViewFromLayer(const SceneCore& core);
     // The view of the scene's layer 0; false when it has none.
     bool SetSceneView(const FrameScene* scene);
 
 private:
+    void DrawActivityEntries(const FrameScene& s, bool viewOverride, bool drawActivityEntries);
+
     Renderer& mRenderer;
     PSDraw& mPS;
     // The terrain objects of a layer query, kept for the program's life.
     BasicArray<TO*> mTOQuery;
     // The constructs of a frame not yet drawn in their MO's place, reused.
     BasicArray<const Construct*> mConstructsLeft;
+    WStringArray* mBlueprintsToResave = nullptr;
 };
 
 }  // namespace SLV

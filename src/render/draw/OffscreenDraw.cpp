@@ -407,12 +407,26 @@ bool OffscreenDraw::RenderBlueprintThumbnail(Assembly* assembly, File& file, boo
     mRenderer.DrawMesh(&background);
     DrawBlueprintOf(*assembly);
     mRenderer.SetScreenView();
+    DrawBlueprintThumbnailMarks(*assembly);
     ReadBackViewport();
     for (int32_t i = 3; i < mReadBack.count; i += 4)
         mReadBack.data[i] = 255;
     const bool result = mReadSize == size && EncodePNG(mReadBack.data, size, true, VectorI(), &file, hasTransparency);
     Close();
     return result;
+}
+
+void OffscreenDraw::DrawBlueprintThumbnailMarks(Assembly& assembly)
+{
+    assembly.DrawMassTexts();
+    assembly.DrawResourceBars();
+    mRenderer.UpdateTexture(assembly.mMassTextMesh.mTexture);
+    mRenderer.DrawMesh(&assembly.mMassTextMesh);
+    for (Mesh& bar : assembly.mResourceBarMeshes)
+    {
+        mRenderer.UpdateTexture(bar.mTexture);
+        mRenderer.DrawMesh(&bar);
+    }
 }
 
 bool OffscreenDraw::RenderAssemblyToPicture(Assembly* assembly, const ColorRGBA& clear, Picture& target, RectF* framed)

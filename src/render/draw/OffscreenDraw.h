@@ -76,6 +76,8 @@ private:
     void ReadBackViewport();
     void Close();
     void DrawBlueprintOf(Assembly& assembly);
+    // The name at the top, the resource masses and their bars below, in screen pixels.
+    void DrawBlueprintThumbnailMarks(Assembly& assembly);
     bool EncodeBlack(File* file, bool* hasTransparency);
 
     Renderer& mRenderer;

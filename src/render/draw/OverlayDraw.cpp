@@ -155,7 +155,7 @@ void OverlayDraw::DrawActivityEntries(const FrameScene& scene, int32_t mode)
         ActivityBlueprint* entry = activity.GetAt(i);
         if (!entry || (!all && !entry->mSelected))
             continue;
-        DrawTextured(mRenderer, entry->mPictureMesh);
+        // The picture itself is drawn with the main layer.
         mRenderer.DrawMeshVBO(&entry->mMarkerMesh);
         if (mode != ModeActivity)
             continue;
@@ -430,6 +430,9 @@ void OverlayDraw::DrawWorldGridViews(const FrameScene& scene, int32_t mode)
             grid.BuildZonesMesh([](const TO* to) { return to && to->mActiveZone; });
         DrawTextured(mRenderer, mesh);
     }
+    // The body the pointer would pour, before it is added.
+    if (mode == ModeWater && scene.mTerrain.mNewWater)
+        mRenderer.DrawMeshVBO(&scene.mTerrain.mNewWater->mOutlineMesh);
     DefaultMan<Water>& waters = scene.mTerrain.mWaters;
     for (int32_t i = 0; i < waters.count; ++i)
         if (Water* water = waters.data[i])

@@ -8,6 +8,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/Color.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/GameStats.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
@@ -33,6 +34,33 @@ const ColorRGBA DetachedClearColor{100, 200, 100, 255};
 // The loading effect is laid out at 25 pixels per world unit.
 constexpr float LoadingEffectScale = 0.04f;
 constexpr float LoadingEffectRaise = 107.0f;
+
+// The frame's statistics slots; each timer's "avg" twin is the next slot.
+enum FrameStatSlot : int32_t
+{
+    StatRender = 117,
+    StatPreRender = 119,
+    StatPreRenderPart1 = 121,
+    StatPreRenderLightMap = 123,
+    StatPreRenderDiscovery = 125,
+    StatPreRenderScene = 127,
+    StatPreRenderOverlays = 129,
+    StatPreRenderEditor = 131,
+    StatRenderCommands = 137,
+    StatRenderMeshes = 138,
+    StatRenderTextures = 171,
+};
+
+// Times a stretch of the frame into a slot and its average.
+class FrameTimer
+{
+public:
+    explicit FrameTimer(int32_t slot) : mPair(slot, slot + 1) { mPair.Start(); }
+    void Stop() { mPair.Stop(); }
+
+private:
+    StatTimerPair mPair;
+};
 
 // Screen meshes keep their vertex colours (text colours, outlines).
 void DrawScreenMesh(Renderer& renderer, Mesh& mesh)
@@ -91,6 +119,9 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     FrameDrawReport localReport;
     FrameDrawReport& changes = request.mReport ? *request.mReport : localReport;
     changes = FrameDrawReport();
+    SetGameStat(StatRenderTextures, mRenderer.Records().mRenderTextures.count);
+    FrameTimer render(StatRender);
+    FrameTimer preRender(StatPreRender);
 
     // Pre-pass: uploads and the scene-map bake finish before anything is recorded.
     const bool bake = scene && scene->mDrawing.mHasPreview;
@@ -171,7 +202,11 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     // thread: the window list is not ours to read until it is done.
     if (!request.mLoading)
         DrawDetachedEditWindows(game);
+    preRender.Stop();
+    SetGameStat(StatRenderCommands, mRenderer.mCurrentCom->mCommandCount);
+    SetGameStat(StatRenderMeshes, mRenderer.Records().mGLMeshes.count);
     mRenderer.Frames().EndFrame();
+    render.Stop();
     return true;
 }
 
@@ -240,6 +275,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
         else
         {
             // Preparation: what the passes cull against.
+            FrameTimer part1(StatPreRenderPart1);
             com.SetLightMapMode(false);
             if (com.mTintEnabled)
                 com.SetTintEnabled(false);
@@ -257,19 +293,29 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
                 mLights.DrawDiscoveryMap(scene);
                 discoveryDone = true;
             }
+            part1.Stop();
             if (DrawsLightPass(*scene))
             {
+                FrameTimer lightMap(StatPreRenderLightMap);
                 mLights.DrawLightMap(scene, lightGamma);
+                lightMap.Stop();
                 if (!discoveryDone)
+                {
+                    FrameTimer discovery(StatPreRenderDiscovery);
                     mLights.DrawDiscoveryMap(scene);
+                    discovery.Stop();
+                }
             }
 
+            FrameTimer layers(StatPreRenderScene);
             SetupView(toSceneTexture, scene, gamma);
             mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
             com.SetLightMapMode(true);
             if (!scene->mCore.mDrawOptions.mShowLightMap)
                 mLayers.DrawLayers(scene, false, false, VectorI(), RectF(), true, false, OpaqueWhite);
+            layers.Stop();
 
+            FrameTimer overlays(StatPreRenderOverlays);
             com.SetLightMapMode(false);
             mLights.DrawLightMapView(scene);
             com.SetLightMapMode(false);
@@ -281,7 +327,9 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
             mLayers.DrawQuadTrees(scene);
             mHUD.DrawControllerHUDs(scene, cleanView);
             mHUD.DrawBlueprintMenus(scene);
+            overlays.Stop();
 
+            FrameTimer editor(StatPreRenderEditor);
             const bool hideEditor = cleanView && !scene->mCore.mEditMode;
             if (!hideEditor)
             {
@@ -335,6 +383,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
                 mRenderer.SetScreenView();
                 DrawScreenMesh(mRenderer, scene->mDrawing.mMessageMesh);
             }
+            editor.Stop();
         }
     }
 }

@@ -59,12 +59,20 @@ void ReportError(const std::string& message)
     SLVLogger::Error(message);
 }
 
-// The text of a file of the "Shaders" folder; empty when missing or too large.
-bool ReadShaderFile(const std::string& file, std::string& text)
+// The text of a file of the "Shaders" folder; empty, said when say is set,
+// when it is missing, no regular file, empty or too large.
+bool ReadShaderFile(const std::string& file, std::string& text, bool say)
 {
     std::u16string path = u"DATA:Shaders\\" + StringToWString(file);
-    if (!win::ReadWholeFile(ResolvePath(path), text))
+    const std::string problem = FileProblem(path);
+    if (!problem.empty() || !win::ReadWholeFile(ResolvePath(path), text))
+    {
+        if (say)
+            ReportError("Shader file " + WStringToString(path) + " " + (problem.empty() ? "cannot be read" : problem) +
+                        ": what it draws is not drawn");
         text.clear();
+        return false;
+    }
     if (text.size() > MaxShaderFileBytes)
     {
         ReportError("Error creating shader (filename: " + file + ") (log: file too large)");
@@ -122,8 +130,18 @@ void GLShaders::LoadShaders()
     mPrograms.count = 0;
     mVertexShaders.count = 0;
     mFragmentShaders.count = 0;
+    // A folder without any of them is said once, not file by file.
+    const std::u16string folder = u"DATA:Shaders";
+    bool any = false;
     for (const ProgramInfo& info : Programs)
-        LoadProgram(std::string(info.mName) + ".vs", std::string(info.mName) + ".fs");
+        for (const char* extension : {".vs", ".fs"})
+            any = any || FileProblem(folder + u"\\" + StringToWString(std::string(info.mName) + extension)).empty();
+    if (!any)
+        ReportError("Shader folder " + WStringToString(folder) + (FolderExists(folder) ? " holds none of the shaders"
+                                                                                      : " is missing") +
+                    ": nothing is drawn with shaders");
+    for (const ProgramInfo& info : Programs)
+        LoadProgram(std::string(info.mName) + ".vs", std::string(info.mName) + ".fs", any);
 
     for (int i = 0; i < ProgramCount && i < mPrograms.count; ++i)
         SetProgramUniforms(mRenderer.mGL, mPrograms.data[i], Programs[i].mUniforms, mRenderer.mWidthInv, mRenderer.mHeightInv);
@@ -142,7 +160,7 @@ void GLShaders::LoadGammaOnePrograms()
         const std::string file = std::string(Programs[i].mName) + ".fs";
         std::string text;
         if ((Programs[i].mUniforms & UGammaInv) && base.mProgram && base.mVertexShader && base.mFragmentShader &&
-            ReadShaderFile(file, text))
+            ReadShaderFile(file, text, false))
         {
             const uint32_t fragment = CompileShader(GammaOnePrologue, text, GL_FRAGMENT_SHADER, file);
             if (fragment)
@@ -166,7 +184,7 @@ void GLShaders::LoadGammaOnePrograms()
     }
 }
 
-void GLShaders::LoadProgram(const std::string& vertexFile, const std::string& fragmentFile)
+void GLShaders::LoadProgram(const std::string& vertexFile, const std::string& fragmentFile, bool sayMissing)
 {
     const std::string* files[2] = {&vertexFile, &fragmentFile};
     const uint32_t types[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
@@ -174,7 +192,7 @@ void GLShaders::LoadProgram(const std::string& vertexFile, const std::string& fr
     for (int k = 0; k < 2; ++k)
     {
         std::string text;
-        ReadShaderFile(*files[k], text);
+        ReadShaderFile(*files[k], text, sayMissing);
         lists[k]->Add(CompileShader(ShaderPrologue, text, types[k], *files[k]));
     }
     ShaderProgram program = LinkProgram(mVertexShaders.data[mVertexShaders.count - 1],

@@ -24,7 +24,8 @@ public:
     void ReloadShaders();
     // Gives both command buffers copies of the current programs.
     void ShareWithComs();
-    void LoadProgram(const std::string& vertexFile, const std::string& fragmentFile);
+    // sayMissing: a missing or unusable file is said with its name.
+    void LoadProgram(const std::string& vertexFile, const std::string& fragmentFile, bool sayMissing = true);
     // The gamma-1 builds of the programs that have a gamma curve.
     void LoadGammaOnePrograms();
     // The shader, or 0 with the compiler's log reported.

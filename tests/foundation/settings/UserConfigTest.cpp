@@ -518,6 +518,30 @@ TEST_F(UserConfigTest, DamagedFileIsKeptAsideReportedAndTheDefaultsUsed)
     }
 }
 
+// A damaged file kept aside where an earlier damaged one lies: the earlier
+// one's replacement is said, not done without a word.
+TEST_F(UserConfigTest, ADamagedFileKeptInPlaceOfAnEarlierOneSaysSo)
+{
+    RemoveFiles();
+    WriteNative(mLocal + ".bad", "the damaged file of an earlier run");
+    WriteNative(mLocal, "damaged again, differently");
+    {
+        UserConfig c;
+        c.Load(mName);
+    }
+    EXPECT_EQ(ReadNative(mLocal + ".bad"), "damaged again, differently");
+    EXPECT_NE(SLVLogger::GetLastError().find("in place of the damaged one kept there before"), std::string::npos)
+        << SLVLogger::GetLastError();
+    // Without an earlier one, nothing is said of one.
+    RemoveFiles();
+    WriteNative(mLocal, "damaged once");
+    {
+        UserConfig c;
+        c.Load(mName);
+    }
+    EXPECT_EQ(SLVLogger::GetLastError().find("kept there before"), std::string::npos) << SLVLogger::GetLastError();
+}
+
 TEST_F(UserConfigTest, RefusedRecordChangesNothing)
 {
     UserConfig c;

@@ -443,6 +443,21 @@ namespace {
 // Without a home folder or an account entry the per-user folder is a private
 // folder of ours below the temporary folder; one planted there first by
 // someone else is refused. Needs an account without entry: root switches to one.
+// Libraries list folders and files as a designer reads them: by name, letter case aside.
+TEST_F(WinFileTest, AFolderIsListedByNameWhateverTheCase)
+{
+    for (const char* name : {"delta.png", "Bravo.png", "alpha.png", "charlie.png", "Alpha.png", "b10.png", "b2.png"})
+        WriteNative(Native(name), "x");
+    fs::create_directories(Native("Echo"));
+    fs::create_directories(Native("beta"));
+    std::vector<win::DirectoryEntry> entries;
+    ASSERT_TRUE(win::ListDirectory(Engine(""), entries));
+    std::string order;
+    for (const win::DirectoryEntry& e : entries)
+        order += win::Utf16ToUtf8(e.name) + (e.isFolder ? "/" : "") + ";";
+    EXPECT_EQ(order, "Alpha.png;alpha.png;b10.png;b2.png;beta/;Bravo.png;charlie.png;delta.png;Echo/;");
+}
+
 TEST_F(WinFileTest, HomelessUserGetsAPrivateFolderOrNone)
 {
     if (geteuid() != 0)

@@ -11,6 +11,7 @@
 
 #include "assembly/AssemblySceneFixture.h"
 #include "gameplay/SceneContent.h"
+#include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
@@ -225,6 +226,17 @@ TEST_F(HandlesTest, TheStatisticsPassPublishesTheLiveHandleCounts)
     EXPECT_EQ(sLogger->items[153].Int(), MOWrap::GetLiveCount());
     EXPECT_GE(sLogger->items[153].Int(), 2);
     Run("m1 = nil m2 = nil p1 = nil collectgarbage()");
+}
+
+TEST_F(HandlesTest, TheLogPanelShownCountsTheScenesObjects)
+{
+    test::AddBox(*sCore, {300.0f, 300.0f}, 1.0f);
+    sLogger->items[141].Int() = 0;
+    Own<SceneServices>().mShowLogPanel = true;
+    Own<SceneUpdate>().Update();
+    Own<SceneServices>().mShowLogPanel = false;
+    EXPECT_EQ(sLogger->items[141].Int(), sCore->mMOs.count);
+    EXPECT_GE(sLogger->items[141].Int(), 1);
 }
 
 TEST_F(HandlesTest, AHandleNamesItsOwnObjectAndNoOther)

@@ -1,0 +1,228 @@
+// The shipped demo played through its scripts, headless: the player's
+// blueprint script walks, jumps and drives the rover on the controller's
+// actions, and the scene's script keeps what he gathered in the user's
+// settings and gives it back on the next start.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "DemoScene.h"
+#include "assembly/Activity.h"
+#include "assembly/Assembly.h"
+#include "common/SharedOwners.h"
+#include "foundation/settings/UserConfig.h"
+#include "gameplay/Controller.h"
+#include "gameplay/ControllerActions.h"
+#include "gameplay/SceneDrawLists.h"
+#include "gameplay/SceneUpdate.h"
+#include "persistence/SceneFileIO.h"
+#include "physics/MO.h"
+#include "script/LuaMan.h"
+#include "script/bind/CurrentScene.h"
+#include "world/Camera.h"
+#include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
+
+namespace SLV {
+namespace {
+
+class DemoPlayTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sDemo = &test::Demo();
+        sDemo->LoadMaterials(test::SharedHolder());
+    }
+    void SetUp() override
+    {
+        mScene = &test::SharedHolder();
+        // What "scene" is to the scripts, as the game's current scene would be.
+        mCurrent = std::make_unique<CurrentScene>(*mScene);
+        mConfig = std::make_unique<UserConfig>();
+        gUserConfig = mConfig.get();
+        ASSERT_TRUE(Load());
+        mKelvan = Tagged("Kelvan");
+        ASSERT_NE(mKelvan, nullptr);
+        ASSERT_NE(mKelvan->mController, nullptr);
+        // Fallen onto the ground and standing still.
+        Steps(420);
+    }
+    void TearDown() override
+    {
+        gUserConfig = nullptr;
+        mCurrent.reset();
+    }
+    bool Load()
+    {
+        if (!test::OwnerOf<SceneFileIO>(*mScene).LoadScene(u"Roduriv", false, true, false, false))
+            return false;
+        test::OwnerOf<SceneSetUp>(*mScene).Reset();
+        return true;
+    }
+    // The scene's step and then its activity's, as the game runs them.
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            test::OwnerOf<SceneUpdate>(*mScene).Update();
+            Core().mActivity->Step(Core().mDt, Core().mDt);
+        }
+    }
+    SceneCore& Core() const { return test::CoreOf(*mScene); }
+    Assembly* Tagged(const std::string& tag) const
+    {
+        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
+            if (Core().mAssemblies.data[i]->mBlueprint.mTags.Contains(tag))
+                return Core().mAssemblies.data[i];
+        return nullptr;
+    }
+    // Where an assembly stands around the planet, in radians (anticlockwise), and how high.
+    float Around(Assembly& a) const
+    {
+        const VectorF d = a.GetApproxPos() - test::OwnerOf<SceneFields>(*mScene).mGravityCenter;
+        return std::atan2(d.mY, d.mX);
+    }
+    float Height(Assembly& a) const
+    {
+        return (a.GetApproxPos() - test::OwnerOf<SceneFields>(*mScene).mGravityCenter).GetLength();
+    }
+    // The key of the action held down for the steps, as the device mapping leaves it.
+    // How far Kelvan's body leans off the local up, in radians.
+    float Tilt() const
+    {
+        const MO& body = *mKelvan->mMasterMO;
+        const VectorF d = body.mPosition - test::OwnerOf<SceneFields>(*mScene).mGravityCenter;
+        const float up = std::atan2(d.mY, d.mX) - 1.5707963f;
+        return std::fabs(std::remainder(body.mOrientation - up, 6.2831853f));
+    }
+    void Hold(int32_t action, int steps)
+    {
+        Controller& c = *mKelvan->mController;
+        const uint32_t bit = ActionBit(action);
+        c.mPulseActions |= bit;
+        c.mDeviceActions |= bit;
+        Steps(steps);
+        c.mDeviceActions &= ~bit;
+        c.mForceReleaseActions |= bit;
+        Steps(1);
+    }
+    std::string LuaErrors() const
+    {
+        const LuaMan& lua = *Core().mLuaMan;
+        return lua.GetErrorCount() > 0 ? lua.GetErrorText(0) : std::string();
+    }
+
+    static inline test::DemoData* sDemo = nullptr;
+    Scene* mScene = nullptr;
+    std::unique_ptr<CurrentScene> mCurrent;
+    std::unique_ptr<UserConfig> mConfig;
+    Assembly* mKelvan = nullptr;
+};
+
+// Right walks clockwise round the planet (to the right on the screen of a
+// player standing on top), left back; neither takes him off the ground or
+// off his feet.
+TEST_F(DemoPlayTest, KelvanWalksBothWaysOnTheGround)
+{
+    Assembly* rock = nullptr;
+    for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
+        if (Core().mAssemblies.data[i]->mBlueprint.mName == "Rock")
+            rock = Core().mAssemblies.data[i];
+    ASSERT_NE(rock, nullptr);
+    const float rockAt = Around(*rock);
+    const float start = Around(*mKelvan);
+    const float ground = Height(*mKelvan);
+    EXPECT_LT(Tilt(), 0.3f) << "he stands";
+    Hold(Action::Right, 100);
+    EXPECT_LT(Tilt(), 0.5f) << "first steps";
+    Hold(Action::Right, 320);
+    const float right = Around(*mKelvan);
+    EXPECT_LT(Tilt(), 0.5f) << "he walked upright";
+    EXPECT_NEAR(Around(*rock), rockAt, 0.01f) << "the rock stays where it lies";
+    // Up to the rover, about 3 units clockwise on a ground of radius 20.
+    EXPECT_LT(right, start - 0.1f);
+    EXPECT_NEAR(Height(*mKelvan), ground, 0.5f);
+    Hold(Action::Left, 420);
+    EXPECT_GT(Around(*mKelvan), right + 0.15f);
+    EXPECT_EQ(LuaErrors(), "");
+}
+
+TEST_F(DemoPlayTest, KelvanJumpsAndLandsAndTheJetpackLiftsHim)
+{
+    const float ground = Height(*mKelvan);
+    Hold(Action::Jump, 2);
+    float highest = ground;
+    for (int i = 0; i < 210; ++i)
+    {
+        Steps(1);
+        highest = std::fmax(highest, Height(*mKelvan));
+    }
+    EXPECT_GT(highest, ground + 0.8f) << "he rose";
+    EXPECT_NEAR(Height(*mKelvan), ground, 0.3f) << "and landed within a second";
+    Hold(Action::Jetpack, 210);
+    EXPECT_GT(Height(*mKelvan), ground + 1.0f) << "a second on the jetpack";
+    EXPECT_EQ(LuaErrors(), "");
+}
+
+// F by the rover puts his keys into it: right drives it, F again lets go.
+TEST_F(DemoPlayTest, KelvanDrivesTheRoverAndGetsOut)
+{
+    Assembly* rover = Tagged("Vehicle");
+    ASSERT_NE(rover, nullptr);
+    Controller& c = *mKelvan->mController;
+    Hold(Action::EnterExit, 2);
+    ASSERT_TRUE(rover->mController) << LuaErrors();
+    EXPECT_EQ(c.mRemoteControlling.count, 1);
+    const float start = Around(*rover);
+    const float kelvan = Around(*mKelvan);
+    Hold(Action::Right, 420);
+    EXPECT_LT(Around(*rover), start - 0.1f) << "the rover drove right";
+    EXPECT_NEAR(Around(*mKelvan), kelvan, 0.05f) << "he stayed where he got in";
+    Hold(Action::EnterExit, 2);
+    EXPECT_EQ(c.mRemoteControlling.count, 0);
+    EXPECT_EQ(LuaErrors(), "");
+}
+
+// A frame draws every MO in view where the last step left it, not where it
+// was made: Kelvan fell onto the ground after he was set down above it.
+TEST_F(DemoPlayTest, BodiesInViewAreDrawnWhereTheyAre)
+{
+    const MO& body = *mKelvan->mMasterMO;
+    Camera& camera = test::OwnerOf<SceneCameras>(*mScene).mGameCamera;
+    camera.mPosition = camera.mPositionTarget = body.mPosition;
+    camera.ComputeViewRect();
+    test::OwnerOf<SceneDrawLists>(*mScene).RefreshVisibleMOMeshes(camera);
+    const VectorF drawn = body.mMeshes[0].mBounds.GetCenter();
+    EXPECT_LT((drawn - body.mPosition).GetLength(), 0.2f);
+    // Another step, another pose.
+    Hold(Action::Jump, 20);
+    test::OwnerOf<SceneDrawLists>(*mScene).RefreshVisibleMOMeshes(camera);
+    EXPECT_LT((body.mMeshes[0].mBounds.GetCenter() - body.mPosition).GetLength(), 0.2f);
+    EXPECT_GT((body.mMeshes[0].mBounds.GetCenter() - drawn).GetLength(), 0.1f) << "the jump was drawn";
+}
+
+// What he gathered is in the settings after a few seconds, and a new start
+// of the scene gives it back.
+TEST_F(DemoPlayTest, ResourcesAreKeptAcrossARestart)
+{
+    mKelvan->mController->mResMetals = 3.5f;
+    mKelvan->mController->mResWater = 1.25f;
+    Steps(840);
+    EXPECT_FLOAT_EQ(mConfig->GetFloat("Roduriv Metals"), 3.5f) << LuaErrors();
+    ASSERT_TRUE(Load());
+    Steps(10);
+    Assembly* kelvan = Tagged("Kelvan");
+    ASSERT_TRUE(kelvan && kelvan->mController);
+    EXPECT_FLOAT_EQ(kelvan->mController->mResMetals, 3.5f);
+    EXPECT_FLOAT_EQ(kelvan->mController->mResWater, 1.25f);
+    mKelvan = kelvan;
+    EXPECT_EQ(LuaErrors(), "");
+}
+
+}  // namespace
+}  // namespace SLV

@@ -1,0 +1,225 @@
+-- The helpers every edit-mode page is made with. Each control goes into the
+-- builder's selected page through the builder's own script class, as the
+-- EDITOR BUILDER window adds it: AddNewControl with the kind, then its
+-- parameters by name. A value is the script text the page's generated call
+-- holds: texts in quotes, Lua as a JavaScript text.
+--
+-- A page works on one edited object, the Lua expression `object` (nil when
+-- nothing is selected): every control reads its value from it, and every
+-- change is one undo step labelled with the page's name and the control's.
+-- The page asks again for every value when the object of `key` changes.
+
+z = slv:GetZurOzududa()
+
+-- A JavaScript text literal.
+function js(text)
+  text = text:gsub("\\", "\\\\")
+  text = text:gsub("'", "\\'")
+  return "'" .. text .. "'"
+end
+
+-- A page text in double quotes (ids, labels: never a quote inside).
+function q(text)
+  assert(not text:find('"'), text)
+  return '"' .. text .. '"'
+end
+
+function add(kind, values)
+  assert(z:AddNewControl(kind), "no control kind " .. kind)
+  local known = {}
+  for i = 0, 18 do
+    local name = z:GetControlParamName(i)
+    if name == "" then break end
+    known[name] = true
+    if values[name] ~= nil then z:SetControlParam(i, tostring(values[name])) end
+  end
+  for name in pairs(values) do assert(known[name], kind .. " has no parameter " .. name) end
+end
+
+page = nil
+
+-- Starts a page: id (the prefix of its control ids), title (the undo labels'
+-- head), object and key (Lua expressions), undo and redo (Lua statements).
+function begin_page(settings)
+  page = settings
+  page.getters = {}
+  page.rows = 0
+  page.block = nil
+  page.undo = page.undo or "scene:SceneUndoNow()"
+  page.redo = page.redo or "scene:SceneRedoNow()"
+end
+
+-- Lua that runs body with the edited object as o, when there is one.
+function with(body)
+  return "local o = " .. page.object .. " if o then " .. body .. " end"
+end
+
+function undo_step(label)
+  return 'scene:UndoAutoSave("' .. page.title .. ": " .. label .. '")'
+end
+
+function block(id, label)
+  page.block = page.id .. "_block_" .. id
+  add("block", {["block ID"] = q(page.block), label = q(label)})
+end
+
+local function id_of(name)
+  return page.id .. "_" .. name:gsub("[^%w]", ""):lower()
+end
+
+-- A line of the block: the label in the first cell, the control in the second.
+local function row(label, kind, values)
+  page.rows = page.rows + 1
+  local aligner = page.id .. "_row" .. page.rows
+  add("align", {["object ID"] = q(aligner), ["append to obj"] = q(page.block), e1 = q("46%"), e2 = q("54%")})
+  add("label", {["object ID"] = q(aligner .. "_label"), ["label string"] = q(label)})
+  add(kind, values)
+end
+
+local function getter(text)
+  page.getters[#page.getters + 1] = text
+  return text
+end
+
+-- The property's reading and writing: Get<prop>() and Set<prop>(value)
+-- unless the options give get (an expression of o) and set (a statement of
+-- o and v).
+local function access(prop, options)
+  local get = options.get or ("o:Get" .. prop .. "()")
+  local set = options.set or ("o:Set" .. prop .. "(v)")
+  return get, set
+end
+
+-- A changed value: the undo step, the write, then the value read back.
+-- A plain value (no state of the scene, such as a name typed for a save) is
+-- no undo step.
+local function change(label, set, show, plain)
+  return with((plain and "" or undo_step(label)) .. " local v = edy_value " .. set .. " " .. (page.after or "") ..
+              " " .. show)
+end
+
+function number(label, prop, options)
+  options = options or {}
+  local id = options.id or id_of(prop)
+  local get, set = access(prop, options)
+  local show = 'local n = tonumber(' .. get .. ') if n then slv:EdyUpdateNumber("' .. id .. '", n) end'
+  row(label, "number", {
+    ["object ID"] = q(id), ["current value"] = options.value or 0, ["min value"] = options.min or "",
+    ["max value"] = options.max or "", ["step value"] = options.step or "",
+    ["accept float number"] = options.integer and "" or "true",
+    ["lua onchange"] = js(change(label, set, show)), ["lua to get value"] = js(getter(with(show))),
+    hint = q(options.hint or label), width = q("90"),
+  })
+  return id
+end
+
+function check(label, prop, options)
+  options = options or {}
+  local id = options.id or id_of(prop)
+  local get, set = access(prop, options)
+  -- A switch some calls give as a number.
+  local show = 'local b = ' .. get .. ' slv:EdyUpdateCheckbox("' .. id .. '", b == true or (type(b) == "number" and b ~= 0))'
+  local onCheck = with(undo_step(label) .. " local v = true " .. set .. " " .. (page.after or "") .. " " .. show)
+  local onUncheck = with(undo_step(label) .. " local v = false " .. set .. " " .. (page.after or "") .. " " .. show)
+  row(label, "checkbox", {
+    ["object ID"] = q(id), ["lua on check"] = js(onCheck), ["lua on uncheck"] = js(onUncheck),
+    ["lua to get value"] = js(getter(with(show))), hint = q(options.hint or label),
+  })
+  return id
+end
+
+function text(label, prop, options)
+  options = options or {}
+  local id = options.id or id_of(prop)
+  local get, set = access(prop, options)
+  local show = 'slv:EdyUpdateStringBox("' .. id .. '", ' .. get .. ')'
+  row(label, "stringbox", {
+    ["object ID"] = q(id), ["lua onchange"] = js(change(label, set, show, options.plain)),
+    ["lua to get value"] = js(getter(with(show))), hint = q(options.hint or label), width = q("150"),
+    ["allow all chars"] = options.allChars and "true" or "",
+  })
+  return id
+end
+
+-- A colour of bytes: the page's own colour box (red, green and blue; the
+-- alpha stays) and a button that opens the COLOR PICKER on it.
+function color(label, prop, options)
+  options = options or {}
+  local id = options.id or id_of(prop)
+  local get, set = access(prop, options)
+  local rgb = options.rgb
+  local show = 'slv:EdyUpdateColor("' .. id .. '", ' .. get .. ')'
+  local fromBox = "local h = edy_value local c = " .. get ..
+                  " local v = " .. (rgb and "ColorRGB(" or "ColorRGBA(") ..
+                  "tonumber(h:sub(2, 3), 16), tonumber(h:sub(4, 5), 16), tonumber(h:sub(6, 7), 16)" ..
+                  (rgb and ")" or ", c.mAlpha)") .. " " .. set
+  row(label, "color", {
+    ["object ID"] = q(id), ["lua onchange"] = js(with(undo_step(label) .. " " .. fromBox .. " " .. (page.after or ""))),
+    ["lua to get value"] = js(getter(with(show))), hint = q(label), width = q("40"), height = q("18"),
+  })
+  -- The picker runs T1 .. colour .. T2 on every move and T1 .. colour .. T3
+  -- on OK: one undo series from the first move to OK.
+  local before = 'scene:UndoAutoSaveStartSerie("' .. page.title .. ": " .. label .. '") local o = ' ..
+                 page.object .. " if o then local v = "
+  local after = " " .. set .. " " .. (page.after or "") .. " " .. show .. " end"
+  local pick = with('slv:ColorPickStart("' .. id .. '", ' .. get .. ", [[" .. before .. "]], [[" .. after ..
+                    "]], [[" .. after .. ' scene:UndoAutoSaveEndSerie()]], "' .. label:gsub(" ", "%%20") .. '")')
+  row("", "button", {["object ID"] = q(id .. "_pick"), ["label string"] = q("COLOR PICKER"), ["lua on click"] = js(pick),
+                     ["button width"] = q("120"),
+                     hint = q("Choose " .. label:lower() .. " in the colour picker")})
+  return id
+end
+
+-- A range of two floats, as two lines: its lower and its upper end.
+function range(label, prop, options)
+  options = options or {}
+  number(label .. " min", prop, {
+    id = id_of(prop) .. "_min", get = "o:Get" .. prop .. "().mMinValue", min = options.min, max = options.max,
+    step = options.step, set = "local r = o:Get" .. prop .. "() o:Set" .. prop .. "(IntervalF(v, r.mMaxValue))",
+  })
+  number(label .. " max", prop, {
+    id = id_of(prop) .. "_max", get = "o:Get" .. prop .. "().mMaxValue", min = options.min, max = options.max,
+    step = options.step, set = "local r = o:Get" .. prop .. "() o:Set" .. prop .. "(IntervalF(r.mMinValue, v))",
+  })
+end
+
+-- A button running a Lua statement (on the edited object when objectCall).
+function button(label, lua, options)
+  options = options or {}
+  page.rows = page.rows + 1
+  local id = options.id or (page.id .. "_button" .. page.rows)
+  add("button", {["object ID"] = q(id), ["label string"] = q(label), ["lua on click"] = js(lua),
+                 hint = q(options.hint or label), ["append to obj"] = q(page.block)})
+  return id
+end
+
+-- A list the page fills from items (a Lua expression giving a JavaScript
+-- array text) with the selected row from selected; a click runs select
+-- with v the row, a double click open.
+function list(label, id, items, selected, select, open)
+  local full = page.id .. "_" .. id
+  local show = 'slv:EdyUpdateListBox("' .. full .. '", ' .. items .. ", " .. selected .. ")"
+  add("label", {["object ID"] = q(full .. "_label"), ["label string"] = q(label), ["append to obj"] = q(page.block),
+                ["end with new line"] = "true"})
+  add("listbox", {
+    ["object ID"] = q(full), ["lines cnt"] = 6, ["box width"] = q("96%"),
+    ["lua onselect"] = js("local v = edy_value " .. select .. " " .. show),
+    ["lua to get value"] = js(getter(show)), ["lua on double click"] = js("local v = edy_value " .. (open or select)),
+    ["append to obj"] = q(page.block), ["end with new line"] = "true",
+  })
+end
+
+-- The page's last controls: undo and redo, and the watch that reads every
+-- value again when the edited object changes.
+function end_page()
+  block("history", "UNDO")
+  button("UNDO", page.undo .. " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil",
+         {id = page.id .. "_undo", hint = "Undo the last edit (Ctrl+Z in the world view)"})
+  button("REDO", page.redo .. " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil",
+         {id = page.id .. "_redo", hint = "Redo (Ctrl+Shift+Z in the world view)"})
+  local all = table.concat(page.getters, " ")
+  local watch = "edy_keys = edy_keys or {} local key = " .. page.key .. " if edy_keys." .. page.id ..
+                " ~= key then edy_keys." .. page.id .. " = key " .. all .. " end"
+  add("javascript", {javascript = "edy_watch(" .. js(watch) .. ");"})
+  page = nil
+end

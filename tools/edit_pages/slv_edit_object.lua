@@ -1,0 +1,48 @@
+-- MOVABLE OBJECT: the edited movable object (scene:SMO(): a scene object,
+-- or the blueprint builder's while it edits one).
+begin_page{
+  id = "mo", title = "Object", object = "scene:SMO()",
+  key = "(function() local o = scene:SMO() return o and o:GetID() or 'none' end)()",
+}
+
+block("identity", "OBJECT")
+text("Name", "Name")
+check("Hidden", "Hidden")
+check("Invisible", "Invisible")
+button("GO TO IT", "scene:EditCamFocusMO()")
+
+block("body", "BODY")
+number("Density", "Density", {min = 0, step = 0.1})
+number("Friction", "Friction", {min = 0, step = 0.05})
+number("Restitution", "Restitution", {min = 0, step = 0.05})
+number("Restitution with terrain", "RestitutionWithTerrain", {min = 0, step = 0.05})
+number("Air friction", "AirFriction", {min = 0, step = 0.01})
+number("Air angular friction", "AirAngularFriction", {min = 0, step = 0.01})
+check("Gravity applies", "ApplyGravity")
+check("May sleep", "AllowSleep")
+check("No collisions at all", "AllCollisionsOFF")
+check("Passes through terrain", "DontBounceOffTerrain")
+check("Passes through objects", "DontBounceOffMOs")
+
+block("material", "MATERIAL")
+text("Physics material", "PhysicsMaterialName", {set = "o:SetPhysicsMaterialName(v) scene:SMO_MaterialChangeEvent(true)"})
+button("EDIT ITS MATERIAL", "slv:GoEditObjectMaterial()")
+
+block("destruction", "BREAKING AND HEAT")
+check("Breaks", "AllowBreaking")
+check("Core breaks", "AllowBreakCore")
+check("Holes and wounds", "AllowHoles")
+check("Burns", "AllowBurning")
+check("Melts", "AllowMelting")
+check("Deforms", "AllowPlasticDeform")
+number("Impulse to break the hull", "MinimalImpulseToBreakHull", {min = 0, step = 1})
+number("Impulse to break the core", "MinimalImpulseToBreakCore", {min = 0, step = 1})
+number("Impulse to deform", "MinimalImpulseToDeform", {min = 0, step = 1})
+button("INDESTRUCTIBLE", with(undo_step("indestructible") .. " o:SetIndestructible() edy_keys = edy_keys or {} edy_keys.mo = nil"))
+button("DESTRUCTION DEFAULTS", with(undo_step("destruction defaults") .. " o:SetDestructionDefaults() edy_keys = edy_keys or {} edy_keys.mo = nil"))
+
+block("looks", "LOOKS")
+color("Colour", "Color")
+number("Lightness", "Lightness", {step = 0.05})
+number("Motion blur", "MotionBlurIntensity", {min = 0, step = 0.05})
+end_page()
