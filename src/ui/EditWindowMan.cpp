@@ -161,8 +161,9 @@ const EditWindow* EditWindowMan::GetInputWindow() const
 {
     if (mWindowsHidden || mFocusedWindow < 0 || mFocusedWindow >= mWindows.count)
         return nullptr;
+    // A window put away keeps the focus until the next click, but not the keys.
     const EditWindow* w = mWindows.data[mFocusedWindow];
-    return IsTextLayer(w->mKind) ? nullptr : w;
+    return IsTextLayer(w->mKind) || !w->mVisible ? nullptr : w;
 }
 
 void EditWindowMan::SetCurrentWindow(int32_t index)

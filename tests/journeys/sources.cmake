@@ -15,5 +15,6 @@ set(SOURCES
   LuaConsoleJourney.cpp
   PagesJourney.cpp
   Picture.cpp
+  TerrainEditJourney.cpp
   XServer.cpp
 )

@@ -202,6 +202,7 @@ TEST_F(WindowTable, OnlyAShownEditorWindowTakesTheInput)
         int32_t focused;
         bool hidden;
         bool takes;
+        bool shown = true;
     };
     const Case cases[] = {
         {"the game text layer over play", gameText, true, false},
@@ -209,12 +210,15 @@ TEST_F(WindowTable, OnlyAShownEditorWindowTakesTheInput)
         {"the menu text layer", menuText, false, false},
         {"the console", console, false, true},
         {"the console with the windows put away", console, true, false},
+        {"the console closed alone", console, false, false, false},
         {"no window", -1, false, false},
     };
     for (const Case& c : cases)
     {
         mWindows.mFocusedWindow = c.focused;
         mWindows.mWindowsHidden = c.hidden ? 1 : 0;
+        if (c.focused >= 0)
+            At(c.focused).mVisible = c.shown;
         const EditWindow* w = mWindows.GetInputWindow();
         EXPECT_EQ(w != nullptr, c.takes) << c.name;
         if (c.takes)
@@ -222,6 +226,20 @@ TEST_F(WindowTable, OnlyAShownEditorWindowTakesTheInput)
             EXPECT_EQ(w, &At(c.focused)) << c.name;
         }
     }
+}
+
+// The texture library closed by its key while focused: Insert and the
+// number keys are the editor's again, though the master panel stays shown.
+TEST_F(WindowTable, AWindowPutAwayGivesTheKeysBack)
+{
+    mWindows.ShowWindows();
+    EditWindow* library = mWindows.ToggleWindowsOfKind(EditWindow::KindTextureLibrary, true);
+    ASSERT_TRUE(library && library->mVisible);
+    ASSERT_EQ(mWindows.GetInputWindow(), library);
+    mWindows.ToggleWindowsOfKind(EditWindow::KindTextureLibrary, true);
+    ASSERT_FALSE(library->mVisible);
+    ASSERT_FALSE(mWindows.mWindowsHidden);
+    EXPECT_EQ(mWindows.GetInputWindow(), nullptr);
 }
 
 TEST_F(WindowTable, TogglingWhileHiddenBringsBackTheWindowsMarkedToReappear)

@@ -291,6 +291,61 @@ TEST_F(LibraryPagesTest, ListedItemsOpenByDoubleClickAndByTheOpenButton)
               "slv:LoadBlueprintForEditing('Blueprints%5CCrate%2Epng', true, 0, true)");
 }
 
+// Two presses through the view, as a person's double click reaches the
+// page: the browser makes a dblclick only from the click count it is told.
+TEST_F(LibraryPagesTest, APersonsDoubleClickOnASceneOpensIt)
+{
+    Write("Scenes/Glade.png", "Glade");
+    mScenes.Reload();
+    EditWindow* scenes = ShownPage(EditWindow::KindSceneLibrary, "SCENE LIBRARY",
+                                   GetEditorPageBaseURL() + "slv_scene_lib.html", VectorF(320, 240));
+    ASSERT_TRUE(scenes);
+    Run("slv:EdyUpdateSceneLib()");
+    Deliver();
+    const std::string row = "document.querySelector('#scenelib_list .lib_file')";
+    ASSERT_TRUE(test::UpdateUntil(*scenes->mView, [&] { return Read(*scenes, "!!" + row) == "true"; }));
+    const int x = std::stoi(Read(*scenes, "Math.round(" + row + ".getBoundingClientRect().left + 20)"));
+    const int y = std::stoi(Read(*scenes, "Math.round(" + row + ".getBoundingClientRect().top + 5)"));
+    mGame.SetSceneToLoad(u"");
+    scenes->mView->MouseMove(x, y);
+    for (int i = 0; i < 2; ++i)
+    {
+        scenes->mView->MouseDown(1);
+        scenes->mView->MouseUp(1);
+    }
+    ASSERT_TRUE(test::UpdateUntil(*scenes->mView, [&] {
+        Deliver();
+        return !mGame.mSceneToLoad.empty();
+    })) << "the double click opened nothing";
+    EXPECT_EQ(mGame.mSceneToLoad, u"Glade.png");
+    mGame.SetSceneToLoad(u"");
+}
+
+// A person who clicks an entry has the pointer on it: the entry must show
+// as picked there, not merely as hovered.
+TEST_F(LibraryPagesTest, ThePickedEntryLooksPickedUnderThePointer)
+{
+    EditWindow* page = ShownPage(EditWindow::KindTextureLibrary, "TEXTURE LIBRARY",
+                                 GetEditorPageBaseURL() + "slv_texture_lib.html", VectorF(320, 240));
+    ASSERT_TRUE(page);
+    page->ExecuteScript("lib_add_file('Crate.png','Crate.png',0); lib_add_file('Rock.png','Rock.png',0);"
+                        "lib_update_finish(); lib_select_file('Rock.png');");
+    const std::string picked = "document.querySelector('.lib_selected')";
+    const std::string colour = "getComputedStyle(" + picked + ").backgroundColor";
+    ASSERT_TRUE(test::UpdateUntil(*page->mView, [&] { return Read(*page, "!!" + picked) == "true"; }));
+    const std::string away = Read(*page, colour);
+    const std::string unpicked = Read(*page, "getComputedStyle(document.querySelector('.lib_file')).backgroundColor");
+    ASSERT_NE(away, unpicked) << "the picked entry is not marked at all";
+
+    const int x = std::stoi(Read(*page, "Math.round(" + picked + ".getBoundingClientRect().left + 20)"));
+    const int y = std::stoi(Read(*page, "Math.round(" + picked + ".getBoundingClientRect().top + 5)"));
+    ASSERT_TRUE(test::UpdateUntil(*page->mView, [&] {
+        page->mView->MouseMove(x, y);
+        return Read(*page, picked + ".matches(':hover')") == "true";
+    })) << "the pointer at " << x << "," << y << " does not hover the picked entry";
+    EXPECT_EQ(Read(*page, colour), away);
+}
+
 TEST_F(LibraryPagesTest, AHiddenWindowGetsItsListWhenShownAgain)
 {
     EditWindow* page = Page(EditWindow::KindSceneLibrary, "slv_scene_lib.html");

@@ -1,6 +1,8 @@
 #include "platform/htmlkit/HtmlView.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +15,15 @@ namespace SLV {
 using Json = nlohmann::json;
 
 namespace {
+// Two presses of a button this close in time (s) and place (pixels) are a double click.
+constexpr double DoubleClickTime = 0.5;
+constexpr int DoubleClickSlop = 4;
+
+double SecondsNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 const Json* Child(const Json& parent, const char* name)
 {
     if (!parent.is_object())
@@ -267,12 +278,24 @@ void HtmlView::MouseEvent(const HtmlMouseEvent& event)
     switch (event.mKind)
     {
     case HtmlMouseEvent::Down:
+    {
+        // The browser makes a double click only from the count it is given.
+        const double now = SecondsNow();
+        const bool again = event.mButton == mPressButton && now - mPressTime < DoubleClickTime &&
+                           std::abs(event.mX - mPressX) <= DoubleClickSlop &&
+                           std::abs(event.mY - mPressY) <= DoubleClickSlop;
+        mClickCount = again ? mClickCount + 1 : 1;
+        mPressButton = event.mButton;
+        mPressX = event.mX;
+        mPressY = event.mY;
+        mPressTime = now;
         params["type"] = "mousePressed";
-        params["clickCount"] = 1;
+        params["clickCount"] = mClickCount;
         break;
+    }
     case HtmlMouseEvent::Up:
         params["type"] = "mouseReleased";
-        params["clickCount"] = 1;
+        params["clickCount"] = std::max(mClickCount, 1);
         break;
     case HtmlMouseEvent::Wheel:
         params["type"] = "mouseWheel";

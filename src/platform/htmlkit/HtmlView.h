@@ -99,6 +99,12 @@ private:
     int mPendingHighSurrogate = 0;
     bool mStopped = false;
     bool mToldNoBrowser = false;
+    // The last press, for the click count the browser makes double clicks from.
+    int mClickCount = 0;
+    int mPressButton = -1;
+    int mPressX = 0;
+    int mPressY = 0;
+    double mPressTime = 0;
     uint64_t mTakenSerial = 0;
     // Loads of a fallback view wait for its next update, as a page's would.
     std::vector<std::string> mFallbackLoads;
