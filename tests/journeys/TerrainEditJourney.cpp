@@ -168,11 +168,26 @@ TEST(TerrainEdit, AnObjectPlacedMovedTurnedAndScaledIsThereAfterARestart)
 
     // Pick the rover chassis in the texture library, close it, place it.
     journey.X().Tap("F3", 150);
-    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.Count(p.Whole(), Orange) > 100; }, 30,
-                                      "texture-library"))
-        << "no texture library showing the rover chassis" << journey.Tail();
+    // The library lists the shipped blueprints' textures first: the chassis
+    // is further down, and the wheel over the list brings it up, one notch at
+    // a time, each waited on until the page shows where it scrolled to.
+    const Rect list{390, 430, 370, 320};
+    // Listed whole, clear of the window's bottom edge.
+    auto chassisListed = [&](const Picture& p) {
+        const auto at = p.Centroid(list, Orange);
+        return p.Count(list, Orange) > 100 && at && at->y < list.y + list.h - 20;
+    };
+    bool listed = journey.WaitForScreen(chassisListed, 10);
+    for (int notch = 0; notch < 40 && !listed; ++notch)
+    {
+        journey.X().Wheel(list.x + list.w / 2, list.y + list.h / 2, -1);
+        journey.WaitForStill(list, 10);
+        listed = chassisListed(journey.LastScreen());
+    }
+    journey.Save(journey.LastScreen(), "texture-library");
+    ASSERT_TRUE(listed) << "no texture library showing the rover chassis" << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill(journey.LastScreen().Whole()));
-    const auto icon = journey.LastScreen().Centroid(journey.LastScreen().Whole(), Orange);
+    const auto icon = journey.LastScreen().Centroid(list, Orange);
     ASSERT_TRUE(icon);
     // A click on the entry's name picks it; it shows picked under the pointer.
     const Rect row{int(icon->x) + 30, int(icon->y) - 5, 200, 10};
