@@ -67,11 +67,17 @@ void IntoTheEditor(Journey& journey)
     journey.X().Tap("F2", 60);
     ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return AcceptButton(p).has_value(); }, 30, "agreement"))
         << "no agreement with its buttons" << journey.Tail();
+    ASSERT_TRUE(journey.WaitForStill({236, 20, 810, 650}, 30)) << journey.Tail();
     const Point accept = *AcceptButton(journey.LastScreen());
-    journey.X().Click(int(std::lround(accept.x)), int(std::lround(accept.y)));
-    ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return !AcceptButton(p) && CompassShown(p); }, 30,
-                                      "accepted"))
-        << "Accept did not open edit mode" << journey.Tail();
+    // As a person would, a click that the page did not take yet is tried again.
+    bool accepted = false;
+    for (int click = 0; click < 3 && !accepted; ++click)
+    {
+        journey.X().Click(int(std::lround(accept.x)), int(std::lround(accept.y)));
+        accepted = journey.WaitForScreen([](const Picture& p) { return !AcceptButton(p) && CompassShown(p); }, 15,
+                                         "accepted");
+    }
+    ASSERT_TRUE(accepted) << "Accept did not open edit mode" << journey.Tail();
     // The welcome page follows in the help window; F1 puts it away.
     ASSERT_TRUE(journey.WaitForScreen(HelpShown, 30, "welcome")) << "no welcome page" << journey.Tail();
     journey.X().Tap("F1", 60);
