@@ -105,7 +105,11 @@ void MainLoop::HandleEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (event.window.windowID == game.mWindow.mWindowId)
                 NoteResizeEvent(event.window.data1, event.window.data2);
-            game.mLayoutSaveCountdownMs = WindowChangeCountdownMs;
+            // The start-up task loads the layout and clears this countdown on
+            // its own thread; a size the window takes meanwhile is no change
+            // of the player's to save.
+            if (mLoad.mLoadingDone.load())
+                game.mLayoutSaveCountdownMs = WindowChangeCountdownMs;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
