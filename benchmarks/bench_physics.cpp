@@ -1,6 +1,8 @@
-// The physics step against Box2D 2.4 on one scene: 990 unit boxes stacked in
-// a pyramid (rows of 44 down to 1) on flat static ground, 120 Hz, the same
-// gravity, every body awake, settled for 120 steps, then timed per step.
+// The physics step against Box2D 2.4: unit boxes stacked in pyramids on flat
+// static ground, both worlds at 120 Hz, the same gravity, every body awake,
+// settled for 120 steps, then timed per step. The single-pile runs use the
+// pile of 990 boxes (rows of 44 down to 1); BM_PileAgainstBox2D also takes
+// one pile of 253, 990 or 4,005 boxes and eight piles of 120 side by side.
 // Ours runs the scene update's physics with the engine defaults (40 velocity
 // iterations), with parallelism on and off; Box2D runs 8 velocity and 3
 // position iterations, and 40 + 3, the same velocity count as ours.
@@ -26,6 +28,7 @@
 #include "gameplay/SceneUpdate.h"
 #include "physics/MO.h"
 #include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
 #include "world/TO.h"
 #include "world/scene/Scene.h"
 
@@ -36,6 +39,30 @@ using namespace SLV;
 constexpr int PileBase = 44;
 constexpr int SettleSteps = 120;
 constexpr float Gravity = -9.81f;
+constexpr int StepsPerSecond = 120;
+// Room for the largest pile: the scene's default limit is 1,024 MOs.
+constexpr int MaxBodies = 4096;
+
+// Piles of the same base side by side, a box's width apart.
+struct PileLayout
+{
+    int base = PileBase;
+    int piles = 1;
+
+    float Spacing() const { return float(base) + 1.0f; }
+    float HalfWidth() const { return 0.5f * Spacing() * float(piles) + 10.0f; }
+    std::vector<VectorF> Centres() const
+    {
+        std::vector<VectorF> all;
+        for (int p = 0; p < piles; ++p)
+        {
+            const float x = test::PileCentreX + (float(p) - 0.5f * float(piles - 1)) * Spacing();
+            for (VectorF c : test::PileCentres(base, x))
+                all.push_back(c);
+        }
+        return all;
+    }
+};
 
 struct Engine
 {
@@ -47,6 +74,8 @@ struct Engine
 
     Engine()
     {
+        scene.Lifecycle().RoundLimitsToPowerOfTwo(MaxBodies, 1024);
+        scene.SetPhysicsFrequency(StepsPerSecond);
         scene.Fields().mGravity = {0.0f, Gravity};
         scene.mWorldGrid.Init();
     }
@@ -92,14 +121,14 @@ struct PassTimes
 };
 
 // Builds the pile in our scene and settles it; false (with the error set) when a box cannot be made.
-bool SetUpOurPile(Engine& e, benchmark::State& state)
+bool SetUpOurPile(Engine& e, benchmark::State& state, const PileLayout& layout = {})
 {
     test::ClearScenePhysics(e.scene);
-    test::AddGround(e.scene, e.ground, 60.0f);
+    test::AddGround(e.scene, e.ground, layout.HalfWidth() > 60.0f ? layout.HalfWidth() : 60.0f);
     e.config.mSleepingEnabled = false;
     e.scene.Stepping().mAllActive = true;  // the whole pile simulates, wherever the camera is
     e.config.mParallelismEnabled = state.range(0) != 0;
-    for (VectorF centre : test::PileCentres(PileBase))
+    for (VectorF centre : layout.Centres())
         if (!test::AddBox(e.scene, centre, 1.0f))
         {
             state.SkipWithError("box not made");
@@ -116,18 +145,19 @@ struct Box2DPile
 {
     b2World world{b2Vec2(0.0f, Gravity)};
 
-    Box2DPile()
+    explicit Box2DPile(const PileLayout& layout = {})
     {
         world.SetAllowSleeping(false);
         b2BodyDef groundDef;
         b2Body* ground = world.CreateBody(&groundDef);
         b2EdgeShape edge;
-        edge.SetTwoSided(b2Vec2(test::PileCentreX - 60.0f, test::PileGroundY),
-                         b2Vec2(test::PileCentreX + 60.0f, test::PileGroundY));
+        const float halfWidth = layout.HalfWidth() > 60.0f ? layout.HalfWidth() : 60.0f;
+        edge.SetTwoSided(b2Vec2(test::PileCentreX - halfWidth, test::PileGroundY),
+                         b2Vec2(test::PileCentreX + halfWidth, test::PileGroundY));
         ground->CreateFixture(&edge, 0.0f);
         b2PolygonShape box;
         box.SetAsBox(0.5f, 0.5f);
-        for (VectorF centre : test::PileCentres(PileBase))
+        for (VectorF centre : layout.Centres())
         {
             b2BodyDef def;
             def.type = b2_dynamicBody;
@@ -137,7 +167,7 @@ struct Box2DPile
     }
 };
 
-constexpr float Box2DDt = 1.0f / 120.0f;
+constexpr float Box2DDt = 1.0f / float(StepsPerSecond);
 
 // Box2D's profile summed over the timed steps (its own milliseconds per part).
 struct Box2DProfileSum
@@ -212,13 +242,14 @@ double ThreadCpuMs()
 // One step of ours, then one of Box2D at 40 + 3, in turn: the ratio of the
 // two on the same pile under the same load. Serial, "cpu_ratio" compares the
 // processor time of the two on this thread, which the load of other programs
-// barely moves.
+// barely moves. Arguments: parallel, the pile's base, the number of piles.
 void BM_PileAgainstBox2D(benchmark::State& state)
 {
     Engine& e = OurEngine();
-    if (!SetUpOurPile(e, state))
+    const PileLayout layout{int(state.range(1)), int(state.range(2))};
+    if (!SetUpOurPile(e, state, layout))
         return;
-    Box2DPile pile;
+    Box2DPile pile(layout);
     for (int i = 0; i < SettleSteps; ++i)
         pile.world.Step(Box2DDt, 40, 3);
     const PassTimes before = PassTimes::Read(e.logger);
@@ -253,6 +284,7 @@ void BM_PileAgainstBox2D(benchmark::State& state)
     // Our physics step (the "MOs" timer) over Box2D's whole Step.
     if (theirsMs > 0)
         state.counters["ratio"] = state.counters["physics_ms"] / theirsMs;
+    state.counters["bodies"] = double(e.scene.mMOs.count);
     if (state.range(0) == 0 && theirsCpu > 0)
     {
         state.counters["update_cpu_ms"] = oursCpu / steps;
@@ -261,6 +293,13 @@ void BM_PileAgainstBox2D(benchmark::State& state)
     }
     test::ClearScenePhysics(e.scene);
 }
-BENCHMARK(BM_PileAgainstBox2D)->Arg(0)->Arg(1)->ArgName("parallel")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_PileAgainstBox2D)
+    ->ArgsProduct({{0, 1}, {22, PileBase, 89}, {1}})
+    ->Args({0, 15, 8})
+    ->Args({1, 15, 8})
+    ->ArgNames({"parallel", "base", "piles"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(5.0);
 
 }  // namespace

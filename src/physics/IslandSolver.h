@@ -16,7 +16,8 @@ class MO;
 struct MOContact;
 struct PenetrationRegion;
 
-// An MO's velocities and the constants a response reads.
+// An MO's velocities and the masses a response reads: the packed solve's
+// bodies, read at random by the other side of every contact, so kept small.
 struct SolverBody
 {
     VectorF mV;
@@ -25,9 +26,6 @@ struct SolverBody
     float mColW = 0.0f;
     float mInvMass = 0.0f;
     float mInvMomentOfInertia = 0.0f;
-    VectorF mPosition;
-    float mSlippery = 0.0f;
-    float mRestitution = 0.0f;
 };
 
 // What the iteration's own integration works on.
@@ -35,8 +33,9 @@ struct SolverMotion
 {
     VectorF mVelocity;
     float mAngularVelocity = 0.0f;
-    VectorF mAcceleration;
-    float mAngularAcceleration = 0.0f;
+    // The accelerations times the iteration's length, the same every iteration.
+    VectorF mAccelerationStep;
+    float mAngularAccelerationStep = 0.0f;
     VectorF mNewPosition;
     float mNewOrientation = 0.0f;
     VectorF mNewPositionCarry;
@@ -58,15 +57,17 @@ struct SolverRanges
 };
 
 // A point or line contact: the fields a response reads and writes, named as
-// in MOContact, in the order the response reads them (the hit point and edge
-// for the side test first), and the other MO's slot (-1 for terrain). What
+// in MOContact, in the order the response reads them (the hit point's arm
+// and the edge for the side test first), and the other MO's slot (-1 for
+// terrain). The arm is the perpendicular of the hit point from the MO's
+// position, which holds through the step. What
 // the iterations do not read (the source record, the drift of the first
 // iteration) lies in arrays of its own beside it: each iteration streams
 // these records through the cache, and every byte left out is a byte less.
 // The slot is 16 bits wide (a larger island is solved unpacked).
 struct SolverContact
 {
-    VectorF mHitPoint;
+    VectorF mHitArmPerp;
     VectorF mEdgeVector;
     int16_t mOther = -1;
     bool mNoSlide = false;
@@ -84,12 +85,24 @@ struct SolverContact
 
 constexpr int32_t MaxPackedIslandMOs = std::numeric_limits<int16_t>::max();
 
+// A penetration region with what its two responses read worked out once per
+// step: the arms of its entry and exit points from both MOs, and the pair's
+// slide, restitution and mass terms.
+struct SolverRegionEnd
+{
+    VectorF mArmPerp;
+    VectorF mOtherArmPerp;
+};
+
 struct SolverRegion
 {
     int32_t mOther = -1;
-    VectorF mEntryPoint;
-    VectorF mExitPoint;
     VectorF mNormal;
+    float mSlide = 0.0f;
+    float mRestitutionTerm = 0.0f;
+    float mInvMassSum = 0.0f;
+    SolverRegionEnd mEntry;
+    SolverRegionEnd mExit;
     VectorF mAccumulatedImpulse;
 };
 

@@ -151,9 +151,18 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
     return ResponseDirection(v, n, s, noSlideStop, Options());
 }
 
-[[gnu::always_inline]] inline SolverBody LoadBody(const MO& mo)
+// The MO-record forms' body: the velocities and masses, and what a
+// penetration response reads of the MO itself.
+struct RecordBody : SolverBody
 {
-    SolverBody s;
+    VectorF mPosition;
+    float mSlippery = 0.0f;
+    float mRestitution = 0.0f;
+};
+
+[[gnu::always_inline]] inline RecordBody LoadBody(const MO& mo)
+{
+    RecordBody s;
     s.mV = mo.mNewVelocity;
     s.mW = mo.mNewAngularVelocity;
     s.mColImpulse = mo.mColImpulse;
@@ -175,10 +184,17 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
 }
 
 // The velocity of a world point carried by the body's new motion.
-[[gnu::always_inline]] inline VectorF NewPointVelocity(const SolverBody& s, VectorF p)
+[[gnu::always_inline]] inline VectorF NewPointVelocity(const RecordBody& s, VectorF p)
 {
     const VectorF r = p - s.mPosition;
     return s.mV + VectorF(-s.mW * r.mY, s.mW * r.mX);
+}
+
+// The same from the point's arm, the perpendicular of p - position: the same
+// products, so the same bits.
+[[gnu::always_inline]] inline VectorF ArmVelocity(const SolverBody& s, VectorF armPerp)
+{
+    return s.mV + armPerp * s.mW;
 }
 
 // NaN or infinite: all exponent bits set.
@@ -313,8 +329,8 @@ template <class Contact>
 }
 
 // b may be a itself.
-[[gnu::always_inline]] inline bool RespondToPenetrationPair(SolverBody& a, VectorF vA, VectorF p, VectorF n,
-                                                            SolverBody& b, VectorF* accumulator, float& maxSq,
+[[gnu::always_inline]] inline bool RespondToPenetrationPair(RecordBody& a, VectorF vA, VectorF p, VectorF n,
+                                                            RecordBody& b, VectorF* accumulator, float& maxSq,
                                                             const ResponseSwitches& o)
 {
     const VectorF u = vA - NewPointVelocity(b, p);
@@ -346,6 +362,39 @@ template <class Contact>
     return true;
 }
 
+// The same on a packed region's end, with the sums that hold through the
+// step made once: Dot(d, arm) is Cross(p - position, d) in the same bits.
+[[gnu::always_inline]] inline bool RespondToRegionEnd(SolverBody& a, const SolverRegion& r, const SolverRegionEnd& end,
+                                                      SolverBody& b, VectorF& accumulator, float& maxSq,
+                                                      const ResponseSwitches& o)
+{
+    const VectorF vA = ArmVelocity(a, end.mArmPerp);
+    const VectorF u = vA - ArmVelocity(b, end.mOtherArmPerp);
+    if (Dot(u, r.mNormal) >= 0.0f)
+        return false;
+    const float uSq = Dot(u, u);
+    if (uSq > maxSq)
+        maxSq = uSq;
+    const VectorF d = ResponseDirection(vA, r.mNormal, r.mSlide, 0, o);
+    const float arm = Dot(d, end.mArmPerp);
+    const float bArm = Dot(d, end.mOtherArmPerp);
+    const float j = Dot(d, u) * r.mRestitutionTerm /
+                    (Dot(d, d) * r.mInvMassSum + arm * arm * a.mInvMomentOfInertia +
+                     bArm * bArm * b.mInvMomentOfInertia);
+    if (!IsFinite(j)) [[unlikely]]
+    {
+        WarnNaNImpulse();
+        return false;
+    }
+    const VectorF P = d * j;
+    accumulator += P;
+    ApplyImpulse(a, P, j * arm * a.mInvMomentOfInertia);
+    ApplyImpulse(b, -P, -j * bArm * b.mInvMomentOfInertia);
+    CheckNewVelocities(a);
+    CheckNewVelocities(b);
+    return true;
+}
+
 // The drift term of a point contact when un-penetrating, else null.
 [[gnu::always_inline]] inline const VectorF* PointCorrection(const MO& a, const MOContact& c, bool unpenetrate,
                                                              VectorF& slot)
@@ -357,7 +406,7 @@ template <class Contact>
 }
 
 // The MO-record forms: sa holds a's velocities through a run of responses.
-[[gnu::always_inline]] inline bool RespondToMO(MO& a, SolverBody& sa, MOContact& c, bool unpenetrate, float& maxSq,
+[[gnu::always_inline]] inline bool RespondToMO(MO& a, RecordBody& sa, MOContact& c, bool unpenetrate, float& maxSq,
                                                const ResponseSwitches& o)
 {
     if (!c.mMOLine || !c.mMOLine->mMO)
@@ -367,14 +416,14 @@ template <class Contact>
     const VectorF* correction = PointCorrection(a, c, unpenetrate, slot);
     if (&b == &a)
         return RespondToMOPair(sa, sa, c, correction, maxSq, o);
-    SolverBody sb = LoadBody(b);
+    RecordBody sb = LoadBody(b);
     if (!RespondToMOPair(sa, sb, c, correction, maxSq, o))
         return false;
     StoreBody(b, sb);
     return true;
 }
 
-[[gnu::always_inline]] inline bool RespondToPenetration(MO& a, SolverBody& sa, VectorF vA, VectorF p, VectorF n,
+[[gnu::always_inline]] inline bool RespondToPenetration(MO& a, RecordBody& sa, VectorF vA, VectorF p, VectorF n,
                                                         MO* other, VectorF* accumulator, float& maxSq,
                                                         const ResponseSwitches& o)
 {
@@ -382,14 +431,14 @@ template <class Contact>
         return false;
     if (other == &a)
         return RespondToPenetrationPair(sa, vA, p, n, sa, accumulator, maxSq, o);
-    SolverBody sb = LoadBody(*other);
+    RecordBody sb = LoadBody(*other);
     if (!RespondToPenetrationPair(sa, vA, p, n, sb, accumulator, maxSq, o))
         return false;
     StoreBody(*other, sb);
     return true;
 }
 
-bool SolveLineContactsWith(MO& a, SolverBody& sa, float& maxSq, const ResponseSwitches& o)
+bool SolveLineContactsWith(MO& a, RecordBody& sa, float& maxSq, const ResponseSwitches& o)
 {
     if (!o.mSolveLineColMOMO)
         return false;
@@ -430,7 +479,7 @@ bool SolveLineContactsWith(MO& a, SolverBody& sa, float& maxSq, const ResponseSw
     r.mNormalMade = true;
 }
 
-bool SolvePenetrationRegionsWith(MO& a, SolverBody& sa, float& maxSq, const ResponseSwitches& o)
+bool SolvePenetrationRegionsWith(MO& a, RecordBody& sa, float& maxSq, const ResponseSwitches& o)
 {
     if (!o.mSolvePenContacts)
         return false;
@@ -472,12 +521,18 @@ int32_t PackedSlot(const IslandScratch& k, const MO* other, int32_t stamp)
     return slot >= 0 && slot < k.mMOs.count && k.mMOs.data[slot] == other ? slot : -1;
 }
 
-SolverContact PackContact(MOContact& c, int32_t other)
+VectorF PointArmPerp(VectorF p, VectorF position)
+{
+    const VectorF r = p - position;
+    return {-r.mY, r.mX};
+}
+
+SolverContact PackContact(MOContact& c, int32_t other, VectorF position)
 {
     SolverContact p;
     p.mOther = int16_t(other);
     p.mNoSlide = c.mNoSlide;
-    p.mHitPoint = c.mHitPoint;
+    p.mHitArmPerp = PointArmPerp(c.mHitPoint, position);
     p.mEdgeVector = c.mEdgeVector;
     p.mNormal = c.mNormal;
     p.mArmPerp = c.mArmPerp;
@@ -497,7 +552,7 @@ bool Solves(const MO& mo)
 }
 
 // Copies the island into the packed arrays; false when it cannot be packed.
-bool PackIsland(IslandScratch& k, int32_t stamp, const ResponseSwitches& o)
+bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches& o)
 {
     const int32_t n = k.mMOs.count;
     if (n > MaxPackedIslandMOs)
@@ -545,7 +600,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, const ResponseSwitches& o)
                         return false;
                 }
                 k.mContactSources.data[k.mContacts.count] = &contact;
-                k.mContacts.data[k.mContacts.count++] = PackContact(contact, other);
+                k.mContacts.data[k.mContacts.count++] = PackContact(contact, other, mo.mPosition);
             }
         ranges.mLineEnd = ranges.mPointBegin = k.mContacts.count;
         // Point contacts are answered from the last to the first.
@@ -564,7 +619,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, const ResponseSwitches& o)
                 }
                 const int32_t index = k.mContacts.count++;
                 SolverContact& packed = k.mContacts.data[index];
-                packed = PackContact(contact, other);
+                packed = PackContact(contact, other, mo.mPosition);
                 k.mContactSources.data[index] = &contact;
                 VectorF slot;
                 if (const VectorF* correction = PointCorrection(mo, contact, true, slot))
@@ -588,11 +643,20 @@ bool PackIsland(IslandScratch& k, int32_t stamp, const ResponseSwitches& o)
                 MakeRegionNormal(region);
                 k.mRegionSources.data[k.mRegions.count] = &region;
                 SolverRegion& packed = k.mRegions.data[k.mRegions.count++];
+                packed = SolverRegion();
                 packed.mOther = other;
-                packed.mEntryPoint = region.mEntryPoint;
-                packed.mExitPoint = region.mExitPoint;
                 packed.mNormal = region.mNormal;
                 packed.mAccumulatedImpulse = region.mAccumulatedImpulse;
+                if (region.mOtherMO)
+                {
+                    const MO& b = *region.mOtherMO;
+                    packed.mSlide = b.mSlippery > mo.mSlippery ? b.mSlippery : mo.mSlippery;
+                    const float e = mo.mRestitution < b.mRestitution ? mo.mRestitution : b.mRestitution;
+                    packed.mRestitutionTerm = -(e + 1.0f);
+                    packed.mInvMassSum = mo.mInvMass + b.mInvMass;
+                    packed.mEntry = {PointArmPerp(region.mEntryPoint, mo.mPosition), PointArmPerp(region.mEntryPoint, b.mPosition)};
+                    packed.mExit = {PointArmPerp(region.mExitPoint, mo.mPosition), PointArmPerp(region.mExitPoint, b.mPosition)};
+                }
             }
         ranges.mRegionEnd = k.mRegions.count;
     }
@@ -603,8 +667,8 @@ bool PackIsland(IslandScratch& k, int32_t stamp, const ResponseSwitches& o)
         SolverMotion& m = k.mMotions.data[i];
         m.mVelocity = mo.mVelocity;
         m.mAngularVelocity = mo.mAngularVelocity;
-        m.mAcceleration = mo.mAcceleration;
-        m.mAngularAcceleration = mo.mAngularAcceleration;
+        m.mAccelerationStep = mo.mAcceleration * h;
+        m.mAngularAccelerationStep = mo.mAngularAcceleration * h;
         m.mNewPosition = mo.mNewPosition;
         m.mNewOrientation = mo.mNewOrientation;
         m.mNewPositionCarry = mo.mNewPositionCarry;
@@ -657,10 +721,8 @@ void UnpackIsland(IslandScratch& k)
 [[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
-    RespondToPenetrationPair(a, NewPointVelocity(a, region.mEntryPoint), region.mEntryPoint, region.mNormal, a,
-                             &region.mAccumulatedImpulse, maxSq, o);
-    RespondToPenetrationPair(a, NewPointVelocity(a, region.mExitPoint), region.mExitPoint, region.mNormal, a,
-                             &region.mAccumulatedImpulse, maxSq, o);
+    RespondToRegionEnd(a, region, region.mEntry, a, region.mAccumulatedImpulse, maxSq, o);
+    RespondToRegionEnd(a, region, region.mExit, a, region.mAccumulatedImpulse, maxSq, o);
 }
 
 // The iterations of a packed island; the number of MO solves made. Each MO's
@@ -692,10 +754,10 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
             SolverMotion& m = motions[i];
             m.mVelocity = a.mV;
             m.mAngularVelocity = a.mW;
-            a.mColImpulse += m.mAcceleration * h;
-            a.mColW += m.mAngularAcceleration * h;
-            a.mV += m.mAcceleration * h;
-            a.mW += m.mAngularAcceleration * h;
+            a.mColImpulse += m.mAccelerationStep;
+            a.mColW += m.mAngularAccelerationStep;
+            a.mV += m.mAccelerationStep;
+            a.mW += m.mAngularAccelerationStep;
             CheckNewVelocities(a);
             ClampNewVelocityIfOver(a.mV, a.mW);
         }
@@ -710,7 +772,7 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
             for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
             {
                 SolverContact& contact = contacts[c];
-                const VectorF w = NewPointVelocity(a, contact.mHitPoint);
+                const VectorF w = ArmVelocity(a, contact.mHitArmPerp);
                 if (!(Cross(contact.mEdgeVector, w) < 0.0f))
                     continue;
                 if (contact.mOther < 0)
@@ -756,10 +818,8 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
                     continue;
                 }
                 SolverBody& b = bodies[region.mOther];
-                RespondToPenetrationPair(a, NewPointVelocity(a, region.mEntryPoint), region.mEntryPoint,
-                                         region.mNormal, b, &region.mAccumulatedImpulse, maxSq, o);
-                RespondToPenetrationPair(a, NewPointVelocity(a, region.mExitPoint), region.mExitPoint,
-                                         region.mNormal, b, &region.mAccumulatedImpulse, maxSq, o);
+                RespondToRegionEnd(a, region, region.mEntry, b, region.mAccumulatedImpulse, maxSq, o);
+                RespondToRegionEnd(a, region, region.mExit, b, region.mAccumulatedImpulse, maxSq, o);
             }
             bodies[i] = a;
         }
@@ -790,7 +850,7 @@ bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, floa
     const ResponseSwitches o = Options();
     if (o.mOldResponseFunctions || o.mTestSwitch2 || iterations <= 0)
         return false;
-    if (!PackIsland(k, stamp, o))
+    if (!PackIsland(k, stamp, h, o))
         return false;
     const int32_t calls = DirectionIsShipped(o) ? SolvePackedIterations<true>(k, iterations, h, o.mUnPenetrate, o)
                                                 : SolvePackedIterations<false>(k, iterations, h, o.mUnPenetrate, o);
@@ -803,7 +863,7 @@ namespace {
 
 bool SolveContactsWith(MO& a, bool unpenetrate, float& maxSq, const ResponseSwitches& o)
 {
-    SolverBody s = LoadBody(a);
+    RecordBody s = LoadBody(a);
     bool r = SolveLineContactsWith(a, s, maxSq, o);
     if (o.mSolvePntColMOMO)
         for (int i = a.mPointContacts.count - 1; i >= 0; --i)
@@ -836,7 +896,7 @@ bool SolveContactsWith(MO& a, bool unpenetrate, float& maxSq, const ResponseSwit
 
 bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
 {
-    SolverBody s = LoadBody(*this);
+    RecordBody s = LoadBody(*this);
     VectorF slot;
     const bool r = RespondToTerrain(s, c, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options());
     StoreBody(*this, s);
@@ -845,7 +905,7 @@ bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
 
 bool MO::CollisionResponseNewMO(MOContact& c, bool unpenetrate, float& maxSq)
 {
-    SolverBody s = LoadBody(*this);
+    RecordBody s = LoadBody(*this);
     const bool r = RespondToMO(*this, s, c, unpenetrate, maxSq, Options());
     StoreBody(*this, s);
     return r;
@@ -853,7 +913,7 @@ bool MO::CollisionResponseNewMO(MOContact& c, bool unpenetrate, float& maxSq)
 
 bool MO::SolveLineContacts(float& maxSq)
 {
-    SolverBody s = LoadBody(*this);
+    RecordBody s = LoadBody(*this);
     const bool r = SolveLineContactsWith(*this, s, maxSq, Options());
     StoreBody(*this, s);
     return r;
@@ -861,7 +921,7 @@ bool MO::SolveLineContacts(float& maxSq)
 
 bool MO::SolvePenetrationRegions(float& maxSq)
 {
-    SolverBody s = LoadBody(*this);
+    RecordBody s = LoadBody(*this);
     const bool r = SolvePenetrationRegionsWith(*this, s, maxSq, Options());
     StoreBody(*this, s);
     return r;
@@ -870,7 +930,7 @@ bool MO::SolvePenetrationRegions(float& maxSq)
 bool MO::CollisionResponsePenetration(VectorF vA, VectorF p, VectorF n, MO* other, VectorF* accumulator,
                                       float& maxSq)
 {
-    SolverBody s = LoadBody(*this);
+    RecordBody s = LoadBody(*this);
     const bool r = RespondToPenetration(*this, s, vA, p, n, other, accumulator, maxSq, Options());
     StoreBody(*this, s);
     return r;
