@@ -160,11 +160,21 @@ void HtmlView::Stop(const std::string& reason)
     FallBack();
 }
 
-void HtmlView::Update(float /*seconds*/)
+void HtmlView::Update(float seconds)
 {
     if (!mSession.empty() && !mSystem.BrowserAlive())
         FallBack();
     mSystem.Advance();
+    if (mLoadRecaptures > 0 && Live() && !mShared->mLoading)
+    {
+        mSinceLoadCapture += seconds;
+        if (mSinceLoadCapture >= LoadRecaptureSeconds)
+        {
+            mSinceLoadCapture = 0;
+            --mLoadRecaptures;
+            Capture();
+        }
+    }
     if (IsFallback())
     {
         std::vector<std::string> loads;
@@ -183,6 +193,17 @@ void HtmlView::Update(float /*seconds*/)
         }
         return;
     }
+}
+
+// A page's scripts fill it in the moments after its load, and what it
+// paints while its load is still being told to us is dropped with the loading
+// frames: the loaded page is taken again twice, so a still page never stays
+// at its first, empty picture.
+void HtmlView::CaptureLoadedPage()
+{
+    Capture();
+    mLoadRecaptures = 2;
+    mSinceLoadCapture = 0;
 }
 
 void HtmlView::Capture()
@@ -506,8 +527,8 @@ void HtmlView::HandleEvent(Json& event)
     {
         mReady = true;
         mShared->mLoading = false;
-        Capture();
-            if (mListener)
+        CaptureLoadedPage();
+        if (mListener)
             mListener->OnFinishLoad(mMainUrl, true);
     }
     else if (method == "Page.frameStoppedLoading")
@@ -520,7 +541,7 @@ void HtmlView::HandleEvent(Json& event)
     {
         mReady = true;
         mShared->mLoading = false;
-        Capture();
+        CaptureLoadedPage();
         if (mListener)
             mListener->OnFailLoad(JsonText(Child(params, "url")), JsonText(Child(params, "errorText")), true);
     }
