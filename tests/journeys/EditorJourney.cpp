@@ -74,8 +74,14 @@ void IntoTheEditor(Journey& journey)
     for (int click = 0; click < 3 && !accepted; ++click)
     {
         journey.X().Click(int(std::lround(accept.x)), int(std::lround(accept.y)));
-        accepted = journey.WaitForScreen([](const Picture& p) { return !AcceptButton(p) && CompassShown(p); }, 15,
-                                         "accepted");
+        // The button gone from where it was drawn (the pages that follow have
+        // light controls of their own elsewhere), the edit view's compass up.
+        const Rect where{int(accept.x) - 45, int(accept.y) - 12, 90, 24};
+        accepted = journey.WaitForScreen(
+            [&](const Picture& p) {
+                return p.Count(where, [](Rgb c) { return Near(c, Rgb{239, 239, 239}, 8); }) < 200 && CompassShown(p);
+            },
+            15, "accepted");
     }
     ASSERT_TRUE(accepted) << "Accept did not open edit mode" << journey.Tail();
     // The welcome page follows in the help window; F1 puts it away.
