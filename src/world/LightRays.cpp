@@ -24,6 +24,65 @@ int32_t WrapRayIndex(int32_t i, int32_t n)
     return i < 0 ? i + n : i;
 }
 
+// One bit per cell of a light's square: does any line enter the cell. Nearly
+// every cell a ray crosses is empty, and one bit test is far cheaper than a
+// look into both tiled head tables.
+struct CellOccupancy
+{
+    BasicArray<uint64_t> mBits{64};
+    int32_t mX0 = 0;
+    int32_t mY0 = 0;
+    int32_t mSide = 0;
+    int32_t mWords = 0;
+};
+
+thread_local CellOccupancy tOccupancy;
+
+// False when the square leaves the grid: the caller then tests each cell in full.
+bool FillOccupancy(const TiledTable<int32_t>& terrain, const TiledTable<int32_t>& mos, int32_t width,
+                   int32_t height, int32_t shift, int32_t cx, int32_t cy, int32_t half, CellOccupancy& o)
+{
+    o.mX0 = cx - half;
+    o.mY0 = cy - half;
+    o.mSide = 2 * half + 1;
+    o.mWords = (o.mSide + 63) >> 6;
+    if (o.mX0 < 0 || o.mY0 < 0 || o.mX0 + o.mSide > width || o.mY0 + o.mSide > height)
+        return false;
+    const int32_t words = o.mWords * o.mSide;
+    if (!o.mBits.SetSize(words, std::max(o.mBits.capacity, words)))
+        return false;
+    std::memset(o.mBits.data, 0, sizeof(uint64_t) * size_t(words));
+    const bool terrainEmpty = terrain.Empty() < 0;
+    const bool mosEmpty = mos.Empty() < 0;
+    const int32_t xEnd = o.mX0 + o.mSide;
+    for (int32_t r = 0; r < o.mSide; ++r)
+    {
+        const int32_t gy = o.mY0 + r;
+        uint64_t* row = o.mBits.data + int64_t(r) * o.mWords;
+        for (int32_t gx = o.mX0; gx < xEnd;)
+        {
+            const int32_t tileEnd = std::min((gx | (TiledTable<int32_t>::TileSide - 1)) + 1, xEnd);
+            const int32_t cell = gx + (gy << shift);
+            const int32_t* t = terrain.TileValuesIfMade(terrain.TileOf(cell));
+            const int32_t* m = mos.TileValuesIfMade(mos.TileOf(cell));
+            if (t || m || !terrainEmpty || !mosEmpty)
+                for (int32_t x = gx; x < tileEnd; ++x)
+                {
+                    const int32_t offset = TiledTable<int32_t>::OffsetIn(x, gy);
+                    const int32_t head = t ? t[offset] : terrain.Empty();
+                    const int32_t moHead = m ? m[offset] : mos.Empty();
+                    if (head >= 0 || moHead >= 0)
+                    {
+                        const int32_t k = x - o.mX0;
+                        row[k >> 6] |= uint64_t(1) << (k & 63);
+                    }
+                }
+            gx = tileEnd;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void Light::PrepareRays()
@@ -112,6 +171,16 @@ void Light::CastRays(WorldGrid* grid, const RayGridTable* table1024, const RayGr
     const int32_t height = grid->mCellsY;
     const int32_t shift = grid->mCellShift;
 
+    // The rays stay within their radius, a few cells of rounding aside; any
+    // cell beyond the square is tested in full.
+    CellOccupancy& occupancy = tOccupancy;
+    const bool bitsReady = indexed && FillOccupancy(terrainHeads, moHeads, width, height, shift, cx, cy,
+                                                    int32_t(std::ceil(mRadius * 4.0f)) + 8, occupancy);
+    const uint64_t* bits = occupancy.mBits.data;
+    const int32_t side = occupancy.mSide;
+    const int32_t words = occupancy.mWords;
+    const int32_t half = side / 2;
+
     int32_t previous = 0;  // first occupied place of the previous ray
     int32_t searched = 0;
     int32_t i = start;
@@ -124,18 +193,29 @@ void Light::CastRays(WorldGrid* grid, const RayGridTable* table1024, const RayGr
         bool hit = false;
         bool stopped = false;
         // Looks at one cell; true when the walk ends there.
-        auto examine = [&](const RayGridCell& cell) {
+        auto examine = [&](const RayGridCell& cell) __attribute__((always_inline)) {
             const int32_t gx = cx + cell.mX;
             const int32_t gy = cy + cell.mY;
-            if (gx < 0 || gy < 0 || gx >= width || gy >= height || !indexed)
+            const uint32_t ox = uint32_t(cell.mX + half);
+            const uint32_t oy = uint32_t(cell.mY + half);
+            if (bitsReady && ox < uint32_t(side) && oy < uint32_t(side))
             {
-                blocked = fullRange;
-                stopped = true;
-                return true;
+                if (!((bits[int64_t(oy) * words + (ox >> 6)] >> (ox & 63)) & 1))
+                    return false;
+            }
+            else
+            {
+                if (gx < 0 || gy < 0 || gx >= width || gy >= height || !indexed)
+                {
+                    blocked = fullRange;
+                    stopped = true;
+                    return true;
+                }
+                const int32_t index = gx + (gy << shift);
+                if (terrainHeads[index] < 0 && moHeads[index] < 0)
+                    return false;
             }
             const int32_t index = gx + (gy << shift);
-            if (terrainHeads[index] < 0 && moHeads[index] < 0)
-                return false;
             if (blocked < 0)
                 blocked = cell.mFraction;
             VectorF point;

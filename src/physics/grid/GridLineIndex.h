@@ -76,10 +76,19 @@ public:
     // False only when no cell of the inclusive rectangle (x1, y1)-(x2, y2) holds an
     // entry. The summary is a few kilobytes, so a query over empty space touches
     // no cell head of the large table.
-    bool MayHaveEntries(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const
+    [[gnu::always_inline]] bool MayHaveEntries(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const
     {
         if (mSummaryRowShift == 0)
             return true;
+        // A moving particle's rectangle nearly always lies in one square: one
+        // bit, without the loop's branches.
+        const int32_t sx = x1 >> SummaryShift;
+        const int32_t sy = y1 >> SummaryShift;
+        if (sx == x2 >> SummaryShift && sy == y2 >> SummaryShift) [[likely]]
+        {
+            const int32_t s = sx + (sy << mSummaryRowShift);
+            return (mSummaryBits.data[s >> 6] >> (s & 63)) & 1;
+        }
         for (int32_t y = y1 >> SummaryShift; y <= y2 >> SummaryShift; ++y)
             for (int32_t x = x1 >> SummaryShift; x <= x2 >> SummaryShift; ++x)
             {

@@ -87,7 +87,7 @@ public:
     static int32_t OffsetIn(int32_t x, int32_t y) { return (x & (TileSide - 1)) | ((y & (TileSide - 1)) << TileShift); }
     int32_t OffsetOf(int32_t cell) const { return OffsetIn(cell & mMask, cell >> mRowShift); }
 
-    const T& operator[](int32_t cell) const
+    [[gnu::always_inline]] const T& operator[](int32_t cell) const
     {
         return mValues.data[(mDirectory.data[TileOf(cell)] << (2 * TileShift)) | OffsetOf(cell)];
     }

@@ -15,21 +15,17 @@ namespace SLV {
 
 namespace {
 
-// floor(4v) from the float's bits, or GridOutside for a set sign bit (also
-// -0.0 and negative NaN), v >= 1024, infinity and NaN.
-int32_t CoordinateToCell(float v)
+// floor(4v), or GridOutside for a set sign bit (also -0.0 and negative NaN),
+// v >= 1024, infinity and NaN. Times 4 is exact and truncation is floor for
+// v >= 0, so one compare and one conversion suffice; every particle query
+// takes four of these.
+[[gnu::always_inline]] inline int32_t CoordinateToCell(float v)
 {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof(bits));
-    if (bits & 0x80000000u)
+    if ((bits & 0x80000000u) || !(v < 1024.0f))
         return GridOutside;
-    const int32_t e = int32_t((bits >> 23) & 0xFFu) - 127;
-    if (e > 9)
-        return GridOutside;
-    if (e < -8)
-        return 0;
-    const uint32_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
-    return int32_t((mantissa << 2) >> (23 - e));
+    return int32_t(v * 4.0f);
 }
 
 // The line faces the segment d when d.y * e.x - e.y * d.x > 0.
@@ -801,7 +797,10 @@ bool WorldGrid::UnIndexMOObjectLines(int32_t k)
     return mMOLines.RemoveCellEntries(k);
 }
 
-bool WorldGrid::GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) const
+namespace {
+
+// Inlined into the nearest-hit queries, which every colliding particle makes.
+[[gnu::always_inline]] inline bool CellRectOf(const VectorF& a, const VectorF& b, RectI& cells)
 {
     const VectorI ca = ClampedCellOfPoint(a);
     const VectorI cb = ClampedCellOfPoint(b);
@@ -810,6 +809,13 @@ bool WorldGrid::GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) co
     cells = RectI(ca.mX < cb.mX ? ca.mX : cb.mX, ca.mY < cb.mY ? ca.mY : cb.mY, ca.mX < cb.mX ? cb.mX : ca.mX,
                   ca.mY < cb.mY ? cb.mY : ca.mY);
     return true;
+}
+
+}  // namespace
+
+bool WorldGrid::GetCellRect(const VectorF& a, const VectorF& b, RectI& cells) const
+{
+    return CellRectOf(a, b, cells);
 }
 
 namespace {
@@ -910,7 +916,7 @@ bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, flo
     return false;
 }
 
-bool WorldGrid::BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine** outTerrainLine, MOLineRef** outMOLine,
+[[gnu::always_inline]] inline bool WorldGrid::BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine** outTerrainLine, MOLineRef** outMOLine,
                                 bool* outOutside, RectI& cells)
 {
     if (outTerrainLine)
@@ -920,7 +926,7 @@ bool WorldGrid::BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine*
     if ((!outTerrainLine && !outMOLine) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount ||
         mMOLines.mCellHeads.count < mCellCount)
         return false;
-    if (!GetCellRect(a, b, cells))
+    if (!CellRectOf(a, b, cells))
     {
         if (outOutside)
             *outOutside = true;

@@ -211,8 +211,8 @@ private:
     // The start the nearest-hit queries share: clears the line outputs, checks
     // the indexes and finds the cells (telling outOutside). False when there
     // is nothing to search.
-    bool BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine** outTerrainLine, MOLineRef** outMOLine,
-                         bool* outOutside, RectI& cells);
+    inline bool BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine** outTerrainLine, MOLineRef** outMOLine,
+                                bool* outOutside, RectI& cells);
 };
 
 }  // namespace SLV
