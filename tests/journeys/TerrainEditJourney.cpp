@@ -168,26 +168,31 @@ TEST(TerrainEdit, AnObjectPlacedMovedTurnedAndScaledIsThereAfterARestart)
 
     // Pick the rover chassis in the texture library, close it, place it.
     journey.X().Tap("F3", 150);
-    // The library lists the shipped blueprints' textures first: the chassis
-    // is further down, and the wheel over the list brings it up, one notch at
-    // a time, each waited on until the page shows where it scrolled to.
-    const Rect list{390, 430, 370, 320};
-    // Listed whole, clear of the window's bottom edge.
-    auto chassisListed = [&](const Picture& p) {
-        const auto at = p.Centroid(list, Orange);
-        return p.Count(list, Orange) > 100 && at && at->y < list.y + list.h - 20;
-    };
-    bool listed = journey.WaitForScreen(chassisListed, 10);
-    for (int notch = 0; notch < 40 && !listed; ++notch)
-    {
-        journey.X().Wheel(list.x + list.w / 2, list.y + list.h / 2, -1);
-        journey.WaitForStill(list, 10);
-        listed = chassisListed(journey.LastScreen());
-    }
-    journey.Save(journey.LastScreen(), "texture-library");
-    ASSERT_TRUE(listed) << "no texture library showing the rover chassis" << journey.Tail();
+    const auto listBackground = [](Rgb c) { return Near(c, {30, 31, 36}, 3); };
+    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.Count(p.Whole(), listBackground) > 40000; },
+                                      30, "texture-library"))
+        << "no texture library" << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill(journey.LastScreen().Whole()));
-    const auto icon = journey.LastScreen().Centroid(list, Orange);
+    // The rover chassis is further down the list: the wheel over the list scrolls to it.
+    const auto list = journey.LastScreen().Centroid(journey.LastScreen().Whole(), listBackground);
+    ASSERT_TRUE(list);
+    // Only the list's own orange: the scene's title above is orange too.
+    const Rect listArea{int(list->x) - 200, int(list->y) - 200, 400, 400};
+    for (int i = 0; i < 12 && journey.LastScreen().Count(listArea, Orange) < 100; ++i)
+    {
+        journey.X().Wheel(int(list->x), int(list->y), -1);
+        ASSERT_TRUE(journey.WaitForStill(journey.LastScreen().Whole()));
+    }
+    ASSERT_GE(journey.LastScreen().Count(listArea, Orange), 100)
+        << "the texture library does not show the rover chassis" << journey.Tail();
+    // The list glides on after the wheel: its place is taken once it has stopped.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(journey.WaitForStill(journey.LastScreen().Whole()));
+    ASSERT_GE(journey.LastScreen().Count(listArea, Orange), 100)
+        << "the texture library does not show the rover chassis" << journey.Tail();
+    journey.Save(journey.LastScreen(), "rover-chassis");
+    ASSERT_TRUE(journey.WaitForStill(journey.LastScreen().Whole()));
+    const auto icon = journey.LastScreen().Centroid(listArea, Orange);
     ASSERT_TRUE(icon);
     // A click on the entry's name picks it; it shows picked under the pointer.
     const Rect row{int(icon->x) + 30, int(icon->y) - 5, 200, 10};
