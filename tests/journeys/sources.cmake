@@ -9,6 +9,7 @@ set(SOURCES
   BlueprintThumbnailJourney.cpp
   FirstStartJourney.cpp
   TerrainRefileJourney.cpp
+  ZoneFadeJourney.cpp
   Journey.cpp
   Picture.cpp
   XServer.cpp
