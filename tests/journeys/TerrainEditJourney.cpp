@@ -302,15 +302,18 @@ TEST(TerrainEdit, AnObjectPlacedMovedTurnedAndScaledIsThereAfterARestart)
     journey.X().Tap("shift+F2", 150);
     ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return !pageShown(p); }, 10))
         << "Shift+F2 did not put the edit windows away" << journey.Tail();
-    ASSERT_TRUE(journey.WaitForStill(World));
-    // The edit view may have been sent back out to the whole planet: brought near as before.
-    if (journey.LastScreen().Count(World, [](Rgb c) { return c.Sum() > 150; }) < 150000)
-        ZoomOnThePlanet(journey);
     const Seen atKept = Object(kept);
-    ASSERT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) {
-            return ObjectMismatch(p, kept, World) < 0.05 && Distance(Object(p).centre, atKept.centre) < 5;
-        },
-        10, "reopened"))
-        << "the object is not where it was left" << journey.Tail();
+    const auto whereLeft = [&](const Picture& p) {
+        return ObjectMismatch(p, kept, World) < 0.05 && Distance(Object(p).centre, atKept.centre) < 5;
+    };
+    // The edit view either keeps (or glides back to) the view it was left
+    // at, or starts out at the whole planet and stays there; in that case it
+    // is brought near as before.
+    if (!journey.WaitForScreen(whereLeft, 15))
+    {
+        ZoomOnThePlanet(journey);
+        journey.WaitForScreen(whereLeft, 15);
+    }
+    journey.Save(journey.LastScreen(), "reopened");
+    ASSERT_TRUE(whereLeft(journey.LastScreen())) << "the object is not where it was left" << journey.Tail();
 }
