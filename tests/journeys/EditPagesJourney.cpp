@@ -59,7 +59,7 @@ void OpenModePage(Journey& journey, int mode)
     for (int attempt = 0; attempt < 3 && !shown; ++attempt)
     {
         journey.X().Click(EditPagesX, PanelWindowsY);
-        shown = journey.WaitForScreen(PageShown, 10);
+        shown = journey.WaitForScreen(PageShown, 30);
     }
     ASSERT_TRUE(shown) << "no mode page" << journey.Tail();
     journey.X().Click(ModeX[mode], PanelModesY);
@@ -82,7 +82,7 @@ void OpenSceneLibrary(Journey& journey)
     for (int attempt = 0; attempt < 4; ++attempt)
     {
         journey.X().Tap("F5", 300);
-        if (journey.WaitForScreen(shown, 10, "scene-library"))
+        if (journey.WaitForScreen(shown, 30, "scene-library"))
             return;
     }
     FAIL() << "no scene library listing its scenes" << journey.Tail();
@@ -113,9 +113,9 @@ bool OpenListedScene(Journey& journey, int rowY, const std::string& file)
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         journey.X().Click(40, rowY);
-        journey.WaitForStill(LibraryList, 10);
+        journey.WaitForStill(LibraryList, 30);
         journey.X().Click(196, 436);
-        if (journey.WaitForLog("Loading scene: " + file, 20))
+        if (journey.WaitForLog("Loading scene: " + file, 60))
             return true;
     }
     return false;

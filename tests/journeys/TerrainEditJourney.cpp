@@ -52,6 +52,39 @@ double Distance(Point a, Point b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// Where the object lies in the view and how it is turned, whatever the
+// zoom: its offset from the view's centre (the camera's target) in units of
+// its own size, and the angle of its long axis, in degrees.
+struct Placement
+{
+    double ox = 0, oy = 0, angle = 0;
+    bool seen = false;
+};
+
+Placement PlacementOf(const Picture& p)
+{
+    Placement placement;
+    const Seen seen = Object(p);
+    if (seen.count < 2000)
+        return placement;
+    double sxx = 0, syy = 0, sxy = 0;
+    for (int y = World.y; y < World.y + World.h; ++y)
+        for (int x = World.x; x < World.x + World.w; ++x)
+            if (Orange(p.At(x, y)))
+            {
+                const double dx = x - seen.centre.x, dy = y - seen.centre.y;
+                sxx += dx * dx;
+                syy += dy * dy;
+                sxy += dx * dy;
+            }
+    const double size = std::sqrt(double(seen.count));
+    placement.ox = (seen.centre.x - W / 2.0) / size;
+    placement.oy = (seen.centre.y - H / 2.0) / size;
+    placement.angle = 0.5 * std::atan2(2 * sxy, sxx - syy) * 180.0 / 3.14159265358979;
+    placement.seen = true;
+    return placement;
+}
+
 // The share of the region's pixels where one picture shows the object and the other does not.
 double ObjectMismatch(const Picture& a, const Picture& b, Rect region)
 {
@@ -303,8 +336,16 @@ TEST(TerrainEdit, AnObjectPlacedMovedTurnedAndScaledIsThereAfterARestart)
     ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return !pageShown(p); }, 10))
         << "Shift+F2 did not put the edit windows away" << journey.Tail();
     const Seen atKept = Object(kept);
+    // At the same zoom the picture matches the one kept; at another zoom
+    // (the view may come back nearer or farther), the object lies at the
+    // same place of the view for its size, turned the same way.
+    const Placement left = PlacementOf(kept);
     const auto whereLeft = [&](const Picture& p) {
-        return ObjectMismatch(p, kept, World) < 0.05 && Distance(Object(p).centre, atKept.centre) < 5;
+        if (ObjectMismatch(p, kept, World) < 0.05 && Distance(Object(p).centre, atKept.centre) < 5)
+            return true;
+        const Placement now = PlacementOf(p);
+        return now.seen && std::hypot(now.ox - left.ox, now.oy - left.oy) < 0.15 &&
+               std::abs(now.angle - left.angle) < 4.0;
     };
     // The edit view either keeps (or glides back to) the view it was left
     // at, or starts out at the whole planet and stays there; in that case it
