@@ -23,17 +23,23 @@ bool IsLocalPlayer(const Controller& c) { return c.mIsPlayer && c.mIsOnThisCompu
 void AppendRecord(DefaultMan<BPAddedToControllerInfo>& list, const std::string& name, const VectorF& position,
                   int32_t assemblyId, float progress)
 {
+    AppendBPRecord(list, name, GetLibraryBlueprintPath(name), position, assemblyId, progress);
+}
+
+}  // namespace
+
+void AppendBPRecord(DefaultMan<BPAddedToControllerInfo>& list, const std::string& name, std::u16string filePath,
+                    const VectorF& position, int32_t assemblyId, float progress)
+{
     BPAddedToControllerInfo* record = list.AddNew();
     if (!record)
         return;
     record->mName = name;
-    record->mFilePath = GetLibraryBlueprintPath(name);
+    record->mFilePath = std::move(filePath);
     record->mPosition = position;
     record->mAssemblyID = assemblyId;
     record->mProgress = progress;
 }
-
-}  // namespace
 
 int32_t ScenePlayers::DeviceIdOf(const Controller& c)
 {

@@ -21,6 +21,11 @@ class PlayerInput;
 class SceneFields;
 struct SceneCore;
 
+// Appends a record of a blueprint a player's menu took in (nothing when the
+// list is full).
+void AppendBPRecord(DefaultMan<BPAddedToControllerInfo>& list, const std::string& name, std::u16string filePath,
+                    const VectorF& position, int32_t assemblyId, float progress);
+
 class ScenePlayers
 {
 public:

@@ -6,6 +6,7 @@
 
 #include "foundation/Strings.h"
 #include "foundation/Vector.h"
+#include "gameplay/ScenePlayers.h"
 #include "script/bind/ConstructWrap.h"
 #include "script/handles/CheckedRef.h"
 
@@ -25,15 +26,8 @@ using Records = DefaultMan<BPAddedToControllerInfo>;
 void AddBP(const BPListWrap& h, const std::string& name, const std::string& fileName, const VectorF& position,
            int32_t assemblyId, float progress)
 {
-    Records* list = Get(h);
-    BPAddedToControllerInfo* record = list ? list->AddNew() : nullptr;
-    if (!record)
-        return;
-    record->mName = name;
-    record->mFilePath = StringToWString(fileName);
-    record->mPosition = position;
-    record->mAssemblyID = assemblyId;
-    record->mProgress = progress;
+    if (Records* list = Get(h))
+        AppendBPRecord(*list, name, StringToWString(fileName), position, assemblyId, progress);
 }
 
 int32_t ListCount(const BPListWrap& h)
