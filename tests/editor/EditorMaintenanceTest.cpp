@@ -38,9 +38,11 @@ protected:
         mCalls = mFolder.NativePath() + "/called";
         mAnswer = mFolder.NativePath() + "/answer";
         mFolder.WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" + mRecord + "\"\n");
-        mFolder.WriteFile("bin/dbus-send", "#!/bin/sh\n{ printf '%s' \"$#\"; for a in \"$@\"; do printf '|%s' \"$a\"; done; "
-                                           "printf '\\n'; } >> \"" + mCalls + "\"\nexit $(cat \"" + mAnswer +
-                                           "\" 2>/dev/null || echo 1)\n");
+        // The answer is read before the call is recorded: a test that saw
+        // the record may change the answer for the next call.
+        mFolder.WriteFile("bin/dbus-send", "#!/bin/sh\nanswer=$(cat \"" + mAnswer + "\" 2>/dev/null || echo 1)\n"
+                                           "{ printf '%s' \"$#\"; for a in \"$@\"; do printf '|%s' \"$a\"; done; "
+                                           "printf '\\n'; } >> \"" + mCalls + "\"\nexit $answer\n");
         fs::permissions(mFolder.NativePath() + "/bin/xdg-open", fs::perms::owner_all);
         fs::permissions(mFolder.NativePath() + "/bin/dbus-send", fs::perms::owner_all);
         mOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
