@@ -34,7 +34,7 @@ number("Time of day", "GleboraOrientation", {step = 0.05})
 number("Time of day at start", "GleboraOrientationOnStart", {step = 0.05})
 color("Surface colour by day", "SurfaceAmbientColorDay", {rgb = true})
 color("Surface colour by night", "SurfaceAmbientColorNight", {rgb = true})
-number("Frames of the day", "DayLightAnimPresetFramesCount", {integer = true, min = 1, max = 2000, step = 1,
+number("Frames of the day", "DayLightAnimPresetFramesCount", {integer = true, min = 2, max = 2000, step = 1,
        hint = "How many sun angles the next bake renders: fewer bake sooner, more turn the light smoother"})
 button("BAKE DAY LIGHT", 'scene:ComputeDayLightAnim()')
 check("Discovery map", "DiscoveryEnabled")
