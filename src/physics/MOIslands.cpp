@@ -215,6 +215,8 @@ void MOList::SettleIslandSleep()
         // asleep in this step holds its MOs together, and takes a key.
         if (!fellAsleep)
             continue;
+        // A pair index: a key that a deleted MO's successor takes again wakes
+        // more than it needs to, never less.
         const int32_t key = mIslandNodeMOs.data[head]->mPairIndex;
         for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
             mIslandNodeMOs.data[n]->mSleepGroup = key;
