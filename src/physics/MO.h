@@ -547,6 +547,9 @@ public:
     int32_t mMeshStamps[MeshCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     float mOutlineMarkTime = 0.0f;
     int32_t mIslandStamp = 0;
+    // While asleep: the key its island had when it fell asleep (its sleepers
+    // make no contacts, so later islands do not hold them together); -1 awake.
+    int32_t mSleepGroup = -1;
     // MOs whose contacts reach this one in the current island build (valid
     // while mIslandBackStamp is that build's number): a sleeper or a one-sided
     // line crossing leaves the contact listed on one side only.

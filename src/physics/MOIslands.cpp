@@ -157,6 +157,72 @@ bool MOList::ReserveIslandEntries(int32_t islands)
     return true;
 }
 
+void MOList::WakeSleepersOfWokenIslands()
+{
+    // Only the active list is walked: an MO deleted since is never touched.
+    uint8_t* const awake = mSleepGroupAwake.data;
+    const int32_t keys = mSleepGroupAwake.count;
+    bool any = false;
+    for (int i = 0; i < mActiveList.count; ++i)
+    {
+        const MO& mo = *mActiveList.data[i];
+        if (!mo.mSleeping && mo.mSleepGroup >= 0 && mo.mSleepGroup < keys)
+        {
+            awake[mo.mSleepGroup] = 1;
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    // Their quiet counts stay: the island falls asleep again once its last
+    // moving MO has been quiet long enough.
+    for (int i = 0; i < mActiveList.count; ++i)
+    {
+        MO& mo = *mActiveList.data[i];
+        if (mo.mSleepGroup < 0 || mo.mSleepGroup >= keys || !awake[mo.mSleepGroup])
+            continue;
+        mo.mSleeping = false;
+        mo.mSleepGroup = -1;
+    }
+    for (int i = 0; i < keys; ++i)
+        awake[i] = 0;
+}
+
+void MOList::SettleIslandSleep()
+{
+    for (int32_t island = 0; island < mIslandCount; ++island)
+    {
+        const int head = mIslandNodes.GetHead(island);
+        if (head < 0)
+            continue;
+        bool awake = false, fellAsleep = false;
+        for (int n = head; n >= 0 && !awake; n = mIslandNodes.GetNext(n))
+        {
+            const MO& mo = *mIslandNodeMOs.data[n];
+            awake = !mo.mSleeping;
+            fellAsleep |= mo.mSleepGroup < 0;
+        }
+        if (awake)
+        {
+            // An MO asleep beside a moving one would sit out the next contact
+            // stages while its neighbour presses on it, and have its motion
+            // dropped at the commit: it waits for the island.
+            for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
+                mIslandNodeMOs.data[n]->mSleeping = false;
+            continue;
+        }
+        // A sleeping island is every sleeper on its own: only one that fell
+        // asleep in this step holds its MOs together, and takes a key.
+        if (!fellAsleep)
+            continue;
+        // A pair index: a key that a deleted MO's successor takes again wakes
+        // more than it needs to, never less.
+        const int32_t key = mIslandNodeMOs.data[head]->mPairIndex;
+        for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
+            mIslandNodeMOs.data[n]->mSleepGroup = key;
+    }
+}
+
 void MOList::SolveIsland(int32_t island, float dt)
 {
     SolveIslandIn(island, dt, 0);
@@ -212,17 +278,16 @@ void MOList::SolveIslandIn(int32_t island, float dt, int slot)
         return;
     }
 
+    // A woken island wakes its sleepers. Their quiet counts stay: restarted
+    // here every step, no MO that touches anything would ever sleep.
     for (int n = head; n >= 0; n = mIslandNodes.GetNext(n))
     {
         MO& mo = *mIslandNodeMOs.data[n];
         mo.StartNewPose();
         mo.mNewVelocity = mo.mVelocity;
         mo.mNewAngularVelocity = mo.mAngularVelocity;
+        mo.mSleeping = false;
     }
-    // Sleepers of a woken island are solved with it but stay asleep: the sleep
-    // test after the solve wakes those that were set moving. Waking them all
-    // here would restart every quiet count each step, and no island would
-    // ever fall asleep.
 
     const int32_t iterations = VelIterations();
     if (iterations <= 0)

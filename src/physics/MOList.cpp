@@ -201,6 +201,9 @@ void MOList::Init(int32_t maxCount)
     for (int i = 0; i < mIslandGearJoints.count; ++i)
         mIslandGearJoints.data[i]->SetSize(0, mIslandGearJoints.data[i]->capacity);
     mIslandCosts.SetSize(0, mMaxCount > mIslandCosts.capacity ? mMaxCount : mIslandCosts.capacity);
+    mSleepGroupAwake.SetSize(mMaxCount, mMaxCount);
+    for (int32_t i = 0; i < mMaxCount; ++i)
+        mSleepGroupAwake.data[i] = 0;
     mIslandCount = 0;
     mIslandMesh.Reset();
     mIslandBuildCount = 0;

@@ -87,6 +87,12 @@ public:
 
     // Islands: built from the contact lists and joints of the active MOs.
     void BuildIslands();
+    // Before the contact stages: an MO awake again wakes the MOs that fell
+    // asleep in one island with it, so that they make contacts of their own.
+    void WakeSleepersOfWokenIslands();
+    // After the sleep tests: an island sleeps whole or not at all; one that
+    // falls asleep keeps its MOs together under one key.
+    void SettleIslandSleep();
     void SolveIsland(int32_t island, float dt);
     void SolveIslandSimple(int32_t island);
     // Greedy least-loaded split of the islands into the four buckets.
@@ -120,6 +126,8 @@ public:
     DefaultMan<BasicArray<Joint*>> mIslandJoints;
     DefaultMan<BasicArray<Joint*>> mIslandGearJoints;
     BasicArray<int32_t> mIslandCosts{256};
+    // Per sleep key (an MO's pair index): one of its MOs is awake.
+    BasicArray<uint8_t> mSleepGroupAwake;
     DefaultMan<BasicArray<int32_t>> mIslandBuckets;
     int32_t mIslandCount = 0;
     int32_t mIslandBuildCount = 0;

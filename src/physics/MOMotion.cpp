@@ -182,8 +182,8 @@ void MO::Integrate()
         mNewPositionCarry = mPositionCarry;
         mNewOrientationCarry = mOrientationCarry;
     }
-    // A sleeper had no contacts made this step, so only its speed can tell
-    // whether its island's solve set it moving.
+    // A sleeper here is in an island that stayed asleep: it had no contacts
+    // made this step, so only its speed can tell whether it was set moving.
     if (mSleeping && gSLVOptions && gSLVOptions->mTestSwitch && gSLVOptions->mSleepingEnabled)
     {
         const float speedSq = mNewVelocity.mX * mNewVelocity.mX + mNewVelocity.mY * mNewVelocity.mY;

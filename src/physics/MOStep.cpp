@@ -170,6 +170,9 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
 {
     PassTimer whole(StatMOs);
     const bool testSwitch = !gSLVOptions || gSLVOptions->mTestSwitch;
+    const bool islandSleep = testSwitch && (!gSLVOptions || gSLVOptions->mSleepingEnabled);
+    if (islandSleep)
+        WakeSleepersOfWokenIslands();
     ThreadPool* pool = gSLVOptions && gSLVOptions->mParallelismEnabled ? MainPool() : nullptr;
     MO** const active = mActiveList.data;
     const int n = mActiveList.count;
@@ -307,8 +310,12 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
     {
         PassTimer timer(StatPass8);
         if (Switch(8))
+        {
             for (int i = 0; i < n; ++i)
                 active[i]->Integrate();
+            if (islandSleep)
+                SettleIslandSleep();
+        }
     }
     {
         PassTimer timer(StatPass9);

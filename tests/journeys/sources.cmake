@@ -11,6 +11,7 @@ set(SOURCES
   TerrainRefileJourney.cpp
   PlayJourney.cpp
   EditorJourney.cpp
+  StackJourney.cpp
   ZoneFadeJourney.cpp
   DayLightBakeJourney.cpp
   Journey.cpp

@@ -259,6 +259,74 @@ TEST_F(IslandTest, NoIterationsOnlySnapshotsAndKeepsTheQuietCount)
     EXPECT_EQ(a->mSleepCounter, 7);
 }
 
+// An island sleeps whole: a woken one wakes its sleepers in the solve, an MO
+// that fell asleep beside a moving one waits for it, and quiet counts stay.
+TEST_F(IslandTest, AnIslandSleepsWholeOrNotAtAll)
+{
+    MO* a = Body({0.0f, 0.0f});
+    MO* b = Body({3.0f, 0.0f});
+    Join(a, b);
+    a->mSleeping = true;
+    a->mSleepCounter = 20;
+    b->mSleepCounter = 4;
+    mList.BuildIslands();
+    ASSERT_EQ(mList.mIslandCount, 1);
+    mList.SolveIsland(0, 1.0f / 120.0f);
+    EXPECT_FALSE(a->mSleeping);
+    EXPECT_EQ(a->mSleepCounter, 20);
+
+    a->mSleeping = true;
+    mList.SettleIslandSleep();
+    EXPECT_FALSE(a->mSleeping);
+    EXPECT_EQ(a->mSleepCounter, 20);
+    EXPECT_EQ(a->mSleepGroup, -1);
+
+    // Falling asleep together, they take one key.
+    a->mSleeping = b->mSleeping = true;
+    mList.SettleIslandSleep();
+    EXPECT_TRUE(a->mSleeping && b->mSleeping);
+    EXPECT_GE(a->mSleepGroup, 0);
+    EXPECT_EQ(a->mSleepGroup, b->mSleepGroup);
+}
+
+// Sleepers make no contacts, so each is an island of its own: the key they
+// fell asleep under wakes them all, before the next contact stages, when one
+// of them is woken (a push, a setter); another sleeping pile stays asleep.
+TEST_F(IslandTest, AWokenSleeperWakesTheMOsItFellAsleepWith)
+{
+    MO* a = Body({0.0f, 0.0f});
+    MO* b = Body({0.0f, 1.0f});
+    MO* c = Body({0.0f, 2.0f});
+    MO* other = Body({9.0f, 0.0f});
+    for (MO* mo : {a, b, c, other})
+    {
+        mo->mSleeping = true;
+        mo->mSleepCounter = 20;
+        mo->mSleepGroup = mo == other ? other->mPairIndex : a->mPairIndex;
+    }
+    mList.WakeSleepersOfWokenIslands();
+    for (MO* mo : {a, b, c, other})
+        EXPECT_TRUE(mo->mSleeping);
+
+    c->mSleeping = false;
+    mList.WakeSleepersOfWokenIslands();
+    for (MO* mo : {a, b, c})
+    {
+        EXPECT_FALSE(mo->mSleeping);
+        EXPECT_EQ(mo->mSleepCounter, 20);
+        EXPECT_EQ(mo->mSleepGroup, -1);
+    }
+    EXPECT_TRUE(other->mSleeping);
+    EXPECT_EQ(other->mSleepGroup, other->mPairIndex);
+
+    // A pile that slept again under a key wakes as it did the first time.
+    a->mSleeping = b->mSleeping = true;
+    a->mSleepGroup = b->mSleepGroup = a->mPairIndex;
+    b->mSleeping = false;
+    mList.WakeSleepersOfWokenIslands();
+    EXPECT_FALSE(a->mSleeping);
+}
+
 TEST_F(IslandTest, BucketsTakeIslandsByLeastLoad)
 {
     // Islands of 5, 1, 1, 1 and 1 MOs.

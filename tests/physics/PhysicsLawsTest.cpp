@@ -422,18 +422,49 @@ std::vector<Law> PhysicsLawsTest::PlanetColumns(int boxes)
     return laws;
 }
 
-
 TEST_F(PhysicsLawsTest, ColumnsOfFiveStandOnThePlanet)
 {
     ExpectLaws(PlanetColumns(5));
 }
 
-// Not met yet: ten boxes. At gravity 20 the boxes sink into each other by
-// 0.01 to 0.02 within the 40 sub-steps and the column tips, on flat ground
-// near the origin as well; with 100 iterations it stands.
-TEST_F(PhysicsLawsTest, DISABLED_ColumnsOfTenStandOnThePlanet)
+// Ten boxes at gravity 20: they settle within a quarter second and the
+// column falls asleep as one island. While a settled lower box slept on its
+// own beside moving ones, it made no contacts of its own and the column tipped.
+TEST_F(PhysicsLawsTest, ColumnsOfTenStandOnThePlanet)
 {
     ExpectLaws(PlanetColumns(10));
+}
+
+// A push on the top of a sleeping column wakes the whole column before the
+// next contact stages: every box makes contacts of its own in that step. No
+// box sleeps while another of its column moves, and the column sleeps again.
+TEST_F(PhysicsLawsTest, APushedColumnWakesWholeAndSleepsAgain)
+{
+    AddGround(100.0f, 450.0f, 574.0f);
+    std::vector<MO*> column;
+    for (int i = 0; i < 4; ++i)
+        column.push_back(&Box({512.0f, 100.5f + float(i)}));
+    auto asleep = [&]() {
+        int n = 0;
+        for (MO* b : column)
+            n += b->mSleeping ? 1 : 0;
+        return n;
+    };
+    int mixed = 0;
+    auto whole = [&]() { mixed += asleep() != 0 && asleep() != int(column.size()) ? 1 : 0; };
+    Run(2.0f, whole);
+    ASSERT_EQ(asleep(), 4);
+    MO& top = *column.back();
+    ASSERT_TRUE(top.PushAtWorldPoint(top.mPosition + VectorF(-0.5f, 0.0f), {0.5f, 0.0f}, 0.2f));
+    Run(Dt);
+    for (MO* b : column)
+        EXPECT_GT(b->mPointContacts.count + b->mLineContacts.count + b->mPenetrationRegions.count, 0)
+            << "box at " << b->mPosition.mY << " made no contacts of its own";
+    EXPECT_EQ(asleep(), 0);
+    Run(3.0f, whole);
+    EXPECT_EQ(asleep(), 4);
+    EXPECT_EQ(mixed, 0);
+    EXPECT_NEAR(column.front()->mPosition.mX, 512.0f, 0.05f);
 }
 
 }  // namespace
