@@ -7,7 +7,6 @@ set(SOURCES
   WalkJumpJourney.cpp
   AtomizeJourney.cpp
   BlueprintThumbnailJourney.cpp
-  FirstStartJourney.cpp
   TerrainRefileJourney.cpp
   PlayJourney.cpp
   EditorJourney.cpp
