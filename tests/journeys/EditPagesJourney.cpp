@@ -283,8 +283,8 @@ TEST(EditPages, ALightsRadiusTypedOrPastedOnItsPageIsTaken)
     ASSERT_TRUE(ringAt(before, ring30)) << "no light ring in the world view" << journey.Tail();
     TypeInto(journey, radiusField, "12");
     ASSERT_TRUE(journey.WaitForStill(radius, 30));
-    EXPECT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return ringAt(p, ring12) && !ringAt(p, ring30); }, 30, "radius-12"))
+    EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return ringAt(p, ring12) && !ringAt(p, ring30); }, 30,
+                                      "radius-12"))
         << "the world view kept the light's ring" << journey.Tail();
     const Picture changed = journey.LastScreen();
     EXPECT_GT(changed.Changed(before, radius), 0.03) << "the light kept its radius";
