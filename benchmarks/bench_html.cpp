@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "foundation/Drives.h"
@@ -130,12 +131,25 @@ void BM_FullHDFrameDecodeAndUpload(benchmark::State& state)
     std::vector<uint8_t> pixels;
     std::string scratch;
     int width = 0, height = 0;
-    const bool uploadOnly = state.range(0) == 1;
-    if (uploadOnly)
+    const int64_t way = state.range(0);
+    if (way == 1)
         DecodePngFrame(base64, pixels, width, height, scratch);
     for (auto _ : state)
     {
-        if (!uploadOnly)
+        if (way == 2)
+        {
+            // The anchor: stb's own decode into its own memory, rows as the PNG
+            // holds them (top first), uploaded as they are.
+            DecodeBase64(base64, scratch);
+            int channels = 0;
+            stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(scratch.data()),
+                                                  int(scratch.size()), &width, &height, &channels, 4);
+            UploadViewPixels(texture, 1920, 1080, data, width, height);
+            glFinish();
+            stbi_image_free(data);
+            continue;
+        }
+        if (way == 0)
             DecodePngFrame(base64, pixels, width, height, scratch);
         UploadViewPixels(texture, 1920, 1080, pixels.data(), width, height);
         glFinish();
@@ -146,7 +160,9 @@ void BM_FullHDFrameDecodeAndUpload(benchmark::State& state)
     SDL_DestroyWindow(window);
     SDL_Quit();
 }
-// 0: decode (the frame decoder's thread) and upload (Paint); 1: the upload alone.
-BENCHMARK(BM_FullHDFrameDecodeAndUpload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// 0: decode (the frame decoder's thread, rows turned bottom first into its
+// kept buffer) and upload (Paint); 1: the upload alone; 2: the anchor for 0,
+// stb's decode without the turn and the kept buffer.
+BENCHMARK(BM_FullHDFrameDecodeAndUpload)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

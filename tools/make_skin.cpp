@@ -567,7 +567,9 @@ struct ButtonPicture
     const char* mWords = nullptr;  // written on the plate; null for none
 };
 
-// Writes words in white across the middle of a picture, as large as fit.
+// Writes words in white across the middle of a picture, as large as fit;
+// small words over a dark shadow one pixel down and right, so they stay whole
+// where they cross the plate's light band.
 void WriteWords(std::vector<Rgba>& pixels, int width, int height, const char* words, const stbtt_fontinfo& font)
 {
     float size = float(height) * 0.55f;
@@ -589,29 +591,34 @@ void WriteWords(std::vector<Rgba>& pixels, int width, int height, const char* wo
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
     const float baseline = (float(height) + float(ascent + descent) * scale) / 2.0f;
-    float pen = float(width - textWidth) / 2.0f;
-    for (const char* c = words; *c; ++c)
-    {
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* glyph = stbtt_GetCodepointBitmap(&font, scale, scale, *c, &w, &h, &xoff, &yoff);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                const int px = int(pen) + xoff + x, py = int(baseline) + yoff + y;
-                if (px < 1 || px >= width - 1 || py < 1 || py >= height - 1)
-                    continue;
-                Rgba& p = pixels[size_t(py) * width + px];
-                const int a = glyph[y * w + x];
-                p.r = uint8_t((p.r * (255 - a) + 255 * a) / 255);
-                p.g = uint8_t((p.g * (255 - a) + 255 * a) / 255);
-                p.b = uint8_t((p.b * (255 - a) + 255 * a) / 255);
-                p.a = std::max<uint8_t>(p.a, uint8_t(a));
-            }
-        stbtt_FreeBitmap(glyph, nullptr);
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&font, *c, &advance, &bearing);
-        pen += float(advance) * scale;
-    }
+    const auto write = [&](int shift, int ink) {
+        float pen = float(width - textWidth) / 2.0f;
+        for (const char* c = words; *c; ++c)
+        {
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            unsigned char* glyph = stbtt_GetCodepointBitmap(&font, scale, scale, *c, &w, &h, &xoff, &yoff);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const int px = int(pen) + xoff + x + shift, py = int(baseline) + yoff + y + shift;
+                    if (px < 1 || px >= width - 1 || py < 1 || py >= height - 1)
+                        continue;
+                    Rgba& p = pixels[size_t(py) * width + px];
+                    const int a = glyph[y * w + x];
+                    p.r = uint8_t((p.r * (255 - a) + ink * a) / 255);
+                    p.g = uint8_t((p.g * (255 - a) + ink * a) / 255);
+                    p.b = uint8_t((p.b * (255 - a) + ink * a) / 255);
+                    p.a = std::max<uint8_t>(p.a, uint8_t(a));
+                }
+            stbtt_FreeBitmap(glyph, nullptr);
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(&font, *c, &advance, &bearing);
+            pen += float(advance) * scale;
+        }
+    };
+    if (size < 10.0f)
+        write(1, 30);
+    write(0, 255);
 }
 
 const Rgba ModeFill{60, 96, 150, 255};

@@ -305,6 +305,9 @@ void EditWindow::OnFailLoad(const std::string& path, const std::string& error, b
 void EditWindow::OnStartLoading(const std::string& path, bool mainFrame)
 {
     SLVLogger::InfoF("OnStartLoading Page: %s, main_frame: %s", path.c_str(), YesNo(mainFrame));
+    // The new page has none of the old one's texts.
+    if (mainFrame)
+        mSentScreenTexts.clear();
 }
 
 void EditWindow::OnNavigateTo(const std::string& path, bool mainFrame)
@@ -412,6 +415,7 @@ void EditWindow::QueueScript(const std::string& script)
             SLVLogger::Error("Edit window '" + mTitle + "': its page takes no scripts, queued scripts dropped");
         mQueueOverflowTold = true;
         mQueuedScript.clear();
+        mSentScreenTexts.clear();
     }
     mQueuedScript += script;
 }

@@ -298,6 +298,9 @@ public:
     static constexpr size_t MaxQueuedScript = size_t(4) << 20;
     std::string mQueuedScript;
     bool mQueueOverflowTold = false;
+    // The screen texts last queued for this page: the same texts again would
+    // only make the page paint the same picture.
+    std::string mSentScreenTexts;
     std::string mPendingLuaScript;
     std::string mPendingConsoleScript;
 

@@ -12,7 +12,11 @@ void SendSceneHTMLToTextLayer(SceneHTMLElements& elements, EditWindow& window)
     std::string statements;
     if (elements.TakeStatements(statements))
         window.QueueScript(statements);
-    window.QueueScript(elements.BuildScreenTextScript(window.mHeight));
+    std::string texts = elements.BuildScreenTextScript(window.mHeight);
+    if (texts == window.mSentScreenTexts)
+        return;
+    window.QueueScript(texts);
+    window.mSentScreenTexts.swap(texts);
 }
 
 }  // namespace SLV

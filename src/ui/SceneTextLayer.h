@@ -1,5 +1,5 @@
 // Sends a scene's queued element statements and its screen texts to its text
-// layer window, once a frame.
+// layer window, once a frame; the screen texts only when they changed.
 #pragma once
 
 namespace SLV {

@@ -77,10 +77,36 @@ TEST_F(SceneHTMLElementsTest, ScriptStatementsReachTheTextLayerEncoded)
               "slv_modify_gui_html_element_inner_html('a','b','line%0Abreak');"
               "slv_clear_gui_html_elements();"
               "slvui_clear();");
-    // The queue is empty afterwards: with nothing queued no debugger line is written.
+    // The queue is empty afterwards: with nothing queued no debugger line is
+    // written, and the same screen texts are not sent again.
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(Sent(), "slvui_clear();");
+    EXPECT_EQ(Sent(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr().find("UpdateUIHTMLElements"), std::string::npos);
+}
+
+// A still page paints nothing: the screen texts go to the layer when they
+// change, and again to a page that loads anew.
+TEST_F(SceneHTMLElementsTest, ScreenTextsAreSentOnlyWhenTheyChange)
+{
+    // One frame's texts, written anew each frame as the scene's scripts do.
+    const auto frame = [&](const std::string& script) {
+        Elements().ClearScreenTexts();
+        if (!script.empty())
+            Run(script);
+        return Sent();
+    };
+    EXPECT_EQ(frame("scene:WriteToScreen('menu', VectorF(10, 0), false)"),
+              "slvui_clear();slvui_add_label('menu',10,719,'left',12,'#FFFFFF');");
+    EXPECT_EQ(frame("scene:WriteToScreen('menu', VectorF(10, 0), false)"), "") << "the same texts again";
+    EXPECT_EQ(frame("scene:WriteToScreen('menu', VectorF(10, 0), false) scene:AddUIHTMLElement('e', 'x')"),
+              "slv_add_gui_html_element('e','x', []);")
+        << "statements go on their own";
+    EXPECT_EQ(frame("scene:WriteToScreen('play', VectorF(10, 0), false)").find("slvui_add_label('play'"),
+              std::string("slvui_clear();").size())
+        << "a changed text";
+    EXPECT_EQ(frame(""), "slvui_clear();") << "the texts gone";
+    mTextLayer.OnStartLoading("file:///layer.html", true);
+    EXPECT_EQ(Sent(), "slvui_clear();") << "a new page gets the texts again";
 }
 
 TEST_F(SceneHTMLElementsTest, TheUpdateSendsToTheTextLayerOfTheCurrentScene)
@@ -94,7 +120,7 @@ TEST_F(SceneHTMLElementsTest, TheUpdateSendsToTheTextLayerOfTheCurrentScene)
     menu->TakeQueuedScript();
     Run("scene:AddUIHTMLElement('my id', 'x')");
     mGame->mUpdate->Update();
-    EXPECT_EQ(game->TakeQueuedScript().find("slv_add_gui_html_element('my%20id','x', []);slvui_clear();"), 0u);
+    EXPECT_EQ(game->TakeQueuedScript().find("slv_add_gui_html_element('my%20id','x', []);"), 0u);
     EXPECT_EQ(menu->TakeQueuedScript(), "");
     EXPECT_TRUE(Elements().mUIHTMLCalls.empty());
 }

@@ -88,22 +88,36 @@ void OpenSceneLibrary(Journey& journey)
     FAIL() << "no scene library listing its scenes" << journey.Tail();
 }
 
-// Types into a page's text field as a person does: a click, and once its
-// ring lights (the page has the keys), the text, then Tab to leave it.
-void TypeInto(Journey& journey, Rect field, const std::string& text)
+// A page's field taken as a person does: a click, then its ring lights (the
+// page has the keys).
+void Focus(Journey& journey, Rect field)
 {
     const Rect ring{field.x - 2, field.y - 2, field.w + 4, field.h + 4};
-    const Rect inside{field.x + 3, field.y + 3, field.w - 6, field.h - 6};
     const auto lit = [&](const Picture& p) { return p.Count(ring, [](Rgb c) { return c.Sum() > 600; }) > 30; };
     journey.X().Click(field.x + field.w / 3, field.y + field.h / 2);
     ASSERT_TRUE(journey.WaitForScreen(lit, 30)) << "the field was not taken" << journey.Tail();
-    const Picture before = journey.LastScreen();
-    journey.X().Tap("ctrl+a");
-    journey.X().Type(text);
+}
+
+// Leaves a field the way a person does, with Tab, once what was typed or
+// pasted into it shows.
+void LeaveChanged(Journey& journey, Rect field, const Picture& before)
+{
+    const Rect ring{field.x - 2, field.y - 2, field.w + 4, field.h + 4};
+    const Rect inside{field.x + 3, field.y + 3, field.w - 6, field.h - 6};
     ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.Changed(before, inside) > 0.03; }, 30))
         << "the typed text never showed" << journey.Tail();
     journey.X().Tap("Tab");
     ASSERT_TRUE(journey.WaitForStill(ring, 30)) << journey.Tail();
+}
+
+// Types into a page's field, all of its text replaced, then Tab to leave it.
+void TypeInto(Journey& journey, Rect field, const std::string& text)
+{
+    Focus(journey, field);
+    const Picture before = journey.LastScreen();
+    journey.X().Tap("ctrl+a");
+    journey.X().Type(text);
+    LeaveChanged(journey, field, before);
 }
 
 // Opens the scene of a row of the scene library: the row clicked, then the
@@ -233,16 +247,27 @@ TEST(EditPages, ASceneSavedUnderANewNameOpensAgainFromTheSceneLibrary)
 }
 
 // The LIGHT page on the menu scene's light: its radius typed in is what the
-// light then holds (the page reads it back from the light), the page's UNDO
-// takes it away and REDO brings it back.
-TEST(EditPages, ALightsRadiusChangedOnItsPageIsUndone)
+// light then holds (the page reads it back from the light, the world view
+// draws its smaller ring), the page's UNDO takes it away and REDO brings it
+// back; Ctrl+C and Ctrl+V carry another field's value into it.
+TEST(EditPages, ALightsRadiusTypedOrPastedOnItsPageIsTaken)
 {
     Journey journey("light-page");
     ASSERT_TRUE(journey.AcceptAgreement());
     StartDesigner(journey);
     OpenSceneLibrary(journey);
     OpenModePage(journey, 6);
+    const Rect radiusField{1171, 390, 96, 17};
     const Rect radius{1174, 393, 40, 11};
+    const Rect falloffField{1171, 656, 96, 17};
+    const Rect falloff{1174, 659, 40, 11};
+    // The light's yellow ring in the world view, round the planet at
+    // (639, 400): its left edge at a radius of 30, then of 12.
+    const Rect ring30{394, 370, 14, 60};
+    const Rect ring12{536, 370, 14, 60};
+    const auto ringAt = [](const Picture& p, Rect place) {
+        return p.Count(place, [](Rgb c) { return c.r > 150 && c.g > 150 && c.b < 90; }) > 4;
+    };
     // The scene's first light, selected from the page's list; the page laid
     // out to its end (its UNDO button in place) before anything is judged.
     journey.X().Click(1011, 76);
@@ -255,9 +280,13 @@ TEST(EditPages, ALightsRadiusChangedOnItsPageIsUndone)
     ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
     const Picture before = journey.Shot("light");
     ASSERT_GT(before.Count(radius, [](Rgb c) { return c.Sum() > 450; }), 5) << "no radius shown" << journey.Tail();
-    TypeInto(journey, {1171, 390, 96, 17}, "12");
+    ASSERT_TRUE(ringAt(before, ring30)) << "no light ring in the world view" << journey.Tail();
+    TypeInto(journey, radiusField, "12");
     ASSERT_TRUE(journey.WaitForStill(radius, 30));
-    const Picture changed = journey.Shot("radius-12");
+    EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return ringAt(p, ring12) && !ringAt(p, ring30); }, 30,
+                                      "radius-12"))
+        << "the world view kept the light's ring" << journey.Tail();
+    const Picture changed = journey.LastScreen();
     EXPECT_GT(changed.Changed(before, radius), 0.03) << "the light kept its radius";
     // UNDO takes the typed radius away, REDO brings it back.
     journey.X().Click(799, 733);
@@ -268,6 +297,25 @@ TEST(EditPages, ALightsRadiusChangedOnItsPageIsUndone)
     EXPECT_TRUE(
         journey.WaitForScreen([&](const Picture& p) { return p.Changed(changed, radius) < 0.02; }, 30, "redone"))
         << "REDO did not bring the radius back" << journey.Tail();
+
+    // The shadow fall-off's value copied with Ctrl+C, pasted over the radius
+    // with Ctrl+V: the radius field then reads as the fall-off does, and the
+    // light's ring leaves its place at 12.
+    const Picture redone = journey.LastScreen();
+    ASSERT_GT(redone.Crop(falloff).Changed(redone.Crop(radius), {0, 0, radius.w, radius.h}), 0.03)
+        << "the two fields already show one value";
+    Focus(journey, falloffField);
+    journey.X().Tap("ctrl+a");
+    journey.X().Tap("ctrl+c");
+    Focus(journey, radiusField);
+    const Picture unpasted = journey.LastScreen();
+    journey.X().Tap("ctrl+a");
+    journey.X().Tap("ctrl+v");
+    LeaveChanged(journey, radiusField, unpasted);
+    const auto pasted = [&](const Picture& p) {
+        return p.Crop(radius).Changed(p.Crop(falloff), {0, 0, radius.w, radius.h}) < 0.02 && !ringAt(p, ring12);
+    };
+    EXPECT_TRUE(journey.WaitForScreen(pasted, 30, "pasted")) << "the pasted value was not taken" << journey.Tail();
     const std::string errors = journey.LuaLog();
     EXPECT_EQ(errors.find("edit window script"), std::string::npos) << errors;
 }

@@ -4,7 +4,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/HiddenGLWindow.h"
@@ -247,6 +249,39 @@ TEST_F(HtmlViewTest, FramesShowThePageInTheTexture)
     EXPECT_EQ(frame[(20 * 80 + 79) * 4 + 1], 255);
     glDeleteTextures(2, textures);
     SDL_GL_DeleteContext(context);
+}
+
+// A page that fills itself in after its load: what it paints then reaches
+// the view even while the main thread has not yet heard of the load (the
+// view is never updated here), and nothing of its loading shows.
+TEST_F(HtmlViewTest, WhatAPagePaintsAfterItsLoadIsShownHoweverLateTheLoadIsHeard)
+{
+    mFolder.WriteFile("late.html", "<!DOCTYPE html><html><body style='margin:0;background:#ff0000'><script>"
+                                   "onload = function () { setTimeout(function () {"
+                                   " document.body.style.background = '#00ff00'; }, 50); };"
+                                   "</script></body></html>");
+    mTexture.mSourceSize = VectorI(32, 24);
+    std::unique_ptr<UIView> view =
+        CreateUIView(&mTexture, 1, 1, test::FileUrl(mFolder.NativePath() + "/late.html"));
+    HtmlView* html = static_cast<CoherentUIView*>(view.get())->GetHtmlView();
+    ASSERT_TRUE(html);
+    std::vector<uint8_t> frame;
+    int width = 0, height = 0;
+    bool green = false;
+    std::vector<std::vector<uint8_t>> seen;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!green && std::chrono::steady_clock::now() < end)
+    {
+        if (html->TakeFrame(frame, width, height) && frame.size() >= 4)
+        {
+            seen.emplace_back(frame.begin(), frame.begin() + 4);
+            green = seen.back() == std::vector<uint8_t>{0, 255, 0, 255};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(green) << "the page's paint after its load never came; frames seen: " << seen.size();
+    for (const std::vector<uint8_t>& pixel : seen)
+        EXPECT_EQ(pixel[3], 255) << "a frame of the page while it loaded";
 }
 
 TEST_F(HtmlViewTest, TypedKeysReachTheFocusedTextField)

@@ -254,12 +254,26 @@ std::vector<Json> HtmlSystem::AnswerPageEvent(ResourceHandler* handler, HtmlView
         answers.push_back(AnswerRequest(handler, params, shared->mLocalPage, mainFrameId));
         return answers;
     }
-    const Json* frame = Child(params, "frame");
-    const Json* stoppedFrame = Child(params, "frameId");
-    const bool mainFrame = method == "Page.frameNavigated" ? frame && !Child(*frame, "parentId")
-                                                           : stoppedFrame && *stoppedFrame == mainFrameId;
-    if (!shared || !mainFrame)
+    if (!shared)
         return answers;
+    if (method == "Page.loadEventFired")
+    {
+        shared->mLoading = false;
+        return answers;
+    }
+    const Json* frame = Child(params, "frame");
+    const Json* frameId = Child(params, "frameId");
+    const bool mainFrame =
+        method == "Page.frameNavigated" ? frame && !Child(*frame, "parentId") : frameId && *frameId == mainFrameId;
+    if (!mainFrame)
+        return answers;
+    if (method == "Page.frameStartedLoading")
+    {
+        shared->mLoading = true;
+        return answers;
+    }
+    if (method == "Page.frameStoppedLoading")
+        shared->mLoading = false;
     if (method == "Page.frameNavigated")
     {
         // Decided here, before the main thread sees the page.
@@ -286,7 +300,8 @@ bool HtmlSystem::OnReaderEvent(Json& event)
         QueueFrame(session, event);
         return true;
     }
-    if (method != "Fetch.requestPaused" && method != "Page.frameNavigated" && method != "Page.frameStoppedLoading")
+    if (method != "Fetch.requestPaused" && method != "Page.frameNavigated" && method != "Page.frameStoppedLoading" &&
+        method != "Page.frameStartedLoading" && method != "Page.loadEventFired")
         return false;
     std::shared_ptr<HtmlViewShared> shared = FindShared(session);
     for (const Json& answer : AnswerPageEvent(mHandler, shared.get(), method, params))

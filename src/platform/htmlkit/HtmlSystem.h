@@ -32,6 +32,8 @@ struct HtmlViewShared
     std::shared_ptr<FrameSlot> mFrames = std::make_shared<FrameSlot>();
     // The main frame is loading: what the browser paints meanwhile (a white
     // page between two documents) is not shown; the loaded page is captured.
+    // Written by the reader thread in the order of the page's own events, so
+    // what the page paints after its load is never taken for a loading frame.
     std::atomic<bool> mLoading{true};
     // Reader thread only. The browser's network side asks for a new page's
     // files before its page side says the page is there: from the answer to
@@ -78,6 +80,7 @@ public:
     // What a view's page event asks of the reader thread: the commands to
     // send ({"method", "params"} each), in order. Held file requests are
     // answered once the main frame shows its new document or stops loading.
+    // The main frame's start, load and stop of loading set mLoading.
     static std::vector<nlohmann::json> AnswerPageEvent(ResourceHandler* handler, HtmlViewShared* shared,
                                                        const std::string& method, const nlohmann::json& params);
 

@@ -160,21 +160,11 @@ void HtmlView::Stop(const std::string& reason)
     FallBack();
 }
 
-void HtmlView::Update(float seconds)
+void HtmlView::Update(float /*seconds*/)
 {
     if (!mSession.empty() && !mSystem.BrowserAlive())
         FallBack();
     mSystem.Advance();
-    if (mLoadRecaptures > 0 && Live() && !mShared->mLoading)
-    {
-        mSinceLoadCapture += seconds;
-        if (mSinceLoadCapture >= LoadRecaptureSeconds)
-        {
-            mSinceLoadCapture = 0;
-            --mLoadRecaptures;
-            Capture();
-        }
-    }
     if (IsFallback())
     {
         std::vector<std::string> loads;
@@ -193,17 +183,6 @@ void HtmlView::Update(float seconds)
         }
         return;
     }
-}
-
-// A page's scripts fill it in the moments after its load, and what it
-// paints while its load is still being told to us is dropped with the loading
-// frames: the loaded page is taken again twice, so a still page never stays
-// at its first, empty picture.
-void HtmlView::CaptureLoadedPage()
-{
-    Capture();
-    mLoadRecaptures = 2;
-    mSinceLoadCapture = 0;
 }
 
 void HtmlView::Capture()
@@ -359,12 +338,15 @@ void HtmlView::LoadURL(const std::string& url)
         mListener->OnStartLoading(url, true);
     BrowserProcess& browser = mSystem.Browser();
     const std::string session = mSession;
-    browser.Post("Page.navigate", {{"url", url}}, mSession, [&browser, session, url](Json* result) {
+    std::shared_ptr<HtmlViewShared> shared = mShared;
+    browser.Post("Page.navigate", {{"url", url}}, mSession, [&browser, session, shared, url](Json* result) {
         const Json* error = result ? Child(*result, "errorText") : nullptr;
-        if (error && error->is_string() && !error->get<std::string>().empty())
-            browser.QueueEvent({{"method", "slv.loadFailed"},
-                                {"sessionId", session},
-                                {"params", {{"url", url}, {"errorText", *error}}}});
+        if (!error || !error->is_string() || error->get<std::string>().empty())
+            return;
+        // The error page is shown like any loaded page.
+        shared->mLoading = false;
+        browser.QueueEvent(
+            {{"method", "slv.loadFailed"}, {"sessionId", session}, {"params", {{"url", url}, {"errorText", *error}}}});
     });
 }
 
@@ -494,10 +476,7 @@ void HtmlView::HandleEvent(Json& event)
     if (method == "Page.frameStartedLoading")
     {
         if (isMain(JsonText(Child(params, "frameId"))))
-        {
             mReady = false;
-            mShared->mLoading = true;
-        }
     }
     else if (method == "Page.frameNavigated")
     {
@@ -526,8 +505,8 @@ void HtmlView::HandleEvent(Json& event)
     else if (method == "Page.loadEventFired")
     {
         mReady = true;
-        mShared->mLoading = false;
-        CaptureLoadedPage();
+        // A still page paints nothing more: its loaded picture is taken once.
+        Capture();
         if (mListener)
             mListener->OnFinishLoad(mMainUrl, true);
     }
@@ -540,8 +519,7 @@ void HtmlView::HandleEvent(Json& event)
     else if (method == "slv.loadFailed")
     {
         mReady = true;
-        mShared->mLoading = false;
-        CaptureLoadedPage();
+        Capture();
         if (mListener)
             mListener->OnFailLoad(JsonText(Child(params, "url")), JsonText(Child(params, "errorText")), true);
     }

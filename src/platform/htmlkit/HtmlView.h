@@ -77,7 +77,6 @@ private:
     // One picture of the page as it is now (a page loaded or resized shows
     // at once, whether or not it paints again).
     void Capture();
-    void CaptureLoadedPage();
     // Gives up a page that does not answer: its target is closed and the
     // view stays empty; one log line says so.
     void Stop(const std::string& reason);
@@ -100,9 +99,6 @@ private:
     int mPendingHighSurrogate = 0;
     bool mStopped = false;
     bool mToldNoBrowser = false;
-    static constexpr float LoadRecaptureSeconds = 0.5f;
-    int mLoadRecaptures = 0;
-    float mSinceLoadCapture = 0;
     // The last press, for the click count the browser makes double clicks from.
     int mClickCount = 0;
     int mPressButton = -1;

@@ -132,6 +132,66 @@ TEST(PageRequestsTest, FileRequestsAreJudgedByThePageThatAskedForThem)
     }
 }
 
+// Whether the page is loading is decided here, in the order of the page's
+// own events: a frame the browser sends after the load event is the loaded
+// page's, however late the main thread hears of the load.
+TEST(PageRequestsTest, LoadingFollowsTheMainFramesOwnEvents)
+{
+    struct Event
+    {
+        const char* mMethod;
+        const char* mFrame;  // the frame named, "" for an event without one
+        bool mLoadingAfter;
+    };
+    struct LoadCase
+    {
+        const char* mName;
+        bool mLoadingBefore;
+        std::vector<Event> mEvents;
+    };
+    const LoadCase cases[] = {
+        {"a page loads",
+         false,
+         {{"Page.frameStartedLoading", MainFrame, true},
+          {"Page.frameNavigated", MainFrame, true},
+          {"Page.frameStartedLoading", "SUB", true},
+          {"Page.frameStoppedLoading", "SUB", true},
+          {"Page.loadEventFired", "", false},
+          {"Page.frameStoppedLoading", MainFrame, false}}},
+        {"a load that stops without its load event ends too",
+         true,
+         {{"Page.frameNavigated", MainFrame, true}, {"Page.frameStoppedLoading", MainFrame, false}}},
+        {"a frame inside a shown page loading leaves the page shown",
+         false,
+         {{"Page.frameStartedLoading", "SUB", false},
+          {"Page.frameNavigated", "SUB", false},
+          {"Page.frameStoppedLoading", "SUB", false}}},
+    };
+    ServesEverything handler;
+    for (const LoadCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        HtmlViewShared shared;
+        shared.mTargetId = MainFrame;
+        shared.mLoading = c.mLoadingBefore;
+        for (size_t i = 0; i < c.mEvents.size(); ++i)
+        {
+            const Event& e = c.mEvents[i];
+            Json params = Json::object();
+            if (std::string(e.mMethod) == "Page.frameNavigated")
+            {
+                params["frame"] = {{"id", e.mFrame}, {"url", LocalPage}};
+                if (std::string(e.mFrame) != MainFrame)
+                    params["frame"]["parentId"] = MainFrame;
+            }
+            else if (*e.mFrame)
+                params["frameId"] = e.mFrame;
+            HtmlSystem::AnswerPageEvent(&handler, &shared, e.mMethod, params);
+            EXPECT_EQ(shared.mLoading.load(), e.mLoadingAfter) << "after " << e.mMethod << " of " << e.mFrame;
+        }
+    }
+}
+
 TEST(PageRequestsTest, RequestsOfAnUnknownViewGetNoFiles)
 {
     ServesEverything handler;
