@@ -10,6 +10,7 @@ set(SOURCES
   FirstStartJourney.cpp
   TerrainRefileJourney.cpp
   PlayJourney.cpp
+  BlueprintEditorJourney.cpp
   MOEditJourney.cpp
   EditorJourney.cpp
   ZoneFadeJourney.cpp
