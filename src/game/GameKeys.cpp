@@ -525,9 +525,12 @@ void GameKeys::HandleStepKeys(bool firstStep)
     const KeyPoll k = Keys();
     if (scene.mEditMode)
     {
-        // The selected object's drag runs with the editor's own steps.
+        // In the object modes the steps drag the selected MO, and nothing else.
         const int32_t m = scene.mEditWhat;
-        if (WindowFocused() || m == 2 || m == 3 || m == 4 || m == 9 || m == 10)
+        const bool objectMode = m == 2 || m == 3 || m == 4 || m == 9 || m == 10;
+        if (!WindowFocused() && objectMode)
+            scene.Grouping().DragSelectedMOStep(firstStep);
+        if (WindowFocused() || objectMode)
             return;
     }
     if (firstStep && k.Chord(SDLK_i))

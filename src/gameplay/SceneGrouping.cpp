@@ -483,6 +483,45 @@ bool SceneGrouping::GetAssembliesMountedInvoluntary(Assembly* a, Assembly* b)
     return false;
 }
 
+void SceneGrouping::DragSelectedMOStep(bool firstStep)
+{
+    const PlayerInput* input = gPlayerInput;
+    SceneCore& s = mCore;
+    MO* selected = s.mMOs.selected >= 0 && s.mMOs.selected < s.mMOs.count ? s.mMOs.data[s.mMOs.selected] : nullptr;
+    const bool down = input && input->IsMouseButtonDown(0, LeftButton);
+    const bool ctrl = input && (input->IsKeyHeld(0, LeftCtrl) || input->IsKeyHeld(0, RightCtrl));
+    if (firstStep)
+    {
+        // The press is the button found down where it was up: a press and a
+        // frame without steps still start a drag at the next step.
+        if (down && !mDragButtonWasDown)
+        {
+            mDraggedMO = nullptr;
+            if (!ctrl)
+                for (int32_t i = s.mMOs.count - 1; i >= 0 && !mDraggedMO; --i)
+                    if (s.mMOs.data[i]->IsPointInside(s.mMouseWorldPoint))
+                        mDraggedMO = s.mMOs.data[i];
+            if (mDraggedMO)
+                mDragGrab = s.mMouseWorldPoint - mDraggedMO->mPosition;
+        }
+        mDragButtonWasDown = down;
+    }
+    if (!down || ctrl)
+        mDraggedMO = nullptr;
+    // The press selects what it grabbed; only that selection is dragged.
+    if (!selected || selected != mDraggedMO)
+        return;
+    const float dt = selected->mDeltaTime > 0.0f ? selected->mDeltaTime : s.mDt;
+    if (!(dt > 0.0f))
+        return;
+    // Moved by its speed, so that what it meets still stops it.
+    selected->mVelocity = (s.mMouseWorldPoint - mDragGrab - selected->mPosition) * (1.0f / dt);
+    ClampVelocity(selected->mVelocity);
+    selected->mAngularVelocity = 0.0f;
+    selected->mSleeping = false;
+    selected->mSleepCounter = 0;
+}
+
 void SceneGrouping::UpdateTestPull(bool teleportAllowed)
 {
     const PlayerInput* input = gPlayerInput;

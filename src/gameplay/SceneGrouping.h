@@ -48,6 +48,11 @@ public:
     bool GetAssembliesMountedVoluntary(Assembly* a, Assembly* b);
     bool GetAssembliesMountedInvoluntary(Assembly* a, Assembly* b);
     void UpdateTestPull(bool teleportAllowed);
+    // One fixed step of the editor's drag: a left press on the selected MO
+    // (read in the update's first step) grabs it, and while the button is
+    // held it follows the pointer, its grabbed point under it. Ctrl (the
+    // dent) grabs nothing; letting go lets it fly on at its speed.
+    void DragSelectedMOStep(bool firstStep);
 
     // The topmost MO containing the point, skipping MOs of an assembly being
     // destroyed. With skipJoined and an assembly, every MO joined to its first
@@ -81,6 +86,12 @@ private:
     SceneQueries& mQueries;
     SceneAssemblyMoves& mMoves;
     BasicArray<uint8_t> mVisited;  // by assembly id
+    // The editor's drag: the MO grabbed (compared with the selection, never
+    // followed), the pointer's offset from its position at the grab, and the
+    // button as the last first step saw it.
+    const MO* mDraggedMO = nullptr;
+    VectorF mDragGrab;
+    bool mDragButtonWasDown = false;
 };
 
 }  // namespace SLV

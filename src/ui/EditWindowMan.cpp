@@ -271,6 +271,10 @@ EditWindow* EditWindowMan::ToggleWindowsOfKind(int32_t kind, bool focus)
                 last = mWindows.data[i];
             }
         ShowWindows();
+        // Shown from hiding as from anywhere: a window asked to take the keys
+        // (the console, whose page shows its caret at once) takes them.
+        if (focus && last && last->mVisible)
+            FocusWindow(IndexOf(last));
     }
     else
     {

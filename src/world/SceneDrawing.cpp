@@ -53,10 +53,11 @@ void SceneDrawing::ReindexQueuedPSs()
     for (int32_t i = 0; i < queue.count; ++i)
     {
         PS* ps = queue.data[i];
-        // A system its layer's tree lacks is filed there.
-        Layer* layer = mCore.mLayers.GetLayer(ps->mLayerIndex);
-        if (!layer || !layer->mPSTree.Update(ps))
-            mCore.mLayers.AddPS(ps);
+        // Only an entry a layer holds is refreshed. A system in no layer (the
+        // blueprint editor's, a hologram's) stays out: its deletion never
+        // looks in the layers, so a layer that took it would keep it freed.
+        if (Layer* layer = mCore.mLayers.GetLayer(ps->mLayerIndex))
+            layer->mPSTree.Update(ps);
         ps->mReindexQueued = false;
     }
     queue.count = 0;

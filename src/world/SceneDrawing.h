@@ -38,9 +38,10 @@ public:
     // flag is set; a deleted one leaves the queue.
     void QueuePSReindex(PS* ps);
     void UnqueuePSReindex(PS* ps);
-    // The queue emptied before a frame is drawn: each entry refreshed in its
-    // layer's tree (filed there when the tree lacks it) and its queued flag
-    // cleared, so that the system queues again when it next moves.
+    // The queue emptied before a frame is drawn: each entry refreshed in the
+    // tree of the layer that holds it (a system in no layer is left out) and
+    // its queued flag cleared, so that the system queues again when it next
+    // moves.
     void ReindexQueuedPSs();
     // The transition to or from the menu cross-fades the two scenes.
     bool mTransitionCrossFade = false;

@@ -133,3 +133,35 @@ TEST(Editor, F2AcceptThenTheEditViewShowsTheWorldZoomsPansLeavesAndEnters)
     EXPECT_TRUE(journey.WaitForScreen([](const Picture& p) { return !CompassShown(p); }, 30, "left-again"))
         << "F2 did not leave edit mode" << journey.Tail();
 }
+
+// A chord pressed and released between two frames still counts: in LIGHT
+// mode Insert adds a light at the pointer, and Ctrl+Z held for less than
+// 30 ms takes it away again.
+TEST(Editor, AQuickCtrlZUndoesTheLightJustAdded)
+{
+    Journey journey("quick-undo");
+    ASSERT_TRUE(journey.AcceptAgreement());
+    ASSERT_TRUE(journey.Start()) << journey.Tail();
+    ASSERT_TRUE(journey.WaitForLog("...finished loading thread", 120)) << journey.Tail();
+    ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return p.Count(Map, Lit) > 20000; }, 60, "map"))
+        << journey.Tail();
+    journey.X().Tap("F2", 100);
+    ASSERT_TRUE(journey.WaitForScreen(CompassShown, 30, "edit-mode")) << journey.Tail();
+    // 7 is LIGHT (WATER has no key).
+    journey.X().Tap("7", 100);
+    // A new light is drawn as a yellow ring about the pointer.
+    const Point at{300, 560};
+    const Rect near{int(at.x) - 110, int(at.y) - 110, 220, 220};
+    const auto ring = [&](const Picture& p) {
+        return p.Count(near, [](Rgb c) { return c.r > 150 && c.g > 150 && c.b < 90; });
+    };
+    journey.X().Move(int(at.x), int(at.y));
+    ASSERT_TRUE(journey.WaitForStill({0, 0, W, H}));
+    const int still = ring(journey.Shot("light-mode"));
+    journey.X().Tap("Insert", 100);
+    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return ring(p) > still + 100; }, 30, "added"))
+        << "Insert added no light at the pointer" << journey.Tail();
+    journey.X().Tap("ctrl+z", 5);
+    EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return ring(p) < still + 10; }, 30, "undone"))
+        << "the quick Ctrl+Z did not take the light away" << journey.Tail();
+}

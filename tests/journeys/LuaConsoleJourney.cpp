@@ -176,3 +176,44 @@ TEST(LuaConsole, TypedLinesRunAndComeBackForEditing)
     journey.X().Type("2\n");
     EXPECT_TRUE(journey.WaitForScreen(answered(6), 30, "forty-four")) << Describe(lines) << journey.Tail();
 }
+
+// In edit mode the number keys choose the editor's mode, but not while the
+// console has the keyboard: digits typed into it stay in the line.
+TEST(LuaConsole, InEditModeTheConsoleKeepsTheDigitsTypedIntoIt)
+{
+    Journey journey("lua-console-edit");
+    ASSERT_TRUE(journey.AcceptAgreement());
+    ASSERT_TRUE(journey.Start()) << journey.Tail();
+    ASSERT_TRUE(journey.WaitForLog("...finished loading thread", 120)) << journey.Tail();
+    ASSERT_TRUE(journey.WaitForScreen(PlanetShown, 60, "planet")) << journey.Tail();
+    // The yellow "EDIT MODE - SCENE" title; another mode's name is longer or shorter.
+    const auto title = [](const Picture& p) {
+        return p.Count({0, 10, 400, 30}, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b < 80; });
+    };
+    journey.X().Tap("F2", 150);
+    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return title(p) > 100; }, 30, "edit-mode"))
+        << journey.Tail();
+    journey.X().Tap("1", 150);
+    ASSERT_TRUE(journey.WaitForStill({0, 10, 400, 30}));
+    const int scene = title(journey.Shot("scene-mode"));
+    journey.X().Tap("F8", 150);
+    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.Count(p.Whole(), Ground) > 40000; }, 40,
+                                      "console"))
+        << "F8 showed no console page" << journey.Tail();
+    const auto page = journey.LastScreen().Centroid({0, 0, W, H}, Ground);
+    ASSERT_TRUE(page) << journey.Tail();
+    ASSERT_TRUE(journey.WaitForStill({0, 0, W, H}));
+    const Rect area = PageRect(journey.Shot("open"));
+    ASSERT_GT(area.h, 100) << "no console page";
+    const Rect output{area.x + 4, area.y, area.w - 8, area.h};
+    std::vector<Line> lines;
+    journey.X().Type("print(20+3)\n");
+    EXPECT_TRUE(journey.WaitForScreen(
+        [&](const Picture& p) {
+            lines = TextLines(p, output);
+            return lines.size() == 2 && lines.back().Width() < 30;
+        },
+        30, "twenty-three"))
+        << "the line lost its digits or its bracket: " << Describe(lines) << journey.Tail();
+    EXPECT_NEAR(title(journey.LastScreen()), scene, scene / 20) << "a digit typed into the console changed the mode";
+}

@@ -1,4 +1,5 @@
-// A player in the demo world: P pauses and resumes with the pause text gone
+// A player in the demo world: a held D holds his Right action and letting
+// it go lets it go; P pauses and resumes with the pause text gone
 // after, and P pauses again; the zoom out to the map and back again, three
 // times with a reset between, never crashing and always coming back to the
 // world at the play zoom.
@@ -43,6 +44,20 @@ void StartInTheWorld(Journey& journey)
 }
 
 }  // namespace
+
+TEST(Play, AHeldKeyHoldsThePlayersActionUntilLetGo)
+{
+    Journey journey("play-input");
+    ASSERT_NO_FATAL_FAILURE(StartInTheWorld(journey));
+    ASSERT_TRUE(WaitForPrinted(journey, "journey: player Player", 30)) << PrintedText(journey) << journey.Tail();
+    journey.X().KeyDown("d");
+    const bool held = WaitForPrinted(journey, "journey: Right true", 30);
+    journey.Shot("held");
+    journey.X().KeyUp("d");
+    ASSERT_TRUE(held) << "the held key never reached the player" << PrintedText(journey) << journey.Tail();
+    EXPECT_TRUE(WaitForPrinted(journey, "journey: Right false", 30))
+        << "the action stayed on after the key was let go" << PrintedText(journey) << journey.Tail();
+}
 
 TEST(Play, PPausesPResumesAndPPausesAgain)
 {

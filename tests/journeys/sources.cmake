@@ -9,6 +9,8 @@ set(SOURCES
   BlueprintThumbnailJourney.cpp
   TerrainRefileJourney.cpp
   PlayJourney.cpp
+  BlueprintEditorJourney.cpp
+  MOEditJourney.cpp
   EditorJourney.cpp
   StackJourney.cpp
   ZoneFadeJourney.cpp

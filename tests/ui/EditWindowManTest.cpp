@@ -254,10 +254,21 @@ TEST_F(WindowTable, TogglingWhileHiddenBringsBackTheWindowsMarkedToReappear)
     EXPECT_FALSE(mWindows.GetHelpWindow()->mVisible);
     EXPECT_FALSE(mWindows.mWindowsHidden);
     EXPECT_TRUE(mWindows.mShownOnce);
+    // Asked with the focus, the console takes the keys it shows its caret for,
+    // so a digit typed into it is not an editor mode key.
+    EXPECT_EQ(mWindows.GetInputWindow(), console);
     // Shown windows toggle off alone.
     mWindows.ToggleWindowsOfKind(EditWindow::KindLuaConsole, true);
     EXPECT_FALSE(console->mVisible);
     EXPECT_TRUE(At(11).mVisible);
+}
+
+TEST_F(WindowTable, TogglingWhileHiddenWithoutTheFocusLeavesTheKeysToTheEditor)
+{
+    HideAll();
+    EditWindow* library = mWindows.ToggleWindowsOfKind(EditWindow::KindTextureLibrary, false);
+    ASSERT_TRUE(library && library->mVisible);
+    EXPECT_EQ(mWindows.GetInputWindow(), nullptr);
 }
 
 TEST_F(WindowTable, ALibraryPutsAwayTheOtherLibrariesInTheGameWindowOnly)

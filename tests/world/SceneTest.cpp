@@ -22,6 +22,7 @@
 #include "particles/PSList.h"
 #include "physics/grid/WorldGrid.h"
 #include "script/LuaMan.h"
+#include "world/LayerList.h"
 #include "world/SceneCore.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
@@ -485,17 +486,16 @@ namespace SLV {
 namespace {
 
 // A system that moves is queued once for its layer's tree; the drawn frame
-// re-files it and lets it queue again, so that its next move counts too.
-TEST(SceneTest, ADrawnFrameRefilesMovedPSsAndLetsThemQueueAgain)
+// refreshes its entry there and lets it queue again, so that its next move
+// counts too.
+TEST(SceneTest, ADrawnFrameRefreshesMovedPSsAndLetsThemQueueAgain)
 {
     SceneCore& scene = test::SharedCore();
     SceneDrawing& drawing = test::Shared<SceneDrawing>();
     SceneContent& content = test::Shared<SceneContent>();
-    PS* ps = scene.mPSs.AddPS();
+    PS* ps = content.AddBlueprintPS("moving", nullptr, "", 0, false);
     ASSERT_NE(ps, nullptr);
-    ps->mScene = scene.mScene;
-    ps->mLayer = ps->mLayerIndex = 0;
-    ASSERT_NE(scene.mLayers.GetLayer(0), nullptr);
+    ASSERT_TRUE(scene.mLayers.GetLayer(0)->mPSTree.Contains(ps));
     ASSERT_EQ(scene.mPSsToReindex.count, 0);
 
     for (int32_t frame = 0; frame < 2; ++frame)
@@ -510,6 +510,44 @@ TEST(SceneTest, ADrawnFrameRefilesMovedPSsAndLetsThemQueueAgain)
     }
     content.DeletePS(ps);
     EXPECT_EQ(scene.mPSsToReindex.count, 0);
+}
+
+// Systems no layer holds (the blueprint editor's and the holograms', or a
+// world system taken out of its layer) are never filed by the refresh: their
+// deletion does not look in the layers, so a layer would keep them freed and
+// the next frame would draw them.
+TEST(SceneTest, TheRefreshFilesNoSystemThatIsInNoLayer)
+{
+    SceneCore& scene = test::SharedCore();
+    SceneDrawing& drawing = test::Shared<SceneDrawing>();
+    SceneContent& content = test::Shared<SceneContent>();
+    struct Case
+    {
+        const char* what;
+        bool twin;
+    };
+    for (const Case& c : {Case{"blueprint editor's", true}, Case{"taken out of its layer", false}})
+    {
+        PS* ps = content.AddBlueprintPS(c.what, nullptr, "", 0, c.twin);
+        ASSERT_NE(ps, nullptr) << c.what;
+        if (!c.twin)
+        {
+            ASSERT_TRUE(scene.mLayers.RemovePS(ps)) << c.what;
+        }
+        ps->Update(false);
+        ASSERT_TRUE(ps->mReindexQueued) << c.what;
+        drawing.ReindexQueuedPSs();
+        EXPECT_FALSE(ps->mReindexQueued) << c.what;
+        for (int32_t i = 0; i < scene.mLayers.mLayers.count; ++i)
+        {
+            Layer& layer = *scene.mLayers.mLayers.data[i];
+            EXPECT_FALSE(layer.mPSTree.Contains(ps)) << c.what << " layer " << layer.mIndex;
+            for (int32_t j = 0; j < layer.mPSs.count; ++j)
+                EXPECT_NE(layer.mPSs.data[j], ps) << c.what << " layer " << layer.mIndex;
+        }
+        EXPECT_EQ(ps->mLayerIndex, Layer::NotInLayer) << c.what;
+        content.DeletePS(ps);
+    }
 }
 
 }  // namespace
