@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -221,6 +222,33 @@ TEST_F(DemoPlayTest, ResourcesAreKeptAcrossARestart)
     EXPECT_FLOAT_EQ(kelvan->mController->mResMetals, 3.5f);
     EXPECT_FLOAT_EQ(kelvan->mController->mResWater, 1.25f);
     mKelvan = kelvan;
+    EXPECT_EQ(LuaErrors(), "");
+}
+
+// A part he built is kept at once, by its name and place, and stands there
+// again after a new start.
+TEST_F(DemoPlayTest, BuiltPartsAreKeptAcrossARestart)
+{
+    const VectorF at = mKelvan->GetApproxPos() + VectorF(-2.0f, 1.5f);
+    char put[160];
+    std::snprintf(put, sizeof put, "scene:AddAssembly('Plank', VectorF(%.3f, %.3f))", at.mX, at.mY);
+    ASSERT_TRUE(Core().mLuaMan->RunString(put, true)) << LuaErrors();
+    auto plankOf = [this]() -> Assembly* {
+        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
+            if (Core().mAssemblies.data[i]->GetName() == "Plank")
+                return Core().mAssemblies.data[i];
+        return nullptr;
+    };
+    ASSERT_NE(plankOf(), nullptr) << "the plank was not made" << LuaErrors();
+    Steps(40);
+    const VectorF lay = plankOf()->GetApproxPos();
+    const std::string kept = mConfig->GetString("Roduriv Built");
+    EXPECT_EQ(kept.rfind("Plank,", 0), 0u) << kept;
+    ASSERT_TRUE(Load());
+    Steps(10);
+    Assembly* plank = plankOf();
+    ASSERT_NE(plank, nullptr) << "no plank after the new start" << LuaErrors();
+    EXPECT_LT((plank->GetApproxPos() - lay).GetLength(), 0.5f);
     EXPECT_EQ(LuaErrors(), "");
 }
 

@@ -3,7 +3,9 @@
 // right click opens the blueprint menu above him, W steps to the plank,
 // Enter takes it, its hologram follows the pointer, a left click places it
 // and the Assembler grows it piece by piece from his resources; finished,
-// it is a body that falls to the ground.
+// it is a body that falls to the ground. The scene's script keeps it: after
+// the window is closed and the game started again, the plank lies where it
+// fell and the bars show what was left after building it.
 #include "GameWayIn.h"
 #include "Journey.h"
 
@@ -32,6 +34,10 @@ bool Glow(Rgb c) { return c.r > 215 && c.g > 215 && c.b > 215; }
 // The plank's wood.
 bool Wood(Rgb c) { return c.r > 110 && c.r < 210 && c.g > 60 && c.g < 150 && c.b < 100 && c.r > c.g + 25; }
 
+bool RockGrey(Rgb c) { return c.r > 100 && c.r < 170 && c.g > 90 && c.b > 80 && c.r >= c.g && c.g >= c.b && c.r - c.b < 40; }
+// The bars' labels with their amounts.
+const Rect Labels{20, 45, 100, 105};
+
 bool GameShown(const Picture& p)
 {
     return p.Count({130, 40, 140, 110}, [](Rgb c) { return c.r > 110 && c.g > 110 && c.b > 110; }) > 150 &&
@@ -49,7 +55,7 @@ bool PlankShaped(const Picture& p, const std::function<bool(Rgb)>& test, Point a
 
 }  // namespace
 
-TEST(Build, ThePlankChosenFromTheMenuIsPlacedGrownAndFalls)
+TEST(Build, ThePlankChosenFromTheMenuIsPlacedGrownFallsAndIsKeptOverARestart)
 {
     Journey journey("build");
     ASSERT_TRUE(SeedProgress(journey, 500, "")) << "the private user settings";
@@ -58,6 +64,7 @@ TEST(Build, ThePlankChosenFromTheMenuIsPlacedGrownAndFalls)
     ASSERT_TRUE(journey.WaitForScreen(PlanetShown, 60, "menu")) << journey.Tail();
     journey.X().Tap("e", 150);
     ASSERT_TRUE(journey.WaitForScreen(GameShown, 60, "game")) << journey.Tail();
+    const Picture seeded = journey.LastScreen();
     std::optional<Point> kelvan;
     ASSERT_TRUE(journey.WaitForScreen(
         [&](const Picture& p) {
@@ -127,4 +134,31 @@ TEST(Build, ThePlankChosenFromTheMenuIsPlacedGrownAndFalls)
         },
         20, "fallen"))
         << "no plank fell to the ground" << journey.Tail();
+    const auto rock = journey.LastScreen().Centroid({int(last->x) - 150, int(last->y) - 40, 140, 60}, RockGrey);
+    ASSERT_TRUE(rock) << "no rock left of the plank";
+    const Point kept{last->x - rock->x, last->y - rock->y};
+
+    // Once the scene's script has kept it, the window is closed and the game
+    // started again.
+    ASSERT_TRUE(WaitForPrinted(journey, "Roduriv: kept 1 built parts", 30)) << journey.Tail();
+    const Picture before = journey.Shot("kept");
+    ASSERT_GT(before.Changed(seeded, Labels), 0.002) << "building took nothing from the bars";
+    ASSERT_TRUE(journey.CloseWindow());
+    ASSERT_EQ(journey.WaitForExit(30), 0) << journey.Tail();
+    ASSERT_TRUE(journey.Start()) << journey.Tail();
+    ASSERT_TRUE(journey.WaitForLog("...finished loading thread", 120)) << journey.Tail();
+    ASSERT_TRUE(journey.WaitForScreen(PlanetShown, 60, "menu-again")) << journey.Tail();
+    journey.X().Tap("e", 150);
+    ASSERT_TRUE(journey.WaitForScreen(
+        [&](const Picture& p) {
+            if (!GameShown(p) || p.Changed(before, Labels) > 0.01)
+                return false;
+            const auto k = p.Centroid(World, Suit);
+            const auto r = k ? p.Centroid({int(k->x) - 150, World.y, 130, World.h}, RockGrey) : std::nullopt;
+            const auto plank = r ? p.Centroid({int(r->x) + 10, int(r->y) - 60, 140, 80}, Wood) : std::nullopt;
+            return plank && std::abs(plank->x - r->x - kept.x) < 8 && std::abs(plank->y - r->y - kept.y) < 8 &&
+                   PlankShaped(p, Wood, *plank);
+        },
+        60, "restarted"))
+        << "the plank or the resources were not kept" << journey.Tail();
 }
