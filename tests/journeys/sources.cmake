@@ -7,6 +7,7 @@ set(SOURCES
   WalkJumpJourney.cpp
   AtomizeJourney.cpp
   BuildJourney.cpp
+  DriveJourney.cpp
   BlueprintThumbnailJourney.cpp
   FirstStartJourney.cpp
   TerrainRefileJourney.cpp
