@@ -53,11 +53,16 @@ void SceneDrawing::ReindexQueuedPSs()
     for (int32_t i = 0; i < queue.count; ++i)
     {
         PS* ps = queue.data[i];
+        ps->mReindexQueued = false;
+        // The blueprint editor's and the holograms' systems are drawn with
+        // their MOs and never filed in the scene's layers: their deletion
+        // does not look there.
+        if (ps->GetRoot()->mInBlueprintEditorList)
+            continue;
         // A system its layer's tree lacks is filed there.
         Layer* layer = mCore.mLayers.GetLayer(ps->mLayerIndex);
         if (!layer || !layer->mPSTree.Update(ps))
             mCore.mLayers.AddPS(ps);
-        ps->mReindexQueued = false;
     }
     queue.count = 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DemoScene.h"
 #include "assembly/Activity.h"
@@ -16,10 +17,16 @@
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "assembly/Construct.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneUpdate.h"
 #include "persistence/SceneFileIO.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
 #include "physics/MO.h"
+#include "world/LayerList.h"
+#include "world/SceneDrawing.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
 #include "world/Camera.h"
@@ -250,6 +257,47 @@ TEST_F(DemoPlayTest, BuiltPartsAreKeptAcrossARestart)
     ASSERT_NE(plank, nullptr) << "no plank after the new start" << LuaErrors();
     EXPECT_LT((plank->GetApproxPos() - lay).GetLength(), 0.5f);
     EXPECT_EQ(LuaErrors(), "");
+}
+
+// A chosen blueprint with a particle system (the thruster's flame, which
+// its script lights), put away again: each frame files the systems that
+// moved in the layers' trees, and none of the hologram's may stay filed
+// there once it is gone, or the next frame draws a freed one.
+TEST_F(DemoPlayTest, APutAwayHologramLeavesNoParticleSystemInTheLayers)
+{
+    SceneDrawing& drawing = test::OwnerOf<SceneDrawing>(*mScene);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+        {
+            Steps(1);
+            drawing.ReindexQueuedPSs();
+        }
+    };
+    Controller& c = *mKelvan->mController;
+    c.SetChosenBlueprint("Thruster");
+    frames(30);
+    ASSERT_NE(c.mPlacingConstruct, nullptr) << LuaErrors();
+    Hold(Action::Tool2, 2);
+    const SceneConstructs& constructs = test::OwnerOf<SceneConstructs>(*mScene);
+    for (int i = 0; i < 600 && constructs.List().count > 0; ++i)
+        frames(1);
+    ASSERT_EQ(constructs.List().count, 0);
+    auto live = [this](const PS* ps) {
+        for (const PSList* list : {&Core().mPSs, &Core().mBlueprintEditPSs})
+            for (int32_t i = 0; i < list->mPSs.count; ++i)
+                if (list->mPSs.data[i] == ps || list->mPSs.data[i]->IsDescendant(ps))
+                    return true;
+        return false;
+    };
+    for (int32_t l = 0; l < Core().mLayers.mLayers.count; ++l)
+    {
+        Layer& layer = *Core().mLayers.mLayers.data[l];
+        layer.mCullRect = RectF(0.0f, 0.0f, 1024.0f, 1024.0f);
+        layer.UpdateVisiblePSs();
+        for (const BasicArray<PS*>* list : {&layer.mPSs, &layer.mVisiblePSs})
+            for (int32_t i = 0; i < list->count; ++i)
+                EXPECT_TRUE(live(list->data[i])) << "layer " << l << " still files a deleted particle system";
+    }
 }
 
 }  // namespace
