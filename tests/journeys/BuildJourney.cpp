@@ -1,6 +1,7 @@
 // Building on Roduriv with what a returning player kept (the private user
 // settings hold his resources, as the scene's script saved them): a short
-// right click opens the blueprint menu above him, W steps to the plank,
+// right click opens the blueprint menu above him, on the thruster; taken
+// and put away, the world is still drawn. W steps to the plank,
 // Enter takes it, its hologram follows the pointer, a left click places it
 // and the Assembler grows it piece by piece from his resources; finished,
 // it is a body that falls to the ground. The scene's script keeps it: after
@@ -78,9 +79,22 @@ TEST(Build, ThePlankChosenFromTheMenuIsPlacedGrownFallsAndIsKeptOverARestart)
 
     journey.X().Move(int(kelvan->x) - 40, int(kelvan->y) - 30);
     journey.X().Click(int(kelvan->x) - 40, int(kelvan->y) - 30, 3);
-    ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return p.Count({0, 0, W, H / 3}, MenuFrame) > 5000; }, 20,
-                                      "menu-open"))
-        << "no blueprint menu drawn" << journey.Tail();
+    auto menuOpen = [](const Picture& p) { return p.Count({0, 0, W, H / 3}, MenuFrame) > 5000; };
+    ASSERT_TRUE(journey.WaitForScreen(menuOpen, 20, "menu-open")) << "no blueprint menu drawn" << journey.Tail();
+    // First the thruster it opens on, its flame lit: taken and put away
+    // again (a right click), the world goes on being drawn.
+    journey.X().Tap("Return", 150);
+    const Rect nearAim{int(kelvan->x) - 90, int(kelvan->y) - 80, 100, 100};
+    ASSERT_TRUE(journey.WaitForScreen(
+        [&](const Picture& p) { return !menuOpen(p) && p.Count(nearAim, Hologram) > 10; }, 20, "thruster"))
+        << "no thruster hologram" << journey.Tail();
+    journey.X().Click(int(kelvan->x) - 40, int(kelvan->y) - 30, 3);
+    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return GameShown(p) && p.Count(nearAim, Hologram) < 3; },
+                                      20, "put-away"))
+        << "the thruster hologram stayed" << journey.Tail();
+    journey.X().Click(int(kelvan->x) - 40, int(kelvan->y) - 30, 3);
+    ASSERT_TRUE(journey.WaitForScreen(menuOpen, 20, "menu-again")) << journey.Tail();
+    ASSERT_TRUE(GameShown(journey.LastScreen())) << "the world is no longer drawn" << journey.Tail();
     // W steps up the menu's column (he jumps with it too), Enter takes the plank.
     journey.X().Tap("w", 150);
     journey.X().Tap("Return", 150);
