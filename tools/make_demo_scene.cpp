@@ -276,11 +276,11 @@ end
 )lua";
 
 const char* const RodurivScript = R"lua(-- Roduriv keeps what its player gathered and built: his resources and the
--- planks he put up are written to the user's settings every few seconds and
--- come back when the scene starts again.
+-- parts he put up are written to the user's settings every few seconds and
+-- as soon as a part is built or goes, and come back when the scene starts again.
 local Key = "Roduriv "
 local Built = {"Plank", "Wheel", "Hinge", "Lamp", "Thruster"}
-local restored, wait = false, 0
+local restored, wait, count = false, 0, nil
 
 local function Player()
   for _, c in pairs(scene:GetControllers() or {}) do
@@ -293,13 +293,8 @@ local function IsBuilt(name)
   return false
 end
 
-local function Save(c)
-  if not cfg then return end
-  cfg:SetFloat(Key .. "Metals", c:GetResMetals())
-  cfg:SetFloat(Key .. "Carbon", c:GetResCarbon())
-  cfg:SetFloat(Key .. "Water", c:GetResWater())
-  cfg:SetFloat(Key .. "Silicon", c:GetResSilicon())
-  cfg:SetFloat(Key .. "Aurium", c:GetAurium())
+-- What he built, as "Plank,x,y;...".
+local function BuiltText()
   local things = {}
   for _, a in pairs(scene:GetAssemblies() or {}) do
     local name = a:GetName()
@@ -308,7 +303,17 @@ local function Save(c)
       things[#things + 1] = string.format("%s,%.3f,%.3f", name, p.x, p.y)
     end
   end
-  cfg:SetString(Key .. "Built", table.concat(things, ";"))
+  return table.concat(things, ";"), #things
+end
+
+local function Save(c, built)
+  if not cfg then return end
+  cfg:SetFloat(Key .. "Metals", c:GetResMetals())
+  cfg:SetFloat(Key .. "Carbon", c:GetResCarbon())
+  cfg:SetFloat(Key .. "Water", c:GetResWater())
+  cfg:SetFloat(Key .. "Silicon", c:GetResSilicon())
+  cfg:SetFloat(Key .. "Aurium", c:GetAurium())
+  cfg:SetString(Key .. "Built", built)
 end
 
 local function Restore(c)
@@ -319,12 +324,12 @@ local function Restore(c)
   c:SetResSilicon(cfg:GetFloat(Key .. "Silicon"))
   c:SetResAurium(cfg:GetFloat(Key .. "Aurium"))
   for name, x, y in string.gmatch(cfg:GetString(Key .. "Built"), "([^,;]+),([-%d.]+),([-%d.]+)") do
-    if IsBuilt(name) then scene:AddAssembly(name .. ".png", VectorF(tonumber(x), tonumber(y))) end
+    if IsBuilt(name) then scene:AddAssembly(name, VectorF(tonumber(x), tonumber(y))) end
   end
 end
 
 function Activity.Build(act)
-  restored, wait = false, 0
+  restored, wait, count = false, 0, nil
 end
 
 function Activity.Update(act)
@@ -335,17 +340,21 @@ function Activity.Update(act)
     Restore(c)
     for _, name in ipairs(Built) do c:AddBlueprintToMenuNoEffect(name, false) end
   end
-  -- About every two seconds of play.
+  -- About every two seconds of play, and at once when a part is built or goes.
   wait = wait + 1
-  if wait >= 420 then
-    wait = 0
-    Save(c)
+  if wait % 30 ~= 0 then return end
+  local built, n = BuiltText()
+  if wait >= 420 or n ~= count then
+    if count and n ~= count then print("Roduriv: kept " .. n .. " built parts") end
+    wait, count = 0, n
+    Save(c, built)
   end
 end
 )lua";
 
-const char* const MenuScript = R"lua(-- The way in. The planet lights up under the pointer; a click, or E, goes
--- down to Roduriv; Esc leaves the game; F1 opens the help. The texts say so.
+const char* const MenuScript = R"lua(-- The way in. The planet lights up under the pointer; a click, E, Enter,
+-- Space or any other key goes down to Roduriv; Esc leaves the game; F1 opens
+-- the help. The texts say so.
 local Planet, Radius = VectorF(512, 512), 4.2
 local menu, hover, go, quit = nil, false, false, false
 
@@ -367,13 +376,18 @@ function Activity.Update(act)
   menu = menu or MenuController()
   if not menu then return end
   hover = (menu:AimPoint() - Planet):GetLength() < Radius
-  if menu:Btn_Tool1_Press() or menu:Btn_Jump_Press() then go = true end
-  if menu:Btn_Pause_Press() then quit = true end
+  -- Esc and F1 are keys too: they keep their own meaning.
+  if menu:Btn_Pause_Press() then
+    quit = true
+  elseif menu:Btn_Tool1_Press() or menu:Btn_Jump_Press() or
+         (menu:AnyDeviceButtonPressed() and not menu:Btn_Help()) then
+    go = true
+  end
   local white, gold, dark = ColorRGBA(255, 255, 255, 255), ColorRGBA(255, 210, 90, 255), ColorRGBA(0, 0, 0, 255)
   scene:WriteToScreenRel("ZEREDODU DUDU", VectorF(0.5, 0.86), true, gold, dark, 32)
   scene:WriteToScreenByWorldPos(hover and "> PLAY <" or "PLAY", Planet, VectorF(0, 0), true, hover and gold or white,
                                 dark, 24)
-  scene:WriteToScreenRel("Click or press E to play", VectorF(0.5, 0.16), true, white, dark, 16)
+  scene:WriteToScreenRel("Click or press any key to play", VectorF(0.5, 0.16), true, white, dark, 16)
   scene:WriteToScreenRel("Esc quits   F1 help", VectorF(0.5, 0.12), true, white, dark, 12)
 end
 

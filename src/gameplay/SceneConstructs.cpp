@@ -337,6 +337,30 @@ Assembly* SceneConstructs::GetHologram(const Construct& construct) const
     return construct.mScene ? HologramOf(mCore, construct) : nullptr;
 }
 
+bool SceneConstructs::IsJointConnected(const Joint& joint, const Construct& construct) const
+{
+    if (joint.mMOA && joint.mMOB)
+        return true;
+    const SceneCore& s = mCore;
+    const VectorF point = joint.GetWorldPositionA();
+    if (joint.mWorldJoint || joint.mAutoMountToTerrain)
+        return !s.mTerrainRebuildPending && !s.mTerrainChangedWhilePaused && s.mWorldGrid.IsPointInsideTerrain(point);
+    if (!joint.mAutoMountToObjects)
+        return false;
+    const Assembly* hologram = GetHologram(construct);
+    const Assembly* built = s.mAssemblies.GetByID(construct.mAssemblyID);
+    for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
+    {
+        const MO* mo = s.mMOs.data[i];
+        if (!mo || mo->mHidden || mo->mRemoved || mo->mInBlueprintEditorList || !mo->mAssemblyLinked ||
+            mo->mAssemblyLinked == hologram || mo->mAssemblyLinked == built || mo->mAssemblyLinked->mToDestroy)
+            continue;
+        if (mo->IsPointInside(point))
+            return true;
+    }
+    return false;
+}
+
 void SceneConstructs::GetConstructsInRange(const VectorF& point, float range, BasicArray<Construct*>& objects,
                                            BasicArray<float>& distances) const
 {

@@ -17,6 +17,7 @@ class Assembly;
 class Construct;
 class ConstructList;
 class Controller;
+class Joint;
 class SceneContent;
 class SceneFields;
 class SceneGrouping;
@@ -51,6 +52,11 @@ public:
                               BasicArray<float>& distances) const;
     // A construct's hologram assembly; null when it or the construct's scene is gone.
     Assembly* GetHologram(const Construct& construct) const;
+    // Whether a joint of the construct's hologram will hold where it stands
+    // once built: one joining two of its own MOs always does; a world anchor
+    // where its point lies in terrain; a free end B where its point lies in
+    // an MO of another assembly.
+    bool IsJointConnected(const Joint& joint, const Construct& construct) const;
     void UpdateConstructs();
     void UpdateConstructRecreation();
     bool IsActivityEntryBlocked(ActivityBlueprint* entry);

@@ -115,6 +115,8 @@ public:
     // zoom-dependent icon size; color draws anchor B.
     void DrawIcon(float alpha);
     void DrawIconAlt(float alpha);
+    // The icon at anchor A turned by the angle (radians), for a construct's joint marks.
+    void DrawIconTurned(float angle);
     void DrawLines(bool highlighted);
     void DrawEditorShape(bool selected, float size, const ColorRGBA& color);
     void DrawBlueprintEditorShape(bool selected, float size);

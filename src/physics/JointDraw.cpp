@@ -66,6 +66,16 @@ void Joint::DrawIcon(float alpha)
     DrawIconInto(mMeshes[0], "Editor\\joint2.png", GetWorldPositionA(), alpha);
 }
 
+void Joint::DrawIconTurned(float angle)
+{
+    Mesh& mesh = mMeshes[0];
+    if (!mesh.mTexture && !mesh.SetTextureByName("Editor\\joint2.png"))
+        return;
+    const VectorF centre = GetWorldPositionA();
+    const float h = IconSide / 2.0f;
+    mesh.SetRotatedRect(mesh.mTexture, RectF(centre - VectorF(h, h), centre + VectorF(h, h)), OpaqueWhite, angle);
+}
+
 void Joint::DrawIconAlt(float alpha)
 {
     DrawIconInto(mMeshes[1], "Editor\\joint.png", GetWorldPositionA(), alpha);

@@ -53,12 +53,19 @@ void SceneDrawing::ReindexQueuedPSs()
     for (int32_t i = 0; i < queue.count; ++i)
     {
         PS* ps = queue.data[i];
-        // Only an entry a layer holds is refreshed. A system in no layer (the
-        // blueprint editor's, a hologram's) stays out: its deletion never
-        // looks in the layers, so a layer that took it would keep it freed.
-        if (Layer* layer = mCore.mLayers.GetLayer(ps->mLayerIndex))
-            layer->mPSTree.Update(ps);
         ps->mReindexQueued = false;
+        // The blueprint editor's and the holograms' systems are drawn with
+        // their MOs and never filed in the scene's layers, nor is a system in
+        // no layer: their deletion never looks in the layers, so a layer that
+        // took one would keep it freed.
+        if (ps->GetRoot()->mInBlueprintEditorList)
+            continue;
+        Layer* layer = mCore.mLayers.GetLayer(ps->mLayerIndex);
+        if (!layer)
+            continue;
+        // A system its layer's tree lacks is filed there.
+        if (!layer->mPSTree.Update(ps))
+            mCore.mLayers.AddPS(ps);
     }
     queue.count = 0;
 }

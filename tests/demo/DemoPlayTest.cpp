@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DemoScene.h"
 #include "assembly/Activity.h"
@@ -15,10 +17,16 @@
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
+#include "assembly/Construct.h"
+#include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneUpdate.h"
 #include "persistence/SceneFileIO.h"
+#include "particles/PS.h"
+#include "particles/PSList.h"
 #include "physics/MO.h"
+#include "world/LayerList.h"
+#include "world/SceneDrawing.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
 #include "world/Camera.h"
@@ -222,6 +230,74 @@ TEST_F(DemoPlayTest, ResourcesAreKeptAcrossARestart)
     EXPECT_FLOAT_EQ(kelvan->mController->mResWater, 1.25f);
     mKelvan = kelvan;
     EXPECT_EQ(LuaErrors(), "");
+}
+
+// A part he built is kept at once, by its name and place, and stands there
+// again after a new start.
+TEST_F(DemoPlayTest, BuiltPartsAreKeptAcrossARestart)
+{
+    const VectorF at = mKelvan->GetApproxPos() + VectorF(-2.0f, 1.5f);
+    char put[160];
+    std::snprintf(put, sizeof put, "scene:AddAssembly('Plank', VectorF(%.3f, %.3f))", at.mX, at.mY);
+    ASSERT_TRUE(Core().mLuaMan->RunString(put, true)) << LuaErrors();
+    auto plankOf = [this]() -> Assembly* {
+        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
+            if (Core().mAssemblies.data[i]->GetName() == "Plank")
+                return Core().mAssemblies.data[i];
+        return nullptr;
+    };
+    ASSERT_NE(plankOf(), nullptr) << "the plank was not made" << LuaErrors();
+    Steps(40);
+    const VectorF lay = plankOf()->GetApproxPos();
+    const std::string kept = mConfig->GetString("Roduriv Built");
+    EXPECT_EQ(kept.rfind("Plank,", 0), 0u) << kept;
+    ASSERT_TRUE(Load());
+    Steps(10);
+    Assembly* plank = plankOf();
+    ASSERT_NE(plank, nullptr) << "no plank after the new start" << LuaErrors();
+    EXPECT_LT((plank->GetApproxPos() - lay).GetLength(), 0.5f);
+    EXPECT_EQ(LuaErrors(), "");
+}
+
+// A chosen blueprint with a particle system (the thruster's flame, which
+// its script lights), put away again: each frame files the systems that
+// moved in the layers' trees, and none of the hologram's may stay filed
+// there once it is gone, or the next frame draws a freed one.
+TEST_F(DemoPlayTest, APutAwayHologramLeavesNoParticleSystemInTheLayers)
+{
+    SceneDrawing& drawing = test::OwnerOf<SceneDrawing>(*mScene);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+        {
+            Steps(1);
+            drawing.ReindexQueuedPSs();
+        }
+    };
+    Controller& c = *mKelvan->mController;
+    c.SetChosenBlueprint("Thruster");
+    frames(30);
+    ASSERT_NE(c.mPlacingConstruct, nullptr) << LuaErrors();
+    Hold(Action::Tool2, 2);
+    const SceneConstructs& constructs = test::OwnerOf<SceneConstructs>(*mScene);
+    for (int i = 0; i < 600 && constructs.List().count > 0; ++i)
+        frames(1);
+    ASSERT_EQ(constructs.List().count, 0);
+    auto live = [this](const PS* ps) {
+        for (const PSList* list : {&Core().mPSs, &Core().mBlueprintEditPSs})
+            for (int32_t i = 0; i < list->mPSs.count; ++i)
+                if (list->mPSs.data[i] == ps || list->mPSs.data[i]->IsDescendant(ps))
+                    return true;
+        return false;
+    };
+    for (int32_t l = 0; l < Core().mLayers.mLayers.count; ++l)
+    {
+        Layer& layer = *Core().mLayers.mLayers.data[l];
+        layer.mCullRect = RectF(0.0f, 0.0f, 1024.0f, 1024.0f);
+        layer.UpdateVisiblePSs();
+        for (const BasicArray<PS*>* list : {&layer.mPSs, &layer.mVisiblePSs})
+            for (int32_t i = 0; i < list->count; ++i)
+                EXPECT_TRUE(live(list->data[i])) << "layer " << l << " still files a deleted particle system";
+    }
 }
 
 }  // namespace

@@ -153,6 +153,44 @@ TEST_F(ConstructsTest, APostAddedByAScriptHoldsToTheGroundOnlyWhereItStandsInIt)
     }
 }
 
+// A hologram's open joint tells where it will hold: its foot in the ground
+// for a terrain mount, in another assembly's body (the player's) for a mount
+// to objects; anywhere else it will not.
+TEST_F(ConstructsTest, AHologramsOpenJointHoldsInTheGroundOrInAnotherBody)
+{
+    Construct* k = Choose(mPost, {PlayerX + 3.0f, GroundY + 2.0f});
+    ASSERT_NE(k, nullptr);
+    Assembly* hologram = mConstructs->GetHologram(*k);
+    ASSERT_TRUE(hologram && hologram->mJoints.count == 1);
+    Joint& foot = *hologram->mJoints.data[0];
+    const VectorF fromFoot = VectorF(PlayerX + 3.0f, GroundY + 2.0f) - foot.GetWorldPositionA();
+    const VectorF body = mBody->GetApproxPos();
+    struct Case
+    {
+        const char* what;
+        bool toObjects;
+        VectorF foot;
+        bool held;
+    };
+    const Case cases[] = {
+        {"terrain mount in the ground", false, {PlayerX + 3.0f, GroundY - 0.2f}, true},
+        {"terrain mount in the air", false, {PlayerX + 3.0f, GroundY + 2.0f}, false},
+        {"object mount in the player", true, body, true},
+        {"object mount in the air", true, {PlayerX + 3.0f, GroundY + 2.0f}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        foot.mAutoMountToTerrain = !c.toObjects;
+        foot.mAutoMountToObjects = foot.mIsMountJoint = c.toObjects;
+        Aim(c.foot + fromFoot);
+        Steps(1);
+        ASSERT_EQ(mPlayer->mPlacingConstruct, k);
+        ASSERT_LT((foot.GetWorldPositionA() - c.foot).GetLength(), 0.05f);
+        EXPECT_EQ(mConstructs->IsJointConnected(foot, *k), c.held);
+    }
+}
+
 TEST_F(ConstructsTest, WithoutMetalsTheAssemblerComplainsAtMostOnceASecond)
 {
     Construct* k = PlaceAt(mCrate, Ahead);

@@ -11,6 +11,12 @@
 #include <string>
 
 #include "Journey.h"
+#include "foundation/File.h"
+#include "foundation/Strings.h"
+#include "foundation/settings/UserConfig.h"
+#include "platform/win/WinApi.h"
+
+#include <filesystem>
 
 namespace SLV::journey {
 
@@ -72,6 +78,35 @@ inline bool WaitForPrinted(Journey& journey, const std::string& text, double sec
         Pause(50);
     }
     return false;
+}
+
+// A returning player's progress as Roduriv's script keeps it in the user
+// settings: each resource at the amount, and what he built ("Plank,x,y;...").
+inline bool SeedProgress(Journey& journey, float amount, const std::string& built)
+{
+    namespace fs = std::filesystem;
+    const std::string path =
+        journey.Folder() + "/" + win::NativePath(UserConfig::GetConfigPath(GetUserComputerName()).substr(5));
+    UserConfig config;
+    {
+        File archive;
+        if (fs::exists(path) && archive.LoadFullPath(win::EnginePath(path)))
+            config.Deserialize(archive);
+    }
+    for (const char* name : {"Metals", "Carbon", "Water", "Silicon", "Aurium"})
+        config.SetFloat(std::string("Roduriv ") + name, amount);
+    config.SetString("Roduriv Built", built);
+    File archive;
+    config.Serialize(archive);
+    fs::create_directories(fs::path(path).parent_path());
+    return archive.SaveFullPath(win::EnginePath(path));
+}
+
+// The menu scene's lit planet fills the middle.
+inline bool PlanetShown(const Picture& p)
+{
+    return p.Count({XServer::Width / 2 - 150, XServer::Height / 2 - 150, 300, 300}, [](Rgb c) { return c.Sum() > 150; }) >
+           20000;
 }
 
 // The demo world's planet: its green rim and brown ground fill much of the

@@ -6,6 +6,8 @@ set(SOURCES
   NewcomerJourney.cpp
   WalkJumpJourney.cpp
   AtomizeJourney.cpp
+  BuildJourney.cpp
+  DriveJourney.cpp
   BlueprintThumbnailJourney.cpp
   TerrainRefileJourney.cpp
   PlayJourney.cpp

@@ -19,6 +19,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneConstructs.h"
+#include "physics/Joint.h"
 #include "gameplay/SceneServices.h"
 #include "world/Radar.h"
 #include "world/SceneLibraryLinks.h"
@@ -636,6 +637,49 @@ TEST_F(ConstructDrawTest, HologramIsDrawnOnceAndThenThreeTimesAddedAtItsFlicker)
     EXPECT_EQ(DrawCount(mMO->mMeshes[0]), 4);
     EXPECT_EQ(VertexAlphas(), std::vector<uint8_t>({128, 128, 128, 128}));
     EXPECT_EQ(mMO->mMeshes[0].mBlendMode, 1) << "the mesh keeps the added blend";
+}
+
+// After the layers each joint of the hologram shows its icon: green where it
+// will hold (one joining the hologram's own MOs always does), red and
+// blinking where not, 0.35 s of every 0.5 s of scene time.
+TEST_F(ConstructDrawTest, JointMarksAreGreenWhereTheyHoldAndBlinkRedWhereNot)
+{
+    Joint joined;
+    joined.mMOA = joined.mMOB = mMO;
+    Joint open;
+    open.mMOA = mMO;
+    open.mAutoMountToObjects = open.mIsMountJoint = true;
+    for (Joint* joint : {&joined, &open})
+    {
+        joint->mMeshes[0].SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, 1.0f, 1.0f), ColorRGBA(255, 255, 255, 255), false,
+                                  false);
+        mHologram->mJoints.Add(joint);
+    }
+    const ColorRGBA green(55, 255, 55, 255), red(255, 55, 55, 255);
+    struct Case
+    {
+        float time;
+        int joinedDraws, openDraws;
+    };
+    for (const Case& c : {Case{0.1f, 1, 1}, Case{0.34f, 1, 1}, Case{0.4f, 1, 0}, Case{0.6f, 1, 1}})
+    {
+        SCOPED_TRACE(c.time);
+        mWorld->Core().mTime = c.time;
+        DrawLayers();
+        EXPECT_EQ(DrawCount(joined.mMeshes[0]), c.joinedDraws);
+        EXPECT_EQ(DrawCount(open.mMeshes[0]), c.openDraws);
+        int greens = 0, reds = 0;
+        for (const RecordedCommand& command : ReadCommands(Com()))
+            if (command.mType == Type::SetVertexColor)
+            {
+                const ColorRGBA m = command.Payload<ColorRGBA>();
+                greens += m == green;
+                reds += m == red;
+            }
+        EXPECT_EQ(greens, c.joinedDraws);
+        EXPECT_EQ(reds, c.openDraws);
+    }
+    mHologram->mJoints.count = 0;
 }
 
 // Lost holograms (the assembly gone) draw nothing in either pass.

@@ -1,7 +1,8 @@
 // The scene's parallax layers from the farthest to the nearest, each in its
 // own view and lighting, with the terrain objects of every layer and the
 // movable objects, constructs and particle systems of the main layer; then
-// the scene map of zoomed-out frames, the radars' and the debug wires.
+// the constructs' joint marks, the scene map of zoomed-out frames, the radars' and
+// the debug wires.
 #include "render/draw/LayerDraw.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "render/FrameRequest.h"
 #include "render/Mesh.h"
@@ -260,6 +262,7 @@ void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool draw
     SetTint(com, false);
     com.SetLightMapMode(false);
     SetSceneView(scene);
+    DrawConstructJoints(s);
 
     // The scene map stands in for the layers left out when zoomed far out.
     const float zoom = s.mCameras.GetFinalCamera().mZoom;
@@ -343,6 +346,35 @@ void LayerDraw::DrawConstruct(const Construct* construct, const FrameScene& scen
             mRenderer.DrawMesh(&mesh, false, color, true, false, -1);
         for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
             mPS.DrawPS(mo->mLinkedPSs.data[j], 0, wires, false, true, false, false, false, 1.0f);
+    }
+}
+
+void LayerDraw::DrawConstructJoints(const FrameScene& s)
+{
+    const ConstructList& constructs = s.mConstructs.List();
+    const float time = s.mCore.mTime;
+    const bool blinkOn = std::fmod(time, 0.5f) < 0.35f;
+    for (int32_t i = 0; i < constructs.count; ++i)
+    {
+        const Construct* construct = constructs.data[i];
+        const Assembly* hologram = construct ? s.mConstructs.GetHologram(*construct) : nullptr;
+        for (int32_t j = 0; hologram && j < hologram->mJoints.count; ++j)
+        {
+            Joint* joint = hologram->mJoints.data[j];
+            if (!joint || !joint->mMOA)
+                continue;
+            const bool always = joint->mMOB != nullptr;
+            const bool connected = s.mConstructs.IsJointConnected(*joint, *construct);
+            if (!connected && !blinkOn)
+                continue;
+            // The joined ones turn twice as fast.
+            joint->DrawIconTurned(always ? -2.0f * time : -time);
+            Mesh& mesh = joint->mMeshes[0];
+            if (!mesh.mTexture)
+                continue;
+            mRenderer.UpdateTexture(mesh.mTexture);
+            mRenderer.DrawMesh(&mesh, connected ? ColorRGBA(55, 255, 55, 255) : ColorRGBA(255, 55, 55, 255));
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // The scene's parallax layers from the farthest to the nearest, with what
 // lies in them: terrain objects, movable objects and particle systems, the
-// light glows, the constructs growing and their holograms, the scene map of
+// light glows, the constructs growing, their holograms and joint marks, the scene map of
 // zoomed-out frames and the debug wires.
 #pragma once
 
@@ -49,6 +49,8 @@ public:
 
 private:
     void DrawActivityEntries(const FrameScene& s, bool viewOverride, bool drawActivityEntries);
+    // Each construct's joints: green where they will hold, blinking red where not.
+    void DrawConstructJoints(const FrameScene& s);
 
     Renderer& mRenderer;
     PSDraw& mPS;
