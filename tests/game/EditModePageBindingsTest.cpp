@@ -7,13 +7,19 @@
 // a value of the wrong type fails here, not in a designer's hands.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "common/SharedGame.h"
 #include "common/SharedOwners.h"
 #include "common/ShippedData.h"
+#include "foundation/UndoHistory.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/GameMusic.h"
 #include "game/GameSceneFiles.h"
+#include "persistence/SceneUndo.h"
+#include "world/SceneFields.h"
 #include "script/LuaMan.h"
 #include "ui/EditModePages.h"
 #include "ui/EditWindow.h"
@@ -47,17 +53,32 @@ std::string Param(const EdyControl& control, const char* name)
     return std::string();
 }
 
-TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
+const EdyControl* FindControl(const EdyPage& page, const std::string& id)
+{
+    for (int32_t c = 0; c < page.mControls.count; ++c)
+        if (page.mControls.data[c]->GetParam(0) == "\"" + id + "\"")
+            return page.mControls.data[c];
+    return nullptr;
+}
+
+// The shared game with the demo scene current and the shipped pages loaded.
+SceneCore& LoadDemoScene(SLVGame& game)
 {
     test::InstallShippedData({"Editor", "Scenes/Roduriv.png", "Scenes/slv_default_materials.xml", "Textures/Roduriv",
                               "Textures/Lights"});
-    SLVGame& game = test::SharedGame();
     game.mSceneFiles->LoadSceneNow(u"Roduriv.png");
     SceneCore& scene = test::CoreOf(game.mGameScene);
-    ASSERT_EQ(scene.mName, "Roduriv");
     game.mCurrentScene = &game.mGameScene;
+    game.mEditModePages.Load(EditorPagesFolder);
+    return scene;
+}
+
+TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
+{
+    SLVGame& game = test::SharedGame();
+    SceneCore& scene = LoadDemoScene(game);
+    ASSERT_EQ(scene.mName, "Roduriv");
     ZurOzududa& pages = game.mEditModePages;
-    pages.Load(EditorPagesFolder);
     ASSERT_EQ(pages.mPages.count, 11);
     LuaMan& lua = *scene.mLuaMan;
     // Each mode's object selected, as a designer's click would.
@@ -123,6 +144,64 @@ TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
     }
     EXPECT_GT(runs, 300);
     game.mEditWindows.SetCurrentWindow(-1);
+    scene.mEditWhat = 0;
+}
+
+// A change through a page is an undo step exactly when it changes the
+// scene: the engine's test switches and the game's music are not the
+// scene's, and an undo must never take back something other than what the
+// designer sees undone.
+TEST(EditModePageBindings, OnlyChangesOfTheSceneAreUndoSteps)
+{
+    SLVGame& game = test::SharedGame();
+    SceneCore& scene = LoadDemoScene(game);
+    ASSERT_EQ(scene.mName, "Roduriv");
+    ASSERT_TRUE(gSLVOptions);
+    game.mMusicLocked = false;
+    const UndoHistory& history = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
+    LuaMan& lua = *scene.mLuaMan;
+    GameMusic& music = *game.mMusic;
+    const int32_t song = music.FindSong("7 Genesis.ogg");
+    ASSERT_GE(song, 0);
+    music.mCurrentSong.clear();
+    music.mRequestedSong = -1;
+    struct Case
+    {
+        int32_t mode;
+        const char* id;
+        const char* script;
+        std::string value;
+        bool step;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {10, "tests_play3", "lua on uncheck", "false", false, [] { return !gSLVOptions->GetMOSubPlayEnabled(3); }},
+        {10, "tests_play3", "lua on check", "true", false, [] { return gSLVOptions->GetMOSubPlayEnabled(3); }},
+        {10, "tests_blendsrctest", "lua onchange", "3", false, [] { return gSLVOptions->mBlendSrcTest == 3; }},
+        {0, "scene_songs", "lua onselect", std::to_string(song), false,
+         [&] { return music.mRequestedSong == song; }},
+        {0, "scene_autoplaynextsong", "lua on uncheck", "false", false, [&] { return !music.mAutoPlayNextSong; }},
+        {0, "scene_stopmusic", "lua on click", "nil", false, [&] { return music.mStopped && music.mRequestedSong < 0; }},
+        {0, "scene_gravityacc", "lua onchange", "7", true, [&] { return test::OwnerOf<SceneFields>(game.mGameScene).mGravityStrength == 7.0f; }},
+    };
+    for (const Case& c : cases)
+    {
+        scene.mEditWhat = c.mode;
+        const EdyControl* control = FindControl(*game.mEditModePages.mPages.data[c.mode], c.id);
+        ASSERT_TRUE(control) << c.id;
+        const int32_t before = history.GetCount();
+        lua.ClearErrors();
+        EXPECT_TRUE(lua.RunString("edy_value = " + c.value + " " + Param(*control, c.script), true))
+            << c.id;
+        EXPECT_TRUE(c.changed()) << c.id << " did not change what it shows";
+        EXPECT_EQ(history.GetCount() - before, c.step ? 1 : 0) << c.id << " " << c.script;
+    }
+    // The TESTS page has no UNDO of its own to take back a scene edit.
+    EXPECT_FALSE(FindControl(*game.mEditModePages.mPages.data[10], "tests_undo"));
+    EXPECT_TRUE(FindControl(*game.mEditModePages.mPages.data[0], "scene_undo"));
+    music.mAutoPlayNextSong = true;
+    music.mStopped = false;
+    gSLVOptions->SetMOSubPlayEnabled(3, true);
     scene.mEditWhat = 0;
 }
 

@@ -40,6 +40,8 @@ page = nil
 
 -- Starts a page: id (the prefix of its control ids), title (the undo labels'
 -- head), object and key (Lua expressions), undo and redo (Lua statements).
+-- A plain page edits no scene data (the engine's own switches): its changes
+-- are no undo steps and it has no UNDO or REDO of its own.
 function begin_page(settings)
   page = settings
   page.getters = {}
@@ -107,8 +109,8 @@ function number(label, prop, options)
     ["object ID"] = q(id), ["current value"] = options.value or 0, ["min value"] = options.min or "",
     ["max value"] = options.max or "", ["step value"] = options.step or "",
     ["accept float number"] = options.integer and "" or "true",
-    ["lua onchange"] = js(change(label, set, show)), ["lua to get value"] = js(getter(with(show))),
-    hint = q(options.hint or label), width = q("90"),
+    ["lua onchange"] = js(change(label, set, show, options.plain or page.plain)),
+    ["lua to get value"] = js(getter(with(show))), hint = q(options.hint or label), width = q("90"),
   })
   return id
 end
@@ -119,8 +121,9 @@ function check(label, prop, options)
   local get, set = access(prop, options)
   -- A switch some calls give as a number.
   local show = 'local b = ' .. get .. ' slv:EdyUpdateCheckbox("' .. id .. '", b == true or (type(b) == "number" and b ~= 0))'
-  local onCheck = with(undo_step(label) .. " local v = true " .. set .. " " .. (page.after or "") .. " " .. show)
-  local onUncheck = with(undo_step(label) .. " local v = false " .. set .. " " .. (page.after or "") .. " " .. show)
+  local step = (options.plain or page.plain) and "" or undo_step(label)
+  local onCheck = with(step .. " local v = true " .. set .. " " .. (page.after or "") .. " " .. show)
+  local onUncheck = with(step .. " local v = false " .. set .. " " .. (page.after or "") .. " " .. show)
   row(label, "checkbox", {
     ["object ID"] = q(id), ["lua on check"] = js(onCheck), ["lua on uncheck"] = js(onUncheck),
     ["lua to get value"] = js(getter(with(show))), hint = q(options.hint or label),
@@ -134,7 +137,7 @@ function text(label, prop, options)
   local get, set = access(prop, options)
   local show = 'slv:EdyUpdateStringBox("' .. id .. '", ' .. get .. ')'
   row(label, "stringbox", {
-    ["object ID"] = q(id), ["lua onchange"] = js(change(label, set, show, options.plain)),
+    ["object ID"] = q(id), ["lua onchange"] = js(change(label, set, show, options.plain or page.plain)),
     ["lua to get value"] = js(getter(with(show))), hint = q(options.hint or label), width = q("150"),
     ["allow all chars"] = options.allChars and "true" or "",
   })
@@ -209,14 +212,16 @@ function list(label, id, items, selected, select, open)
   })
 end
 
--- The page's last controls: undo and redo, and the watch that reads every
--- value again when the edited object changes.
+-- The page's last controls: undo and redo (but on a plain page), and the
+-- watch that reads every value again when the edited object changes.
 function end_page()
-  block("history", "UNDO")
-  button("UNDO", page.undo .. " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil",
-         {id = page.id .. "_undo", hint = "Undo the last edit (Ctrl+Z in the world view)"})
-  button("REDO", page.redo .. " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil",
-         {id = page.id .. "_redo", hint = "Redo (Ctrl+Shift+Z in the world view)"})
+  if not page.plain then
+    block("history", "UNDO")
+    button("UNDO", page.undo .. " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil",
+           {id = page.id .. "_undo", hint = "Undo the last edit (Ctrl+Z in the world view)"})
+    button("REDO", page.redo .. " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil",
+           {id = page.id .. "_redo", hint = "Redo (Ctrl+Shift+Z in the world view)"})
+  end
   local all = table.concat(page.getters, " ")
   local watch = "edy_keys = edy_keys or {} local key = " .. page.key .. " if edy_keys." .. page.id ..
                 " ~= key then edy_keys." .. page.id .. " = key " .. all .. " end"
