@@ -13,12 +13,16 @@
 #include "common/SharedGame.h"
 #include "common/SharedOwners.h"
 #include "common/ShippedData.h"
+#include "editor/SceneEditorCalls.h"
 #include "foundation/UndoHistory.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/GameMusic.h"
 #include "game/GameSceneFiles.h"
+#include "particles/PS.h"
+#include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
+#include "world/SceneEditorHooks.h"
 #include "world/SceneFields.h"
 #include "script/LuaMan.h"
 #include "ui/EditModePages.h"
@@ -202,6 +206,74 @@ TEST(EditModePageBindings, OnlyChangesOfTheSceneAreUndoSteps)
     music.mAutoPlayNextSong = true;
     music.mStopped = false;
     gSLVOptions->SetMOSubPlayEnabled(3, true);
+    scene.mEditWhat = 0;
+}
+
+// The PARTICLE SYSTEM page places the system chosen in the library as a
+// system of the scene, selected, in one undo step; a change of its emission
+// is one more, and the page's UNDO takes that back.
+TEST(EditModePageBindings, ThePSPagePlacesTheLibrarysSystemAndUndoesItsEmission)
+{
+    SLVGame& game = test::SharedGame();
+    test::InstallShippedData({"Particle Systems"});
+    SceneCore& scene = LoadDemoScene(game);
+    FileLibrary library;
+    // The editor answers which system is edited, as in the game; both are
+    // put back whatever ends the case.
+    SceneEditorCalls editor;
+    struct Restore
+    {
+        FileLibrary* library = gPSLib;
+        ~Restore()
+        {
+            SetSceneEditorHooks(nullptr);
+            gPSLib = library;
+        }
+    } restore;
+    SetSceneEditorHooks(&editor);
+    gPSLib = &library;
+    library.Load(u"Particle Systems", u"*.png");
+    ASSERT_TRUE(library.SelectByName("Solvane Engine Loading Effect.png"));
+    scene.mEditWhat = 5;
+    const EdyPage& page = *game.mEditModePages.mPages.data[5];
+    const UndoHistory& history = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
+    LuaMan& lua = *scene.mLuaMan;
+    const auto run = [&](const char* id, const char* script, const std::string& value) {
+        const EdyControl* control = FindControl(page, id);
+        ASSERT_TRUE(control) << id;
+        lua.ClearErrors();
+        std::string error;
+        if (!lua.RunString("edy_value = " + value + " " + Param(*control, script), true))
+            lua.GetError(error);
+        EXPECT_EQ(error, "") << id;
+    };
+
+    const int32_t systems = scene.mPSs.mPSs.count;
+    const int32_t steps = history.GetCount();
+    run("ps_add", "lua on click", "nil");
+    ASSERT_EQ(scene.mPSs.mPSs.count, systems + 1);
+    EXPECT_EQ(history.GetCount(), steps + 1);
+    ASSERT_EQ(scene.mPSs.mPSs.selected, systems) << "the new system is not the edited one";
+    const PS& placed = *scene.mPSs.mPSs.data[systems];
+    EXPECT_TRUE(placed.mIncludeInScene);
+    const int32_t count = placed.mEmittingCount;
+
+    run("ps_emittingcount", "lua onchange", std::to_string(count + 20));
+    EXPECT_EQ(scene.mPSs.mPSs.data[scene.mPSs.mPSs.selected]->mEmittingCount, count + 20);
+    EXPECT_EQ(history.GetCount(), steps + 2);
+    run("ps_undo", "lua on click", "nil");
+    ASSERT_EQ(scene.mPSs.mPSs.count, systems + 1);
+    EXPECT_EQ(scene.mPSs.mPSs.data[systems]->mEmittingCount, count);
+    run("ps_undo", "lua on click", "nil");
+    EXPECT_EQ(scene.mPSs.mPSs.count, systems);
+
+    // With nothing chosen in the library, nothing is placed and nothing recorded.
+    FileLibrary nothingChosen;
+    gPSLib = &nothingChosen;
+    const int32_t none = history.GetCount();
+    run("ps_add", "lua on click", "nil");
+    EXPECT_EQ(scene.mPSs.mPSs.count, systems);
+    EXPECT_EQ(history.GetCount(), none);
     scene.mEditWhat = 0;
 }
 

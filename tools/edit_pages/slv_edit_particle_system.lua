@@ -8,6 +8,17 @@ begin_page{
 block("list", "PARTICLE SYSTEMS OF THE SCENE")
 list("Scene particle systems (double click: go to it)", "list", "scene:GetAllPSsInArray()", "scene:GetSelectedPSIndex()",
      "scene:SelectPSByIndex(v)", "scene:SelectPSByIndex(v) scene:EditCamFocusPS()")
+-- The system chosen in the PARTICLE SYSTEM LIBRARY, placed in the middle of
+-- the view as a system of the scene (saved with it), and selected.
+button("ADD THE LIBRARY'S PS",
+       "local name = slv:GetPSNameSelectedInLib():gsub('%.png$', '') if name ~= '' then " ..
+       'scene:SceneUndoAutoSave("PS: add") ' ..
+       "local ps = scene:AddPS(name, scene:GetFinalCamera():GetCurrentPosition()) if ps then " ..
+       "ps:SetIncludeInScene(true) for i, p in ipairs(scene:GetPSs()) do " ..
+       "if p:GetID() == ps:GetID() then scene:SelectPSByIndex(i - 1) end end end end " ..
+       "edy_keys = edy_keys or {} edy_keys.ps = nil",
+       {id = "ps_add", hint = "Places the system chosen in the particle system library (F7) in the middle of the view"})
+button("PARTICLE SYSTEM LIBRARY (F7)", "slv:MasterPanelRequestShowHideWindow(7)")
 text("Name", "Name")
 number("Layer", "Layer", {integer = true, min = 0, step = 1, set = "o:SetLayer(v) scene:PSLayerChange(o)"})
 check("Include in scene", "IncludeInScene")
