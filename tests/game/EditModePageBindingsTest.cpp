@@ -2,9 +2,12 @@
 // control's Lua, as the page hands it to the poll, runs in the scene's Lua
 // state without an error: the reading of each value, and each change with a
 // value of the control's kind. The demo scene holds a light, its activity and
-// the blueprint editor's blueprint, so those pages and the scene's and the
-// tests' run on their object; the others run without one. A misspelt call or
-// a value of the wrong type fails here, not in a designer's hands.
+// the blueprint editor's blueprint; a rover and a library particle system are
+// placed in it, so that the assembly, joint and particle-system pages run on
+// their object too (the rover's bodies are not built without the drawing,
+// and no material list is loaded: those pages and WATER's run without one).
+// A misspelt call or a value of the wrong type fails here, not in a
+// designer's hands.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -69,7 +72,7 @@ const EdyControl* FindControl(const EdyPage& page, const std::string& id)
 SceneCore& LoadDemoScene(SLVGame& game)
 {
     test::InstallShippedData({"Editor", "Scenes/Roduriv.png", "Scenes/slv_default_materials.xml", "Textures/Roduriv",
-                              "Textures/Lights"});
+                              "Textures/Lights", "Blueprints/Roduriv Rover.png", "Particle Systems"});
     game.mSceneFiles->LoadSceneNow(u"Roduriv.png");
     SceneCore& scene = test::CoreOf(game.mGameScene);
     game.mCurrentScene = &game.mGameScene;
@@ -85,6 +88,15 @@ TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
     ZurOzududa& pages = game.mEditModePages;
     ASSERT_EQ(pages.mPages.count, 11);
     LuaMan& lua = *scene.mLuaMan;
+    SceneEditorCalls editor;
+    struct Restore
+    {
+        ~Restore() { SetSceneEditorHooks(nullptr); }
+    } restore;
+    SetSceneEditorHooks(&editor);
+    ASSERT_TRUE(lua.RunString("assert(scene:AddAssembly('Roduriv Rover', VectorF(0, 300)):GetBlueprint()) "
+                              "assert(scene:AddPS('Solvane Engine Loading Effect', VectorF(0, 300)))",
+                              true));
     // Each mode's object selected, as a designer's click would.
     ASSERT_TRUE(lua.RunString("scene:SelectLightByIndex(0) scene:SelectPSByIndex(0) scene:SelectAssemblyByIndex(0) "
                               "scene:SAS_SelectMO(0) scene:SelectJointByIndex(0) scene:SelectPhysicsMaterial(0)",
@@ -114,9 +126,7 @@ TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
     {
         scene.mEditWhat = mode;
         game.mEditWindows.SetCurrentWindow(mode);
-        // The demo scene has a light, its activity and the editor's blueprint;
-        // the pages of the other objects run their Lua without one.
-        if (mode == 0 || mode == 1 || mode == 6 || mode == 8 || mode == 10)
+        if (mode != 3 && mode != 7 && mode != 9)
         {
             EXPECT_TRUE(lua.RunString(std::string("assert(") + objects[mode] + ")", true))
                 << "nothing to edit in mode " << mode;
@@ -215,7 +225,6 @@ TEST(EditModePageBindings, OnlyChangesOfTheSceneAreUndoSteps)
 TEST(EditModePageBindings, ThePSPagePlacesTheLibrarysSystemAndUndoesItsEmission)
 {
     SLVGame& game = test::SharedGame();
-    test::InstallShippedData({"Particle Systems"});
     SceneCore& scene = LoadDemoScene(game);
     FileLibrary library;
     // The editor answers which system is edited, as in the game; both are

@@ -173,16 +173,23 @@ function color(label, prop, options)
   return id
 end
 
--- A range of two floats, as two lines: its lower and its upper end.
+-- A range of two floats, as two lines: its lower and its upper end. Its
+-- ends are set as one interval, or each on its own (halves: Set<prop>Min
+-- and Set<prop>Max).
 function range(label, prop, options)
   options = options or {}
+  local get = "o:Get" .. prop .. "()"
+  local setMin = options.halves and ("o:Set" .. prop .. "Min(v)") or
+                 ("local r = " .. get .. " o:Set" .. prop .. "(IntervalF(v, r.mMaxValue))")
+  local setMax = options.halves and ("o:Set" .. prop .. "Max(v)") or
+                 ("local r = " .. get .. " o:Set" .. prop .. "(IntervalF(r.mMinValue, v))")
   number(label .. " min", prop, {
-    id = id_of(prop) .. "_min", get = "o:Get" .. prop .. "().mMinValue", min = options.min, max = options.max,
-    step = options.step, set = "local r = o:Get" .. prop .. "() o:Set" .. prop .. "(IntervalF(v, r.mMaxValue))",
+    id = id_of(prop) .. "_min", get = get .. ".mMinValue", min = options.min, max = options.max,
+    step = options.step, set = setMin,
   })
   number(label .. " max", prop, {
-    id = id_of(prop) .. "_max", get = "o:Get" .. prop .. "().mMaxValue", min = options.min, max = options.max,
-    step = options.step, set = "local r = o:Get" .. prop .. "() o:Set" .. prop .. "(IntervalF(r.mMinValue, v))",
+    id = id_of(prop) .. "_max", get = get .. ".mMaxValue", min = options.min, max = options.max,
+    step = options.step, set = setMax,
   })
 end
 
