@@ -3,145 +3,14 @@
 // page opens from the panel with its controls and runs without a script
 // error; a scene saved under a new name opens again from the scene library
 // with its edits, the shipped demo scene untouched.
-#include "Journey.h"
+#include "EditPagesWayIn.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace SLV::journey;
-
-namespace {
-
-constexpr int W = XServer::Width;
-constexpr int H = XServer::Height;
-
-// Places on the 1280 x 800 screen (from the top-left corner).
-constexpr int PanelModesY = 767;    // the master edit panel's row of modes
-constexpr int PanelWindowsY = 783;  // and its row of windows
-constexpr int ModeX[11] = {187, 243, 307, 362, 405, 436, 468, 512, 562, 620, 672};
-constexpr int EditPagesX = 236;
-constexpr int ColorPickerX = 991;
-const Rect PageArea{766, 30, 510, 720};      // the mode pages' column, below its title bar
-const Rect LibraryList{4, 445, 370, 60};     // the first rows of the scene library
-const Rect GravityField{1174, 194, 40, 11};  // the digits of the SCENE page's gravity strength
-
-const Rgb Lit{90, 127, 176};  // a lit master panel button
-
-// The loading screen's ring, left of its bars.
-bool LoadingShown(const Picture& p)
-{
-    return p.Count({455, 260, 80, 80}, [](Rgb c) { return c.b > 150 && c.r < 150; }) > 400;
-}
-
-void StartDesigner(Journey& journey)
-{
-    ASSERT_TRUE(journey.Start()) << journey.Tail();
-    ASSERT_TRUE(journey.WaitForLog("...finished loading thread", 120)) << journey.Tail();
-    ASSERT_TRUE(journey.WaitForStill({0, 0, W, H}, 30)) << journey.Tail();
-}
-
-// A mode page drawn in its column: text and boxes, light on the dark page.
-bool PageShown(const Picture& p)
-{
-    return p.Count(PageArea, [](Rgb c) { return c.Sum() > 450; }) > 800 &&
-           p.Count({766, 2, 510, 24}, [](Rgb c) { return c.b > 200 && c.r < 200; }) > 400;
-}
-
-// The page of a mode from the master edit panel: EDIT PAGES (again when a
-// loaded machine dropped the click), then the mode.
-void OpenModePage(Journey& journey, int mode)
-{
-    bool shown = PageShown(journey.LastScreen());
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
-    {
-        journey.X().Click(EditPagesX, PanelWindowsY);
-        shown = journey.WaitForScreen(PageShown, 30);
-    }
-    ASSERT_TRUE(shown) << "no mode page" << journey.Tail();
-    journey.X().Click(ModeX[mode], PanelModesY);
-    const Rect button{ModeX[mode] - 12, PanelModesY - 6, 24, 12};
-    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.CountNear(button, Lit, 12) > 60; }, 30))
-        << journey.Tail();
-    ASSERT_TRUE(journey.WaitForScreen(PageShown, 30)) << journey.Tail();
-    ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
-}
-
-// F5: the editor with its scene library; the master edit panel below. A key
-// pressed while a load still ends is not taken: pressed again, as a person
-// would, while the library has not shown.
-void OpenSceneLibrary(Journey& journey)
-{
-    const auto shown = [](const Picture& p) {
-        return p.CountNear({166, 760, 948, 32}, Lit, 10) > 50 &&
-               p.Count(LibraryList, [](Rgb c) { return c.Sum() > 500; }) > 40;
-    };
-    for (int attempt = 0; attempt < 4; ++attempt)
-    {
-        journey.X().Tap("F5", 300);
-        if (journey.WaitForScreen(shown, 30, "scene-library"))
-            return;
-    }
-    FAIL() << "no scene library listing its scenes" << journey.Tail();
-}
-
-// Types into a page's text field as a person does: a click, and once its
-// ring lights (the page has the keys), the text, then Tab to leave it.
-void TypeInto(Journey& journey, Rect field, const std::string& text)
-{
-    const Rect ring{field.x - 2, field.y - 2, field.w + 4, field.h + 4};
-    const Rect inside{field.x + 3, field.y + 3, field.w - 6, field.h - 6};
-    const auto lit = [&](const Picture& p) { return p.Count(ring, [](Rgb c) { return c.Sum() > 600; }) > 30; };
-    journey.X().Click(field.x + field.w / 3, field.y + field.h / 2);
-    ASSERT_TRUE(journey.WaitForScreen(lit, 30)) << "the field was not taken" << journey.Tail();
-    const Picture before = journey.LastScreen();
-    journey.X().Tap("ctrl+a");
-    journey.X().Type(text);
-    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.Changed(before, inside) > 0.03; }, 30))
-        << "the typed text never showed" << journey.Tail();
-    journey.X().Tap("Tab");
-    ASSERT_TRUE(journey.WaitForStill(ring, 30)) << journey.Tail();
-}
-
-// Opens the scene of a row of the scene library: the row clicked, then the
-// tab's Open button. A click the loaded machine dropped is made again.
-bool OpenListedScene(Journey& journey, int rowY, const std::string& file)
-{
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        journey.X().Click(40, rowY);
-        journey.WaitForStill(LibraryList, 30);
-        journey.X().Click(196, 436);
-        if (journey.WaitForLog("Loading scene: " + file, 60))
-            return true;
-    }
-    return false;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-// Waits for a file the game writes, as a person would see it in the folder.
-bool WaitForFile(const std::string& path, double seconds)
-{
-    for (int i = 0; i < int(seconds * 10); ++i)
-    {
-        if (std::filesystem::exists(path) && std::filesystem::file_size(path) > 0)
-            return true;
-        Pause(100);
-    }
-    return false;
-}
-
-}  // namespace
+using namespace SLV::journey::editpages;
 
 TEST(EditPages, EachModeOpensItsPageFromTheMasterPanel)
 {

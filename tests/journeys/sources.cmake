@@ -15,6 +15,7 @@ set(SOURCES
   Journey.cpp
   LuaConsoleJourney.cpp
   PagesJourney.cpp
+  ParticleSystemJourney.cpp
   Picture.cpp
   TerrainEditJourney.cpp
   XServer.cpp
