@@ -286,5 +286,38 @@ TEST(EditModePageBindings, ThePSPagePlacesTheLibrarysSystemAndUndoesItsEmission)
     scene.mEditWhat = 0;
 }
 
+// The LIGHT page's COLOR PICKER: what the picker runs with the page's
+// texts, as its page composes it (T1, the colour, T2 on a move, T3 on OK),
+// gives the light the colour in one undo step and has the LIGHT page read its
+// values again, since the picker's Lua runs from the picker's window.
+TEST(EditModePageBindings, AColourChosenInThePickerIsTheLightsAndOneUndoStep)
+{
+    SLVGame& game = test::SharedGame();
+    SceneCore& scene = LoadDemoScene(game);
+    LuaMan& lua = *scene.mLuaMan;
+    ASSERT_TRUE(lua.RunString("scene:SelectLightByIndex(0) assert(scene:SLI())", true));
+    scene.mEditWhat = 6;
+    const EdyControl* button = FindControl(*game.mEditModePages.mPages.data[6], "light_color_pick");
+    ASSERT_TRUE(button);
+    // The picker gets T1, T2 and T3 as the button's Lua hands them over, in
+    // Lua's long brackets.
+    const std::string click = Param(*button, "lua on click");
+    ASSERT_NE(click.find("slv:ColorPickStart(\"light_color\", o:GetColor(), [["), std::string::npos) << click;
+    std::vector<std::string> texts;
+    for (size_t at = click.find("[["); at != std::string::npos; at = click.find("[[", at + 2))
+        texts.push_back(click.substr(at + 2, click.find("]]", at) - at - 2));
+    ASSERT_EQ(texts.size(), 3u) << click;
+    const UndoHistory& history = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
+    const int32_t steps = history.GetCount();
+    for (const char* color : {"ColorRGBA(200,40,30,255)", "ColorRGBA(220,20,10,255)"})
+        ASSERT_TRUE(lua.RunString("edy_keys = {light = 'seen'} " + texts[0] + color + texts[1], true)) << texts[1];
+    ASSERT_TRUE(lua.RunString(texts[0] + "ColorRGBA(230,10,0,255)" + texts[2], true)) << texts[2];
+    ASSERT_TRUE(lua.RunString("local c = scene:SLI():GetColor() assert(c.mRed == 230 and c.mGreen == 10 and "
+                              "c.mBlue == 0, tostring(c)) assert(edy_keys.light == nil)",
+                              true));
+    EXPECT_EQ(history.GetCount(), steps + 1) << "one series, one step";
+    scene.mEditWhat = 0;
+}
+
 }  // namespace
 }  // namespace SLV

@@ -7,6 +7,7 @@ set(SOURCES
   WalkJumpJourney.cpp
   AtomizeJourney.cpp
   BlueprintThumbnailJourney.cpp
+  ColorPickerJourney.cpp
   FirstStartJourney.cpp
   TerrainRefileJourney.cpp
   PlayJourney.cpp

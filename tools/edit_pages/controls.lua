@@ -161,10 +161,13 @@ function color(label, prop, options)
     ["lua to get value"] = js(getter(with(show))), hint = q(label), width = q("40"), height = q("18"),
   })
   -- The picker runs T1 .. colour .. T2 on every move and T1 .. colour .. T3
-  -- on OK: one undo series from the first move to OK.
+  -- on OK: one undo series from the first move to OK. That Lua runs from the
+  -- picker's window, where this page's control updates would go: the page is
+  -- asked instead to read its values again.
   local before = 'scene:UndoAutoSaveStartSerie("' .. page.title .. ": " .. label .. '") local o = ' ..
                  page.object .. " if o then local v = "
-  local after = " " .. set .. " " .. (page.after or "") .. " " .. show .. " end"
+  local after = " " .. set .. " " .. (page.after or "") .. " end edy_keys = edy_keys or {} edy_keys." .. page.id ..
+                " = nil"
   local pick = with('slv:ColorPickStart("' .. id .. '", ' .. get .. ", [[" .. before .. "]], [[" .. after ..
                     "]], [[" .. after .. ' scene:UndoAutoSaveEndSerie()]], "' .. label:gsub(" ", "%%20") .. '")')
   row("", "button", {["object ID"] = q(id .. "_pick"), ["label string"] = q("COLOR PICKER"), ["lua on click"] = js(pick),
