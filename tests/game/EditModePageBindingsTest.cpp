@@ -3,9 +3,10 @@
 // state without an error: the reading of each value, and each change with a
 // value of the control's kind. The demo scene holds a light, its activity and
 // the blueprint editor's blueprint; a rover and a library particle system are
-// placed in it, so that the assembly, joint and particle-system pages run on
-// their object too (the rover's bodies are not built without the drawing,
-// and no material list is loaded: those pages and WATER's run without one).
+// placed in it and a material list of one given, so that the assembly,
+// joint, particle-system and material pages run on their object too (the
+// rover's bodies are not built without the drawing: the object page and
+// WATER's run without one).
 // A misspelt call or a value of the wrong type fails here, not in a
 // designer's hands.
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "game/GameMusic.h"
 #include "game/GameSceneFiles.h"
 #include "particles/PS.h"
+#include "physics/materials/MaterialMan.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
 #include "world/SceneEditorHooks.h"
@@ -89,11 +91,19 @@ TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
     ASSERT_EQ(pages.mPages.count, 11);
     LuaMan& lua = *scene.mLuaMan;
     SceneEditorCalls editor;
+    MaterialMan materials;
+    materials.AddNew()->mName = "Stone";
     struct Restore
     {
-        ~Restore() { SetSceneEditorHooks(nullptr); }
+        MaterialMan* materials = gMaterialMan;
+        ~Restore()
+        {
+            SetSceneEditorHooks(nullptr);
+            gMaterialMan = materials;
+        }
     } restore;
     SetSceneEditorHooks(&editor);
+    gMaterialMan = &materials;
     ASSERT_TRUE(lua.RunString("assert(scene:AddAssembly('Roduriv Rover', VectorF(0, 300)):GetBlueprint()) "
                               "assert(scene:AddPS('Solvane Engine Loading Effect', VectorF(0, 300)))",
                               true));
@@ -126,7 +136,7 @@ TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
     {
         scene.mEditWhat = mode;
         game.mEditWindows.SetCurrentWindow(mode);
-        if (mode != 3 && mode != 7 && mode != 9)
+        if (mode != 3 && mode != 7)
         {
             EXPECT_TRUE(lua.RunString(std::string("assert(") + objects[mode] + ")", true))
                 << "nothing to edit in mode " << mode;
