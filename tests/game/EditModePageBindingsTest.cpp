@@ -26,6 +26,7 @@
 #include "particles/PS.h"
 #include "physics/materials/MaterialMan.h"
 #include "persistence/FileLibrary.h"
+#include "gameplay/SceneContent.h"
 #include "persistence/SceneUndo.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneFields.h"
@@ -74,12 +75,24 @@ const EdyControl* FindControl(const EdyPage& page, const std::string& id)
 SceneCore& LoadDemoScene(SLVGame& game)
 {
     test::InstallShippedData({"Editor", "Scenes/Roduriv.png", "Scenes/slv_default_materials.xml", "Textures/Roduriv",
-                              "Textures/Lights", "Blueprints/Roduriv Rover.png", "Particle Systems"});
+                              "Textures/Lights", "Blueprints/Roduriv Rover.png"});
     game.mSceneFiles->LoadSceneNow(u"Roduriv.png");
     SceneCore& scene = test::CoreOf(game.mGameScene);
     game.mCurrentScene = &game.mGameScene;
     game.mEditModePages.Load(EditorPagesFolder);
     return scene;
+}
+
+// A particle system of the scene, as the PS page's ADD places one (the
+// library's files stay out of the tests' shared data folder).
+PS* PlaceSystem(SLVGame& game)
+{
+    PS source;
+    source.mName = "Sparks";
+    PS* ps = test::OwnerOf<SceneContent>(game.mGameScene).AddPSCopy(&source, false, nullptr);
+    if (ps)
+        ps->mIncludeInScene = true;
+    return ps;
 }
 
 TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
@@ -104,9 +117,8 @@ TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
     } restore;
     SetSceneEditorHooks(&editor);
     gMaterialMan = &materials;
-    ASSERT_TRUE(lua.RunString("assert(scene:AddAssembly('Roduriv Rover', VectorF(0, 300)):GetBlueprint()) "
-                              "assert(scene:AddPS('Solvane Engine Loading Effect', VectorF(0, 300)))",
-                              true));
+    ASSERT_TRUE(lua.RunString("assert(scene:AddAssembly('Roduriv Rover', VectorF(0, 300)):GetBlueprint())", true));
+    ASSERT_TRUE(PlaceSystem(game));
     // Each mode's object selected, as a designer's click would.
     ASSERT_TRUE(lua.RunString("scene:SelectLightByIndex(0) scene:SelectPSByIndex(0) scene:SelectAssemblyByIndex(0) "
                               "scene:SAS_SelectMO(0) scene:SelectJointByIndex(0) scene:SelectPhysicsMaterial(0)",
@@ -229,14 +241,15 @@ TEST(EditModePageBindings, OnlyChangesOfTheSceneAreUndoSteps)
     scene.mEditWhat = 0;
 }
 
-// The PARTICLE SYSTEM page places the system chosen in the library as a
-// system of the scene, selected, in one undo step; a change of its emission
-// is one more, and the page's UNDO takes that back.
-TEST(EditModePageBindings, ThePSPagePlacesTheLibrarysSystemAndUndoesItsEmission)
+// The PARTICLE SYSTEM page: its ADD places nothing and records nothing
+// while the library has nothing chosen (placing the chosen one is the
+// particle-system journey's); a change of a placed system's emission is one
+// undo step, and the page's UNDO takes it back.
+TEST(EditModePageBindings, ThePSPagesEmissionIsOneUndoStepAndItsAddNeedsAChoice)
 {
     SLVGame& game = test::SharedGame();
     SceneCore& scene = LoadDemoScene(game);
-    FileLibrary library;
+    FileLibrary nothingChosen;
     // The editor answers which system is edited, as in the game; both are
     // put back whatever ends the case.
     SceneEditorCalls editor;
@@ -250,9 +263,7 @@ TEST(EditModePageBindings, ThePSPagePlacesTheLibrarysSystemAndUndoesItsEmission)
         }
     } restore;
     SetSceneEditorHooks(&editor);
-    gPSLib = &library;
-    library.Load(u"Particle Systems", u"*.png");
-    ASSERT_TRUE(library.SelectByName("Solvane Engine Loading Effect.png"));
+    gPSLib = &nothingChosen;
     scene.mEditWhat = 5;
     const EdyPage& page = *game.mEditModePages.mPages.data[5];
     const UndoHistory& history = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
@@ -270,29 +281,18 @@ TEST(EditModePageBindings, ThePSPagePlacesTheLibrarysSystemAndUndoesItsEmission)
     const int32_t systems = scene.mPSs.mPSs.count;
     const int32_t steps = history.GetCount();
     run("ps_add", "lua on click", "nil");
-    ASSERT_EQ(scene.mPSs.mPSs.count, systems + 1);
-    EXPECT_EQ(history.GetCount(), steps + 1);
-    ASSERT_EQ(scene.mPSs.mPSs.selected, systems) << "the new system is not the edited one";
-    const PS& placed = *scene.mPSs.mPSs.data[systems];
-    EXPECT_TRUE(placed.mIncludeInScene);
-    const int32_t count = placed.mEmittingCount;
+    EXPECT_EQ(scene.mPSs.mPSs.count, systems);
+    EXPECT_EQ(history.GetCount(), steps);
 
+    ASSERT_TRUE(PlaceSystem(game));
+    ASSERT_TRUE(lua.RunString("scene:SelectPSByIndex(" + std::to_string(systems) + ") assert(scene:SPS())", true));
+    const int32_t count = scene.mPSs.mPSs.data[systems]->mEmittingCount;
     run("ps_emittingcount", "lua onchange", std::to_string(count + 20));
-    EXPECT_EQ(scene.mPSs.mPSs.data[scene.mPSs.mPSs.selected]->mEmittingCount, count + 20);
-    EXPECT_EQ(history.GetCount(), steps + 2);
+    EXPECT_EQ(scene.mPSs.mPSs.data[systems]->mEmittingCount, count + 20);
+    EXPECT_EQ(history.GetCount(), steps + 1);
     run("ps_undo", "lua on click", "nil");
     ASSERT_EQ(scene.mPSs.mPSs.count, systems + 1);
     EXPECT_EQ(scene.mPSs.mPSs.data[systems]->mEmittingCount, count);
-    run("ps_undo", "lua on click", "nil");
-    EXPECT_EQ(scene.mPSs.mPSs.count, systems);
-
-    // With nothing chosen in the library, nothing is placed and nothing recorded.
-    FileLibrary nothingChosen;
-    gPSLib = &nothingChosen;
-    const int32_t none = history.GetCount();
-    run("ps_add", "lua on click", "nil");
-    EXPECT_EQ(scene.mPSs.mPSs.count, systems);
-    EXPECT_EQ(history.GetCount(), none);
     scene.mEditWhat = 0;
 }
 
