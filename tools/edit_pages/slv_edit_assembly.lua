@@ -10,15 +10,6 @@ list("Scene assemblies (double click: go to it)", "list", "scene:GetAllAssemblie
      "scene:SelectAssemblyByIndex(v) scene:EditCamFocusAssembly()")
 button("EDIT ITS BLUEPRINT", with('slv:LoadBlueprintForEditing("Blueprints\\\\" .. o:GetName() .. ".png", true, 0, true)'))
 
-block("settings", "THE ASSEMBLY")
-check("Hidden", "Hidden")
-number("Stays active (s)", "StayActive", {min = 0, step = 1})
-text("Team tag", "TeamTag")
-text("Home zone", "HomeZone")
-text("Guard zone", "GuardZone")
-text("Attack zone", "AttackZone")
-text("Private zone", "PrivateZone")
-
 block("members", "MEMBERS")
 list("Objects", "mos", "(scene:SAS() and scene:SAS():GetMOsListArray() or '[]')",
      "(scene:SAS() and scene:SAS():GetMOSelectedIndex() or -1)", "scene:SAS_SelectMO(v)")
