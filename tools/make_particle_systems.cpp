@@ -4,7 +4,9 @@
 // glow that every MO of a blueprint hologram carries (bluish, so that the
 // tint of a misplaced hologram turns it red by swapping red and blue); and
 // "Solvane Engine Loading Effect.png", the small warm spray that the loading
-// screens step in real time under their texts.
+// screens step in real time under their texts; and "Spark Fountain.png", a
+// designer's first system to place in a scene: it emits by itself, warm
+// sparks that rise, fade and die.
 //
 //   make_particle_systems <data folder>
 
@@ -87,7 +89,28 @@ int main(int argc, char** argv)
         ps.mSizeOnStartMax = 8.0f;
         ps.SetLifeTime(0.6f, 1.2f);
     });
-    if (!ok || !effect)
+    const bool fountain = MakeParticleSystem(scene, "Spark Fountain", argv[1], [](PS& ps) {
+        ps.SetTexture("Roduriv\\Spark.png");
+        ps.mColor1 = ColorRGBA{255, 220, 120, 255};
+        ps.mColor2 = ColorRGBA{255, 120, 40, 255};
+        ps.mStartDirection = 1.5707964f;
+        ps.mStartSpeed = 4.0f;
+        ps.mScattering = 0.5f;
+        ps.mSizeOnStartMin = 0.3f;
+        ps.mSizeOnStartMax = 0.6f;
+        ps.SetEmittingInterval(0.05f, 0.05f);
+        ps.mEmittingCount = 1;
+        ps.mDoLifeTime = true;
+        ps.SetLifeTime(1.0f, 1.5f);
+        ps.mDoFadeAlpha = true;
+        ps.mFadeAlphaStayInMin = 0.5f;
+        ps.mFadeAlphaStayInMax = 0.5f;
+        ps.mFadeAlphaFadeOutMin = 0.5f;
+        ps.mFadeAlphaFadeOutMax = 1.0f;
+        ps.mSwitchEmittingONOnSpawn = true;
+        ps.mParticleEmitting = true;
+    });
+    if (!ok || !effect || !fountain)
     {
         std::fprintf(stderr, "make_particle_systems: cannot write into %s/Particle Systems\n", argv[1]);
         return 1;

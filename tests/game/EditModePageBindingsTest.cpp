@@ -2,19 +2,35 @@
 // control's Lua, as the page hands it to the poll, runs in the scene's Lua
 // state without an error: the reading of each value, and each change with a
 // value of the control's kind. The demo scene holds a light, its activity and
-// the blueprint editor's blueprint, so those pages and the scene's and the
-// tests' run on their object; the others run without one. A misspelt call or
-// a value of the wrong type fails here, not in a designer's hands.
+// the blueprint editor's blueprint; a rover and a library particle system are
+// placed in it and a material list of one given, so that the assembly,
+// joint, particle-system and material pages run on their object too (the
+// rover's bodies are not built without the drawing: the object page and
+// WATER's run without one).
+// A misspelt call or a value of the wrong type fails here, not in a
+// designer's hands.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "common/SharedGame.h"
 #include "common/SharedOwners.h"
 #include "common/ShippedData.h"
+#include "editor/SceneEditorCalls.h"
+#include "foundation/UndoHistory.h"
+#include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/GameMusic.h"
 #include "game/GameSceneFiles.h"
 #include "game/SLVGame.h"
+#include "particles/PS.h"
+#include "physics/materials/MaterialMan.h"
+#include "persistence/FileLibrary.h"
+#include "gameplay/SceneContent.h"
+#include "persistence/SceneUndo.h"
+#include "world/SceneEditorHooks.h"
+#include "world/SceneFields.h"
 #include "script/LuaMan.h"
 #include "ui/EditModePages.h"
 #include "ui/EditWindow.h"
@@ -59,19 +75,54 @@ const EdyControl* FindControl(const EdyPage& page, const std::string& id)
     return nullptr;
 }
 
-TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
+// The shared game with the demo scene current and the shipped pages loaded.
+SceneCore& LoadDemoScene(SLVGame& game)
 {
     test::InstallShippedData({"Editor", "Scenes/Roduriv.png", "Scenes/slv_default_materials.xml", "Textures/Roduriv",
-                              "Textures/Lights"});
-    SLVGame& game = test::SharedGame();
+                              "Textures/Lights", "Blueprints/Roduriv Rover.png"});
     game.mSceneFiles->LoadSceneNow(u"Roduriv.png");
     SceneCore& scene = test::CoreOf(game.mGameScene);
-    ASSERT_EQ(scene.mName, "Roduriv");
     game.mCurrentScene = &game.mGameScene;
+    game.mEditModePages.Load(EditorPagesFolder);
+    return scene;
+}
+
+// A particle system of the scene, as the PS page's ADD places one (the
+// library's files stay out of the tests' shared data folder).
+PS* PlaceSystem(SLVGame& game)
+{
+    PS source;
+    source.mName = "Sparks";
+    PS* ps = test::OwnerOf<SceneContent>(game.mGameScene).AddPSCopy(&source, false, nullptr);
+    if (ps)
+        ps->mIncludeInScene = true;
+    return ps;
+}
+
+TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
+{
+    SLVGame& game = test::SharedGame();
+    SceneCore& scene = LoadDemoScene(game);
+    ASSERT_EQ(scene.mName, "Roduriv");
     ZurOzududa& pages = game.mEditModePages;
-    pages.Load(EditorPagesFolder);
     ASSERT_EQ(pages.mPages.count, 11);
     LuaMan& lua = *scene.mLuaMan;
+    SceneEditorCalls editor;
+    MaterialMan materials;
+    materials.AddNew()->mName = "Stone";
+    struct Restore
+    {
+        MaterialMan* materials = gMaterialMan;
+        ~Restore()
+        {
+            SetSceneEditorHooks(nullptr);
+            gMaterialMan = materials;
+        }
+    } restore;
+    SetSceneEditorHooks(&editor);
+    gMaterialMan = &materials;
+    ASSERT_TRUE(lua.RunString("assert(scene:AddAssembly('Roduriv Rover', VectorF(0, 300)):GetBlueprint())", true));
+    ASSERT_TRUE(PlaceSystem(game));
     // Each mode's object selected, as a designer's click would.
     ASSERT_TRUE(lua.RunString("scene:SelectLightByIndex(0) scene:SelectPSByIndex(0) scene:SelectAssemblyByIndex(0) "
                               "scene:SAS_SelectMO(0) scene:SelectJointByIndex(0) scene:SelectPhysicsMaterial(0)",
@@ -101,9 +152,7 @@ TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
     {
         scene.mEditWhat = mode;
         game.mEditWindows.SetCurrentWindow(mode);
-        // The demo scene has a light, its activity and the editor's blueprint;
-        // the pages of the other objects run their Lua without one.
-        if (mode == 0 || mode == 1 || mode == 6 || mode == 8 || mode == 10)
+        if (mode != 3 && mode != 7)
         {
             EXPECT_TRUE(lua.RunString(std::string("assert(") + objects[mode] + ")", true))
                 << "nothing to edit in mode " << mode;
@@ -188,6 +237,150 @@ TEST(EditModePageBindings, TheScenePageAsksForATextureOfTheSelectedTerrainsLayer
     EXPECT_TRUE(lua.RunString("edy_value = 2 " + Param(*scale, "lua onchange"), true));
     EXPECT_FLOAT_EQ(game.mCreateTextureScale, 2.0f);
     game.mCreateTextureScale = 0.5f;
+// A change through a page is an undo step exactly when it changes the
+// scene: the engine's test switches and the game's music are not the
+// scene's, and an undo must never take back something other than what the
+// designer sees undone.
+TEST(EditModePageBindings, OnlyChangesOfTheSceneAreUndoSteps)
+{
+    SLVGame& game = test::SharedGame();
+    SceneCore& scene = LoadDemoScene(game);
+    ASSERT_EQ(scene.mName, "Roduriv");
+    ASSERT_TRUE(gSLVOptions);
+    game.mMusicLocked = false;
+    const UndoHistory& history = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
+    LuaMan& lua = *scene.mLuaMan;
+    GameMusic& music = *game.mMusic;
+    const int32_t song = music.FindSong("7 Genesis.ogg");
+    ASSERT_GE(song, 0);
+    music.mCurrentSong.clear();
+    music.mRequestedSong = -1;
+    struct Case
+    {
+        int32_t mode;
+        const char* id;
+        const char* script;
+        std::string value;
+        bool step;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {10, "tests_play3", "lua on uncheck", "false", false, [] { return !gSLVOptions->GetMOSubPlayEnabled(3); }},
+        {10, "tests_play3", "lua on check", "true", false, [] { return gSLVOptions->GetMOSubPlayEnabled(3); }},
+        {10, "tests_blendsrctest", "lua onchange", "3", false, [] { return gSLVOptions->mBlendSrcTest == 3; }},
+        {0, "scene_songs", "lua onselect", std::to_string(song), false,
+         [&] { return music.mRequestedSong == song; }},
+        {0, "scene_autoplaynextsong", "lua on uncheck", "false", false, [&] { return !music.mAutoPlayNextSong; }},
+        {0, "scene_stopmusic", "lua on click", "nil", false, [&] { return music.mStopped && music.mRequestedSong < 0; }},
+        {0, "scene_gravityacc", "lua onchange", "7", true, [&] { return test::OwnerOf<SceneFields>(game.mGameScene).mGravityStrength == 7.0f; }},
+    };
+    for (const Case& c : cases)
+    {
+        scene.mEditWhat = c.mode;
+        const EdyControl* control = FindControl(*game.mEditModePages.mPages.data[c.mode], c.id);
+        ASSERT_TRUE(control) << c.id;
+        const int32_t before = history.GetCount();
+        lua.ClearErrors();
+        EXPECT_TRUE(lua.RunString("edy_value = " + c.value + " " + Param(*control, c.script), true))
+            << c.id;
+        EXPECT_TRUE(c.changed()) << c.id << " did not change what it shows";
+        EXPECT_EQ(history.GetCount() - before, c.step ? 1 : 0) << c.id << " " << c.script;
+    }
+    // The TESTS page has no UNDO of its own to take back a scene edit.
+    EXPECT_FALSE(FindControl(*game.mEditModePages.mPages.data[10], "tests_undo"));
+    EXPECT_TRUE(FindControl(*game.mEditModePages.mPages.data[0], "scene_undo"));
+    music.mAutoPlayNextSong = true;
+    music.mStopped = false;
+    gSLVOptions->SetMOSubPlayEnabled(3, true);
+    scene.mEditWhat = 0;
+}
+
+// The PARTICLE SYSTEM page: its ADD places nothing and records nothing
+// while the library has nothing chosen (placing the chosen one is the
+// particle-system journey's); a change of a placed system's emission is one
+// undo step, and the page's UNDO takes it back.
+TEST(EditModePageBindings, ThePSPagesEmissionIsOneUndoStepAndItsAddNeedsAChoice)
+{
+    SLVGame& game = test::SharedGame();
+    SceneCore& scene = LoadDemoScene(game);
+    FileLibrary nothingChosen;
+    // The editor answers which system is edited, as in the game; both are
+    // put back whatever ends the case.
+    SceneEditorCalls editor;
+    struct Restore
+    {
+        FileLibrary* library = gPSLib;
+        ~Restore()
+        {
+            SetSceneEditorHooks(nullptr);
+            gPSLib = library;
+        }
+    } restore;
+    SetSceneEditorHooks(&editor);
+    gPSLib = &nothingChosen;
+    scene.mEditWhat = 5;
+    const EdyPage& page = *game.mEditModePages.mPages.data[5];
+    const UndoHistory& history = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
+    LuaMan& lua = *scene.mLuaMan;
+    const auto run = [&](const char* id, const char* script, const std::string& value) {
+        const EdyControl* control = FindControl(page, id);
+        ASSERT_TRUE(control) << id;
+        lua.ClearErrors();
+        std::string error;
+        if (!lua.RunString("edy_value = " + value + " " + Param(*control, script), true))
+            lua.GetError(error);
+        EXPECT_EQ(error, "") << id;
+    };
+
+    const int32_t systems = scene.mPSs.mPSs.count;
+    const int32_t steps = history.GetCount();
+    run("ps_add", "lua on click", "nil");
+    EXPECT_EQ(scene.mPSs.mPSs.count, systems);
+    EXPECT_EQ(history.GetCount(), steps);
+
+    ASSERT_TRUE(PlaceSystem(game));
+    ASSERT_TRUE(lua.RunString("scene:SelectPSByIndex(" + std::to_string(systems) + ") assert(scene:SPS())", true));
+    const int32_t count = scene.mPSs.mPSs.data[systems]->mEmittingCount;
+    run("ps_emittingcount", "lua onchange", std::to_string(count + 20));
+    EXPECT_EQ(scene.mPSs.mPSs.data[systems]->mEmittingCount, count + 20);
+    EXPECT_EQ(history.GetCount(), steps + 1);
+    run("ps_undo", "lua on click", "nil");
+    ASSERT_EQ(scene.mPSs.mPSs.count, systems + 1);
+    EXPECT_EQ(scene.mPSs.mPSs.data[systems]->mEmittingCount, count);
+    scene.mEditWhat = 0;
+}
+
+// The LIGHT page's COLOR PICKER: what the picker runs with the page's
+// texts, as its page composes it (T1, the colour, T2 on a move, T3 on OK),
+// gives the light the colour in one undo step and has the LIGHT page read its
+// values again, since the picker's Lua runs from the picker's window.
+TEST(EditModePageBindings, AColourChosenInThePickerIsTheLightsAndOneUndoStep)
+{
+    SLVGame& game = test::SharedGame();
+    SceneCore& scene = LoadDemoScene(game);
+    LuaMan& lua = *scene.mLuaMan;
+    ASSERT_TRUE(lua.RunString("scene:SelectLightByIndex(0) assert(scene:SLI())", true));
+    scene.mEditWhat = 6;
+    const EdyControl* button = FindControl(*game.mEditModePages.mPages.data[6], "light_color_pick");
+    ASSERT_TRUE(button);
+    // The picker gets T1, T2 and T3 as the button's Lua hands them over, in
+    // Lua's long brackets.
+    const std::string click = Param(*button, "lua on click");
+    ASSERT_NE(click.find("slv:ColorPickStart(\"light_color\", o:GetColor(), [["), std::string::npos) << click;
+    std::vector<std::string> texts;
+    for (size_t at = click.find("[["); at != std::string::npos; at = click.find("[[", at + 2))
+        texts.push_back(click.substr(at + 2, click.find("]]", at) - at - 2));
+    ASSERT_EQ(texts.size(), 3u) << click;
+    const UndoHistory& history = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
+    const int32_t steps = history.GetCount();
+    for (const char* color : {"ColorRGBA(200,40,30,255)", "ColorRGBA(220,20,10,255)"})
+        ASSERT_TRUE(lua.RunString("edy_keys = {light = 'seen'} " + texts[0] + color + texts[1], true)) << texts[1];
+    ASSERT_TRUE(lua.RunString(texts[0] + "ColorRGBA(230,10,0,255)" + texts[2], true)) << texts[2];
+    ASSERT_TRUE(lua.RunString("local c = scene:SLI():GetColor() assert(c.mRed == 230 and c.mGreen == 10 and "
+                              "c.mBlue == 0, tostring(c)) assert(edy_keys.light == nil)",
+                              true));
+    EXPECT_EQ(history.GetCount(), steps + 1) << "one series, one step";
+    scene.mEditWhat = 0;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 # The journey harness and the journeys. Keep one file per line.
 set(SOURCES
+  EditModesDemoJourney.cpp
+  EditModesJourney.cpp
   EditPagesJourney.cpp
   DamagedFilesJourney.cpp
   FirstStartJourney.cpp
@@ -9,6 +11,8 @@ set(SOURCES
   BuildJourney.cpp
   DriveJourney.cpp
   BlueprintThumbnailJourney.cpp
+  ColorPickerJourney.cpp
+  FirstStartJourney.cpp
   TerrainRefileJourney.cpp
   PlayJourney.cpp
   BlueprintEditorJourney.cpp
@@ -20,6 +24,7 @@ set(SOURCES
   Journey.cpp
   LuaConsoleJourney.cpp
   PagesJourney.cpp
+  ParticleSystemJourney.cpp
   Picture.cpp
   TerrainEditJourney.cpp
   XServer.cpp

@@ -591,7 +591,8 @@ TEST(EdyShippedPages, EveryPageFileReads)
         std::string all;
         for (const std::string& item : items)
             all += item + "\n";
-        EXPECT_NE(all.find("\"UNDO\""), std::string::npos) << i;
+        // The TESTS page changes no scene data, so it has nothing to undo.
+        EXPECT_EQ(all.find("\"UNDO\"") != std::string::npos, i != 10) << i;
     }
     // The physics test switches, each on the TESTS page.
     std::string tests;

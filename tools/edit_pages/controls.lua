@@ -40,6 +40,8 @@ page = nil
 
 -- Starts a page: id (the prefix of its control ids), title (the undo labels'
 -- head), object and key (Lua expressions), undo and redo (Lua statements).
+-- A plain page edits no scene data (the engine's own switches): its changes
+-- are no undo steps and it has no UNDO or REDO of its own.
 function begin_page(settings)
   page = settings
   page.getters = {}
@@ -107,8 +109,8 @@ function number(label, prop, options)
     ["object ID"] = q(id), ["current value"] = options.value or 0, ["min value"] = options.min or "",
     ["max value"] = options.max or "", ["step value"] = options.step or "",
     ["accept float number"] = options.integer and "" or "true",
-    ["lua onchange"] = js(change(label, set, show, options.plain)), ["lua to get value"] = js(getter(with(show))),
-    hint = q(options.hint or label), width = q("90"),
+    ["lua onchange"] = js(change(label, set, show, options.plain or page.plain)),
+    ["lua to get value"] = js(getter(with(show))), hint = q(options.hint or label), width = q("90"),
   })
   return id
 end
@@ -119,8 +121,9 @@ function check(label, prop, options)
   local get, set = access(prop, options)
   -- A switch some calls give as a number.
   local show = 'local b = ' .. get .. ' slv:EdyUpdateCheckbox("' .. id .. '", b == true or (type(b) == "number" and b ~= 0))'
-  local onCheck = with(undo_step(label) .. " local v = true " .. set .. " " .. (page.after or "") .. " " .. show)
-  local onUncheck = with(undo_step(label) .. " local v = false " .. set .. " " .. (page.after or "") .. " " .. show)
+  local step = (options.plain or page.plain) and "" or undo_step(label)
+  local onCheck = with(step .. " local v = true " .. set .. " " .. (page.after or "") .. " " .. show)
+  local onUncheck = with(step .. " local v = false " .. set .. " " .. (page.after or "") .. " " .. show)
   row(label, "checkbox", {
     ["object ID"] = q(id), ["lua on check"] = js(onCheck), ["lua on uncheck"] = js(onUncheck),
     ["lua to get value"] = js(getter(with(show))), hint = q(options.hint or label),
@@ -134,7 +137,7 @@ function text(label, prop, options)
   local get, set = access(prop, options)
   local show = 'slv:EdyUpdateStringBox("' .. id .. '", ' .. get .. ')'
   row(label, "stringbox", {
-    ["object ID"] = q(id), ["lua onchange"] = js(change(label, set, show, options.plain)),
+    ["object ID"] = q(id), ["lua onchange"] = js(change(label, set, show, options.plain or page.plain)),
     ["lua to get value"] = js(getter(with(show))), hint = q(options.hint or label), width = q("150"),
     ["allow all chars"] = options.allChars and "true" or "",
   })
@@ -158,10 +161,13 @@ function color(label, prop, options)
     ["lua to get value"] = js(getter(with(show))), hint = q(label), width = q("40"), height = q("18"),
   })
   -- The picker runs T1 .. colour .. T2 on every move and T1 .. colour .. T3
-  -- on OK: one undo series from the first move to OK.
+  -- on OK: one undo series from the first move to OK. That Lua runs from the
+  -- picker's window, where this page's control updates would go: the page is
+  -- asked instead to read its values again.
   local before = 'scene:UndoAutoSaveStartSerie("' .. page.title .. ": " .. label .. '") local o = ' ..
                  page.object .. " if o then local v = "
-  local after = " " .. set .. " " .. (page.after or "") .. " " .. show .. " end"
+  local after = " " .. set .. " " .. (page.after or "") .. " end edy_keys = edy_keys or {} edy_keys." .. page.id ..
+                " = nil"
   local pick = with('slv:ColorPickStart("' .. id .. '", ' .. get .. ", [[" .. before .. "]], [[" .. after ..
                     "]], [[" .. after .. ' scene:UndoAutoSaveEndSerie()]], "' .. label:gsub(" ", "%%20") .. '")')
   row("", "button", {["object ID"] = q(id .. "_pick"), ["label string"] = q("COLOR PICKER"), ["lua on click"] = js(pick),
@@ -170,16 +176,23 @@ function color(label, prop, options)
   return id
 end
 
--- A range of two floats, as two lines: its lower and its upper end.
+-- A range of two floats, as two lines: its lower and its upper end. Its
+-- ends are set as one interval, or each on its own (halves: Set<prop>Min
+-- and Set<prop>Max).
 function range(label, prop, options)
   options = options or {}
+  local get = "o:Get" .. prop .. "()"
+  local setMin = options.halves and ("o:Set" .. prop .. "Min(v)") or
+                 ("local r = " .. get .. " o:Set" .. prop .. "(IntervalF(v, r.mMaxValue))")
+  local setMax = options.halves and ("o:Set" .. prop .. "Max(v)") or
+                 ("local r = " .. get .. " o:Set" .. prop .. "(IntervalF(r.mMinValue, v))")
   number(label .. " min", prop, {
-    id = id_of(prop) .. "_min", get = "o:Get" .. prop .. "().mMinValue", min = options.min, max = options.max,
-    step = options.step, set = "local r = o:Get" .. prop .. "() o:Set" .. prop .. "(IntervalF(v, r.mMaxValue))",
+    id = id_of(prop) .. "_min", get = get .. ".mMinValue", min = options.min, max = options.max,
+    step = options.step, set = setMin,
   })
   number(label .. " max", prop, {
-    id = id_of(prop) .. "_max", get = "o:Get" .. prop .. "().mMaxValue", min = options.min, max = options.max,
-    step = options.step, set = "local r = o:Get" .. prop .. "() o:Set" .. prop .. "(IntervalF(r.mMinValue, v))",
+    id = id_of(prop) .. "_max", get = get .. ".mMaxValue", min = options.min, max = options.max,
+    step = options.step, set = setMax,
   })
 end
 
@@ -209,14 +222,16 @@ function list(label, id, items, selected, select, open)
   })
 end
 
--- The page's last controls: undo and redo, and the watch that reads every
--- value again when the edited object changes.
+-- The page's last controls: undo and redo (but on a plain page), and the
+-- watch that reads every value again when the edited object changes.
 function end_page()
-  block("history", "UNDO")
-  button("UNDO", page.undo .. " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil",
-         {id = page.id .. "_undo", hint = "Undo the last edit (Ctrl+Z in the world view)"})
-  button("REDO", page.redo .. " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil",
-         {id = page.id .. "_redo", hint = "Redo (Ctrl+Shift+Z in the world view)"})
+  if not page.plain then
+    block("history", "UNDO")
+    button("UNDO", page.undo .. " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil",
+           {id = page.id .. "_undo", hint = "Undo the last edit (Ctrl+Z in the world view)"})
+    button("REDO", page.redo .. " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil",
+           {id = page.id .. "_redo", hint = "Redo (Ctrl+Shift+Z in the world view)"})
+  end
   local all = table.concat(page.getters, " ")
   local watch = "edy_keys = edy_keys or {} local key = " .. page.key .. " if edy_keys." .. page.id ..
                 " ~= key then edy_keys." .. page.id .. " = key " .. all .. " end"

@@ -29,8 +29,9 @@ block("motor", "MOTOR AND BRAKE")
 check("Motor", "MotorEnabled")
 number("Motor power", "MotorPower", {min = 0, step = 1})
 number("Motor top speed", "MotorMaxSpeed", {step = 0.5})
-check("Motor runs at start", "MotorStartRunning")
-check("Wheel", "MotorWheeling")
+-- Two switches the joint keeps as numbers.
+check("Motor runs at start", "MotorStartRunning", {set = "o:SetMotorStartRunning(v and 1 or 0)"})
+check("Wheel", "MotorWheeling", {set = "o:SetMotorWheeling(v and 1 or 0)"})
 number("Brake power", "BrakePower", {min = 0, step = 1})
 
 block("mount", "MOUNTING")

@@ -16,10 +16,9 @@ button("ADD MATERIAL", 'scene:UndoAutoSave("Material: add") slv:AddPhysicsMateri
 button("SAVE MATERIALS", "slv:SavePhysicsMaterials()")
 text("Name", "Name", {set = "slv:SM_SetName(v)"})
 
-block("physics", "DENSITY, FRICTION, RESTITUTION")
+block("physics", "DENSITY AND FRICTION")
 number("Density", "Density", {min = 0, step = 0.1})
 number("Friction", "Friction", {min = 0, step = 0.05})
-number("Restitution", "Restitution", {min = 0, step = 0.05})
 number("Surface deform resistance", "SurfaceDeformResistance", {min = 0, step = 0.1})
 check("Hard hits", "HardHits")
 
@@ -51,8 +50,9 @@ number("Water", "ResWater", {min = 0, step = 0.01})
 number("Aurium charge per kg", "AuriumChargePerKG", {min = 0, step = 0.01})
 
 block("effects", "EFFECTS")
-text("Hit sound", "HitSound", {allChars = true})
-text("Break sound", "BreakSound", {allChars = true})
+-- The softest hit and break sounds: the first of their tables' levels.
+text("Hit sound", "HitSound", {allChars = true, get = "o:GetHitSound(0)", set = "o:SetHitSound(0, v)"})
+text("Break sound", "BreakSound", {allChars = true, get = "o:GetBreakSound(0)", set = "o:SetBreakSound(0, v)"})
 button("HIT PARTICLES: EDIT", 'slv:EdyRequestEditWhat(5, true, -1)')
 button("PARTICLE SYSTEM LIBRARY (F7)", "slv:MasterPanelRequestShowHideWindow(7)")
 end_page()

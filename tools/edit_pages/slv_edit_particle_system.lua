@@ -8,11 +8,22 @@ begin_page{
 block("list", "PARTICLE SYSTEMS OF THE SCENE")
 list("Scene particle systems (double click: go to it)", "list", "scene:GetAllPSsInArray()", "scene:GetSelectedPSIndex()",
      "scene:SelectPSByIndex(v)", "scene:SelectPSByIndex(v) scene:EditCamFocusPS()")
+-- The system chosen in the PARTICLE SYSTEM LIBRARY, placed in the middle of
+-- the view as a system of the scene (saved with it), and selected.
+button("ADD THE LIBRARY'S PS",
+       "local name = slv:GetPSNameSelectedInLib():gsub('%.png$', '') if name ~= '' then " ..
+       'scene:SceneUndoAutoSave("PS: add") ' ..
+       "local ps = scene:AddPS(name, scene:GetFinalCamera():GetCurrentPosition()) if ps then " ..
+       "ps:SetIncludeInScene(true) for i, p in ipairs(scene:GetPSs()) do " ..
+       "if p:GetID() == ps:GetID() then scene:SelectPSByIndex(i - 1) end end end end " ..
+       "edy_keys = edy_keys or {} edy_keys.ps = nil",
+       {id = "ps_add", hint = "Places the system chosen in the particle system library (F7) in the middle of the view"})
+button("PARTICLE SYSTEM LIBRARY (F7)", "slv:MasterPanelRequestShowHideWindow(7)")
 text("Name", "Name")
 number("Layer", "Layer", {integer = true, min = 0, step = 1, set = "o:SetLayer(v) scene:PSLayerChange(o)"})
 check("Include in scene", "IncludeInScene")
 check("Hidden", "Hidden")
-check("Always active", "AlwaysActive")
+check("Always active", "AlwaysActive", {get = "o:IsAlwaysActive()"})
 button("SAVE TO PS LIBRARY", "scene:SaveSelectedPSToPSLib()")
 button("COPY LOOK", "scene:CopySelectedPSProps()")
 button("PASTE LOOK", 'scene:UndoAutoSave("PS: paste look") scene:PastePSPropsToSelected(false) edy_keys = edy_keys or {} edy_keys.ps = nil')
@@ -33,7 +44,7 @@ number("Start speed", "StartSpeed", {step = 0.1})
 number("Scattering", "Scattering", {step = 0.01})
 number("Scattering neck", "ScatteringNeck", {step = 0.01})
 number("Start position kind", "ParticleStartPosition", {integer = true, min = 0, step = 1})
-range("Size at start", "SizeOnStart", {min = 0, step = 0.01})
+range("Size at start", "SizeOnStart", {min = 0, step = 0.01, halves = true})
 check("Limited life time", "DoLifeTime")
 range("Life time (s)", "LifeTime", {min = 0, step = 0.1})
 check("Particles follow the PS", "LockParticlesToPSPosition")
@@ -69,7 +80,7 @@ color("Trail colour at end", "TrailColor2")
 block("motion", "MOTION AND COLLISIONS")
 check("Bounce off terrain", "BounceOffTerrain")
 check("Bounce off objects", "BounceOffMOs")
-number("Bounce restitution", "BounceRestitution", {step = 0.05})
+range("Bounce restitution", "BounceRestitution", {step = 0.05})
 check("Disappear after first bounce", "DisappearAfterFirstBounce")
 number("Explosion radius", "ExplosionRadius", {min = 0, step = 0.1})
 number("Explosion power", "ExplosionPower", {min = 0, step = 0.1})

@@ -1,5 +1,5 @@
 -- SCENE: the scene itself: saving it under a name, a new empty scene, and
--- the scene's own settings (texts, gravity, day light, heat, layers).
+-- the scene's own settings (texts, gravity, day light, heat, layers, music).
 begin_page{
   id = "scene", title = "Scene settings", object = "scene", key = "scene:GetName()",
 }
@@ -65,4 +65,22 @@ number("Lighting type", "LayerLightingType", {integer = true, min = 0, step = 1,
        set = "o:LayerSetLightingType(v)"})
 check("Turns with the day", "LayerRotateWithDayLight", {get = "o:LayerGetRotateWithDayLight()",
       set = "o:LayerSetRotateWithDayLight(v)"})
+
+-- The game's songs: the one clicked plays after the current one fades out
+-- (the list shows the song asked for until it plays). What plays is the
+-- game's, not the scene's: no undo step records it; a scene that wants its
+-- own song asks for it in its script with slv:PlaySong.
+block("music", "MUSIC")
+local songs = "(function() local t = {} for _, s in ipairs(slv:GetAllSongs()) do " ..
+              "t[#t + 1] = \"'\" .. s:gsub('[^%w]', function(c) return string.format('%%%02X', c:byte()) end) .. \"'\" " ..
+              "end return '[' .. table.concat(t, ',') .. ']' end)()"
+local playing = "(function() local now = slv:GetCurrentSongPlaying() if edy_song == now then edy_song = nil end " ..
+                "local c = edy_song or now for i, s in ipairs(slv:GetAllSongs()) do " ..
+                "if s == c then return i - 1 end end return -1 end)()"
+list("Songs (click: play it)", "songs", songs, playing,
+     "local s = slv:GetAllSongs()[v + 1] if s then edy_song = s slv:PlaySong(s, 1) end")
+button("STOP MUSIC", "edy_song = '' slv:StopPlayingSong(1)", {id = "scene_stopmusic",
+       hint = "Fades the music out; it stays off until a song is chosen"})
+check("Next song by itself", "AutoPlayNextSong", {get = "slv:GetAutoPlayNextSong()",
+      set = "slv:SetAutoPlayNextSong(v)", plain = true})
 end_page()

@@ -1,7 +1,8 @@
 -- TESTS: the twelve test switches of the physics code ("play 1:" ..
--- "play 12:") and the blend test values of the drawing.
+-- "play 12:") and the blend test values of the drawing. They are the
+-- engine's switches, not the scene's: no undo step records them.
 begin_page{
-  id = "tests", title = "Tests", object = "slv", key = "'tests'",
+  id = "tests", title = "Tests", object = "slv", key = "'tests'", plain = true,
 }
 
 block("play", "PHYSICS TEST SWITCHES")

@@ -1,0 +1,104 @@
+// A level designer changes one thing through the ACTIVITY and BLUEPRINT
+// pages of the demo scene and takes it back: an entry's height typed on the
+// ACTIVITY page, kept when the entry is chosen anew, and Ctrl+Z in the world
+// view tells of its undo and gives the old height back; the Hinge opened from
+// the blueprint library, its hue typed on the BLUEPRINT page, the page's
+// UNDO and REDO. Each value is judged as the page shows it after reading it
+// back from the object.
+#include "EditPagesWayIn.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace SLV::journey;
+using namespace SLV::journey::editpages;
+
+namespace {
+
+constexpr int BlueprintsX = 572;  // the master panel's BLUEPRINTS
+
+Rect Digits(Rect field) { return {field.x + 3, field.y + 3, 40, field.h - 6}; }
+
+bool Same(const Picture& a, const Picture& b, Rect region)
+{
+    return a.Crop(region).Changed(b.Crop(region), {0, 0, region.w, region.h}) < 0.02;
+}
+
+// Chooses a row of a page's list and waits for the page to show what it read.
+void ChooseRow(Journey& journey, int y, Rect shown)
+{
+    const Picture before = journey.LastScreen();
+    journey.X().Click(1011, y);
+    journey.WaitForScreen([&](const Picture& p) { return !Same(p, before, shown); }, 10);
+    ASSERT_TRUE(journey.WaitForStill(PageArea, 30)) << journey.Tail();
+}
+
+}  // namespace
+
+TEST(EditModes, ActivityAndBlueprintPagesChangeAndTakeBack)
+{
+    Journey journey("edit-modes-demo");
+    ASSERT_TRUE(journey.AcceptAgreement());
+    StartDesigner(journey);
+    OpenSceneLibrary(journey);
+    ASSERT_TRUE(OpenListedScene(journey, 455, "Roduriv.png")) << "no load" << journey.Tail();
+    ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return !LoadingShown(p); }, 120, "roduriv"))
+        << journey.Tail();
+    OpenSceneLibrary(journey);
+
+    // ACTIVITY: the Kelvan entry's height.
+    OpenModePage(journey, 8);
+    const Rect height{1171, 233, 96, 17};
+    ChooseRow(journey, 76, Digits(height));
+    const Picture kelvan = journey.Shot("kelvan");
+    ASSERT_GT(kelvan.Count(Digits(height), [](Rgb c) { return c.Sum() > 450; }), 10) << "no height shown";
+    TypeInto(journey, height, "560");
+    // Chosen anew (the rover, then the Kelvan), the entry shows its new height.
+    ChooseRow(journey, 91, Digits(height));
+    ChooseRow(journey, 76, Digits(height));
+    const Picture higher = journey.Shot("kelvan-560");
+    EXPECT_FALSE(Same(kelvan, higher, Digits(height))) << "the entry did not keep its height";
+    // Ctrl+Z in the world view: the undo is told on the screen.
+    const Rect status{380, 335, 380, 20};
+    journey.X().Click(440, 300);
+    journey.X().Tap("ctrl+z", 200);
+    EXPECT_TRUE(journey.WaitForScreen(
+        [&](const Picture& p) { return p.Count(status, [](Rgb c) { return c.b > 150 && c.g > 150 && c.r < 120; }) > 100; },
+        30, "undo-told"))
+        << "no undo told" << journey.Tail();
+    ChooseRow(journey, 91, Digits(height));
+    ChooseRow(journey, 76, Digits(height));
+    EXPECT_TRUE(Same(journey.Shot("kelvan-undone"), kelvan, Digits(height))) << "Ctrl+Z left the height";
+
+    // BLUEPRINT: the Hinge from the blueprint library into the editor.
+    journey.X().Click(BlueprintsX, PanelWindowsY);
+    const Rect hingeRow{8, 466, 120, 12};
+    ASSERT_TRUE(journey.WaitForScreen(
+        [&](const Picture& p) { return p.Count(hingeRow, [](Rgb c) { return c.Sum() > 500; }) > 20; }, 30))
+        << "no blueprint library" << journey.Tail();
+    journey.X().Click(31, 472);
+    journey.WaitForStill({4, 445, 370, 200}, 30);
+    journey.Shot("hinge-chosen");
+    journey.X().Click(196, 436);
+    OpenModePage(journey, 1);
+    const Rect name{1112, 57, 150, 12};
+    const Rect hue{1171, 161, 96, 17};
+    ASSERT_TRUE(journey.WaitForScreen(
+        [&](const Picture& p) { return p.Count(name, [](Rgb c) { return c.Sum() > 450; }) > 20; }, 30, "hinge"))
+        << "the Hinge is not the edited blueprint" << journey.Tail();
+    ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
+    const Picture hinge = journey.LastScreen();
+    TypeInto(journey, hue, "120");
+    ASSERT_TRUE(journey.WaitForStill(Digits(hue), 30));
+    const Picture hued = journey.Shot("hue-120");
+    ASSERT_FALSE(Same(hinge, hued, Digits(hue)));
+    journey.X().Click(799, 471);
+    EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return Same(p, hinge, Digits(hue)); }, 30, "bp-undone"))
+        << "UNDO left the hue" << journey.Tail();
+    journey.X().Click(849, 471);
+    EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return Same(p, hued, Digits(hue)); }, 30, "bp-redone"))
+        << "REDO did not bring the hue back" << journey.Tail();
+    const std::string errors = journey.LuaLog();
+    EXPECT_EQ(errors.find("edit window script"), std::string::npos) << errors;
+}
