@@ -194,8 +194,7 @@ void MOList::Init(int32_t maxCount)
     mIslandStack.SetSize(0, mMaxCount);
     for (BasicArray<MO*>& group : mSpinGroups)
         group.SetSize(0, mMaxCount);
-    for (int i = 0; i < mIslandBuckets.count; ++i)
-        mIslandBuckets.data[i]->SetSize(0, mMaxCount);
+    mIslandOrder.SetSize(0, mMaxCount);
     for (int i = 0; i < mIslandJoints.count; ++i)
         mIslandJoints.data[i]->SetSize(0, mIslandJoints.data[i]->capacity);
     for (int i = 0; i < mIslandGearJoints.count; ++i)

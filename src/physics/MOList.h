@@ -89,9 +89,11 @@ public:
     void BuildIslands();
     void SolveIsland(int32_t island, float dt);
     void SolveIslandSimple(int32_t island);
-    // Greedy least-loaded split of the islands into the four buckets.
-    void FillBuckets();
+    // The islands in the order the solve's tasks claim them: the largest
+    // first, so the last claims are the short ones.
+    void OrderIslandsForClaims();
     void SolveBucketsInParallel(ThreadPool& pool, float dt);
+    // Solves the claimed islands in each task slot of [begin, end).
     void SolveBucketRange(int32_t begin, int32_t end, float dt);
     void UpdatePredictedOutlinesRange(int32_t begin, int32_t end);
     // Runs range(list, begin, end, dt) over the at most four ranges of [0, n):
@@ -120,7 +122,8 @@ public:
     DefaultMan<BasicArray<Joint*>> mIslandJoints;
     DefaultMan<BasicArray<Joint*>> mIslandGearJoints;
     BasicArray<int32_t> mIslandCosts{256};
-    DefaultMan<BasicArray<int32_t>> mIslandBuckets;
+    BasicArray<int32_t> mIslandOrder;
+    int32_t mNextIsland = 0;  // the next claim into mIslandOrder
     int32_t mIslandCount = 0;
     int32_t mIslandBuildCount = 0;
     Mesh mIslandMesh;
