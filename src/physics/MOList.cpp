@@ -504,7 +504,10 @@ void MOList::BeginParallelStretch(ThreadPool& pool, int32_t n)
             --s.mQueued;
             s.mDone.notify_all();
         });
-    pool.mWake.notify_all();
+    // One wake per helper: waking every idle worker would have them all
+    // compete for the cores the step runs on, only to find no task.
+    for (size_t i = 0; i < helpers; ++i)
+        pool.mWake.notify_one();
 }
 
 void MOList::EndParallelStretch()
