@@ -10,7 +10,8 @@
 // of a shared machine weighs on both alike: its "ratio" counter (our physics
 // step over Box2D's Step at 40 + 3) is the figure to watch, with the goal at
 // most 1.5. The "pass*" counters split our step by pass (ms per step), the
-// "b2_*" ones split Box2D's from its profile.
+// "b2_*" ones split Box2D's from its profile. BM_ParallelGain steps one
+// scene serial and parallel in turn for the gain of the pool.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -120,6 +121,14 @@ struct PassTimes
     }
 };
 
+// The arrays allocated or grown so far: a step that allocates shows as a
+// non-zero "allocs_per_step".
+int64_t ArrayAllocations(SLVLogger& logger)
+{
+    constexpr int AllocateCalls = 183, ReallocateCalls = 184;
+    return int64_t(logger.items[AllocateCalls].Int()) + logger.items[ReallocateCalls].Int();
+}
+
 // Builds the pile in our scene and settles it; false (with the error set) when a box cannot be made.
 bool SetUpOurPile(Engine& e, benchmark::State& state, const PileLayout& layout = {})
 {
@@ -202,9 +211,11 @@ void BM_OurPile(benchmark::State& state)
     if (!SetUpOurPile(e, state))
         return;
     const PassTimes before = PassTimes::Read(e.logger);
+    const int64_t allocations = ArrayAllocations(e.logger);
     for (auto _ : state)
         e.scene.Stepping().Update();
     PassTimes::Read(e.logger).Report(before, e.logger, state);
+    state.counters["allocs_per_step"] = double(ArrayAllocations(e.logger) - allocations) / double(state.iterations());
     state.counters["bodies"] = double(e.scene.mMOs.count);
     test::ClearScenePhysics(e.scene);
 }
@@ -253,6 +264,7 @@ void BM_PileAgainstBox2D(benchmark::State& state)
     for (int i = 0; i < SettleSteps; ++i)
         pile.world.Step(Box2DDt, 40, 3);
     const PassTimes before = PassTimes::Read(e.logger);
+    const int64_t allocations = ArrayAllocations(e.logger);
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, theirs{};
     double oursCpu = 0.0, theirsCpu = 0.0;
@@ -276,6 +288,7 @@ void BM_PileAgainstBox2D(benchmark::State& state)
         ++steps;
     }
     PassTimes::Read(e.logger).Report(before, e.logger, state);
+    state.counters["allocs_per_step"] = double(ArrayAllocations(e.logger) - allocations) / steps;
     profile.Report(state, steps);
     const double oursMs = std::chrono::duration<double, std::milli>(ours).count() / steps;
     const double theirsMs = std::chrono::duration<double, std::milli>(theirs).count() / steps;
@@ -298,6 +311,51 @@ BENCHMARK(BM_PileAgainstBox2D)
     ->Args({0, 15, 8})
     ->Args({1, 15, 8})
     ->ArgNames({"parallel", "base", "piles"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(5.0);
+
+// The gain of parallel on one scene: each loop steps it once serial and once
+// on the pool, in turn, so that both halves meet the same load (the two give
+// the same result bit for bit, so the scene runs on as one). Its "speedup"
+// counter (serial step over parallel step) is the figure to watch, with the
+// goal at least 1.5 on eight piles and not below 1 on one. Arguments: the
+// pile's base, the number of piles.
+void BM_ParallelGain(benchmark::State& state)
+{
+    Engine& e = OurEngine();
+    const PileLayout layout{int(state.range(0)), int(state.range(1))};
+    if (!SetUpOurPile(e, state, layout))
+        return;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration serial{}, parallel{};
+    double steps = 0;
+    for (auto _ : state)
+    {
+        e.config.mParallelismEnabled = false;
+        const Clock::time_point t0 = Clock::now();
+        e.scene.Stepping().Update();
+        const Clock::time_point t1 = Clock::now();
+        e.config.mParallelismEnabled = true;
+        e.scene.Stepping().Update();
+        const Clock::time_point t2 = Clock::now();
+        serial += t1 - t0;
+        parallel += t2 - t1;
+        ++steps;
+    }
+    const double serialMs = std::chrono::duration<double, std::milli>(serial).count() / steps;
+    const double parallelMs = std::chrono::duration<double, std::milli>(parallel).count() / steps;
+    state.counters["serial_ms"] = serialMs;
+    state.counters["parallel_ms"] = parallelMs;
+    if (parallelMs > 0)
+        state.counters["speedup"] = serialMs / parallelMs;
+    state.counters["bodies"] = double(e.scene.mMOs.count);
+    test::ClearScenePhysics(e.scene);
+}
+BENCHMARK(BM_ParallelGain)
+    ->Args({15, 8})
+    ->Args({PileBase, 1})
+    ->ArgNames({"base", "piles"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(5.0);

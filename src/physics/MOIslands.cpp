@@ -3,6 +3,8 @@
 // clearing marks, so it touches each body and joint once. The solve of one
 // island writes only that island's MOs and joints, which is what lets the
 // four buckets run side by side on the pool.
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "foundation/SLVLogger.h"
@@ -461,45 +463,38 @@ void MOList::SolveIslandSimple(int32_t island)
             }
 }
 
-void MOList::FillBuckets()
+void MOList::OrderIslandsForClaims()
 {
-    // Each bucket can hold every island: made once, they never grow in a step.
-    while (mIslandBuckets.count < BucketCount)
+    if (mIslandOrder.capacity < mIslandCount && !mIslandOrder.SetSize(0, mIslandCount > mMaxCount ? mIslandCount : mMaxCount))
     {
-        BasicArray<int32_t>* bucket = mIslandBuckets.AddNew();
-        if (!bucket)
-            return;
-        bucket->SetSize(0, mMaxCount);
+        mIslandOrder.count = 0;
+        return;
     }
-    while (mIslandBuckets.count > BucketCount)
-        mIslandBuckets.Delete(mIslandBuckets.count - 1);
-    int64_t load[BucketCount] = {0, 0, 0, 0};
-    for (int b = 0; b < BucketCount; ++b)
-        mIslandBuckets.data[b]->count = 0;
+    mIslandOrder.count = mIslandCount;
     for (int32_t i = 0; i < mIslandCount; ++i)
-    {
-        int best = 0;
-        for (int b = 1; b < BucketCount; ++b)
-            if (load[b] < load[best])
-                best = b;
-        mIslandBuckets.data[best]->Add(i);
-        load[best] += mIslandCosts.data[i];
-    }
+        mIslandOrder.data[i] = i;
+    const int32_t* costs = mIslandCosts.data;
+    std::sort(mIslandOrder.data, mIslandOrder.data + mIslandCount, [costs](int32_t a, int32_t b) {
+        return costs[a] != costs[b] ? costs[a] > costs[b] : a < b;
+    });
+    mNextIsland = 0;
 }
 
 void MOList::SolveBucketRange(int32_t begin, int32_t end, float dt)
 {
-    for (int32_t b = begin; b < end && b < mIslandBuckets.count; ++b)
-    {
-        const BasicArray<int32_t>& bucket = *mIslandBuckets.data[b];
-        for (int i = 0; i < bucket.count; ++i)
-            SolveIslandIn(bucket.data[i], dt, b);
-    }
+    // Each slot's scratch is used by the one thread that runs the slot; the
+    // islands are claimed one by one, so a thread that started late or lost
+    // its core to another program leaves the rest to the others.
+    std::atomic_ref<int32_t> next(mNextIsland);
+    for (int32_t slot = begin; slot < end && slot < BucketCount; ++slot)
+        for (int32_t claim = next.fetch_add(1, std::memory_order_relaxed); claim < mIslandOrder.count;
+             claim = next.fetch_add(1, std::memory_order_relaxed))
+            SolveIslandIn(mIslandOrder.data[claim], dt, slot);
 }
 
 void MOList::SolveBucketsInParallel(ThreadPool& pool, float dt)
 {
-    FillBuckets();
+    OrderIslandsForClaims();
     // Every task's packed-solve scratch made big enough for any island here
     // and now, on this thread, so that the tasks allocate nothing.
     int32_t contacts = 0, regions = 0;
@@ -511,19 +506,11 @@ void MOList::SolveBucketsInParallel(ThreadPool& pool, float dt)
     }
     for (IslandScratch* scratch : mIslandScratch)
         ReserveIslandScratch(*scratch, mMaxCount, contacts, regions);
-    // With every island in one bucket (one pile is one island) the pool would
-    // only hand the work to another core and back: solve it here, with the
-    // same bucket's scratch, for the same result.
-    int filled = 0, last = 0;
-    for (int b = 0; b < mIslandBuckets.count; ++b)
-        if (mIslandBuckets.data[b]->count > 0)
-        {
-            ++filled;
-            last = b;
-        }
-    if (filled <= 1)
+    // One island (one pile) would only be handed to another core and back:
+    // solve it here.
+    if (mIslandOrder.count <= 1)
     {
-        SolveBucketRange(last, last + 1, dt);
+        SolveBucketRange(0, 1, dt);
         return;
     }
     ParallelFor(pool, BucketCount,

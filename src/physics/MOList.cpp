@@ -194,8 +194,7 @@ void MOList::Init(int32_t maxCount)
     mIslandStack.SetSize(0, mMaxCount);
     for (BasicArray<MO*>& group : mSpinGroups)
         group.SetSize(0, mMaxCount);
-    for (int i = 0; i < mIslandBuckets.count; ++i)
-        mIslandBuckets.data[i]->SetSize(0, mMaxCount);
+    mIslandOrder.SetSize(0, mMaxCount);
     for (int i = 0; i < mIslandJoints.count; ++i)
         mIslandJoints.data[i]->SetSize(0, mIslandJoints.data[i]->capacity);
     for (int i = 0; i < mIslandGearJoints.count; ++i)
@@ -508,7 +507,10 @@ void MOList::BeginParallelStretch(ThreadPool& pool, int32_t n)
             --s.mQueued;
             s.mDone.notify_all();
         });
-    pool.mWake.notify_all();
+    // One wake per helper: waking every idle worker would have them all
+    // compete for the cores the step runs on, only to find no task.
+    for (size_t i = 0; i < helpers; ++i)
+        pool.mWake.notify_one();
 }
 
 void MOList::EndParallelStretch()

@@ -95,9 +95,11 @@ public:
     void SettleIslandSleep();
     void SolveIsland(int32_t island, float dt);
     void SolveIslandSimple(int32_t island);
-    // Greedy least-loaded split of the islands into the four buckets.
-    void FillBuckets();
+    // The islands in the order the solve's tasks claim them: the largest
+    // first, so the last claims are the short ones.
+    void OrderIslandsForClaims();
     void SolveBucketsInParallel(ThreadPool& pool, float dt);
+    // Solves the claimed islands in each task slot of [begin, end).
     void SolveBucketRange(int32_t begin, int32_t end, float dt);
     void UpdatePredictedOutlinesRange(int32_t begin, int32_t end);
     // Runs range(list, begin, end, dt) over the at most four ranges of [0, n):
@@ -128,7 +130,8 @@ public:
     BasicArray<int32_t> mIslandCosts{256};
     // Per sleep key (an MO's pair index): one of its MOs is awake.
     BasicArray<uint8_t> mSleepGroupAwake;
-    DefaultMan<BasicArray<int32_t>> mIslandBuckets;
+    BasicArray<int32_t> mIslandOrder;
+    int32_t mNextIsland = 0;  // the next claim into mIslandOrder
     int32_t mIslandCount = 0;
     int32_t mIslandBuildCount = 0;
     Mesh mIslandMesh;

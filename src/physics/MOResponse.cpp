@@ -260,6 +260,30 @@ struct NewVelocities
     s.mColW += angular;
 }
 
+// The impulse of a pair along d on both bodies (b may be a itself), from the
+// relative velocity u, the arms of d on each side and the pair's constants;
+// false, with a warning, when it is not a number.
+[[gnu::always_inline]] inline bool ApplyPairImpulse(SolverBody& a, SolverBody& b, VectorF d, VectorF u, float arm,
+                                                    float bArm, float restitutionTerm, float invMassSum,
+                                                    VectorF* accumulator)
+{
+    const float j = Dot(d, u) * restitutionTerm /
+                    (Dot(d, d) * invMassSum + arm * arm * a.mInvMomentOfInertia + bArm * bArm * b.mInvMomentOfInertia);
+    if (!IsFinite(j)) [[unlikely]]
+    {
+        WarnNaNImpulse();
+        return false;
+    }
+    const VectorF P = d * j;
+    if (accumulator)
+        *accumulator += P;
+    ApplyImpulse(a, P, j * arm * a.mInvMomentOfInertia);
+    ApplyImpulse(b, -P, -j * bArm * b.mInvMomentOfInertia);
+    CheckNewVelocities(a);
+    CheckNewVelocities(b);
+    return true;
+}
+
 // The responses, on a body's velocities and constants (SolverBody) and a
 // contact (MOContact or its packed copy, with the same field names).
 // correction: the point's drift as a velocity, or null.
@@ -309,23 +333,8 @@ template <class Contact>
     if (uSq > maxSq)
         maxSq = uSq;
     const VectorF d = ResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
-    const float arm = Dot(d, c.mArmPerp);
-    const float bArm = Dot(d, c.mOtherArmPerp);
-    const float j = Dot(d, u) * c.mRestitutionTerm /
-                    (Dot(d, d) * c.mInvMassSum + arm * arm * a.mInvMomentOfInertia +
-                     bArm * bArm * b.mInvMomentOfInertia);
-    if (!IsFinite(j)) [[unlikely]]
-    {
-        WarnNaNImpulse();
-        return false;
-    }
-    const VectorF P = d * j;
-    c.mAccumulatedImpulse += P;
-    ApplyImpulse(a, P, j * arm * a.mInvMomentOfInertia);
-    ApplyImpulse(b, -P, -j * bArm * b.mInvMomentOfInertia);
-    CheckNewVelocities(a);
-    CheckNewVelocities(b);
-    return true;
+    return ApplyPairImpulse(a, b, d, u, Dot(d, c.mArmPerp), Dot(d, c.mOtherArmPerp), c.mRestitutionTerm,
+                            c.mInvMassSum, &c.mAccumulatedImpulse);
 }
 
 // b may be a itself.
@@ -341,25 +350,9 @@ template <class Contact>
         maxSq = uSq;
     const float s = b.mSlippery > a.mSlippery ? b.mSlippery : a.mSlippery;
     const VectorF d = ResponseDirection(vA, n, s, 0, o);
-    const float arm = Cross(p - a.mPosition, d);
-    const float bArm = Cross(p - b.mPosition, d);
     const float e = a.mRestitution < b.mRestitution ? a.mRestitution : b.mRestitution;
-    const float j = Dot(d, u) * -(e + 1.0f) /
-                    (Dot(d, d) * (a.mInvMass + b.mInvMass) + arm * arm * a.mInvMomentOfInertia +
-                     bArm * bArm * b.mInvMomentOfInertia);
-    if (!IsFinite(j)) [[unlikely]]
-    {
-        WarnNaNImpulse();
-        return false;
-    }
-    const VectorF P = d * j;
-    if (accumulator)
-        *accumulator += P;
-    ApplyImpulse(a, P, j * arm * a.mInvMomentOfInertia);
-    ApplyImpulse(b, -P, -j * bArm * b.mInvMomentOfInertia);
-    CheckNewVelocities(a);
-    CheckNewVelocities(b);
-    return true;
+    return ApplyPairImpulse(a, b, d, u, Cross(p - a.mPosition, d), Cross(p - b.mPosition, d), -(e + 1.0f),
+                            a.mInvMass + b.mInvMass, accumulator);
 }
 
 // The same on a packed region's end, with the sums that hold through the
@@ -376,23 +369,8 @@ template <class Contact>
     if (uSq > maxSq)
         maxSq = uSq;
     const VectorF d = ResponseDirection(vA, r.mNormal, r.mSlide, 0, o);
-    const float arm = Dot(d, end.mArmPerp);
-    const float bArm = Dot(d, end.mOtherArmPerp);
-    const float j = Dot(d, u) * r.mRestitutionTerm /
-                    (Dot(d, d) * r.mInvMassSum + arm * arm * a.mInvMomentOfInertia +
-                     bArm * bArm * b.mInvMomentOfInertia);
-    if (!IsFinite(j)) [[unlikely]]
-    {
-        WarnNaNImpulse();
-        return false;
-    }
-    const VectorF P = d * j;
-    accumulator += P;
-    ApplyImpulse(a, P, j * arm * a.mInvMomentOfInertia);
-    ApplyImpulse(b, -P, -j * bArm * b.mInvMomentOfInertia);
-    CheckNewVelocities(a);
-    CheckNewVelocities(b);
-    return true;
+    return ApplyPairImpulse(a, b, d, u, Dot(d, end.mArmPerp), Dot(d, end.mOtherArmPerp), r.mRestitutionTerm,
+                            r.mInvMassSum, &accumulator);
 }
 
 // The drift term of a point contact when un-penetrating, else null.

@@ -327,28 +327,36 @@ TEST_F(IslandTest, AWokenSleeperWakesTheMOsItFellAsleepWith)
     EXPECT_FALSE(a->mSleeping);
 }
 
-TEST_F(IslandTest, BucketsTakeIslandsByLeastLoad)
+TEST_F(IslandTest, IslandsAreClaimedLargestFirstTiesInIslandOrder)
 {
-    // Islands of 5, 1, 1, 1 and 1 MOs.
-    std::vector<MO*> first;
-    for (int i = 0; i < 5; ++i)
-        first.push_back(Body({float(i), 0.0f}));
-    for (int i = 0; i < 4; ++i)
-        Join(first[size_t(i)], first[size_t(i) + 1]);
-    for (int i = 0; i < 4; ++i)
-        Body({20.0f + 5.0f * float(i), 0.0f});
+    // Islands of 1, 3, 1 and 2 MOs.
+    auto chain = [this](float x, int size) {
+        MO* previous = nullptr;
+        for (int i = 0; i < size; ++i)
+        {
+            MO* mo = Body({x + float(i), 0.0f});
+            if (previous)
+                Join(previous, mo);
+            previous = mo;
+        }
+    };
+    chain(0.0f, 1);
+    chain(10.0f, 3);
+    chain(20.0f, 1);
+    chain(30.0f, 2);
     mList.BuildIslands();
-    ASSERT_EQ(mList.mIslandCount, 5);
-    mList.FillBuckets();
-    ASSERT_EQ(mList.mIslandBuckets.count, 4);
-    const std::vector<std::vector<int>> expected = {{0}, {1, 4}, {2}, {3}};
-    for (int b = 0; b < 4; ++b)
+    ASSERT_EQ(mList.mIslandCount, 4);
+    mList.OrderIslandsForClaims();
+    std::vector<int> costs, order;
+    for (int i = 0; i < mList.mIslandOrder.count; ++i)
     {
-        const BasicArray<int32_t>& bucket = *mList.mIslandBuckets.data[b];
-        ASSERT_EQ(bucket.count, int(expected[size_t(b)].size())) << b;
-        for (int i = 0; i < bucket.count; ++i)
-            EXPECT_EQ(bucket.data[i], expected[size_t(b)][size_t(i)]) << b;
+        order.push_back(mList.mIslandOrder.data[i]);
+        costs.push_back(mList.mIslandCosts.data[mList.mIslandOrder.data[i]]);
     }
+    EXPECT_EQ(costs, (std::vector<int>{3, 2, 1, 1}));
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_LT(order[2], order[3]);
+    EXPECT_EQ(mList.mNextIsland, 0);
 }
 
 }  // namespace

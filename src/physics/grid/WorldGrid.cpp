@@ -1376,7 +1376,8 @@ bool WorldGrid::PairLineCrossings(LineContactList& contacts, BasicArray<PointGri
         return true;
     }
     stack.growStep = 8;
-    stack.SetSize(0, stack.capacity > m ? stack.capacity : m);
+    // Room to spare: contact counts that wander by one do not regrow it step by step.
+    stack.SetSize(0, stack.capacity >= m ? stack.capacity : m + m / 2 + 16);
     if (m == 2)
     {
         if (OwnerOf(c[0]) == OwnerOf(c[1]) && c[0].mEntering != c[1].mEntering)
