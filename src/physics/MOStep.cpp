@@ -170,9 +170,10 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
 {
     PassTimer whole(StatMOs);
     const bool testSwitch = !gSLVOptions || gSLVOptions->mTestSwitch;
-    ThreadPool* pool = gSLVOptions && gSLVOptions->mParallelismEnabled ? MainPool() : nullptr;
     MO** const active = mActiveList.data;
     const int n = mActiveList.count;
+    ThreadPool* pool =
+        gSLVOptions && gSLVOptions->mParallelismEnabled && n >= mParallelMinActive ? MainPool() : nullptr;
     // A per-MO pass over the active list, on the pool when parallelism is on.
     auto perMO = [this, pool, n, dt](RangeFunction range) {
         if (pool)
