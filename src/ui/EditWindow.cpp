@@ -169,6 +169,7 @@ void EditWindow::LoadURL(const std::string& url, bool asAlternative)
     if (!mInitialised)
         return;
     mFinishedLoading = false;
+    mScreenTextsQueued.clear();
     // The detached help window does not show the welcome page.
     if (mDetached && IsHelpWindow() && BeginsWith(mURL, gEditPageAddresses.mWelcome))
         mView->LoadURL(std::string());
@@ -188,6 +189,7 @@ void EditWindow::ReloadPage()
     if (!mInitialised || !mView)
         return;
     mFinishedLoading = false;
+    mScreenTextsQueued.clear();
     mView->LoadURL(mURL);
 }
 
@@ -305,6 +307,9 @@ void EditWindow::OnFailLoad(const std::string& path, const std::string& error, b
 void EditWindow::OnStartLoading(const std::string& path, bool mainFrame)
 {
     SLVLogger::InfoF("OnStartLoading Page: %s, main_frame: %s", path.c_str(), YesNo(mainFrame));
+    // A new document holds none of the texts sent to the old one.
+    if (mainFrame)
+        mScreenTextsQueued.clear();
 }
 
 void EditWindow::OnNavigateTo(const std::string& path, bool mainFrame)
@@ -412,8 +417,17 @@ void EditWindow::QueueScript(const std::string& script)
             SLVLogger::Error("Edit window '" + mTitle + "': its page takes no scripts, queued scripts dropped");
         mQueueOverflowTold = true;
         mQueuedScript.clear();
+        mScreenTextsQueued.clear();
     }
     mQueuedScript += script;
+}
+
+void EditWindow::QueueScreenTexts(const std::string& script)
+{
+    if (mNoPage || script == mScreenTextsQueued)
+        return;
+    QueueScript(script);
+    mScreenTextsQueued = script;
 }
 
 std::string EditWindow::TakeQueuedScript()

@@ -160,6 +160,9 @@ public:
     // Script text between the window and its page.
     void QueueScript(const std::string& script);
     std::string TakeQueuedScript();
+    // Queues the scene's screen texts unless they are the ones queued last
+    // for the page now loaded.
+    void QueueScreenTexts(const std::string& script);
     std::string TakePendingLuaScript();
     std::string TakePendingConsoleScript();
     bool ExecuteScript(const std::string& script);
@@ -298,6 +301,10 @@ public:
     static constexpr size_t MaxQueuedScript = size_t(4) << 20;
     std::string mQueuedScript;
     bool mQueueOverflowTold = false;
+    // The screen texts queued last since the page started loading: the same
+    // texts sent every frame made the browser lay the page out, paint and
+    // hand over a new picture every frame for an unchanged page.
+    std::string mScreenTextsQueued;
     std::string mPendingLuaScript;
     std::string mPendingConsoleScript;
 

@@ -12,7 +12,7 @@ void SendSceneHTMLToTextLayer(SceneHTMLElements& elements, EditWindow& window)
     std::string statements;
     if (elements.TakeStatements(statements))
         window.QueueScript(statements);
-    window.QueueScript(elements.BuildScreenTextScript(window.mHeight));
+    window.QueueScreenTexts(elements.BuildScreenTextScript(window.mHeight));
 }
 
 }  // namespace SLV

@@ -77,9 +77,10 @@ TEST_F(SceneHTMLElementsTest, ScriptStatementsReachTheTextLayerEncoded)
               "slv_modify_gui_html_element_inner_html('a','b','line%0Abreak');"
               "slv_clear_gui_html_elements();"
               "slvui_clear();");
-    // The queue is empty afterwards: with nothing queued no debugger line is written.
+    // The queue is empty afterwards and the unchanged texts are not sent
+    // again: with nothing queued no debugger line is written.
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(Sent(), "slvui_clear();");
+    EXPECT_EQ(Sent(), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr().find("UpdateUIHTMLElements"), std::string::npos);
 }
 
@@ -94,7 +95,7 @@ TEST_F(SceneHTMLElementsTest, TheUpdateSendsToTheTextLayerOfTheCurrentScene)
     menu->TakeQueuedScript();
     Run("scene:AddUIHTMLElement('my id', 'x')");
     mGame->mUpdate->Update();
-    EXPECT_EQ(game->TakeQueuedScript().find("slv_add_gui_html_element('my%20id','x', []);slvui_clear();"), 0u);
+    EXPECT_EQ(game->TakeQueuedScript().find("slv_add_gui_html_element('my%20id','x', []);"), 0u);
     EXPECT_EQ(menu->TakeQueuedScript(), "");
     EXPECT_TRUE(Elements().mUIHTMLCalls.empty());
 }
@@ -107,6 +108,31 @@ TEST_F(SceneHTMLElementsTest, ScreenTextsAreScaledToTheLayerAndCountedFromTheTop
     EXPECT_EQ(Sent(), "slvui_clear();"
                       "slvui_add_label('hi%20there',10,719,'center',12,'#00FF00');"
                       "slvui_add_label('big',5,619,'left',13.33,'#FFFFFF');");
+}
+
+// The page keeps the texts it was sent: the same texts are sent once, a
+// changed one at once, and all again to a page that starts loading anew.
+TEST_F(SceneHTMLElementsTest, ScreenTextsAreSentOnlyWhenTheyChangeOrThePageIsNew)
+{
+    const std::string hi = "slvui_clear();slvui_add_label('hi',10,719,'left',12,'#FFFFFF');";
+    const std::string ho = "slvui_clear();slvui_add_label('ho',10,719,'left',12,'#FFFFFF');";
+    const auto write = [this](const char* text) {
+        Elements().ClearScreenTexts();
+        Run(std::string("scene:WriteToScreen('") + text + "', VectorF(10, 0), false, ColorRGBA(255, 255, 255, 255))");
+    };
+    write("hi");
+    EXPECT_EQ(Sent(), hi);
+    write("hi");
+    EXPECT_EQ(Sent(), "") << "unchanged";
+    write("ho");
+    EXPECT_EQ(Sent(), ho) << "changed";
+    mTextLayer.OnStartLoading("file:///slv_text_layer.html", false);
+    EXPECT_EQ(Sent(), "") << "a frame of the page loading";
+    mTextLayer.OnStartLoading("file:///slv_text_layer.html", true);
+    EXPECT_EQ(Sent(), ho) << "a new document";
+    // Statements of the scene's elements still go every time they come.
+    Run("scene:AddUIHTMLElement('a', 'x')");
+    EXPECT_EQ(Sent(), "slv_add_gui_html_element('a','x', []);");
 }
 
 // A world point lands where the first layer's view shows it, in the view's
