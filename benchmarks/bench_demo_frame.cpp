@@ -116,7 +116,7 @@ void PlayFrame(Bench& b)
 }
 
 void RunFrames(benchmark::State& state, const char* sceneName, bool threaded, bool instant,
-               FramePassStats* passes = nullptr)
+               FramePassStats* passes = nullptr, bool pooledPhysics = false)
 {
     Bench& b = GetBench();
     if (!UseScene(b, sceneName))
@@ -129,6 +129,7 @@ void RunFrames(benchmark::State& state, const char* sceneName, bool threaded, bo
     r.Frames().mPreferredThreaded = threaded;
     r.Frames().mPreferredInstant = instant;
     Scene& scene = b.demo->GetScene();
+    scene.mMOs.mParallelMinActive = pooledPhysics ? 0 : MOList::ParallelMinActive;
     StartPlay(scene);
     // Warm-up: buffers and textures exist before the timing starts.
     PlayFrame(b);
@@ -150,6 +151,7 @@ void RunFrames(benchmark::State& state, const char* sceneName, bool threaded, bo
     r.Frames().SetInstantMode(true);
     glFinish();
     r.mComs[0].mPassStats = r.mComs[1].mPassStats = nullptr;
+    scene.mMOs.mParallelMinActive = MOList::ParallelMinActive;
     if (passes)
         passes->mFrames = int32_t(state.iterations());
 }
@@ -178,6 +180,12 @@ void BM_DemoFrameInstant(benchmark::State& state) { RunFrames(state, DemoScene, 
 void BM_DemoFrameDeferred(benchmark::State& state) { RunFrames(state, DemoScene, false, false); }
 void BM_DemoFrameThreaded(benchmark::State& state) { RunFrames(state, DemoScene, true, false); }
 void BM_DemoFramePasses(benchmark::State& state) { RunPasses(state, DemoScene); }
+// The anchor: the demo's few MOs stepped on the pool, as every step was before
+// small steps stayed on the caller.
+void BM_DemoFrameThreadedPooledPhysics(benchmark::State& state)
+{
+    RunFrames(state, DemoScene, true, false, nullptr, true);
+}
 void BM_MenuFrameInstant(benchmark::State& state) { RunFrames(state, MenuScene, false, true); }
 void BM_MenuFrameThreaded(benchmark::State& state) { RunFrames(state, MenuScene, true, false); }
 void BM_MenuFramePasses(benchmark::State& state) { RunPasses(state, MenuScene); }
@@ -186,6 +194,7 @@ void BM_MenuFramePasses(benchmark::State& state) { RunPasses(state, MenuScene); 
 BENCHMARK(BM_DemoFrameInstant)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_DemoFrameDeferred)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_DemoFrameThreaded)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_DemoFrameThreadedPooledPhysics)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 // A fixed count: the first frames of a new GL state compile the rasteriser's code.
 BENCHMARK(BM_DemoFramePasses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(60);
 BENCHMARK(BM_MenuFrameInstant)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
