@@ -38,12 +38,13 @@ DemoBench::DemoBench() : mParts(std::make_unique<Parts>()) { gSceneBPLib = &mPar
 
 DemoBench::~DemoBench() { gSceneBPLib = nullptr; }
 
-bool DemoBench::Load()
+bool DemoBench::Load(const char* name)
 {
     const fs::path folder = fs::path(win::NativePath(GetExecutableFolder()));
     const fs::path run = folder / ".." / "run";
-    for (const char* entry : {"Scenes/Roduriv.png", "Scenes/slv_default_materials.xml", "Material PSs/Shards.png",
-                              "Textures/Roduriv", "Textures/Lights"})
+    const std::string sceneFile = std::string("Scenes/") + name + ".png";
+    for (const std::string& entry : {sceneFile, std::string("Scenes/slv_default_materials.xml"),
+                                     std::string("Material PSs/Shards.png"), std::string("Textures")})
     {
         const fs::path source = run / entry;
         std::error_code ec;
@@ -51,10 +52,15 @@ bool DemoBench::Load()
         fs::copy(source, folder / entry, fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
     }
     Scene& scene = mParts->scene;
-    scene.Init(VectorI(1280, 720), 120, "bench", "bench");
-    scene.Lifecycle().SetUp();
-    LoadMaterialsFile(mParts->materials, &scene);
-    return scene.FileIO().LoadScene(u"Roduriv", false, true, false, false);
+    if (!mSetUp)
+    {
+        scene.Init(VectorI(1280, 720), 120, "bench", "bench");
+        scene.Lifecycle().SetUp();
+        LoadMaterialsFile(mParts->materials, &scene);
+        mSetUp = true;
+    }
+    const std::string scene8(name);
+    return scene.FileIO().LoadScene(std::u16string(scene8.begin(), scene8.end()), false, true, false, false);
 }
 
 Scene& DemoBench::GetScene() { return mParts->scene; }

@@ -1,5 +1,6 @@
-// The shipped demo scene "Roduriv" with the managers it needs, read from the
-// run folder beside the benchmark program (build/run, a copy of data/).
+// A shipped scene (the demo scene "Roduriv" unless told) with the managers it
+// needs, read from the run folder beside the benchmark program (build/run, a
+// copy of data/).
 #pragma once
 
 #include <memory>
@@ -19,13 +20,15 @@ public:
     DemoBench& operator=(const DemoBench&) = delete;
 
     // Copies the scene's files beside the program and loads it with its
-    // activity assemblies built; false when it cannot be loaded.
-    bool Load();
+    // activity assemblies built, in place of the one loaded before; false
+    // when it cannot be loaded.
+    bool Load(const char* name = "Roduriv");
     Scene& GetScene();
 
 private:
     struct Parts;
     std::unique_ptr<Parts> mParts;
+    bool mSetUp = false;
 };
 
 }  // namespace SLV

@@ -35,6 +35,11 @@ class MOList : public DefaultMan<MO>
 public:
     static constexpr int32_t DefaultMaxCount = 1024;
     static constexpr int BucketCount = 4;
+    // Below this many active MOs a step runs on the calling thread alone: the
+    // helpers' start and their waiting between calls cost more than their
+    // ranges (a 253-box pile steps 5.6 ms alone against 7.2 ms on the pool;
+    // the demo scene's helpers spun about 10 ms of CPU a frame).
+    static constexpr int32_t ParallelMinActive = 256;
 
     MOList();
     ~MOList();
@@ -116,6 +121,10 @@ public:
     // The ranges ParallelFor hands out for n items; returns the task count.
     static int ParallelRanges(int32_t n, int32_t begins[BucketCount], int32_t ends[BucketCount]);
     void DrawIslandsDebug();
+
+    // The step goes to the pool from this many active MOs; tests lower it to
+    // run small scenes on the pool.
+    int32_t mParallelMinActive = ParallelMinActive;
 
     IdPool mIDPool;
     BasicArray<MO*> mIDTable;

@@ -173,9 +173,10 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
     const bool islandSleep = testSwitch && (!gSLVOptions || gSLVOptions->mSleepingEnabled);
     if (islandSleep)
         WakeSleepersOfWokenIslands();
-    ThreadPool* pool = gSLVOptions && gSLVOptions->mParallelismEnabled ? MainPool() : nullptr;
     MO** const active = mActiveList.data;
     const int n = mActiveList.count;
+    ThreadPool* pool =
+        gSLVOptions && gSLVOptions->mParallelismEnabled && n >= mParallelMinActive ? MainPool() : nullptr;
     // A per-MO pass over the active list, on the pool when parallelism is on.
     auto perMO = [this, pool, n, dt](RangeFunction range) {
         if (pool)

@@ -46,10 +46,13 @@ protected:
         sDemo = &test::Demo();
         sDemo->LoadMaterials(test::SharedHolder());
     }
+    void TearDown() override { Core().mMOs.mParallelMinActive = MOList::ParallelMinActive; }
     void SetUp() override
     {
         mScene = &test::SharedHolder();
         sDemo->mOptions.mParallelismEnabled = true;
+        // The demo is small: its threaded runs go to the pool at any size.
+        Core().mMOs.mParallelMinActive = 0;
     }
 
     bool Load()

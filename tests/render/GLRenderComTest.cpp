@@ -163,7 +163,7 @@ TEST_F(GLRenderComTest, NullTargetsRecordNothing)
 TEST_F(GLRenderComTest, UnknownTypeStopsExecution)
 {
     auto logger = std::make_unique<SLVLogger>();
-    mCom.AddCommand(RenderCommandType(30), 4);
+    mCom.AddCommand(RenderCommandType(RenderCommandTypeLast + 1), 4);
     uint8_t* tint = mCom.AddCommand(RenderCommandType::SetTintEnabled, 4);
     tint[0] = 1;
     EXPECT_FALSE(mCom.ProcessBuffer());

@@ -13,6 +13,7 @@ set(SOURCES
   Fixtures.cpp
   GLHandlersTest.cpp
   OpaqueDrawTest.cpp
+  FramePassesTest.cpp
   GLMeshTest.cpp
   GLRenderComTest.cpp
   MegaVertexBufferTest.cpp

@@ -98,6 +98,8 @@ protected:
         // These cases are about the physics step; which MOs simulate is the active sets' test.
         Stepping().mAllActive = true;
         sConfig->mParallelismEnabled = false;
+        // The cases on the pool are small scenes: they go to it at any size.
+        Core().mMOs.mParallelMinActive = 0;
         for (int n = 1; n <= SLVConfig::MOSubPlayCount; ++n)
             sConfig->SetMOSubPlayEnabled(n, true);
         for (int slot = StatMOs; slot <= StatLast + 1; ++slot)
@@ -527,6 +529,38 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesNoHeapMemoryButThePoolQueuesBlocks)
     {
         EXPECT_LE(taken[k], steps * 2) << bases[k];
         EXPECT_LE(most[k], 3) << bases[k];
+    }
+}
+
+// A step of few MOs stays on the caller: nothing is queued on the pool, so
+// no helper starts or waits; from the threshold on it goes to the pool.
+TEST_F(ScenePhysicsTest, SmallScenesStepWithoutThePool)
+{
+    sConfig->mParallelismEnabled = true;
+    Core().mMOs.mParallelMinActive = MOList::ParallelMinActive;
+    for (const int base : {8, 22})  // 108 and 759 boxes in three piles
+    {
+        ThreadPoolPair pools;
+        test::ClearScenePhysics(Core());
+        TO ground;
+        test::AddGround(Core(), ground, 80.0f);
+        int32_t boxes = 0;
+        for (float x : {470.0f, 512.0f, 554.0f})
+            for (VectorF c : test::PileCentres(base, x))
+            {
+                ASSERT_NE(test::AddBox(Core(), c + VectorF(0.0f, 0.05f), 1.0f), nullptr);
+                ++boxes;
+            }
+        const bool pooled = boxes >= MOList::ParallelMinActive;
+        const int64_t before = gNewCount.load();
+        for (int step = 0; step < 10; ++step)
+            Stepping().Update();
+        const int64_t taken = gNewCount.load() - before;
+        if (pooled)
+            EXPECT_GT(taken, 0) << base;
+        else
+            EXPECT_EQ(taken, 0) << base;
+        test::ClearScenePhysics(Core());
     }
 }
 

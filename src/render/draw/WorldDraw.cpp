@@ -16,6 +16,7 @@
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/gl/FramePasses.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
@@ -130,6 +131,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     {
         mRenderer.Frames().SetInstantMode(true);
         mRenderer.mCurrentCom->Empty();
+        mRenderer.mCurrentCom->BeginPass(FramePass::Uploads);
         if (request.mReloadShaders)
             mRenderer.Shaders().ReloadShaders();
         if (bake)
@@ -154,6 +156,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
         mRenderer.mCurrentCom->Empty();
     }
     mRenderer.Frames().ApplyPreferredMode();
+    mRenderer.mCurrentCom->BeginPass(FramePass::Uploads);
 
     if (request.mStreamTextures)
     {
@@ -188,6 +191,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     // Common end.
     if (DragOverlayDraw* drag = game.mDragOverlay; drag && drag->IsDragOver())
     {
+        mRenderer.mCurrentCom->BeginPass(FramePass::EditWindows);
         mRenderer.SetScreenView();
         DrawScreenMesh(mRenderer, drag->DrawDropTargetBorders());
         DrawScreenMesh(mRenderer, drag->DrawDropTargetHighlight());
@@ -197,11 +201,15 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     if (scene)
         scene->mDrawing.mWorldTextMesh.UseDefaultFont();
     if (request.mPresent && game.mMainWindow)
+    {
+        mRenderer.mCurrentCom->BeginPass(FramePass::Present);
         mRenderer.mCurrentCom->SwapBuffers(game.mMainWindow);
+    }
     // While loading, the loading task creates the edit windows on its own
     // thread: the window list is not ours to read until it is done.
     if (!request.mLoading)
         DrawDetachedEditWindows(game);
+    mRenderer.mCurrentCom->EndPasses();
     preRender.Stop();
     SetGameStat(StatRenderCommands, mRenderer.mCurrentCom->mCommandCount);
     SetGameStat(StatRenderMeshes, mRenderer.Records().mGLMeshes.count);
@@ -276,6 +284,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
         {
             // Preparation: what the passes cull against.
             FrameTimer part1(StatPreRenderPart1);
+            com.BeginPass(FramePass::Prepare);
             com.SetLightMapMode(false);
             if (com.mTintEnabled)
                 com.SetTintEnabled(false);
@@ -297,17 +306,20 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
             if (DrawsLightPass(*scene))
             {
                 FrameTimer lightMap(StatPreRenderLightMap);
+                com.BeginPass(FramePass::LightMap);
                 mLights.DrawLightMap(scene, lightGamma);
                 lightMap.Stop();
                 if (!discoveryDone)
                 {
                     FrameTimer discovery(StatPreRenderDiscovery);
+                    com.BeginPass(FramePass::Discovery);
                     mLights.DrawDiscoveryMap(scene);
                     discovery.Stop();
                 }
             }
 
             FrameTimer layers(StatPreRenderScene);
+            com.BeginPass(FramePass::Layers);
             SetupView(toSceneTexture, scene, gamma);
             mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
             com.SetLightMapMode(true);
@@ -316,9 +328,11 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
             layers.Stop();
 
             FrameTimer overlays(StatPreRenderOverlays);
+            com.BeginPass(FramePass::LightMapView);
             com.SetLightMapMode(false);
             mLights.DrawLightMapView(scene);
             com.SetLightMapMode(false);
+            com.BeginPass(FramePass::Overlays);
             if (scene->mCore.mDrawOptions.mDiscoveryEnabled)
                 mLights.DrawDiscoveryOverlay(scene);
             mLayers.SetSceneView(scene);
@@ -331,6 +345,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
 
             FrameTimer editor(StatPreRenderEditor);
             const bool hideEditor = cleanView && !scene->mCore.mEditMode;
+            com.BeginPass(FramePass::Editor);
             if (!hideEditor)
             {
                 mEditWindows.DrawPosedBlueprintAtPointer(*scene);
@@ -338,6 +353,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
                 mHUD.DrawGravityIndicator(scene);
             }
             com.ResetState();
+            com.BeginPass(FramePass::Pages);
             if (game.mEditWindows)
             {
                 DefaultMan<EditWindow>& windows = game.mEditWindows->mWindows;
@@ -356,6 +372,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
             com.SetRenderTargetDefault();
             com.ResetState();
             com.SetViewport(0, 0, mRenderer.mWidth, mRenderer.mHeight);
+            com.BeginPass(FramePass::ScreenTexts);
             if (!scene->mCore.mTransitionIn && !scene->mCore.mTransitionOut && drawSceneTexts && !cleanView)
             {
                 mHUD.DrawSceneTexts(scene);
@@ -365,6 +382,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
                 mHUD.DrawCompass(scene);
             if (scene->mCore.mEditMode ? scene->mDrawing.mRenderFullScrFadeInEditMode : !scene->mCore.mTransitionIn)
                 mHUD.DrawFadeQuad(scene, scene->mDrawing.GetFullScrFadeColor());
+            com.BeginPass(FramePass::HUD);
             if (showLogo)
             {
                 mHUD.DrawLogo(scene);
@@ -377,6 +395,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
                 DrawScreenMesh(mRenderer, scene->mCore.mHUDMesh);
                 mHUD.DrawPauseTexts(scene);
             }
+            com.BeginPass(FramePass::EditWindows);
             mEditWindows.DrawEditWindows(scene, game.mEditWindows, false);
             if (!hideEditor)
             {

@@ -64,6 +64,11 @@ void GLFunctions::Load()
     LoadEntry(glSamplerParameterfv, "glSamplerParameterfv");
     LoadEntry(glGetProgramiv, "glGetProgramiv");
     LoadEntry(glGetProgramInfoLog, "glGetProgramInfoLog");
+    LoadEntry(glGenQueries, "glGenQueries");
+    LoadEntry(glDeleteQueries, "glDeleteQueries");
+    LoadEntry(glBeginQuery, "glBeginQuery");
+    LoadEntry(glEndQuery, "glEndQuery");
+    LoadEntry(glGetQueryObjectui64v, "glGetQueryObjectui64v");
 
     mFramebuffersComplete = glGenFramebuffers && glBindFramebuffer && glCheckFramebufferStatus &&
                             glDeleteFramebuffers && glFramebufferTexture2D && glGenerateMipmap;

@@ -61,6 +61,12 @@ struct GLFunctions
     // Not in the table of 45: needed to read a link status and its log.
     PFNGLGETPROGRAMIVPROC glGetProgramiv = nullptr;
     PFNGLGETPROGRAMINFOLOGPROC glGetProgramInfoLog = nullptr;
+    // Only the pass measure counts fragments.
+    PFNGLGENQUERIESPROC glGenQueries = nullptr;
+    PFNGLDELETEQUERIESPROC glDeleteQueries = nullptr;
+    PFNGLBEGINQUERYPROC glBeginQuery = nullptr;
+    PFNGLENDQUERYPROC glEndQuery = nullptr;
+    PFNGLGETQUERYOBJECTUI64VPROC glGetQueryObjectui64v = nullptr;
 
     // Loads every entry point by name; the context must be current.
     void Load();

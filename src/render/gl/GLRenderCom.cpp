@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include "render/gl/FramePasses.h"
 #include "render/gl/GLMesh.h"
 #include "render/gl/GLTexture.h"
 #include "render/gl/VertexBuffer.h"
@@ -325,6 +326,16 @@ void GLRenderCom::MakeCurrent(SDL_Window* window, void* context)
     if (!window)
         return;
     Record(RenderCommandType::MakeCurrent, MakeCurrentPayload{window, context});
+}
+
+void GLRenderCom::BeginPass(FramePass pass)
+{
+    Record(RenderCommandType::BeginPass, BeginPassPayload{int32_t(pass)});
+}
+
+void GLRenderCom::EndPasses()
+{
+    Record(RenderCommandType::BeginPass, BeginPassPayload{-1});
 }
 
 void GLRenderCom::SwapBuffers(SDL_Window* window)

@@ -22,6 +22,8 @@ struct SDL_Window;
 
 namespace SLV {
 
+struct FramePassStats;
+enum class FramePass : int32_t;
 struct GLFunctions;
 struct GLMesh;
 struct GLMeshState;
@@ -82,6 +84,9 @@ public:
     void PaintUIView(void (*paint)(void* view), void* view);
     void MakeCurrent(SDL_Window* window, void* context);
     void SwapBuffers(SDL_Window* window);
+    // Marks where a pass of the frame starts; what went before belongs to the previous one.
+    void BeginPass(FramePass pass);
+    void EndPasses();
 
     ColorRGBA GetTintColor() const { return mTintColor; }
     // Copies the renderer's program table and shader lists.
@@ -114,6 +119,7 @@ public:
     int32_t DoPaintUIView(uint8_t* p);
     int32_t DoMakeCurrent(uint8_t* p);
     int32_t DoSwapBuffers(uint8_t* p);
+    int32_t DoBeginPass(uint8_t* p);
 
     // Shared steps of the handlers.
     void UseProgram(int32_t index);
@@ -225,6 +231,20 @@ public:
 
     uint8_t mInstant = 1;
 
+    // Draw calls and cleared pixels since the start; the pass measure takes differences.
+    int64_t mDrawCalls = 0;
+    int64_t mClearedPixels = 0;
+    // While set, each pass's fragments, draws, clears and time add up here.
+    FramePassStats* mPassStats = nullptr;
+    int32_t mPass = -1;
+    uint32_t mPassQuery = 0;
+    int64_t mPassDrawCalls = 0;
+    int64_t mPassClearedPixels = 0;
+    int64_t mPassStartNs = 0;
+    // The bound render texture's size; 0 for the window.
+    int32_t mTargetWidth = 0;
+    int32_t mTargetHeight = 0;
+
     Matrix4x4 mProjection;
     Matrix4x4 mModelview;
 
@@ -268,6 +288,7 @@ private:
     void SetUniform2f(int32_t ShaderProgram::*location, float x, float y);
     void SetUniform4f(int32_t ShaderProgram::*location, float x, float y, float z, float w);
     bool FramebuffersReady() const;
+    int64_t ClearedArea() const;
 };
 
 }  // namespace SLV

@@ -1,17 +1,38 @@
 // Execution of recorded commands: the dispatch loop and the state handlers.
 // Every GL state change goes through the cache in GLRenderCom.
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
 #include <SDL2/SDL_video.h>
 
 #include "foundation/SLVLogger.h"
+#include "render/gl/FramePasses.h"
 #include "render/gl/GLFunctions.h"
 #include "render/gl/GLMesh.h"
 #include "render/gl/GLRenderCom.h"
 #include "render/gl/GLTexture.h"
 
 namespace SLV {
+
+namespace {
+
+int64_t MonotonicNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+const char* FramePassName(FramePass pass)
+{
+    static const char* const names[FramePassCount] = {"uploads", "prepare", "lightmap", "discovery", "layers",
+                                                      "lightview", "overlays", "editor", "pages", "texts", "hud",
+                                                      "editwindows", "present"};
+    const int i = int(pass);
+    return i >= 0 && i < FramePassCount ? names[i] : "none";
+}
 
 bool GLRenderCom::ProcessBuffer()
 {
@@ -60,7 +81,10 @@ int32_t GLRenderCom::ExecuteCommand(uint8_t type, uint8_t* p)
         ApplyPendingBlendMode();
         SetBlendEnabled(true);
         if (d.mPrimitive >= 0 && d.mPrimitive < 6)
+        {
             glDrawArrays(mPrimitiveTable[d.mPrimitive], d.mFirst, d.mCount);
+            ++mDrawCalls;
+        }
         return sizeof(DrawArraysPayload);
     }
     case RenderCommandType::DrawArraysWireframe: return DoDrawArraysWireframe(p);
@@ -109,6 +133,7 @@ int32_t GLRenderCom::ExecuteCommand(uint8_t type, uint8_t* p)
     case RenderCommandType::PaintUIView: return DoPaintUIView(p);
     case RenderCommandType::MakeCurrent: return DoMakeCurrent(p);
     case RenderCommandType::SwapBuffers: return DoSwapBuffers(p);
+    case RenderCommandType::BeginPass: return DoBeginPass(p);
     }
     return -1;
 }
@@ -413,11 +438,15 @@ int32_t GLRenderCom::DoSetRenderTarget(uint8_t* p)
             mGL->glActiveTexture(GL_TEXTURE0);
             if (FramebuffersReady())
                 mGL->glBindFramebuffer(GL_FRAMEBUFFER, r.mTarget->mFramebuffer);
+            mTargetWidth = r.mTarget->mWidth;
+            mTargetHeight = r.mTarget->mHeight;
         }
     }
     else if (FramebuffersReady())
     {
         mGL->glBindFramebuffer(GL_FRAMEBUFFER, mDefaultFramebuffer);
+        mTargetWidth = 0;
+        mTargetHeight = 0;
     }
     mLightMapBound = 0;
     return sizeof(SetRenderTargetPayload);
@@ -428,6 +457,8 @@ int32_t GLRenderCom::DoClear(uint8_t* p)
     const float k = 0.003921569f;
     glClearColor(p[0] * k, p[1] * k, p[2] * k, p[3] * k);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (mPassStats)
+        mClearedPixels += ClearedArea();
     return sizeof(ColorRGBA);
 }
 
@@ -491,6 +522,56 @@ int32_t GLRenderCom::DoMakeCurrent(uint8_t* p)
     auto m = ReadPayload<MakeCurrentPayload>(p);
     SDL_GL_MakeCurrent(m.mWindow, static_cast<SDL_GLContext>(m.mContext));
     return sizeof(MakeCurrentPayload);
+}
+
+int64_t GLRenderCom::ClearedArea() const
+{
+    GLint box[4] = {};
+    if (glIsEnabled(GL_SCISSOR_TEST))
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+    else if (mTargetWidth > 0)
+        return int64_t(mTargetWidth) * mTargetHeight;
+    else if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+        SDL_GL_GetDrawableSize(window, &box[2], &box[3]);
+    return int64_t(box[2]) * box[3];
+}
+
+int32_t GLRenderCom::DoBeginPass(uint8_t* p)
+{
+    const int32_t next = ReadPayload<BeginPassPayload>(p).mPass;
+    FramePassStats* stats = mPassStats;
+    const bool queries = mGL && mGL->glGenQueries && mGL->glGetQueryObjectui64v;
+    if (!stats || !queries)
+        return sizeof(BeginPassPayload);
+    if (mPass >= 0 && mPass < FramePassCount)
+    {
+        mGL->glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 samples = 0;
+        mGL->glGetQueryObjectui64v(mPassQuery, GL_QUERY_RESULT, &samples);
+        stats->mPixels[mPass] += int64_t(samples);
+        stats->mDrawCalls[mPass] += mDrawCalls - mPassDrawCalls;
+        stats->mClearedPixels[mPass] += mClearedPixels - mPassClearedPixels;
+        if (stats->mTimed)
+        {
+            glFinish();
+            stats->mMilliseconds[mPass] += double(MonotonicNanoseconds() - mPassStartNs) * 1e-6;
+        }
+    }
+    mPass = next;
+    if (mPass < 0 || mPass >= FramePassCount)
+    {
+        mPass = -1;
+        return sizeof(BeginPassPayload);
+    }
+    if (mPassQuery == 0)
+        mGL->glGenQueries(1, &mPassQuery);
+    if (stats->mTimed)
+        glFinish();
+    mPassDrawCalls = mDrawCalls;
+    mPassClearedPixels = mClearedPixels;
+    mPassStartNs = MonotonicNanoseconds();
+    mGL->glBeginQuery(GL_SAMPLES_PASSED, mPassQuery);
+    return sizeof(BeginPassPayload);
 }
 
 int32_t GLRenderCom::DoSwapBuffers(uint8_t* p)

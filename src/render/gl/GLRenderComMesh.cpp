@@ -93,6 +93,7 @@ void GLRenderCom::DrawIndexed(uint32_t primitive, GLRendererVertexBuffer* indexB
     // Smoothed lines carry their coverage in alpha: only filled draws may skip the blend.
     SetBlendEnabled(!(filled && DrawIsOpaque(primitive)));
     glDrawElements(primitive, count, GL_UNSIGNED_INT, OffsetPointer(byteOffset));
+    ++mDrawCalls;
 }
 
 bool GLRenderCom::DrawIsOpaque(uint32_t primitive) const
@@ -243,6 +244,7 @@ int32_t GLRenderCom::DoDrawArraysWireframe(uint8_t* p)
         SetBlendEnabled(true);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glDrawArrays(mPrimitiveTable[d.mPrimitive], d.mFirst, d.mCount);
+        ++mDrawCalls;
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
     return sizeof(DrawArraysWireframePayload);

@@ -50,10 +50,11 @@ enum class RenderCommandType : uint8_t
     PaintUIView = 27,
     MakeCurrent = 28,
     SwapBuffers = 29,
+    BeginPass = 30,
 };
 
 constexpr int RenderCommandHeaderSize = 4;
-constexpr uint8_t RenderCommandTypeLast = 29;
+constexpr uint8_t RenderCommandTypeLast = 30;
 
 struct ResetStatePayload { uint8_t mOne; uint8_t mPad[3]; };
 struct SetGammaPayload { float mGamma; float mGammaInv; };
@@ -94,6 +95,7 @@ struct BindMeshWithProgramPayload { GLMesh* mMesh; int32_t mProgram; uint8_t mPa
 struct PaintUIViewPayload { void (*mPaint)(void* view); void* mView; };
 struct MakeCurrentPayload { SDL_Window* mWindow; void* mContext; };
 struct SwapBuffersPayload { SDL_Window* mWindow; };
+struct BeginPassPayload { int32_t mPass; };   // a FramePass, or -1 for none
 
 static_assert(sizeof(ResetStatePayload) == 4);
 static_assert(sizeof(SetGammaPayload) == 8);
