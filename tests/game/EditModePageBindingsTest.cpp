@@ -237,6 +237,8 @@ TEST(EditModePageBindings, TheScenePageAsksForATextureOfTheSelectedTerrainsLayer
     EXPECT_TRUE(lua.RunString("edy_value = 2 " + Param(*scale, "lua onchange"), true));
     EXPECT_FLOAT_EQ(game.mCreateTextureScale, 2.0f);
     game.mCreateTextureScale = 0.5f;
+}
+
 // A change through a page is an undo step exactly when it changes the
 // scene: the engine's test switches and the game's music are not the
 // scene's, and an undo must never take back something other than what the
