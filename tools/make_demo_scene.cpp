@@ -357,6 +357,8 @@ const char* const MenuScript = R"lua(-- The way in. The planet lights up under t
 -- the help. The texts say so.
 local Planet, Radius = VectorF(512, 512), 4.2
 local menu, hover, go, quit = nil, false, false, false
+local CalmSteps = 60
+local calm = CalmSteps + 1
 
 local function MenuController()
   for _, c in pairs(scene:GetControllers() or {}) do
@@ -376,11 +378,15 @@ function Activity.Update(act)
   menu = menu or MenuController()
   if not menu then return end
   hover = (menu:AimPoint() - Planet):GetLength() < Radius
-  -- Esc and F1 are keys too: they keep their own meaning.
+  -- Esc and F1 are keys too: they keep their own meaning. So is the key
+  -- that takes the editor in or out (F2): no key plays while edit mode is
+  -- on, nor for half a second of steps after it, when that key is let go.
+  if scene:EditModeNow() then calm = 0 else calm = calm + 1 end
+  local keysPlay = calm > CalmSteps
   if menu:Btn_Pause_Press() then
-    quit = true
-  elseif menu:Btn_Tool1_Press() or menu:Btn_Jump_Press() or
-         (menu:AnyDeviceButtonPressed() and not menu:Btn_Help()) then
+    quit = keysPlay
+  elseif keysPlay and (menu:Btn_Tool1_Press() or menu:Btn_Jump_Press() or
+                       (menu:AnyDeviceButtonPressed() and not menu:Btn_Help())) then
     go = true
   end
   local white, gold, dark = ColorRGBA(255, 255, 255, 255), ColorRGBA(255, 210, 90, 255), ColorRGBA(0, 0, 0, 255)
@@ -395,7 +401,9 @@ end
 local step = slv_update.update
 function slv_update.update(part)
   if step then step(part) end
-  if go then
+  if go and scene:EditModeNow() then
+    go = false
+  elseif go then
     go = false
     slv:SetNoFadeInOnNextSwitchToGameScene()
     slv:SwitchToGameScene()
