@@ -18,9 +18,11 @@ namespace {
 constexpr int W = XServer::Width;
 constexpr int H = XServer::Height;
 
+// The selection's outline is blended with what lies under it: over the
+// orange chassis it reads darker than the yellow of the texts.
 bool Yellow(Rgb c)
 {
-    return c.r > 200 && c.g > 200 && c.b < 80;
+    return c.r > 200 && c.g > 180 && c.b < 80;
 }
 
 // The rover chassis texture: orange.
