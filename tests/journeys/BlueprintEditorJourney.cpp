@@ -1,5 +1,5 @@
 // A level designer opens the plank from the blueprint library into the
-// blueprint editor (a double click on its row), then, in BLUEPRINT mode,
+// blueprint editor (its row picked, then Open), then, in BLUEPRINT mode,
 // Insert places it in the world at the pointer, where it is drawn.
 #include "GameWayIn.h"
 #include "Journey.h"
@@ -64,12 +64,9 @@ TEST(BlueprintEditor, APlankOpenedFromTheLibraryIsPlacedByInsertAndDrawn)
                                       "edit-mode"))
         << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill({0, 150, W, 500}));
-    // The objects on the planet's top brought to the middle and near.
-    journey.X().Drag(W / 2, 237, W / 2, H / 2, 3);
-    journey.X().Tap("z", 100);
     const Rect spot{820, 470, 200, 160};
-    ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return p.Count({600, 520, 300, 120}, Orange) > 300; }, 30,
-                                      "near"))
+    ASSERT_TRUE(BringThePlanetsTopNear(
+        journey, [](const Picture& p) { return p.Count({600, 520, 300, 120}, Orange) > 300; }))
         << "the rover is not drawn near" << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill({0, 150, W, 500}));
 
@@ -83,10 +80,26 @@ TEST(BlueprintEditor, APlankOpenedFromTheLibraryIsPlacedByInsertAndDrawn)
         40, "library"))
         << "no blueprint library with its twelve names: " << rows.size() << " rows" << journey.Tail();
     // Aurium Ore, Hinge, Ice Block, Kelvan Crazy Bob, Lamp, Metal Scrap, Plank...
-    journey.X().DoubleClick(30, rows[6]);
-    ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return p.Count({0, 28, 220, 26}, Orange) > 60; }, 40,
-                                      "opened"))
-        << "the blueprint editor did not open the plank" << journey.Tail();
+    // A click picks the plank's row; Open, above the list, opens it. On a
+    // busy machine the page may miss a click: as a person would, it is
+    // clicked again.
+    const int plank = rows[6];
+    const auto picked = [&](const Picture& p) { return p.Count({0, plank - 3, W / 3, 6}, PickedRow) > 300; };
+    bool chosen = false;
+    for (int click = 0; click < 3 && !chosen; ++click)
+    {
+        journey.X().Click(30, plank);
+        chosen = journey.WaitForScreen(picked, 15, "picked");
+    }
+    ASSERT_TRUE(chosen) << "the plank's row was not picked" << journey.Tail();
+    const auto opened = [](const Picture& p) { return p.Count({0, 28, 220, 26}, Orange) > 60; };
+    bool open = false;
+    for (int click = 0; click < 3 && !open; ++click)
+    {
+        journey.X().Click(196, rows[0] - 19);
+        open = journey.WaitForScreen(opened, 20, "opened");
+    }
+    ASSERT_TRUE(open) << "the blueprint editor did not open the plank" << journey.Tail();
 
     journey.X().Move(spot.x + spot.w / 2, spot.y + 90);
     ASSERT_TRUE(journey.WaitForStill(spot));

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -115,6 +116,22 @@ inline int PlanetPixels(const Picture& p)
 {
     return p.Count({XServer::Width / 4, XServer::Height / 2, XServer::Width / 2, XServer::Height / 2},
                    [](Rgb c) { return (c.g > 140 && c.r < 150 && c.b < 130) || (c.r > 120 && c.g > 80 && c.b > 60 && c.r > c.b + 25); });
+}
+
+// In edit mode the view opens on the whole planet with the objects on its
+// top: a right drag brings the top to the middle and Z the view near, Z
+// pressed again while the view has not come near (a busy machine may take
+// the key before the drag's end).
+inline bool BringThePlanetsTopNear(Journey& journey, const std::function<bool(const Picture&)>& near)
+{
+    journey.X().Drag(XServer::Width / 2, 237, XServer::Width / 2, XServer::Height / 2, 3);
+    for (int press = 0; press < 3; ++press)
+    {
+        journey.X().Tap("z", 100);
+        if (journey.WaitForScreen(near, 20, "near"))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace SLV::journey

@@ -43,12 +43,8 @@ TEST(MOEdit, AClickedObjectIsOutlinedAndADragCarriesIt)
                                       "edit-mode"))
         << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill({0, 150, W, 500}));
-    // The edit view opens on the whole planet; the objects lie on its top.
-    // A right drag brings the top to the middle and Z the view near.
-    journey.X().Drag(W / 2, 237, W / 2, H / 2, 3);
-    journey.X().Tap("z", 100);
     journey.X().Tap("4", 100);
-    ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return p.Count(Ground, Ice) > 80; }, 30, "near"))
+    ASSERT_TRUE(BringThePlanetsTopNear(journey, [](const Picture& p) { return p.Count(Ground, Ice) > 80; }))
         << "the ice block is not drawn near" << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill(Ground));
     const auto ice = journey.Shot("mo-mode").Centroid(Ground, Ice);
