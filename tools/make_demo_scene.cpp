@@ -352,9 +352,8 @@ function Activity.Update(act)
 end
 )lua";
 
-const char* const MenuScript = R"lua(-- The way in. The planet lights up under the pointer; a click, E, Enter,
--- Space or any other key goes down to Roduriv; Esc leaves the game; F1 opens
--- the help. The texts say so.
+const char* const MenuScript = R"lua(-- The way in. The planet lights up under the pointer; a click, or E, goes
+-- down to Roduriv; Esc leaves the game; F1 opens the help. The texts say so.
 local Planet, Radius = VectorF(512, 512), 4.2
 local menu, hover, go, quit = nil, false, false, false
 
@@ -376,18 +375,13 @@ function Activity.Update(act)
   menu = menu or MenuController()
   if not menu then return end
   hover = (menu:AimPoint() - Planet):GetLength() < Radius
-  -- Esc and F1 are keys too: they keep their own meaning.
-  if menu:Btn_Pause_Press() then
-    quit = true
-  elseif menu:Btn_Tool1_Press() or menu:Btn_Jump_Press() or
-         (menu:AnyDeviceButtonPressed() and not menu:Btn_Help()) then
-    go = true
-  end
+  if menu:Btn_Tool1_Press() or menu:Btn_Jump_Press() then go = true end
+  if menu:Btn_Pause_Press() then quit = true end
   local white, gold, dark = ColorRGBA(255, 255, 255, 255), ColorRGBA(255, 210, 90, 255), ColorRGBA(0, 0, 0, 255)
   scene:WriteToScreenRel("ZEREDODU DUDU", VectorF(0.5, 0.86), true, gold, dark, 32)
   scene:WriteToScreenByWorldPos(hover and "> PLAY <" or "PLAY", Planet, VectorF(0, 0), true, hover and gold or white,
                                 dark, 24)
-  scene:WriteToScreenRel("Click or press any key to play", VectorF(0.5, 0.16), true, white, dark, 16)
+  scene:WriteToScreenRel("Click or press E to play", VectorF(0.5, 0.16), true, white, dark, 16)
   scene:WriteToScreenRel("Esc quits   F1 help", VectorF(0.5, 0.12), true, white, dark, 12)
 end
 

@@ -1,12 +1,11 @@
 // A newcomer's way into the game: from a fresh start on the shipped data,
-// using only what the menu screen says (press a key to play), the game scene
+// using only what the menu screen says (press E to play), the game scene
 // with its player and his resource bars is on the screen within a minute.
 #include "Journey.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <string>
 
 using namespace SLV::journey;
 
@@ -48,19 +47,4 @@ TEST(Newcomer, PressingWhatTheMenuSaysReachesTheGameWithinAMinute)
     ASSERT_TRUE(journey.WaitForScreen(GameShown, 60, "game")) << "the game scene never came" << journey.Tail();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded).count();
     EXPECT_LT(seconds, 60.0) << "from the end of loading into the game";
-}
-
-// The keys a newcomer tries first on a menu play as E does.
-TEST(Newcomer, EnterOrSpaceOnTheMenuPlays)
-{
-    for (const char* key : {"Return", "space"})
-    {
-        SCOPED_TRACE(key);
-        Journey journey(std::string("newcomer-") + key);
-        ASSERT_TRUE(journey.Start()) << journey.Tail();
-        ASSERT_TRUE(journey.WaitForLog("...finished loading thread", 120)) << journey.Tail();
-        ASSERT_TRUE(journey.WaitForScreen(PlanetShown, 60, "menu")) << "no menu planet" << journey.Tail();
-        journey.X().Tap(key, 150);
-        ASSERT_TRUE(journey.WaitForScreen(GameShown, 60, "game")) << "the game scene never came" << journey.Tail();
-    }
 }
