@@ -280,8 +280,14 @@ TEST_F(HtmlViewTest, WhatAPagePaintsAfterItsLoadIsShownHoweverLateTheLoadIsHeard
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(green) << "the page's paint after its load never came; frames seen: " << seen.size();
+    // Before the page's first paint the view may be handed the empty
+    // document's frame, which shows nothing (all clear); what it must never
+    // be handed is the page half loaded.
+    const std::vector<uint8_t> clear(4, 0);
     for (const std::vector<uint8_t>& pixel : seen)
-        EXPECT_EQ(pixel[3], 255) << "a frame of the page while it loaded";
+        EXPECT_TRUE(pixel[3] == 255 || pixel == clear)
+            << "a frame of the page while it loaded: " << int(pixel[0]) << "," << int(pixel[1]) << ","
+            << int(pixel[2]) << "," << int(pixel[3]);
 }
 
 TEST_F(HtmlViewTest, TypedKeysReachTheFocusedTextField)
