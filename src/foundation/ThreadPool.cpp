@@ -4,6 +4,10 @@
 
 #include <cassert>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace SLV {
 
 ThreadPoolPair* gThreadPoolPair = nullptr;
@@ -81,12 +85,23 @@ void TaskNoArguments(ThreadPool& pool, std::function<void()> function)
     detail::QueueTask(pool, std::move(function), "TaskNoArguments stopped!");
 }
 
+size_t UsableCoreCount()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return size_t(CPU_COUNT(&set));
+#endif
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
+
 ThreadPoolPair::InstanceSlot::InstanceSlot(ThreadPoolPair* pair) { gThreadPoolPair = pair; }
 
 ThreadPoolPair::InstanceSlot::~InstanceSlot() { gThreadPoolPair = nullptr; }
 
 ThreadPoolPair::ThreadPoolPair()
-    : mInstance(this), mMainPool(std::thread::hardware_concurrency()), mRenderPool(1)
+    : mInstance(this), mMainPool(UsableCoreCount()), mRenderPool(1)
 {
 }
 

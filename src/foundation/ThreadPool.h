@@ -47,6 +47,10 @@ private:
     void WorkerLoop();
 };
 
+// The cores this process may run on (its affinity), at least 1: workers
+// beyond them would only take turns.
+size_t UsableCoreCount();
+
 // Queues a plain task. A task that throws ends the process.
 void TaskNoArguments(ThreadPool& pool, std::function<void()> function);
 

@@ -6,9 +6,6 @@
 #include <mutex>
 #include <thread>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -132,18 +129,6 @@ struct MOList::TaskSync
 
 namespace {
 
-// The cores this process may run on: helpers beyond them would only take
-// turns with the caller.
-size_t UsableCores()
-{
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        return size_t(CPU_COUNT(&set));
-#endif
-    const unsigned n = std::thread::hardware_concurrency();
-    return n > 0 ? n : 1;
-}
 
 }  // namespace
 
@@ -486,7 +471,7 @@ void MOList::BeginParallelStretch(ThreadPool& pool, int32_t n)
         return;
     const uint64_t stretch = ++sync.mStretches;
     sync.mStretch.store(stretch, std::memory_order_release);
-    static const size_t cores = UsableCores();
+    static const size_t cores = UsableCoreCount();
     size_t helpers = size_t(tasks - 1);
     if (helpers > cores - 1)
         helpers = cores - 1;

@@ -12,6 +12,10 @@
 #include <latch>
 #include <stdexcept>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 using namespace SLV;
 
 namespace {
@@ -168,6 +172,35 @@ TEST(ThreadPool, WorkersRunConcurrentlyAndBatchesWakeThemAll)
     for (int i = 0; i < workers; ++i)
         EXPECT_EQ(futures[i].get(), i * i);
 }
+
+#if defined(__linux__)
+// On a machine lent out by cores (a CI runner, taskset), the main pool has a
+// worker per core the process may use, not per core the machine has.
+TEST(ThreadPool, MainPoolFollowsTheCoresTheProcessMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all))
+        {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    const size_t restricted = UsableCoreCount();
+    size_t workers = 0;
+    {
+        ThreadPoolPair pair;
+        workers = pair.mMainPool.GetWorkerCount();
+    }
+    sched_setaffinity(0, sizeof(all), &all);
+    EXPECT_EQ(restricted, 1u);
+    EXPECT_EQ(workers, 1u);
+    EXPECT_EQ(UsableCoreCount(), size_t(CPU_COUNT(&all)));
+}
+#endif
 
 TEST(ThreadPool, PairSetsItsInstanceAroundThePools)
 {
