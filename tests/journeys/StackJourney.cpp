@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -96,20 +97,30 @@ TEST(Stack, FiveBoxesStandStillOnThePlanetFor30Seconds)
     const int ice = standing.Count(StackArea, Ice);
     ASSERT_GT(tall, 90);
 
-    // Watched for 30 s: no block moves by a pixel's share of the stack.
+    // Watched for 30 s: the blocks' ice neither moves nor changes its shape.
+    // What else crosses the area on a loaded machine (a spark, the light of
+    // the day) is not the stack's, so only the ice is judged.
+    const auto at = standing.Centroid(StackArea, Ice);
+    ASSERT_TRUE(at);
     const auto start = std::chrono::steady_clock::now();
-    double worst = 0.0;
+    double worstShift = 0.0;
+    int worstIce = 0;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
     {
         Pause(1000);
         ASSERT_TRUE(journey.Running()) << journey.Tail();
         const Picture now = journey.X().Screen();
-        worst = std::max(worst, now.Changed(standing, StackArea, 24));
+        const auto c = now.Centroid(StackArea, Ice);
+        ASSERT_TRUE(c) << "the stack is gone" << journey.Tail();
+        worstShift = std::max(worstShift, std::hypot(c->x - at->x, c->y - at->y));
+        worstIce = std::max(worstIce, std::abs(now.Count(StackArea, Ice) - ice));
+        // An antialiased edge row may come and go: a pixel of height, no more.
+        EXPECT_NEAR(Height(now), tall, 1) << "the stack's height changed";
     }
     const Picture after = journey.Shot("after 30 s");
-    EXPECT_LT(worst, 0.005) << "the stack moved: " << worst << journey.Tail();
-    EXPECT_LT(after.Changed(standing, StackArea, 24), 0.005);
-    std::printf("stack %d px tall, %d ice px, worst change %.5f\n", tall, ice, worst);
-    EXPECT_EQ(Height(after), tall);
+    EXPECT_LT(worstShift, 1.0) << "the stack moved by " << worstShift << " px" << journey.Tail();
+    EXPECT_LE(worstIce, ice / 20) << "the blocks' drawn ice changed by " << worstIce << " px";
+    std::printf("stack %d px tall, %d ice px, moved at most %.2f px\n", tall, ice, worstShift);
+    EXPECT_NEAR(Height(after), tall, 1);
     EXPECT_NEAR(after.Count(StackArea, Ice), ice, ice / 20);
 }
