@@ -2,7 +2,7 @@
 // own. A build stamps MOs and joints with the build number instead of
 // clearing marks, so it touches each body and joint once. The solve of one
 // island writes only that island's MOs and joints, which is what lets the
-// four buckets run side by side on the pool.
+// islands run side by side on the pool.
 #include <algorithm>
 #include <atomic>
 #include <cmath>

@@ -4,7 +4,7 @@
 // island tables of the step, which are rebuilt every step and reused.
 //
 // Islands share no MO and no joint, so the parallel parts of the step hand
-// each pool task index ranges and buckets of whole islands: no two tasks ever
+// each pool task index ranges or whole islands: no two tasks ever
 // write the same body, and every body sees the same floating-point work in
 // the same order whatever thread runs it.
 #pragma once
@@ -150,7 +150,7 @@ public:
 private:
     struct TaskSync;
     TaskSync* mTaskSync = nullptr;
-    // Scratch of the same-spin groups and of the packed solve, one per bucket task.
+    // Scratch of the same-spin groups and of the packed solve, one per task slot.
     BasicArray<MO*> mSpinGroups[BucketCount];
     IslandScratch* mIslandScratch[BucketCount] = {};
     void SolveIslandIn(int32_t island, float dt, int slot);

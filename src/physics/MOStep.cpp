@@ -4,7 +4,7 @@
 // parallel stretches: the line crossings' pairing, the penetration regions
 // and their depth sums, the line contacts, pass 6's predicted outlines and
 // point contacts and pass 9's outlines (by index range) and pass 7's island
-// solve (by bucket), where the calling thread takes its share of the ranges.
+// solve (by island), where the calling thread takes its share of the ranges.
 // What a contact pass would write into another MO (its hit list, the
 // collided lists) is written after it, in list order. The push-out stays
 // serial: an MO's push-out reads the outline of the MO it is pushed out of,
