@@ -133,11 +133,12 @@ void BM_FullHDFrameDecodeAndUpload(benchmark::State& state)
     const bool uploadOnly = state.range(0) == 1;
     if (uploadOnly)
         DecodePngFrame(base64, pixels, width, height, scratch);
+    bool clear = false;
     for (auto _ : state)
     {
         if (!uploadOnly)
             DecodePngFrame(base64, pixels, width, height, scratch);
-        UploadViewPixels(texture, 1920, 1080, pixels.data(), width, height);
+        UploadViewPixels(texture, 1920, 1080, pixels.data(), width, height, clear);
         glFinish();
     }
     state.counters["png_bytes"] = double(base64.size() * 3 / 4);

@@ -15,6 +15,7 @@
 #include "platform/win/WinApi.h"
 #include "platform/htmlkit/HtmlSystem.h"
 #include "render/Texture.h"
+#include "render/gl/GLTexture.h"
 #include "ui/CoherentUI.h"
 #include "ui/CoherentUIView.h"
 
@@ -246,6 +247,38 @@ TEST_F(HtmlViewTest, FramesShowThePageInTheTexture)
         << "last frame " << width << " x " << height;
     EXPECT_EQ(frame[(20 * 80 + 79) * 4 + 1], 255);
     glDeleteTextures(2, textures);
+    SDL_GL_DeleteContext(context);
+}
+
+// A painted frame tells the texture's record whether the page left anything
+// in it: the frame's draws of a page with nothing on it are left out.
+TEST_F(HtmlViewTest, APaintedPageTellsItsTextureWhetherItHoldsAnything)
+{
+    test::HiddenGLWindow window;
+    ASSERT_TRUE(window.Open("html view", 64, 64));
+    SDL_GLContext context = SDL_GL_CreateContext(window.Window());
+    ASSERT_TRUE(context) << SDL_GetError();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 48, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLTexture record;
+    record.mName = name;
+    mTexture.mGLTexture = &record;
+    std::unique_ptr<UIView> view =
+        Open("empty.html", "<!DOCTYPE html><html><body style='margin:0'></body></html>", 64, 48, name);
+    EXPECT_TRUE(test::UpdateUntil(*view, [&] {
+        view->Paint();
+        return record.mClear == 1;
+    })) << "an empty page";
+    view->ExecuteScript("document.body.innerHTML = \"<div style='width:8px;height:8px;background:#fff'></div>\";");
+    EXPECT_TRUE(test::UpdateUntil(*view, [&] {
+        view->Paint();
+        return record.mClear == 0;
+    })) << "a page with a square";
+    view.reset();
+    mTexture.mGLTexture = nullptr;
+    glDeleteTextures(1, &name);
     SDL_GL_DeleteContext(context);
 }
 
