@@ -16,28 +16,27 @@ std::u16string EditorMaintenance::CutFileText(const std::u16string& text)
     return rest;
 }
 
-std::u16string EditorMaintenance::FolderToShow(const std::u16string& text)
+std::u16string EditorMaintenance::FileToShow(const std::u16string& text)
 {
     const std::u16string rest = CutFileText(text);
     if (!IsInsideRelativeName(rest) || !FileExists(u"DATA:" + rest))
         return std::u16string();
-    const std::u16string folder = RemoveTrailingBackslash(GetFolderPartW(rest));
-    return ResolvePath(folder.empty() ? u"DATA:" : u"DATA:" + folder);
+    return ResolvePath(u"DATA:" + rest);
 }
 
 bool EditorMaintenance::ShowFileInExplorer(const std::u16string& path)
 {
     // Scripts hand this text in: only a file that exists inside the data
-    // folder opens anything, and its folder goes to the desktop's handler
-    // as one argument, never through a shell.
-    const std::u16string folder = FolderToShow(path);
-    if (folder.empty())
+    // folder is shown, and it goes to the desktop as one argument, never
+    // through a shell.
+    const std::u16string file = FileToShow(path);
+    if (file.empty())
     {
         SLVLogger::Error("Show file in the file browser: no file of the data folder is named " +
                          WStringToString(path));
         return false;
     }
-    return OpenWithShell(folder);
+    return ShowFileWithShell(file, RemoveTrailingBackslash(GetFolderPartW(file)));
 }
 
 std::string EditorMaintenance::DefaultZOrderGet(int32_t index) const

@@ -32,9 +32,9 @@ public:
     // The text a file-browser request names, cut at ':', '>' and '|' (page
     // texts carry a line number or a frame cell after them).
     static std::u16string CutFileText(const std::u16string& text);
-    // The full path of the folder that holds the file a text names inside
-    // the data folder; empty when it names no such file.
-    static std::u16string FolderToShow(const std::u16string& text);
+    // The full path of the file a text names inside the data folder; empty
+    // when it names no such file.
+    static std::u16string FileToShow(const std::u16string& text);
 
     StringArray mDefaultZOrder;
     std::string mClosingText;

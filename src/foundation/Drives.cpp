@@ -390,6 +390,11 @@ std::u16string CreateRandomFolder(const std::u16string& base)
 
 bool OpenWithShell(const std::u16string& fullPath) { return win::ShellOpen(fullPath); }
 
+bool ShowFileWithShell(const std::u16string& fullFile, const std::u16string& fullFolder)
+{
+    return win::ShellShowItem(fullFile, fullFolder);
+}
+
 int ListSubfolders(bool fullPathFlag, const std::u16string& folder, WStringArray& list, int insertAt)
 {
     if (folder.empty())

@@ -52,6 +52,9 @@ bool FileEqualsArchive(const std::u16string& path, File* archive);
 std::u16string CreateRandomFolder(const std::u16string& base);
 // Opens a file (full path, not resolved) with its associated program.
 bool OpenWithShell(const std::u16string& fullPath);
+// Shows a file (full path) selected in the desktop's file manager, or opens
+// its folder (full path) where the desktop cannot select it.
+bool ShowFileWithShell(const std::u16string& fullFile, const std::u16string& fullFolder);
 
 // Lists the subfolders of folder (a full path when fullPathFlag is set, else a
 // drive path). insertAt -1 appends the names to list; from 0 on they are

@@ -407,6 +407,15 @@ void DayLightAnim::SetFramesCount(int32_t count)
     mSurfaceAmbientMap.Free();
 }
 
+void DayLightAnim::SetPresetFramesCount(int32_t count) { mPresetFramesCount = std::clamp(count, 2, MaxFrames); }
+
+void DayLightAnim::SetPresetBlur(int32_t blur) { mPresetBlur = std::clamp(blur, 0, MaxBlur); }
+
+void DayLightAnim::SetPresetSurfaceAmbientBlur(int32_t blur)
+{
+    mPresetSurfaceAmbientBlur = std::clamp(blur, 0, MaxBlur);
+}
+
 bool DayLightAnim::HoldSurfaceAmbientMap()
 {
     const int64_t pixels = int64_t(mMapSize.mX) * mMapSize.mY;

@@ -116,6 +116,12 @@ public:
     bool HasBakedData() const { return mDataFile.GetSize() > 0; }
     void DropBakedData();
 
+    // The next bake's frames and blurs, kept within what a scene file
+    // carries back: more would bake data that no load accepts.
+    void SetPresetFramesCount(int32_t count);
+    void SetPresetBlur(int32_t blur);
+    void SetPresetSurfaceAmbientBlur(int32_t blur);
+
     // Baking: the scene's bake hands each frame's light map; a null map
     // writes the frame as empty. Frames skipped since the last one are
     // written empty first.

@@ -1,7 +1,7 @@
-// The editor's small services: the file browser opens only folders of the
-// data folder that hold the named file, through the desktop's handler with
-// one argument; the default z-order answers "" outside its list; the test
-// number's parts are worked out from its bits.
+// The editor's small services: the file browser shows only files of the data
+// folder, selected by the desktop's file manager or else their folder opened,
+// each handed over as one argument; the default z-order answers "" outside
+// its list; the test number's parts are worked out from its bits.
 #include "editor/EditorMaintenance.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +26,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A stand-in desktop opener on the PATH that records each argument it gets.
+// Stand-ins on the PATH for the desktop's opener and for the session bus's
+// caller, each recording the arguments it gets; the bus call fails (no file
+// manager on the bus) unless the test writes 0 into its answer file.
 class FileBrowserTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         mRecord = mFolder.NativePath() + "/opened";
+        mCalls = mFolder.NativePath() + "/called";
+        mAnswer = mFolder.NativePath() + "/answer";
         mFolder.WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" + mRecord + "\"\n");
+        // The answer is read before the call is recorded: a test that saw
+        // the record may change the answer for the next call.
+        mFolder.WriteFile("bin/dbus-send", "#!/bin/sh\nanswer=$(cat \"" + mAnswer + "\" 2>/dev/null || echo 1)\n"
+                                           "{ printf '%s' \"$#\"; for a in \"$@\"; do printf '|%s' \"$a\"; done; "
+                                           "printf '\\n'; } >> \"" + mCalls + "\"\nexit $answer\n");
         fs::permissions(mFolder.NativePath() + "/bin/xdg-open", fs::perms::owner_all);
+        fs::permissions(mFolder.NativePath() + "/bin/dbus-send", fs::perms::owner_all);
         mOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", (mFolder.NativePath() + "/bin:" + mOldPath).c_str(), 1);
         mFolder.WriteFile("Scenes/Moon.png", "x");
@@ -43,19 +53,21 @@ protected:
 
     // The opener's record; with wait, once its line is whole (the file
     // exists before the line is written into it).
-    std::string Opened(bool wait)
+    std::string Opened(bool wait) { return Record(mRecord, wait); }
+    std::string Called(bool wait) { return Record(mCalls, wait); }
+    static std::string Record(const std::string& path, bool wait)
     {
-        std::string record = Read();
+        std::string record = Read(path);
         for (int i = 0; wait && i < 500 && (record.empty() || record.back() != '\n'); ++i)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            record = Read();
+            record = Read(path);
         }
         return record;
     }
-    std::string Read() const
+    static std::string Read(const std::string& path)
     {
-        std::ifstream in(mRecord);
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -65,6 +77,8 @@ protected:
 
     test::TempDataFolder mFolder;
     std::string mRecord;
+    std::string mCalls;
+    std::string mAnswer;
     std::string mOldPath;
     EditorMaintenance mServices;
 };
@@ -80,6 +94,31 @@ TEST_F(FileBrowserTest, OpensTheFolderThatHoldsTheFileCutAtTheMarks)
     }
 }
 
+// A file manager on the session bus is asked to show the file selected, its
+// address one item that no comma or quote in the name can split; the folder
+// is then not opened besides. Without one, or without the bus caller at all,
+// the folder opens.
+TEST_F(FileBrowserTest, AFileManagerOnTheBusShowsTheFileSelected)
+{
+    mFolder.WriteFile("Scenes/Moon, \"new\" 1.png", "x");
+    mFolder.WriteFile("Textures/Sun.png", "x");
+    mFolder.WriteFile("answer", "0");
+    ASSERT_TRUE(mServices.ShowFileInExplorer(Below(u"Scenes\\Moon, \"new\" 1.png:4")));
+    EXPECT_EQ(Called(true), "8|--session|--print-reply|--reply-timeout=10000|--dest=org.freedesktop.FileManager1|"
+                            "/org/freedesktop/FileManager1|org.freedesktop.FileManager1.ShowItems|array:string:" +
+                                win::FileUri(mFolder.NativePath() + "/Scenes/Moon, \"new\" 1.png") + "|string:\n");
+
+    fs::remove(mAnswer);
+    ASSERT_TRUE(mServices.ShowFileInExplorer(Below(u"Textures\\Sun.png")));
+    EXPECT_EQ(Opened(true), "1|" + mFolder.NativePath() + "/Textures\n");
+
+    fs::remove(mRecord);
+    fs::remove(mFolder.NativePath() + "/bin/dbus-send");
+    setenv("PATH", (mFolder.NativePath() + "/bin").c_str(), 1);
+    ASSERT_TRUE(mServices.ShowFileInExplorer(Below(u"Scenes\\Moon.png")));
+    EXPECT_EQ(Opened(true), "1|" + mFolder.NativePath() + "/Scenes\n");
+}
+
 TEST_F(FileBrowserTest, TextsThatNameNothingInsideTheDataFolderOpenNothing)
 {
     for (const char16_t* text : {u"..\\..\\etc\\passwd", u"\\etc\\passwd", u"C:\\Windows", u"", u"Scenes\\Sun.png",
@@ -92,6 +131,7 @@ TEST_F(FileBrowserTest, TextsThatNameNothingInsideTheDataFolderOpenNothing)
     EXPECT_FALSE(mServices.ShowFileInExplorer(Below(u"..\\..\\Scenes\\Moon.png")));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(Opened(false), "");
+    EXPECT_EQ(Called(false), "");
 }
 
 TEST(EditorMaintenance, TheDefaultZOrderAnswersNothingOutsideItsList)

@@ -14,11 +14,15 @@
 #include "common/ShippedData.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/GameSceneFiles.h"
+#include "game/SLVGame.h"
 #include "script/LuaMan.h"
 #include "ui/EditModePages.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
+#include "world/SelectionInfo.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -45,6 +49,14 @@ std::string Param(const EdyControl& control, const char* name)
         if (control.GetParamName(i) == name)
             return Unquote(control.GetParam(i));
     return std::string();
+}
+
+const EdyControl* FindControl(const EdyPage& page, const std::string& id)
+{
+    for (int32_t c = 0; c < page.mControls.count; ++c)
+        if (page.mControls.data[c]->GetName() == "\"" + id + "\"")
+            return page.mControls.data[c];
+    return nullptr;
 }
 
 TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
@@ -124,6 +136,58 @@ TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
     EXPECT_GT(runs, 300);
     game.mEditWindows.SetCurrentWindow(-1);
     scene.mEditWhat = 0;
+}
+
+// The SCENE page's texture from the selected terrain: its button asks the
+// frame for a picture of the selection's one layer, nothing for no selection
+// or one over several layers; its scale field sets the game's.
+TEST(EditModePageBindings, TheScenePageAsksForATextureOfTheSelectedTerrainsLayer)
+{
+    test::InstallShippedData({"Editor", "Scenes/Roduriv.png", "Scenes/slv_default_materials.xml", "Textures/Roduriv",
+                              "Textures/Lights"});
+    SLVGame& game = test::SharedGame();
+    game.mSceneFiles->LoadSceneNow(u"Roduriv.png");
+    game.mCurrentScene = &game.mGameScene;
+    ZurOzududa& pages = game.mEditModePages;
+    pages.Load(EditorPagesFolder);
+    ASSERT_EQ(pages.mPages.count, 11);
+    const EdyPage& page = *pages.mPages.data[0];
+    const EdyControl* button = FindControl(page, "scene_texture");
+    const EdyControl* scale = FindControl(page, "scene_createtexturescale");
+    ASSERT_TRUE(button && scale);
+    LuaMan& lua = *test::CoreOf(game.mGameScene).mLuaMan;
+    SelectionInfo& selection = game.mCurrentScene->EditorState().mSelection;
+
+    struct Case
+    {
+        const char* what;
+        int32_t count, first, last;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"one object", 1, 2, 2, true},
+        {"three on one layer", 3, -1, -1, true},
+        {"nothing selected", 0, 0, 0, false},
+        {"two layers", 2, 0, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        game.mCreateTextureRequest.clear();
+        game.mCreateTextureLayer = 0;
+        selection.mTOCount = c.count;
+        selection.mFirstLayer = c.first;
+        selection.mLastLayer = c.last;
+        EXPECT_TRUE(lua.RunString(Param(*button, "lua on click"), true)) << c.what;
+        EXPECT_EQ(!game.mCreateTextureRequest.empty(), c.asked) << c.what;
+        EXPECT_EQ(game.mCreateTextureLayer, c.asked ? c.first : 0) << c.what;
+    }
+    game.mCreateTextureRequest.clear();
+    game.mCreateTextureLayer = 0;
+    selection.mTOCount = 0;
+
+    EXPECT_TRUE(lua.RunString("edy_value = 2 " + Param(*scale, "lua onchange"), true));
+    EXPECT_FLOAT_EQ(game.mCreateTextureScale, 2.0f);
+    game.mCreateTextureScale = 0.5f;
 }
 
 }  // namespace

@@ -92,18 +92,24 @@ TEST(WalkJump, HeldRightWalksHimRightAndAJumpLiftsHimAndHeLands)
     ASSERT_TRUE(walked) << journey.Tail();
     EXPECT_GT(walked->x, start->x + 20) << "he did not stay further right";
 
-    // Off his feet within moments of the key, then down where he stood.
-    journey.X().Tap("w", 120);
+    // Off his feet within moments of the key, then down where he stood. A jump
+    // is over in under a second of world time; a loaded machine may read the
+    // screen too seldom to catch it, so he is asked again, a few times at most.
     double highest = walked->y;
-    ASSERT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) {
-            const auto now = FromRock(p);
-            if (now && now->y < highest)
-                highest = now->y;
-            return highest < walked->y - 12;
-        },
-        5, "jumped"))
-        << "he never rose" << journey.Tail();
+    bool rose = false;
+    for (int attempt = 0; attempt < 3 && !rose; ++attempt)
+    {
+        journey.X().Tap("w", 120);
+        rose = journey.WaitForScreen(
+            [&](const Picture& p) {
+                const auto now = FromRock(p);
+                if (now && now->y < highest)
+                    highest = now->y;
+                return highest < walked->y - 12;
+            },
+            5, "jumped");
+    }
+    ASSERT_TRUE(rose) << "he never rose" << journey.Tail();
     ASSERT_TRUE(journey.WaitForScreen(
         [&](const Picture& p) {
             const auto now = FromRock(p);

@@ -12,6 +12,7 @@ set(SOURCES
   PlayJourney.cpp
   EditorJourney.cpp
   ZoneFadeJourney.cpp
+  DayLightBakeJourney.cpp
   Journey.cpp
   LuaConsoleJourney.cpp
   PagesJourney.cpp

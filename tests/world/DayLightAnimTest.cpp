@@ -90,6 +90,40 @@ TEST(DayLightAnimBake, FramesReadBackFromTheSceneFile)
     EXPECT_EQ(anim.mFrames.data[1]->mFragments.count, 0);
 }
 
+// The next bake's settings stay within what a load accepts, so a bake made
+// with any of them is not refused when its scene file is read back.
+TEST(DayLightAnimBake, PresetsOutsideWhatAFileCarriesAreBroughtWithinIt)
+{
+    struct Case
+    {
+        int32_t frames, blur, ambientBlur;
+        int32_t framesKept, blurKept, ambientBlurKept;
+    };
+    const Case cases[] = {
+        {5000, 150, 101, 2000, 100, 100},
+        {-3, -1, -7, 2, 0, 0},
+        {12, 7, 3, 12, 7, 3},
+        {2000, 100, 0, 2000, 100, 0},
+    };
+    for (const Case& c : cases)
+    {
+        DayLightAnim baked;
+        baked.SetPresetFramesCount(c.frames);
+        baked.SetPresetBlur(c.blur);
+        baked.SetPresetSurfaceAmbientBlur(c.ambientBlur);
+        EXPECT_EQ(baked.mPresetFramesCount, c.framesKept) << c.frames;
+        EXPECT_EQ(baked.mPresetBlur, c.blurKept) << c.blur;
+        EXPECT_EQ(baked.mPresetSurfaceAmbientBlur, c.ambientBlurKept) << c.ambientBlur;
+        // The bake's header is what a load looks at first.
+        baked.StartBake();
+        EXPECT_EQ(baked.mFrames.count, c.framesKept) << c.frames;
+        File data;
+        data.SaveBytes(baked.mDataFile.GetData(), baked.mDataFile.GetSize());
+        ASSERT_TRUE(data.Seek(0));
+        EXPECT_TRUE(DayLightAnim().PeekHeader(data)) << c.frames;
+    }
+}
+
 // The 16 MB surface ambient map exists only while a bake or a scene's data
 // put light into it; a load without that part leaves it dark and released.
 TEST(DayLightAnimBake, TheSurfaceAmbientMapIsHeldOnlyWhileItHoldsLight)

@@ -107,7 +107,7 @@ function number(label, prop, options)
     ["object ID"] = q(id), ["current value"] = options.value or 0, ["min value"] = options.min or "",
     ["max value"] = options.max or "", ["step value"] = options.step or "",
     ["accept float number"] = options.integer and "" or "true",
-    ["lua onchange"] = js(change(label, set, show)), ["lua to get value"] = js(getter(with(show))),
+    ["lua onchange"] = js(change(label, set, show, options.plain)), ["lua to get value"] = js(getter(with(show))),
     hint = q(options.hint or label), width = q("90"),
   })
   return id

@@ -34,8 +34,17 @@ number("Time of day", "GleboraOrientation", {step = 0.05})
 number("Time of day at start", "GleboraOrientationOnStart", {step = 0.05})
 color("Surface colour by day", "SurfaceAmbientColorDay", {rgb = true})
 color("Surface colour by night", "SurfaceAmbientColorNight", {rgb = true})
+number("Frames of the day", "DayLightAnimPresetFramesCount", {integer = true, min = 2, max = 2000, step = 1,
+       hint = "How many sun angles the next bake renders: fewer bake sooner, more turn the light smoother"})
 button("BAKE DAY LIGHT", 'scene:ComputeDayLightAnim()')
 check("Discovery map", "DiscoveryEnabled")
+
+block("terraintexture", "TEXTURE FROM TERRAIN")
+number("Texture scale", "CreateTextureScale", {min = 0.05, max = 10, step = 0.05, plain = true,
+       get = "slv:GetCreateTextureScale()", set = "slv:SetCreateTextureScale(v)",
+       hint = "The size of the new picture: 45 pixels for each unit of the world, times this"})
+button("TEXTURE FROM SELECTED", "slv:CreateTextureFromSelectedTOs()", {id = "scene_texture",
+       hint = "Renders the selected terrain objects of one layer into a new picture of the texture library"})
 
 block("heat", "HEAT")
 number("Ambient temperature min", "AmbientTemperatureMin", {step = 1})

@@ -102,4 +102,11 @@ bool MatchesPattern(const std::u16string& name, const std::u16string& pattern);
 // Opens a file with the desktop's associated program; does not wait.
 bool ShellOpen(const std::u16string& path);
 
+// Shows a file in the desktop's file manager, selected where it can be, else
+// opens its folder; does not wait.
+bool ShellShowItem(const std::u16string& file, const std::u16string& folder);
+
+// A file URI of a native path.
+std::string FileUri(const std::string& native);
+
 }  // namespace SLV::win

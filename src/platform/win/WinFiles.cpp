@@ -5,9 +5,11 @@
 #include "platform/win/WinFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -303,20 +305,86 @@ bool MatchesPattern(const std::u16string& name, const std::u16string& pattern)
     return fnmatch(glob.c_str(), Utf16ToUtf8(name).c_str(), FNM_NOESCAPE | FNM_CASEFOLD) == 0;
 }
 
+namespace {
+
+// Starts a program with its arguments as they stand (no shell); its output goes nowhere.
+bool Spawn(std::vector<std::string> args, pid_t& pid)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
+}
+
+bool SpawnDetached(std::vector<std::string> args)
+{
+    pid_t pid;
+    if (!Spawn(std::move(args), pid))
+        return false;
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+// One argument, never through a shell; a leading "-" must not read as an option.
+std::string NotAnOption(std::string native) { return native[0] == '-' ? "./" + native : native; }
+
+}  // namespace
+
+std::string FileUri(const std::string& native)
+{
+    // Everything but the unreserved characters and the slashes is escaped, so
+    // no comma splits the one-item list dbus-send is given.
+    static const char* const digits = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char c : native)
+    {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~')
+            uri.push_back(char(c));
+        else
+        {
+            uri.push_back('%');
+            uri.push_back(digits[c >> 4]);
+            uri.push_back(digits[c & 15]);
+        }
+    }
+    return uri;
+}
+
 bool ShellOpen(const std::u16string& path)
 {
     std::string native;
     if (!ToNative(path, native))
         return false;
-    // One argument, never through a shell; a leading "-" must not read as an option.
-    if (native[0] == '-')
-        native = "./" + native;
-    char program[] = "xdg-open";
-    char* argv[] = {program, native.data(), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+    return SpawnDetached({"xdg-open", NotAnOption(native)});
+}
+
+bool ShellShowItem(const std::u16string& file, const std::u16string& folder)
+{
+    std::string nativeFile;
+    std::string nativeFolder;
+    if (!ToNative(file, nativeFile) || !ToNative(folder, nativeFolder) || nativeFile[0] != '/')
         return false;
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    // The desktop's file manager selects the file when it takes the
+    // FileManager1 call; without one on the session bus the folder opens.
+    const std::vector<std::string> call = {
+        "dbus-send", "--session", "--print-reply", "--reply-timeout=10000", "--dest=org.freedesktop.FileManager1",
+        "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
+        "array:string:" + FileUri(nativeFile), "string:"};
+    pid_t pid;
+    if (!Spawn(call, pid))
+        return SpawnDetached({"xdg-open", NotAnOption(nativeFolder)});
+    std::thread([pid, nativeFolder] {
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            SpawnDetached({"xdg-open", NotAnOption(nativeFolder)});
+    }).detach();
     return true;
 }
 

@@ -65,6 +65,12 @@ void SetAnim(W, std::remove_cvref_t<decltype(std::declval<DayLightAnim&>().*Fiel
     if (DayLightAnim* d = Anim())
         d->*Field = value;
 }
+template <void (DayLightAnim::*Set)(int32_t)>
+void SetPreset(W, int32_t value)
+{
+    if (DayLightAnim* d = Anim())
+        (d->*Set)(value);
+}
 float DayTime(W)
 {
     DayLightAnim* d = Anim();
@@ -188,11 +194,11 @@ void RegisterSceneDayLight(SceneClass& c)
         .def("GetGleboraOrientationOnStart", &GetAnim<&DayLightAnim::mOrientationOnStart>)
         .def("SetGleboraOrientationOnStart", &SetAnim<&DayLightAnim::mOrientationOnStart>)
         .def("GetDayLightAnimPresetFramesCount", &GetAnim<&DayLightAnim::mPresetFramesCount>)
-        .def("SetDayLightAnimPresetFramesCount", &SetAnim<&DayLightAnim::mPresetFramesCount>)
+        .def("SetDayLightAnimPresetFramesCount", &SetPreset<&DayLightAnim::SetPresetFramesCount>)
         .def("GetDayLightAnimPresetBlur", &GetAnim<&DayLightAnim::mPresetBlur>)
-        .def("SetDayLightAnimPresetBlur", &SetAnim<&DayLightAnim::mPresetBlur>)
+        .def("SetDayLightAnimPresetBlur", &SetPreset<&DayLightAnim::SetPresetBlur>)
         .def("GetDayLightAnimPresetSurfaceAmbientBlur", &GetAnim<&DayLightAnim::mPresetSurfaceAmbientBlur>)
-        .def("SetDayLightAnimPresetSurfaceAmbientBlur", &SetAnim<&DayLightAnim::mPresetSurfaceAmbientBlur>)
+        .def("SetDayLightAnimPresetSurfaceAmbientBlur", &SetPreset<&DayLightAnim::SetPresetSurfaceAmbientBlur>)
         .def("GetAmbientTemperatureChangeSpeed", &GetField<&SceneFields::mAmbientTemperatureChangeSpeed>)
         .def("SetAmbientTemperatureChangeSpeed", &SetChangeSpeed)
         .def("GetAmbientTemperatureMax", &GetField<&SceneFields::mAmbientTemperatureMax>)

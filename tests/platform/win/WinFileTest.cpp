@@ -500,3 +500,23 @@ TEST_F(WinFileTest, HomelessUserGetsAPrivateFolderOrNone)
 }
 
 }  // namespace
+
+namespace {
+
+// A file's address for the desktop's file manager: only unreserved characters
+// and slashes stay, so no comma splits the list it is sent in and no quote or
+// percent sign reads as anything but itself.
+TEST(WinShell, AFileUriEscapesAllButTheUnreservedCharacters)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/Scenes/Moon.png", "file:///data/Scenes/Moon.png"},
+        {"/a b/c,d.png", "file:///a%20b/c%2Cd.png"},
+        {"/M\xC3\xBCnze~_-.x", "file:///M%C3%BCnze~_-.x"},
+        {"/x%y'\"$(z)`;|&", "file:///x%25y%27%22%24%28z%29%60%3B%7C%26"},
+        {"/new\nline", "file:///new%0Aline"},
+    };
+    for (const auto& [native, uri] : cases)
+        EXPECT_EQ(win::FileUri(native), uri) << native;
+}
+
+}  // namespace

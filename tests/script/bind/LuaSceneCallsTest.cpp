@@ -676,7 +676,11 @@ TEST_F(LuaSceneCalls, DayLightTemperatureAndZoomFade)
     day.mDayTimer.mTimeLimit = 0.0f;
     EXPECT_EQ(Num("scene:SetGleboraOrientation(23) return scene:GetGleboraOrientation()"), 0.0);
     day.mDayTimer.mTimeLimit = period;
-    EXPECT_EQ(Num("scene:SetDayLightAnimPresetFramesCount(5000) return scene:GetDayLightAnimPresetFramesCount()"), 5000);
+    // No more frames than a scene file carries back.
+    EXPECT_EQ(Num("scene:SetDayLightAnimPresetFramesCount(5000) return scene:GetDayLightAnimPresetFramesCount()"), 2000);
+    EXPECT_EQ(Num("scene:SetDayLightAnimPresetBlur(-1) return scene:GetDayLightAnimPresetBlur()"), 0);
+    day.SetPresetFramesCount(200);
+    day.SetPresetBlur(5);
 
     EXPECT_EQ(Run("scene:SetLightHeatingSpeed(0) scene:SetShadowCoolingSpeed(3) return "
                   "scene:GetAmbientTemperatureChangeSpeed() .. ' ' .. scene:GetShadowCoolingSpeed() .. ' ' .. "
