@@ -134,6 +134,7 @@ void BM_FullHDFrameDecodeAndUpload(benchmark::State& state)
     const int64_t way = state.range(0);
     if (way == 1)
         DecodePngFrame(base64, pixels, width, height, scratch);
+    bool clear = false;
     for (auto _ : state)
     {
         if (way == 2)
@@ -151,7 +152,7 @@ void BM_FullHDFrameDecodeAndUpload(benchmark::State& state)
         }
         if (way == 0)
             DecodePngFrame(base64, pixels, width, height, scratch);
-        UploadViewPixels(texture, 1920, 1080, pixels.data(), width, height);
+        UploadViewPixels(texture, 1920, 1080, pixels.data(), width, height, clear);
         glFinish();
     }
     state.counters["png_bytes"] = double(base64.size() * 3 / 4);

@@ -15,13 +15,14 @@ UIViewRenderer::UIViewRenderer(HtmlView& view, uint32_t colorTexture, uint32_t d
 {
 }
 
-void UIViewRenderer::Paint()
+bool UIViewRenderer::Paint(bool& clear)
 {
     int width = 0;
     int height = 0;
+    clear = false;
     if (!mView.TakeFrame(mPixels, width, height))
-        return;
-    UploadViewPixels(mColorTexture, mWidth, mHeight, mPixels.data(), width, height);
+        return false;
+    return UploadViewPixels(mColorTexture, mWidth, mHeight, mPixels.data(), width, height, clear);
 }
 
 void UIViewRenderer::SetRenderTarget(uint32_t colorTexture, uint32_t depthStencilTexture, int width, int height)
