@@ -145,7 +145,7 @@ void BM_FullHDFrameDecodeAndUpload(benchmark::State& state)
             int channels = 0;
             stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(scratch.data()),
                                                   int(scratch.size()), &width, &height, &channels, 4);
-            UploadViewPixels(texture, 1920, 1080, data, width, height);
+            UploadViewPixels(texture, 1920, 1080, data, width, height, clear);
             glFinish();
             stbi_image_free(data);
             continue;
