@@ -112,5 +112,7 @@ TEST(Drive, FByTheRoverDrivesItRightAndFAgainLeavesIt)
     ASSERT_TRUE(walked) << "he did not walk after leaving the rover" << journey.Tail();
     const auto now = PlacesOf(journey.LastScreen());
     ASSERT_TRUE(now);
-    EXPECT_LT(std::abs(now->rover.x - parked->rover.x), 10) << "the rover drove on without him";
+    // Parked on the slope it may settle a little, or be nudged as he walks
+    // off; driven on, it would go as far as he walks.
+    EXPECT_LT(std::abs(now->rover.x - parked->rover.x), 20) << "the rover drove on without him";
 }
