@@ -25,12 +25,17 @@ bool Same(const Picture& a, const Picture& b, Rect region)
     return a.Crop(region).Changed(b.Crop(region), {0, 0, region.w, region.h}) < 0.02;
 }
 
-// Chooses a row of a page's list and waits for the page to show what it read.
+// Chooses another row of a page's list and waits for the page to show what
+// it read of it; a click a loaded machine dropped is made again.
 void ChooseRow(Journey& journey, int y, Rect shown)
 {
     const Picture before = journey.LastScreen();
-    journey.X().Click(1011, y);
-    journey.WaitForScreen([&](const Picture& p) { return !Same(p, before, shown); }, 10);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        journey.X().Click(1011, y);
+        if (journey.WaitForScreen([&](const Picture& p) { return !Same(p, before, shown); }, 10))
+            break;
+    }
     ASSERT_TRUE(journey.WaitForStill(PageArea, 30)) << journey.Tail();
 }
 
@@ -50,7 +55,9 @@ TEST(EditModes, ActivityAndBlueprintPagesChangeAndTakeBack)
     // ACTIVITY: the Kelvan entry's height.
     OpenModePage(journey, 8);
     const Rect height{1171, 233, 96, 17};
-    ChooseRow(journey, 76, Digits(height));
+    // The Kelvan, the list's first entry, chosen (the page may show it already).
+    journey.X().Click(1011, 76);
+    ASSERT_TRUE(journey.WaitForStill(PageArea, 30)) << journey.Tail();
     const Picture kelvan = journey.Shot("kelvan");
     ASSERT_GT(kelvan.Count(Digits(height), [](Rgb c) { return c.Sum() > 450; }), 10) << "no height shown";
     TypeInto(journey, height, "560");
@@ -72,14 +79,31 @@ TEST(EditModes, ActivityAndBlueprintPagesChangeAndTakeBack)
     EXPECT_TRUE(Same(journey.Shot("kelvan-undone"), kelvan, Digits(height))) << "Ctrl+Z left the height";
 
     // BLUEPRINT: the Hinge from the blueprint library into the editor.
-    journey.X().Click(BlueprintsX, PanelWindowsY);
-    const Rect hingeRow{8, 466, 120, 12};
-    ASSERT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return p.Count(hingeRow, [](Rgb c) { return c.Sum() > 500; }) > 20; }, 30))
-        << "no blueprint library" << journey.Tail();
-    journey.X().Click(31, 472);
-    journey.WaitForStill({4, 445, 370, 200}, 30);
-    journey.Shot("hinge-chosen");
+    // The blueprint library takes the scene library's place: its title and
+    // tabs are drawn anew (a click a loaded machine dropped is made again).
+    const Rect libraryHead{0, 380, 380, 50};
+    const Picture scenes = journey.LastScreen();
+    const auto libraryShown = [&](const Picture& p) { return p.Changed(scenes, libraryHead) > 0.1; };
+    for (int attempt = 0; attempt < 3 && !libraryShown(journey.LastScreen()); ++attempt)
+    {
+        journey.X().Click(BlueprintsX, PanelWindowsY);
+        journey.WaitForScreen(libraryShown, 20);
+    }
+    ASSERT_TRUE(libraryShown(journey.LastScreen())) << "no blueprint library" << journey.Tail();
+    ASSERT_TRUE(journey.WaitForStill({4, 380, 370, 270}, 30));
+    // The Hinge, its second row, lit as chosen before Open: Open would load
+    // the row chosen before it.
+    const Rect hingeBackground{140, 465, 200, 14};
+    const auto chosen = [&](const Picture& p) {
+        return p.Count(hingeBackground, [](Rgb c) { return c.b > 80 && c.b > c.r + 25; }) > 1500;
+    };
+    for (int attempt = 0; attempt < 3 && !chosen(journey.LastScreen()); ++attempt)
+    {
+        journey.X().Click(31, 472);
+        journey.WaitForScreen(chosen, 8);
+    }
+    ASSERT_TRUE(chosen(journey.LastScreen())) << "the Hinge was not chosen" << journey.Tail();
+    journey.Save(journey.LastScreen(), "hinge-chosen");
     journey.X().Click(196, 436);
     OpenModePage(journey, 1);
     const Rect name{1112, 57, 150, 12};
