@@ -1,9 +1,9 @@
-// A level designer changes one thing through the ACTIVITY and BLUEPRINT
-// pages of the demo scene and takes it back: an entry's height typed on the
-// ACTIVITY page, kept when the entry is chosen anew, and Ctrl+Z in the world
-// view tells of its undo and gives the old height back; the Hinge opened from
-// the blueprint library, its hue typed on the BLUEPRINT page, the page's
-// UNDO and REDO. Each value is judged as the page shows it after reading it
+// A level designer changes one thing through the BLUEPRINT and ACTIVITY
+// pages of the demo scene and takes it back: the Hinge opened from the
+// blueprint library, its hue typed on the BLUEPRINT page, the page's UNDO and
+// REDO; an entry's height typed on the ACTIVITY page, kept when the entry is
+// chosen anew, and Ctrl+Z in the world view tells of its undo and gives the
+// old height back. Each value is judged as the page shows it after reading it
 // back from the object.
 #include "EditPagesWayIn.h"
 
@@ -41,7 +41,7 @@ void ChooseRow(Journey& journey, int y, Rect shown)
 
 }  // namespace
 
-TEST(EditModes, ActivityAndBlueprintPagesChangeAndTakeBack)
+TEST(EditModes, BlueprintAndActivityPagesChangeAndTakeBack)
 {
     Journey journey("edit-modes-demo");
     ASSERT_TRUE(journey.AcceptAgreement());
@@ -51,32 +51,6 @@ TEST(EditModes, ActivityAndBlueprintPagesChangeAndTakeBack)
     ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return !LoadingShown(p); }, 120, "roduriv"))
         << journey.Tail();
     OpenSceneLibrary(journey);
-
-    // ACTIVITY: the Kelvan entry's height.
-    OpenModePage(journey, 8);
-    const Rect height{1171, 233, 96, 17};
-    // The Kelvan, the list's first entry, chosen (the page may show it already).
-    journey.X().Click(1011, 76);
-    ASSERT_TRUE(journey.WaitForStill(PageArea, 30)) << journey.Tail();
-    const Picture kelvan = journey.Shot("kelvan");
-    ASSERT_GT(kelvan.Count(Digits(height), [](Rgb c) { return c.Sum() > 450; }), 10) << "no height shown";
-    TypeInto(journey, height, "560");
-    // Chosen anew (the rover, then the Kelvan), the entry shows its new height.
-    ChooseRow(journey, 91, Digits(height));
-    ChooseRow(journey, 76, Digits(height));
-    const Picture higher = journey.Shot("kelvan-560");
-    EXPECT_FALSE(Same(kelvan, higher, Digits(height))) << "the entry did not keep its height";
-    // Ctrl+Z in the world view: the undo is told on the screen.
-    const Rect status{380, 335, 380, 20};
-    journey.X().Click(440, 300);
-    journey.X().Tap("ctrl+z", 200);
-    EXPECT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return p.Count(status, [](Rgb c) { return c.b > 150 && c.g > 150 && c.r < 120; }) > 100; },
-        30, "undo-told"))
-        << "no undo told" << journey.Tail();
-    ChooseRow(journey, 91, Digits(height));
-    ChooseRow(journey, 76, Digits(height));
-    EXPECT_TRUE(Same(journey.Shot("kelvan-undone"), kelvan, Digits(height))) << "Ctrl+Z left the height";
 
     // BLUEPRINT: the Hinge from the blueprint library into the editor.
     // The blueprint library takes the scene library's place: its title and
@@ -123,6 +97,33 @@ TEST(EditModes, ActivityAndBlueprintPagesChangeAndTakeBack)
     journey.X().Click(849, 471);
     EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return Same(p, hued, Digits(hue)); }, 30, "bp-redone"))
         << "REDO did not bring the hue back" << journey.Tail();
+
+    // ACTIVITY: the Kelvan entry's height.
+    OpenModePage(journey, 8);
+    const Rect height{1171, 233, 96, 17};
+    // The Kelvan, the list's first entry, chosen (the page may show it already).
+    journey.X().Click(1011, 76);
+    ASSERT_TRUE(journey.WaitForStill(PageArea, 30)) << journey.Tail();
+    const Picture kelvan = journey.Shot("kelvan");
+    ASSERT_GT(kelvan.Count(Digits(height), [](Rgb c) { return c.Sum() > 450; }), 10) << "no height shown";
+    TypeInto(journey, height, "560");
+    // Chosen anew (the rover, then the Kelvan), the entry shows its new height.
+    ChooseRow(journey, 91, Digits(height));
+    ChooseRow(journey, 76, Digits(height));
+    const Picture higher = journey.Shot("kelvan-560");
+    EXPECT_FALSE(Same(kelvan, higher, Digits(height))) << "the entry did not keep its height";
+    // Ctrl+Z in the world view: the undo is told on the screen.
+    const Rect status{380, 335, 380, 20};
+    // A click in the world beside the windows gives the world view the keys.
+    journey.X().Click(520, 120);
+    journey.X().Tap("ctrl+z", 200);
+    EXPECT_TRUE(journey.WaitForScreen(
+        [&](const Picture& p) { return p.Count(status, [](Rgb c) { return c.b > 150 && c.g > 150 && c.r < 120; }) > 100; },
+        30, "undo-told"))
+        << "no undo told" << journey.Tail();
+    ChooseRow(journey, 91, Digits(height));
+    ChooseRow(journey, 76, Digits(height));
+    EXPECT_TRUE(Same(journey.Shot("kelvan-undone"), kelvan, Digits(height))) << "Ctrl+Z left the height";
     const std::string errors = journey.LuaLog();
     EXPECT_EQ(errors.find("edit window script"), std::string::npos) << errors;
 }
