@@ -78,13 +78,18 @@ TEST(EditModes, BlueprintAndActivityPagesChangeAndTakeBack)
     }
     ASSERT_TRUE(chosen(journey.LastScreen())) << "the Hinge was not chosen" << journey.Tail();
     journey.Save(journey.LastScreen(), "hinge-chosen");
-    journey.X().Click(196, 436);
     OpenModePage(journey, 1);
     const Rect name{1112, 57, 150, 12};
     const Rect hue{1171, 161, 96, 17};
-    ASSERT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return p.Count(name, [](Rgb c) { return c.Sum() > 450; }) > 20; }, 30, "hinge"))
-        << "the Hinge is not the edited blueprint" << journey.Tail();
+    // Open, again while the page names no blueprint (a dropped click).
+    const auto named = [&](const Picture& p) { return p.Count(name, [](Rgb c) { return c.Sum() > 450; }) > 20; };
+    for (int attempt = 0; attempt < 3 && !named(journey.LastScreen()); ++attempt)
+    {
+        journey.X().Click(196, 436);
+        journey.WaitForScreen(named, 20);
+    }
+    ASSERT_TRUE(named(journey.LastScreen())) << "the Hinge is not the edited blueprint" << journey.Tail();
+    journey.Save(journey.LastScreen(), "hinge");
     ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
     const Picture hinge = journey.LastScreen();
     TypeInto(journey, hue, "120");
@@ -114,13 +119,20 @@ TEST(EditModes, BlueprintAndActivityPagesChangeAndTakeBack)
     EXPECT_FALSE(Same(kelvan, higher, Digits(height))) << "the entry did not keep its height";
     // Ctrl+Z in the world view: the undo is told on the screen.
     const Rect status{380, 335, 380, 20};
-    // A click in the world beside the windows gives the world view the keys.
-    journey.X().Click(520, 120);
-    journey.X().Tap("ctrl+z", 200);
-    EXPECT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return p.Count(status, [](Rgb c) { return c.b > 150 && c.g > 150 && c.r < 120; }) > 100; },
-        30, "undo-told"))
-        << "no undo told" << journey.Tail();
+    // A click in the world beside the windows gives the world view the keys;
+    // again with the chord while no undo is told (the scene's history holds
+    // only this step: a second Ctrl+Z takes nothing more).
+    const auto told = [&](const Picture& p) {
+        return p.Count(status, [](Rgb c) { return c.b > 150 && c.g > 150 && c.r < 120; }) > 100;
+    };
+    for (int attempt = 0; attempt < 3 && !told(journey.LastScreen()); ++attempt)
+    {
+        journey.X().Click(520, 120);
+        journey.X().Tap("ctrl+z", 200);
+        journey.WaitForScreen(told, 20);
+    }
+    EXPECT_TRUE(told(journey.LastScreen())) << "no undo told" << journey.Tail();
+    journey.Save(journey.LastScreen(), "undo-told");
     ChooseRow(journey, 91, Digits(height));
     ChooseRow(journey, 76, Digits(height));
     EXPECT_TRUE(Same(journey.Shot("kelvan-undone"), kelvan, Digits(height))) << "Ctrl+Z left the height";

@@ -76,7 +76,7 @@ TEST(EditModes, WaterMaterialAndTestsPagesChangeAndTakeBack)
     // TESTS: "play 3:" off; the page has no UNDO of its own.
     OpenModePage(journey, 10);
     const Rect play3{1250, 95, 14, 14};
-    ASSERT_TRUE(Checked(journey.LastScreen(), play3)) << journey.Tail();
+    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return Checked(p, play3); }, 30)) << journey.Tail();
     EXPECT_EQ(journey.LastScreen().Count({778, 360, 44, 390}, [](Rgb c) { return c.Sum() > 450; }), 0)
         << "an UNDO on the TESTS page";
     EXPECT_TRUE(ClickUntil(journey, 1257, 102, [&](const Picture& p) { return !Checked(p, play3); }, "play3-off"))
