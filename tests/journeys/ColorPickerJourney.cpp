@@ -35,10 +35,12 @@ TEST(ColorPicker, ALightsColourChosenInThePickerIsDrawnTakenAndUndone)
     ASSERT_TRUE(journey.WaitForScreen(
         [](const Picture& p) { return p.Count({778, 727, 44, 12}, [](Rgb c) { return c.Sum() > 450; }) > 20; }, 30))
         << journey.Tail();
+    // The page has read the light: its colour box shows the light's white.
+    ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return p.Mean(ColourBox).Sum() > 600; }, 30))
+        << "the light is not white to start with" << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
     const Picture before = journey.Shot("light");
     const Rgb lit = before.Mean(Planet);
-    ASSERT_GT(before.Mean(ColourBox).Sum(), 600) << "the light is not white to start with";
 
     // COLOR PICKER beside the colour: the picker opens on the light's colour.
     journey.X().Click(1206, 362);

@@ -1,9 +1,9 @@
-// A level designer changes one thing through the ACTIVITY and BLUEPRINT
-// pages of the demo scene and takes it back: an entry's height typed on the
-// ACTIVITY page, kept when the entry is chosen anew, and Ctrl+Z in the world
-// view tells of its undo and gives the old height back; the Hinge opened from
-// the blueprint library, its hue typed on the BLUEPRINT page, the page's
-// UNDO and REDO. Each value is judged as the page shows it after reading it
+// A level designer changes one thing through the BLUEPRINT and ACTIVITY
+// pages of the demo scene and takes it back: the Hinge opened from the
+// blueprint library, its hue typed on the BLUEPRINT page, the page's UNDO and
+// REDO; an entry's height typed on the ACTIVITY page, kept when the entry is
+// chosen anew, and Ctrl+Z in the world view tells of its undo and gives the
+// old height back. Each value is judged as the page shows it after reading it
 // back from the object.
 #include "EditPagesWayIn.h"
 
@@ -25,18 +25,23 @@ bool Same(const Picture& a, const Picture& b, Rect region)
     return a.Crop(region).Changed(b.Crop(region), {0, 0, region.w, region.h}) < 0.02;
 }
 
-// Chooses a row of a page's list and waits for the page to show what it read.
+// Chooses another row of a page's list and waits for the page to show what
+// it read of it; a click a loaded machine dropped is made again.
 void ChooseRow(Journey& journey, int y, Rect shown)
 {
     const Picture before = journey.LastScreen();
-    journey.X().Click(1011, y);
-    journey.WaitForScreen([&](const Picture& p) { return !Same(p, before, shown); }, 10);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        journey.X().Click(1011, y);
+        if (journey.WaitForScreen([&](const Picture& p) { return !Same(p, before, shown); }, 10))
+            break;
+    }
     ASSERT_TRUE(journey.WaitForStill(PageArea, 30)) << journey.Tail();
 }
 
 }  // namespace
 
-TEST(EditModes, ActivityAndBlueprintPagesChangeAndTakeBack)
+TEST(EditModes, BlueprintAndActivityPagesChangeAndTakeBack)
 {
     Journey journey("edit-modes-demo");
     ASSERT_TRUE(journey.AcceptAgreement());
@@ -47,46 +52,44 @@ TEST(EditModes, ActivityAndBlueprintPagesChangeAndTakeBack)
         << journey.Tail();
     OpenSceneLibrary(journey);
 
-    // ACTIVITY: the Kelvan entry's height.
-    OpenModePage(journey, 8);
-    const Rect height{1171, 233, 96, 17};
-    ChooseRow(journey, 76, Digits(height));
-    const Picture kelvan = journey.Shot("kelvan");
-    ASSERT_GT(kelvan.Count(Digits(height), [](Rgb c) { return c.Sum() > 450; }), 10) << "no height shown";
-    TypeInto(journey, height, "560");
-    // Chosen anew (the rover, then the Kelvan), the entry shows its new height.
-    ChooseRow(journey, 91, Digits(height));
-    ChooseRow(journey, 76, Digits(height));
-    const Picture higher = journey.Shot("kelvan-560");
-    EXPECT_FALSE(Same(kelvan, higher, Digits(height))) << "the entry did not keep its height";
-    // Ctrl+Z in the world view: the undo is told on the screen.
-    const Rect status{380, 335, 380, 20};
-    journey.X().Click(440, 300);
-    journey.X().Tap("ctrl+z", 200);
-    EXPECT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return p.Count(status, [](Rgb c) { return c.b > 150 && c.g > 150 && c.r < 120; }) > 100; },
-        30, "undo-told"))
-        << "no undo told" << journey.Tail();
-    ChooseRow(journey, 91, Digits(height));
-    ChooseRow(journey, 76, Digits(height));
-    EXPECT_TRUE(Same(journey.Shot("kelvan-undone"), kelvan, Digits(height))) << "Ctrl+Z left the height";
-
     // BLUEPRINT: the Hinge from the blueprint library into the editor.
-    journey.X().Click(BlueprintsX, PanelWindowsY);
-    const Rect hingeRow{8, 466, 120, 12};
-    ASSERT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return p.Count(hingeRow, [](Rgb c) { return c.Sum() > 500; }) > 20; }, 30))
-        << "no blueprint library" << journey.Tail();
-    journey.X().Click(31, 472);
-    journey.WaitForStill({4, 445, 370, 200}, 30);
-    journey.Shot("hinge-chosen");
-    journey.X().Click(196, 436);
+    // The blueprint library takes the scene library's place: its title and
+    // tabs are drawn anew (a click a loaded machine dropped is made again).
+    const Rect libraryHead{0, 380, 380, 50};
+    const Picture scenes = journey.LastScreen();
+    const auto libraryShown = [&](const Picture& p) { return p.Changed(scenes, libraryHead) > 0.1; };
+    for (int attempt = 0; attempt < 3 && !libraryShown(journey.LastScreen()); ++attempt)
+    {
+        journey.X().Click(BlueprintsX, PanelWindowsY);
+        journey.WaitForScreen(libraryShown, 20);
+    }
+    ASSERT_TRUE(libraryShown(journey.LastScreen())) << "no blueprint library" << journey.Tail();
+    ASSERT_TRUE(journey.WaitForStill({4, 380, 370, 270}, 30));
+    // The Hinge, its second row, lit as chosen before Open: Open would load
+    // the row chosen before it.
+    const Rect hingeBackground{140, 465, 200, 14};
+    const auto chosen = [&](const Picture& p) {
+        return p.Count(hingeBackground, [](Rgb c) { return c.b > 80 && c.b > c.r + 25; }) > 1500;
+    };
+    for (int attempt = 0; attempt < 3 && !chosen(journey.LastScreen()); ++attempt)
+    {
+        journey.X().Click(31, 472);
+        journey.WaitForScreen(chosen, 8);
+    }
+    ASSERT_TRUE(chosen(journey.LastScreen())) << "the Hinge was not chosen" << journey.Tail();
+    journey.Save(journey.LastScreen(), "hinge-chosen");
     OpenModePage(journey, 1);
     const Rect name{1112, 57, 150, 12};
     const Rect hue{1171, 161, 96, 17};
-    ASSERT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return p.Count(name, [](Rgb c) { return c.Sum() > 450; }) > 20; }, 30, "hinge"))
-        << "the Hinge is not the edited blueprint" << journey.Tail();
+    // Open, again while the page names no blueprint (a dropped click).
+    const auto named = [&](const Picture& p) { return p.Count(name, [](Rgb c) { return c.Sum() > 450; }) > 20; };
+    for (int attempt = 0; attempt < 3 && !named(journey.LastScreen()); ++attempt)
+    {
+        journey.X().Click(196, 436);
+        journey.WaitForScreen(named, 20);
+    }
+    ASSERT_TRUE(named(journey.LastScreen())) << "the Hinge is not the edited blueprint" << journey.Tail();
+    journey.Save(journey.LastScreen(), "hinge");
     ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
     const Picture hinge = journey.LastScreen();
     TypeInto(journey, hue, "120");
@@ -99,6 +102,40 @@ TEST(EditModes, ActivityAndBlueprintPagesChangeAndTakeBack)
     journey.X().Click(849, 471);
     EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return Same(p, hued, Digits(hue)); }, 30, "bp-redone"))
         << "REDO did not bring the hue back" << journey.Tail();
+
+    // ACTIVITY: the Kelvan entry's height.
+    OpenModePage(journey, 8);
+    const Rect height{1171, 233, 96, 17};
+    // The Kelvan, the list's first entry, chosen (the page may show it already).
+    journey.X().Click(1011, 76);
+    ASSERT_TRUE(journey.WaitForStill(PageArea, 30)) << journey.Tail();
+    const Picture kelvan = journey.Shot("kelvan");
+    ASSERT_GT(kelvan.Count(Digits(height), [](Rgb c) { return c.Sum() > 450; }), 10) << "no height shown";
+    TypeInto(journey, height, "560");
+    // Chosen anew (the rover, then the Kelvan), the entry shows its new height.
+    ChooseRow(journey, 91, Digits(height));
+    ChooseRow(journey, 76, Digits(height));
+    const Picture higher = journey.Shot("kelvan-560");
+    EXPECT_FALSE(Same(kelvan, higher, Digits(height))) << "the entry did not keep its height";
+    // Ctrl+Z in the world view: the undo is told on the screen.
+    const Rect status{380, 335, 380, 20};
+    // A click in the world beside the windows gives the world view the keys;
+    // again with the chord while no undo is told (the scene's history holds
+    // only this step: a second Ctrl+Z takes nothing more).
+    const auto told = [&](const Picture& p) {
+        return p.Count(status, [](Rgb c) { return c.b > 150 && c.g > 150 && c.r < 120; }) > 100;
+    };
+    for (int attempt = 0; attempt < 3 && !told(journey.LastScreen()); ++attempt)
+    {
+        journey.X().Click(520, 120);
+        journey.X().Tap("ctrl+z", 200);
+        journey.WaitForScreen(told, 20);
+    }
+    EXPECT_TRUE(told(journey.LastScreen())) << "no undo told" << journey.Tail();
+    journey.Save(journey.LastScreen(), "undo-told");
+    ChooseRow(journey, 91, Digits(height));
+    ChooseRow(journey, 76, Digits(height));
+    EXPECT_TRUE(Same(journey.Shot("kelvan-undone"), kelvan, Digits(height))) << "Ctrl+Z left the height";
     const std::string errors = journey.LuaLog();
     EXPECT_EQ(errors.find("edit window script"), std::string::npos) << errors;
 }

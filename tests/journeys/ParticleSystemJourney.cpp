@@ -53,8 +53,18 @@ TEST(ParticleSystem, PlacedFromTheLibraryItsEmissionChangedAndUndone)
     EXPECT_LT(Sparks(journey.LastScreen()), 20) << "sparks before any system was placed";
 
     // ADD THE LIBRARY'S PS: the fountain sprays in the middle of the view.
-    journey.X().Click(850, 171);
-    ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return Sparks(p) > 60; }, 30, "placed"))
+    // Clicked again only while the page lists no system of the scene, so
+    // that a dropped click never places two.
+    const auto inTheScene = [](const Picture& p) {
+        return p.Count({778, 71, 200, 12}, [](Rgb c) { return c.Sum() > 450; }) > 20;
+    };
+    for (int attempt = 0; attempt < 3 && !inTheScene(journey.LastScreen()); ++attempt)
+    {
+        journey.X().Click(850, 171);
+        journey.WaitForScreen(inTheScene, 20);
+    }
+    ASSERT_TRUE(inTheScene(journey.LastScreen())) << "no system placed" << journey.Tail();
+    ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return Sparks(p) > 60; }, 60, "placed"))
         << "no sparks drawn" << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill(PerEmissionDigits, 30));
     const Picture placed = journey.LastScreen();

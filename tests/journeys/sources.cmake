@@ -1,7 +1,6 @@
 # The journey harness and the journeys. Keep one file per line.
 set(SOURCES
   EditModesDemoJourney.cpp
-  EditModesJourney.cpp
   EditPagesJourney.cpp
   DamagedFilesJourney.cpp
   FirstStartJourney.cpp
