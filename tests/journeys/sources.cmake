@@ -6,6 +6,7 @@ set(SOURCES
   NewcomerJourney.cpp
   WalkJumpJourney.cpp
   AtomizeJourney.cpp
+  StackJourney.cpp
   BlueprintThumbnailJourney.cpp
   FirstStartJourney.cpp
   TerrainRefileJourney.cpp
