@@ -119,10 +119,12 @@ bool MO::CreateFromTexture(const std::string& name, VectorF position, const bool
         mShape.ComputeHull(mHullWidth, mHullRadius);
         mShape.ComputeHullPoints();
         // Texture coordinates: back from the centred shape to the picture's
-        // stored block, then to the source rectangle, over its size.
+        // stored block, then to the source rectangle, over its size. The GPU
+        // copy is padded to powers of two, so the source spans only the
+        // texture's UV size: the picture then covers the outline it made.
         const VectorF stored = shape->mCenter * request.mScale;
         VectorF offset = stored + (picture->mBounds.mP1 - mTexture->mSourceRect.mP1).GetVectorF() * request.mScale;
-        VectorF uvScale{1.0f / size.mX, 1.0f / size.mY};
+        VectorF uvScale{mTexture->mUVSize.mX / size.mX, mTexture->mUVSize.mY / size.mY};
         if (hasRect && scale > 0.0f)
         {
             offset -= rectOrigin * request.mScale;

@@ -9,6 +9,7 @@ set(SOURCES
   AtomizeJourney.cpp
   BuildJourney.cpp
   DriveJourney.cpp
+  StackJourney.cpp
   BlueprintThumbnailJourney.cpp
   ColorPickerJourney.cpp
   FirstStartJourney.cpp
@@ -17,7 +18,7 @@ set(SOURCES
   BlueprintEditorJourney.cpp
   MOEditJourney.cpp
   EditorJourney.cpp
-  StackJourney.cpp
+  StackDrawnJourney.cpp
   ZoneFadeJourney.cpp
   DayLightBakeJourney.cpp
   Journey.cpp

@@ -244,6 +244,56 @@ TEST_F(MOTest, CreationFromAPictureGivesSizeAreaThicknessAndMass)
     }
 }
 
+// The GPU copy of a picture is padded to powers of two: the outline's texture
+// coordinates run from the origin to the picture's used extent, so the picture
+// is drawn over the whole outline it was traced from and no further.
+TEST_F(MOTest, TextureCoordinatesSpanThePictureOverTheOutline)
+{
+    Write("ice.png", test::ArtPng(Block(80, 80)));
+    Write("wide.png", test::ArtPng(Block(240, 120)));
+    Write("even.png", test::ArtPng(Block(64, 32)));
+    Write("small.png", test::ArtPng(Block(8, 5)));
+    struct Case
+    {
+        const char* file;
+        VectorF size;
+        VectorF extent;
+    };
+    const Case cases[] = {
+        {"ice.png", {80, 80}, {0.625f, 0.625f}},
+        {"wide.png", {240, 120}, {0.9375f, 0.9375f}},
+        {"even.png", {64, 32}, {1.0f, 1.0f}},
+        // Drawn larger than the picture: the extent is the picture's own.
+        {"small.png", {240, 150}, {1.0f, 0.625f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        auto mo = SceneMO(1);
+        ASSERT_TRUE(Create(*mo, c.file, c.size, {3.0f, -2.0f}, 0.7f));
+        EXPECT_EQ(mo->mTexture->mUVExtent, c.extent);
+        const Polygon& shape = mo->mShape;
+        ASSERT_EQ(shape.mTexCoords.count, shape.mPoints.count);
+        VectorF low = shape.mPoints.data[0], high = low;
+        for (int i = 0; i < shape.mOutlineCount; ++i)
+        {
+            const VectorF p = shape.mPoints.data[i];
+            low = {std::min(low.mX, p.mX), std::min(low.mY, p.mY)};
+            high = {std::max(high.mX, p.mX), std::max(high.mY, p.mY)};
+        }
+        // Each point's texture coordinate is its place across the outline's
+        // box, scaled to the used extent.
+        for (int i = 0; i < shape.mPoints.count; ++i)
+        {
+            const VectorF p = shape.mPoints.data[i];
+            const VectorF uv = shape.mTexCoords.data[i];
+            EXPECT_NEAR(uv.mX, (p.mX - low.mX) / (high.mX - low.mX) * c.extent.mX, 2e-4) << i;
+            EXPECT_NEAR(uv.mY, (p.mY - low.mY) / (high.mY - low.mY) * c.extent.mY, 2e-4) << i;
+        }
+        test::CoreOf(*mScene).mMOs.SetMOByID(1, nullptr);
+    }
+}
+
 TEST_F(MOTest, MassFollowsDensityThicknessAreaAndHollowness)
 {
     MO mo;
