@@ -12,7 +12,6 @@ set(SOURCES
   StackJourney.cpp
   BlueprintThumbnailJourney.cpp
   ColorPickerJourney.cpp
-  FirstStartJourney.cpp
   TerrainRefileJourney.cpp
   PlayJourney.cpp
   BlueprintEditorJourney.cpp
