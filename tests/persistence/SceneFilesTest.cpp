@@ -852,8 +852,13 @@ TEST_F(SceneFileTest, ADamagedSceneIsRestoredFromTheNewestBackupThatLoads)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        fs::remove_all(Native("Scenes/backups"));
-        fs::create_directories(Native("Scenes/backups"));
+        // Only this test's backups go: other test programs save scenes (and
+        // their backups) into the same folder at the same time.
+        std::error_code ec;
+        fs::create_directories(Native("Scenes/backups"), ec);
+        for (const auto& entry : fs::directory_iterator(Native("Scenes/backups"), ec))
+            if (entry.path().filename().string().rfind(mName, 0) == 0)
+                fs::remove_all(entry.path(), ec);
         auto write = [&](const std::string& name, const std::string& bytes) {
             std::ofstream(Native(name), std::ios::binary) << bytes;
         };
