@@ -29,6 +29,7 @@
 #include "world/SceneDrawing.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
+#include "gameplay/SceneCameraFraming.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
@@ -183,6 +184,12 @@ TEST_F(DemoPlayTest, KelvanDrivesTheRoverAndGetsOut)
     Assembly* rover = Tagged("Vehicle");
     ASSERT_NE(rover, nullptr);
     Controller& c = *mKelvan->mController;
+    // The zoom the game frames with, as the game's frame takes it after the steps.
+    auto zoom = [&] {
+        test::OwnerOf<SceneCameraFraming>(*mScene).UpdateCameraFromControllers();
+        return test::OwnerOf<SceneCameras>(*mScene).mGameCamera.mZoomTarget;
+    };
+    const float played = zoom();
     Hold(Action::EnterExit, 2);
     ASSERT_TRUE(rover->mController) << LuaErrors();
     EXPECT_EQ(c.mRemoteControlling.count, 1);
@@ -191,8 +198,11 @@ TEST_F(DemoPlayTest, KelvanDrivesTheRoverAndGetsOut)
     Hold(Action::Right, 420);
     EXPECT_LT(Around(*rover), start - 0.1f) << "the rover drove right";
     EXPECT_NEAR(Around(*mKelvan), kelvan, 0.05f) << "he stayed where he got in";
+    EXPECT_FLOAT_EQ(zoom(), played) << "driving zoomed the view";
     Hold(Action::EnterExit, 2);
     EXPECT_EQ(c.mRemoteControlling.count, 0);
+    Steps(60);
+    EXPECT_FLOAT_EQ(zoom(), played) << "out of the rover the view is not at his play zoom";
     EXPECT_EQ(LuaErrors(), "");
 }
 
