@@ -109,6 +109,17 @@ Picture FrameBorder(int size, float inset, float thickness, float radius, Rgba c
     return p;
 }
 
+// The window's frame at the size it is drawn (the menu's 1050 x 356 plus the
+// 16-pixel margin around it): a small picture stretched that far grew a border
+// thick enough to hide the category names.
+Picture MenuFrame()
+{
+    constexpr int W = 1050 + 32, H = 356 + 32;
+    Picture p(W, H);
+    p.Paint({120, 170, 230, 255}, Border(float(W), float(H), 13.0f, 3.0f, 10.0f));
+    return p;
+}
+
 // A badge in the top left corner of the frame; shape tells partial, ready and new apart.
 Picture Badge(Rgba c, int kind)
 {
@@ -206,7 +217,7 @@ int main(int argc, char** argv)
     } pictures[] = {
         {"Menu Frame BG.png", Filled(64, 64, {14, 22, 36, 215})},
         {"Menu Frame BG2.png", WindowShade()},
-        {"Menu Frame.png", FrameBorder(64, 2.0f, 3.0f, 10.0f, {120, 170, 230, 255})},
+        {"Menu Frame.png", MenuFrame()},
         {"controller_cancel.png", PadIcon(true)},
         {"controller_B.png", PadIcon(false)},
         {"ArrowUp.png", Arrow(true)},

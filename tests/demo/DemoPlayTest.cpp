@@ -29,6 +29,7 @@
 #include "world/SceneDrawing.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
+#include "gameplay/SceneCameraFraming.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
@@ -183,6 +184,12 @@ TEST_F(DemoPlayTest, KelvanDrivesTheRoverAndGetsOut)
     Assembly* rover = Tagged("Vehicle");
     ASSERT_NE(rover, nullptr);
     Controller& c = *mKelvan->mController;
+    // The zoom the game frames with, as the game's frame takes it after the steps.
+    auto zoom = [&] {
+        test::OwnerOf<SceneCameraFraming>(*mScene).UpdateCameraFromControllers();
+        return test::OwnerOf<SceneCameras>(*mScene).mGameCamera.mZoomTarget;
+    };
+    const float played = zoom();
     Hold(Action::EnterExit, 2);
     ASSERT_TRUE(rover->mController) << LuaErrors();
     EXPECT_EQ(c.mRemoteControlling.count, 1);
@@ -191,8 +198,11 @@ TEST_F(DemoPlayTest, KelvanDrivesTheRoverAndGetsOut)
     Hold(Action::Right, 420);
     EXPECT_LT(Around(*rover), start - 0.1f) << "the rover drove right";
     EXPECT_NEAR(Around(*mKelvan), kelvan, 0.05f) << "he stayed where he got in";
+    EXPECT_FLOAT_EQ(zoom(), played) << "driving zoomed the view";
     Hold(Action::EnterExit, 2);
     EXPECT_EQ(c.mRemoteControlling.count, 0);
+    Steps(60);
+    EXPECT_FLOAT_EQ(zoom(), played) << "out of the rover the view is not at his play zoom";
     EXPECT_EQ(LuaErrors(), "");
 }
 
@@ -263,6 +273,31 @@ TEST_F(DemoPlayTest, BuiltPartsAreKeptAcrossARestart)
 // its script lights), put away again: each frame files the systems that
 // moved in the layers' trees, and none of the hologram's may stay filed
 // there once it is gone, or the next frame draws a freed one.
+// A hologram only shows what will be built: its blueprint's script does not
+// run and its bodies are not simulated. The thruster's script would light
+// its flame again every step and push it along.
+TEST_F(DemoPlayTest, AHologramRunsNoScriptAndStaysWhereItIsAimed)
+{
+    Controller& c = *mKelvan->mController;
+    c.SetChosenBlueprint("Thruster");
+    Steps(30);
+    ASSERT_NE(c.mPlacingConstruct, nullptr) << LuaErrors();
+    Assembly* hologram = Core().mBlueprintEditAssemblies.GetByID(c.mPlacingConstruct->mHologramAssemblyID);
+    ASSERT_NE(hologram, nullptr);
+    ASSERT_EQ(hologram->mPSs.count, 1);
+    ASSERT_EQ(hologram->mMOs.count, 1);
+    PS& flame = *hologram->mPSs.data[0];
+    flame.SwitchOffEmitting();
+    const MO& body = *hologram->mMOs.data[0];
+    // It follows his aim, which moves with him as he settles.
+    const VectorF at = body.mPosition - c.mAimPoint;
+    Steps(120);
+    ASSERT_EQ(c.mPlacingConstruct ? c.mPlacingConstruct->mHologramAssemblyID : -1, hologram->mID);
+    EXPECT_FALSE(flame.mParticleEmitting) << "the thruster's script lit the hologram's flame";
+    EXPECT_LT((body.mPosition - c.mAimPoint - at).GetLength(), 0.01f) << "the hologram moved on its own";
+    EXPECT_EQ(LuaErrors(), "");
+}
+
 TEST_F(DemoPlayTest, APutAwayHologramLeavesNoParticleSystemInTheLayers)
 {
     SceneDrawing& drawing = test::OwnerOf<SceneDrawing>(*mScene);

@@ -324,6 +324,12 @@ TEST(BlueprintMenuLayout, MeshesFollowTheFrameAndTheScanBarIsCut)
     ASSERT_TRUE(menu.mFrameMesh.ComputeBounds());
     EXPECT_EQ(menu.mFrameMesh.mBounds.mP1, VectorF(84.0f, 128.0f));
     EXPECT_EQ(menu.mFrameMesh.mBounds.mP2, VectorF(1166.0f, 516.0f));
+    // The shipped frame is drawn at about its own size: a small one stretched
+    // over the window thickens its border into a band over the category names.
+    const VectorF drawn = menu.mFrameMesh.mBounds.mP2 - menu.mFrameMesh.mBounds.mP1;
+    const VectorF picture = menu.mFrameMesh.mTexture->GetSizeF();
+    EXPECT_LT(drawn.mX / picture.mX, 1.1f);
+    EXPECT_LT(drawn.mY / picture.mY, 1.1f);
     EXPECT_GT(menu.mTextMesh.mVertices.count, 0);
 
     const BlueprintMenuEntry& entry = *menu.GetSelectedEntry();

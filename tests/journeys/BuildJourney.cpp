@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -79,8 +80,11 @@ TEST(Build, ThePlankChosenFromTheMenuIsPlacedGrownFallsAndIsKeptOverARestart)
 
     journey.X().Move(int(kelvan->x) - 40, int(kelvan->y) - 30);
     journey.X().Click(int(kelvan->x) - 40, int(kelvan->y) - 30, 3);
-    auto menuOpen = [](const Picture& p) { return p.Count({0, 0, W, H / 3}, MenuFrame) > 5000; };
+    auto menuOpen = [](const Picture& p) { return p.Count({0, 0, W, H / 2}, MenuFrame) > 3000; };
     ASSERT_TRUE(journey.WaitForScreen(menuOpen, 20, "menu-open")) << "no blueprint menu drawn" << journey.Tail();
+    // The category names stand clear in the window's left column: its frame is a thin line, no band over them.
+    const Rect column{std::max(0, int(kelvan->x) - 525), 0, 150, 40};
+    EXPECT_LT(journey.LastScreen().Count(column, MenuFrame), 600) << "the window's frame covers the category names";
     // First the thruster it opens on, its flame lit: taken and put away
     // again (a right click), the world goes on being drawn.
     journey.X().Tap("Return", 150);

@@ -81,6 +81,9 @@ TEST(Drive, FByTheRoverDrivesItRightAndFAgainLeavesIt)
     ASSERT_TRUE(journey.WaitForScreen(GameShown, 60, "game")) << journey.Tail();
     const auto start = Still(journey, "standing");
     ASSERT_TRUE(start) << "Kelvan, the rover and the rock are not drawn still" << journey.Tail();
+    // The rover's drawn size tells the zoom of the view.
+    auto roverSize = [](const Picture& p) { return p.Count({0, World.y, W, World.h}, Orange); };
+    const int playSize = roverSize(journey.LastScreen());
 
     journey.X().Tap("f", 150);
     journey.X().KeyDown("d");
@@ -115,4 +118,8 @@ TEST(Drive, FByTheRoverDrivesItRightAndFAgainLeavesIt)
     // Parked on the slope it may settle a little, or be nudged as he walks
     // off; driven on, it would go as far as he walks.
     EXPECT_LT(std::abs(now->rover.x - parked->rover.x), 20) << "the rover drove on without him";
+    const int size = roverSize(journey.LastScreen());
+    EXPECT_TRUE(size > playSize * 4 / 5 && size < playSize * 5 / 4)
+        << "out of the rover the view is not at his play zoom: the rover drawn " << size << " pixels, " << playSize
+        << " before";
 }
