@@ -134,7 +134,6 @@ void BM_FullHDFrameDecodeAndUpload(benchmark::State& state)
     const int64_t way = state.range(0);
     if (way == 1)
         DecodePngFrame(base64, pixels, width, height, scratch);
-    bool clear = false;
     for (auto _ : state)
     {
         if (way == 2)
@@ -145,14 +144,14 @@ void BM_FullHDFrameDecodeAndUpload(benchmark::State& state)
             int channels = 0;
             stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(scratch.data()),
                                                   int(scratch.size()), &width, &height, &channels, 4);
-            UploadViewPixels(texture, 1920, 1080, data, width, height, clear);
+            UploadViewPixels(texture, 1920, 1080, data, width, height);
             glFinish();
             stbi_image_free(data);
             continue;
         }
         if (way == 0)
             DecodePngFrame(base64, pixels, width, height, scratch);
-        UploadViewPixels(texture, 1920, 1080, pixels.data(), width, height, clear);
+        UploadViewPixels(texture, 1920, 1080, pixels.data(), width, height);
         glFinish();
     }
     state.counters["png_bytes"] = double(base64.size() * 3 / 4);

@@ -6,7 +6,6 @@
 #include "foundation/SLVLogger.h"
 #include "platform/htmlkit/HtmlSystem.h"
 #include "render/Texture.h"
-#include "render/gl/GLTexture.h"
 #include "ui/CoherentUI.h"
 #include "ui/UIInput.h"
 #include "ui/UIViewRenderer.h"
@@ -195,13 +194,8 @@ void CoherentUIView::Update(float seconds)
 
 void CoherentUIView::Paint()
 {
-    bool clear = false;
-    if (!mRenderer || !mRenderer->Paint(clear))
-        return;
-    // The texture's record learns what the page left in it, where the frame's
-    // draws of it run next.
-    if (GLTexture* record = mTexture ? mTexture->mGLTexture : nullptr; record && record->mName == mColorTexture)
-        record->mClear = clear ? 1 : 0;
+    if (mRenderer)
+        mRenderer->Paint();
 }
 
 void CoherentUIView::Resize(int width, int height)

@@ -15,14 +15,13 @@ UIViewRenderer::UIViewRenderer(HtmlView& view, uint32_t colorTexture, uint32_t d
 {
 }
 
-bool UIViewRenderer::Paint(bool& clear)
+void UIViewRenderer::Paint()
 {
     int width = 0;
     int height = 0;
-    clear = false;
     if (!mView.TakeFrame(mPixels, width, height))
-        return false;
-    return UploadViewPixels(mColorTexture, mWidth, mHeight, mPixels.data(), width, height, clear);
+        return;
+    UploadViewPixels(mColorTexture, mWidth, mHeight, mPixels.data(), width, height);
 }
 
 void UIViewRenderer::SetRenderTarget(uint32_t colorTexture, uint32_t depthStencilTexture, int width, int height)

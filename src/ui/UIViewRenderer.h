@@ -14,9 +14,8 @@ class UIViewRenderer
 {
 public:
     UIViewRenderer(HtmlView& view, uint32_t colorTexture, uint32_t depthStencilTexture, int width, int height);
-    // Uploads the newest frame when there is one; GL context current. True
-    // when it did; clear then tells whether the texture holds only zeros.
-    bool Paint(bool& clear);
+    // Uploads the newest frame when there is one; GL context current.
+    void Paint();
     void SetRenderTarget(uint32_t colorTexture, uint32_t depthStencilTexture, int width, int height);
 
 private:

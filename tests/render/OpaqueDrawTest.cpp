@@ -105,52 +105,6 @@ TEST_F(OpaqueDrawTest, TransparentTexelsUploadedInPlaceBlendAgain)
     EXPECT_TRUE(ColorNear(ReadPixel(32, 32), ColorRGBA(255, 0, 0, 255)));
 }
 
-// A texture of nothing but zeros drawn under a blend that keeps the target
-// for a transparent black source is left out; anything else in it, or a
-// blend that lets such a source change the target, draws.
-TEST_F(OpaqueDrawTest, DrawsOfAClearTextureThatChangeNothingAreLeftOut)
-{
-    struct Case
-    {
-        const char* mName;
-        uint8_t mRed;
-        int mBlendMode;
-        bool mPartial;   // zeros uploaded into a corner only
-        bool mDrawn;
-    };
-    const Case cases[] = {
-        {"zeros, alpha blend", 0, 0, false, false},
-        {"zeros, additive", 0, 2, false, false},
-        {"zeros, a blend that drops the target", 0, 18, false, true},
-        {"red at alpha 0", 255, 0, false, true},
-        {"zeros in a corner of red", 0, 0, true, true},
-    };
-    for (const Case& c : cases)
-    {
-        UploadRed(255);
-        const uint8_t texel[4] = {c.mRed, 0, 0, 0};
-        if (c.mPartial)
-        {
-            ASSERT_TRUE(mCom->UploadTexturePixels(mRecord, 4, 4, RectI(0, 0, 1, 1), 4, texel, false, false));
-        }
-        else
-        {
-            for (int32_t i = 0; i < mTexture.mRGBAPixels.count; ++i)
-                std::memcpy(&mTexture.mRGBAPixels.data[i], texel, 4);
-            mTexture.mGPUStale = 1;
-            mCom->UploadTexture(mRecord, false);
-        }
-        mQuad->mRecorded.mBlendMode = c.mBlendMode;
-        const int64_t before = mCom->mDrawCalls;
-        Draw();
-        EXPECT_EQ(mCom->mDrawCalls - before, c.mDrawn ? 1 : 0) << c.mName;
-        const ColorRGBA expected = c.mPartial ? ColorRGBA(255, 0, 0, 255)
-                                   : c.mBlendMode == 18 ? ColorRGBA(0, 0, 0, 0)
-                                                        : ClearColor;
-        EXPECT_TRUE(ColorNear(ReadPixel(32, 32), expected, 0)) << c.mName;
-    }
-}
-
 }  // namespace
 
 }  // namespace SLV::test

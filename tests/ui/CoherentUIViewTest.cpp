@@ -17,7 +17,6 @@
 #include "platform/win/WinApi.h"
 #include "platform/htmlkit/HtmlSystem.h"
 #include "render/Texture.h"
-#include "render/gl/GLTexture.h"
 #include "ui/CoherentUI.h"
 #include "ui/CoherentUIView.h"
 
@@ -289,38 +288,6 @@ TEST_F(HtmlViewTest, WhatAPagePaintsAfterItsLoadIsShownHoweverLateTheLoadIsHeard
         EXPECT_TRUE(pixel[3] == 255 || pixel == clear)
             << "a frame of the page while it loaded: " << int(pixel[0]) << "," << int(pixel[1]) << ","
             << int(pixel[2]) << "," << int(pixel[3]);
-}
-
-// A painted frame tells the texture's record whether the page left anything
-// in it: the frame's draws of a page with nothing on it are left out.
-TEST_F(HtmlViewTest, APaintedPageTellsItsTextureWhetherItHoldsAnything)
-{
-    test::HiddenGLWindow window;
-    ASSERT_TRUE(window.Open("html view", 64, 64));
-    SDL_GLContext context = SDL_GL_CreateContext(window.Window());
-    ASSERT_TRUE(context) << SDL_GetError();
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 48, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    GLTexture record;
-    record.mName = name;
-    mTexture.mGLTexture = &record;
-    std::unique_ptr<UIView> view =
-        Open("empty.html", "<!DOCTYPE html><html><body style='margin:0'></body></html>", 64, 48, name);
-    EXPECT_TRUE(test::UpdateUntil(*view, [&] {
-        view->Paint();
-        return record.mClear == 1;
-    })) << "an empty page";
-    view->ExecuteScript("document.body.innerHTML = \"<div style='width:8px;height:8px;background:#fff'></div>\";");
-    EXPECT_TRUE(test::UpdateUntil(*view, [&] {
-        view->Paint();
-        return record.mClear == 0;
-    })) << "a page with a square";
-    view.reset();
-    mTexture.mGLTexture = nullptr;
-    glDeleteTextures(1, &name);
-    SDL_GL_DeleteContext(context);
 }
 
 TEST_F(HtmlViewTest, TypedKeysReachTheFocusedTextField)

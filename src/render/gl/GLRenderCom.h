@@ -199,8 +199,6 @@ public:
     // The texture on unit 0 is opaque and sampled without a border, while
     // this name is the bound one; 0 when unknown.
     uint32_t mOpaqueTexture = 0;
-    // The texture on unit 0 holds only zeros while this name is the bound one; 0 when unknown.
-    uint32_t mClearTexture = 0;
     // The colour array last pointed at holds only opaque colours.
     uint8_t mColorArrayOpaque = 0;
     uint32_t mBoundBuffer = 0;
@@ -281,9 +279,6 @@ private:
     // Whether a filled draw of this primitive gives alpha 1 everywhere and the
     // blend pair then gives the source unchanged.
     bool DrawIsOpaque(uint32_t primitive) const;
-    // Whether a filled draw samples only zeros through a program that
-    // multiplies by them, under a blend that then keeps the target as it is.
-    bool DrawChangesNothing(uint32_t primitive) const;
     void SetBlendEnabled(bool on);
     void DrawIndexed(uint32_t primitive, GLRendererVertexBuffer* indexBuffer, int32_t count, int32_t byteOffset,
                      bool filled);

@@ -105,8 +105,6 @@ int32_t GLRenderCom::ExecuteCommand(uint8_t type, uint8_t* p)
             mBoundTexture = 0;
         if (d.mName == mOpaqueTexture)
             mOpaqueTexture = 0;
-        if (d.mName == mClearTexture)
-            mClearTexture = 0;
         glDeleteTextures(1, &d.mName);
         return sizeof(DeleteTexturePayload);
     }
@@ -249,7 +247,6 @@ int32_t GLRenderCom::DoResetState(uint8_t*)
     glEnable(GL_BLEND);
     mBlendEnabled = 1;
     mOpaqueTexture = 0;
-    mClearTexture = 0;
     glBlendFunc(mBlendSource, mBlendDestination);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_ALWAYS);
@@ -513,10 +510,8 @@ int32_t GLRenderCom::DoSetLightMapMode(uint8_t* p)
 int32_t GLRenderCom::DoPaintUIView(uint8_t* p)
 {
     auto payload = ReadPayload<PaintUIViewPayload>(p);
-    // A view paints with the blend on, as every non-mesh draw; the texture it
-    // paints into is known again at its next bind.
+    // A view paints with the blend on, as every non-mesh draw.
     SetBlendEnabled(true);
-    mClearTexture = 0;
     if (payload.mPaint && payload.mView)
         payload.mPaint(payload.mView);
     return sizeof(PaintUIViewPayload);

@@ -90,8 +90,6 @@ void GLRenderCom::DrawIndexed(uint32_t primitive, GLRendererVertexBuffer* indexB
         return;
     BindVertexBuffer(indexBuffer);
     ApplyPendingBlendMode();
-    if (filled && DrawChangesNothing(primitive))
-        return;
     // Smoothed lines carry their coverage in alpha: only filled draws may skip the blend.
     SetBlendEnabled(!(filled && DrawIsOpaque(primitive)));
     glDrawElements(primitive, count, GL_UNSIGNED_INT, OffsetPointer(byteOffset));
@@ -121,28 +119,6 @@ bool GLRenderCom::DrawIsOpaque(uint32_t primitive) const
     if (mAttribEnabled[AttributeColor])
         return mColorArrayOpaque != 0;
     return mConstantColorSet && (mConstantColor >> 24) == 255;
-}
-
-bool GLRenderCom::DrawChangesNothing(uint32_t primitive) const
-{
-    if (primitive != GL_TRIANGLES && primitive != GL_TRIANGLE_STRIP && primitive != GL_TRIANGLE_FAN)
-        return false;
-    if (mClearTexture == 0 || mClearTexture != mBoundTexture)
-        return false;
-    // A transparent black source: both factors give 0 of it, and the target's
-    // factor is 1 at source alpha 0.
-    if ((mBlendSource != GL_SRC_ALPHA && mBlendSource != GL_ONE) ||
-        (mBlendDestination != GL_ONE_MINUS_SRC_ALPHA && mBlendDestination != GL_ONE))
-        return false;
-    // The programs whose colour and alpha are the texture's times other factors.
-    switch (mCurrentProgram)
-    {
-    case ProgramStandard:
-    case ProgramStandardParallaxed:
-    case ProgramLightMap:
-    case ProgramLightMapParallaxed: return true;
-    default: return false;
-    }
 }
 
 void GLRenderCom::SetBlendEnabled(bool on)
@@ -487,7 +463,6 @@ void GLRenderCom::BindRenderTextureSampling(RenderTexture* renderTexture)
     const float border[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     BindTextureWithBias(renderTexture->mTexture, 0.0f);
     mOpaqueTexture = 0;
-    mClearTexture = 0;
     if (mSamplersReady)
     {
         SetSampler0(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_BORDER, GL_CLAMP_TO_BORDER, true);
@@ -516,8 +491,6 @@ void GLRenderCom::BindTextureSampling(GLTexture* texture, const GLMeshState& s)
     // A transparent border blends into the edge texels.
     const bool bordered = WrapModeOf(s.mWrapS) == GL_CLAMP_TO_BORDER || WrapModeOf(s.mWrapT) == GL_CLAMP_TO_BORDER;
     mOpaqueTexture = texture->mOpaque && !bordered ? texture->mName : 0;
-    // The border is transparent black too; lower levels may lag a view's upload.
-    mClearTexture = texture->mClear && !texture->mMipmapped ? texture->mName : 0;
     if (mSamplersReady)
     {
         SetSampler0(texture->mMipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR, GL_LINEAR, WrapModeOf(s.mWrapS),

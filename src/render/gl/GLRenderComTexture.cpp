@@ -7,7 +7,6 @@
 #include "render/gl/GLFunctions.h"
 #include "render/gl/GLRenderCom.h"
 #include "render/gl/GLTexture.h"
-#include "render/gl/GLViewUpload.h"
 #include "render/Texture.h"
 
 namespace SLV {
@@ -37,29 +36,6 @@ bool TexelsOpaque(const uint8_t* pixels, const RectI& rect, int32_t channels)
 }
 
 }  // namespace
-
-bool TexelsClear(const uint8_t* pixels, int64_t count, int32_t channels)
-{
-    // One-channel rows are padded: their bytes are not count long.
-    if (channels != 4 || !pixels)
-        return false;
-    const int64_t bytes = count * channels;
-    uint64_t any = 0;
-    int64_t i = 0;
-    // Word by word, stopping at the first block with anything in it.
-    for (; i + 64 <= bytes; i += 64)
-    {
-        uint64_t words[8];
-        std::memcpy(words, pixels + i, sizeof(words));
-        for (uint64_t w : words)
-            any |= w;
-        if (any)
-            return false;
-    }
-    for (; i < bytes; ++i)
-        any |= pixels[i];
-    return any == 0;
-}
 
 void GLRenderCom::UploadTexture(GLTexture* record, bool mipmaps)
 {
@@ -141,16 +117,12 @@ bool GLRenderCom::UploadTexturePixels(GLTexture* texture, int32_t width, int32_t
     bool uploaded = false;
     // The name may stay bound while its texels change.
     mOpaqueTexture = 0;
-    mClearTexture = 0;
     // What stays outside the rectangle: a new texture's zeros are transparent.
     bool kept = texture->mOpaque != 0;
-    bool keptClear = texture->mClear != 0;
     if (texture->mName == 0 || texture->mWidth != width || texture->mHeight != height ||
         texture->mChannels != channels)
     {
         kept = false;
-        // Made with zeros, or without pixels (a page's), whose bytes are unknown.
-        keptClear = !texture->mDepth;
         if (texture->mName == 0)
             glGenTextures(1, &texture->mName);
         texture->mWidth = width;
@@ -189,11 +161,6 @@ bool GLRenderCom::UploadTexturePixels(GLTexture* texture, int32_t width, int32_t
                         rect.mP2.mY - rect.mP1.mY, format, GL_UNSIGNED_BYTE, pixels);
 
     texture->mOpaque = !texture->mDepth && (whole || kept) && TexelsOpaque(pixels, rect, channels) ? 1 : 0;
-    texture->mClear = !compress && (whole || keptClear) && (!texture->mDepth || !uploaded) &&
-                              TexelsClear(pixels, int64_t(rect.mP2.mX - rect.mP1.mX) * (rect.mP2.mY - rect.mP1.mY),
-                                          channels)
-                          ? 1
-                          : 0;
     texture->mMipmapped = mipmaps ? 1 : 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -228,7 +195,6 @@ int32_t GLRenderCom::CreateRenderTexture(uint8_t* p)
     if (!target)
         return sizeof(RenderTexturePayload);
     mOpaqueTexture = 0;
-    mClearTexture = 0;
     glGenTextures(1, &target->mTexture);
     BindTextureWithBias(target->mTexture, 0.0f);
     if (c.mChannels == 1)
@@ -263,8 +229,6 @@ int32_t GLRenderCom::DoDeleteRenderTexture(uint8_t* p)
         mBoundTexture = 0;
     if (d.mTexture == mOpaqueTexture)
         mOpaqueTexture = 0;
-    if (d.mTexture == mClearTexture)
-        mClearTexture = 0;
     glDeleteTextures(1, &d.mTexture);
     return sizeof(DeleteRenderTexturePayload);
 }

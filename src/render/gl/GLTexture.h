@@ -23,9 +23,6 @@ struct GLTexture
     Texture* mTexture = nullptr;
     int32_t mCompressed = 0;
     uint8_t mOpaque = 0;   // every texel's alpha is 255
-    // Every byte is 0: a draw of it under a blend that keeps the target for a
-    // transparent black source changes nothing (a page with nothing on it).
-    uint8_t mClear = 0;
 };
 
 // A texture with a frame buffer to render into.

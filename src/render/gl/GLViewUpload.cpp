@@ -6,14 +6,13 @@
 
 namespace SLV {
 
-bool UploadViewPixels(uint32_t texture, int textureWidth, int textureHeight, const uint8_t* pixels, int width,
-                      int height, bool& clear)
+void UploadViewPixels(uint32_t texture, int textureWidth, int textureHeight, const uint8_t* pixels, int width,
+                      int height)
 {
     const int w = std::min(width, textureWidth);
     const int h = std::min(height, textureHeight);
-    clear = false;
     if (!texture || !pixels || w <= 0 || h <= 0)
-        return false;
+        return;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -24,10 +23,6 @@ bool UploadViewPixels(uint32_t texture, int textureWidth, int textureHeight, con
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, textureHeight - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, first);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
-    // Only a frame that covers the texture says what all of it holds.
-    clear = w == textureWidth && h == textureHeight && width == w &&
-            TexelsClear(first, int64_t(w) * int64_t(h), 4);
-    return true;
 }
 
 }  // namespace SLV
