@@ -85,6 +85,9 @@ bool BlueprintEditLoads::LoadBlueprintForEditing(std::string name, int32_t scrip
                                   0.0f, true, false, scriptMode, false, true, backup, false, nullptr, 0.0f, 1.0f, false,
                                   false))
         return false;
+    // Reading the file marks the blueprint for a rebuild, not as edited:
+    // a blueprint just loaded has nothing to save.
+    assembly->mBlueprintChanged = false;
     assembly->mScriptObject.CheckScriptChanged();
     if (scriptMode == 2)
         assembly->ImportExternalScript();
@@ -99,6 +102,8 @@ void BlueprintEditLoads::ClearBlueprintForEditing()
     Assembly* assembly = mCore.mEditAssembly;
     if (!assembly)
         return;
+    // The empty blueprint is nobody's work yet.
+    assembly->mBlueprintChanged = false;
     std::string text;
     if (!ReadTextFile(StringToWString(ScriptTemplatePath), &text))
         text.clear();

@@ -17,6 +17,7 @@ set(SOURCES
   BlueprintEditorJourney.cpp
   MOEditJourney.cpp
   EditorJourney.cpp
+  EditorOpensOnTheSceneJourney.cpp
   StackDrawnJourney.cpp
   ZoneFadeJourney.cpp
   DayLightBakeJourney.cpp

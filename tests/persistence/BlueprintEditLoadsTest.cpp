@@ -22,6 +22,8 @@
 #include "platform/win/WinApi.h"
 #include "render/PictureFixtures.h"
 #include "world/SceneCameras.h"
+#include "world/SceneSetUp.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 namespace {
@@ -127,6 +129,40 @@ TEST_F(BlueprintEditLoadsTest, UnsavedChangesHoldTheFirstLoadBack)
     EXPECT_FALSE(Own<BlueprintEditLoads>().mPendingBlueprintLoad);
     EXPECT_TRUE(Own<BlueprintEditLoads>().mPendingBlueprintName.empty());
     EXPECT_EQ(Edited().mBlueprint.mName, mName);
+}
+
+// Reading a file or starting empty marks the blueprint for a rebuild only:
+// the next load goes ahead without asking to save what nobody touched, while
+// an edit still holds it back.
+TEST_F(BlueprintEditLoadsTest, AnUntouchedBlueprintHoldsNoLoadBack)
+{
+    SaveAs("Blueprints");
+    const std::string name = "Blueprints\\" + mName + ".png";
+    BlueprintEditLoads& loads = Own<BlueprintEditLoads>();
+    loads.ClearBlueprintForEditing();
+    EXPECT_FALSE(Edited().mBlueprintChanged) << "the empty blueprint counts as edited";
+    ASSERT_TRUE(loads.LoadBlueprintForEditing(name));
+    EXPECT_FALSE(Edited().mBlueprintChanged) << "the blueprint just loaded counts as edited";
+    ASSERT_TRUE(loads.LoadBlueprintForEditing(name));
+    EXPECT_FALSE(loads.mPendingBlueprintLoad);
+
+    Edited().SetChangedAndUndoAutoSave("Delete MO", "bp2");
+    EXPECT_FALSE(loads.LoadBlueprintForEditing(name));
+    EXPECT_TRUE(loads.mPendingBlueprintLoad);
+}
+
+// A scene starts with an empty blueprint in its editor: the first load into
+// it (the last edited blueprint, at start-up) is not held back by a question.
+TEST_F(BlueprintEditLoadsTest, ANewScenesEmptyBlueprintHoldsNoLoadBack)
+{
+    SaveAs("Blueprints");
+    Scene scene;
+    scene.Init(VectorI(640, 480), 210, "user", "computer");
+    scene.Lifecycle().SetUp();
+    ASSERT_NE(scene.mEditAssembly, nullptr);
+    EXPECT_FALSE(scene.mEditAssembly->mBlueprintChanged);
+    EXPECT_TRUE(scene.BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + mName + ".png"));
+    EXPECT_FALSE(scene.BlueprintLoads().mPendingBlueprintLoad);
 }
 
 TEST_F(BlueprintEditLoadsTest, NameWithoutAFolderAndNamesOutsideTheData)

@@ -4,6 +4,7 @@
 #include "world/scene/SceneSoundLinks.h"
 #include "assembly/Activity.h"
 #include "assembly/ActivityLinks.h"
+#include "assembly/Assembly.h"
 #include "assembly/AssemblyPhysicsLinks.h"
 #include "assembly/AssemblySceneLinks.h"
 #include "assembly/SceneAssemblyMoves.h"
@@ -116,8 +117,13 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         s.DayLight().mDayLight.Init();
         // The editor's assembly and the one that drops from the library: empty, off-world.
         if (!s.mEditAssembly)
+        {
             s.mEditAssembly =
                 s.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+            // Nobody has worked on the empty blueprint: loading another asks nothing.
+            if (s.mEditAssembly)
+                s.mEditAssembly->mBlueprintChanged = false;
+        }
         if (!s.mDropAssembly)
             s.mDropAssembly =
                 s.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
