@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (found && found != gWind)
         __builtin_trap();
 
-    const std::u16string shown = EditorMaintenance::FolderToShow(StringToWString(PercentDecode(pagePath)));
+    const std::u16string shown = EditorMaintenance::FileToShow(StringToWString(PercentDecode(pagePath)));
     if (!shown.empty() && !Inside(Normal(shown), Normal(ResolvePath(u"DATA:"))))
         __builtin_trap();
 
