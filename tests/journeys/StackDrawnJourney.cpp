@@ -103,7 +103,7 @@ std::optional<Column> StackLeftOf(const Picture& p)
 
 TEST(Stack, StackedBlocksAreDrawnTouching)
 {
-    Journey journey("stack");
+    Journey journey("stack-drawn");
     ASSERT_TRUE(AddStack(journey));
     ASSERT_TRUE(journey.Start()) << journey.Tail();
     ASSERT_TRUE(journey.WaitForLog("...finished loading thread", 120)) << journey.Tail();

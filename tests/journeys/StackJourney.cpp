@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 using namespace SLV::journey;
@@ -100,7 +101,17 @@ TEST(Stack, FiveBoxesStandStillOnThePlanetFor30Seconds)
     // Watched for 30 s: the blocks' ice neither moves nor changes its shape.
     // What else crosses the area on a loaded machine (a spark, the light of
     // the day) is not the stack's, so only the ice is judged.
-    const auto at = standing.Centroid(StackArea, Ice);
+    // Judged against the grass under it: the view follows the player, who
+    // may shift a pixel or two while he stands.
+    const auto grass = [](Rgb c) { return c.g > c.r + 30 && c.g > c.b + 30; };
+    const auto placeOf = [&](const Picture& p) -> std::optional<Point> {
+        const auto ice = p.Centroid(StackArea, Ice);
+        const auto ground = p.Centroid(StackArea, grass);
+        if (!ice || !ground)
+            return std::nullopt;
+        return Point{ice->x - ground->x, ice->y - ground->y};
+    };
+    const auto at = placeOf(standing);
     ASSERT_TRUE(at);
     const auto start = std::chrono::steady_clock::now();
     double worstShift = 0.0;
@@ -110,7 +121,7 @@ TEST(Stack, FiveBoxesStandStillOnThePlanetFor30Seconds)
         Pause(1000);
         ASSERT_TRUE(journey.Running()) << journey.Tail();
         const Picture now = journey.X().Screen();
-        const auto c = now.Centroid(StackArea, Ice);
+        const auto c = placeOf(now);
         ASSERT_TRUE(c) << "the stack is gone" << journey.Tail();
         worstShift = std::max(worstShift, std::hypot(c->x - at->x, c->y - at->y));
         worstIce = std::max(worstIce, std::abs(now.Count(StackArea, Ice) - ice));
