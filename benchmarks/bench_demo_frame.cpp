@@ -6,14 +6,19 @@
 // per pass of the frame, its fragments and cleared pixels (thousands), its
 // draw calls and the time until GL finished it, each per frame; GL is waited
 // on at every pass, so their sum is above the plain frame's time.
+// With SLV_BENCH_FRAME_DUMP=<folder> the "Passes" runs write their last frame
+// there as a PPM picture, so two builds' pictures can be compared pixel for pixel.
 // Needs a display: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assembly/Assembly.h"
 #include "common/DemoBench.h"
@@ -156,6 +161,26 @@ void RunFrames(benchmark::State& state, const char* sceneName, bool threaded, bo
         passes->mFrames = int32_t(state.iterations());
 }
 
+// The frame in the window's back buffer as "<folder>/<name>.ppm", top row first.
+void DumpFrame(const char* name)
+{
+    const char* folder = std::getenv("SLV_BENCH_FRAME_DUMP");
+    if (!folder || !*folder)
+        return;
+    std::vector<unsigned char> rgb(size_t(Width) * Height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const std::string path = std::string(folder) + "/" + name + ".ppm";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return;
+    std::fprintf(file, "P6\n%d %d\n255\n", Width, Height);
+    for (int y = Height - 1; y >= 0; --y)
+        std::fwrite(rgb.data() + size_t(y) * Width * 3, 1, size_t(Width) * 3, file);
+    std::fclose(file);
+}
+
 // Per pass and frame: fragments and cleared pixels in thousands, draw calls, milliseconds.
 void RunPasses(benchmark::State& state, const char* sceneName)
 {
@@ -163,6 +188,7 @@ void RunPasses(benchmark::State& state, const char* sceneName)
     RunFrames(state, sceneName, false, false, &passes);
     if (passes.mFrames <= 0)
         return;
+    DumpFrame(sceneName);
     const double frames = passes.mFrames;
     for (int i = 0; i < FramePassCount; ++i)
     {
