@@ -2,6 +2,7 @@
 // layer between the things drawn and the command set. A mesh is culled as a
 // whole and then range by range; consecutive visible ranges are merged into
 // one draw, so a large terrain mesh costs one draw per visible stretch.
+#include <algorithm>
 #include <cmath>
 
 #include "render/Mesh.h"
@@ -243,9 +244,32 @@ bool Renderer::DrawMeshLightMapRender(RenderTexture* target, Mesh* mesh)
     return DrawWithProgram(*this, target, mesh, ProgramLightMapRender);
 }
 
+// The fog is a window-sized draw that changes nothing where the world is
+// discovered, which is most of a played scene: the map decides at execution,
+// as it stands then, whether the draw is made.
 bool Renderer::DrawMeshDiscoveryRender(RenderTexture* target, Mesh* mesh)
 {
-    return DrawWithProgram(*this, target, mesh, ProgramDiscoveryMapRender);
+    if (!target || !mesh || PositionCount(*mesh) <= 0 || mesh->mTriangles.count <= 0 || mesh->mUVs.count <= 0)
+        return false;
+    if (!PrepareMesh(mesh, false))
+        return false;
+    RectF uvs(mesh->mUVs.data[0], mesh->mUVs.data[0]);
+    for (int32_t i = 0; i < mesh->mUVs.count; ++i)
+    {
+        const VectorF& uv = mesh->mUVs.data[i];
+        // A coordinate that is not a number leaves the draw to be made.
+        if (!std::isfinite(uv.mX) || !std::isfinite(uv.mY))
+        {
+            uvs = RectF(1.0f, 1.0f, 0.0f, 0.0f);
+            break;
+        }
+        uvs.mP1 = VectorF(std::min(uvs.mP1.mX, uv.mX), std::min(uvs.mP1.mY, uv.mY));
+        uvs.mP2 = VectorF(std::max(uvs.mP2.mX, uv.mX), std::max(uvs.mP2.mY, uv.mY));
+    }
+    GLMesh* glMesh = mesh->mGLMeshHandle->mMesh;
+    mCurrentCom->BindMeshWithProgram(glMesh, ProgramDiscoveryMapRender, target);
+    mCurrentCom->DrawMeshUnlessDiscovered(glMesh, target, uvs);
+    return true;
 }
 
 bool Renderer::DrawMeshScreenshotRender(RenderTexture* target, Mesh* mesh)

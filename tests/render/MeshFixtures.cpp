@@ -13,15 +13,15 @@ namespace fs = std::filesystem;
 
 std::vector<RecordedCommand> ReadCommands(const GLRenderCom& com)
 {
-    static const int sizes[31] = {4, 8, 28, 16, 20, 16, 4, 16, 32, 12, 20, 4, 8, 16, 4, 4,
-                                  4, 4, 4,  -1, 4, 24, 8, 24, 200, 8, 24, 8, 16, 8, 4};
+    static const int sizes[32] = {4, 8, 28, 16, 20, 16, 4, 16, 32, 12, 20, 4, 8, 16, 4, 4,
+                                  4, 4, 4,  -1, 4, 24, 8, 24, 200, 8, 24, 8, 16, 8, 4, 32};
     std::vector<RecordedCommand> commands;
     int32_t position = 0;
     for (int i = 0; i < com.mCommandCount; ++i)
     {
         const uint8_t type = com.mBuffer.data[position];
         commands.push_back({RenderCommandType(type), com.mBuffer.data + position + 4});
-        int size = type < 31 ? sizes[type] : 0;
+        int size = type < 32 ? sizes[type] : 0;
         if (size < 0)
         {
             int32_t n;

@@ -1,8 +1,10 @@
 // World drawing in a real window (run under Xvfb): whole frames read back at
 // chosen pixels in each processing mode, and the discovery map read back
 // from its render texture.
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "Fixtures.h"
 #include "MeshFixtures.h"
@@ -12,6 +14,9 @@
 #include "gameplay/SceneServices.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
+#include "render/gl/FramePasses.h"
+#include "render/gl/GLTextureBytes.h"
+#include "render/gl/GLTexture.h"
 #include "world/SceneDayLight.h"
 #include "render/draw/WorldDraw.h"
 #include "world/RayGridTable.h"
@@ -351,6 +356,63 @@ TEST_F(WorldDrawGLTest, DiscoveryOverlayDarkensOnlyTheUnexploredWorld)
         EXPECT_TRUE(ColorNear(ReadPixel(16, 32), c.left));
         EXPECT_TRUE(ColorNear(ReadPixel(48, 32), c.right));
     }
+}
+
+// The fog changes nothing where the map is 255, so its draw is left out when
+// every texel it can read is; the map is read as it stands at each frame, so
+// any texel that changes, inside the view or within the sampler's reach of
+// it, brings the draw back, and a change back leaves it out again.
+TEST_F(WorldDrawGLTest, TheFogIsDrawnUnlessEveryTexelItCanReadIsDiscovered)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t x, y;   // the one undiscovered texel; -1: none
+        bool drawn;
+    };
+    // The view shows texels 0 to 63 of each axis.
+    const Case cases[] = {
+        {"all discovered", -1, -1, false},
+        {"one texel in the view", 40, 32, true},
+        {"the next texel a linear sample of the last column reads", 64, 32, true},
+        {"all discovered again", -1, -1, false},
+        {"far right of the view", 200, 32, false},
+        {"far above the view", 32, 300, false},
+        {"the view's first texel", 0, 0, true},
+    };
+    const FrameScene& scene = mWorld->Frame();
+    scene.mCore.mDrawOptions.mLightingEnabled = false;
+    scene.mCore.mDrawOptions.mDiscoveryEnabled = true;
+    scene.mDayLight.mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, 1024.0f, 1024.0f), White,
+                                                          false, false);
+    scene.mDrawing.mDiscoveryMapReset = true;
+    SetMode(Mode::Instant);
+    DrawFrame();
+    RenderTexture* map = mRenderer->Records().FindRenderTexture(scene.mDayLight.mDiscoveryMapFile);
+    ASSERT_NE(map, nullptr);
+    constexpr int32_t MapSize = 1024;
+    std::vector<uint8_t> texels(size_t(MapSize) * MapSize);
+    for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.name << ", mode " << int(mode));
+            std::fill(texels.begin(), texels.end(), uint8_t(255));
+            if (c.x >= 0)
+                texels[size_t(c.y) * MapSize + size_t(c.x)] = 0;
+            ASSERT_TRUE(UploadRenderTextureRed(*mRenderer, *map, VectorI(MapSize, MapSize), texels.data()));
+            SetMode(mode);
+            FramePassStats stats;
+            stats.mTimed = false;
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = &stats;
+            DrawFrame();
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = nullptr;
+            EXPECT_EQ(stats.mDrawCalls[int(FramePass::Overlays)], c.drawn ? 1 : 0);
+            EXPECT_TRUE(ColorNear(ReadPixel(20, 20), White));
+            if (c.x == 40)
+            {
+                EXPECT_LT(int(ReadPixel(40, 32).mRed), 200) << "the fog shows over the undiscovered texel";
+            }
+        }
 }
 
 TEST_F(WorldDrawGLTest, PreloadExecutesTheBufferEveryTenMegabytes)

@@ -211,6 +211,18 @@ void GLRenderCom::DrawMesh(GLMesh* mesh, bool wireframe)
     Record(RenderCommandType::DrawMesh, payload);
 }
 
+void GLRenderCom::DrawMeshUnlessDiscovered(GLMesh* mesh, RenderTexture* map, const RectF& uvs)
+{
+    DrawMeshUnlessDiscoveredPayload payload{};
+    payload.mMesh = mesh;
+    payload.mMap = map;
+    payload.mU0 = uvs.mP1.mX;
+    payload.mV0 = uvs.mP1.mY;
+    payload.mU1 = uvs.mP2.mX;
+    payload.mV1 = uvs.mP2.mY;
+    Record(RenderCommandType::DrawMeshUnlessDiscovered, payload);
+}
+
 void GLRenderCom::SetVertexColor(const ColorRGBA& color)
 {
     Record(RenderCommandType::SetVertexColor, color);

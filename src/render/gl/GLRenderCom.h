@@ -65,6 +65,9 @@ public:
     void SetRenderTargetDefault();
     void Clear(const ColorRGBA& color);
     void DrawMesh(GLMesh* mesh, bool wireframe);
+    // Draws the bound mesh unless every texel of the map it can sample is 255
+    // (fully discovered), where the fog's blend would leave the target as it is.
+    void DrawMeshUnlessDiscovered(GLMesh* mesh, RenderTexture* map, const RectF& uvs);
     void SetVertexColor(const ColorRGBA& color);
     void SetBlendMode(int mode);
     void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height);
@@ -105,6 +108,10 @@ public:
     int32_t DoClear(uint8_t* p);
     int32_t DoDrawMesh(uint8_t* p);
     int32_t DoDrawMeshRange(uint8_t* p);
+    int32_t DoDrawMeshUnlessDiscovered(uint8_t* p);
+    // Whether every texel of the one-channel map that coordinates in the
+    // rectangle can sample is 255; read back from the map as it is now.
+    bool MapAllDiscovered(const RenderTexture& map, float u0, float v0, float u1, float v1);
     int32_t DoDrawArraysWireframe(uint8_t* p);
     int32_t DoSetVertexColor(uint8_t* p);
     int32_t DoSetBlendMode(uint8_t* p);
@@ -244,6 +251,8 @@ public:
     // The bound render texture's size; 0 for the window.
     int32_t mTargetWidth = 0;
     int32_t mTargetHeight = 0;
+    // The map texels read back for DrawMeshUnlessDiscovered; grows, never shrinks.
+    BasicArray<uint8_t> mMapTexels;
 
     Matrix4x4 mProjection;
     Matrix4x4 mModelview;

@@ -1,4 +1,6 @@
 // Mesh binding and drawing, and the vertex buffer pools behind the streams.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "render/gl/GLFunctions.h"
@@ -232,6 +234,65 @@ int32_t GLRenderCom::DoDrawMeshRange(uint8_t* p)
         DrawElements(primitive, mesh->mIndexSlot.mBuffer, d.mIndexCount, offset);
     }
     return sizeof(DrawMeshRangePayload);
+}
+
+namespace {
+
+// The texels a sampler may read for coordinates from u0 to u1 over size
+// texels: the nearest and linear neighbours of both ends, clamped to the edge.
+// Past either end the whole span is taken, whatever the wrap mode.
+bool TexelSpan(float u0, float u1, int32_t size, int32_t& first, int32_t& last)
+{
+    if (!std::isfinite(u0) || !std::isfinite(u1) || u0 > u1 || size <= 0)
+        return false;
+    if (u0 < 0.0f || u1 > 1.0f)
+    {
+        first = 0;
+        last = size - 1;
+        return true;
+    }
+    first = std::clamp(int32_t(std::floor(u0 * float(size))) - 1, 0, size - 1);
+    last = std::clamp(int32_t(std::floor(u1 * float(size))) + 1, 0, size - 1);
+    return true;
+}
+
+}  // namespace
+
+bool GLRenderCom::MapAllDiscovered(const RenderTexture& map, float u0, float v0, float u1, float v1)
+{
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!FramebuffersReady() || map.mFramebuffer == 0 || map.mChannels != 1 ||
+        !TexelSpan(u0, u1, map.mWidth, x0, x1) || !TexelSpan(v0, v1, map.mHeight, y0, y1))
+        return false;
+    const int32_t width = x1 - x0 + 1;
+    const int32_t height = y1 - y0 + 1;
+    const int32_t count = width * height;
+    if (mMapTexels.capacity < count && !mMapTexels.SetSize(count, count))
+        return false;
+    // A read that fails leaves zeros, which keep the draw.
+    std::memset(mMapTexels.data, 0, size_t(count));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    mGL->glBindFramebuffer(GL_FRAMEBUFFER, map.mFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, width, height, GL_RED, GL_UNSIGNED_BYTE, mMapTexels.data);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    mGL->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    for (int32_t i = 0; i < count; ++i)
+        if (mMapTexels.data[i] != 255)
+            return false;
+    return true;
+}
+
+int32_t GLRenderCom::DoDrawMeshUnlessDiscovered(uint8_t* p)
+{
+    auto d = ReadPayload<DrawMeshUnlessDiscoveredPayload>(p);
+    if (d.mMap && MapAllDiscovered(*d.mMap, d.mU0, d.mV0, d.mU1, d.mV1))
+        return sizeof(DrawMeshUnlessDiscoveredPayload);
+    DrawMeshPayload draw{};
+    draw.mMesh = d.mMesh;
+    DoDrawMesh(reinterpret_cast<uint8_t*>(&draw));
+    return sizeof(DrawMeshUnlessDiscoveredPayload);
 }
 
 int32_t GLRenderCom::DoDrawArraysWireframe(uint8_t* p)

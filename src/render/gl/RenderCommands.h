@@ -51,10 +51,11 @@ enum class RenderCommandType : uint8_t
     MakeCurrent = 28,
     SwapBuffers = 29,
     BeginPass = 30,
+    DrawMeshUnlessDiscovered = 31,
 };
 
 constexpr int RenderCommandHeaderSize = 4;
-constexpr uint8_t RenderCommandTypeLast = 30;
+constexpr uint8_t RenderCommandTypeLast = 31;
 
 struct ResetStatePayload { uint8_t mOne; uint8_t mPad[3]; };
 struct SetGammaPayload { float mGamma; float mGammaInv; };
@@ -96,6 +97,8 @@ struct PaintUIViewPayload { void (*mPaint)(void* view); void* mView; };
 struct MakeCurrentPayload { SDL_Window* mWindow; void* mContext; };
 struct SwapBuffersPayload { SDL_Window* mWindow; };
 struct BeginPassPayload { int32_t mPass; };   // a FramePass, or -1 for none
+// The mesh's texture coordinates span mU0..mU1, mV0..mV1 of the one-channel map.
+struct DrawMeshUnlessDiscoveredPayload { GLMesh* mMesh; RenderTexture* mMap; float mU0, mV0, mU1, mV1; };
 
 static_assert(sizeof(ResetStatePayload) == 4);
 static_assert(sizeof(SetGammaPayload) == 8);
@@ -118,6 +121,7 @@ static_assert(sizeof(GLBufferSlot) == 40);
 static_assert(sizeof(DeleteMeshBuffersPayload) == 200);
 static_assert(sizeof(BindMeshPayload) == 8);
 static_assert(sizeof(BindMeshWithProgramPayload) == 24);
+static_assert(sizeof(DrawMeshUnlessDiscoveredPayload) == 32);
 static_assert(sizeof(PaintUIViewPayload) == 16);
 static_assert(sizeof(MakeCurrentPayload) == 16);
 static_assert(sizeof(SwapBuffersPayload) == 8);
