@@ -43,30 +43,46 @@ inline void StartDesigner(Journey& journey)
     ASSERT_TRUE(journey.WaitForStill({0, 0, W, H}, 30)) << journey.Tail();
 }
 
-// A mode page drawn in its column: text and boxes, light on the dark page.
+inline const Rgb PageGrey{30, 31, 36};  // the pages' own background
+
+// A mode page drawn in its column: its own grey, with text and boxes light on
+// it. (The window's title bar is no sign: it is blue only while the window
+// has the focus, which a click in the world view takes.)
 inline bool PageShown(const Picture& p)
 {
-    return p.Count(PageArea, [](Rgb c) { return c.Sum() > 450; }) > 800 &&
-           p.Count({766, 2, 510, 24}, [](Rgb c) { return c.b > 200 && c.r < 200; }) > 400;
+    return p.CountNear(PageArea, PageGrey, 6) > PageArea.w * PageArea.h / 4 &&
+           p.Count(PageArea, [](Rgb c) { return c.Sum() > 450; }) > 800;
 }
 
-// The page of a mode from the master edit panel: EDIT PAGES (again when a
-// loaded machine dropped the click), then the mode.
+// The master panel's EDIT PAGES, lit while the mode pages are open.
+inline bool EditPagesLit(const Picture& p)
+{
+    return p.CountNear({EditPagesX - 30, PanelWindowsY - 6, 60, 12}, Lit, 12) > 200;
+}
+
+// The page of a mode from the master edit panel: EDIT PAGES unless it is lit
+// (again when a loaded machine dropped the click), then the mode. The button,
+// not the column, tells whether the pages are open: a page shown again may be
+// dark a moment, and a click on the lit button would close them.
 inline void OpenModePage(Journey& journey, int mode)
 {
-    bool shown = PageShown(journey.LastScreen());
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    bool open = journey.WaitForScreen(EditPagesLit, 0);
+    for (int attempt = 0; attempt < 3 && !open; ++attempt)
     {
         journey.X().Click(EditPagesX, PanelWindowsY);
-        shown = journey.WaitForScreen(PageShown, 30);
+        open = journey.WaitForScreen([](const Picture& p) { return EditPagesLit(p) && PageShown(p); }, 30);
     }
-    ASSERT_TRUE(shown) << "no mode page" << journey.Tail();
+    ASSERT_TRUE(open) << "no mode page" << journey.Tail();
     journey.X().Click(ModeX[mode], PanelModesY);
     const Rect button{ModeX[mode] - 12, PanelModesY - 6, 24, 12};
     ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return p.CountNear(button, Lit, 12) > 60; }, 30))
         << journey.Tail();
-    ASSERT_TRUE(journey.WaitForScreen(PageShown, 30)) << journey.Tail();
-    ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
+    // Shown and settled: the page that was open goes first.
+    bool settled = false;
+    for (int attempt = 0; attempt < 3 && !settled; ++attempt)
+        settled = journey.WaitForScreen(PageShown, 30) && journey.WaitForStill(PageArea, 30) &&
+                  PageShown(journey.LastScreen());
+    ASSERT_TRUE(settled) << "the mode page never settled" << journey.Tail();
 }
 
 // F5: the editor with its scene library; the master edit panel below. A key

@@ -1,6 +1,7 @@
 # The journey harness and the journeys. Keep one file per line.
 set(SOURCES
   EditModesDemoJourney.cpp
+  WaterMaterialTestsPagesJourney.cpp
   EditPagesJourney.cpp
   DamagedFilesJourney.cpp
   FirstStartJourney.cpp
