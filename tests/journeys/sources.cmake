@@ -2,6 +2,7 @@
 set(SOURCES
   EditModesDemoJourney.cpp
   EditPagesJourney.cpp
+  EditPartsJourney.cpp
   DamagedFilesJourney.cpp
   FirstStartJourney.cpp
   NewcomerJourney.cpp
