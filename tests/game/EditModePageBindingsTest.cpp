@@ -17,6 +17,7 @@
 #include "common/SharedGame.h"
 #include "common/SharedOwners.h"
 #include "common/ShippedData.h"
+#include "editor/EditorFrame.h"
 #include "editor/SceneEditorCalls.h"
 #include "foundation/UndoHistory.h"
 #include "foundation/settings/SLVConfig.h"
@@ -382,6 +383,84 @@ TEST(EditModePageBindings, AColourChosenInThePickerIsTheLightsAndOneUndoStep)
                               "c.mBlue == 0, tostring(c)) assert(edy_keys.light == nil)",
                               true));
     EXPECT_EQ(history.GetCount(), steps + 1) << "one series, one step";
+    scene.mEditWhat = 0;
+}
+
+// The JOINT page on the edited blueprint's joint after a joint of the world
+// with the same id (the two lists count ids apart): the page must read its
+// values again when the designer goes from one to the other (it kept showing
+// the world's joint). A change of the blueprint's joint goes to the
+// blueprint's history, and the page's UNDO takes it back from there.
+TEST(EditModePageBindings, TheJointPageTellsABlueprintsJointFromItsTwinAndUndoesIt)
+{
+    SLVGame& game = test::SharedGame();
+    SceneCore& scene = LoadDemoScene(game);
+    LuaMan& lua = *scene.mLuaMan;
+    // The editor answers which joint is edited, as in the game.
+    SceneEditorCalls editor;
+    struct Restore
+    {
+        ~Restore() { SetSceneEditorHooks(nullptr); }
+    } restore;
+    SetSceneEditorHooks(&editor);
+    if (game.mEditWindows.mWindows.count == 0)
+        game.mEditWindows.CreateWindows(VectorI(1280, 800));
+    const EdyPage& page = *game.mEditModePages.mPages.data[4];
+    std::string watch;
+    for (int32_t c = 0; c < page.mControls.count && watch.empty(); ++c)
+        if (page.mControls.data[c]->GetKind() == "javascript")
+        {
+            // edy_watch('...'); as the page holds it: the Lua is its text.
+            const EdyControl& control = *page.mControls.data[c];
+            const std::string text = control.mParamNames.count > 0 ? control.GetParam(0) : std::string();
+            const size_t open = text.find('(');
+            const size_t close = text.rfind(')');
+            if (open != std::string::npos && close != std::string::npos && close > open)
+                watch = Unquote(text.substr(open + 1, close - open - 1));
+        }
+    ASSERT_FALSE(watch.empty());
+    const EdyControl* angle = FindControl(page, "joint_angularspringangle");
+    const EdyControl* undo = FindControl(page, "joint_undo");
+    ASSERT_TRUE(angle && undo);
+    const auto run = [&](const std::string& script) {
+        lua.ClearErrors();
+        std::string error;
+        if (!lua.RunString(script, true))
+            lua.GetError(error);
+        EXPECT_EQ(error, "") << script;
+    };
+
+    // A Hinge in an emptied world and a Kelvan in the editor: the world's
+    // first joint and the editor's have the same id (the lists count their
+    // ids apart).
+    test::InstallShippedData({"Blueprints/Hinge.png", "Blueprints/Kelvan Crazy Bob.png"});
+    game.mGameScene.Clear();
+    scene.mEditWhat = 4;
+    game.mEditWindows.SetCurrentWindow(4);
+    // (A blueprint left changed would ask to be saved before the load.)
+    run("scene:AddAssembly('Hinge', VectorF(0, 300)) scene:ClearBlueprintForEditing() "
+        "slv:LoadBlueprintForEditing('Blueprints\\\\Kelvan Crazy Bob.png', false, 0, false) scene:RefreshEditBP()");
+    // The frame builds the edited blueprint into the editor's lists.
+    EditorFrame frame(game);
+    frame.RefreshEditedAssembly(game.mGameScene);
+    run("twin = nil assert(scene:SelectJointByIndex(0)) local id = scene:SJ():GetID() "
+        "local b = scene:GetEditBlueprint() for j = 0, scene:GetEditAssembly():GetJointCount() - 1 do "
+        "b:SelectJoint(j) scene:SelectEditBlueprintJoint() "
+        "if not twin and scene:SJ_IsInEditBP() and scene:SJ():GetID() == id then twin = j end end "
+        "assert(twin, 'no joint of the Kelvan has the id ' .. id)");
+    run("edy_keys = nil scene:SelectJointByIndex(0) assert(not scene:SJ_IsInEditBP()) " + watch +
+        " world_key = edy_keys.joint");
+    run("scene:GetEditBlueprint():SelectJoint(twin) scene:SelectEditBlueprintJoint() assert(scene:SJ_IsInEditBP()) " +
+        watch + " assert(edy_keys.joint ~= world_key, 'the page kept the world joint')");
+
+    run("joint_angle = scene:SJ():GetAngularSpringAngle()");
+    run("assert(joint_angle ~= 37) edy_value = 37 " + Param(*angle, "lua onchange"));
+    run("assert(scene:SJ():GetAngularSpringAngle() == 37)");
+    run(Param(*undo, "lua on click"));
+    run("assert(scene:SJ_IsInEditBP()) assert(scene:SJ():GetAngularSpringAngle() == joint_angle, "
+        "'UNDO left ' .. scene:SJ():GetAngularSpringAngle())");
+    run("scene:ClearBlueprintForEditing() world_key = nil joint_angle = nil twin = nil");
+    game.mEditWindows.SetCurrentWindow(-1);
     scene.mEditWhat = 0;
 }
 

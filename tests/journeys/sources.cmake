@@ -3,6 +3,7 @@ set(SOURCES
   EditModesDemoJourney.cpp
   WaterMaterialTestsPagesJourney.cpp
   EditPagesJourney.cpp
+  EditPartsJourney.cpp
   DamagedFilesJourney.cpp
   FirstStartJourney.cpp
   NewcomerJourney.cpp

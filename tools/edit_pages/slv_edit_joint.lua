@@ -1,8 +1,14 @@
 -- JOINT: the edited joint (scene:SJ(): a scene joint, or the blueprint
 -- builder's while it edits one).
+-- A blueprint's joint and one of the world can have the same id (the lists
+-- count ids apart): the key tells them apart, and UNDO takes back the history
+-- the change went to.
+local in_blueprint = "scene:SJ_IsInEditBP()"
 begin_page{
   id = "joint", title = "Joint", object = "scene:SJ()",
-  key = "(function() local o = scene:SJ() return o and o:GetID() or 'none' end)()",
+  key = "(function() local o = scene:SJ() return o and ((" .. in_blueprint .. " and 'bp' or 'scene') .. o:GetID()) or 'none' end)()",
+  undo = "if " .. in_blueprint .. " then scene:BlueprintUndoNow() else scene:SceneUndoNow() end",
+  redo = "if " .. in_blueprint .. " then scene:BlueprintRedoNow() else scene:SceneRedoNow() end",
 }
 
 block("list", "JOINTS OF THE SCENE")
