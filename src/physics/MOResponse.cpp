@@ -146,6 +146,31 @@ ResponseSwitches Options()
     return d;
 }
 
+// The direction up to a positive factor, for the pair and terrain responses:
+// their impulse P = d (d·u) e / (|d|² m + (d·a)² I + ...) and its turn are the
+// same for any length of d, so where the rule normalises -v the division by
+// |v| is left out: -v itself when the whole velocity is opposed (no square
+// root either), else |v| times the blend. Speeds too small or too large for
+// the squares to stay normal floats take the rule as it stands.
+[[gnu::always_inline]] inline VectorF ScaledResponseDirection(VectorF v, VectorF n, float s, int noSlideStop,
+                                                              const ResponseSwitches& o)
+{
+    const VectorF d = noSlideStop != 1 && o.mColNormal2Negate ? v : -v;
+    const float dd = Dot(d, d);
+    if (!(dd > 1e-30f && dd < 1e20f)) [[unlikely]]
+        return ResponseDirection(v, n, s, noSlideStop, o);
+    if (noSlideStop != 0)
+        return d;
+    if (!o.mNormalizeResponseNormals1 || o.mNormalizeResponseNormals2)
+        return ResponseDirection(v, n, s, noSlideStop, o);
+    if (s == 0.0f)
+        return d;
+    if (o.mVectorAngleMorph)
+        return ResponseDirection(v, n, s, noSlideStop, o);
+    const float l = std::sqrt(dd);
+    return d + (n * l - d) * s;
+}
+
 VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
 {
     return ResponseDirection(v, n, s, noSlideStop, Options());
@@ -300,7 +325,7 @@ template <class Contact>
     const float vSq = Dot(v, v);
     if (vSq > maxSq)
         maxSq = vSq;
-    const VectorF d = ResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 1 : 0, o);
+    const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 1 : 0, o);
     const float arm = Dot(d, c.mArmPerp);
     const float j = Dot(d, v) * c.mRestitutionTerm / (Dot(d, d) * a.mInvMass + arm * arm * a.mInvMomentOfInertia);
     if (!IsFinite(j)) [[unlikely]]
@@ -332,7 +357,7 @@ template <class Contact>
     const float uSq = Dot(u, u);
     if (uSq > maxSq)
         maxSq = uSq;
-    const VectorF d = ResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
+    const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
     return ApplyPairImpulse(a, b, d, u, Dot(d, c.mArmPerp), Dot(d, c.mOtherArmPerp), c.mRestitutionTerm,
                             c.mInvMassSum, &c.mAccumulatedImpulse);
 }
@@ -349,7 +374,7 @@ template <class Contact>
     if (uSq > maxSq)
         maxSq = uSq;
     const float s = b.mSlippery > a.mSlippery ? b.mSlippery : a.mSlippery;
-    const VectorF d = ResponseDirection(vA, n, s, 0, o);
+    const VectorF d = ScaledResponseDirection(vA, n, s, 0, o);
     const float e = a.mRestitution < b.mRestitution ? a.mRestitution : b.mRestitution;
     return ApplyPairImpulse(a, b, d, u, Cross(p - a.mPosition, d), Cross(p - b.mPosition, d), -(e + 1.0f),
                             a.mInvMass + b.mInvMass, accumulator);
@@ -368,7 +393,7 @@ template <class Contact>
     const float uSq = Dot(u, u);
     if (uSq > maxSq)
         maxSq = uSq;
-    const VectorF d = ResponseDirection(vA, r.mNormal, r.mSlide, 0, o);
+    const VectorF d = ScaledResponseDirection(vA, r.mNormal, r.mSlide, 0, o);
     return ApplyPairImpulse(a, b, d, u, Dot(d, end.mArmPerp), Dot(d, end.mOtherArmPerp), r.mRestitutionTerm,
                             r.mInvMassSum, &accumulator);
 }
@@ -721,24 +746,26 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
     SolverRegion* const regions = k.mRegions.data;
     const VectorF* const corrections = k.mCorrections.data;
     int32_t calls = 0;
+    // An iteration starts with the accelerations and ends with the move; one
+    // iteration's end and the next one's start touch each body alone, so they
+    // run in one pass.
+    const auto start = [](SolverBody& a, SolverMotion& m) {
+        m.mVelocity = a.mV;
+        m.mAngularVelocity = a.mW;
+        a.mColImpulse += m.mAccelerationStep;
+        a.mColW += m.mAngularAccelerationStep;
+        a.mV += m.mAccelerationStep;
+        a.mW += m.mAngularAccelerationStep;
+        CheckNewVelocities(a);
+        ClampNewVelocityIfOver(a.mV, a.mW);
+    };
+    for (int32_t i = 0; i < n; ++i)
+        start(bodies[i], motions[i]);
     for (int32_t it = 0; it < iterations; ++it)
     {
         // Every iteration runs: the largest speed is never read here, and
         // its sums fold away.
         float maxSq = 0.0f;
-        for (int32_t i = 0; i < n; ++i)
-        {
-            SolverBody& a = bodies[i];
-            SolverMotion& m = motions[i];
-            m.mVelocity = a.mV;
-            m.mAngularVelocity = a.mW;
-            a.mColImpulse += m.mAccelerationStep;
-            a.mColW += m.mAngularAccelerationStep;
-            a.mV += m.mAccelerationStep;
-            a.mW += m.mAngularAccelerationStep;
-            CheckNewVelocities(a);
-            ClampNewVelocityIfOver(a.mV, a.mW);
-        }
         const bool unpenetrate = unpenetrateFirst && it == 0;
         for (int32_t i = 0; i < n; ++i)
         {
@@ -785,30 +812,42 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
             for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
             {
                 SolverRegion& region = regions[r];
-                region.mAccumulatedImpulse = VectorF();
                 if (region.mOther < 0)
+                {
+                    region.mAccumulatedImpulse = VectorF();
                     continue;
+                }
                 if (region.mOther == i) [[unlikely]]
                 {
+                    region.mAccumulatedImpulse = VectorF();
                     SolverBody self = a;
                     RespondToOwnRegion(self, region, o);
                     a = self;
                     continue;
                 }
-                SolverBody& b = bodies[region.mOther];
-                RespondToRegionEnd(a, region, region.mEntry, b, region.mAccumulatedImpulse, maxSq, o);
-                RespondToRegionEnd(a, region, region.mExit, b, region.mAccumulatedImpulse, maxSq, o);
+                // The other body is held here over both ends, its second
+                // response reading the first's result without a round trip
+                // through memory.
+                SolverBody b = bodies[region.mOther];
+                VectorF impulse;
+                RespondToRegionEnd(a, region, region.mEntry, b, impulse, maxSq, o);
+                RespondToRegionEnd(a, region, region.mExit, b, impulse, maxSq, o);
+                region.mAccumulatedImpulse = impulse;
+                bodies[region.mOther] = b;
             }
             bodies[i] = a;
         }
+        const bool next = it + 1 < iterations;
         for (int32_t i = 0; i < n; ++i)
         {
-            const SolverBody& a = bodies[i];
+            SolverBody& a = bodies[i];
             SolverMotion& m = motions[i];
             m.mDisplacement = a.mV * h;
             m.mAngularDisplacement = a.mW * h;
             AddCompensated(m.mNewPosition, m.mNewPositionCarry, m.mDisplacement);
             AddCompensated(m.mNewOrientation, m.mNewOrientationCarry, m.mAngularDisplacement);
+            if (next)
+                start(a, m);
         }
     }
     return calls;
