@@ -57,18 +57,14 @@ struct SolverRanges
 };
 
 // A point or line contact: the fields a response reads and writes, named as
-// in MOContact, in the order the response reads them (the hit point's arm
-// and the edge for the side test first), and the other MO's slot (-1 for
-// terrain). The arm is the perpendicular of the hit point from the MO's
-// position, which holds through the step. What
-// the iterations do not read (the source record, the drift of the first
-// iteration) lies in arrays of its own beside it: each iteration streams
+// in MOContact, in the order the response reads them, and the other MO's
+// slot (-1 for terrain). What the iterations read of it alone (a line
+// contact's side test) and what they only write (the velocities a response
+// saw) lie in arrays of their own by the same index: each iteration streams
 // these records through the cache, and every byte left out is a byte less.
 // The slot is 16 bits wide (a larger island is solved unpacked).
 struct SolverContact
 {
-    VectorF mHitArmPerp;
-    VectorF mEdgeVector;
     int16_t mOther = -1;
     bool mNoSlide = false;
     bool mHasCorrection = false;
@@ -78,9 +74,22 @@ struct SolverContact
     float mSlide = 0.0f;
     float mRestitutionTerm = 0.0f;
     float mInvMassSum = 0.0f;
+    VectorF mAccumulatedImpulse;
+};
+
+// A line contact's side test: the arm of its hit point (the perpendicular of
+// the point from the MO's position, which holds through the step) and the
+// edge.
+struct SolverLineTest
+{
+    VectorF mHitArmPerp;
+    VectorF mEdgeVector;
+};
+
+struct SolverSeenVelocities
+{
     VectorF mContactVelocity;
     VectorF mRelativeVelocity;
-    VectorF mAccumulatedImpulse;
 };
 
 constexpr int32_t MaxPackedIslandMOs = std::numeric_limits<int16_t>::max();
@@ -103,7 +112,6 @@ struct SolverRegion
     float mInvMassSum = 0.0f;
     SolverRegionEnd mEntry;
     SolverRegionEnd mExit;
-    VectorF mAccumulatedImpulse;
 };
 
 // Reused from step to step by one solving thread.
@@ -115,10 +123,15 @@ struct IslandScratch
     BasicArray<SolverRanges> mRanges;
     BasicArray<SolverContact> mContacts;
     BasicArray<SolverRegion> mRegions;
-    // Beside each packed contact and region, by the same index: the record
-    // it came from, and a point contact's drift term.
+    // Beside each packed contact and region, by the same index: a line
+    // contact's side test, the velocities a contact's response saw last, the
+    // record it came from, a point contact's drift term; a region's impulse
+    // of the last iteration and its record.
+    BasicArray<SolverLineTest> mLineTests;
+    BasicArray<SolverSeenVelocities> mSeen;
     BasicArray<MOContact*> mContactSources;
     BasicArray<VectorF> mCorrections;
+    BasicArray<VectorF> mRegionImpulses;
     BasicArray<PenetrationRegion*> mRegionSources;
 };
 

@@ -146,6 +146,31 @@ ResponseSwitches Options()
     return d;
 }
 
+// The direction up to a positive factor, for the pair and terrain responses:
+// their impulse P = d (d·u) e / (|d|² m + (d·a)² I + ...) and its turn are the
+// same for any length of d, so where the rule normalises -v the division by
+// |v| is left out: -v itself when the whole velocity is opposed (no square
+// root either), else |v| times the blend. Speeds too small or too large for
+// the squares to stay normal floats take the rule as it stands.
+[[gnu::always_inline]] inline VectorF ScaledResponseDirection(VectorF v, VectorF n, float s, int noSlideStop,
+                                                              const ResponseSwitches& o)
+{
+    const VectorF d = noSlideStop != 1 && o.mColNormal2Negate ? v : -v;
+    const float dd = Dot(d, d);
+    if (!(dd > 1e-30f && dd < 1e20f)) [[unlikely]]
+        return ResponseDirection(v, n, s, noSlideStop, o);
+    if (noSlideStop != 0)
+        return d;
+    if (!o.mNormalizeResponseNormals1 || o.mNormalizeResponseNormals2)
+        return ResponseDirection(v, n, s, noSlideStop, o);
+    if (s == 0.0f)
+        return d;
+    if (o.mVectorAngleMorph)
+        return ResponseDirection(v, n, s, noSlideStop, o);
+    const float l = std::sqrt(dd);
+    return d + (n * l - d) * s;
+}
+
 VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
 {
     return ResponseDirection(v, n, s, noSlideStop, Options());
@@ -284,23 +309,39 @@ struct NewVelocities
     return true;
 }
 
+// Where a response leaves the contact and relative velocities it saw: the
+// contact's own fields, or nowhere in the packed iterations that no later
+// reader sees.
+struct SeenVelocities
+{
+    VectorF* mContact = nullptr;
+    VectorF* mRelative = nullptr;
+};
+
+template <class Contact>
+SeenVelocities SeenIn(Contact& c)
+{
+    return {&c.mContactVelocity, &c.mRelativeVelocity};
+}
+
 // The responses, on a body's velocities and constants (SolverBody) and a
 // contact (MOContact or its packed copy, with the same field names).
 // correction: the point's drift as a velocity, or null.
 template <class Contact>
 [[gnu::always_inline]] inline bool RespondToTerrain(SolverBody& a, Contact& c, const VectorF* correction, float& maxSq,
-                                                    const ResponseSwitches& o)
+                                                    const ResponseSwitches& o, SeenVelocities seen)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
         v += *correction;
-    c.mContactVelocity = v;
+    if (seen.mContact)
+        *seen.mContact = v;
     if (Dot(v, c.mNormal) >= 0.0f)
         return false;
     const float vSq = Dot(v, v);
     if (vSq > maxSq)
         maxSq = vSq;
-    const VectorF d = ResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 1 : 0, o);
+    const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 1 : 0, o);
     const float arm = Dot(d, c.mArmPerp);
     const float j = Dot(d, v) * c.mRestitutionTerm / (Dot(d, d) * a.mInvMass + arm * arm * a.mInvMomentOfInertia);
     if (!IsFinite(j)) [[unlikely]]
@@ -318,21 +359,23 @@ template <class Contact>
 // b may be a itself when the contact is with the MO's own outline.
 template <class Contact>
 [[gnu::always_inline]] inline bool RespondToMOPair(SolverBody& a, SolverBody& b, Contact& c, const VectorF* correction,
-                                                   float& maxSq, const ResponseSwitches& o)
+                                                   float& maxSq, const ResponseSwitches& o, SeenVelocities seen)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
         v += *correction;
-    c.mContactVelocity = v;
+    if (seen.mContact)
+        *seen.mContact = v;
     const VectorF vB = b.mV + c.mOtherArmPerp * b.mW;
     const VectorF u = v - vB;
-    c.mRelativeVelocity = u;
+    if (seen.mRelative)
+        *seen.mRelative = u;
     if (Dot(u, c.mNormal) >= 0.0f)
         return false;
     const float uSq = Dot(u, u);
     if (uSq > maxSq)
         maxSq = uSq;
-    const VectorF d = ResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
+    const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
     return ApplyPairImpulse(a, b, d, u, Dot(d, c.mArmPerp), Dot(d, c.mOtherArmPerp), c.mRestitutionTerm,
                             c.mInvMassSum, &c.mAccumulatedImpulse);
 }
@@ -349,7 +392,7 @@ template <class Contact>
     if (uSq > maxSq)
         maxSq = uSq;
     const float s = b.mSlippery > a.mSlippery ? b.mSlippery : a.mSlippery;
-    const VectorF d = ResponseDirection(vA, n, s, 0, o);
+    const VectorF d = ScaledResponseDirection(vA, n, s, 0, o);
     const float e = a.mRestitution < b.mRestitution ? a.mRestitution : b.mRestitution;
     return ApplyPairImpulse(a, b, d, u, Cross(p - a.mPosition, d), Cross(p - b.mPosition, d), -(e + 1.0f),
                             a.mInvMass + b.mInvMass, accumulator);
@@ -368,7 +411,7 @@ template <class Contact>
     const float uSq = Dot(u, u);
     if (uSq > maxSq)
         maxSq = uSq;
-    const VectorF d = ResponseDirection(vA, r.mNormal, r.mSlide, 0, o);
+    const VectorF d = ScaledResponseDirection(vA, r.mNormal, r.mSlide, 0, o);
     return ApplyPairImpulse(a, b, d, u, Dot(d, end.mArmPerp), Dot(d, end.mOtherArmPerp), r.mRestitutionTerm,
                             r.mInvMassSum, &accumulator);
 }
@@ -393,9 +436,9 @@ template <class Contact>
     VectorF slot;
     const VectorF* correction = PointCorrection(a, c, unpenetrate, slot);
     if (&b == &a)
-        return RespondToMOPair(sa, sa, c, correction, maxSq, o);
+        return RespondToMOPair(sa, sa, c, correction, maxSq, o, SeenIn(c));
     RecordBody sb = LoadBody(b);
-    if (!RespondToMOPair(sa, sb, c, correction, maxSq, o))
+    if (!RespondToMOPair(sa, sb, c, correction, maxSq, o, SeenIn(c)))
         return false;
     StoreBody(b, sb);
     return true;
@@ -437,7 +480,7 @@ bool SolveLineContactsWith(MO& a, RecordBody& sa, float& maxSq, const ResponseSw
         if (!(Cross(c.mEdgeVector, w) < 0.0f))
             continue;
         if (c.mTerrainLine)
-            any |= RespondToTerrain(sa, c, nullptr, maxSq, o);
+            any |= RespondToTerrain(sa, c, nullptr, maxSq, o, SeenIn(c));
         else if (c.mMOLine && Dot(w, c.mNormal) < 0.0f)
             any |= RespondToMO(a, sa, c, false, maxSq, o);
     }
@@ -505,21 +548,17 @@ VectorF PointArmPerp(VectorF p, VectorF position)
     return {-r.mY, r.mX};
 }
 
-SolverContact PackContact(MOContact& c, int32_t other, VectorF position)
+SolverContact PackContact(MOContact& c, int32_t other)
 {
     SolverContact p;
     p.mOther = int16_t(other);
     p.mNoSlide = c.mNoSlide;
-    p.mHitArmPerp = PointArmPerp(c.mHitPoint, position);
-    p.mEdgeVector = c.mEdgeVector;
     p.mNormal = c.mNormal;
     p.mArmPerp = c.mArmPerp;
     p.mOtherArmPerp = c.mOtherArmPerp;
     p.mRestitutionTerm = c.mRestitutionTerm;
     p.mSlide = c.mSlide;
     p.mInvMassSum = c.mInvMassSum;
-    p.mContactVelocity = c.mContactVelocity;
-    p.mRelativeVelocity = c.mRelativeVelocity;
     p.mAccumulatedImpulse = c.mAccumulatedImpulse;
     return p;
 }
@@ -577,8 +616,11 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                     if (other < 0)
                         return false;
                 }
-                k.mContactSources.data[k.mContacts.count] = &contact;
-                k.mContacts.data[k.mContacts.count++] = PackContact(contact, other, mo.mPosition);
+                const int32_t index = k.mContacts.count++;
+                k.mContactSources.data[index] = &contact;
+                k.mContacts.data[index] = PackContact(contact, other);
+                k.mLineTests.data[index] = {PointArmPerp(contact.mHitPoint, mo.mPosition), contact.mEdgeVector};
+                k.mSeen.data[index] = {contact.mContactVelocity, contact.mRelativeVelocity};
             }
         ranges.mLineEnd = ranges.mPointBegin = k.mContacts.count;
         // Point contacts are answered from the last to the first.
@@ -597,8 +639,9 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 }
                 const int32_t index = k.mContacts.count++;
                 SolverContact& packed = k.mContacts.data[index];
-                packed = PackContact(contact, other, mo.mPosition);
+                packed = PackContact(contact, other);
                 k.mContactSources.data[index] = &contact;
+                k.mSeen.data[index] = {contact.mContactVelocity, contact.mRelativeVelocity};
                 VectorF slot;
                 if (const VectorF* correction = PointCorrection(mo, contact, true, slot))
                 {
@@ -624,7 +667,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 packed = SolverRegion();
                 packed.mOther = other;
                 packed.mNormal = region.mNormal;
-                packed.mAccumulatedImpulse = region.mAccumulatedImpulse;
+                k.mRegionImpulses.data[k.mRegions.count - 1] = region.mAccumulatedImpulse;
                 if (region.mOtherMO)
                 {
                     const MO& b = *region.mOtherMO;
@@ -678,137 +721,172 @@ void UnpackIsland(IslandScratch& k)
     {
         const SolverContact& p = k.mContacts.data[i];
         MOContact& source = *k.mContactSources.data[i];
-        source.mContactVelocity = p.mContactVelocity;
-        source.mRelativeVelocity = p.mRelativeVelocity;
+        const SolverSeenVelocities& seen = k.mSeen.data[i];
+        source.mContactVelocity = seen.mContactVelocity;
+        source.mRelativeVelocity = seen.mRelativeVelocity;
         source.mAccumulatedImpulse = p.mAccumulatedImpulse;
     }
     for (int32_t i = 0; i < k.mRegions.count; ++i)
-        k.mRegionSources.data[i]->mAccumulatedImpulse = k.mRegions.data[i].mAccumulatedImpulse;
+        k.mRegionSources.data[i]->mAccumulatedImpulse = k.mRegionImpulses.data[i];
 }
 
 // A contact of an MO with its own outline: the one response where both
 // sides are the same body, kept out of line so that the body of the run
 // below never leaves its registers.
 [[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, const VectorF* correction,
-                                                      const ResponseSwitches& o)
+                                                      const ResponseSwitches& o, SeenVelocities seen)
 {
     float maxSq = 0.0f;
-    RespondToMOPair(a, a, c, correction, maxSq, o);
+    RespondToMOPair(a, a, c, correction, maxSq, o, seen);
 }
 
-[[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, const ResponseSwitches& o)
+[[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, VectorF& impulse,
+                                                     const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
-    RespondToRegionEnd(a, region, region.mEntry, a, region.mAccumulatedImpulse, maxSq, o);
-    RespondToRegionEnd(a, region, region.mExit, a, region.mAccumulatedImpulse, maxSq, o);
+    RespondToRegionEnd(a, region, region.mEntry, a, impulse, maxSq, o);
+    RespondToRegionEnd(a, region, region.mExit, a, impulse, maxSq, o);
 }
 
-// The iterations of a packed island; the number of MO solves made. Each MO's
-// body is a local for the run of its responses: the chain through its
-// velocity stays in registers, and only the other bodies go through memory.
-// Shipped: the settings' direction switches are the shipped ones, and the
-// tests on them fold away.
-template <bool Shipped>
-int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, bool unpenetrateFirst,
-                              const ResponseSwitches& settings)
+// One iteration's responses over a packed island. Each MO's body is a local
+// for the run of its responses: the chain through its velocity stays in
+// registers, and only the other bodies go through memory. Shipped: the
+// settings' direction switches are the shipped ones, and the tests on them
+// fold away. Last: the iteration whose velocities and region impulses are
+// kept; the earlier ones leave out what the next one overwrites unread (a
+// line contact keeps what it saw whenever it answers, as one need not
+// answer in the last iteration).
+template <bool Shipped, bool Last>
+int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseSwitches& settings)
 {
     const ResponseSwitches& o = Shipped ? ShippedSwitches : settings;
     const int32_t n = k.mBodies.count;
     SolverBody* const bodies = k.mBodies.data;
-    SolverMotion* const motions = k.mMotions.data;
     const SolverRanges* const ranges = k.mRanges.data;
     SolverContact* const contacts = k.mContacts.data;
+    const SolverLineTest* const lineTests = k.mLineTests.data;
+    SolverSeenVelocities* const seen = k.mSeen.data;
     SolverRegion* const regions = k.mRegions.data;
+    VectorF* const regionImpulses = k.mRegionImpulses.data;
     const VectorF* const corrections = k.mCorrections.data;
+    // The largest speed is never read here: its sums fold away.
+    float maxSq = 0.0f;
     int32_t calls = 0;
-    for (int32_t it = 0; it < iterations; ++it)
+    for (int32_t i = 0; i < n; ++i)
     {
-        // Every iteration runs: the largest speed is never read here, and
-        // its sums fold away.
-        float maxSq = 0.0f;
-        for (int32_t i = 0; i < n; ++i)
+        const SolverRanges& range = ranges[i];
+        if (!range.mSolves)
+            continue;
+        ++calls;
+        SolverBody a = bodies[i];
+        for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
         {
-            SolverBody& a = bodies[i];
-            SolverMotion& m = motions[i];
-            m.mVelocity = a.mV;
-            m.mAngularVelocity = a.mW;
-            a.mColImpulse += m.mAccelerationStep;
-            a.mColW += m.mAngularAccelerationStep;
-            a.mV += m.mAccelerationStep;
-            a.mW += m.mAngularAccelerationStep;
-            CheckNewVelocities(a);
-            ClampNewVelocityIfOver(a.mV, a.mW);
-        }
-        const bool unpenetrate = unpenetrateFirst && it == 0;
-        for (int32_t i = 0; i < n; ++i)
-        {
-            const SolverRanges& range = ranges[i];
-            if (!range.mSolves)
+            const SolverLineTest& test = lineTests[c];
+            const VectorF w = ArmVelocity(a, test.mHitArmPerp);
+            if (!(Cross(test.mEdgeVector, w) < 0.0f))
                 continue;
-            ++calls;
-            SolverBody a = bodies[i];
-            for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
+            SolverContact& contact = contacts[c];
+            const SeenVelocities lineSeen{&seen[c].mContactVelocity, &seen[c].mRelativeVelocity};
+            if (contact.mOther < 0)
+                RespondToTerrain(a, contact, nullptr, maxSq, o, lineSeen);
+            else if (Dot(w, contact.mNormal) < 0.0f)
             {
-                SolverContact& contact = contacts[c];
-                const VectorF w = ArmVelocity(a, contact.mHitArmPerp);
-                if (!(Cross(contact.mEdgeVector, w) < 0.0f))
-                    continue;
-                if (contact.mOther < 0)
-                    RespondToTerrain(a, contact, nullptr, maxSq, o);
-                else if (Dot(w, contact.mNormal) < 0.0f)
-                {
-                    if (contact.mOther != i) [[likely]]
-                        RespondToMOPair(a, bodies[contact.mOther], contact, nullptr, maxSq, o);
-                    else
-                    {
-                        SolverBody self = a;
-                        RespondToOwnOutline(self, contact, nullptr, o);
-                        a = self;
-                    }
-                }
-            }
-            for (int32_t c = range.mPointBegin; c < range.mPointEnd; ++c)
-            {
-                SolverContact& contact = contacts[c];
-                const VectorF* correction = unpenetrate && contact.mHasCorrection ? &corrections[c] : nullptr;
-                if (contact.mOther < 0)
-                    RespondToTerrain(a, contact, correction, maxSq, o);
-                else if (contact.mOther != i) [[likely]]
-                    RespondToMOPair(a, bodies[contact.mOther], contact, correction, maxSq, o);
+                if (contact.mOther != i) [[likely]]
+                    RespondToMOPair(a, bodies[contact.mOther], contact, nullptr, maxSq, o, lineSeen);
                 else
                 {
                     SolverBody self = a;
-                    RespondToOwnOutline(self, contact, correction, o);
+                    RespondToOwnOutline(self, contact, nullptr, o, lineSeen);
                     a = self;
                 }
             }
-            for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
-            {
-                SolverRegion& region = regions[r];
-                region.mAccumulatedImpulse = VectorF();
-                if (region.mOther < 0)
-                    continue;
-                if (region.mOther == i) [[unlikely]]
-                {
-                    SolverBody self = a;
-                    RespondToOwnRegion(self, region, o);
-                    a = self;
-                    continue;
-                }
-                SolverBody& b = bodies[region.mOther];
-                RespondToRegionEnd(a, region, region.mEntry, b, region.mAccumulatedImpulse, maxSq, o);
-                RespondToRegionEnd(a, region, region.mExit, b, region.mAccumulatedImpulse, maxSq, o);
-            }
-            bodies[i] = a;
         }
+        for (int32_t c = range.mPointBegin; c < range.mPointEnd; ++c)
+        {
+            SolverContact& contact = contacts[c];
+            const VectorF* correction = unpenetrate && contact.mHasCorrection ? &corrections[c] : nullptr;
+            const SeenVelocities pointSeen =
+                Last ? SeenVelocities{&seen[c].mContactVelocity, &seen[c].mRelativeVelocity} : SeenVelocities{};
+            if (contact.mOther < 0)
+                RespondToTerrain(a, contact, correction, maxSq, o, pointSeen);
+            else if (contact.mOther != i) [[likely]]
+                RespondToMOPair(a, bodies[contact.mOther], contact, correction, maxSq, o, pointSeen);
+            else
+            {
+                SolverBody self = a;
+                RespondToOwnOutline(self, contact, correction, o, pointSeen);
+                a = self;
+            }
+        }
+        for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
+        {
+            SolverRegion& region = regions[r];
+            // Restarted every iteration: only the last one's sum is kept.
+            VectorF impulse;
+            if (region.mOther == i) [[unlikely]]
+            {
+                SolverBody self = a;
+                RespondToOwnRegion(self, region, impulse, o);
+                a = self;
+            }
+            else if (region.mOther >= 0)
+            {
+                // The other body is held here over both ends, its second
+                // response reading the first's result without a round trip
+                // through memory.
+                SolverBody b = bodies[region.mOther];
+                RespondToRegionEnd(a, region, region.mEntry, b, impulse, maxSq, o);
+                RespondToRegionEnd(a, region, region.mExit, b, impulse, maxSq, o);
+                bodies[region.mOther] = b;
+            }
+            if (Last)
+                regionImpulses[r] = impulse;
+        }
+        bodies[i] = a;
+    }
+    return calls;
+}
+
+// The iterations of a packed island; the number of MO solves made.
+template <bool Shipped>
+int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, bool unpenetrateFirst,
+                              const ResponseSwitches& settings)
+{
+    const int32_t n = k.mBodies.count;
+    SolverBody* const bodies = k.mBodies.data;
+    SolverMotion* const motions = k.mMotions.data;
+    int32_t calls = 0;
+    // An iteration starts with the accelerations and ends with the move; one
+    // iteration's end and the next one's start touch each body alone, so they
+    // run in one pass.
+    const auto start = [](SolverBody& a, SolverMotion& m) {
+        m.mVelocity = a.mV;
+        m.mAngularVelocity = a.mW;
+        a.mColImpulse += m.mAccelerationStep;
+        a.mColW += m.mAngularAccelerationStep;
+        a.mV += m.mAccelerationStep;
+        a.mW += m.mAngularAccelerationStep;
+        CheckNewVelocities(a);
+        ClampNewVelocityIfOver(a.mV, a.mW);
+    };
+    for (int32_t i = 0; i < n; ++i)
+        start(bodies[i], motions[i]);
+    for (int32_t it = 0; it < iterations; ++it)
+    {
+        const bool unpenetrate = unpenetrateFirst && it == 0;
+        const bool next = it + 1 < iterations;
+        calls += next ? SolvePackedResponses<Shipped, false>(k, unpenetrate, settings)
+                      : SolvePackedResponses<Shipped, true>(k, unpenetrate, settings);
         for (int32_t i = 0; i < n; ++i)
         {
-            const SolverBody& a = bodies[i];
+            SolverBody& a = bodies[i];
             SolverMotion& m = motions[i];
             m.mDisplacement = a.mV * h;
             m.mAngularDisplacement = a.mW * h;
             AddCompensated(m.mNewPosition, m.mNewPositionCarry, m.mDisplacement);
             AddCompensated(m.mNewOrientation, m.mNewOrientationCarry, m.mAngularDisplacement);
+            if (next)
+                start(a, m);
         }
     }
     return calls;
@@ -819,8 +897,10 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
 bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
 {
     return Reserve(k.mMOs, mos) && Reserve(k.mBodies, mos) && Reserve(k.mMotions, mos) && Reserve(k.mRanges, mos) &&
-           Reserve(k.mContacts, contacts) && Reserve(k.mRegions, regions) && Reserve(k.mContactSources, contacts) &&
-           Reserve(k.mCorrections, contacts) && Reserve(k.mRegionSources, regions);
+           Reserve(k.mContacts, contacts) && Reserve(k.mLineTests, contacts) && Reserve(k.mSeen, contacts) &&
+           Reserve(k.mRegions, regions) && Reserve(k.mRegionImpulses, regions) &&
+           Reserve(k.mContactSources, contacts) && Reserve(k.mCorrections, contacts) &&
+           Reserve(k.mRegionSources, regions);
 }
 
 bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, float h)
@@ -850,7 +930,7 @@ bool SolveContactsWith(MO& a, bool unpenetrate, float& maxSq, const ResponseSwit
             if (c.mTerrainLine)
             {
                 VectorF slot;
-                r = RespondToTerrain(s, c, PointCorrection(a, c, unpenetrate, slot), maxSq, o) || r;
+                r = RespondToTerrain(s, c, PointCorrection(a, c, unpenetrate, slot), maxSq, o, SeenIn(c)) || r;
             }
             else if (c.mMOLine)
                 r = RespondToMO(a, s, c, unpenetrate, maxSq, o) || r;
@@ -876,7 +956,7 @@ bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
 {
     RecordBody s = LoadBody(*this);
     VectorF slot;
-    const bool r = RespondToTerrain(s, c, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options());
+    const bool r = RespondToTerrain(s, c, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options(), SeenIn(c));
     StoreBody(*this, s);
     return r;
 }

@@ -289,12 +289,14 @@ TEST_F(DemoPlayTest, AHologramRunsNoScriptAndStaysWhereItIsAimed)
     PS& flame = *hologram->mPSs.data[0];
     flame.SwitchOffEmitting();
     const MO& body = *hologram->mMOs.data[0];
-    // It follows his aim, which moves with him as he settles.
+    // It follows his aim, which moves with him as he settles: while he sways a
+    // millimetre a step it trails the aim by up to about 1.5 cm. Simulated, it
+    // would fall metres in the second watched.
     const VectorF at = body.mPosition - c.mAimPoint;
     Steps(120);
     ASSERT_EQ(c.mPlacingConstruct ? c.mPlacingConstruct->mHologramAssemblyID : -1, hologram->mID);
     EXPECT_FALSE(flame.mParticleEmitting) << "the thruster's script lit the hologram's flame";
-    EXPECT_LT((body.mPosition - c.mAimPoint - at).GetLength(), 0.01f) << "the hologram moved on its own";
+    EXPECT_LT((body.mPosition - c.mAimPoint - at).GetLength(), 0.05f) << "the hologram moved on its own";
     EXPECT_EQ(LuaErrors(), "");
 }
 

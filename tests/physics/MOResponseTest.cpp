@@ -120,6 +120,89 @@ TEST_F(MOResponseTest, AnMOContactWhereOnlyTheOtherMOMovesPushesAlongTheFallback
     EXPECT_NEAR(mB.mNewVelocity.mY, 3.0f - p.mY, 1e-5f);
 }
 
+// The responses work the direction out at the length that spares them the
+// most work; the impulse must be the rule's, whatever that length, including
+// speeds so small or large that a square leaves the float range.
+TEST_F(MOResponseTest, AnMOContactsImpulseIsTheRulesAtAnySpeedAndSlide)
+{
+    MOLineRef ref{0, &mB};
+    mA.mInvMass = 0.5f;
+    mA.mInvMomentOfInertia = 2.0f;
+    mB.mInvMass = 0.25f;
+    mB.mInvMomentOfInertia = 0.75f;
+    struct Case
+    {
+        const char* name;
+        float slide;
+        float speed;  // of A at the contact, along (0.6, -0.8); B's velocity is A's at its arm times -0.5
+        bool asRule;  // compared with the rule worked in doubles; else only answered with a finite push
+    } cases[] = {
+        {"no slide", 0.0f, 2.0f, true},
+        {"slide 0.4", 0.4f, 2.0f, true},
+        {"slide 1", 1.0f, 2.0f, true},
+        {"no slide, slow", 0.0f, 1e-3f, true},
+        {"slide 0.4, slow", 0.4f, 1e-3f, true},
+        {"no slide, creeping", 0.0f, 1e-16f, true},
+        {"slide 0.4, creeping", 0.4f, 1e-16f, true},
+        // Its squares are below the smallest float: the rule's length is 0.
+        {"no slide, all but still", 0.0f, 1e-25f, false},
+        {"slide 0.4, all but still", 0.4f, 1e-25f, false},
+        // Its squares are within the float range, the sums of the impulse's
+        // denominator at the length of v would not be.
+        {"no slide, very fast", 0.0f, 1.5e19f, true},
+        {"slide 0.7, very fast", 0.7f, 1.5e19f, true},
+    };
+    for (const Case& c : cases)
+    {
+        MOContact contact = Contact(c.slide);
+        contact.mMOLine = &ref;
+        contact.mArmPerp = {0.8f, 0.3f};
+        contact.mOtherArmPerp = {-0.4f, 0.9f};
+        contact.mInvMassSum = mA.mInvMass + mB.mInvMass;
+        const VectorF v = VectorF(0.6f, -0.8f) * c.speed;
+        mA.mNewAngularVelocity = 0.25f * c.speed;
+        mA.mNewVelocity = v - contact.mArmPerp * mA.mNewAngularVelocity;
+        mB.mNewAngularVelocity = -0.1f * c.speed;
+        mB.mNewVelocity = v * -0.5f - contact.mOtherArmPerp * mB.mNewAngularVelocity;
+        const VectorF vA = mA.mNewVelocity, vB = mB.mNewVelocity;
+        const float wA = mA.mNewAngularVelocity, wB = mB.mNewAngularVelocity;
+
+        // The rule in doubles: d from A's own contact velocity, normalised, blended.
+        const double vx = double(vA.mX) + double(wA) * contact.mArmPerp.mX;
+        const double vy = double(vA.mY) + double(wA) * contact.mArmPerp.mY;
+        const double ux = vx - (double(vB.mX) + double(wB) * contact.mOtherArmPerp.mX);
+        const double uy = vy - (double(vB.mY) + double(wB) * contact.mOtherArmPerp.mY);
+        const double l = std::sqrt(vx * vx + vy * vy);
+        double dx = -vx / l, dy = -vy / l;
+        dx += (contact.mNormal.mX - dx) * c.slide;
+        dy += (contact.mNormal.mY - dy) * c.slide;
+        const double a = dx * contact.mArmPerp.mX + dy * contact.mArmPerp.mY;
+        const double b = dx * contact.mOtherArmPerp.mX + dy * contact.mOtherArmPerp.mY;
+        const double j = (dx * ux + dy * uy) * contact.mRestitutionTerm /
+                         ((dx * dx + dy * dy) * contact.mInvMassSum + a * a * mA.mInvMomentOfInertia +
+                          b * b * mB.mInvMomentOfInertia);
+        const double px = j * dx, py = j * dy;
+
+        float maxSq = 0.0f;
+        ASSERT_TRUE(mA.CollisionResponseNewMO(contact, false, maxSq)) << c.name;
+        if (!c.asRule)
+        {
+            EXPECT_TRUE(std::isfinite(mA.mNewVelocity.mX) && std::isfinite(mA.mNewVelocity.mY)) << c.name;
+            EXPECT_NE(contact.mAccumulatedImpulse, VectorF()) << c.name;
+            continue;
+        }
+        const double scale = std::sqrt(px * px + py * py);
+        const double tolerance = 1e-5 * scale;
+        EXPECT_NEAR(contact.mAccumulatedImpulse.mX, px, tolerance) << c.name;
+        EXPECT_NEAR(contact.mAccumulatedImpulse.mY, py, tolerance) << c.name;
+        EXPECT_NEAR(mA.mNewVelocity.mX - vA.mX, px * mA.mInvMass, tolerance) << c.name;
+        EXPECT_NEAR(mA.mNewAngularVelocity - wA, j * a * mA.mInvMomentOfInertia, tolerance * 2.0) << c.name;
+        EXPECT_NEAR(mB.mNewVelocity.mY - vB.mY, -py * mB.mInvMass, tolerance) << c.name;
+        EXPECT_NEAR(mB.mNewAngularVelocity - wB, -j * b * mB.mInvMomentOfInertia, tolerance) << c.name;
+    }
+    EXPECT_EQ(LastWarning(), "");
+}
+
 TEST_F(MOResponseTest, ANonFiniteImpulseSkipsTheContact)
 {
     TerrainLine line{};

@@ -378,12 +378,12 @@ TEST_F(ScenePhysicsTest, StateHashAfterTwoHundredStepsIsPinned)
                  if (MO* box = test::AddBox(Core(), c, 1.0f))
                      box->mAllowSleep = false;
          },
-         0x3904a313de87120aull},
+         0x52e995968aa7ad8aull},
         {"piles and joints", [] {
              BuildParallelScene();
              BuildDemo();
          },
-         0x1f173ca6c950725cull},
+         0x6be446c7c1309a67ull},
     };
     ThreadPoolPair pools;
     const bool sleeping = sConfig->mSleepingEnabled;
