@@ -16,7 +16,10 @@
 
 #include <box2d/box2d.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -28,6 +31,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/SceneUpdate.h"
 #include "physics/MO.h"
+#include "physics/PairFlags.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/TO.h"
@@ -41,8 +45,8 @@ constexpr int PileBase = 44;
 constexpr int SettleSteps = 120;
 constexpr float Gravity = -9.81f;
 constexpr int StepsPerSecond = 120;
-// Room for the largest pile: the scene's default limit is 1,024 MOs.
-constexpr int MaxBodies = 4096;
+// Room for the largest scene: the scene's default limit is 1,024 MOs.
+constexpr int MaxBodies = 8192;
 
 // Piles of the same base side by side, a box's width apart.
 struct PileLayout
@@ -298,6 +302,7 @@ void BM_PileAgainstBox2D(benchmark::State& state)
     if (theirsMs > 0)
         state.counters["ratio"] = state.counters["physics_ms"] / theirsMs;
     state.counters["bodies"] = double(e.scene.mMOs.count);
+    state.counters["pair_bytes"] = double(e.scene.mMOPairs.Bytes());
     if (state.range(0) == 0 && theirsCpu > 0)
     {
         state.counters["update_cpu_ms"] = oursCpu / steps;
@@ -359,5 +364,42 @@ BENCHMARK(BM_ParallelGain)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(5.0);
+
+// The memory of a scene at the MO limit of 8,192: one pile of 8,128 boxes
+// (rows of 127 down to 1) stepped a few times from where it was built. The
+// "pair_bytes" counter is what the pair flags hold; "dense_pair_bytes" what
+// three byte tables of the limit squared took before; "rss_mb" the whole
+// process's resident memory.
+void BM_SceneMemory(benchmark::State& state)
+{
+    Engine& e = OurEngine();
+    test::ClearScenePhysics(e.scene);
+    const PileLayout layout{127, 1};
+    test::AddGround(e.scene, e.ground, layout.HalfWidth());
+    e.config.mSleepingEnabled = false;
+    e.config.mParallelismEnabled = false;
+    e.scene.Stepping().mAllActive = true;
+    for (VectorF centre : layout.Centres())
+        if (!test::AddBox(e.scene, centre, 1.0f))
+        {
+            state.SkipWithError("box not made");
+            return;
+        }
+    for (auto _ : state)
+        e.scene.Stepping().Update();
+    state.counters["bodies"] = double(e.scene.mMOs.count);
+    state.counters["pair_bytes"] = double(e.scene.mMOPairs.Bytes());
+    state.counters["dense_pair_bytes"] = 3.0 * double(e.scene.mMaxMOs) * double(e.scene.mMaxMOs);
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    state.counters["rss_mb"] = double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    test::ClearScenePhysics(e.scene);
+}
+BENCHMARK(BM_SceneMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -113,11 +113,8 @@ MO* SceneContent::SetUpNewMO(MO* mo, bool twin, int32_t after)
         return mo;
     }
     mo->mRandom.SetSeed(NextSeed());
-    mo->mBouncePairs = s.mMOPairTables[0].data;
-    mo->mOverlapPairs = s.mMOPairTables[1].data;
-    mo->mOverlapTouched = s.mMOPairTables[2].data;
+    mo->mPairs = &s.mMOPairs;
     mo->mPairRowCount = s.mMaxMOs;
-    mo->mPairShift = s.mMaxMOsLog2;
     mo->mGrid = &s.mWorldGrid;
     return mo;
 }
@@ -502,20 +499,8 @@ void SceneContent::DeleteMO(MO* mo)
     }
     if (mo->mGridIndex >= 0)
         s.mWorldGrid.DelMOObject(mo->mGridIndex);
-    // Only the ids in use hold pair entries worth resetting.
-    const int32_t id = mo->mPairIndex;
-    if (id >= 0 && id < s.mMaxMOs)
-        for (int32_t i = 0; i < s.mMOs.count; ++i)
-        {
-            const int32_t other = s.mMOs.data[i]->mPairIndex;
-            if (other < 0 || other >= s.mMaxMOs)
-                continue;
-            const int32_t a = id < other ? id : other, b = id < other ? other : id;
-            const size_t at = (size_t(a) << s.mMaxMOsLog2) + size_t(b);
-            s.mMOPairTables[0].data[at] = 1;
-            s.mMOPairTables[1].data[at] = 0;
-            s.mMOPairTables[2].data[at] = 0;
-        }
+    // The id goes back to the pool: a new MO that takes it starts with the default pairs.
+    s.mMOPairs.Forget(mo->mPairIndex);
     s.mMOs.Delete(s.mMOs.IndexOf(mo));
 }
 

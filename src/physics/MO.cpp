@@ -5,6 +5,7 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/PSPhysicsLinks.h"
+#include "physics/PairFlags.h"
 #include "physics/PhysicsSoundLinks.h"
 #include "physics/materials/Material.h"
 #include "physics/SceneLinks.h"
@@ -72,13 +73,10 @@ void MO::UnlinkAll()
     mLinkedLights.SetSize(0, mLinkedLights.capacity);
 }
 
-int MO::PairEntry(const MO& other) const
+bool MO::PairKnown(const MO& other) const
 {
-    int a = mPairIndex < other.mPairIndex ? mPairIndex : other.mPairIndex;
-    int b = mPairIndex < other.mPairIndex ? other.mPairIndex : mPairIndex;
-    if (a < 0 || b >= mPairRowCount || mPairShift < 0 || mPairShift > 15)
-        return -1;
-    return (a << mPairShift) + b;
+    return mPairs && mPairIndex >= 0 && mPairIndex < mPairRowCount && other.mPairIndex >= 0 &&
+           other.mPairIndex < mPairRowCount;
 }
 
 void MO::AddOverlapID(int32_t id)
@@ -88,10 +86,10 @@ void MO::AddOverlapID(int32_t id)
     MO* other = FindSceneMO(mScene, id);
     if (!other)
         return;
-    int entry = PairEntry(*other);
-    if (entry >= 0 && mOverlapPairs && mOverlapPairs[entry])
+    const bool known = PairKnown(*other);
+    if (known && mPairs->Overlaps(mPairIndex, other->mPairIndex))
         return;
-    if (entry < 0)
+    if (!known)
     {
         // Without pair matrices the lists alone say whether the pair exists.
         for (int i = 0; i < mOverlapIDs.count; ++i)
@@ -100,13 +98,8 @@ void MO::AddOverlapID(int32_t id)
     }
     mOverlapIDs.Add(id);
     other->mOverlapIDs.Add(mID);
-    if (entry >= 0)
-    {
-        if (mOverlapPairs)
-            mOverlapPairs[entry] = 1;
-        if (mOverlapTouched)
-            mOverlapTouched[entry] = 1;
-    }
+    if (known)
+        mPairs->SetOverlap(mPairIndex, other->mPairIndex, true);
 }
 
 namespace {
@@ -132,13 +125,8 @@ void MO::RemoveOverlapID(int32_t id)
     if (!other)
         return;
     RemoveLastId(other->mOverlapIDs, mID);
-    int entry = PairEntry(*other);
-    if (entry < 0)
-        return;
-    if (mOverlapPairs)
-        mOverlapPairs[entry] = 0;
-    if (mOverlapTouched)
-        mOverlapTouched[entry] = 0;
+    if (PairKnown(*other))
+        mPairs->SetOverlap(mPairIndex, other->mPairIndex, false);
 }
 
 }  // namespace SLV

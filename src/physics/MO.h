@@ -33,6 +33,7 @@ class File;
 class Joint;
 class Light;
 class Material;
+class PairFlags;
 class PS;
 class Scene;
 class Sound;
@@ -354,11 +355,10 @@ public:
     std::string mName;
     Scene* mScene = nullptr;
     bool mInBlueprintEditorList = false;
-    uint8_t* mBouncePairs = nullptr;
-    uint8_t* mOverlapPairs = nullptr;
-    uint8_t* mOverlapTouched = nullptr;
+    // The scene's pair flags (not owned) and the MO limit: only pair indices
+    // below it are valid.
+    PairFlags* mPairs = nullptr;
     int32_t mPairRowCount = 0;
-    int32_t mPairShift = 0;
     Assembly* mAssemblyLinked = nullptr;
     // Built from a master entry of its blueprint.
     bool mMaster = false;
@@ -561,8 +561,8 @@ public:
     WorldGrid* mGrid = nullptr;
 
 private:
-    // The pair's entry in the scene's pair matrices; -1 when either index is outside them.
-    int PairEntry(const MO& other) const;
+    // Whether the pair has flags: both indices valid and the scene's flags set.
+    bool PairKnown(const MO& other) const;
 };
 
 // Debug text: name, assembly, pose and mass.

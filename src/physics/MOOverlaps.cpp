@@ -1,6 +1,7 @@
 // The end of an overlap pair: two MOs that started inside each other ignore
 // each other until they have separated.
 #include "physics/MO.h"
+#include "physics/PairFlags.h"
 #include "physics/SceneLinks.h"
 
 namespace SLV {
@@ -21,8 +22,7 @@ void MO::UpdateOverlapPairs()
             mOverlapIDs.SetSize(mOverlapIDs.count - 1, mOverlapIDs.capacity);
             continue;
         }
-        const int entry = PairEntry(*other);
-        const bool touched = entry >= 0 && mOverlapTouched && mOverlapTouched[entry];
+        const bool touched = PairKnown(*other) && mPairs->Touched(mPairIndex, other->mPairIndex);
         if (touched || other->mSleeping)
             continue;
         if (other->IsPointInside(mPosition) || IsPointInside(other->mPosition))
@@ -44,9 +44,8 @@ void MO::ClearOverlapTouched()
             mOverlapIDs.SetSize(mOverlapIDs.count - 1, mOverlapIDs.capacity);
             continue;
         }
-        const int entry = PairEntry(*other);
-        if (entry >= 0 && mOverlapTouched)
-            mOverlapTouched[entry] = 0;
+        if (PairKnown(*other))
+            mPairs->SetTouched(mPairIndex, other->mPairIndex, false);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/PairFlags.h"
 #include "physics/grid/WorldGrid.h"
 
 namespace SLV {
@@ -36,21 +37,19 @@ void MO::SetBouncesOffMO(MO* other, bool value)
         SLVLogger::Error("SetBouncesOffMO - wrong id");
         return;
     }
-    const int entry = PairEntry(*other);
-    if (entry >= 0 && mBouncePairs)
-        mBouncePairs[entry] = value ? 1 : 0;
+    if (mPairs)
+        mPairs->SetBounces(mPairIndex, other->mPairIndex, value);
 }
 
 bool MO::BouncesOffMO(MO* other)
 {
     if (!other)
         return true;
-    const int entry = PairEntry(*other);
+    const PairFlags::Entry* pair = PairKnown(*other) ? mPairs->Find(mPairIndex, other->mPairIndex) : nullptr;
     const bool twoAssemblies = InTwoAssemblies(*this, *other);
-    if (entry >= 0 && mOverlapPairs && mOverlapPairs[entry])
+    if (pair && pair->mOverlap)
     {
-        if (mOverlapTouched)
-            Touch(mOverlapTouched[entry]);
+        mPairs->Touch(mPairIndex, other->mPairIndex);
         if (twoAssemblies)
             if (uint8_t* touched = GetAssemblyPairEntry(mAssemblyLinked, other->mAssemblyLinked, 2))
                 Touch(*touched);
@@ -69,15 +68,15 @@ bool MO::BouncesOffMO(MO* other)
         if (bounce && *bounce == 0)
             return false;
     }
-    return entry < 0 || !mBouncePairs || mBouncePairs[entry] != 0;
+    return !pair || !pair->mNoBounce;
 }
 
 bool MO::BouncesOffMOQuery(const MO* other) const
 {
     if (!other)
         return true;
-    const int entry = PairEntry(*other);
-    if (entry >= 0 && mOverlapPairs && mOverlapPairs[entry])
+    const PairFlags::Entry* pair = PairKnown(*other) ? mPairs->Find(mPairIndex, other->mPairIndex) : nullptr;
+    if (pair && pair->mOverlap)
         return false;
     if (InTwoAssemblies(*this, *other))
     {
@@ -88,7 +87,7 @@ bool MO::BouncesOffMOQuery(const MO* other) const
         if (bounce && *bounce == 0)
             return false;
     }
-    return entry < 0 || !mBouncePairs || mBouncePairs[entry] != 0;
+    return !pair || !pair->mNoBounce;
 }
 
 void MO::AddJoint(Joint* joint)

@@ -9,6 +9,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOList.h"
+#include "physics/PairFlags.h"
 #include "physics/SceneLinks.h"
 #include "physics/materials/Material.h"
 
@@ -231,23 +232,18 @@ float GetDontCollideParticlesSpeed(const MO& mo)
 
 namespace {
 
-// The byte of the pair (this MO's number, number); null outside the matrix.
-uint8_t* BounceEntry(const MO& mo, int32_t number)
+// Both numbers index the scene's pair flags.
+bool PairNumbersValid(const MO& mo, int32_t number)
 {
-    if (number < 0 || number >= mo.mPairRowCount || mo.mPairIndex < 0 || mo.mPairIndex >= mo.mPairRowCount ||
-        !mo.mBouncePairs || mo.mPairShift < 0 || mo.mPairShift > 15)
-        return nullptr;
-    const int32_t a = mo.mPairIndex < number ? mo.mPairIndex : number;
-    const int32_t b = mo.mPairIndex < number ? number : mo.mPairIndex;
-    return &mo.mBouncePairs[(a << mo.mPairShift) + b];
+    return mo.mPairs && number >= 0 && number < mo.mPairRowCount && mo.mPairIndex >= 0 &&
+           mo.mPairIndex < mo.mPairRowCount;
 }
 
 }  // namespace
 
 bool GetBouncesOffMO(const MO& mo, int32_t number)
 {
-    const uint8_t* entry = BounceEntry(mo, number);
-    return entry && *entry != 0;
+    return PairNumbersValid(mo, number) && mo.mPairs->Bounces(mo.mPairIndex, number);
 }
 
 void SetBouncesOffMO(MO& mo, int32_t number, bool value)
@@ -257,8 +253,8 @@ void SetBouncesOffMO(MO& mo, int32_t number, bool value)
         SLVLogger::Error("SetBouncesOffMO - wrong id");
         return;
     }
-    if (uint8_t* entry = BounceEntry(mo, number))
-        *entry = value ? 1 : 0;
+    if (PairNumbersValid(mo, number))
+        mo.mPairs->SetBounces(mo.mPairIndex, number, value);
 }
 
 float GetTemperature(const MO& mo)

@@ -56,8 +56,8 @@ float GetBreakMOToMoreParts(const MO& mo);  // three times while frozen
 void SetDestruction(MO& mo, bool on);
 void SetDontCollideParticlesSpeed(MO& mo, float speed);
 float GetDontCollideParticlesSpeed(const MO& mo);
-// The bounce-matrix byte of this MO's number and the given one; numbers
-// outside the matrix are refused ("SetBouncesOffMO - wrong id") or read false.
+// Whether this MO and the one of the given pair number bounce off each other;
+// numbers outside the MO limit are refused ("SetBouncesOffMO - wrong id") or read false.
 bool GetBouncesOffMO(const MO& mo, int32_t number);
 void SetBouncesOffMO(MO& mo, int32_t number, bool value);
 float GetTemperature(const MO& mo);

@@ -185,18 +185,21 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             range(*this, 0, n, dt);
     };
 
+    // One stretch of the pool from here through the island solve: a helper
+    // woken from sleep takes longer to start than a contact pass's range, so
+    // it is woken while the first pass runs and kept on hand (spinning, then
+    // waiting on the claim word) across the serial passes between the calls.
+    // Nothing in these passes hands the pool other work.
+    if (pool)
+        BeginParallelStretch(*pool, n);
     {
         PassTimer timer(StatPass1);
+        // One sweep over the records: the wheel sound's timer reads only its own MO.
         if (Switch(1))
-        {
             for (int i = 0; i < n; ++i)
             {
                 MO& mo = *active[i];
                 mo.PreStep(grid.mRadialGravity ? grid.GetGravityAt(mo.mPosition) : grid.mConstantGravity);
-            }
-            for (int i = 0; i < n; ++i)
-            {
-                MO& mo = *active[i];
                 if (!mo.mWheel || mo.mWheelSoundTime <= 0.0f)
                     continue;
                 mo.mWheelSoundTime -= mo.mDeltaTime;
@@ -209,11 +212,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                     mo.mWheelSoundTime = 0.0f;
                 }
             }
-        }
     }
-    // The contact passes up to the islands call the pool one after another.
-    if (pool)
-        BeginParallelStretch(*pool, n);
     if (Switch(2))
     {
         {
@@ -247,7 +246,6 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         {
             perMO(PredictOutlinesRange);
             perMO(ComputePointContactsRange);
-            EndParallelStretch();
             for (int i = 0; i < n; ++i)
             {
                 MO& mo = *active[i];
@@ -258,7 +256,6 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                     mo.CollectCollidedMOs();
             }
         }
-        EndParallelStretch();
         BuildIslands();
     }
     {
@@ -266,10 +263,11 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         if (Switch(7))
         {
             for (int i = 0; i < n; ++i)
+            {
                 for (float& impulse : active[i]->mDeferredImpulses)
                     impulse = 0.0f;
-            for (int i = 0; i < n; ++i)
                 active[i]->mBlastHits.count = 0;
+            }
             for (int w = 0; w < waves.count; ++w)
                 waves.data[w]->Apply(grid);
             for (int i = 0; i < n; ++i)
@@ -289,6 +287,8 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                     SolveIslandSimple(island);
         }
     }
+    // The material effects' hooks reach the rest of the scene.
+    EndParallelStretch();
     {
         PassTimer timer(StatPass7b);
         for (int i = 0; i < n; ++i)

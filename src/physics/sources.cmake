@@ -34,6 +34,7 @@ set(SOURCES
   MOResponse.cpp
   MOSettings.cpp
   MOState.cpp
+  PairFlags.cpp
   PSPhysicsLinks.cpp
   PhysicsSoundLinks.cpp
   MOStep.cpp

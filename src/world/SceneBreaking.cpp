@@ -62,11 +62,8 @@ MO* ScenePhysics::AddMOAfter(int32_t index)
     mo->SetTimeStep(s.mDt);
     s.mRandom.GetRandom();
     mo->mRandom.SetSeed(std::abs(s.mRandom.GetState()));
-    mo->mBouncePairs = s.mMOPairTables[0].data;
-    mo->mOverlapPairs = s.mMOPairTables[1].data;
-    mo->mOverlapTouched = s.mMOPairTables[2].data;
+    mo->mPairs = &s.mMOPairs;
     mo->mPairRowCount = s.mMaxMOs;
-    mo->mPairShift = s.mMaxMOsLog2;
     mo->mGrid = &s.mWorldGrid;
     return mo;
 }

@@ -22,6 +22,7 @@
 #include "physics/ExplosionWave.h"
 #include "physics/Joint.h"
 #include "physics/MOList.h"
+#include "physics/PairFlags.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Mesh.h"
 #include "world/DrawOptions.h"
@@ -121,8 +122,9 @@ struct SceneCore
     int32_t mMaxMOsLog2 = 10;
     int32_t mMaxAssemblies = 1024;
     int32_t mMaxAssembliesLog2 = 10;
-    // Per-pair byte tables indexed by two MO (assembly) indices: limit² bytes each.
-    BasicArray<uint8_t> mMOPairTables[3];
+    // The MO pairs whose flags differ from the defaults, keyed by pair indices.
+    PairFlags mMOPairs;
+    // Per-pair byte tables indexed by two assembly indices: limit² bytes each.
     BasicArray<uint8_t> mAssemblyPairTables[3];
     PSList mPSs;
     WorldGrid mWorldGrid;  // 1024 x 1024 units once set up

@@ -99,13 +99,7 @@ void ScenePhysics::InitLists()
     s.mMOs.Init(s.mMaxMOs);
     s.mAssemblies.Init(s.mMaxAssemblies);
     s.mBlueprintEditAssemblies.Init(s.mMaxAssemblies);
-    const size_t bytes = size_t(s.mMaxMOs) * size_t(s.mMaxMOs);
-    const uint8_t fill[3] = {255, 0, 0};
-    for (int t = 0; t < 3; ++t)
-    {
-        s.mMOPairTables[t].SetSize(int(bytes), int(bytes));
-        std::memset(s.mMOPairTables[t].data, fill[t], bytes);
-    }
+    s.mMOPairs.Clear();
 }
 
 void ScenePhysics::ResetStatistics()

@@ -366,19 +366,16 @@ void SceneSetUp::RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies)
     s.mMaxMOs = 1 << s.mMaxMOsLog2;
     s.mMaxAssembliesLog2 = LimitLog2(maxAssemblies);
     s.mMaxAssemblies = 1 << s.mMaxAssembliesLog2;
-    const int64_t moBytes = int64_t(s.mMaxMOs) * s.mMaxMOs;
     const int64_t assemblyBytes = int64_t(s.mMaxAssemblies) * s.mMaxAssemblies;
     for (int i = 0; i < 3; ++i)
-    {
-        s.mMOPairTables[i].SetSize(int(moBytes), int(moBytes));
         s.mAssemblyPairTables[i].SetSize(int(assemblyBytes), int(assemblyBytes));
-    }
+    s.mMOPairs.Clear();
     s.mMOs.Init(s.mMaxMOs);
 }
 
 void SceneSetUp::ClearWorkTables()
 {
-    ResetPairTables(mCore.mMOPairTables);
+    mCore.mMOPairs.Clear();
     ResetPairTables(mCore.mAssemblyPairTables);
     EmptyWithRoom(mPhysics.mBreakList, 256);
     Stage(SceneSetUpStage::ClearWork);

@@ -7,6 +7,7 @@
 #include "assembly/Assembly.h"
 #include "gameplay/Controller.h"
 #include "physics/Joint.h"
+#include "physics/PairFlags.h"
 #include "physics/materials/Material.h"
 #include "physics/PhysicsStats.h"
 #include "MOStepFixture.h"
@@ -259,34 +260,31 @@ TEST_F(MOStepTest, BouncePairsAreSymmetricAndOverlapsNeverBounce)
 {
     MO& a = Box({20.0f, 30.0f});
     MO& b = Box({22.0f, 30.0f});
-    uint8_t bounce[16], overlap[16], touched[16];
-    for (int i = 0; i < 16; ++i)
-        bounce[i] = 1, overlap[i] = touched[i] = 0;
+    PairFlags pairs;
     for (MO* mo : {&a, &b})
     {
-        mo->mBouncePairs = bounce;
-        mo->mOverlapPairs = overlap;
-        mo->mOverlapTouched = touched;
+        mo->mPairs = &pairs;
         mo->mPairRowCount = 4;
-        mo->mPairShift = 2;
     }
     a.mPairIndex = 3;
     b.mPairIndex = 1;
     a.SetBouncesOffMO(&b, false);
-    EXPECT_EQ(bounce[(1 << 2) + 3], 0);
+    EXPECT_FALSE(pairs.Bounces(1, 3));
     EXPECT_FALSE(b.BouncesOffMO(&a));
     b.SetBouncesOffMO(&a, true);
-    EXPECT_EQ(bounce[(1 << 2) + 3], 1);
+    EXPECT_TRUE(pairs.Bounces(3, 1));
+    EXPECT_EQ(pairs.Count(), 0) << "a pair back at the defaults holds no entry";
     EXPECT_TRUE(a.BouncesOffMOQuery(&b));
 
-    overlap[(1 << 2) + 3] = 1;
+    pairs.SetOverlap(1, 3, true);
+    pairs.SetTouched(1, 3, false);
     EXPECT_FALSE(b.BouncesOffMOQuery(&a));
-    EXPECT_EQ(touched[(1 << 2) + 3], 0);
+    EXPECT_FALSE(pairs.Touched(1, 3));
     EXPECT_FALSE(b.BouncesOffMO(&a));
-    EXPECT_EQ(touched[(1 << 2) + 3], 1);
+    EXPECT_TRUE(pairs.Touched(1, 3));
 
     // Two assemblies: their own tables decide before the MO pair.
-    overlap[(1 << 2) + 3] = 0;
+    pairs.SetOverlap(1, 3, false);
     uint8_t assemblyBounce[4] = {1, 1, 1, 0}, assemblyOverlap[4] = {}, assemblyTouched[4] = {};
     Assembly x, y;
     for (Assembly* s : {&x, &y})
@@ -317,7 +315,7 @@ TEST_F(MOStepTest, BouncePairsAreSymmetricAndOverlapsNeverBounce)
     a.SetBouncesOffMO(&b, false);
     EXPECT_EQ(gSLVLogger->errors.entries[gSLVLogger->errors.index], "SetBouncesOffMO - wrong id");
     for (MO* mo : {&a, &b})
-        mo->mBouncePairs = mo->mOverlapPairs = mo->mOverlapTouched = nullptr;
+        mo->mPairs = nullptr;
 }
 
 TEST_F(MOStepTest, JointListAndRandomBreak)

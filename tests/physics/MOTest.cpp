@@ -10,6 +10,7 @@
 #include "common/SharedOwners.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
+#include "physics/PairFlags.h"
 #include "render/Texture.h"
 #include "world/SceneCore.h"
 #include "world/SceneFields.h"
@@ -164,16 +165,14 @@ TEST_F(MOTest, DeletingAnMOLeavesNoPartnerWithItsId)
     auto a = SceneMO(3);
     auto b = SceneMO(4);
     auto c = SceneMO(5);
-    // Pair matrices of a scene with room for 8 pair indices.
-    std::vector<uint8_t> overlap(64, 0), touched(64, 0);
+    // The pair flags of a scene with room for 8 pair indices.
+    PairFlags pairs;
     int index = 0;
     for (MO* mo : {a.get(), b.get(), c.get()})
     {
         mo->mPairIndex = index++;
         mo->mPairRowCount = 8;
-        mo->mPairShift = 3;
-        mo->mOverlapPairs = overlap.data();
-        mo->mOverlapTouched = touched.data();
+        mo->mPairs = &pairs;
     }
     a->AddOverlapID(4);
     a->AddOverlapID(5);
@@ -183,16 +182,17 @@ TEST_F(MOTest, DeletingAnMOLeavesNoPartnerWithItsId)
     ASSERT_EQ(a->mOverlapIDs.count, 2);
     EXPECT_EQ(b->mOverlapIDs.count, 1);
     EXPECT_EQ(c->mOverlapIDs.count, 1);
-    EXPECT_EQ(overlap[(0 << 3) + 1], 1);
-    EXPECT_EQ(touched[(0 << 3) + 2], 1);
+    EXPECT_TRUE(pairs.Overlaps(0, 1));
+    EXPECT_TRUE(pairs.Touched(0, 2));
 
     a.reset();
     test::CoreOf(*mScene).mMOs.SetMOByID(3, nullptr);
     EXPECT_EQ(b->mOverlapIDs.count, 0);
     EXPECT_EQ(c->mOverlapIDs.count, 0);
-    EXPECT_EQ(overlap[1], 0);
-    EXPECT_EQ(overlap[2], 0);
-    EXPECT_EQ(touched[2], 0);
+    EXPECT_FALSE(pairs.Overlaps(0, 1));
+    EXPECT_FALSE(pairs.Overlaps(0, 2));
+    EXPECT_FALSE(pairs.Touched(0, 2));
+    EXPECT_EQ(pairs.Count(), 0);
 }
 
 TEST_F(MOTest, CreationFromAPictureGivesSizeAreaThicknessAndMass)

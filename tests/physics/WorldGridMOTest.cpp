@@ -14,6 +14,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
+#include "physics/PairFlags.h"
 #include "physics/grid/WorldGrid.h"
 
 namespace SLV {
@@ -166,15 +167,12 @@ TEST_F(WorldGridMOTest, QueriesSeeMOLinesUnlessTheMOIsLeftOut)
     auto other = Box(2, {40.0f, 40.0f});
     ASSERT_GE(grid.AddMOObject(target.get()), 0);
     Assembly assembly;
-    uint8_t bounce[4] = {1, 1, 1, 1}, overlap[4] = {0, 0, 0, 0}, touched[4] = {0, 0, 0, 0};
+    PairFlags pairs;
     for (MO* mo : {target.get(), other.get()})
     {
         mo->mPairIndex = mo == target.get() ? 0 : 1;
-        mo->mPairShift = 1;
         mo->mPairRowCount = 2;
-        mo->mBouncePairs = bounce;
-        mo->mOverlapPairs = overlap;
-        mo->mOverlapTouched = touched;
+        mo->mPairs = &pairs;
     }
 
     // Rays into the box meet a facing line; a ray out of it meets none.
@@ -204,21 +202,22 @@ TEST_F(WorldGridMOTest, QueriesSeeMOLinesUnlessTheMOIsLeftOut)
     target->mAssemblyLinked = &assembly;
     EXPECT_FALSE(rayHits(from, nullptr, &assembly, false));
     target->mAssemblyLinked = nullptr;
-    bounce[1] = 0;
+    pairs.SetBounces(0, 1, false);
     EXPECT_FALSE(rayHits(from, other.get(), nullptr, false));
-    bounce[1] = 1;
+    pairs.SetBounces(0, 1, true);
 
     // Sweeps: an overlapping pair passes and is marked touched only without a velocity.
-    overlap[1] = 1;
+    pairs.SetOverlap(0, 1, true);
+    pairs.SetTouched(0, 1, false);
     MOLineRef* ref = nullptr;
     const VectorF velocity(1.0f, 0.0f);
     EXPECT_FALSE(grid.FindNearestLineHit(from, centre, nullptr, nullptr, nullptr, &ref, other.get(), nullptr, nullptr,
                                          nullptr, false, &velocity));
-    EXPECT_EQ(touched[1], 0);
+    EXPECT_FALSE(pairs.Touched(0, 1));
     EXPECT_FALSE(grid.FindNearestLineHit(from, centre, nullptr, nullptr, nullptr, &ref, other.get(), nullptr, nullptr,
                                          nullptr, false, nullptr));
-    EXPECT_EQ(touched[1], 1);
-    overlap[1] = 0;
+    EXPECT_TRUE(pairs.Touched(0, 1));
+    pairs.SetOverlap(0, 1, false);
     float t = -1.0f;
     EXPECT_TRUE(grid.FindNearestLineHit(from, centre, nullptr, &t, nullptr, &ref, other.get(), nullptr, nullptr,
                                         nullptr, false, nullptr));
@@ -271,41 +270,38 @@ TEST_F(WorldGridMOTest, QueriesSeeMOLinesUnlessTheMOIsLeftOut)
     EXPECT_TRUE(grid.FindLightBlockInCell(segment, index, nullptr, &t, &isMO));
     EXPECT_TRUE(isMO);
     for (MO* mo : {target.get(), other.get()})
-        mo->mBouncePairs = mo->mOverlapPairs = mo->mOverlapTouched = nullptr;
+        mo->mPairs = nullptr;
 }
 
 TEST_F(WorldGridMOTest, BounceQueriesReadThePairMatrices)
 {
     auto a = Box(1, {20.0f, 20.0f});
     auto b = Box(2, {30.0f, 20.0f});
-    uint8_t bounce[16] = {}, overlap[16] = {}, touched[16] = {};
+    PairFlags pairs;
     for (MO* mo : {a.get(), b.get()})
     {
         mo->mPairIndex = mo == a.get() ? 3 : 1;
-        mo->mPairShift = 2;
         mo->mPairRowCount = 4;
-        mo->mBouncePairs = bounce;
-        mo->mOverlapPairs = overlap;
-        mo->mOverlapTouched = touched;
+        mo->mPairs = &pairs;
     }
-    const int entry = (1 << 2) + 3;
     const struct
     {
-        uint8_t bounce, overlap;
+        bool bounce, overlap;
         bool result, marked;
-    } cases[] = {{1, 0, true, false}, {0, 0, false, false}, {1, 1, false, true}, {0, 1, false, true}};
+    } cases[] = {{true, false, true, false}, {false, false, false, false}, {true, true, false, true},
+                 {false, true, false, true}};
     for (const auto& c : cases)
     {
-        bounce[entry] = c.bounce;
-        overlap[entry] = c.overlap;
-        touched[entry] = 0;
+        pairs.SetBounces(3, 1, c.bounce);
+        pairs.SetOverlap(3, 1, c.overlap);
+        pairs.SetTouched(3, 1, false);
         EXPECT_EQ(a->BouncesOffMOQuery(b.get()), c.result);
-        EXPECT_EQ(touched[entry], 0);
+        EXPECT_FALSE(pairs.Touched(1, 3));
         EXPECT_EQ(b->BouncesOffMO(a.get()), c.result);
-        EXPECT_EQ(touched[entry], c.marked ? 1 : 0);
+        EXPECT_EQ(pairs.Touched(1, 3), c.marked);
     }
     for (MO* mo : {a.get(), b.get()})
-        mo->mBouncePairs = mo->mOverlapPairs = mo->mOverlapTouched = nullptr;
+        mo->mPairs = nullptr;
 }
 
 TEST_F(WorldGridMOTest, ReIndexingAndSweepingMOsAllocateNothing)

@@ -2,6 +2,7 @@
 set(SOURCES
   MaterialScriptTest.cpp
   IdPoolTest.cpp
+  PairFlagsTest.cpp
   GridLineIndexTest.cpp
   TiledTableTest.cpp
   WorldGridTest.cpp

@@ -23,11 +23,11 @@ TEST(SceneTest, AFreshSceneHasTheDefaults)
     EXPECT_EQ(scene.mMaxMOs, 1024);
     EXPECT_EQ(scene.mMaxAssemblies, 1024);
     for (int i = 0; i < 3; ++i)
-    {
-        EXPECT_EQ(scene.mMOPairTables[i].count, 1024 * 1024) << i;
         EXPECT_EQ(scene.mAssemblyPairTables[i].count, 1024 * 1024) << i;
-        EXPECT_EQ(scene.mMOPairTables[i].data[12345], i == 0 ? 255 : 0) << i;
-    }
+    // Every MO pair starts at the defaults: no entry, no memory.
+    EXPECT_EQ(scene.mMOPairs.Count(), 0);
+    EXPECT_EQ(scene.mMOPairs.Bytes(), 0u);
+    EXPECT_TRUE(scene.mMOPairs.Bounces(12, 345));
     EXPECT_EQ(scene.mDt, 1.0f / 210.0f);
     EXPECT_EQ(scene.mTimers.mOwner, &scene);
     EXPECT_EQ(scene.Cameras().mGameCamera.mScene, &scene);

@@ -19,6 +19,7 @@
 #include "gameplay/SceneUpdate.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "physics/PairFlags.h"
 #include "physics/SceneLinks.h"
 #include "world/SceneCore.h"
 #include "world/TO.h"
@@ -571,24 +572,21 @@ TEST_F(ScenePhysicsTest, OverlapPairsLastUntilTheMOsSeparate)
     MO* b = test::AddBox(Core(), {500.2f, 110.0f}, 1.0f);
     ASSERT_TRUE(a && b);
     a->AddOverlapID(b->mID);
-    const int32_t low = std::min(a->mPairIndex, b->mPairIndex);
-    const int32_t high = std::max(a->mPairIndex, b->mPairIndex);
-    const int32_t entry = (low << s.mMaxMOsLog2) + high;
-    uint8_t& overlap = s.mMOPairTables[1].data[entry];
-    uint8_t& touched = s.mMOPairTables[2].data[entry];
-    ASSERT_EQ(overlap, 1);
-    ASSERT_EQ(touched, 1);
+    PairFlags& pairs = s.mMOPairs;
+    const int32_t pa = a->mPairIndex, pb = b->mPairIndex;
+    ASSERT_TRUE(pairs.Overlaps(pa, pb));
+    ASSERT_TRUE(pairs.Touched(pb, pa));
 
     // A new pair counts as touched once; its mark is cleared for the next step.
     s.mMOs.UpdateOverlapPairs();
     EXPECT_EQ(a->mOverlapIDs.count, 1);
-    EXPECT_EQ(touched, 0);
+    EXPECT_FALSE(pairs.Touched(pa, pb));
     // Untouched, but each centre still lies inside the other.
     s.mMOs.UpdateOverlapPairs();
     EXPECT_EQ(a->mOverlapIDs.count, 1);
 
     b->SetPositionAndOrientation({505.0f, 110.0f}, 0.0f, true);
-    touched = 1;
+    pairs.Touch(pa, pb);
     s.mMOs.UpdateOverlapPairs();
     EXPECT_EQ(a->mOverlapIDs.count, 1) << "touched in the step";
     b->mSleeping = true;
@@ -598,7 +596,8 @@ TEST_F(ScenePhysicsTest, OverlapPairsLastUntilTheMOsSeparate)
     s.mMOs.UpdateOverlapPairs();
     EXPECT_EQ(a->mOverlapIDs.count, 0);
     EXPECT_EQ(b->mOverlapIDs.count, 0);
-    EXPECT_EQ(overlap, 0);
+    EXPECT_FALSE(pairs.Overlaps(pa, pb));
+    EXPECT_EQ(pairs.Count(), 0);
 }
 
 TEST_F(ScenePhysicsTest, DrawOptionsReachTheGivenMOsAndThePiles)
@@ -635,7 +634,7 @@ TEST_F(ScenePhysicsTest, TwinMOsGoToTheBlueprintEditorsList)
     EXPECT_EQ(s.mBlueprintEditMOs.IndexOf(twin), 0);
     EXPECT_TRUE(twin->mInBlueprintEditorList);
     EXPECT_EQ(twin->mScene, s.mScene);
-    EXPECT_EQ(twin->mBouncePairs, nullptr);
+    EXPECT_EQ(twin->mPairs, nullptr);
     EXPECT_EQ(twin->mGrid, nullptr);
     EXPECT_NE(world->mGrid, nullptr);
     EXPECT_TRUE(s.mBlueprintEditMOs.Delete(0));

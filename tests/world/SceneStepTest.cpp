@@ -327,8 +327,7 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     EXPECT_EQ(j->mGearRatio, 1.0f);
     EXPECT_FLOAT_EQ(j->mGearReferenceAngle, -0.5f);
     EXPECT_EQ(j->mAssemblyLinked, assembly);
-    EXPECT_EQ(s.mMOPairTables[0].data[(size_t(a->mPairIndex) << s.mMaxMOsLog2) + size_t(b->mPairIndex)], 0)
-        << "joined MOs do not bounce off each other";
+    EXPECT_FALSE(s.mMOPairs.Bounces(a->mPairIndex, b->mPairIndex)) << "joined MOs do not bounce off each other";
     Light* light = Content().AddBlueprintLight("lamp", assembly, false, false);
     PS* ps = s.mPSs.AddPS();
     ps->mAssemblyLinked = assembly;
@@ -353,7 +352,8 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     EXPECT_EQ(s.mPSs.mPSs.count, 0);
     EXPECT_EQ(s.mLights.GetCount(), 0);
     EXPECT_EQ(s.mAssemblies.count, 0);
-    EXPECT_EQ(s.mMOPairTables[0].data[(size_t(pairA) << s.mMaxMOsLog2) + size_t(pairB)], 1);
+    EXPECT_TRUE(s.mMOPairs.Bounces(pairA, pairB));
+    EXPECT_EQ(s.mMOPairs.Count(), 0) << "the deleted MOs leave no pair behind";
     // Nothing is left in the grid to meet.
     EXPECT_EQ(Queries().RayCastMO({300.0f, 310.0f}, {300.0f, 290.0f}, nullptr, nullptr, nullptr), nullptr);
     VectorF none;

@@ -121,7 +121,7 @@ TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
     scene.mTime = 3.0f;
     scene.mRandom.GetRandom();
     fields.mGravityCenter = VectorF(300.0f, 200.0f);
-    scene.mMOPairTables[1].data[5] = 9;
+    scene.mMOPairs.SetOverlap(0, 5, true);
     LoadingTexts loading;
     setUp.Reset();
 
@@ -136,7 +136,7 @@ TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
     EXPECT_EQ(scene.mTime, 0.0f);
     EXPECT_EQ(scene.mRandom.GetSeed(), 1);
     EXPECT_EQ(scene.mRandom.GetState(), 1);
-    EXPECT_EQ(scene.mMOPairTables[1].data[5], 0);
+    EXPECT_FALSE(scene.mMOPairs.Overlaps(0, 5));
     EXPECT_TRUE(scene.mLuaMan->IsOpen());
     EXPECT_EQ(cameras.mCamera.mPosition, VectorF(300.0f, 200.0f));
     EXPECT_EQ(cameras.mCamera.mZoom, 1.28f);
