@@ -113,8 +113,7 @@ protected:
         joint.mObjBPos = {-0.2f, 0.0f};
         joint.mPoses.EnsureIdlePose();
         joint.mPoses.mSelected = 0;
-        EXPECT_TRUE(test::Shared<BlueprintFileIO>().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false,
-                                                                               0.0f, 1.0f, false));
+        EXPECT_TRUE(test::Shared<BlueprintFileIO>().BuildAssemblyFromBlueprint(a, {}));
         File picture;
         const std::string png = test::ArtPng({"#"});
         picture.SaveBytes(png.data(), int(png.size()));

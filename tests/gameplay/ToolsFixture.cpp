@@ -117,8 +117,7 @@ std::string ToolsTest::SaveBlueprint(const std::string& base, const std::vector<
         joint.mPoses.mSelected = 0;
     }
     // Built once so that the file's header carries the blueprint's mass.
-    EXPECT_TRUE(Shared<BlueprintFileIO>().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, a, false, false, false,
-                                                                     0.0f, 1.0f, false));
+    EXPECT_TRUE(Shared<BlueprintFileIO>().BuildAssemblyFromBlueprint(a, {}));
     File picture;
     const std::string png = ArtPng({"#"});
     picture.SaveBytes(png.data(), int(png.size()));

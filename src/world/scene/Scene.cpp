@@ -275,10 +275,7 @@ SceneContentHooks ContentHooks(Scene* scene)
     SceneContentHooks hooks;
     hooks.context = scene;
     hooks.loadBlueprintFile = [](void* s, const LibraryLoad& load, bool offWorld, Assembly* assembly) {
-        return static_cast<Scene*>(s)->BlueprintIO().LoadBlueprintFile(
-            load.mFolder, StringToWString(load.mFileName), load.mBlueprint, assembly, load.mPosition, load.mAngle,
-            offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint, load.mTargetPS, load.mHueShift,
-            load.mBrightness, load.mRunBuildScript, load.mMirror);
+        return static_cast<Scene*>(s)->BlueprintIO().LoadLibraryFile(load, offWorld, assembly);
     };
     return hooks;
 }
