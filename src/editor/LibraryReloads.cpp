@@ -26,8 +26,7 @@ void ExtractLibrary(Scene* scene, FileLibrary* library, const std::u16string& fo
     for (int32_t i = 0; i < files.count; ++i)
     {
         const std::u16string& file = files.strings[size_t(i)];
-        Assembly* assembly =
-            s.content.LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+        Assembly* assembly = s.content.LoadAssemblyFromLibrary({.mOffWorld = true});
         if (!assembly)
             return;
         if (!s.blueprintIO.LoadBlueprintFile(

@@ -167,8 +167,11 @@ void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint*
             return;
         const bool standard = entry->mName == ActivityBlueprint::StandardKelvanName;
         const float angle = mFields.GetGravityAngleAtPoint(entry->mPosition) + entry->mOrientation;
-        assembly = mContent.LoadBlueprintAssembly(false, name, entry->mPosition, angle, false,
-                                                  entry->mIsPlayer || standard, false, entry->mMirror);
+        assembly = mContent.LoadAssemblyFromLibrary({.mFileName = name,
+                                                     .mPosition = entry->mPosition,
+                                                     .mAngle = angle,
+                                                     .mAddController = entry->mIsPlayer || standard,
+                                                     .mMirror = entry->mMirror});
     }
     if (!assembly)
         return;

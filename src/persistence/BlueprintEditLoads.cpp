@@ -27,7 +27,7 @@ const char* const WorkshopFolder = "Blueprints\\Workshop\\";
 
 Assembly* NewOffWorldAssembly(SceneContent& content)
 {
-    return content.LoadBlueprintAssembly(true, std::string(), VectorF(0.0f, 0.0f), 0.0f, false, false, false, false);
+    return content.LoadAssemblyFromLibrary({.mOffWorld = true});
 }
 
 std::u16string DataPath(const std::string& relative)

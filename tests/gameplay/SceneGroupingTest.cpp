@@ -63,8 +63,7 @@ protected:
     Assembly* Body(VectorF at, std::initializer_list<const char*> tags = {})
     {
         MO* box = test::AddBox(*mCore, at, 1.0f);
-        Assembly* a =
-            test::Shared<SceneContent>().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        Assembly* a = test::Shared<SceneContent>().LoadAssemblyFromLibrary({});
         EXPECT_TRUE(box && a);
         if (!box || !a)
             return nullptr;

@@ -41,8 +41,7 @@ protected:
     // An empty world assembly at a point, with tags and a creation frame.
     Assembly* Body(VectorF at, int32_t frame, const std::string& teamTag = "", bool kelvan = true)
     {
-        Assembly* a =
-            test::Shared<SceneContent>().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        Assembly* a = test::Shared<SceneContent>().LoadAssemblyFromLibrary({});
         EXPECT_NE(a, nullptr);
         if (!a)
             return nullptr;

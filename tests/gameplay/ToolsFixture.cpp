@@ -55,7 +55,7 @@ void ToolsTest::SetUp()
     AddGround(s, mGround, 60.0f);
 
     // The player: one box standing on the ground with its tools.
-    mBody = mContent->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    mBody = mContent->LoadAssemblyFromLibrary({});
     mBody->mBlueprint.mName = "Kelvan";
     mBody->mBlueprint.mTags.Add("Kelvan");
     MO* torso = Box({PlayerX, GroundY + 0.5f}, 1.0f, mBody);
@@ -146,7 +146,7 @@ MO* ToolsTest::Box(VectorF centre, float side, Assembly* assembly)
 
 Assembly* ToolsTest::Spawn(const std::string& file, VectorF at)
 {
-    Assembly* a = mContent->LoadBlueprintAssembly(false, file, at, 0.0f, false, false, false, false);
+    Assembly* a = mContent->LoadAssemblyFromLibrary({.mFileName = file, .mPosition = at});
     EXPECT_NE(a, nullptr) << file;
     return a;
 }

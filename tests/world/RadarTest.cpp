@@ -90,7 +90,7 @@ protected:
     }
     static Assembly* NewAssembly(VectorF centre, bool withMO)
     {
-        Assembly* a = Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = Content().LoadAssemblyFromLibrary({.mPosition = centre});
         EXPECT_NE(a, nullptr);
         if (MO* mo = a && withMO ? test::AddBox(Core(), centre, 1.0f) : nullptr)
             a->AddMO(mo);

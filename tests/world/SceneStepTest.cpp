@@ -61,10 +61,7 @@ protected:
 
     MO* Box(VectorF centre) { return test::AddBox(*mScene, centre, 1.0f); }
 
-    Assembly* EmptyAssembly()
-    {
-        return Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
-    }
+    Assembly* EmptyAssembly() { return Content().LoadAssemblyFromLibrary({}); }
     Assembly* AssemblyWith(MO* mo)
     {
         Assembly* a = EmptyAssembly();

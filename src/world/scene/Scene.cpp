@@ -118,15 +118,13 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         // The editor's assembly and the one that drops from the library: empty, off-world.
         if (!s.mEditAssembly)
         {
-            s.mEditAssembly =
-                s.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+            s.mEditAssembly = s.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
             // Nobody has worked on the empty blueprint: loading another asks nothing.
             if (s.mEditAssembly)
                 s.mEditAssembly->mBlueprintChanged = false;
         }
         if (!s.mDropAssembly)
-            s.mDropAssembly =
-                s.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+            s.mDropAssembly = s.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
         CreateTransformToolBar(s.EditorState().mToolBar);
         break;
     case SceneSetUpStage::CloseScripts:
