@@ -1141,7 +1141,7 @@ bool MakeScene(Scene& scene)
     // What ships is the file as the engine saves it after loading it, so a
     // loaded and unchanged scene saves to the same bytes; it must hold all
     // that was made.
-    if (!scene.FileIO().LoadScene(u"Roduriv", false, true, false, false))
+    if (!scene.FileIO().LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}))
         return false;
     int32_t sceneLights = 0;
     for (int32_t i = 0; i < scene.mLights.GetCount(); ++i)
@@ -1188,7 +1188,7 @@ bool MakeMapScene(Scene& scene)
     File preview;
     Preview(Rgba(60, 90, 160, 255), preview);
     if (!scene.FileIO().SaveScene(preview, false, FileTypeScene) ||
-        !scene.FileIO().LoadScene(win::Utf8ToUtf16(MapSceneName), false, true, false, false) ||
+        !scene.FileIO().LoadScene(win::Utf8ToUtf16(MapSceneName), {.mCreateActivityAssemblies = true}) ||
         scene.Terrain().mTOs.count != 2)
         return false;
     return scene.FileIO().SaveScene(preview, true, FileTypeScene);

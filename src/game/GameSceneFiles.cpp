@@ -166,7 +166,7 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
     // A missing file is reported by the loader; the scene is then reset with
     // what it holds.
     Scene& scene = game.mGameScene;
-    scene.FileIO().LoadScene(name, true, false, false, false);
+    scene.FileIO().LoadScene(name, {.mLookUp = true});
     game.mStartupLoading->SetStageText("Resetting Scene");
     game.DoSceneReset(false);
 

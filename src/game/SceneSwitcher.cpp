@@ -121,7 +121,7 @@ void SceneSwitcher::LoadMenuScene()
     if (!(game.mMenuSceneLoadOnlyIfDifferent && menu.Identity().GetSceneFileName() == game.mMenuSceneToLoad))
     {
         // Straight into the menu scene until the game's own scene loading comes.
-        if (menu.FileIO().LoadScene(StringToWString(game.mMenuSceneToLoad + ".png"), true, false, false, false))
+        if (menu.FileIO().LoadScene(StringToWString(game.mMenuSceneToLoad + ".png"), {.mLookUp = true}))
             game.DoSceneReset(false);
     }
     game.mMenuSceneToLoad.clear();

@@ -43,7 +43,7 @@ protected:
         sDemo->mOptions.mParallelismEnabled = true;
         // The demo is small: its threaded runs go to the pool at any size.
         Core().mMOs.mParallelMinActive = 0;
-        ASSERT_TRUE(Part<SceneFileIO>().LoadScene(u"Roduriv", false, true, false, false));
+        ASSERT_TRUE(Part<SceneFileIO>().LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}));
         Part<SceneSetUp>().Reset();
     }
     Assembly* Named(const std::string& name) const

@@ -68,7 +68,7 @@ protected:
     }
     bool Load()
     {
-        if (!test::OwnerOf<SceneFileIO>(*mScene).LoadScene(u"Roduriv", false, true, false, false))
+        if (!test::OwnerOf<SceneFileIO>(*mScene).LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}))
             return false;
         test::OwnerOf<SceneSetUp>(*mScene).Reset();
         return true;

@@ -57,7 +57,7 @@ protected:
 
     bool Load()
     {
-        if (!Part<SceneFileIO>().LoadScene(u"Roduriv", false, true, false, false))
+        if (!Part<SceneFileIO>().LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}))
             return false;
         Part<SceneSetUp>().Reset();
         return true;
@@ -224,7 +224,7 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     preview.SaveBytes("\x89PNG", 4);
     ASSERT_TRUE(fileIO.SaveScene(preview, false, FileTypeScene));
 
-    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", false, true, false, false));
+    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}));
     EXPECT_EQ(terrain.mTOs.count, tos);
     EXPECT_EQ(s.mLayers.GetCount(), layers);
     EXPECT_EQ(terrain.mGroups.count, groups);
@@ -249,7 +249,7 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     // Unchanged, a loaded file saves to the same bytes.
     ASSERT_TRUE(fileIO.SaveScene(preview, false, FileTypeScene));
     const std::string first = sDemo->Bytes(name);
-    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", false, true, false, false));
+    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}));
     ASSERT_TRUE(fileIO.SaveScene(preview, false, FileTypeScene));
     EXPECT_TRUE(sDemo->Bytes(name) == first) << "the second save differs";
     sDemo->RestoreShippedScene();
