@@ -234,8 +234,7 @@ Sound* MO::PlaySoundLoop(const std::string& name)
     SoundSet* set = mSoundSets.GetByName(name);
     if (!set || !gSoundMan)
         return nullptr;
-    return gSoundMan->PlaySoundLoop(set, mRandom, this, SoundOwnerMO, VectorF(), -1.0f, false, false, 1.0f, 1.0f,
-                                    SoundTypeWorld);
+    return gSoundMan->PlaySoundLoop(set, mRandom, -1.0f, {.mOwner = this, .mOwnerKind = SoundOwnerMO});
 }
 
 void MO::RemoveAttachedSound(Sound* sound)
@@ -255,8 +254,7 @@ void MO::StartWheelSound(Material* material)
     if (!set || !gSoundMan)
         return;
     mWheelSoundMaterial = material;
-    mWheelSound = gSoundMan->PlaySoundLoop(set, mRandom, this, SoundOwnerMO, VectorF(), -1.0f, false, false, 1.0f,
-                                           1.0f, SoundTypeWorld);
+    mWheelSound = gSoundMan->PlaySoundLoop(set, mRandom, -1.0f, {.mOwner = this, .mOwnerKind = SoundOwnerMO});
 }
 
 VectorF MO::GetBorderPoint(VectorF direction)
