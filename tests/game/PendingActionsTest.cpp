@@ -26,6 +26,7 @@
 #include "game/GameHooks.h"
 #include "game/GameSceneFiles.h"
 #include "game/PendingActions.h"
+#include "game/SceneSwitcher.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
@@ -41,10 +42,10 @@
 #include "render/draw/WorldDraw.h"
 #include "script/LuaMan.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneEditorState.h"
+#include "world/SceneRequests.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneRequests.h"
-#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -560,7 +561,7 @@ TEST_F(PendingActionsTest, ScriptNamesForFilesStayInsideTheDataFolder)
         game.mPendingActions->RunGroupB();
         game.mPendingActions->RunGroupC();
     }
-    game.mSceneToLoad.clear();
+    game.mSceneSwitcher->TakeSceneLoad();
     gSceneLib = saved[0];
     gBlueprintLib = saved[1];
     game.mSceneFiles->SetFragmentHooks(nullptr);
