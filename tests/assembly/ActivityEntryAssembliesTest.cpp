@@ -139,12 +139,11 @@ protected:
     // The reset's passes for one entry: spawn, then one switch at a time.
     Assembly* Create(ActivityBlueprint& entry)
     {
-        test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, true, false, false, false,
-                                                                                false, false);
+        test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, EntryWork::OfPass(1));
         for (int pass = 2; pass <= 7; ++pass)
             if (pass != 6)
-                test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(
-                    &entry, false, pass == 2, pass == 3, pass == 4, pass == 5, pass == 7);
+                test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry,
+                                                                                        EntryWork::OfPass(pass));
         return entry.GetAssembly();
     }
     static int32_t Triangles(const Assembly& a)
@@ -236,16 +235,14 @@ TEST_F(ActivityEntryAssembliesTest, BrokenEntryCracksEveryMOAndSkipsItsBuildScri
     const std::string name = SaveBlueprint("Wreck", "function Blueprint.Build(a) wreck_built = true end");
     ActivityBlueprint& entry = Placed(name, {300, 300});
     entry.mIsBroken = true;
-    test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, true, false, false, false, false,
-                                                                            false);
+    test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, EntryWork::OfPass(1));
     Assembly* a = entry.GetAssembly();
     ASSERT_NE(a, nullptr);
     std::vector<MO*> mos(a->mMOs.data, a->mMOs.data + a->mMOs.count);
     ASSERT_EQ(mos.size(), 2u);
     for (int pass = 2; pass <= 7; ++pass)
         if (pass != 6)
-            test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, false, pass == 2, pass == 3,
-                                                                                    pass == 4, pass == 5, pass == 7);
+            test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, EntryWork::OfPass(pass));
     for (MO* mo : mos)
     {
         SCOPED_TRACE(mo->mName);
