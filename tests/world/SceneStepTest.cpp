@@ -574,22 +574,24 @@ TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
 {
     CompassState& c = Services().mCompass;
     const VectorF centre(c.mCenterX, c.mCenterY);
-    Services().UpdateCompass(centre, true, true, false, true, false, {});
-    Services().UpdateCompass(centre, false, false, true, false, false, {});
+    Services().UpdateCompass({.mPosition = centre, .mLeftHeld = true, .mLeftPressed = true, .mAnyHeld = true});
+    Services().UpdateCompass({.mPosition = centre, .mLeftReleased = true});
     EXPECT_FALSE(c.mFollowGravity);
-    Services().UpdateCompass(centre, true, true, false, true, false, {});
-    Services().UpdateCompass(centre, false, false, true, false, false, {});
+    Services().UpdateCompass({.mPosition = centre, .mLeftHeld = true, .mLeftPressed = true, .mAnyHeld = true});
+    Services().UpdateCompass({.mPosition = centre, .mLeftReleased = true});
     EXPECT_TRUE(c.mFollowGravity);
 
     // 50 pixels of drag: still following gravity, the camera not turned.
     const float target = Cameras().mEditCamera.mOrientationTarget;
-    Services().UpdateCompass(centre + VectorF(20.0f, 0.0f), true, true, false, true, false, {});
+    Services().UpdateCompass(
+        {.mPosition = centre + VectorF(20.0f, 0.0f), .mLeftHeld = true, .mLeftPressed = true, .mAnyHeld = true});
     VectorF mouse = centre + VectorF(20.0f, 0.0f);
     for (int i = 0; i < 5; ++i)
     {
         const VectorF step(0.0f, 10.0f);
         mouse = mouse + step;
-        Services().UpdateCompass(mouse, true, false, false, true, true, step);
+        Services().UpdateCompass(
+            {.mPosition = mouse, .mLeftHeld = true, .mAnyHeld = true, .mDragging = true, .mMove = step});
     }
     EXPECT_TRUE(c.mFollowGravity);
     EXPECT_EQ(Cameras().mEditCamera.mOrientationTarget, target);
@@ -597,7 +599,8 @@ TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
     {
         const VectorF step(-10.0f, 0.0f);
         mouse = mouse + step;
-        Services().UpdateCompass(mouse, true, false, false, true, true, step);
+        Services().UpdateCompass(
+            {.mPosition = mouse, .mLeftHeld = true, .mAnyHeld = true, .mDragging = true, .mMove = step});
     }
     EXPECT_FALSE(c.mFollowGravity);
     EXPECT_NE(Cameras().mEditCamera.mOrientationTarget, target);
