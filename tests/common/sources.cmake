@@ -2,6 +2,7 @@
 set(SOURCES
   BuildLoop.cpp
   DrawnScene.cpp
+  GLDrawFixture.cpp
   HiddenGLWindow.cpp
   LuaClassTables.cpp
   PackedFiles.cpp
