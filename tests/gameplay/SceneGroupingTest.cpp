@@ -9,6 +9,7 @@
 
 #include "assembly/Assembly.h"
 #include "common/SharedOwners.h"
+#include "common/SuiteLogger.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
@@ -32,19 +33,9 @@
 namespace SLV {
 namespace {
 
-class SceneGroupingTest : public ::testing::Test
+class SceneGroupingTest : public test::SuiteLoggerFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!gSLVLogger)
-            sLogger = new SLVLogger;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sLogger;
-        sLogger = nullptr;
-    }
     void SetUp() override { mCore = &test::SharedCore(); }
     void TearDown() override
     {
@@ -94,11 +85,8 @@ protected:
         return c;
     }
 
-    static SLVLogger* sLogger;
     SceneCore* mCore = nullptr;
 };
-
-SLVLogger* SceneGroupingTest::sLogger = nullptr;
 
 TEST_F(SceneGroupingTest, NearestAssemblyByTag)
 {

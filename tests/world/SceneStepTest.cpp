@@ -9,6 +9,7 @@
 #include "PileScene.h"
 #include "assembly/Assembly.h"
 #include "common/SharedOwners.h"
+#include "common/SuiteLogger.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -22,30 +23,20 @@
 #include "script/handles/Handles.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
-#include "world/SceneCore.h"
-#include "world/SceneDrawing.h"
 
 namespace SLV {
 namespace {
 
-class SceneStepTest : public ::testing::Test
+class SceneStepTest : public test::SuiteLoggerFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!gSLVLogger)
-            sLogger = new SLVLogger;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sLogger;
-        sLogger = nullptr;
-    }
     void SetUp() override { mScene = &test::SharedCore(); }
     void TearDown() override
     {
@@ -113,11 +104,8 @@ protected:
     static SceneTerrain& Terrain() { return test::Shared<SceneTerrain>(); }
     static SceneTimers& Timers() { return test::Shared<SceneTimers>(); }
 
-    static SLVLogger* sLogger;
     SceneCore* mScene = nullptr;
 };
-
-SLVLogger* SceneStepTest::sLogger = nullptr;
 
 // ---- The transition gate
 
