@@ -42,7 +42,7 @@ struct Bench
         png.Save(u"DATA:Textures\\" + win::Utf8ToUtf16(folder) + u"\\link.png");
         Assembly* a = scene.mAssemblies.Add();
         Fill(a->mBlueprint);
-        scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
+        scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {});
         File picture;
         scene.BlueprintIO().SaveBlueprintFile(win::Utf8ToUtf16(folder), a, picture, false, "Solvane Blueprint", false,
                                               false, RectF());
@@ -93,9 +93,11 @@ void BM_BlueprintFileLoadAndBuild(benchmark::State& state)
     for (auto _ : state)
     {
         Assembly* a = bench.scene.mAssemblies.Add();
-        const bool loaded = bench.scene.BlueprintIO().LoadBlueprintFile(
-            win::Utf8ToUtf16(bench.folder), u"Chain.png", false, a, {}, 0.0f, false, false, 2, false, true, u"", false,
-            nullptr, 0.0f, 1.0f, false, false);
+        const bool loaded = bench.scene.BlueprintIO().LoadBlueprintFile({.mFolder = win::Utf8ToUtf16(bench.folder),
+                                                                         .mFileName = u"Chain.png",
+                                                                         .mScriptMode = 2,
+                                                                         .mRead = {.mChooseStartPose = true}},
+                                                                        a);
         benchmark::DoNotOptimize(loaded);
         bench.scene.Content().DeleteAssembly(a);
     }
@@ -109,8 +111,7 @@ void BM_BuildFromBlueprint(benchmark::State& state)
     {
         Assembly* a = bench.scene.mAssemblies.Add();
         bench.Fill(a->mBlueprint);
-        bench.scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f,
-                                                             false);
+        bench.scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {});
         bench.scene.Content().DeleteAssembly(a);
     }
 }

@@ -55,7 +55,7 @@ void BM_RadarScan(benchmark::State& state)
     Radar* radar = scene->mRadars.AddRadar();
     radar->SetUpCone({500.0f, 480.0f}, -1.5707964f, 6.2831855f, 60.0f);
     radar->SetRaysCount(17);
-    radar->SetUpCheck(true, true, true, true);
+    radar->SetUpCheck({.mAssemblies = true, .mMOs = true, .mTerrain = true, .mResources = true});
     for (auto _ : state)
     {
         radar->Update(1.0f / 210.0f);

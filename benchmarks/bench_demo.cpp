@@ -67,7 +67,7 @@ void BM_DemoSceneLoad(benchmark::State& state)
     Demo& demo = Shared();
     for (auto _ : state)
     {
-        const bool loaded = demo.scene.FileIO().LoadScene(u"Roduriv", false, true, false, false);
+        const bool loaded = demo.scene.FileIO().LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true});
         if (!loaded)
         {
             state.SkipWithError("Roduriv could not be loaded");

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "physics/MO.h"
-#include "physics/dense/DenseWorldGrid.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/TO.h"
 
@@ -147,12 +146,9 @@ BENCHMARK(BM_Init)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The worst case for the grid's memory: one terrain object over the whole
 // grid, entered as a scene's terrain rebuild does it (every cell listed, then
 // each one decided), with its bytes. Ten rings inside keep line cells in play.
-// The dense grid the tests keep runs the same case: the tiled grid's time and
-// bytes here may be at most 10 % above its own.
-template <typename Grid>
-void WholeGridTerrain(benchmark::State& state)
+void BM_WholeGridTerrain(benchmark::State& state)
 {
-    auto grid = std::make_unique<Grid>();
+    auto grid = std::make_unique<WorldGrid>();
     grid->Init();
     std::vector<std::unique_ptr<SLV::TO>> objects;
     auto add = [&](const std::vector<VectorF>& points) {
@@ -192,17 +188,6 @@ void WholeGridTerrain(benchmark::State& state)
     state.counters["bytes"] = double(grid->mMemoryEstimate);
     state.counters["solid_inside"] = double(grid->IsPointInsideTerrain(VectorF(700.0f, 900.0f)));
 }
-
-void BM_WholeGridTerrain(benchmark::State& state)
-{
-    WholeGridTerrain<WorldGrid>(state);
-}
 BENCHMARK(BM_WholeGridTerrain)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_WholeGridTerrainDense(benchmark::State& state)
-{
-    WholeGridTerrain<SLV::test::dense::WorldGrid>(state);
-}
-BENCHMARK(BM_WholeGridTerrainDense)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

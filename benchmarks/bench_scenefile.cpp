@@ -102,7 +102,7 @@ void BM_LoadScene500Objects(benchmark::State& state)
     }
 
     for (auto _ : state)
-        if (!scene->FileIO().LoadScene(win::Utf8ToUtf16(name), false, false, false, false))
+        if (!scene->FileIO().LoadScene(win::Utf8ToUtf16(name)))
             state.SkipWithError("the scene could not be loaded");
     state.counters["terrain_objects"] = double(scene->Terrain().mTOs.count);
     state.counters["lights"] = double(scene->mLights.GetCount());

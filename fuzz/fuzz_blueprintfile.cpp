@@ -75,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!assembly)
         return 0;
     assembly->mScene = &scene;
-    scene.BlueprintIO().LoadBlueprintFile(gLibrary, u"Fuzz.png", false, assembly, {}, 0.0f, false, false, 2, false,
-                                          true, u"", false, nullptr, 0.0f, 1.0f, false, false);
+    scene.BlueprintIO().LoadBlueprintFile(
+        {.mFolder = gLibrary, .mFileName = u"Fuzz.png", .mScriptMode = 2, .mRead = {.mChooseStartPose = true}},
+        assembly);
     scene.Content().DeleteAssembly(assembly);
     RemoveOwnFolders();
     return 0;

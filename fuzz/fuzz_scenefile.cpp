@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     File file;
     file.SaveBytes(data + 1, int(size - 1));
     file.Save(u"DATA:" + folder + u"\\Fuzz.png");
-    gScene->FileIO().LoadScene(u"Fuzz", false, false, fragment, false);
+    gScene->FileIO().LoadScene(u"Fuzz", {.mFragment = fragment});
     UndoInput(*gScene);
     RemoveExtracted();
     return 0;

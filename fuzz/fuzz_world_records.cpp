@@ -96,7 +96,7 @@ Assembly& SmallAssembly()
         joint.mObjBName = "B";
         b.mPSs.AddNew()->mLinkObjName = "A";
         b.mLights.AddNew()->mLinkObjName = "B";
-        scene->BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false);
+        scene->BlueprintIO().BuildAssemblyFromBlueprint(a, {});
         return a;
     }();
     return *assembly;

@@ -823,8 +823,8 @@ bool MakeKelvan(Scene& scene, const char* name, const std::u16string& folder)
         ps.mLinkObjPos = {0.2f, 0.15f};
     }
     b.mScript = PlayerScript;
-    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
-        a->mMOs.count != 2 || a->mLights.count != 1 || a->mPSs.count != int32_t(std::size(ToolBeams)))
+    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {}) || a->mMOs.count != 2 || a->mLights.count != 1 ||
+        a->mPSs.count != int32_t(std::size(ToolBeams)))
         return false;
     for (const ToolBeam& beam : ToolBeams)
     {
@@ -864,8 +864,8 @@ bool MakeRover(Scene& scene, const std::u16string& folder)
     exhaust.mLinkObjPos = {-0.8f, 0.1f};
     exhaust.mLinkObjOrientation = Pi;
     b.mScript = RoverScript;
-    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
-        a->mMOs.count != 3 || a->mJoints.count != 2 || a->mLights.count != 1 || a->mPSs.count != 1)
+    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {}) || a->mMOs.count != 3 || a->mJoints.count != 2 ||
+        a->mLights.count != 1 || a->mPSs.count != 1)
         return false;
     Light& light = *a->mLights.data[0];
     light.SetTextureFN("Lights\\light1.png");
@@ -887,8 +887,7 @@ void SetMaterial(Assembly& a, const char* material)
 
 bool Build(Scene& scene, Assembly* a)
 {
-    return a && scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f,
-                                                                false);
+    return a && scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {});
 }
 
 const std::u16string LibraryFolder = u"Blueprints";
@@ -1021,8 +1020,7 @@ bool MakeShards(Scene& scene)
     if (!a)
         return false;
     a->mBlueprint.mPSs.AddNew()->mName = "Shards";
-    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false) ||
-        a->mPSs.count != 1)
+    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {}) || a->mPSs.count != 1)
         return false;
     PS& ps = *a->mPSs.data[0];
     ps.SetTexture("Roduriv\\Shard.png");
@@ -1143,7 +1141,7 @@ bool MakeScene(Scene& scene)
     // What ships is the file as the engine saves it after loading it, so a
     // loaded and unchanged scene saves to the same bytes; it must hold all
     // that was made.
-    if (!scene.FileIO().LoadScene(u"Roduriv", false, true, false, false))
+    if (!scene.FileIO().LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}))
         return false;
     int32_t sceneLights = 0;
     for (int32_t i = 0; i < scene.mLights.GetCount(); ++i)
@@ -1190,7 +1188,7 @@ bool MakeMapScene(Scene& scene)
     File preview;
     Preview(Rgba(60, 90, 160, 255), preview);
     if (!scene.FileIO().SaveScene(preview, false, FileTypeScene) ||
-        !scene.FileIO().LoadScene(win::Utf8ToUtf16(MapSceneName), false, true, false, false) ||
+        !scene.FileIO().LoadScene(win::Utf8ToUtf16(MapSceneName), {.mCreateActivityAssemblies = true}) ||
         scene.Terrain().mTOs.count != 2)
         return false;
     return scene.FileIO().SaveScene(preview, true, FileTypeScene);

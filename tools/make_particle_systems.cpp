@@ -40,9 +40,7 @@ bool MakeParticleSystem(Scene& scene, const std::string& name, const std::string
     assembly->mScene = &scene;
     assembly->mBlueprint.mName = name;
     assembly->mBlueprint.mPSs.AddNew()->mName = name;
-    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, assembly, false, false, false, 0.0f,
-                                                        0.0f, false) ||
-        assembly->mPSs.count != 1)
+    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(assembly, {.mDarkening = 0.0f}) || assembly->mPSs.count != 1)
         return false;
     configure(*assembly->mPSs.data[0]);
     File picture;

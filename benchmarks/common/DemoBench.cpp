@@ -60,7 +60,7 @@ bool DemoBench::Load(const char* name)
         mSetUp = true;
     }
     const std::string scene8(name);
-    return scene.FileIO().LoadScene(std::u16string(scene8.begin(), scene8.end()), false, true, false, false);
+    return scene.FileIO().LoadScene(std::u16string(scene8.begin(), scene8.end()), {.mCreateActivityAssemblies = true});
 }
 
 Scene& DemoBench::GetScene() { return mParts->scene; }

@@ -57,7 +57,7 @@ void HandleScene::Run(const std::string& text)
 void HandleScene::Make()
 {
     Scene& s = *mScene;
-    mAssembly = s.Content().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
+    mAssembly = s.Content().LoadAssemblyFromLibrary({.mPosition = {300.0f, 300.0f}});
     mMO = SLV::test::AddBox(s, {300.0f, 300.0f}, 1.0f);
     MO* other = SLV::test::AddBox(s, {301.0f, 300.0f}, 1.0f);
     mJoint = s.mJoints.Add();
@@ -102,8 +102,7 @@ void HandleScene::Make()
     mDeadRecord = RefOf(records.AddNew(), &s);
     records.DeleteAll();
 
-    Assembly* deadAssembly =
-        s.Content().LoadBlueprintAssembly(false, "", {320.0f, 300.0f}, 0.0f, false, false, false, false);
+    Assembly* deadAssembly = s.Content().LoadAssemblyFromLibrary({.mPosition = {320.0f, 300.0f}});
     MO* deadMO = SLV::test::AddBox(s, {320.0f, 300.0f}, 1.0f);
     Joint* deadJoint = s.mJoints.Add();
     deadJoint->mMOA = deadMO;

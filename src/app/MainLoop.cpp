@@ -12,20 +12,21 @@
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
-#include "game/StartupLoading.h"
+#include "game/FrameClock.h"
+#include "game/FrameDrawing.h"
 #include "game/FrameDriver.h"
+#include "game/GameMusic.h"
 #include "game/GameSceneFiles.h"
 #include "game/SLVGame.h"
-#include "game/FrameDrawing.h"
-#include "game/FrameClock.h"
-#include "game/GameMusic.h"
+#include "game/SceneSwitcher.h"
+#include "game/StartupLoading.h"
 #include "game/VideoPlayback.h"
 #include "game/WindowState.h"
+#include "gameplay/SceneDrawLists.h"
 #include "gameplay/ScenePlayers.h"
+#include "render/Renderer.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
-#include "render/Renderer.h"
-#include "gameplay/SceneDrawLists.h"
 #include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
@@ -213,7 +214,8 @@ void MainLoop::RunLoadingFrame(bool pendingTextures)
     {
         SetFlag(mLoad.mSceneLoadRunning, false);
         SetFlag(mLoad.mSceneLoadTaskDone, false);
-        game.SetSceneToLoad(u"");
+        // What was asked for during the load is dropped with the input.
+        game.mSceneSwitcher->TakeSceneLoad();
         gInputMan->ClearAll();
     }
     if (!mLoad.mLoadTaskStarted.load())
@@ -231,11 +233,10 @@ void MainLoop::RunGameFrame()
     gGameShell->mStart.StartFirstFrame();
     game.mFrameDriver->Run();
 
-    if (!game.mSceneToLoad.empty())
+    if (std::u16string file = game.mSceneSwitcher->TakeSceneLoad(); !file.empty())
     {
         game.mSceneFiles->PrepareSceneLoad();
-        mLoad.mPendingSceneLoadPath = game.mSceneToLoad;
-        game.SetSceneToLoad(u"");
+        mLoad.mPendingSceneLoadPath = file;
         SetFlag(mLoad.mSceneLoadRunning, true);
         SetFlag(mLoad.mSceneLoadTaskDone, false);
         LoadingScreen& loading = game.mLoadingScreen;

@@ -383,8 +383,8 @@ Sound* Assembly::PlaySoundLoop(const std::string& setName)
     SoundSet* set = mBlueprint.mSoundSets.GetByName(setName);
     if (!set || !gSoundMan)
         return nullptr;
-    Sound* sound = gSoundMan->PlaySoundLoop(set, mRandom, this, SoundOwnerAssembly, GetApproxPos(), -1.0f, false,
-                                            false, 1.0f, 1.0f, SoundTypeWorld);
+    Sound* sound = gSoundMan->PlaySoundLoop(
+        set, mRandom, -1.0f, {.mOwner = this, .mOwnerKind = SoundOwnerAssembly, .mPosition = GetApproxPos()});
     if (sound)
         mLoopSounds.Add(sound);
     return sound;

@@ -130,9 +130,7 @@ Sound* SoundMan::PlayFile(AudioFile* file, float volume, float pitch, void* owne
     return sound;
 }
 
-Sound* SoundMan::PlaySoundLoop(SoundSet* set, RandomGenerator& random, void* owner, int32_t ownerKind,
-                               const VectorF& position, float weight, bool fadeInAtStart, bool fadeOutOnStop,
-                               float fadeInSeconds, float fadeOutSeconds, int32_t type)
+Sound* SoundMan::PlaySoundLoop(SoundSet* set, RandomGenerator& random, float weight, const LoopPlay& play)
 {
     if (!set || set->mSoundNames.count <= 0 || IsSoundPlayBlocked())
         return nullptr;
@@ -155,15 +153,22 @@ Sound* SoundMan::PlaySoundLoop(SoundSet* set, RandomGenerator& random, void* own
         volume *= set->GetVolumeByWeight(weight);
         pitch *= set->GetPitchByWeight(weight);
     }
-    return StartLoop(parts[0], parts[1], parts[2], volume, pitch, owner, ownerKind, position, set->mOverlapLoopStart,
-                     set->mOverlapLoopEnd, set, fadeInAtStart, fadeOutOnStop, fadeInSeconds, fadeOutSeconds, type);
+    return StartLoop({.mStart = parts[0],
+                      .mLoop = parts[1],
+                      .mEnd = parts[2],
+                      .mVolume = volume,
+                      .mPitch = pitch,
+                      .mOverlapStart = set->mOverlapLoopStart,
+                      .mOverlapEnd = set->mOverlapLoopEnd,
+                      .mSet = set},
+                     play);
 }
 
-Sound* SoundMan::StartLoop(AudioFile* start, AudioFile* loop, AudioFile* end, float volume, float pitch,
-                           void* owner, int32_t ownerKind, const VectorF& position, bool overlapStart,
-                           bool overlapEnd, SoundSet* set, bool fadeInAtStart, bool fadeOutOnStop,
-                           float fadeInSeconds, float fadeOutSeconds, int32_t type)
+Sound* SoundMan::StartLoop(const LoopParts& parts, const LoopPlay& play)
 {
+    AudioFile *start = parts.mStart, *loop = parts.mLoop, *end = parts.mEnd;
+    const int32_t type = play.mType;
+    const bool fadeInAtStart = play.mFadeInAtStart;
     if ((!start && !loop && !end) || Refused(type))
         return nullptr;
     for (AudioFile* part : {start, loop, end})
@@ -173,21 +178,21 @@ Sound* SoundMan::StartLoop(AudioFile* start, AudioFile* loop, AudioFile* end, fl
     if (!sound)
         return nullptr;
     sound->mType = type;
-    sound->mPosition = position;
-    sound->mSoundSet = set;
-    sound->mBaseVolume = volume;
-    sound->mBasePitch = pitch;
-    sound->Attach(owner, ownerKind);
+    sound->mPosition = play.mPosition;
+    sound->mSoundSet = parts.mSet;
+    sound->mBaseVolume = parts.mVolume;
+    sound->mBasePitch = parts.mPitch;
+    sound->Attach(play.mOwner, play.mOwnerKind);
     sound->mFadeIn = fadeInAtStart;
     sound->mFadeOut = false;
-    sound->mFadeOutOnStop = fadeOutOnStop;
-    sound->mFadeInRate = 1.0f / std::max(fadeInSeconds, 0.01f);
-    sound->mFadeOutRate = 1.0f / std::max(fadeOutSeconds, 0.01f);
+    sound->mFadeOutOnStop = play.mFadeOutOnStop;
+    sound->mFadeInRate = 1.0f / std::max(play.mFadeInSeconds, 0.01f);
+    sound->mFadeOutRate = 1.0f / std::max(play.mFadeOutSeconds, 0.01f);
     if (fadeInAtStart)
         sound->mFadeGain = 0.0f;
     sound->UpdateParams(mListenerPosition, mListenerVelocity, mListenerAngle, StartGainFactor(type), mVoiceVolume);
-    sound->mOverlapLoopStart = overlapStart;
-    sound->mOverlapLoopEnd = overlapEnd;
+    sound->mOverlapLoopStart = parts.mOverlapStart;
+    sound->mOverlapLoopEnd = parts.mOverlapEnd;
     sound->mLooping = true;
     sound->mStartPart = start;
     sound->mLoopPart = loop;
@@ -208,9 +213,14 @@ Sound* SoundMan::PlayAmbienceLoop(SoundSet* set, RandomGenerator& random, void* 
         if (set && sound->mSoundSet == set && sound->mType == SoundTypeAmbience && !sound->mFadeOut)
             return sound;
     }
-    return PlaySoundLoop(set, random, owner, SoundOwnerScene, VectorF(), 0.0f, fadeInSeconds > 0.0f,
-                         fadeOutSeconds > 0.0f, std::max(fadeInSeconds, 0.01f), std::max(fadeOutSeconds, 0.01f),
-                         SoundTypeAmbience);
+    return PlaySoundLoop(set, random, 0.0f,
+                         {.mOwner = owner,
+                          .mOwnerKind = SoundOwnerScene,
+                          .mFadeInAtStart = fadeInSeconds > 0.0f,
+                          .mFadeOutOnStop = fadeOutSeconds > 0.0f,
+                          .mFadeInSeconds = std::max(fadeInSeconds, 0.01f),
+                          .mFadeOutSeconds = std::max(fadeOutSeconds, 0.01f),
+                          .mType = SoundTypeAmbience});
 }
 
 void SoundMan::StopSoundLoop(Sound* sound, bool allowFade)

@@ -24,6 +24,32 @@ class Scene;
 class SoundSet;
 struct AudioHandle;
 
+// Who plays a loop, from where, and how it fades in and out.
+struct LoopPlay
+{
+    void* mOwner = nullptr;
+    int32_t mOwnerKind = SoundOwnerNone;
+    VectorF mPosition{};
+    bool mFadeInAtStart = false;
+    bool mFadeOutOnStop = false;
+    float mFadeInSeconds = 1.0f;
+    float mFadeOutSeconds = 1.0f;
+    int32_t mType = SoundTypeWorld;
+};
+
+// A loop's start, loop and end files and how they sound.
+struct LoopParts
+{
+    AudioFile* mStart = nullptr;
+    AudioFile* mLoop = nullptr;
+    AudioFile* mEnd = nullptr;
+    float mVolume = 1.0f;
+    float mPitch = 1.0f;
+    bool mOverlapStart = false;
+    bool mOverlapEnd = false;
+    SoundSet* mSet = nullptr;
+};
+
 class SoundMan
 {
 public:
@@ -38,14 +64,10 @@ public:
                      bool delayGate, float pitch, float weight, int32_t type);
     Sound* PlayFile(AudioFile* file, float volume, float pitch, void* owner, int32_t ownerKind,
                     const VectorF& position, int32_t type, SoundSet* set, bool bypassReverb);
-    // Looping play of the set's start, loop and end parts.
-    Sound* PlaySoundLoop(SoundSet* set, RandomGenerator& random, void* owner, int32_t ownerKind,
-                         const VectorF& position, float weight, bool fadeInAtStart, bool fadeOutOnStop,
-                         float fadeInSeconds, float fadeOutSeconds, int32_t type);
-    Sound* StartLoop(AudioFile* start, AudioFile* loop, AudioFile* end, float volume, float pitch, void* owner,
-                     int32_t ownerKind, const VectorF& position, bool overlapStart, bool overlapEnd, SoundSet* set,
-                     bool fadeInAtStart, bool fadeOutOnStop, float fadeInSeconds, float fadeOutSeconds,
-                     int32_t type);
+    // Looping play of the set's start, loop and end parts; a weight of 0 or
+    // more applies the by-weight factors.
+    Sound* PlaySoundLoop(SoundSet* set, RandomGenerator& random, float weight, const LoopPlay& play);
+    Sound* StartLoop(const LoopParts& parts, const LoopPlay& play);
     // The set's ambience loop; one already playing (and not fading out) is returned instead.
     Sound* PlayAmbienceLoop(SoundSet* set, RandomGenerator& random, void* owner, float fadeInSeconds,
                             float fadeOutSeconds);

@@ -145,8 +145,8 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
     {
         mState.mRebuildRequested = false;
         const bool moveOnly = !assembly->NeedsRebuildFromBlueprint(blueprint);
-        mScene.blueprintIO.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, assembly, true, moveOnly, false, 0.0f,
-                                                      1.0f, false);
+        mScene.blueprintIO.BuildAssemblyFromBlueprint(assembly, {.mIntoBlueprintEditor = true},
+                                                      {.mRefresh = true, .mMoveOnly = moveOnly});
     }
 
     const int32_t mode = mState.mEditWhat;

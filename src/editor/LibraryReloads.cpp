@@ -26,12 +26,11 @@ void ExtractLibrary(Scene* scene, FileLibrary* library, const std::u16string& fo
     for (int32_t i = 0; i < files.count; ++i)
     {
         const std::u16string& file = files.strings[size_t(i)];
-        Assembly* assembly =
-            s.content.LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+        Assembly* assembly = s.content.LoadAssemblyFromLibrary({.mOffWorld = true});
         if (!assembly)
             return;
-        if (!s.blueprintIO.LoadBlueprintFile(folder, file, false, assembly, VectorF(), 0.0f, false, false, 0, false,
-                                             false, std::u16string(), false, nullptr, 0.0f, 0.0f, false, false))
+        if (!s.blueprintIO.LoadBlueprintFile(
+                {.mFolder = folder, .mFileName = file, .mRead = {.mPlacement = {.mDarkening = 0.0f}}}, assembly))
             SLVLogger::Error("Extracting " + WStringToString(folder) + "\\" + WStringToString(file) +
                              ": the file does not load, skipped");
         s.content.DeleteAssembly(assembly);

@@ -191,10 +191,8 @@ void SceneEditInput::HandleBlueprintMode()
             File record;
             edited->Save(record);
             record.Seek(0);
-            const WStringArray none;
-            if (!mScene.blueprintIO.ReadBlueprintAndBuild(record, assembly, point, angle, false, false, none, none,
-                                                          none, none, u"", u"", false, false, nullptr, 0.0f, 1.0f,
-                                                          false))
+            if (!mScene.blueprintIO.ReadBlueprintAndBuild(record, assembly,
+                                                          {.mPlacement = {.mPosition = point, .mAngle = angle}}))
                 content.DeleteAssembly(assembly);
             else
             {

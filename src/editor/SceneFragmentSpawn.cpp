@@ -215,8 +215,8 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
         return false;
     if (gUserConfig && gUserConfig->mEulaAccepted)
         fragment.core.mEditMode = true;
-    const bool loaded = (tryAsScene && fragment.fileIO.LoadScene(file, true, false, false, false)) ||
-                        fragment.fileIO.LoadScene(file, false, false, true, false);
+    const bool loaded = (tryAsScene && fragment.fileIO.LoadScene(file, {.mLookUp = true})) ||
+                        fragment.fileIO.LoadScene(file, {.mFragment = true});
     if (!loaded)
     {
         ClearFragmentScene();

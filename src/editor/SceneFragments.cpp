@@ -152,7 +152,7 @@ bool SceneFragments::LoadSceneIntoCopyScene(const std::string& name)
 {
     Scene& copy = mGame.mCopyScene;
     copy.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
-    return copy.FileIO().LoadScene(StringToWString(name), true, false, false, false);
+    return copy.FileIO().LoadScene(StringToWString(name), {.mLookUp = true});
 }
 
 }  // namespace SLV

@@ -114,7 +114,7 @@ void GameSceneFiles::RequestLoad(const std::string& name)
 {
     // No name: the last scene of this user, so the load has a file to take.
     const std::string file = name.empty() && gUserConfig ? gUserConfig->mLastSceneFile : name;
-    mGame.SetSceneToLoad(StringToWString(file));
+    mGame.mSceneSwitcher->RequestSceneLoad({.mFile = StringToWString(file)});
     mGame.mGameScene.Identity().mLoadedFromMetaGame = false;
 }
 
@@ -148,8 +148,8 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
     SLVGame& game = mGame;
     // The main loop takes the request before it starts the load task; a
     // clear here would write what the main thread reads meanwhile.
-    if (!game.mSceneToLoad.empty())
-        game.SetSceneToLoad(u"");
+    if (!game.mSceneSwitcher->PendingSceneLoad().Empty())
+        game.mSceneSwitcher->TakeSceneLoad();
     std::u16string name = requested;
     if (name.empty() && gUserConfig)
         name = StringToWString(gUserConfig->mLastSceneFile);
@@ -166,7 +166,7 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
     // A missing file is reported by the loader; the scene is then reset with
     // what it holds.
     Scene& scene = game.mGameScene;
-    scene.FileIO().LoadScene(name, true, false, false, false);
+    scene.FileIO().LoadScene(name, {.mLookUp = true});
     game.mStartupLoading->SetStageText("Resetting Scene");
     game.DoSceneReset(false);
 

@@ -17,11 +17,13 @@
 #include "game/GameMusic.h"
 #include "game/GameStats.h"
 #include "game/SLVGame.h"
+#include "game/SceneSwitcher.h"
 #include "game/WindowInput.h"
 #include "game/WindowState.h"
 #include "gameplay/SceneCameraFraming.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
 #include "persistence/SceneFileIO.h"
 #include "platform/steamworks/Steamworks.h"
@@ -33,7 +35,6 @@
 #include "ui/SceneTextLayer.h"
 #include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
-#include "gameplay/SceneServices.h"
 
 #include <SDL2/SDL_keycode.h>
 
@@ -274,8 +275,8 @@ int32_t GameUpdate::RunSteps(Scene& scene, int32_t steps)
             StepSimulation(j == 0);
             if (game.mCurrentScene == &game.mMenuScene)
                 game.EditorFrame().PollEditWindows(true, false);
-            if (game.mSwitchToGameScene || game.mSwitchToMenuScene || !game.mGameSceneToLoad.empty() ||
-                !game.mVideoToPlay.empty())
+            if (game.mSwitchToGameScene || game.mSwitchToMenuScene ||
+                !game.mSceneSwitcher->PendingSceneLoad().mScene.empty() || !game.mVideoToPlay.empty())
                 break;
         }
         if (game.IsResetRequested())

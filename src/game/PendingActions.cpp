@@ -147,7 +147,7 @@ int PendingActions::RunGroupC()
         BakeDayLightStep(*game.mCurrentScene);
         return 5;
     }
-    if (!game.mSceneToLoad.empty())
+    if (!game.mSceneSwitcher->PendingSceneLoad().mFile.empty())
     {
         ShowSceneLoadMessage();
         return 6;
@@ -525,7 +525,7 @@ void PendingActions::EndInputFrame()
 
 void PendingActions::ShowSceneLoadMessage()
 {
-    const std::u16string name = SetExtensionW(mGame.mSceneToLoad, u"png");
+    const std::u16string name = SetExtensionW(mGame.mSceneSwitcher->PendingSceneLoad().mFile, u"png");
     Message("Loading scene " + WStringToString(name), "", 150);
 }
 

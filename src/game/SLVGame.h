@@ -74,8 +74,6 @@ public:
     // Saves the user configuration (local file and cloud) under the
     // configuration name; first stores the current scene's edit mode when asked.
     void SaveUserConfig(bool rememberEditMode);
-    // Sets the scene-load request the main loop polls; an empty path clears it.
-    void SetSceneToLoad(const std::u16string& path) { mSceneToLoad = path; }
 
     // Engine start: the build label from "Build.txt", an empty frame-time
     // history and the user, computer and configuration names.
@@ -130,11 +128,6 @@ public:
     Scene* mCurrentScene;
 
     // Requests that scripts, keys and pages raise and the frame takes.
-    std::string mGameSceneToLoad;
-    bool mGameSceneLoadOnlyIfDifferent = false;
-    bool mGameSceneResetIfSame = false;
-    std::string mMenuSceneToLoad;
-    bool mMenuSceneLoadOnlyIfDifferent = false;
     bool mSwitchToGameScene = false;
     bool mSwitchToMenuScene = false;
     bool mNoFadeInOnNextSwitchToGameScene = false;
@@ -194,7 +187,6 @@ public:
     float mVideoTime = 0.0f;
     float mSteamPumpTime = 1.0f;  // seconds to the next full Steam update
     float mLayoutSaveCountdownMs = 0.0f;  // ms; the window layout is saved when it runs out
-    std::u16string mSceneToLoad;  // a scene load asked for during play
     bool mStayInMenu = false;
     bool mStartupLoadingDone = false;  // the start-up scene loading came to its end
     bool mMusicLocked = true;  // while set, Lua StopPlayingSong does nothing

@@ -1,6 +1,7 @@
 #include "game/SceneSwitcher.h"
 
 #include <cmath>
+#include <utility>
 
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
@@ -83,7 +84,7 @@ void SceneSwitcher::SwitchToGame()
 {
     SLVGame& game = mGame;
     // A load asked for in the same update comes first.
-    if (!game.mSwitchToGameScene || !game.mGameSceneToLoad.empty() || !game.mSceneToLoad.empty())
+    if (!game.mSwitchToGameScene || !mLoad.Empty())
         return;
     game.mSwitchToGameScene = false;
     if (game.mCurrentScene->mEditMode)
@@ -110,45 +111,63 @@ void SceneSwitcher::SwitchToGame()
     game.mNoFadeInOnNextSwitchToGameScene = false;
 }
 
+void SceneSwitcher::RequestSceneLoad(const SceneLoadRequest& request)
+{
+    if (!request.Empty())
+        mLoad = request;
+}
+
+std::u16string SceneSwitcher::TakeSceneLoad()
+{
+    if (!mLoad.mScene.empty())
+        return std::u16string();
+    return std::exchange(mLoad, SceneLoadRequest()).mFile;
+}
+
+void SceneSwitcher::RequestMenuSceneLoad(const std::string& scene, bool onlyIfDifferent)
+{
+    mMenuLoad = {.mScene = scene, .mOnlyIfDifferent = onlyIfDifferent};
+}
+
 void SceneSwitcher::LoadMenuScene()
 {
     SLVGame& game = mGame;
-    if (game.mMenuSceneToLoad.empty())
+    const SceneLoadRequest request = std::exchange(mMenuLoad, SceneLoadRequest());
+    if (request.mScene.empty())
         return;
     Scene* previous = game.mCurrentScene;
     Scene& menu = game.mMenuScene;
     game.mCurrentScene = &menu;
-    if (!(game.mMenuSceneLoadOnlyIfDifferent && menu.Identity().GetSceneFileName() == game.mMenuSceneToLoad))
+    if (!(request.mOnlyIfDifferent && menu.Identity().GetSceneFileName() == request.mScene))
     {
         // Straight into the menu scene until the game's own scene loading comes.
-        if (menu.FileIO().LoadScene(StringToWString(game.mMenuSceneToLoad + ".png"), true, false, false, false))
+        if (menu.FileIO().LoadScene(StringToWString(request.mScene + ".png"), {.mLookUp = true}))
             game.DoSceneReset(false);
     }
-    game.mMenuSceneToLoad.clear();
     game.mCurrentScene = previous;
 }
 
 void SceneSwitcher::LoadGameScene()
 {
     SLVGame& game = mGame;
-    if (game.mGameSceneToLoad.empty())
+    if (mLoad.mScene.empty())
         return;
+    const SceneLoadRequest request = std::exchange(mLoad, SceneLoadRequest());
     Scene* previous = game.mCurrentScene;
     Scene& scene = game.mGameScene;
     game.mCurrentScene = &scene;
-    const bool same = scene.Identity().GetSceneFileName() == game.mGameSceneToLoad;
-    if (!game.mGameSceneLoadOnlyIfDifferent || !same)
+    const bool same = scene.Identity().GetSceneFileName() == request.mScene;
+    if (!request.mOnlyIfDifferent || !same)
     {
         // The main loop loads it with its loading screen.
-        game.SetSceneToLoad(StringToWString(game.mGameSceneToLoad + ".png"));
+        mLoad.mFile = StringToWString(request.mScene + ".png");
         scene.Identity().mLoadedFromMetaGame = true;
     }
-    else if (game.mGameSceneResetIfSame)
+    else if (request.mResetIfSame)
     {
         game.mFrameDriver->DrawMessageFrame(Restarting, "", 150);
         game.DoSceneReset(false);
     }
-    game.mGameSceneToLoad.clear();
     game.mCurrentScene = previous;
 }
 
@@ -170,12 +189,12 @@ void SceneSwitcher::UpdateSceneSwitch()
 std::string SceneSwitcher::GetPendingSceneName() const
 {
     const SLVGame& game = mGame;
-    if (!game.mGameSceneToLoad.empty() &&
-        !(game.mGameSceneLoadOnlyIfDifferent && game.mGameScene.Identity().GetSceneFileName() == game.mGameSceneToLoad))
-        return game.mGameSceneToLoad;
-    if (!game.mMenuSceneToLoad.empty() &&
-        !(game.mMenuSceneLoadOnlyIfDifferent && game.mMenuScene.Identity().GetSceneFileName() == game.mMenuSceneToLoad))
-        return game.mMenuSceneToLoad;
+    if (!mLoad.mScene.empty() &&
+        !(mLoad.mOnlyIfDifferent && game.mGameScene.Identity().GetSceneFileName() == mLoad.mScene))
+        return mLoad.mScene;
+    if (!mMenuLoad.mScene.empty() &&
+        !(mMenuLoad.mOnlyIfDifferent && game.mMenuScene.Identity().GetSceneFileName() == mMenuLoad.mScene))
+        return mMenuLoad.mScene;
     return std::string();
 }
 
@@ -276,7 +295,7 @@ bool SceneSwitcher::RestartIfRequested()
     game.DoSceneReset(false);
     game.mCurrentScene = &game.mGameScene;
     DeleteSceneSaveData(game.mGameScene);
-    game.SetSceneToLoad(u"Roduriv");
+    RequestSceneLoad({.mFile = u"Roduriv"});
     return true;
 }
 

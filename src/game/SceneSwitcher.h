@@ -10,10 +10,36 @@ namespace SLV {
 class Scene;
 class SLVGame;
 
+// The one scene load asked for. A script names a scene, which the start of
+// the next frame holds against the game scene; a file is loaded after the frame.
+struct SceneLoadRequest
+{
+    // Below the data folder, as the loader takes it.
+    std::u16string mFile{};
+    // A script's scene name, without its extension.
+    std::string mScene{};
+    // Nothing is loaded when the scene named already plays ...
+    bool mOnlyIfDifferent = false;
+    // ... and it is reset instead.
+    bool mResetIfSame = false;
+
+    bool Empty() const { return mFile.empty() && mScene.empty(); }
+};
+
 class SceneSwitcher
 {
 public:
     explicit SceneSwitcher(SLVGame& game) : mGame(game) {}
+
+    // A later request replaces the one waiting; an empty one changes nothing.
+    void RequestSceneLoad(const SceneLoadRequest& request);
+    // The file to load, once: empty when none is asked for or a script's
+    // scene waits for the next frame.
+    std::u16string TakeSceneLoad();
+    const SceneLoadRequest& PendingSceneLoad() const { return mLoad; }
+    // The menu scene a script asked for, loaded at the start of the next frame.
+    void RequestMenuSceneLoad(const std::string& scene, bool onlyIfDifferent);
+    const SceneLoadRequest& PendingMenuSceneLoad() const { return mMenuLoad; }
 
     void UpdateSceneSwitch();
     bool RestartIfRequested();
@@ -40,6 +66,8 @@ private:
     bool TransitionDone(Scene& scene) const;
 
     SLVGame& mGame;
+    SceneLoadRequest mLoad;
+    SceneLoadRequest mMenuLoad;
 };
 
 }  // namespace SLV

@@ -148,9 +148,9 @@ void StartupLoading::Run()
         mGame.LibraryLoads().ExtractAllPSs();
         mGame.LibraryLoads().ExtractAllMaterialPSs();
         SetText("Extracting Scene: Rezoredo Rode");
-        mGame.mCurrentScene->FileIO().LoadScene(u"Zeredodu Dudu Z79E.png", false, false, false, true);
+        mGame.mCurrentScene->FileIO().LoadScene(u"Zeredodu Dudu Z79E.png", {.mExtractOnly = true});
         SetText("Extracting Scene: Roduriv");
-        mGame.mCurrentScene->FileIO().LoadScene(u"Roduriv", false, false, false, true);
+        mGame.mCurrentScene->FileIO().LoadScene(u"Roduriv", {.mExtractOnly = true});
         SetText("Updating libraries");
         mGame.mReloadScheduler->ScheduleRescans();
         mGame.mFileWatchers->WaitUntilSettled(FileChangeSettleLimitMs);
@@ -190,8 +190,8 @@ void StartupLoading::LoadStartupScenes()
     mGame.mMenuScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     const StringArray defaultZOrder = DefaultZOrder(mGame);
     mGame.mMenuScene.Lifecycle().SetUp(defaultZOrder);
-    mGame.mMenuScene.FileIO().LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")), false, true, false,
-                                        false);
+    mGame.mMenuScene.FileIO().LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")),
+                                        {.mCreateActivityAssemblies = true});
     mGame.mCurrentScene->Identity().mLoadedFromMetaGame = true;
     GameSceneFiles::AimEditCameraAtTerrain(mGame.mMenuScene);
 

@@ -143,15 +143,13 @@ void ApplyBrokenState(SceneCore& core, SceneContent& content, Assembly& assembly
 
 }  // namespace
 
-void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets,
-                                                              bool connectJoints, bool applyBrokenPart,
-                                                              bool applyBrokenState, bool runBuildScript)
+void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, const EntryWork& work)
 {
     if (!entry)
         return;
     Activity& activity = *mCore.mActivity;
     Assembly* assembly = nullptr;
-    if (!spawn)
+    if (!work.mSpawn)
         assembly = entry->GetAssembly();
     else
     {
@@ -167,8 +165,11 @@ void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint*
             return;
         const bool standard = entry->mName == ActivityBlueprint::StandardKelvanName;
         const float angle = mFields.GetGravityAngleAtPoint(entry->mPosition) + entry->mOrientation;
-        assembly = mContent.LoadBlueprintAssembly(false, name, entry->mPosition, angle, false,
-                                                  entry->mIsPlayer || standard, false, entry->mMirror);
+        assembly = mContent.LoadAssemblyFromLibrary({.mFileName = name,
+                                                     .mPosition = entry->mPosition,
+                                                     .mAngle = angle,
+                                                     .mAddController = entry->mIsPlayer || standard,
+                                                     .mMirror = entry->mMirror});
     }
     if (!assembly)
         return;
@@ -181,7 +182,7 @@ void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint*
     entry->UpdateMeshes(mCore.mScene, true);
     assembly->mActivityPoint = entry->GetCenter();
 
-    if (linkTargets)
+    if (work.mLinkTargets)
     {
         // A target index outside the list, or an entry without an assembly, only skips its link.
         for (int32_t j = 0; j < entry->mTargetAssemblies.count; ++j)
@@ -200,23 +201,23 @@ void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint*
             if (TargetValues* values = assembly->mTargetValues.AddNew())
                 *values = *entry->mTargetValues.data[j];
     }
-    if (connectJoints)
+    if (work.mConnectJoints)
         mGrouping.ConnectAssemblyJoints(assembly);
 
     int32_t index = -1;
     for (int32_t i = 0; i < activity.GetCount(); ++i)
         if (activity.GetAt(i) == entry)
             index = i;
-    if (applyBrokenPart && entry->mBrokenPart != 1.0f)
+    if (work.mApplyBrokenPart && entry->mBrokenPart != 1.0f)
         ApplyBrokenPart(mContent, activity, index, *entry, *assembly);
-    if (applyBrokenState)
+    if (work.mApplyBrokenState)
     {
         if (entry->mIsBroken)
             ApplyBrokenState(mCore, mContent, *assembly);
         else if (assembly->mBlueprint.GetStartDead())
             mContent.SplitDisconnectedAssembly(assembly);
     }
-    if (runBuildScript && !entry->mIsBroken)
+    if (work.mRunBuildScript && !entry->mIsBroken)
         assembly->RunBuildScript(mCore.mFrame);
 }
 
@@ -238,7 +239,12 @@ void SceneActivityAssemblies::RespawnSelectedActivityBlueprints()
         if (!entry->mSelected)
             continue;
         RemoveActivityBlueprintAssembly(entry);
-        CreateActivityBlueprintAssembly(entry, true, true, true, true, true, true);
+        CreateActivityBlueprintAssembly(entry, {.mSpawn = true,
+                                                .mLinkTargets = true,
+                                                .mConnectJoints = true,
+                                                .mApplyBrokenPart = true,
+                                                .mApplyBrokenState = true,
+                                                .mRunBuildScript = true});
     }
 }
 
@@ -257,13 +263,13 @@ void SceneActivityAssemblies::RunEntryPass(int32_t pass, bool playersOnly)
                 entry->mAssemblyIsHologram = false;
                 continue;
             }
-            CreateActivityBlueprintAssembly(entry, true, false, false, false, false, false);
+            CreateActivityBlueprintAssembly(entry, EntryWork::OfPass(pass));
             break;
         case 6:
             entry->UpdateMeshes(mCore.mScene, false);
             break;
         default:
-            CreateActivityBlueprintAssembly(entry, false, pass == 2, pass == 3, pass == 4, pass == 5, pass == 7);
+            CreateActivityBlueprintAssembly(entry, EntryWork::OfPass(pass));
             break;
         }
     }

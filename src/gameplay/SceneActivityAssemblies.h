@@ -13,6 +13,30 @@ class SceneFields;
 class SceneGrouping;
 struct SceneCore;
 
+// What is done to an activity entry's assembly, in this order.
+struct EntryWork
+{
+    // Made anew from its blueprint; otherwise the entry's own is worked on.
+    bool mSpawn = false;
+    bool mLinkTargets = false;
+    bool mConnectJoints = false;
+    bool mApplyBrokenPart = false;
+    bool mApplyBrokenState = false;
+    bool mRunBuildScript = false;
+
+    // The work of one of the reset's entry passes 1 to 7 (6, the display
+    // meshes, does none of it).
+    static EntryWork OfPass(int32_t pass)
+    {
+        return {.mSpawn = pass == 1,
+                .mLinkTargets = pass == 2,
+                .mConnectJoints = pass == 3,
+                .mApplyBrokenPart = pass == 4,
+                .mApplyBrokenState = pass == 5,
+                .mRunBuildScript = pass == 7};
+    }
+};
+
 class SceneActivityAssemblies
 {
 public:
@@ -22,8 +46,7 @@ public:
     }
 
     // An entry's assembly made (spawn) or taken, then worked on by the other switches.
-    void CreateActivityBlueprintAssembly(ActivityBlueprint* entry, bool spawn, bool linkTargets, bool connectJoints,
-                                         bool applyBrokenPart, bool applyBrokenState, bool runBuildScript);
+    void CreateActivityBlueprintAssembly(ActivityBlueprint* entry, const EntryWork& work);
     void RemoveActivityBlueprintAssembly(ActivityBlueprint* entry);
     void RespawnSelectedActivityBlueprints();
     // One of the reset's passes 1 to 7 over the entries: spawn, targets,

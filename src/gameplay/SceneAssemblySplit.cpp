@@ -55,7 +55,7 @@ bool SceneContent::SplitOffPiece(Assembly* parent, MO* piece)
     if (!parent || !piece)
         return false;
     parent->RemoveMOWithConnected(piece);
-    Assembly* split = LoadBlueprintAssembly(parent->mSecondaryList, "", VectorF(), 0.0f, false, false, false, false);
+    Assembly* split = LoadAssemblyFromLibrary({.mOffWorld = parent->mSecondaryList});
     if (!split)
         return false;  // the list is full: the piece stays without an assembly
     split->mLoading = false;

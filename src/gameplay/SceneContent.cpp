@@ -677,20 +677,4 @@ Assembly* SceneContent::LoadPSAssembly(const std::u16string& fileName, const Vec
     return LoadAssemblyFromLibrary(load);
 }
 
-Assembly* SceneContent::LoadBlueprintAssembly(bool offWorld, const std::string& fileName, const VectorF& position,
-                                              float angle, bool hologram, bool addController, bool runBuildScript,
-                                              bool mirror)
-{
-    LibraryLoad load;
-    load.mOffWorld = offWorld;
-    load.mFileName = fileName;
-    load.mPosition = position;
-    load.mAngle = angle;
-    load.mHologram = hologram;
-    load.mAddController = addController;
-    load.mRunBuildScript = runBuildScript;
-    load.mMirror = mirror;
-    return LoadAssemblyFromLibrary(load);
-}
-
 }  // namespace SLV

@@ -32,9 +32,9 @@ struct LibraryLoad
 {
     const char16_t* mFolder = u"Blueprints";
     bool mOffWorld = false;
-    std::string mFileName;
+    std::string mFileName{};
     bool mBlueprint = true;
-    VectorF mPosition;
+    VectorF mPosition{};
     float mAngle = 0.0f;
     bool mHologram = false;
     bool mAddController = false;
@@ -97,10 +97,8 @@ public:
     Light* AddLight(const VectorF& position, float radius);
     bool LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint, float orientation);
 
+    // An assembly from a library file; an empty name gives an empty assembly.
     Assembly* LoadAssemblyFromLibrary(const LibraryLoad& load);
-    // An assembly from a "Blueprints" file; an empty name gives an empty assembly.
-    Assembly* LoadBlueprintAssembly(bool offWorld, const std::string& fileName, const VectorF& position, float angle,
-                                    bool hologram, bool addController, bool runBuildScript, bool mirror);
     // A "Material PSs" or "Particle Systems" library file loaded as a
     // temporary assembly of the scene; null when it cannot be read.
     Assembly* LoadMaterialPSAssembly(const std::u16string& fileName);

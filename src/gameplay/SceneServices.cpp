@@ -236,9 +236,12 @@ void SceneServices::DrawCompass()
     }
 }
 
-void SceneServices::UpdateCompass(const VectorF& mouse, bool leftHeld, bool leftPressed, bool leftReleased,
-                                  bool anyHeld, bool dragging, const VectorF& mouseMove)
+void SceneServices::UpdateCompass(const CompassMouse& input)
 {
+    const VectorF& mouse = input.mPosition;
+    const bool leftHeld = input.mLeftHeld, leftPressed = input.mLeftPressed, leftReleased = input.mLeftReleased;
+    const bool anyHeld = input.mAnyHeld, dragging = input.mDragging;
+    const VectorF& mouseMove = input.mMove;
     CompassState& c = mCompass;
     const VectorF centre(c.mCenterX, c.mCenterY);
     const VectorF d = mouse - centre;

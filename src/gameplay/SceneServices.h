@@ -22,6 +22,19 @@ class ScenePlayers;
 class SceneSounds;
 struct SceneCore;
 
+// The mouse as the compass reads it: the left button held, pressed and
+// released this frame, any button held, a drag, and the move in pixels.
+struct CompassMouse
+{
+    VectorF mPosition{};
+    bool mLeftHeld = false;
+    bool mLeftPressed = false;
+    bool mLeftReleased = false;
+    bool mAnyHeld = false;
+    bool mDragging = false;
+    VectorF mMove{};
+};
+
 class SceneServices
 {
 public:
@@ -45,10 +58,8 @@ public:
     // The local human player's "Torso" onto the nearest free voluntary seat of the nearest "Vehicle".
     void PutKelvanInsideVehicle();
     void DrawCompass();
-    // The compass with the mouse of the game's input; left held, pressed and
-    // released this frame, and the mouse moved by (dx, dy) pixels.
-    void UpdateCompass(const VectorF& mouse, bool leftHeld, bool leftPressed, bool leftReleased, bool anyHeld,
-                       bool dragging, const VectorF& mouseMove);
+    // The compass with the mouse of the game's input.
+    void UpdateCompass(const CompassMouse& mouse);
     float GetZoomFade() const;
     // The listener's zoom factor f (before its sixteenth power).
     float GetListenerZoomFactor() const;

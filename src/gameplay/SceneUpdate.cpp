@@ -232,11 +232,12 @@ void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
             Controller* c = list.At(i);
             if (!c->mIsMenuController)
                 continue;
-            c->mCamera.UpdateControllerZoom(keys, true, -1, allowZoom, false, true);
+            c->mCamera.UpdateControllerZoom(keys, {.mKeysAndMouse = true, .mAllowZoom = allowZoom, .mMenuScene = true});
             for (int p = 0; p < input.GetPadCount(); ++p)
             {
                 const int32_t id = input.GetPadId(p);
-                c->mCamera.UpdateControllerZoom(withPad(id), false, id, allowZoom, false, true);
+                c->mCamera.UpdateControllerZoom(withPad(id),
+                                                {.mDeviceId = id, .mAllowZoom = allowZoom, .mMenuScene = true});
             }
         }
         return;
@@ -250,8 +251,9 @@ void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
         const bool allow = allowZoom && !menu.mOpen && !menu.IsAnimating() &&
                            !(c->mPlacingConstruct && c->mHasKeyboardMouse);
         Camera& camera = shared ? mPeers.cameras.mGameCamera : c->mCamera;
-        camera.UpdateControllerZoom(withPad(c->mGameControllerID), c->mHasKeyboardMouse, c->mGameControllerID, allow,
-                                    false, false);
+        camera.UpdateControllerZoom(
+            withPad(c->mGameControllerID),
+            {.mKeysAndMouse = c->mHasKeyboardMouse, .mDeviceId = c->mGameControllerID, .mAllowZoom = allow});
     }
 }
 

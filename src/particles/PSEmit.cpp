@@ -989,8 +989,8 @@ void PS::PlaySoundLoop(const std::string& name, Sound*& handle)
     if (name.empty() || !gSoundMan)
         return;
     if (SoundSet* set = mSoundSets.GetByName(name))
-        handle = gSoundMan->PlaySoundLoop(set, mRandomGenerator, this, SoundOwnerPS, mPosition, -1.0f, false, false,
-                                          1.0f, 1.0f, SoundTypeWorld);
+        handle = gSoundMan->PlaySoundLoop(set, mRandomGenerator, -1.0f,
+                                          {.mOwner = this, .mOwnerKind = SoundOwnerPS, .mPosition = mPosition});
 }
 
 void PS::PlayBounceSound(const VectorF& point)

@@ -27,7 +27,7 @@ const char* const WorkshopFolder = "Blueprints\\Workshop\\";
 
 Assembly* NewOffWorldAssembly(SceneContent& content)
 {
-    return content.LoadBlueprintAssembly(true, std::string(), VectorF(0.0f, 0.0f), 0.0f, false, false, false, false);
+    return content.LoadAssemblyFromLibrary({.mOffWorld = true});
 }
 
 std::u16string DataPath(const std::string& relative)
@@ -81,9 +81,12 @@ bool BlueprintEditLoads::LoadBlueprintForEditing(std::string name, int32_t scrip
     const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
     Assembly* assembly = mCore.mEditAssembly;
     const std::u16string backup = explicitPath.empty() ? std::u16string() : DataPath(explicitPath);
-    if (!mFiles.LoadBlueprintFile(StringToWString(folder), StringToWString(file), false, assembly, VectorF(0.0f, 0.0f),
-                                  0.0f, true, false, scriptMode, false, true, backup, false, nullptr, 0.0f, 1.0f, false,
-                                  false))
+    if (!mFiles.LoadBlueprintFile({.mFolder = StringToWString(folder),
+                                   .mFileName = StringToWString(file),
+                                   .mExplicitPath = backup,
+                                   .mScriptMode = scriptMode,
+                                   .mRead = {.mPlacement = {.mIntoBlueprintEditor = true}, .mChooseStartPose = true}},
+                                  assembly))
         return false;
     // Reading the file marks the blueprint for a rebuild, not as edited:
     // a blueprint just loaded has nothing to save.
@@ -127,8 +130,8 @@ bool BlueprintEditLoads::LoadIntoDropAssembly(const std::u16string& folder, cons
 {
     ResetDropAssembly();
     Assembly* drop = mCore.mDropAssembly;
-    if (!mFiles.LoadBlueprintFile(folder, fileName, false, drop, VectorF(0.0f, 0.0f), 0.0f, true, false, 0, false,
-                                  false, std::u16string(), false, nullptr, 0.0f, 1.0f, false, false))
+    if (!mFiles.LoadBlueprintFile(
+            {.mFolder = folder, .mFileName = fileName, .mRead = {.mPlacement = {.mIntoBlueprintEditor = true}}}, drop))
         return false;
     drop->mScriptObject.CheckScriptChanged();
     return true;

@@ -18,11 +18,69 @@ class PS;
 class RectF;
 class SceneContent;
 class SceneIdentity;
-class WStringArray;
+struct LibraryLoad;
 struct SceneCore;
 
 // The edited blueprint's file lies in the folder "Blueprints\<scene name>\".
 bool EditedBlueprintBelongsToScene(const SceneCore& scene);
+
+// Where and how an assembly is built from its blueprint.
+struct BlueprintPlacement
+{
+    VectorF mPosition{};
+    float mAngle = 0.0f;
+    // Into the blueprint editor's lists instead of the world's.
+    bool mIntoBlueprintEditor = false;
+    bool mHologram = false;
+    // Turns the object textures' hue on top of the blueprint's own variation.
+    float mHueShift = 0.0f;
+    // Scales the object textures' brightness.
+    float mDarkening = 1.0f;
+};
+
+// A build of an assembly that has been built before.
+struct BlueprintRebuild
+{
+    // The objects built before are updated in place; those whose entries are gone go.
+    bool mRefresh = false;
+    // On a refresh, the MOs built before only move to their entries' poses.
+    bool mMoveOnly = false;
+    // A first build into the blueprint editor registers the blueprint's script.
+    bool mRegisterScript = false;
+};
+
+// An assembly record read back: what is built and how.
+struct BlueprintRead
+{
+    BlueprintPlacement mPlacement{};
+    // Only the blueprint is read; nothing is built.
+    bool mBlueprintOnly = false;
+    // "Fetal", else "Idle 1", else "Idle" is posed before the build.
+    bool mChooseStartPose = false;
+    // The saved state of the first PS goes here; no script is registered then.
+    PS* mFirstPS = nullptr;
+    // Mirrored across the placing point.
+    bool mMirror = false;
+};
+
+// A blueprint (or particle-system) file to read into an assembly.
+struct BlueprintFileLoad
+{
+    std::u16string mFolder{};
+    std::u16string mFileName{};
+    // Found through the blueprint libraries before the folder is tried.
+    bool mLookUpInLibraries = false;
+    // Read from this path instead, when it loads.
+    std::u16string mExplicitPath{};
+    // 2 keeps a script file that is already written.
+    int32_t mScriptMode = 0;
+    bool mReloadLinkedPSs = false;
+    bool mRunBuildScript = false;
+    BlueprintRead mRead{};
+};
+
+// The files a blueprint file carried, as stored and as written out.
+struct CarriedFiles;
 
 class BlueprintFileIO
 {
@@ -39,26 +97,19 @@ public:
                            const std::string& typeText, bool bookStatistics, bool gatherFlag, const RectF& pictureRect);
     // Reads a blueprint (or particle-system) file into the assembly and
     // builds it; false when no readable file was found or it was refused.
-    bool LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName, bool lookUpInLibraries,
-                           Assembly* assembly, VectorF position, float angle, bool intoBlueprintEditor, bool hologram,
-                           int32_t scriptMode, bool blueprintOnly, bool chooseStartPose,
-                           const std::u16string& explicitPath, bool reloadLinkedPSs, PS* firstPS, float hueShift,
-                           float darkening, bool runBuildScript, bool mirror);
+    bool LoadBlueprintFile(const BlueprintFileLoad& load, Assembly* assembly);
+    // A library file as the content asks for it, built off the world lists with offWorld.
+    bool LoadLibraryFile(const LibraryLoad& load, bool offWorld, Assembly* assembly);
     // The assembly record from file: the blueprint, the start pose, the
     // objects built, then their saved state. False for a null assembly or a
-    // refused record.
-    bool ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF position, float angle, bool intoBlueprintEditor,
-                               bool hologram, const WStringArray& storedTextures, const WStringArray& newTextures,
-                               const WStringArray& storedSounds, const WStringArray& newSounds,
-                               const std::u16string& textureFolder, const std::u16string& soundFolder,
-                               bool blueprintOnly, bool chooseStartPose, PS* firstPS, float hueShift, float darkening,
-                               bool mirror);
+    // refused record. The carried files' names are mapped to those written out.
+    bool ReadBlueprintAndBuild(File& file, Assembly* assembly, const BlueprintRead& read,
+                               const CarriedFiles* carried = nullptr);
     void ReloadLinkedPSFiles(Assembly* assembly);
     // Builds the assembly's MOs, joints, PSs and lights from its blueprint and
     // writes each object's id back into its entry. False for a null assembly.
-    bool BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle, Assembly* assembly,
-                                    bool refresh, bool moveOnly, bool hologram, float hueShift, float darkening,
-                                    bool registerScript);
+    bool BuildAssemblyFromBlueprint(Assembly* assembly, const BlueprintPlacement& placement,
+                                    const BlueprintRebuild& rebuild = {});
 
     // Asks the game's frame to save the edited blueprint with a fresh
     // preview, and the scene too when the blueprint belongs to it; the

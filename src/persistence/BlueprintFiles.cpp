@@ -247,12 +247,17 @@ bool BlueprintFileIO::SaveBlueprintFile(const std::u16string& folder, Assembly* 
     return true;
 }
 
-bool BlueprintFileIO::LoadBlueprintFile(const std::u16string& folder, const std::u16string& fileName,
-                                        bool lookUpInLibraries, Assembly* assembly, VectorF position, float angle,
-                                        bool intoBlueprintEditor, bool hologram, int32_t scriptMode, bool blueprintOnly,
-                                        bool chooseStartPose, const std::u16string& explicitPath, bool reloadLinkedPSs,
-                                        PS* firstPS, float hueShift, float darkening, bool runBuildScript, bool mirror)
+struct CarriedFiles
 {
+    WStringArray mStoredTextures{}, mNewTextures{}, mStoredSounds{}, mNewSounds{};
+    std::u16string mTextureFolder{}, mSoundFolder{};
+};
+
+bool BlueprintFileIO::LoadBlueprintFile(const BlueprintFileLoad& load, Assembly* assembly)
+{
+    const std::u16string& folder = load.mFolder;
+    const std::u16string& fileName = load.mFileName;
+    const std::u16string& explicitPath = load.mExplicitPath;
     if (!assembly || fileName.empty())
         return false;
     const std::u16string libraryPath = folder.empty() ? fileName : folder + u"\\" + fileName;
@@ -263,7 +268,7 @@ bool BlueprintFileIO::LoadBlueprintFile(const std::u16string& folder, const std:
     int32_t listedKind = -1;
     if (!explicitPath.empty() && file.LoadPackedFile(explicitPath, &kind))
         found = libraryPath;
-    else if (lookUpInLibraries &&
+    else if (load.mLookUpInLibraries &&
              FindBlueprintTexture(mCore.mScene, WStringToString(WithoutExtension(fileName)), listed, listedKind,
                                   nullptr) &&
              file.LoadPackedFile(u"DATA:" + listed, &kind))
@@ -345,10 +350,11 @@ bool BlueprintFileIO::LoadBlueprintFile(const std::u16string& folder, const std:
     // plain file name, and none at all when nothing of it is left.
     const std::u16string title = PlainFileNameW(StringToWString(name));
     const std::u16string ownFolder = JoinFolder(fileFolder, title);
-    WStringArray storedTextures, newTextures, storedSounds, newSounds;
-    const bool embedded = title.empty() ? SkipPackFileDirectory(file)
-                                        : ReadEmbeddedFiles(file, storedTextures, newTextures, ownFolder,
-                                                            storedSounds, newSounds, ownFolder);
+    CarriedFiles carried{.mTextureFolder = ownFolder, .mSoundFolder = ownFolder};
+    const bool embedded = title.empty()
+                              ? SkipPackFileDirectory(file)
+                              : ReadEmbeddedFiles(file, carried.mStoredTextures, carried.mNewTextures, ownFolder,
+                                                  carried.mStoredSounds, carried.mNewSounds, ownFolder);
     if (!embedded)
     {
         SLVLogger::Error("Blueprint file embedded files are damaged: " + WStringToString(found));
@@ -359,9 +365,7 @@ bool BlueprintFileIO::LoadBlueprintFile(const std::u16string& folder, const std:
         CreateFolders(u"DATA:", JoinFolder(u"Scripts", fileFolder));
     assembly->mScriptObject.SetScriptPath(JoinFolder(JoinFolder(u"Scripts", fileFolder), title + u".lua"));
 
-    if (!ReadBlueprintAndBuild(file, assembly, position, angle, intoBlueprintEditor, hologram, storedTextures,
-                               newTextures, storedSounds, newSounds, ownFolder, ownFolder, blueprintOnly,
-                               chooseStartPose, firstPS, hueShift, darkening, mirror))
+    if (!ReadBlueprintAndBuild(file, assembly, load.mRead, &carried))
     {
         SLVLogger::Error("Blueprint file could not be read: " + WStringToString(found));
         return false;
@@ -373,33 +377,54 @@ bool BlueprintFileIO::LoadBlueprintFile(const std::u16string& folder, const std:
 
     if (kind == FileTypeBlueprint)
     {
-        if (!firstPS && reloadLinkedPSs)
+        if (!load.mRead.mFirstPS && load.mReloadLinkedPSs)
             ReloadLinkedPSFiles(assembly);
         std::string script = assembly->mScriptObject.GetScript();
         if (script.empty())
             script = blueprint.mScript;
         if (!title.empty())
-            assembly->WriteScriptFile(script, assembly->mScriptObject.mScriptPath, scriptMode != 2);
+            assembly->WriteScriptFile(script, assembly->mScriptObject.mScriptPath, load.mScriptMode != 2);
     }
-    if (!blueprintOnly)
+    if (!load.mRead.mBlueprintOnly)
     {
         if (kind == FileTypeParticleSystem && assembly->mPSs.count > 0)
             assembly->mPSs.data[0]->mName = blueprint.mName;
-        else if (kind == FileTypeBlueprint && runBuildScript)
+        else if (kind == FileTypeBlueprint && load.mRunBuildScript)
             assembly->RunBuildScript(mCore.mFrame);
     }
     return true;
 }
 
-bool BlueprintFileIO::ReadBlueprintAndBuild(File& file, Assembly* assembly, VectorF position, float angle,
-                                            bool intoBlueprintEditor, bool hologram, const WStringArray& storedTextures,
-                                            const WStringArray& newTextures, const WStringArray& storedSounds,
-                                            const WStringArray& newSounds, const std::u16string& textureFolder,
-                                            const std::u16string& soundFolder, bool blueprintOnly, bool chooseStartPose,
-                                            PS* firstPS, float hueShift, float darkening, bool mirror)
+bool BlueprintFileIO::LoadLibraryFile(const LibraryLoad& load, bool offWorld, Assembly* assembly)
+{
+    // A blueprint is looked up in the libraries, posed to start and gets its linked PSs.
+    return LoadBlueprintFile({.mFolder = load.mFolder,
+                              .mFileName = StringToWString(load.mFileName),
+                              .mLookUpInLibraries = load.mBlueprint,
+                              .mReloadLinkedPSs = load.mBlueprint,
+                              .mRunBuildScript = load.mRunBuildScript,
+                              .mRead = {.mPlacement = {.mPosition = load.mPosition,
+                                                       .mAngle = load.mAngle,
+                                                       .mIntoBlueprintEditor = offWorld,
+                                                       .mHologram = load.mHologram,
+                                                       .mHueShift = load.mHueShift,
+                                                       .mDarkening = load.mBrightness},
+                                        .mChooseStartPose = load.mBlueprint,
+                                        .mFirstPS = load.mTargetPS,
+                                        .mMirror = load.mMirror}},
+                             assembly);
+}
+
+bool BlueprintFileIO::ReadBlueprintAndBuild(File& file, Assembly* assembly, const BlueprintRead& read,
+                                            const CarriedFiles* carried)
 {
     if (!assembly)
         return false;
+    static const CarriedFiles none;
+    const CarriedFiles& files = carried ? *carried : none;
+    const WStringArray &storedTextures = files.mStoredTextures, &newTextures = files.mNewTextures;
+    const WStringArray &storedSounds = files.mStoredSounds, &newSounds = files.mNewSounds;
+    const BlueprintPlacement& placement = read.mPlacement;
     Blueprint& blueprint = assembly->mBlueprint;
     blueprint.Clear();
     uint8_t version = 0;
@@ -418,7 +443,7 @@ bool BlueprintFileIO::ReadBlueprintAndBuild(File& file, Assembly* assembly, Vect
         if (file.LoadString(label))
             assembly->mUndoLabel = label;
     }
-    std::u16string textures = textureFolder, sounds = soundFolder;
+    std::u16string textures = files.mTextureFolder, sounds = files.mSoundFolder;
     if (!textures.empty() && textures.back() != u'\\')
         textures += u'\\';
     if (!sounds.empty() && sounds.back() != u'\\')
@@ -432,19 +457,18 @@ bool BlueprintFileIO::ReadBlueprintAndBuild(File& file, Assembly* assembly, Vect
             if (at >= 0)
                 entry.mTextureFile = WStringToString(textures + newTextures.strings[size_t(at)]);
         }
-    if (blueprintOnly)
+    if (read.mBlueprintOnly)
         return true;
-    if (chooseStartPose)
+    if (read.mChooseStartPose)
     {
         if (blueprint.mJoints.count > 0 && blueprint.mJoints.data[0]->mPoses.IndexOf("Fetal") >= 0)
             blueprint.SelectPoseByName("Fetal");
         else if (!blueprint.SelectPoseByName("Idle 1"))
             blueprint.SelectPoseByName("Idle");
     }
-    BuildAssemblyFromBlueprint(intoBlueprintEditor, position, angle, assembly, false, false, hologram, hueShift,
-                               darkening, firstPS == nullptr);
-    assembly->LoadProps(file, firstPS);
-    if (!intoBlueprintEditor)
+    BuildAssemblyFromBlueprint(assembly, placement, {.mRegisterScript = read.mFirstPS == nullptr});
+    assembly->LoadProps(file, read.mFirstPS);
+    if (!placement.mIntoBlueprintEditor)
         for (int32_t i = 0; i < assembly->mMOs.count; ++i)
         {
             MO* mo = assembly->mMOs.data[i];
@@ -454,8 +478,8 @@ bool BlueprintFileIO::ReadBlueprintAndBuild(File& file, Assembly* assembly, Vect
                 mCore.mWorldGrid.AddMOObject(mo);
         }
     // Mirrored across the placing point, turned by the placing angle.
-    if (mirror)
-        assembly->InstantMirror(position, angle);
+    if (read.mMirror)
+        assembly->InstantMirror(placement.mPosition, placement.mAngle);
     // Empty lists remap nothing: a PS would otherwise be pointed into a
     // folder that holds none of its textures.
     if (texturesMatch && storedTextures.count > 0)
@@ -495,7 +519,7 @@ bool BlueprintFileIO::ReadBlueprintAndBuild(File& file, Assembly* assembly, Vect
                     mo->mJoints.data[j]->UpdateEffectiveMassOf(mo);
         }
     }
-    if (!intoBlueprintEditor)
+    if (!placement.mIntoBlueprintEditor)
         for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
             if (assembly->mMOs.data[i]->mShape.mOutlineCount < 3)
                 mContent.DeleteMO(assembly->mMOs.data[i]);

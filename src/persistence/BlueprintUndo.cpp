@@ -117,8 +117,8 @@ void BlueprintUndo::BlueprintUndoAutoSaveStartSerie(const std::string& label, co
 
 void BlueprintUndo::Rebuild(Assembly& assembly, bool moveOnly)
 {
-    mFiles.BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, &assembly, true, moveOnly, false, 0.0f, 1.0f,
-                                      false);
+    mFiles.BuildAssemblyFromBlueprint(&assembly, {.mIntoBlueprintEditor = true},
+                                      {.mRefresh = true, .mMoveOnly = moveOnly});
 }
 
 void BlueprintUndo::Restore(Assembly& assembly, File& snapshot, const char* head, const char* action)
@@ -128,9 +128,7 @@ void BlueprintUndo::Restore(Assembly& assembly, File& snapshot, const char* head
     mContent.DeleteAssemblyContents(&assembly);
     snapshot.Seek(0);
     snapshot.ClearReadPastEnd();
-    const WStringArray none;
-    mFiles.ReadBlueprintAndBuild(snapshot, &assembly, VectorF(0.0f, 0.0f), 0.0f, true, false, none, none, none, none,
-                                 std::u16string(), std::u16string(), false, false, nullptr, 0.0f, 1.0f, false);
+    mFiles.ReadBlueprintAndBuild(snapshot, &assembly, {.mPlacement = {.mIntoBlueprintEditor = true}});
     assembly.SetInfoText(head + assembly.mUndoLabel);
     if (gSLVOptions)
         gSLVOptions->mLastActionString = action + assembly.mUndoLabel;

@@ -119,12 +119,15 @@ void SetGearReference(Joint& joint)
 
 }  // namespace
 
-bool BlueprintFileIO::BuildAssemblyFromBlueprint(bool intoBlueprintEditor, VectorF position, float angle,
-                                                 Assembly* assembly, bool refresh, bool moveOnly, bool hologram,
-                                                 float hueShift, float darkening, bool registerScript)
+bool BlueprintFileIO::BuildAssemblyFromBlueprint(Assembly* assembly, const BlueprintPlacement& placement,
+                                                 const BlueprintRebuild& rebuild)
 {
     if (!assembly)
         return false;
+    const bool intoBlueprintEditor = placement.mIntoBlueprintEditor, hologram = placement.mHologram;
+    const VectorF position = placement.mPosition;
+    const float angle = placement.mAngle, hueShift = placement.mHueShift, darkening = placement.mDarkening;
+    const bool refresh = rebuild.mRefresh, moveOnly = rebuild.mMoveOnly, registerScript = rebuild.mRegisterScript;
     Blueprint& blueprint = assembly->mBlueprint;
     MOList& mos = intoBlueprintEditor ? mCore.mBlueprintEditMOs : mCore.mMOs;
     JointList& joints = intoBlueprintEditor ? mCore.mBlueprintEditJoints : mCore.mJoints;

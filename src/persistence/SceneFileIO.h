@@ -51,6 +51,19 @@ struct SceneFileHooks
     void (*clear)(void* context) = nullptr;
 };
 
+// How a scene file is read.
+struct SceneFileRead
+{
+    // Looked for in the scene libraries before "Scenes".
+    bool mLookUp = false;
+    // The activity's entries become live assemblies.
+    bool mCreateActivityAssemblies = false;
+    // One of "Scenes\Fragments".
+    bool mFragment = false;
+    // Only the data it carries is extracted.
+    bool mExtractOnly = false;
+};
+
 class SceneFileIO
 {
 public:
@@ -61,11 +74,8 @@ public:
     SceneFileIO(const SceneFileIO&) = delete;
     SceneFileIO& operator=(const SceneFileIO&) = delete;
 
-    // Loads a scene file (with fragment set, one of "Scenes\Fragments") into
-    // the scene; with extractOnly set, only extracts the data it carries.
-    // False when the file cannot be read.
-    bool LoadScene(const std::u16string& name, bool asPath, bool createActivityAssemblies, bool fragment,
-                   bool extractOnly);
+    // Loads a scene file into the scene. False when the file cannot be read.
+    bool LoadScene(const std::u16string& name, const SceneFileRead& read = {});
     // Writes the scene's file Scenes\<name>.png (kind 8: a fragment into
     // Scenes\Fragments) with the PNG preview in front; the old file is kept
     // as a backup. False when nothing was written. A scene loaded from a
@@ -112,8 +122,7 @@ private:
     void ClearScene() { mHooks.clear(mHooks.context); }
     // Puts a damaged main-folder scene aside and loads the newest of its
     // backups that loads in its place; false, said, when none does.
-    bool RestoreSceneFromBackups(const std::u16string& name, const std::u16string& fileName,
-                                 bool createActivityAssemblies, bool extractOnly);
+    bool RestoreSceneFromBackups(const std::u16string& name, const std::u16string& fileName, const SceneFileRead& read);
 
     SceneCore& mCore;
     SceneFilePeers mPeers;

@@ -677,7 +677,7 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
 }
 
 bool SceneFileIO::RestoreSceneFromBackups(const std::u16string& name, const std::u16string& fileName,
-                                          bool createActivityAssemblies, bool extractOnly)
+                                          const SceneFileRead& read)
 {
     const std::u16string shown = u"DATA:Scenes\\" + fileName;
     const std::vector<std::u16string> backups = SceneBackups(fileName);
@@ -688,7 +688,8 @@ bool SceneFileIO::RestoreSceneFromBackups(const std::u16string& name, const std:
     for (size_t i = 0; i < backups.size(); ++i)
     {
         gLoadingBackup = int(i);
-        const bool loaded = LoadScene(name, false, createActivityAssemblies, false, extractOnly);
+        const bool loaded = LoadScene(
+            name, {.mCreateActivityAssemblies = read.mCreateActivityAssemblies, .mExtractOnly = read.mExtractOnly});
         gLoadingBackup = -1;
         if (loaded)
         {
@@ -704,9 +705,9 @@ bool SceneFileIO::RestoreSceneFromBackups(const std::u16string& name, const std:
     return false;
 }
 
-bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool createActivityAssemblies, bool fragment,
-                            bool extractOnly)
+bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& read)
 {
+    const bool fragment = read.mFragment, extractOnly = read.mExtractOnly;
     const std::string shown = WStringToString(name);
     LogLine(extractOnly ? "Extracting Scene " + shown
                         : fragment ? "Loading Scene Fragment: " + shown : "Loading Scene: " + shown);
@@ -726,7 +727,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
     else
     {
         std::u16string libraryPath;
-        if (lookUp && FindSceneTexture(WStringToString(RemoveExtensionW(fileName)), libraryPath, nullptr))
+        if (read.mLookUp && FindSceneTexture(WStringToString(RemoveExtensionW(fileName)), libraryPath, nullptr))
         {
             folder = RemoveTrailingBackslash(GetFolderPartW(libraryPath));
             found = LoadPackedScene(file, folder + u"\\" + fileName);
@@ -753,7 +754,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
             if (FileExists(u"DATA:Scenes\\" + fileName))
                 SLVLogger::Error("Scene file " + WStringToString(u"DATA:Scenes\\" + fileName) +
                                  " is damaged or is not a scene");
-            return RestoreSceneFromBackups(name, fileName, createActivityAssemblies, extractOnly);
+            return RestoreSceneFromBackups(name, fileName, read);
         }
     }
     if (!found)
@@ -772,7 +773,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
             DeleteFilePath(u"DATA:Scenes\\" + fileName);
             return false;
         }
-        return RestoreSceneFromBackups(name, fileName, createActivityAssemblies, extractOnly);
+        return RestoreSceneFromBackups(name, fileName, read);
     };
 
     // Reads stop at the end of the data block: the trailer is never taken for data.
@@ -917,7 +918,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, bool lookUp, bool create
         ClearScene();
         return damaged();
     }
-    if (createActivityAssemblies)
+    if (read.mCreateActivityAssemblies)
         mPeers.lifecycle.CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     mPeers.services.SelectKelvanAssembly();
     return true;

@@ -126,8 +126,8 @@ Sound* Joint::PlaySoundLoop(const std::string& setName)
     SoundSet* set = mSoundSets.GetByName(setName);
     if (!set || !gSoundMan)
         return nullptr;
-    return gSoundMan->PlaySoundLoop(set, mRandom, this, SoundOwnerJoint, GetWorldPosition(), -1.0f, false, false,
-                                    1.0f, 1.0f, SoundTypeWorld);
+    return gSoundMan->PlaySoundLoop(set, mRandom, -1.0f,
+                                    {.mOwner = this, .mOwnerKind = SoundOwnerJoint, .mPosition = GetWorldPosition()});
 }
 
 void Joint::DetachSound(Sound* sound)

@@ -73,15 +73,24 @@ bool IsMounted(const Joint& joint)
     return joint.mIsMountJoint && ((joint.mWorldJoint && joint.mMOA) || (joint.mMOA && joint.mMOB));
 }
 
-// The body across a joint that passes the filters; null when skipped.
-MO* AcrossJoint(const Joint& joint, const MO* from, bool skipGears, bool skipMounted, bool skipDead,
-                bool gearsNeedNoPins)
+// The joints a walk over joints passes by.
+struct JointFilter
 {
-    if (skipDead && joint.mDead)
+    bool mSkipGears = false;
+    bool mSkipMounted = false;
+    bool mSkipDead = false;
+    // Only gears that pin no objects are skipped.
+    bool mGearsNeedNoPins = false;
+};
+
+// The body across a joint that passes the filter; null when skipped.
+MO* AcrossJoint(const Joint& joint, const MO* from, const JointFilter& filter)
+{
+    if (filter.mSkipDead && joint.mDead)
         return nullptr;
-    if (skipGears && joint.mGearJoint && (!gearsNeedNoPins || !joint.mGearPinObjects))
+    if (filter.mSkipGears && joint.mGearJoint && (!filter.mGearsNeedNoPins || !joint.mGearPinObjects))
         return nullptr;
-    if (skipMounted && IsMounted(joint))
+    if (filter.mSkipMounted && IsMounted(joint))
         return nullptr;
     return joint.mMOA == from ? joint.mMOB : (joint.mMOB == from ? joint.mMOA : nullptr);
 }
@@ -139,8 +148,9 @@ bool MO::IsDirectlyJointedToMO(const MO* other, bool skipGears, bool skipMounted
 {
     if (!other || mJoints.count == 0)
         return false;
+    const JointFilter filter{.mSkipGears = skipGears, .mSkipMounted = skipMounted};
     for (int i = 0; i < mJoints.count; ++i)
-        if (mJoints.data[i] && AcrossJoint(*mJoints.data[i], this, skipGears, skipMounted, false, false) == other)
+        if (mJoints.data[i] && AcrossJoint(*mJoints.data[i], this, filter) == other)
             return true;
     return false;
 }
@@ -153,11 +163,13 @@ bool MO::IsSomeHowJointedToMO(const MO* other, bool skipGears, bool skipMounted,
         mJointWalkScratch.SetSize(0, 16);
     mJointWalkScratch.growStep = 32;
     mJointWalkScratch.count = 0;
+    const JointFilter filter{
+        .mSkipGears = skipGears, .mSkipMounted = skipMounted, .mSkipDead = skipDead, .mGearsNeedNoPins = true};
     for (int i = 0; i < mJoints.count; ++i)
     {
         if (!mJoints.data[i])
             continue;
-        MO* across = AcrossJoint(*mJoints.data[i], this, skipGears, skipMounted, skipDead, true);
+        MO* across = AcrossJoint(*mJoints.data[i], this, filter);
         if (across == other)
             return true;
         if (across && across != this)
@@ -167,8 +179,7 @@ bool MO::IsSomeHowJointedToMO(const MO* other, bool skipGears, bool skipMounted,
     {
         const MO* near = mJointWalkScratch.data[k];
         for (int i = 0; i < near->mJoints.count; ++i)
-            if (near->mJoints.data[i] &&
-                AcrossJoint(*near->mJoints.data[i], near, skipGears, skipMounted, skipDead, true) == other)
+            if (near->mJoints.data[i] && AcrossJoint(*near->mJoints.data[i], near, filter) == other)
                 return true;
     }
     return false;
@@ -234,8 +245,7 @@ Sound* MO::PlaySoundLoop(const std::string& name)
     SoundSet* set = mSoundSets.GetByName(name);
     if (!set || !gSoundMan)
         return nullptr;
-    return gSoundMan->PlaySoundLoop(set, mRandom, this, SoundOwnerMO, VectorF(), -1.0f, false, false, 1.0f, 1.0f,
-                                    SoundTypeWorld);
+    return gSoundMan->PlaySoundLoop(set, mRandom, -1.0f, {.mOwner = this, .mOwnerKind = SoundOwnerMO});
 }
 
 void MO::RemoveAttachedSound(Sound* sound)
@@ -255,8 +265,7 @@ void MO::StartWheelSound(Material* material)
     if (!set || !gSoundMan)
         return;
     mWheelSoundMaterial = material;
-    mWheelSound = gSoundMan->PlaySoundLoop(set, mRandom, this, SoundOwnerMO, VectorF(), -1.0f, false, false, 1.0f,
-                                           1.0f, SoundTypeWorld);
+    mWheelSound = gSoundMan->PlaySoundLoop(set, mRandom, -1.0f, {.mOwner = this, .mOwnerKind = SoundOwnerMO});
 }
 
 VectorF MO::GetBorderPoint(VectorF direction)

@@ -253,11 +253,10 @@ void Camera::SubStep(float zoomResponse, int32_t mode, const Camera* followed)
     mOrientationAngle.SetAngleToRadians(mOrientation);
 }
 
-void Camera::UpdateControllerZoom(const CameraZoomInput& input, bool useKeysAndMouse, int32_t deviceId,
-                                  bool allowZoom, bool fineZoom, bool menuScene)
+void Camera::UpdateControllerZoom(const CameraZoomInput& input, const CameraZoomRules& rules)
 {
     bool changed = false;
-    if (useKeysAndMouse && allowZoom)
+    if (rules.mKeysAndMouse && rules.mAllowZoom)
     {
         if (input.mResetPressed)
             mZoomTarget = 1.28f;  // not counted as a controller zoom
@@ -282,7 +281,7 @@ void Camera::UpdateControllerZoom(const CameraZoomInput& input, bool useKeysAndM
             changed = true;
         }
     }
-    if (deviceId > 0)
+    if (rules.mDeviceId > 0)
     {
         if (input.mPadZoomIn)
         {
@@ -295,7 +294,7 @@ void Camera::UpdateControllerZoom(const CameraZoomInput& input, bool useKeysAndM
             changed = true;
         }
     }
-    const float least = fineZoom ? 0.15f : (menuScene ? 1.0f : 0.3f);
+    const float least = rules.mFineZoom ? 0.15f : (rules.mMenuScene ? 1.0f : 0.3f);
     mZoomTarget = mZoomTarget < least ? least : std::min(mZoomTarget, 100.0f);
     if (changed)
         mControllerZoomTimer.mTime = 0.0f;

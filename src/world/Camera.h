@@ -56,6 +56,19 @@ struct CameraZoomInput
     bool mPadZoomOut = false;    // its "ZoomOut" action
 };
 
+// Whose input a zoom reads and how near it may go.
+struct CameraZoomRules
+{
+    // The keyboard and the first mouse are this player's.
+    bool mKeysAndMouse = false;
+    // The player's game controller, when above 0.
+    int32_t mDeviceId = -1;
+    bool mAllowZoom = false;
+    // Down to 0.15 instead of 0.3 (1 in a menu scene).
+    bool mFineZoom = false;
+    bool mMenuScene = false;
+};
+
 class Camera
 {
 public:
@@ -66,8 +79,7 @@ public:
     // (2 blends into followed near the end).
     void Update(float dt, float zoomResponse, int32_t mode, const Camera* followed);
     // Zoom by player input: changes mZoomTarget only.
-    void UpdateControllerZoom(const CameraZoomInput& input, bool useKeysAndMouse, int32_t deviceId, bool allowZoom,
-                              bool fineZoom, bool menuScene);
+    void UpdateControllerZoom(const CameraZoomInput& input, const CameraZoomRules& rules);
     void ComputeViewRect() { mViewRect = SLV::ComputeViewRect(mViewportSize, mPosition, mZoom); }
     // The editor windows' rule: 100 units instead of 25.
     RectF GetEditorViewRect() const;

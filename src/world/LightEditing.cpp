@@ -160,8 +160,8 @@ Sound* Light::PlaySoundLoop(const std::string& setName)
     SoundSet* set = mSoundSets.GetByName(setName);
     if (!set || !gSoundMan)
         return nullptr;
-    return gSoundMan->PlaySoundLoop(set, mRandom, this, SoundOwnerLight, GetPosition(), -1.0f, false, false, 1.0f,
-                                    1.0f, SoundTypeWorld);
+    return gSoundMan->PlaySoundLoop(set, mRandom, -1.0f,
+                                    {.mOwner = this, .mOwnerKind = SoundOwnerLight, .mPosition = GetPosition()});
 }
 
 }  // namespace SLV

@@ -110,12 +110,12 @@ void Radar::UpdateRayStep()
     }
 }
 
-void Radar::SetUpCheck(bool assemblies, bool mos, bool terrain, bool resources)
+void Radar::SetUpCheck(const RadarChecks& checks)
 {
-    mCheckAssemblies = assemblies;
-    mCheckMOs = mos;
-    mCheckTerrain = terrain;
-    mCheckResources = resources;
+    mCheckAssemblies = checks.mAssemblies;
+    mCheckMOs = checks.mMOs;
+    mCheckTerrain = checks.mTerrain;
+    mCheckResources = checks.mResources;
     mScanned = false;
 }
 

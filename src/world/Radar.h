@@ -22,6 +22,15 @@ namespace SLV {
 class Assembly;
 class Scene;
 
+// What a radar's rays report.
+struct RadarChecks
+{
+    bool mAssemblies = false;
+    bool mMOs = false;
+    bool mTerrain = false;
+    bool mResources = false;
+};
+
 class Radar
 {
 public:
@@ -40,7 +49,7 @@ public:
     // 0..17 rays; the next scan is not forced.
     void SetRaysCount(int32_t count);
     void UpdateRayStep();
-    void SetUpCheck(bool assemblies, bool mos, bool terrain, bool resources);
+    void SetUpCheck(const RadarChecks& checks);
     void SetEnabled(bool on);
     void SetCheckAssemblies(bool on);
     void SetCheckMOs(bool on);

@@ -81,8 +81,8 @@ Sound* SceneSounds::PlaySoundLoopAt(const std::string& name, const VectorF& posi
     SoundSet* set = FindSet(name);
     if (!set || !gSoundMan)
         return nullptr;
-    return gSoundMan->PlaySoundLoop(set, mCore.mRandom, mSoundOwner, SoundOwnerScene, position, -1.0f, false, false,
-                                    1.0f, 1.0f, SoundTypeWorld);
+    return gSoundMan->PlaySoundLoop(set, mCore.mRandom, -1.0f,
+                                    {.mOwner = mSoundOwner, .mOwnerKind = SoundOwnerScene, .mPosition = position});
 }
 
 Sound* SceneSounds::PlayAmbientSoundLoop(const std::string& name, float fadeInSeconds, float fadeOutSeconds)
@@ -95,9 +95,14 @@ Sound* SceneSounds::PlayAmbientSoundLoop(const std::string& name, float fadeInSe
     if (gSoundMan->IsAmbiencePlaying(name16) || !gSoundLib)
         return nullptr;
     // A file ambience always fades in and fades out on stop.
-    return gSoundMan->StartLoop(nullptr, gSoundLib->FindFile(name16), nullptr, 0.5f, 1.0f, mSoundOwner,
-                                SoundOwnerScene, VectorF(), false, false, nullptr, true, true, fadeInSeconds,
-                                fadeOutSeconds, SoundTypeAmbience);
+    return gSoundMan->StartLoop({.mLoop = gSoundLib->FindFile(name16), .mVolume = 0.5f},
+                                {.mOwner = mSoundOwner,
+                                 .mOwnerKind = SoundOwnerScene,
+                                 .mFadeInAtStart = true,
+                                 .mFadeOutOnStop = true,
+                                 .mFadeInSeconds = fadeInSeconds,
+                                 .mFadeOutSeconds = fadeOutSeconds,
+                                 .mType = SoundTypeAmbience});
 }
 
 Sound* SceneSounds::PlayVoice(const std::string& name, bool background)

@@ -17,6 +17,7 @@
 #include "game/EngineFileWatchers.h"
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
+#include "game/SceneSwitcher.h"
 #include "game/StartupLoading.h"
 #include "game/WindowState.h"
 #include "gameplay/Controller.h"
@@ -30,13 +31,13 @@
 #include "render/TextureMan.h"
 #include "script/LuaMan.h"
 #include "steam/SteamService.h"
+#include "ui/EditWindowMan.h"
+#include "ui/LoadingScreen.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneTerrain.h"
-#include "ui/EditWindowMan.h"
-#include "ui/LoadingScreen.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -308,11 +309,12 @@ TEST_F(MainLoopTest, FocusChangeForgetsHeldKeys)
 TEST_F(MainLoopTest, SceneLoadDuringPlayRunsAsATask)
 {
     StartAndPlay();
-    gSLVGame->SetSceneToLoad(u"Scenes\\Other Place.png");
+    gSLVGame->mSceneSwitcher->RequestSceneLoad({.mFile = u"Scenes\\Other Place.png"});
     RunPasses(1);
-    EXPECT_TRUE(mLoop.mLoad.mSceneLoadRunning.load() || mLoop.mLoad.mSceneLoadTaskDone.load() || gSLVGame->mSceneToLoad.empty());
+    EXPECT_TRUE(mLoop.mLoad.mSceneLoadRunning.load() || mLoop.mLoad.mSceneLoadTaskDone.load() ||
+                gSLVGame->mSceneSwitcher->PendingSceneLoad().mFile.empty());
     EXPECT_EQ(mLoop.mLoad.mPendingSceneLoadPath, u"Scenes\\Other Place.png");
-    EXPECT_TRUE(gSLVGame->mSceneToLoad.empty());
+    EXPECT_TRUE(gSLVGame->mSceneSwitcher->PendingSceneLoad().mFile.empty());
     ASSERT_TRUE(RunUntil([this] { return !mLoop.mLoad.mSceneLoadRunning.load(); }));
     EXPECT_FALSE(mLoop.mLoad.mSceneLoadTaskDone.load());
     EXPECT_FALSE(mLoop.mLoad.mSceneLoadTexturesDue.load());

@@ -15,6 +15,7 @@
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
+#include "common/ActivityBlueprints.h"
 #include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -42,29 +43,11 @@ namespace fs = std::filesystem;
 class ActivityEntryAssembliesTest : public test::TextureFolderTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sClasses = new LuaClassMan;
-        sPresets = new LuaPresetMan;
-    }
+    static void SetUpTestSuite() { test::ActivityScripts::Open(); }
     static void TearDownTestSuite()
     {
-        // The shared scene outlives the suite: its script may not keep a preset of ours.
-        if (sCore)
-        {
-            // The reset registers the activity's script again: clear after it.
-            test::Shared<SceneSetUp>().Reset();
-            sCore->mActivity->ClearAll();
-            // Unregistered, the script object still points at its preset,
-            // which dies with our preset list below: the next suite's reset
-            // would unregister it again.
-            sCore->mActivity->mScriptObject.mPreset = nullptr;
-        }
+        test::ActivityScripts::Close(sCore);
         sCore = nullptr;
-        delete sPresets;
-        delete sClasses;
-        sPresets = nullptr;
-        sClasses = nullptr;
     }
     void SetUp() override
     {
@@ -80,15 +63,13 @@ protected:
     {
         mCore->mActivity->ClearAll();
         test::Shared<SceneSetUp>().Reset();
-        std::error_code ec;
-        for (const std::string& file : mWritten)
-            fs::remove_all(file, ec);
+        mSaved.RemoveAll();
         TextureFolderTest::TearDown();
     }
 
     std::string SaveBlueprint(const std::string& base, const std::string& script = "")
     {
-        const std::string name = base + "_" + std::to_string(getpid());
+        const std::string name = test::SavedBlueprints::Name(base);
         Assembly* a = mCore->mAssemblies.Add();
         EXPECT_NE(a, nullptr);
         if (!a)
@@ -113,39 +94,21 @@ protected:
         joint.mObjBPos = {-0.2f, 0.0f};
         joint.mPoses.EnsureIdlePose();
         joint.mPoses.mSelected = 0;
-        EXPECT_TRUE(test::Shared<BlueprintFileIO>().BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false,
-                                                                               0.0f, 1.0f, false));
-        File picture;
-        const std::string png = test::ArtPng({"#"});
-        picture.SaveBytes(png.data(), int(png.size()));
-        EXPECT_TRUE(test::Shared<BlueprintFileIO>().SaveBlueprintFile(u"Blueprints", a, picture, false,
-                                                                      "Solvane Blueprint", false, false, RectF()));
-        test::Shared<SceneContent>().DeleteAssembly(a);
-        const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
-        mWritten.push_back(folder + "/" + name + ".png");
-        mWritten.push_back(folder + "/backups/" + name + ".png");
-        mWritten.push_back(win::NativePath(ResolvePath(u"DATA:Scripts\\Blueprints")) + "/" + name + ".lua");
-        // The save gathers the blueprint's files into folders of its own.
-        for (const char16_t* root : {u"DATA:Textures\\Blueprints", u"DATA:Audio\\Blueprints"})
-            mWritten.push_back(win::NativePath(ResolvePath(root)) + "/" + name);
-        return name + ".png";
+        EXPECT_TRUE(test::Shared<BlueprintFileIO>().BuildAssemblyFromBlueprint(a, {}));
+        return mSaved.SaveAndDelete(a);
     }
     ActivityBlueprint& Placed(const std::string& name, VectorF position)
     {
-        ActivityBlueprint* entry = mCore->mActivity->AddNewBlueprint();
-        entry->mName = name;
-        entry->mPosition = position;
-        return *entry;
+        return test::PlaceEntry(*mCore, name, position);
     }
     // The reset's passes for one entry: spawn, then one switch at a time.
     Assembly* Create(ActivityBlueprint& entry)
     {
-        test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, true, false, false, false,
-                                                                                false, false);
+        test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, EntryWork::OfPass(1));
         for (int pass = 2; pass <= 7; ++pass)
             if (pass != 6)
-                test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(
-                    &entry, false, pass == 2, pass == 3, pass == 4, pass == 5, pass == 7);
+                test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry,
+                                                                                        EntryWork::OfPass(pass));
         return entry.GetAssembly();
     }
     static int32_t Triangles(const Assembly& a)
@@ -171,11 +134,9 @@ protected:
         return nil;
     }
 
-    static inline LuaClassMan* sClasses = nullptr;
-    static inline LuaPresetMan* sPresets = nullptr;
     static inline SceneCore* sCore = nullptr;
     SceneCore* mCore = nullptr;
-    std::vector<std::string> mWritten;
+    test::SavedBlueprints mSaved;
 };
 
 TEST_F(ActivityEntryAssembliesTest, BrokenPartKeepsItsShareOfTheTriangles)
@@ -237,16 +198,14 @@ TEST_F(ActivityEntryAssembliesTest, BrokenEntryCracksEveryMOAndSkipsItsBuildScri
     const std::string name = SaveBlueprint("Wreck", "function Blueprint.Build(a) wreck_built = true end");
     ActivityBlueprint& entry = Placed(name, {300, 300});
     entry.mIsBroken = true;
-    test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, true, false, false, false, false,
-                                                                            false);
+    test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, EntryWork::OfPass(1));
     Assembly* a = entry.GetAssembly();
     ASSERT_NE(a, nullptr);
     std::vector<MO*> mos(a->mMOs.data, a->mMOs.data + a->mMOs.count);
     ASSERT_EQ(mos.size(), 2u);
     for (int pass = 2; pass <= 7; ++pass)
         if (pass != 6)
-            test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, false, pass == 2, pass == 3,
-                                                                                    pass == 4, pass == 5, pass == 7);
+            test::Shared<SceneActivityAssemblies>().CreateActivityBlueprintAssembly(&entry, EntryWork::OfPass(pass));
     for (MO* mo : mos)
     {
         SCOPED_TRACE(mo->mName);

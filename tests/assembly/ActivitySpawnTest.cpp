@@ -14,6 +14,7 @@
 #include "assembly/Activity.h"
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
+#include "common/ActivityBlueprints.h"
 #include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -42,28 +43,13 @@ protected:
     {
         if (!gSLVLogger)
             sLogger = new SLVLogger;
-        sClasses = new LuaClassMan;
-        sPresets = new LuaPresetMan;
+        test::ActivityScripts::Open();
     }
     static void TearDownTestSuite()
     {
-        // The shared scene outlives the suite: its script may not keep a preset of ours.
-        if (sCore)
-        {
-            // The reset registers the activity's script again: clear after it.
-            test::Shared<SceneSetUp>().Reset();
-            sCore->mActivity->ClearAll();
-            // Unregistered, the script object still points at its preset,
-            // which dies with our preset list below: the next suite's reset
-            // would unregister it again.
-            sCore->mActivity->mScriptObject.mPreset = nullptr;
-        }
+        test::ActivityScripts::Close(sCore);
         sCore = nullptr;
-        delete sPresets;
-        delete sClasses;
         delete sLogger;
-        sPresets = nullptr;
-        sClasses = nullptr;
         sLogger = nullptr;
     }
     void SetUp() override { sCore = mCore = &test::SharedCore(); }
@@ -71,43 +57,24 @@ protected:
     {
         mCore->mActivity->ClearAll();
         test::Shared<SceneSetUp>().Reset();
-        std::error_code ec;
-        for (const std::string& file : mWritten)
-            fs::remove_all(file, ec);
+        mSaved.RemoveAll();
     }
 
     // Saves a blueprint without parts under a process-unique name; returns the entry name.
     std::string SaveBlueprint(const std::string& base, const std::string& script = "")
     {
-        const std::string name = base + "_" + std::to_string(getpid());
         Assembly* a = mCore->mAssemblies.Add();
         EXPECT_NE(a, nullptr);
         if (!a)
             return "";
         a->mScene = mCore->mScene;
-        a->mBlueprint.mName = name;
+        a->mBlueprint.mName = test::SavedBlueprints::Name(base);
         a->mBlueprint.mScript = script;
-        File picture;
-        const std::string png = test::ArtPng({"#"});
-        picture.SaveBytes(png.data(), int(png.size()));
-        EXPECT_TRUE(test::Shared<BlueprintFileIO>().SaveBlueprintFile(u"Blueprints", a, picture, false,
-                                                                      "Solvane Blueprint", false, false, RectF()));
-        test::Shared<SceneContent>().DeleteAssembly(a);
-        const std::string folder = win::NativePath(ResolvePath(u"DATA:Blueprints"));
-        mWritten.push_back(folder + "/" + name + ".png");
-        mWritten.push_back(folder + "/backups/" + name + ".png");
-        mWritten.push_back(win::NativePath(ResolvePath(u"DATA:Scripts\\Blueprints")) + "/" + name + ".lua");
-        // The save gathers the blueprint's files into folders of its own.
-        for (const char16_t* root : {u"DATA:Textures\\Blueprints", u"DATA:Audio\\Blueprints"})
-            mWritten.push_back(win::NativePath(ResolvePath(root)) + "/" + name);
-        return name + ".png";
+        return mSaved.SaveAndDelete(a);
     }
     ActivityBlueprint& Placed(const std::string& name, VectorF position)
     {
-        ActivityBlueprint* entry = mCore->mActivity->AddNewBlueprint();
-        entry->mName = name;
-        entry->mPosition = position;
-        return *entry;
+        return test::PlaceEntry(*mCore, name, position);
     }
     std::string Global(const char* name)
     {
@@ -119,11 +86,9 @@ protected:
     }
 
     static inline SLVLogger* sLogger = nullptr;
-    static inline LuaClassMan* sClasses = nullptr;
-    static inline LuaPresetMan* sPresets = nullptr;
     static inline SceneCore* sCore = nullptr;
     SceneCore* mCore = nullptr;
-    std::vector<std::string> mWritten;
+    test::SavedBlueprints mSaved;
 };
 
 TEST_F(ActivitySpawnTest, EveryEntryBuildsBeforeTheActivityBuilds)

@@ -47,7 +47,7 @@ protected:
     // An empty world assembly with one box MO.
     static Assembly* NewAssembly(VectorF centre)
     {
-        Assembly* a = Own<SceneContent>().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = Own<SceneContent>().LoadAssemblyFromLibrary({.mPosition = centre});
         EXPECT_NE(a, nullptr);
         if (MO* mo = a ? test::AddBox(*sCore, centre, 1.0f) : nullptr)
             a->AddMO(mo);

@@ -348,8 +348,7 @@ protected:
     {
         Assembly* assembly = Core().mAssemblies.Add();
         FillBlueprint(assembly->mBlueprint);
-        EXPECT_TRUE(IO().BuildAssemblyFromBlueprint(false, {5.0f, 5.0f}, 0.0f, assembly, false, false, false, 0.0f,
-                                                    1.0f, false));
+        EXPECT_TRUE(IO().BuildAssemblyFromBlueprint(assembly, {.mPosition = {5.0f, 5.0f}}));
         return assembly;
     }
     // Changes one stored value of each object.
@@ -377,9 +376,8 @@ protected:
     // The assembly record read and built at (5, 5).
     bool ReadRecord(File& file, Assembly* assembly, bool startPose)
     {
-        const WStringArray none;
-        return IO().ReadBlueprintAndBuild(file, assembly, {5.0f, 5.0f}, 0.0f, false, false, none, none, none, none, u"",
-                                          u"", false, startPose, nullptr, 0.0f, 1.0f, false);
+        return IO().ReadBlueprintAndBuild(file, assembly,
+                                          {.mPlacement = {.mPosition = {5.0f, 5.0f}}, .mChooseStartPose = startPose});
     }
     static void FromBytes(File& file, const std::string& bytes)
     {
@@ -486,8 +484,7 @@ TEST_F(AssemblyRecordTest, OneMOFewerAppliesNothing)
     Assembly* fewer = Core().mAssemblies.Add();
     FillBlueprint(fewer->mBlueprint);
     fewer->mBlueprint.mMOs.RemoveAt(1);
-    ASSERT_TRUE(
-        IO().BuildAssemblyFromBlueprint(false, {5.0f, 5.0f}, 0.0f, fewer, false, false, false, 0.0f, 1.0f, false));
+    ASSERT_TRUE(IO().BuildAssemblyFromBlueprint(fewer, {.mPosition = {5.0f, 5.0f}}));
     File file;
     FromBytes(file, record);
     file.Seek(props);

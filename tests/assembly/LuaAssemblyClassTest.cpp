@@ -64,7 +64,7 @@ protected:
     // A world assembly with n box MOs side by side.
     static Assembly* NewAssembly(VectorF centre, int n)
     {
-        Assembly* a = Own<SceneContent>().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = Own<SceneContent>().LoadAssemblyFromLibrary({.mPosition = centre});
         EXPECT_NE(a, nullptr);
         for (int i = 0; a && i < n; ++i)
             if (MO* mo = test::AddBox(*sCore, centre + VectorF(2.0f * float(i), 0.0f), 1.0f))

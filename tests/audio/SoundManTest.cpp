@@ -35,8 +35,7 @@ protected:
     }
     Sound* Loop(SoundSet* set, bool fadeOutOnStop = false)
     {
-        return mMan.PlaySoundLoop(set, mRandom, nullptr, SoundOwnerNone, VectorF(), -1.0f, false, fadeOutOnStop,
-                                  1.0f, 0.5f, SoundTypeWorld);
+        return mMan.PlaySoundLoop(set, mRandom, -1.0f, {.mFadeOutOnStop = fadeOutOnStop, .mFadeOutSeconds = 0.5f});
     }
     bool Pump(const std::function<bool()>& done) { return mSystem.PumpUntil(done); }
 
@@ -234,8 +233,7 @@ TEST_F(SoundManTest, AnMOsSoundFinishesByItselfAndTheNextGainPassDeletesIt)
     EXPECT_EQ(mo->mAttachedSounds.count, 0);
 
     // An MO that goes away stops its loops and lets its one-shots play on without it.
-    Sound* loop = mMan.PlaySoundLoop(mEngine, mRandom, mo.get(), SoundOwnerMO, VectorF(), -1.0f, false, false, 1.0f,
-                                     1.0f, SoundTypeWorld);
+    Sound* loop = mMan.PlaySoundLoop(mEngine, mRandom, -1.0f, {.mOwner = mo.get(), .mOwnerKind = SoundOwnerMO});
     Sound* shot = mMan.PlaySound(mLong, mRandom, mo.get(), SoundOwnerMO, VectorF(), false, 0.0f, -1.0f, 1);
     mo.reset();
     EXPECT_EQ(loop->mOwner, nullptr);

@@ -26,8 +26,7 @@ inline void KeepOwnOffWorldAssemblies(Scene& scene)
 {
     for (Assembly** held : {&scene.mEditAssembly, &scene.mDropAssembly})
         if (!IsListed(scene.mBlueprintEditAssemblies, *held))
-            *held = scene.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false,
-                                                          false);
+            *held = scene.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
 }
 
 }  // namespace SLV::test

@@ -33,8 +33,7 @@ protected:
         mCore = &SharedCore();
         mScene = mCore->mScene;
         Clear();
-        mAssembly =
-            Shared<SceneContent>().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
+        mAssembly = Shared<SceneContent>().LoadAssemblyFromLibrary({.mPosition = {300.0f, 300.0f}});
         ASSERT_NE(mAssembly, nullptr);
         mMO = AddBox(*mCore, {300.0f, 300.0f}, 1.0f);
         ASSERT_NE(mMO, nullptr);

@@ -10,6 +10,7 @@
 #include "game/FrameClock.h"
 #include "game/FrameDriver.h"
 #include "game/SLVGame.h"
+#include "game/SceneSwitcher.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneSetUp.h"
@@ -65,7 +66,7 @@ SLVGame& SharedGame()
     game.mInLuaUpdate = false;
     game.mResetRequested = game.mResetGameSceneRequested = false;
     game.mSwitchToGameScene = game.mSwitchToMenuScene = false;
-    game.mGameSceneToLoad.clear();
+    ClearSceneLoads(game);
     game.mVideoToPlay.clear();
     game.mVideoPlaying = false;
     game.mCaptureFrames = false;
@@ -90,6 +91,11 @@ void DeleteEditWindows(SLVGame& game)
     windows.mZOrder.SetSize(0, windows.mZOrder.capacity);
     windows.mFocusedWindow = -1;
     windows.mCurrentWindow = nullptr;
+}
+
+void ClearSceneLoads(SLVGame& game)
+{
+    game.mSceneSwitcher = std::make_unique<SceneSwitcher>(game);
 }
 
 }  // namespace SLV::test

@@ -18,5 +18,7 @@ SLVGame& SharedGame();
 // Deletes the game's edit windows with their stacking order, focus and the
 // calling page: a stale order entry would name a window added later twice.
 void DeleteEditWindows(SLVGame& game);
+// Drops every scene load a case asked for, the script's and the file's.
+void ClearSceneLoads(SLVGame& game);
 
 }  // namespace SLV::test

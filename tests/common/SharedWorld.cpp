@@ -52,8 +52,7 @@ SharedWorld& SharedSceneWorld()
     ClearScenePhysics(s);
 
     AddGround(s, world.mGround, 400.0f);
-    world.mAssembly = s.Content().LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 2.0f}, 0.0f, false,
-                                                        false, false, false);
+    world.mAssembly = s.Content().LoadAssemblyFromLibrary({.mPosition = {PileCentreX, PileGroundY + 2.0f}});
     world.mMO = AddBox(s, {PileCentreX, PileGroundY + 0.5f}, 1.0f);
     world.mOther = AddBox(s, {PileCentreX + 1.0f, PileGroundY + 0.5f}, 1.0f);
     world.mJoint = s.mJoints.Add();
@@ -127,8 +126,7 @@ SharedWorld& SharedSceneWorld()
     }
     // What a script took of an assembly deleted since: its blueprint, joint
     // set and MO set.
-    Assembly* spare = s.Content().LoadBlueprintAssembly(false, "", {PileCentreX, PileGroundY + 9.0f}, 0.0f, false,
-                                                        false, false, false);
+    Assembly* spare = s.Content().LoadAssemblyFromLibrary({.mPosition = {PileCentreX, PileGroundY + 9.0f}});
     SetLuaField(state, -1, "spare", spare);
     lua_setglobal(state, "fixture");
     s.mLuaMan->RunString(

@@ -2,6 +2,8 @@
 set(SOURCES
   BuildLoop.cpp
   DrawnScene.cpp
+  EditedSceneFixture.cpp
+  GLDrawFixture.cpp
   HiddenGLWindow.cpp
   LuaClassTables.cpp
   PackedFiles.cpp

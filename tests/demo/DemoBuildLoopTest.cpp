@@ -28,30 +28,17 @@ namespace {
 
 const std::string Rover = "Roduriv Rover";
 
-class DemoBuildLoopTest : public ::testing::Test
+class DemoBuildLoopTest : public test::DemoSceneFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sDemo = &test::Demo();
-        sDemo->LoadMaterials(test::SharedHolder());
-    }
     void TearDown() override { Core().mMOs.mParallelMinActive = MOList::ParallelMinActive; }
     void SetUp() override
     {
-        mScene = &test::SharedHolder();
+        DemoSceneFixture::SetUp();
         sDemo->mOptions.mParallelismEnabled = true;
         // The demo is small: its threaded runs go to the pool at any size.
         Core().mMOs.mParallelMinActive = 0;
-        ASSERT_TRUE(Part<SceneFileIO>().LoadScene(u"Roduriv", false, true, false, false));
-        Part<SceneSetUp>().Reset();
-    }
-    Assembly* Named(const std::string& name) const
-    {
-        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
-            if (Core().mAssemblies.data[i]->mBlueprint.mName == name)
-                return Core().mAssemblies.data[i];
-        return nullptr;
+        ASSERT_TRUE(Load());
     }
     float Height(VectorF p) const { return (p - Part<SceneFields>().mGravityCenter).GetLength(); }
     // The point at a height over the centre in the direction of an angle.
@@ -60,12 +47,6 @@ protected:
         const float a = degrees * 3.14159265f / 180.0f;
         return Part<SceneFields>().mGravityCenter + VectorF(std::cos(a), std::sin(a)) * height;
     }
-
-    static inline test::DemoData* sDemo = nullptr;
-    Scene* mScene = nullptr;
-    SceneCore& Core() const { return test::CoreOf(*mScene); }
-    template <class Owner>
-    Owner& Part() const { return test::OwnerOf<Owner>(*mScene); }
 };
 
 TEST_F(DemoBuildLoopTest, KelvanAtomizesTheRoverAndBuildsItAgain)

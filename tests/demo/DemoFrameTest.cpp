@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(mRenderer->Context().Create(mWindow.Window(), VectorI(Width, Height)));
         mRenderer->Frames().mPreferredInstant = true;
         mRenderer->Frames().mPreferredThreaded = false;
-        ASSERT_TRUE(Part<SceneFileIO>().LoadScene(u"Roduriv", false, true, false, false));
+        ASSERT_TRUE(Part<SceneFileIO>().LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}));
         Part<SceneSetUp>().Reset();
         Part<SceneSetUp>().SetViewport(VectorI(Width, Height));
     }

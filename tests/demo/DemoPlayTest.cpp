@@ -39,17 +39,12 @@
 namespace SLV {
 namespace {
 
-class DemoPlayTest : public ::testing::Test
+class DemoPlayTest : public test::DemoSceneFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sDemo = &test::Demo();
-        sDemo->LoadMaterials(test::SharedHolder());
-    }
     void SetUp() override
     {
-        mScene = &test::SharedHolder();
+        DemoSceneFixture::SetUp();
         // What "scene" is to the scripts, as the game's current scene would be.
         mCurrent = std::make_unique<CurrentScene>(*mScene);
         mConfig = std::make_unique<UserConfig>();
@@ -66,13 +61,6 @@ protected:
         gUserConfig = nullptr;
         mCurrent.reset();
     }
-    bool Load()
-    {
-        if (!test::OwnerOf<SceneFileIO>(*mScene).LoadScene(u"Roduriv", false, true, false, false))
-            return false;
-        test::OwnerOf<SceneSetUp>(*mScene).Reset();
-        return true;
-    }
     // The scene's step and then its activity's, as the game runs them.
     void Steps(int n)
     {
@@ -81,14 +69,6 @@ protected:
             test::OwnerOf<SceneUpdate>(*mScene).Update();
             Core().mActivity->Step(Core().mDt, Core().mDt);
         }
-    }
-    SceneCore& Core() const { return test::CoreOf(*mScene); }
-    Assembly* Tagged(const std::string& tag) const
-    {
-        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
-            if (Core().mAssemblies.data[i]->mBlueprint.mTags.Contains(tag))
-                return Core().mAssemblies.data[i];
-        return nullptr;
     }
     // Where an assembly stands around the planet, in radians (anticlockwise), and how high.
     float Around(Assembly& a) const
@@ -126,8 +106,6 @@ protected:
         return lua.GetErrorCount() > 0 ? lua.GetErrorText(0) : std::string();
     }
 
-    static inline test::DemoData* sDemo = nullptr;
-    Scene* mScene = nullptr;
     std::unique_ptr<CurrentScene> mCurrent;
     std::unique_ptr<UserConfig> mConfig;
     Assembly* mKelvan = nullptr;

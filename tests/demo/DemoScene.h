@@ -4,7 +4,16 @@
 // there; those and the scene's backups go at the end.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <string>
+
+#include "assembly/Assembly.h"
+#include "common/SharedOwners.h"
+#include "persistence/SceneFileIO.h"
+#include "world/SceneCore.h"
+#include "world/SceneSetUp.h"
 
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -51,5 +60,50 @@ public:
 // The program's one set, made before the shared scene so that it outlives it:
 // the scene's scripts keep presets of ours to the end.
 DemoData& Demo();
+
+// The demo data's materials in the shared holder for a suite, and the
+// shipped scene loaded into it when a case asks.
+class DemoSceneFixture : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sDemo = &Demo();
+        sDemo->LoadMaterials(SharedHolder());
+    }
+    void SetUp() override { mScene = &SharedHolder(); }
+
+    // "Roduriv" with its activity's assemblies, then reset.
+    bool Load()
+    {
+        if (!Part<SceneFileIO>().LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}))
+            return false;
+        Part<SceneSetUp>().Reset();
+        return true;
+    }
+    Assembly* Tagged(const std::string& tag) const
+    {
+        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
+            if (Core().mAssemblies.data[i]->mBlueprint.mTags.Contains(tag))
+                return Core().mAssemblies.data[i];
+        return nullptr;
+    }
+    Assembly* Named(const std::string& name) const
+    {
+        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
+            if (Core().mAssemblies.data[i]->mBlueprint.mName == name)
+                return Core().mAssemblies.data[i];
+        return nullptr;
+    }
+    SceneCore& Core() const { return CoreOf(*mScene); }
+    template <class Owner>
+    Owner& Part() const
+    {
+        return OwnerOf<Owner>(*mScene);
+    }
+
+    static inline DemoData* sDemo = nullptr;
+    Scene* mScene = nullptr;
+};
 
 }  // namespace SLV::test

@@ -38,48 +38,22 @@
 namespace SLV {
 namespace {
 
-class DemoSceneTest : public ::testing::Test
+class DemoSceneTest : public test::DemoSceneFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sDemo = &test::Demo();
-        sDemo->LoadMaterials(test::SharedHolder());
-    }
     void TearDown() override { Core().mMOs.mParallelMinActive = MOList::ParallelMinActive; }
     void SetUp() override
     {
-        mScene = &test::SharedHolder();
+        DemoSceneFixture::SetUp();
         sDemo->mOptions.mParallelismEnabled = true;
         // The demo is small: its threaded runs go to the pool at any size.
         Core().mMOs.mParallelMinActive = 0;
     }
 
-    bool Load()
-    {
-        if (!Part<SceneFileIO>().LoadScene(u"Roduriv", false, true, false, false))
-            return false;
-        Part<SceneSetUp>().Reset();
-        return true;
-    }
     void Steps(int n)
     {
         for (int i = 0; i < n; ++i)
             Part<SceneUpdate>().Update();
-    }
-    Assembly* Tagged(const std::string& tag) const
-    {
-        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
-            if (Core().mAssemblies.data[i]->mBlueprint.mTags.Contains(tag))
-                return Core().mAssemblies.data[i];
-        return nullptr;
-    }
-    Assembly* Named(const std::string& name) const
-    {
-        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
-            if (Core().mAssemblies.data[i]->mBlueprint.mName == name)
-                return Core().mAssemblies.data[i];
-        return nullptr;
     }
     double Global(const char* name) const
     {
@@ -107,12 +81,6 @@ protected:
         }
         return h;
     }
-
-    static inline test::DemoData* sDemo = nullptr;
-    Scene* mScene = nullptr;
-    SceneCore& Core() const { return test::CoreOf(*mScene); }
-    template <class Owner>
-    Owner& Part() const { return test::OwnerOf<Owner>(*mScene); }
 };
 
 TEST_F(DemoSceneTest, ActivityBecomesLiveAssembliesThatStepAndRunTheirScripts)
@@ -224,7 +192,7 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     preview.SaveBytes("\x89PNG", 4);
     ASSERT_TRUE(fileIO.SaveScene(preview, false, FileTypeScene));
 
-    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", false, true, false, false));
+    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}));
     EXPECT_EQ(terrain.mTOs.count, tos);
     EXPECT_EQ(s.mLayers.GetCount(), layers);
     EXPECT_EQ(terrain.mGroups.count, groups);
@@ -249,7 +217,7 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     // Unchanged, a loaded file saves to the same bytes.
     ASSERT_TRUE(fileIO.SaveScene(preview, false, FileTypeScene));
     const std::string first = sDemo->Bytes(name);
-    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", false, true, false, false));
+    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}));
     ASSERT_TRUE(fileIO.SaveScene(preview, false, FileTypeScene));
     EXPECT_TRUE(sDemo->Bytes(name) == first) << "the second save differs";
     sDemo->RestoreShippedScene();

@@ -78,7 +78,7 @@ TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
     SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(holder);
     SceneSetUp& lifecycle = test::OwnerOf<SceneSetUp>(holder);
     SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
-    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", false, true, false, false));
+    ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}));
     lifecycle.Reset();
     s.mEditWhat = EditWhatScene;
     ASSERT_EQ(undo.mUndo.GetCount(), 0) << "a loaded scene starts with no history";

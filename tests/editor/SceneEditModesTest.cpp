@@ -529,8 +529,8 @@ TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtTheP
     body.mName = "Body";
     body.mTextureFile = rock;
     body.mMaster = true;
-    ASSERT_TRUE(scene.blueprintIO.BuildAssemblyFromBlueprint(true, VectorF(), 0.0f, scene.core.mEditAssembly, true,
-                                                             false, false, 0.0f, 1.0f, false));
+    ASSERT_TRUE(scene.blueprintIO.BuildAssemblyFromBlueprint(scene.core.mEditAssembly, {.mIntoBlueprintEditor = true},
+                                                             {.mRefresh = true}));
     const int32_t assemblies = scene.core.mAssemblies.count;
     Request(VectorF(-20, 10), &EditInputState::mReqInsertBlueprint);
     ASSERT_EQ(scene.core.mAssemblies.count, assemblies + 1);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "common/EditedSceneFixture.h"
 #include "common/SharedOwners.h"
 #include "editor/SceneLayersEdit.h"
 #include "foundation/File.h"
@@ -25,41 +26,14 @@ namespace {
 
 // The shared scene with the default 27 layers, in paused SCENE editing; the
 // terrain objects, lights and groups a case adds go again after it.
-class SceneLayersEditTest : public ::testing::Test
+class SceneLayersEditTest : public test::EditedSceneFixture
 {
 protected:
     void SetUp() override
     {
-        mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
-        mScene->core.mLayers.ResetToDefaults();
-        mScene->core.mEditMode = true;
+        EditedSceneFixture::SetUp();
         mScene->core.mEditWhat = 0;
-        mScene->core.mPaused = true;
         mScene->core.mTerrainChangedWhilePaused = false;
-        mScene->terrain.mGroups.DeleteAll();
-        mScene->terrain.mGroups.selected = -1;
-        mTOsBefore = mScene->terrain.mTOs.count;
-        mLightsBefore = mScene->core.mLights.GetCount();
-    }
-    void TearDown() override
-    {
-        const EditedScene& scene = *mScene;
-        DefaultMan<TO>& tos = scene.terrain.mTOs;
-        while (tos.count > mTOsBefore)
-        {
-            scene.core.mLayers.RemoveTO(tos.data[tos.count - 1]);
-            scene.terrain.DeleteTO(tos.count - 1);
-        }
-        while (scene.core.mLights.GetCount() > mLightsBefore)
-        {
-            if (Layer* main = scene.core.mLayers.GetLayer(0))
-                main->RemoveLight(scene.core.mLights.GetAt(scene.core.mLights.GetCount() - 1));
-            scene.core.mLights.DeleteAt(scene.core.mLights.GetCount() - 1);
-        }
-        scene.core.mChangedLights.SetSize(0, scene.core.mChangedLights.capacity);
-        scene.terrain.mGroups.DeleteAll();
-        scene.terrain.mGroups.selected = -1;
-        scene.core.mLayers.ResetToDefaults();
     }
 
     SceneLayersEdit Edit() { return SceneLayersEdit(*mScene); }
@@ -86,10 +60,6 @@ protected:
         light->mRadiusSq = radius * radius;
         return light;
     }
-
-    std::optional<EditedScene> mScene;
-    int32_t mTOsBefore = 0;
-    int32_t mLightsBefore = 0;
 };
 
 // The items of a JS array text, decoded.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/EditedSceneFixture.h"
 #include "common/SharedOwners.h"
 #include "editor/SceneOverlays.h"
 #include "editor/SceneTOEdit.h"
@@ -28,39 +29,13 @@ namespace {
 
 // The shared scene in paused SCENE editing with the default layers and an
 // unturned edit camera; what a case adds goes again after it.
-class SceneTOEditTest : public ::testing::Test
+class SceneTOEditTest : public test::EditedSceneFixture
 {
 protected:
     void SetUp() override
     {
-        mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
-        mScene->core.mLayers.ResetToDefaults();
-        mScene->core.mEditMode = true;
-        mScene->core.mPaused = true;
+        EditedSceneFixture::SetUp();
         mScene->cameras.mEditCamera.mOrientationAngle = Angle();
-        mScene->terrain.mGroups.DeleteAll();
-        mScene->terrain.mGroups.selected = -1;
-        mTOsBefore = mScene->terrain.mTOs.count;
-        mLightsBefore = mScene->core.mLights.GetCount();
-    }
-    void TearDown() override
-    {
-        const EditedScene& scene = *mScene;
-        DefaultMan<TO>& tos = scene.terrain.mTOs;
-        while (tos.count > mTOsBefore)
-        {
-            scene.core.mLayers.RemoveTO(tos.data[tos.count - 1]);
-            scene.terrain.DeleteTO(tos.count - 1);
-        }
-        while (scene.core.mLights.GetCount() > mLightsBefore)
-        {
-            scene.core.mLayers.GetLayer(0)->RemoveLight(scene.core.mLights.GetAt(scene.core.mLights.GetCount() - 1));
-            scene.core.mLights.DeleteAt(scene.core.mLights.GetCount() - 1);
-        }
-        scene.core.mChangedLights.SetSize(0, scene.core.mChangedLights.capacity);
-        scene.terrain.mGroups.DeleteAll();
-        scene.terrain.mGroups.selected = -1;
-        scene.core.mLayers.ResetToDefaults();
     }
 
     SceneTOEdit Edit() { return SceneTOEdit(*mScene); }
@@ -81,10 +56,6 @@ protected:
                 return i;
         return -1;
     }
-
-    std::optional<EditedScene> mScene;
-    int32_t mTOsBefore = 0;
-    int32_t mLightsBefore = 0;
 };
 
 TEST_F(SceneTOEditTest, CloningTwiceClonesTheClones)

@@ -24,11 +24,13 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/SceneSwitcher.h"
 #include "game/WindowState.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
 #include "platform/win/OleDragDrop.h"
@@ -40,7 +42,6 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/BlueprintEditState.h"
-#include "persistence/BlueprintUndo.h"
 #include "world/SceneCore.h"
 
 namespace SLV {
@@ -469,9 +470,9 @@ TEST_F(DragDropCopyTest, AWorkshopSceneDoesNotReplaceThePlayersOwn)
     EXPECT_EQ(mFrame->mDropCopy.mDroppedSceneSource, 1);
     EXPECT_EQ(workshopScenes.GetSelectedName(), "Moon.png");
     Calls().SpawnDraggedScene();
-    EXPECT_EQ(WStringToString(mGame->mSceneToLoad), "Workshop\\Moon.png");
+    EXPECT_EQ(WStringToString(mGame->mSceneSwitcher->PendingSceneLoad().mFile), "Workshop\\Moon.png");
 
-    mGame->mSceneToLoad.clear();
+    mGame->mSceneSwitcher->TakeSceneLoad();
     gSceneLib = nullptr;
     gWorkshopSceneLib = nullptr;
 }

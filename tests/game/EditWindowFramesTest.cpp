@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "app/InputMan.h"
+#include "common/GameEvents.h"
 #include "common/SharedGame.h"
 #include "game/FrameClock.h"
 #include "game/GameUpdate.h"
@@ -21,10 +23,9 @@ class EditWindowFramesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         mGame = &test::SharedGame();
+        mEvents.emplace(*mGame);
+        ASSERT_TRUE(mEvents->Started()) << SDL_GetError();
         ASSERT_EQ(gGameInput, static_cast<GameInput*>(&Input()));
         mSavedSize = mGame->mWindow.mWindowSize;
         mGame->mWindow.mWindowSize = VectorI(1280, 720);
@@ -50,35 +51,21 @@ protected:
         mGame->mWindow.mWindowSize = mSavedSize;
         mGame->mClock.mFrameTime = mSavedFrameTime;
         mGame->mClock.mFrameTimeMs = mSavedFrameTimeMs;
-        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        mEvents.reset();
     }
     InputMan& Input() { return static_cast<InputMan&>(*gGameInput); }
 
     // One update with the mouse at x and y up from the bottom of the main window.
     void Frame(int x, int yUp, int button = 0, bool down = false)
     {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = x;
-        event.motion.y = 720 - yUp - 1;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        mEvents->MouseMove(x, yUp);
         if (button)
-        {
-            SDL_Event press{};
-            press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            press.button.button = uint8_t(button);
-            press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            press.button.x = event.motion.x;
-            press.button.y = event.motion.y;
-            ASSERT_EQ(SDL_PushEvent(&press), 1);
-        }
-        SDL_Event next;
-        while (SDL_PollEvent(&next))
-            Input().HandleEvent(next);
-        mGame->mUpdate->Update();
+            mEvents->Button(button, down);
+        mEvents->Update();
     }
 
     SLVGame* mGame = nullptr;
+    std::optional<test::GameEvents> mEvents;
     EditWindow* mWindow = nullptr;
     VectorI mSavedSize;
     float mSavedFrameTime = 0.0f;

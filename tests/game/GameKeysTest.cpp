@@ -402,7 +402,7 @@ TEST_F(GameKeysTest, BackFromTheMapThePlayersCameraIsAtThePlayZoom)
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
     ScenePlayers& players = test::OwnerOf<ScenePlayers>(holder);
     ASSERT_EQ(&holder, &mGame->mGameScene);
-    Assembly* body = content.LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    Assembly* body = content.LoadAssemblyFromLibrary({});
     ASSERT_TRUE(body);
     Controller* player = players.AddController(body, true, true);
     ASSERT_TRUE(player);
@@ -435,7 +435,7 @@ TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
     ASSERT_TRUE(scene.mLuaMan->RunString("fades = 0\nslv_update = {}\n"
                                          "function slv_update.on_start_fading_to_menu() fades = fades + 1 end",
                                          true));
-    Assembly* body = content.LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    Assembly* body = content.LoadAssemblyFromLibrary({});
     ASSERT_TRUE(body);
     Controller* player = players.AddController(body, true, true);
     ASSERT_TRUE(player);
@@ -714,8 +714,7 @@ TEST_F(GameKeysTest, BShowsTheSelectedObjectsBlueprintInTheFirstLibraryThatHasIt
     gWorkshopBPLib = &workshop;
     gDownloadedBPLib = &downloaded;
 
-    Assembly* assembly =
-        content.LoadBlueprintAssembly(false, std::string(), VectorF(), 0.0f, false, false, false, false);
+    Assembly* assembly = content.LoadAssemblyFromLibrary({});
     ASSERT_TRUE(assembly);
     assembly->mBlueprint.mName = "Rover";
     MO* mo = content.AddMO(false);

@@ -16,6 +16,7 @@
 #include "game/FrameDriver.h"
 #include "game/GameStats.h"
 #include "game/SLVGame.h"
+#include "game/SceneSwitcher.h"
 #include "gameplay/SceneCopies.h"
 #include "persistence/BlueprintFileIO.h"
 #include "script/LuaMan.h"
@@ -175,7 +176,9 @@ int RaiseRequest(lua_State* state)
     {
     case 0: gSLVGame->mSwitchToGameScene = true; break;
     case 1: gSLVGame->mSwitchToMenuScene = true; break;
-    case 2: gSLVGame->mGameSceneToLoad = "Other Scene"; break;
+    case 2:
+        gSLVGame->mSceneSwitcher->RequestSceneLoad({.mScene = "Other Scene"});
+        break;
     case 3: gSLVGame->mVideoToPlay = u"intro"; break;
     default: break;
     }

@@ -17,6 +17,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/GameSceneFiles.h"
+#include "game/SceneSwitcher.h"
 #include "persistence/SceneFileIO.h"
 #include "platform/win/WinApi.h"
 #include "render/TextureMan.h"
@@ -35,7 +36,7 @@ protected:
     void SetUp() override
     {
         mGame = &test::SharedGame();
-        mGame->SetSceneToLoad(u"");
+        mGame->mSceneSwitcher->TakeSceneLoad();
         if (!gUserConfig)
         {
             mConfig = std::make_unique<UserConfig>();
@@ -139,9 +140,9 @@ TEST_F(GameSceneFilesTest, ASavedSceneLoadsBackByTheLastSceneOfTheUser)
     identity.SetDescription("changed after the save");
     identity.SetName("Something Else");
     Run("slv:LoadScene()");
-    ASSERT_EQ(game.mSceneToLoad, StringToWString(name + ".png"));
-    game.mSceneFiles->LoadSceneNow(game.mSceneToLoad);
-    EXPECT_TRUE(game.mSceneToLoad.empty());
+    ASSERT_EQ(game.mSceneSwitcher->PendingSceneLoad().mFile, StringToWString(name + ".png"));
+    game.mSceneFiles->LoadSceneNow(game.mSceneSwitcher->PendingSceneLoad().mFile);
+    EXPECT_TRUE(game.mSceneSwitcher->PendingSceneLoad().mFile.empty());
     EXPECT_EQ(scene.mName, name);
     EXPECT_EQ(identity.mDescription, "kept across the save");
     EXPECT_EQ(gSLVOptions->mLastActionString, "Scene loaded: " + name + ".png");

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/InputMan.h"
+#include "common/GameEvents.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
 #include "common/ShippedData.h"
@@ -37,13 +39,12 @@ class NavigationBarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         test::InstallShippedData({"Textures/Editor"});
         static PictureMan pictures;
         static TextureMan textures;
         mGame = &test::SharedGame();
+        mEvents.emplace(*mGame);
+        ASSERT_TRUE(mEvents->Started()) << SDL_GetError();
         mSavedConfig = gUserConfig;
         gUserConfig = &mConfig;
         mSavedAddresses = gEditPageAddresses;
@@ -77,32 +78,17 @@ protected:
         gEditPageAddresses = mSavedAddresses;
         steamworks::Shutdown();
         steamworks::SetClientPresentForTests(-1);
-        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        mEvents.reset();
     }
     InputMan& Input() { return static_cast<InputMan&>(*gGameInput); }
 
     // One update with the mouse at x and y up from the bottom of the main window.
     void Frame(VectorI at, int button = 0, bool down = false)
     {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = at.mX;
-        event.motion.y = 720 - at.mY - 1;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        mEvents->MouseMove(at.mX, at.mY);
         if (button)
-        {
-            SDL_Event press{};
-            press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            press.button.button = uint8_t(button);
-            press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            press.button.x = event.motion.x;
-            press.button.y = event.motion.y;
-            ASSERT_EQ(SDL_PushEvent(&press), 1);
-        }
-        SDL_Event next;
-        while (SDL_PollEvent(&next))
-            Input().HandleEvent(next);
-        mGame->mUpdate->Update();
+            mEvents->Button(button, down);
+        mEvents->Update();
     }
     void Click(VectorI at)
     {
@@ -122,6 +108,7 @@ protected:
     void Focus() { mGame->mEditWindows.FocusWindowAt(VectorI(mWindow->mLeft + 300, mWindow->mTop - 150)); }
 
     SLVGame* mGame = nullptr;
+    std::optional<test::GameEvents> mEvents;
     EditWindow* mWindow = nullptr;
     UserConfig mConfig;
     UserConfig* mSavedConfig = nullptr;

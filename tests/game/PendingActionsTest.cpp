@@ -26,6 +26,7 @@
 #include "game/GameHooks.h"
 #include "game/GameSceneFiles.h"
 #include "game/PendingActions.h"
+#include "game/SceneSwitcher.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
@@ -41,10 +42,10 @@
 #include "render/draw/WorldDraw.h"
 #include "script/LuaMan.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneEditorState.h"
+#include "world/SceneRequests.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneRequests.h"
-#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -216,7 +217,7 @@ TEST_F(PendingActionsTest, SceneSaveWritesItsThumbnailAndTheSceneLoadsBack)
     EXPECT_EQ(picture.mPixels[3], 0);
 
     Scene& copy = game.mCopyScene;
-    ASSERT_TRUE(copy.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    ASSERT_TRUE(copy.FileIO().LoadScene(win::Utf8ToUtf16(mName)));
     ASSERT_EQ(copy.Terrain().mTOs.count, 1);
     const RectF bounds = copy.Terrain().mTOs.data[0]->GetQuadBounds();
     EXPECT_NEAR(bounds.mP2.mX - bounds.mP1.mX, 4.0f, 1e-3f);
@@ -413,7 +414,7 @@ TEST_F(PendingActionsTest, FragmentSaveWritesTheSelectionWithItsThumbnail)
     EXPECT_EQ(picture.mWidth, 256);
     EXPECT_EQ(picture.mHeight, 256);
     Scene& copy = game.mCopyScene;
-    ASSERT_TRUE(copy.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
+    ASSERT_TRUE(copy.FileIO().LoadScene(win::Utf8ToUtf16(mName), {.mFragment = true}));
     ASSERT_EQ(copy.Terrain().mTOs.count, 1);
     const RectF bounds = copy.Terrain().mTOs.data[0]->GetQuadBounds();
     EXPECT_NEAR(bounds.mP2.mX - bounds.mP1.mX, 4.0f, 1e-3f);
@@ -452,7 +453,7 @@ TEST_F(PendingActionsTest, LibrarySceneIsSavedUnderTheNewName)
     EXPECT_EQ(picture.mWidth, Side);
     Scene& copy = game.mCopyScene;
     copy.Clear();
-    ASSERT_TRUE(copy.FileIO().LoadScene(win::Utf8ToUtf16(copyName), false, false, false, false));
+    ASSERT_TRUE(copy.FileIO().LoadScene(win::Utf8ToUtf16(copyName)));
     EXPECT_EQ(copy.mName, copyName);
     EXPECT_EQ(copy.Terrain().mTOs.count, 1);
 }
@@ -560,7 +561,7 @@ TEST_F(PendingActionsTest, ScriptNamesForFilesStayInsideTheDataFolder)
         game.mPendingActions->RunGroupB();
         game.mPendingActions->RunGroupC();
     }
-    game.mSceneToLoad.clear();
+    game.mSceneSwitcher->TakeSceneLoad();
     gSceneLib = saved[0];
     gBlueprintLib = saved[1];
     game.mSceneFiles->SetFragmentHooks(nullptr);

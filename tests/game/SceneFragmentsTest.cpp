@@ -273,7 +273,7 @@ TEST_F(SceneFragmentsTest, SpawnInPlaceLandsWhereItWasCut)
     SaveSelectionAsFragment(mName);
 
     // The file holds it upright above the centre.
-    ASSERT_TRUE(game.mSFScene.FileIO().LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
+    ASSERT_TRUE(game.mSFScene.FileIO().LoadScene(win::Utf8ToUtf16(mName), {.mFragment = true}));
     EXPECT_NEAR(game.mSFScene.FileIO().mPivotAngle, 2.3f - Pi / 2, 1e-3f);
     const VectorF upright = game.mSFScene.Terrain().mTOs.data[0]->GetCenter() - Centre;
     EXPECT_NEAR(upright.mX, 0.0f, 1e-3f) << Text(upright);
@@ -335,13 +335,13 @@ TEST_F(SceneFragmentsTest, IngredientWithoutIncludedGroupsAddsOnlyMissingSoundSe
     // A fragment cut afterwards carries nothing of the file spawned before it.
     AddTO(VectorF(20.0f, 20.0f), VectorF(1.0f, 1.0f));
     SaveSelectionAsFragment(mName + "Cut");
-    ASSERT_TRUE(game.mCopyScene.FileIO().LoadScene(win::Utf8ToUtf16(mName + "Cut"), false, false, true, false));
+    ASSERT_TRUE(game.mCopyScene.FileIO().LoadScene(win::Utf8ToUtf16(mName + "Cut"), {.mFragment = true}));
     EXPECT_EQ(game.mCopyScene.Terrain().mTOs.count, 1);
     EXPECT_EQ(game.mCopyScene.Sounds().mSoundSets.count, 0);
 
     // Once its group is included, the same ingredient brings its objects.
     scene.Clear();
-    ASSERT_TRUE(game.mCopyScene.FileIO().LoadScene(win::Utf8ToUtf16(mName + ".png"), false, false, false, false));
+    ASSERT_TRUE(game.mCopyScene.FileIO().LoadScene(win::Utf8ToUtf16(mName + ".png")));
     ASSERT_EQ(game.mCopyScene.Terrain().mGroups.count, 1);
     game.mCopyScene.Terrain().mGroups.data[0]->mIncludeWhenSceneIsImported = 1;
     File picture;

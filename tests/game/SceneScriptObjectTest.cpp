@@ -735,8 +735,7 @@ TEST_F(SceneScriptObject, SpawnedSystemsComeFromTheLibrary)
     maker->mScene = mScene;
     maker->mBlueprint.mName = "Spark";
     maker->mBlueprint.mPSs.AddNew()->mName = "Spark";
-    ASSERT_TRUE(Part<BlueprintFileIO>().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, maker, false, false, false,
-                                                                 0.0f, 1.0f, false));
+    ASSERT_TRUE(Part<BlueprintFileIO>().BuildAssemblyFromBlueprint(maker, {}));
     File picture;
     const bool saved =
         Part<BlueprintFileIO>().SaveBlueprintFile(win::Utf8ToUtf16("Particle Systems\\" + sub), maker, picture, false,

@@ -27,8 +27,7 @@ protected:
     void SetUp() override
     {
         mGame = &test::SharedGame();
-        mGame->SetSceneToLoad(u"");
-        mGame->mMenuSceneToLoad.clear();
+        test::ClearSceneLoads(*mGame);
         mGame->mRestartRequested = false;
         mGame->mNoFadeInOnNextSwitchToGameScene = false;
         test::CoreOf(mGame->mGameScene).mTransitionIn = test::CoreOf(mGame->mGameScene).mTransitionOut = false;
@@ -60,12 +59,12 @@ TEST_F(SceneSwitchingTest, ALoadAndASwitchInOneUpdateSwitchAfterTheLoad)
     EXPECT_EQ(game.mSceneSwitcher->GetPendingSceneName(), "Elsewhere");
     game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_EQ(game.mCurrentScene, &game.mMenuScene);
-    EXPECT_EQ(game.mSceneToLoad, u"Elsewhere.png");
+    EXPECT_EQ(game.mSceneSwitcher->PendingSceneLoad().mFile, u"Elsewhere.png");
     EXPECT_TRUE(game.mSwitchToGameScene);
     // Still waiting while the main loop has the load in hand.
     game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_EQ(game.mCurrentScene, &game.mMenuScene);
-    game.SetSceneToLoad(u"");
+    EXPECT_EQ(game.mSceneSwitcher->TakeSceneLoad(), u"Elsewhere.png");
     game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_EQ(game.mCurrentScene, &game.mGameScene);
     EXPECT_FALSE(game.mSwitchToGameScene);
@@ -79,8 +78,8 @@ TEST_F(SceneSwitchingTest, LoadingTheSameSceneOnlyIfDifferentLoadsNothing)
     Run("slv:LoadGameScene('" + name + "', true, false)");
     EXPECT_EQ(game.mSceneSwitcher->GetPendingSceneName(), "");
     game.mSceneSwitcher->UpdateSceneSwitch();
-    EXPECT_EQ(game.mSceneToLoad, u"");
-    EXPECT_TRUE(game.mGameSceneToLoad.empty());
+    EXPECT_EQ(game.mSceneSwitcher->PendingSceneLoad().mFile, u"");
+    EXPECT_TRUE(game.mSceneSwitcher->PendingSceneLoad().mScene.empty());
 }
 
 TEST_F(SceneSwitchingTest, SwitchingToTheMenuWhileEditingIsDropped)
@@ -152,7 +151,7 @@ TEST_F(SceneSwitchingTest, ARestartStartsAfreshAndDrawsNothing)
     EXPECT_TRUE(game.mRestarted);
     EXPECT_FALSE(FileExists(path));
     EXPECT_FALSE(config.mEulaAccepted);
-    EXPECT_EQ(game.mSceneToLoad, u"Roduriv");
+    EXPECT_EQ(game.mSceneSwitcher->PendingSceneLoad().mFile, u"Roduriv");
     EXPECT_EQ(game.mCurrentScene, &game.mGameScene);
     EXPECT_FALSE(test::CoreOf(game.mGameScene).mEditMode);
     EXPECT_EQ(test::CoreOf(game.mGameScene).mActiveFragmentPoints.count, 0);

@@ -733,9 +733,10 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_ADownloadedBlueprintsHookIsRefused)
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
     Assembly* loaded = scene.mAssemblies.Add();
     loaded->mScene = scene.mScene;
-    ASSERT_TRUE(blueprintIO.LoadBlueprintFile(u"Blueprints\\Downloaded", u"Reacher.png", false, loaded,
-                                                      {5.0f, 5.0f}, 0.0f, false, false, 0, false, false, u"", false,
-                                                      nullptr, 0.0f, 1.0f, false, false));
+    ASSERT_TRUE(blueprintIO.LoadBlueprintFile({.mFolder = u"Blueprints\\Downloaded",
+                                               .mFileName = u"Reacher.png",
+                                               .mRead = {.mPlacement = {.mPosition = {5.0f, 5.0f}}}},
+                                              loaded));
     ASSERT_TRUE(loaded->mScriptObject.mDownloaded);
     mBlueprints.SelectByName("Rover.png");
     loaded->RunBuildScript(1);
@@ -792,9 +793,10 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEve
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
     Assembly* loaded = scene.mAssemblies.Add();
     loaded->mScene = scene.mScene;
-    ASSERT_TRUE(blueprintIO.LoadBlueprintFile(u"Blueprints\\Downloaded", u"Lender.png", false, loaded,
-                                                      {5.0f, 5.0f}, 0.0f, false, false, 0, false, false, u"", false,
-                                                      nullptr, 0.0f, 1.0f, false, false));
+    ASSERT_TRUE(blueprintIO.LoadBlueprintFile({.mFolder = u"Blueprints\\Downloaded",
+                                               .mFileName = u"Lender.png",
+                                               .mRead = {.mPlacement = {.mPosition = {5.0f, 5.0f}}}},
+                                              loaded));
     ASSERT_TRUE(loaded->mScriptObject.mDownloaded);
     loaded->RunBuildScript(1);
     content.DeleteAssembly(loaded);

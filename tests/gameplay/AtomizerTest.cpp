@@ -122,7 +122,7 @@ TEST_F(ToolsTest, TerrainGivesAQuarterOfItsCompositionPerShotAndStaysWhole)
 
 TEST_F(ToolsTest, ALivingRobotIsNotAtomizedUntilItDies)
 {
-    Assembly* robot = mContent->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    Assembly* robot = mContent->LoadAssemblyFromLibrary({});
     ASSERT_NE(robot, nullptr);
     robot->mBlueprint.mTags.Add("Robot");
     MO* part = Box(Nozzle + VectorF(2.0f, 0.0f), 0.3f, robot);

@@ -73,7 +73,7 @@ protected:
     {
         SceneCore& s = *mCore;
         SceneContent& content = Shared<SceneContent>();
-        Assembly* a = content.LoadBlueprintAssembly(false, std::string(), position, 0.0f, false, false, false, false);
+        Assembly* a = content.LoadAssemblyFromLibrary({.mPosition = position});
         EXPECT_NE(a, nullptr);
         for (int32_t key : keys)
         {

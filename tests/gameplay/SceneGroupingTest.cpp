@@ -9,6 +9,7 @@
 
 #include "assembly/Assembly.h"
 #include "common/SharedOwners.h"
+#include "common/SuiteLogger.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
@@ -32,19 +33,9 @@
 namespace SLV {
 namespace {
 
-class SceneGroupingTest : public ::testing::Test
+class SceneGroupingTest : public test::SuiteLoggerFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!gSLVLogger)
-            sLogger = new SLVLogger;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sLogger;
-        sLogger = nullptr;
-    }
     void SetUp() override { mCore = &test::SharedCore(); }
     void TearDown() override
     {
@@ -63,8 +54,7 @@ protected:
     Assembly* Body(VectorF at, std::initializer_list<const char*> tags = {})
     {
         MO* box = test::AddBox(*mCore, at, 1.0f);
-        Assembly* a =
-            test::Shared<SceneContent>().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        Assembly* a = test::Shared<SceneContent>().LoadAssemblyFromLibrary({});
         EXPECT_TRUE(box && a);
         if (!box || !a)
             return nullptr;
@@ -95,11 +85,8 @@ protected:
         return c;
     }
 
-    static SLVLogger* sLogger;
     SceneCore* mCore = nullptr;
 };
-
-SLVLogger* SceneGroupingTest::sLogger = nullptr;
 
 TEST_F(SceneGroupingTest, NearestAssemblyByTag)
 {

@@ -73,8 +73,7 @@ protected:
     // A bodiless assembly for the queries, tagged "Kelvan" unless said otherwise.
     Assembly* Body(VectorF at, int32_t frame, const std::string& tag = "Kelvan")
     {
-        Assembly* a =
-            test::Shared<SceneContent>().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        Assembly* a = test::Shared<SceneContent>().LoadAssemblyFromLibrary({});
         EXPECT_NE(a, nullptr);
         if (!a)
             return nullptr;

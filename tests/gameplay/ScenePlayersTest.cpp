@@ -7,6 +7,7 @@
 
 #include "assembly/Assembly.h"
 #include "common/SharedOwners.h"
+#include "common/SuiteLogger.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -18,19 +19,9 @@
 namespace SLV {
 namespace {
 
-class ScenePlayersTest : public ::testing::Test
+class ScenePlayersTest : public test::SuiteLoggerFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!gSLVLogger)
-            sLogger = new SLVLogger;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sLogger;
-        sLogger = nullptr;
-    }
     void SetUp() override
     {
         mCore = &test::SharedCore();
@@ -41,8 +32,7 @@ protected:
     // An empty world assembly at a point, with tags and a creation frame.
     Assembly* Body(VectorF at, int32_t frame, const std::string& teamTag = "", bool kelvan = true)
     {
-        Assembly* a =
-            test::Shared<SceneContent>().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+        Assembly* a = test::Shared<SceneContent>().LoadAssemblyFromLibrary({});
         EXPECT_NE(a, nullptr);
         if (!a)
             return nullptr;
@@ -55,12 +45,9 @@ protected:
         return a;
     }
 
-    static SLVLogger* sLogger;
     SceneCore* mCore = nullptr;
     ScenePlayers* mPlayers = nullptr;
 };
-
-SLVLogger* ScenePlayersTest::sLogger = nullptr;
 
 TEST_F(ScenePlayersTest, ARespawnPrefersTheLatestBuiltPlayerBodyOverANearerOne)
 {

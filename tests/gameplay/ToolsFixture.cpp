@@ -55,7 +55,7 @@ void ToolsTest::SetUp()
     AddGround(s, mGround, 60.0f);
 
     // The player: one box standing on the ground with its tools.
-    mBody = mContent->LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
+    mBody = mContent->LoadAssemblyFromLibrary({});
     mBody->mBlueprint.mName = "Kelvan";
     mBody->mBlueprint.mTags.Add("Kelvan");
     MO* torso = Box({PlayerX, GroundY + 0.5f}, 1.0f, mBody);
@@ -117,8 +117,7 @@ std::string ToolsTest::SaveBlueprint(const std::string& base, const std::vector<
         joint.mPoses.mSelected = 0;
     }
     // Built once so that the file's header carries the blueprint's mass.
-    EXPECT_TRUE(Shared<BlueprintFileIO>().BuildAssemblyFromBlueprint(false, VectorF(), 0.0f, a, false, false, false,
-                                                                     0.0f, 1.0f, false));
+    EXPECT_TRUE(Shared<BlueprintFileIO>().BuildAssemblyFromBlueprint(a, {}));
     File picture;
     const std::string png = ArtPng({"#"});
     picture.SaveBytes(png.data(), int(png.size()));
@@ -147,7 +146,7 @@ MO* ToolsTest::Box(VectorF centre, float side, Assembly* assembly)
 
 Assembly* ToolsTest::Spawn(const std::string& file, VectorF at)
 {
-    Assembly* a = mContent->LoadBlueprintAssembly(false, file, at, 0.0f, false, false, false, false);
+    Assembly* a = mContent->LoadAssemblyFromLibrary({.mFileName = file, .mPosition = at});
     EXPECT_NE(a, nullptr) << file;
     return a;
 }

@@ -292,9 +292,8 @@ TEST_F(BlueprintFilesTest, AVersion9HeaderComputesTheMassAfterBuilding)
     target->mScene = mScene.get();
     target->mBlueprint.mTargets.Add("Stale");
     target->mBlueprint.mMass = 99.0f;
-    ASSERT_TRUE(Own<BlueprintFileIO>().LoadBlueprintFile(Library(), u"Old.png", false, target, {5.0f, 5.0f}, 0.0f,
-                                                         false, false, 0, false, false, u"", false, nullptr, 0.0f, 1.0f,
-                                                         false, false));
+    ASSERT_TRUE(Own<BlueprintFileIO>().LoadBlueprintFile(
+        {.mFolder = Library(), .mFileName = u"Old.png", .mRead = {.mPlacement = {.mPosition = {5.0f, 5.0f}}}}, target));
     const Blueprint& b = target->mBlueprint;
     EXPECT_EQ(b.mTargets.count, 0);
     EXPECT_EQ(target->mTitle, "old-author");

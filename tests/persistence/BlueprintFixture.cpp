@@ -80,8 +80,10 @@ Assembly* BlueprintFixture::NewAssembly(const std::string& name) const
 bool BlueprintFixture::Build(Assembly* assembly, VectorF position, float angle, bool refresh, bool moveOnly,
                              bool hologram, float hue, float darkening) const
 {
-    return Own<BlueprintFileIO>().BuildAssemblyFromBlueprint(false, position, angle, assembly, refresh, moveOnly,
-                                                             hologram, hue, darkening, false);
+    return Own<BlueprintFileIO>().BuildAssemblyFromBlueprint(
+        assembly,
+        {.mPosition = position, .mAngle = angle, .mHologram = hologram, .mHueShift = hue, .mDarkening = darkening},
+        {.mRefresh = refresh, .mMoveOnly = moveOnly});
 }
 
 bool BlueprintFixture::Save(Assembly* assembly, const std::string& type) const
@@ -96,9 +98,13 @@ Assembly* BlueprintFixture::Load(const std::string& name, bool startPose, int32_
 {
     Assembly* assembly = mCore->mAssemblies.Add();
     assembly->mScene = mScene.get();
-    if (Own<BlueprintFileIO>().LoadBlueprintFile(Library(), win::Utf8ToUtf16(name + ".png"), false, assembly,
-                                                 {5.0f, 5.0f}, 0.0f, false, false, scriptMode, false, startPose,
-                                                 explicitPath, false, nullptr, 0.0f, 1.0f, false, false))
+    if (Own<BlueprintFileIO>().LoadBlueprintFile(
+            {.mFolder = Library(),
+             .mFileName = win::Utf8ToUtf16(name + ".png"),
+             .mExplicitPath = explicitPath,
+             .mScriptMode = scriptMode,
+             .mRead = {.mPlacement = {.mPosition = {5.0f, 5.0f}}, .mChooseStartPose = startPose}},
+            assembly))
         return assembly;
     Own<SceneContent>().DeleteAssembly(assembly);
     return nullptr;

@@ -122,7 +122,7 @@ TEST_F(SceneFileTest, ALoadEmptiesTheSceneThroughItsClearHook)
         }
         clears.goalsSeen.clear();
         scene.Identity().mGoal = "before";
-        EXPECT_EQ(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false), c.loaded);
+        EXPECT_EQ(files.LoadScene(win::Utf8ToUtf16(mName)), c.loaded);
         ASSERT_EQ(clears.goalsSeen.size(), c.clears);
         if (c.clears > 0)
         {
@@ -164,7 +164,7 @@ TEST_F(SceneUndoClearTest, ClearAndLoadEmptyTheHistory)
     EXPECT_FALSE(scene.mSceneChanged);
 
     scene.Undo().UndoAutoSave("two");
-    EXPECT_FALSE(scene.FileIO().LoadScene(u"No Such Scene Here", false, false, false, false));
+    EXPECT_FALSE(scene.FileIO().LoadScene(u"No Such Scene Here"));
     EXPECT_EQ(History().GetCount(), 0) << "emptied before the lookup";
 }
 

@@ -338,7 +338,7 @@ TEST_F(SceneFileTest, OldHeaderTurnsCarriedBlueprintsOnAndMarksTheSceneChanged)
     SceneIdentity& identity = test::Shared<SceneIdentity>();
     files.mIncludeBlueprints = false;
     scene.mSceneChanged = false;
-    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(mName)));
     EXPECT_EQ(scene.mName, mName);
     EXPECT_EQ(identity.mAuthor, "old-author");
     EXPECT_TRUE(files.mIncludeBlueprints);
@@ -358,7 +358,7 @@ TEST_F(SceneFileTest, SceneFromTheWorkshopIsSavedToTheMainFolder)
     FileLibrary workshop;
     workshop.Load(u"Scenes\\Workshop", u"*.png");
     gWorkshopSceneLib = &workshop;
-    const bool loaded = test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), true, false, false, false);
+    const bool loaded = test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), {.mLookUp = true});
     gWorkshopSceneLib = nullptr;
     ASSERT_TRUE(loaded);
     EXPECT_EQ(scene.mFilePath, u"Scenes\\Workshop\\" + win::Utf8ToUtf16(mName));
@@ -383,7 +383,7 @@ TEST_F(SceneFileTest, ADownloadedSceneNeverReplacesThePlayersSceneOfItsName)
     FileLibrary workshop;
     workshop.Load(u"Scenes\\Workshop", u"*.png");
     gWorkshopSceneLib = &workshop;
-    const bool loaded = test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), true, false, false, false);
+    const bool loaded = test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), {.mLookUp = true});
     gWorkshopSceneLib = nullptr;
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(Save());
@@ -500,7 +500,7 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
     WriteFuzzSeed("scene", 0, first);
 
     test::ClearShared();
-    ASSERT_TRUE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    ASSERT_TRUE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName)));
     EXPECT_EQ(scene.mName, mName);
     EXPECT_EQ(identity.mGoal, "reach the top");
     EXPECT_EQ(fields.mGravityStrength, 11.0f);
@@ -516,13 +516,13 @@ TEST_F(SceneFileTest, MissingFileIsRestoredFromItsBackupCopy)
     ASSERT_TRUE(Save());
     fs::remove(Native("Scenes/" + mName + ".png"));
     scene.mName = "elsewhere";
-    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(mName)));
     EXPECT_EQ(scene.mName, mName);
     EXPECT_TRUE(fs::exists(Native("Scenes/" + mName + ".png")));
 
     // Nothing at all: false, and the scene is as it was.
     scene.mName = "kept";
-    EXPECT_FALSE(files.LoadScene(u"NoSuchScene" + win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_FALSE(files.LoadScene(u"NoSuchScene" + win::Utf8ToUtf16(mName)));
     EXPECT_EQ(scene.mName, "kept");
 }
 
@@ -537,7 +537,7 @@ TEST_F(SceneFileTest, FragmentCarriesItsTypeAndNoDayLight)
     EXPECT_EQ(file.GetData()[file.GetSize() - 14], 1);
     WriteFuzzSeed("fragment", 1, std::string(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetSize())));
     EXPECT_EQ(file.GetData()[file.GetSize() - 13], 0);
-    ASSERT_TRUE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), false, false, true, false));
+    ASSERT_TRUE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), {.mFragment = true}));
     EXPECT_FALSE(dayLight.mDayLight.HasBakedData());
     EXPECT_EQ(dayLight.mDayLight.mDataSize, 0);
 }
@@ -574,7 +574,7 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedWithTheirName)
         ASSERT_TRUE(cut.Save(ScenePath()));
         identity.mGoal = "before";
         fields.mGravityStrength = 5.0f;
-        EXPECT_FALSE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+        EXPECT_FALSE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName)));
         EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos) << SLVLogger::GetLastError();
         // Refused at the header the scene is untouched; refused in the body it is cleared.
         EXPECT_EQ(fields.mGravityStrength, c.cleared ? 20.0f : 5.0f);
@@ -799,7 +799,7 @@ TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
         fs::remove(Native("Scenes/" + mName + ".png.damaged"));
         mLogger->errors.Clear();
         identity.mGoal = "before";
-        EXPECT_TRUE(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+        EXPECT_TRUE(files.LoadScene(win::Utf8ToUtf16(mName)));
         EXPECT_EQ(identity.mGoal, "from the backup");
         bool said = false;
         for (int32_t i = 0; i < mLogger->errors.count; ++i)
@@ -814,7 +814,7 @@ TEST_F(SceneFileTest, ADamagedSceneIsSaidAndItsBackupLoaded)
     fs::remove(Native("Scenes/" + mName + ".png.damaged"));
     std::ofstream(Native("Scenes/" + mName + ".png"), std::ios::binary) << random;
     std::ofstream(Native("Scenes/backups/" + mName + ".png"), std::ios::binary) << good.substr(0, good.size() / 2);
-    EXPECT_FALSE(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_FALSE(files.LoadScene(win::Utf8ToUtf16(mName)));
     EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos) << SLVLogger::GetLastError();
     fs::remove(Native("Scenes/" + mName + ".png.damaged"));
 }
@@ -872,7 +872,7 @@ TEST_F(SceneFileTest, ADamagedSceneIsRestoredFromTheNewestBackupThatLoads)
         mLogger->infos.Clear();
         mLogger->errors.Clear();
         identity.mGoal = "before";
-        EXPECT_EQ(files.LoadScene(win::Utf8ToUtf16(mName), false, false, false, false), c.goal != nullptr);
+        EXPECT_EQ(files.LoadScene(win::Utf8ToUtf16(mName)), c.goal != nullptr);
         if (!c.goal)
         {
             EXPECT_NE(SLVLogger::GetLastError().find("could not be restored"), std::string::npos)
@@ -979,7 +979,7 @@ TEST_F(SceneFileTest, EmbeddedFilesAboveTheLimitsAreRefusedBeforeAnythingIsWritt
     }
     fs::remove(Native("Scenes/backups/" + mName + ".png"));
     mLogger->errors.Clear();
-    EXPECT_FALSE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), false, false, false, false));
+    EXPECT_FALSE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName)));
     EXPECT_NE(SLVLogger::GetLastError().find("Scene file refused, it embeds 101 files"), std::string::npos)
         << SLVLogger::GetLastError();
     EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos);
@@ -1020,7 +1020,7 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     fs::remove(Native("Scenes/backups/" + mName + ".png"));
     write("Blueprints/Scenes/" + mName + "/" + blueprint + ".png", "VICTIM");
 
-    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
+    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(other)));
     EXPECT_EQ(scene.mName, mName);
     EXPECT_EQ(identity.GetSceneFileName(), other);
     EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(other));
@@ -1036,7 +1036,7 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
 
     // A different file already of the blueprint's name stays; the carried one takes the next name.
     write("Blueprints/Scenes/" + other + "/" + blueprint + ".png", "LOCAL EDIT");
-    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(other), false, false, false, false));
+    ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(other)));
     EXPECT_EQ(read("Blueprints/Scenes/" + other + "/" + blueprint + ".png"), "LOCAL EDIT");
     int carried = 0;
     for (const auto& entry : fs::directory_iterator(Native("Blueprints/Scenes/" + other)))

@@ -90,8 +90,8 @@ std::string UndoFixture::Body()
 
 void UndoFixture::RebuildEdited() const
 {
-    Own<BlueprintFileIO>().BuildAssemblyFromBlueprint(true, VectorF(0.0f, 0.0f), 0.0f, mCore->mEditAssembly, true,
-                                                      false, false, 0.0f, 1.0f, false);
+    Own<BlueprintFileIO>().BuildAssemblyFromBlueprint(mCore->mEditAssembly, {.mIntoBlueprintEditor = true},
+                                                      {.mRefresh = true});
 }
 
 }  // namespace SLV::test

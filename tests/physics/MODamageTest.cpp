@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/PhysicsSceneFixture.h"
 #include "common/SharedOwners.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -39,23 +40,9 @@ std::vector<VectorF> Regular(int n, float r)
 }
 
 // One set-up scene per program, emptied between cases.
-class MODamageTest : public ::testing::Test
+class MODamageTest : public test::PhysicsSceneFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sLogger = new SLVLogger;
-        sConfig = new SLVConfig;
-        sScene = test::MakeScene();
-        Core().mWorldGrid.Init();
-    }
-    static void TearDownTestSuite()
-    {
-        test::ClearScenePhysics(Core());
-        sScene.reset();
-        delete sConfig;
-        delete sLogger;
-    }
     void SetUp() override
     {
         test::ClearScenePhysics(Core());
@@ -141,24 +128,8 @@ protected:
         return false;
     }
 
-    static SLVLogger* sLogger;
-    static SLVConfig* sConfig;
-    // The scene's shared lists and its owners.
-    static SceneCore& Core() { return test::CoreOf(*sScene); }
-    // What the pile helpers of world/PileScene.h take.
-    template <class Owner>
-    static Owner& Own()
-    {
-        return test::OwnerOf<Owner>(*sScene);
-    }
-
-    static test::OwnScene sScene;
     TO mGround;
 };
-
-SLVLogger* MODamageTest::sLogger = nullptr;
-SLVConfig* MODamageTest::sConfig = nullptr;
-test::OwnScene MODamageTest::sScene;
 
 TEST_F(MODamageTest, BreakSharesMassAndAuriumByTrianglesAndHandsOnJoints)
 {

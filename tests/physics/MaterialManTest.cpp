@@ -197,7 +197,7 @@ protected:
         a->mScene = mScene.get();
         a->mBlueprint.mName = psName;
         a->mBlueprint.mPSs.AddNew()->mName = "PS";
-        ASSERT_TRUE(mBlueprints.BuildAssemblyFromBlueprint(false, {}, 0.0f, a, false, false, false, 0.0f, 1.0f, false));
+        ASSERT_TRUE(mBlueprints.BuildAssemblyFromBlueprint(a, {}));
         File picture;
         const bool saved = mBlueprints.SaveBlueprintFile(u"Material PSs\\" + StringToWString(mUnique), a, picture,
                                                          false, "Solvane Particle System", false, false, RectF());

@@ -27,6 +27,7 @@
 #include "world/TO.h"
 #include "world/scene/Scene.h"
 
+#include "common/PhysicsSceneFixture.h"
 #include "common/SharedOwners.h"
 
 namespace SLV {
@@ -46,23 +47,9 @@ struct Law
 };
 
 // One set-up scene for the suite, emptied between scenarios.
-class PhysicsLawsTest : public ::testing::Test
+class PhysicsLawsTest : public test::PhysicsSceneFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sLogger = new SLVLogger;
-        sConfig = new SLVConfig;
-        sScene = test::MakeScene();
-        Core().mWorldGrid.Init();
-    }
-    static void TearDownTestSuite()
-    {
-        test::ClearScenePhysics(Core());
-        sScene.reset();
-        delete sConfig;
-        delete sLogger;
-    }
     void SetUp() override
     {
         delete sConfig;
@@ -145,26 +132,6 @@ protected:
         mo.mVelocity = mo.mNewVelocity = v;
         mo.mAngularVelocity = mo.mNewAngularVelocity = w;
     }
-    static Joint* AddJoint(MO* a, MO* b, VectorF pointA, VectorF pointB)
-    {
-        SceneCore& s = Core();
-        Joint* j = s.mJoints.Add();
-        j->mMOA = a;
-        j->mMOB = b;
-        j->mWorldJoint = b == nullptr;
-        j->mPointA = pointA;
-        j->mPointB = pointB;
-        if (!b)
-            j->mWorldPoint = a->GetWorldPointFromLocalPoint(pointA);
-        j->mDeltaTime = s.mDt;
-        j->mInvDeltaTime = 1.0f / s.mDt;
-        a->AddJoint(j);
-        if (b)
-            b->AddJoint(j);
-        j->UpdateEffectiveMass();
-        j->UpdateArms();
-        return j;
-    }
 
     static void Run(float seconds, const std::function<void()>& each = {})
     {
@@ -185,18 +152,8 @@ protected:
     // Columns of that many boxes on the demo planet's surface, all round.
     std::vector<Law> PlanetColumns(int boxes);
 
-    static SceneCore& Core() { return test::CoreOf(*sScene); }
-    static SceneUpdate& Stepping() { return test::OwnerOf<SceneUpdate>(*sScene); }
-
-    static SLVLogger* sLogger;
-    static SLVConfig* sConfig;
-    static test::OwnScene sScene;
     std::vector<std::unique_ptr<TO>> mTerrain;
 };
-
-SLVLogger* PhysicsLawsTest::sLogger = nullptr;
-SLVConfig* PhysicsLawsTest::sConfig = nullptr;
-test::OwnScene PhysicsLawsTest::sScene;
 
 // How a stack did: the largest movement of a box after settling, how many sleep.
 struct StackResult

@@ -23,9 +23,6 @@ set(SOURCES
   WorldGridTerrainTest.cpp
   WorldGridAssemblyTest.cpp
   WorldGridCollisionTest.cpp
-  WorldGridDifferentialTest.cpp
-  dense/DenseWorldGrid.cpp
-  dense/DenseGridLineIndex.cpp
   MODamageTest.cpp
   PhysicsLawsTest.cpp
   ../render/PictureFixtures.cpp

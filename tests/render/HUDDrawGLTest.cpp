@@ -9,6 +9,7 @@
 #include "MeshFixtures.h"
 #include "WorldFixtures.h"
 #include "assembly/Assembly.h"
+#include "common/GLDrawFixture.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "render/Texture.h"
@@ -45,37 +46,22 @@ bool IsWhite(const ColorRGBA& c)
     return ::testing::AssertionSuccess();
 }
 
-class ScreenDrawTest : public ::testing::Test
+class ScreenDrawTest : public GLDrawFixture
 {
 protected:
     void SetUp() override
     {
-        mLogger = std::make_unique<SLVLogger>();
-        mPools = std::make_unique<ThreadPoolPair>();
-        InstallShippedData({"Shaders", "Textures/UI", "Textures/Fonts/FontWhite32.png"});
-        ASSERT_TRUE(mGLWindow.Open("screen draw test", Size, Size));
-        mPictures = std::make_unique<PictureMan>();
-        mTextures = std::make_unique<TextureMan>();
-        mRenderer = std::make_unique<Renderer>();
-        mDraw = std::make_unique<WorldDraw>(*mRenderer);
-        mRenderer->Context().mVerticalSync = 0;
-        ASSERT_TRUE(mRenderer->Context().Create(mGLWindow.Window(), VectorI(Size, Size)));
+        ASSERT_TRUE(OpenDrawing("screen draw test", VectorI(Size, Size),
+                                {"Shaders", "Textures/UI", "Textures/Fonts/FontWhite32.png"}));
         mRenderer->Frames().SetInstantMode(true);
     }
     void TearDown() override
     {
-        if (mRenderer)
-            mRenderer->Frames().SetInstantMode(true);
+        StopThreadedFrames();
         // Players unlink from their assemblies as the scene goes.
         mWorld.reset();
         mAssemblies.clear();
-        mDraw.reset();
-        mRenderer.reset();
-        mTextures.reset();
-        mPictures.reset();
-        mGLWindow.Close();
-        mPools.reset();
-        mLogger.reset();
+        CloseDrawing();
     }
 
     // The rows and columns of a window-sized picture, y up.
@@ -93,13 +79,6 @@ protected:
         return c;
     }
 
-    std::unique_ptr<SLVLogger> mLogger;
-    std::unique_ptr<ThreadPoolPair> mPools;
-    HiddenGLWindow mGLWindow;
-    std::unique_ptr<PictureMan> mPictures;
-    std::unique_ptr<TextureMan> mTextures;
-    std::unique_ptr<Renderer> mRenderer;
-    std::unique_ptr<WorldDraw> mDraw;
     std::vector<std::unique_ptr<Assembly>> mAssemblies;
     std::unique_ptr<WorldFixture> mWorld;
 };

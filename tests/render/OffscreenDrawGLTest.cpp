@@ -12,6 +12,7 @@
 #include "Fixtures.h"
 #include "WorldFixtures.h"
 #include "assembly/Assembly.h"
+#include "common/GLDrawFixture.h"
 #include "common/ShippedData.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
@@ -129,45 +130,30 @@ TEST(AlphaFromTwoBackgrounds, PicturesOfAnotherSizeAreRefusedUntouched)
     EXPECT_FALSE(Renderer::AlphaFromTwoBackgrounds(empty, empty, VectorI()));
 }
 
-class OffscreenDrawGLTest : public ::testing::Test
+class OffscreenDrawGLTest : public GLDrawFixture
 {
 protected:
     void SetUp() override
     {
-        mLogger = std::make_unique<SLVLogger>();
-        mPools = std::make_unique<ThreadPoolPair>();
-        InstallShippedData({"Shaders", "Textures/Editor/Blueprint BG.png", "Textures/Editor/Blueprint PS.png",
-                            "Textures/UI", "Textures/Fonts"});
-        ASSERT_TRUE(mGLWindow.Open("offscreen test", WindowSize, WindowSize));
-        mPictures = std::make_unique<PictureMan>();
-        mTextures = std::make_unique<TextureMan>();
-        mRenderer = std::make_unique<Renderer>();
-        mDraw = std::make_unique<WorldDraw>(*mRenderer);
-        mRenderer->Context().mVerticalSync = 0;
-        ASSERT_TRUE(mRenderer->Context().Create(mGLWindow.Window(), VectorI(WindowSize, WindowSize)));
+        ASSERT_TRUE(OpenDrawing("offscreen test", VectorI(WindowSize, WindowSize),
+                                {"Shaders", "Textures/Editor/Blueprint BG.png", "Textures/Editor/Blueprint PS.png",
+                                 "Textures/UI", "Textures/Fonts"}));
         mRenderer->SetViewport(VectorI(WindowSize, WindowSize));
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, {3});
     }
     void TearDown() override
     {
-        if (mRenderer)
-            mRenderer->Frames().SetInstantMode(true);
+        StopThreadedFrames();
         mAssembly.mMOs.count = 0;
         mMOs.clear();
         mWorld.reset();
-        mDraw.reset();
-        mRenderer.reset();
-        mTextures.reset();
-        mPictures.reset();
-        mGLWindow.Close();
+        CloseDrawing();
         if (!mTextureFolder.empty())
         {
             std::error_code ec;
             std::filesystem::remove_all(mTextureFolder, ec);
         }
-        mPools.reset();
-        mLogger.reset();
     }
 
     OffscreenDraw& Offscreen() { return mDraw->Offscreen(); }
@@ -205,13 +191,6 @@ protected:
         return raw;
     }
 
-    std::unique_ptr<SLVLogger> mLogger;
-    std::unique_ptr<ThreadPoolPair> mPools;
-    HiddenGLWindow mGLWindow;
-    std::unique_ptr<PictureMan> mPictures;
-    std::unique_ptr<TextureMan> mTextures;
-    std::unique_ptr<Renderer> mRenderer;
-    std::unique_ptr<WorldDraw> mDraw;
     std::unique_ptr<WorldFixture> mWorld;
     Assembly mAssembly;
     std::vector<std::unique_ptr<MO>> mMOs;

@@ -78,7 +78,10 @@ protected:
     void DrawWorld()
     {
         Com().Empty();
-        mDraw->DrawGamePath(&mWorld->Frame(), FrameGame(), std::string(), true, false, false, false, 1.0f, 1.0f, false);
+        FrameRequest request;
+        request.mScene = &mWorld->Frame();
+        request.mDrawSceneTexts = true;
+        mDraw->DrawGamePath(request);
     }
     bool Drawn(const Mesh& mesh)
     {
@@ -293,8 +296,7 @@ TEST_F(WorldDrawCommandsTest, ActivityEntriesShowAsAskedAndQueueTheirBlueprintsF
         // A library item would rebuild it; without one the quad stays as made.
         entry->mPictureMesh.SetQuad(mWorld->mWhite, RectF(10, 10, 20, 20), OpaqueWhite, false, false);
         Com().Empty();
-        mDraw->Layers().DrawLayers(&scene, viewOverride, entries, VectorI(64, 64), RectF(0, 0, 64, 64), true, false,
-                                   OpaqueWhite);
+        mDraw->Layers().DrawLayers(&scene, {.mViewOverride = viewOverride, .mActivityEntries = entries});
         return Drawn(entry->mPictureMesh);
     };
     struct Case
@@ -372,7 +374,7 @@ TEST_F(WorldDrawCommandsTest, ParticleSystemsAreDrawnByLayerFilterAndLinkedPass)
     const VectorF centre(32.0f, 32.0f);
     auto drawnIn = [&](PS* ps, int32_t filter, bool linkedPass, bool behind) {
         Com().Empty();
-        draw.DrawPS(ps, filter, false, false, linkedPass, behind, false, false, 1.0f);
+        draw.DrawPS(ps, {.mLayerFilter = filter, .mLinked = linkedPass, .mBehind = behind});
         return Drawn(ps->mParticleMesh);
     };
 
@@ -415,7 +417,7 @@ TEST_F(WorldDrawCommandsTest, ParticleSystemsAreDrawnByLayerFilterAndLinkedPass)
     child->mParticleTexture = mTextures->AddRef(mWorld->mWhite, nullptr);
     child->AddParticle(centre, 2.0f, ColorRGBA(255, 255, 255, 255));
     Com().Empty();
-    draw.DrawPS(parent, 65535, false, false, false, false, false, false, 1.0f);
+    draw.DrawPS(parent, {});
     EXPECT_FALSE(Drawn(parent->mParticleMesh));
     EXPECT_TRUE(Drawn(child->mParticleMesh));
     (void)scene;
@@ -618,8 +620,7 @@ protected:
     void DrawLayers()
     {
         Com().Empty();
-        mDraw->Layers().DrawLayers(&mWorld->Frame(), false, false, VectorI(), RectF(), true, false,
-                                   ColorRGBA(255, 255, 255, 255));
+        mDraw->Layers().DrawLayers(&mWorld->Frame(), {});
     }
 
     Assembly* mHologram = nullptr;
@@ -727,8 +728,7 @@ TEST_F(WorldDrawCommandsTest, AllRadarsAddTheirRaysToTheDrawnWires)
         options.mShowAllRadars = on;
         scene.mCore.mDebugWireMesh.ResetLines();
         Com().Empty();
-        mDraw->Layers().DrawLayers(&scene, false, false, VectorI(), RectF(), true, false,
-                                   ColorRGBA(255, 255, 255, 255));
+        mDraw->Layers().DrawLayers(&scene, {});
         EXPECT_EQ(scene.mCore.mDebugWireMesh.mVertices.count, on ? 2 : 0);
         EXPECT_EQ(CountCommands(Com(), Type::DrawArraysWireframe), on ? 1 : 0);
     }

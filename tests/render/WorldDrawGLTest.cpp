@@ -9,7 +9,7 @@
 #include "Fixtures.h"
 #include "MeshFixtures.h"
 #include "WorldFixtures.h"
-#include "world/SceneCameras.h"
+#include "common/GLDrawFixture.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
 #include "physics/grid/WorldGrid.h"
@@ -17,9 +17,10 @@
 #include "render/gl/FramePasses.h"
 #include "render/gl/GLTextureBytes.h"
 #include "render/gl/GLTexture.h"
-#include "world/SceneDayLight.h"
 #include "render/draw/WorldDraw.h"
 #include "world/RayGridTable.h"
+#include "world/SceneCameras.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
 
 namespace SLV::test {
@@ -36,36 +37,20 @@ enum class Mode
     Threaded,
 };
 
-class WorldDrawGLTest : public ::testing::Test
+class WorldDrawGLTest : public GLDrawFixture
 {
 protected:
     void SetUp() override
     {
-        mLogger = std::make_unique<SLVLogger>();
-        mPools = std::make_unique<ThreadPoolPair>();
-        InstallShippedData({"Shaders"});
-        ASSERT_TRUE(mGLWindow.Open("world draw test", WindowSize, WindowSize));
-        mPictures = std::make_unique<PictureMan>();
-        mTextures = std::make_unique<TextureMan>();
-        mRenderer = std::make_unique<Renderer>();
-        mDraw = std::make_unique<WorldDraw>(*mRenderer);
-        mRenderer->Context().mVerticalSync = 0;
-        ASSERT_TRUE(mRenderer->Context().Create(mGLWindow.Window(), VectorI(WindowSize, WindowSize)));
+        ASSERT_TRUE(OpenDrawing("world draw test", VectorI(WindowSize, WindowSize), {"Shaders"}));
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, {3});
     }
     void TearDown() override
     {
-        if (mRenderer)
-            mRenderer->Frames().SetInstantMode(true);
+        StopThreadedFrames();
         mWorld.reset();
-        mDraw.reset();
-        mRenderer.reset();
-        mTextures.reset();
-        mPictures.reset();
-        mGLWindow.Close();
-        mPools.reset();
-        mLogger.reset();
+        CloseDrawing();
     }
 
     void SetMode(Mode mode)
@@ -100,13 +85,6 @@ protected:
         return int(out & 0xFF);
     }
 
-    std::unique_ptr<SLVLogger> mLogger;
-    std::unique_ptr<ThreadPoolPair> mPools;
-    HiddenGLWindow mGLWindow;
-    std::unique_ptr<PictureMan> mPictures;
-    std::unique_ptr<TextureMan> mTextures;
-    std::unique_ptr<Renderer> mRenderer;
-    std::unique_ptr<WorldDraw> mDraw;
     std::unique_ptr<WorldFixture> mWorld;
 };
 

@@ -616,9 +616,9 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
 
     Assembly* loaded = scene.mAssemblies.Add();
     loaded->mScene = scene.mScene;
-    ASSERT_TRUE(CurrentOwner<BlueprintFileIO>().LoadBlueprintFile(folder, u"reacher.png", false, loaded, {5.0f, 5.0f},
-                                                                  0.0f, false, false, 0, false, false, u"", false,
-                                                                  nullptr, 0.0f, 1.0f, false, false));
+    ASSERT_TRUE(CurrentOwner<BlueprintFileIO>().LoadBlueprintFile(
+        {.mFolder = folder, .mFileName = u"reacher.png", .mRead = {.mPlacement = {.mPosition = {5.0f, 5.0f}}}},
+        loaded));
     EXPECT_TRUE(loaded->mScriptObject.mDownloaded);
     gSLVOptions->mLastActionString.clear();
     loaded->RunBuildScript(1);

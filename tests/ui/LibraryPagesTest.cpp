@@ -33,6 +33,8 @@
 #include "game/FrameClock.h"
 #include "game/LibraryReloadScheduler.h"
 #include "game/SLVGame.h"
+#include "game/SceneSwitcher.h"
+#include "gameplay/SceneUpdate.h"
 #include "persistence/FileLibrary.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
@@ -49,7 +51,6 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
-#include "gameplay/SceneUpdate.h"
 
 namespace SLV {
 namespace {
@@ -267,12 +268,12 @@ TEST_F(LibraryPagesTest, ListedItemsOpenByDoubleClickAndByTheOpenButton)
     };
     for (const Case& c : cases)
     {
-        mGame.SetSceneToLoad(u"");
+        mGame.mSceneSwitcher->TakeSceneLoad();
         scenes->ExecuteScript(c.script);
         Deliver();
-        EXPECT_EQ(mGame.mSceneToLoad, c.loaded) << c.what;
+        EXPECT_EQ(mGame.mSceneSwitcher->PendingSceneLoad().mFile, c.loaded) << c.what;
     }
-    mGame.SetSceneToLoad(u"");
+    mGame.mSceneSwitcher->TakeSceneLoad();
 
     EditWindow* blueprints = Page(EditWindow::KindBlueprintLibrary, "slv_blueprint_lib.html");
     ASSERT_TRUE(blueprints);
@@ -306,7 +307,7 @@ TEST_F(LibraryPagesTest, APersonsDoubleClickOnASceneOpensIt)
     ASSERT_TRUE(test::UpdateUntil(*scenes->mView, [&] { return Read(*scenes, "!!" + row) == "true"; }));
     const int x = std::stoi(Read(*scenes, "Math.round(" + row + ".getBoundingClientRect().left + 20)"));
     const int y = std::stoi(Read(*scenes, "Math.round(" + row + ".getBoundingClientRect().top + 5)"));
-    mGame.SetSceneToLoad(u"");
+    mGame.mSceneSwitcher->TakeSceneLoad();
     scenes->mView->MouseMove(x, y);
     for (int i = 0; i < 2; ++i)
     {
@@ -315,10 +316,10 @@ TEST_F(LibraryPagesTest, APersonsDoubleClickOnASceneOpensIt)
     }
     ASSERT_TRUE(test::UpdateUntil(*scenes->mView, [&] {
         Deliver();
-        return !mGame.mSceneToLoad.empty();
+        return !mGame.mSceneSwitcher->PendingSceneLoad().mFile.empty();
     })) << "the double click opened nothing";
-    EXPECT_EQ(mGame.mSceneToLoad, u"Glade.png");
-    mGame.SetSceneToLoad(u"");
+    EXPECT_EQ(mGame.mSceneSwitcher->PendingSceneLoad().mFile, u"Glade.png");
+    mGame.mSceneSwitcher->TakeSceneLoad();
 }
 
 // A person who clicks an entry has the pointer on it: the entry must show

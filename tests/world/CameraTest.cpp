@@ -98,7 +98,7 @@ TEST(CameraTest, ControllerZoomIsClampedAndTimed)
     CameraZoomInput wheelUp;
     wheelUp.mWheel = 1;
     camera.mControllerZoomTimer.mTime = 5.0f;
-    camera.UpdateControllerZoom(wheelUp, true, 0, true, false, false);
+    camera.UpdateControllerZoom(wheelUp, {.mKeysAndMouse = true, .mDeviceId = 0, .mAllowZoom = true});
     EXPECT_EQ(camera.mZoomTarget, 0.3f) << "the minimum, not 0.28";
     EXPECT_TRUE(camera.GetControllerZoomed_Now());
     camera.Update(0.4f, 0.05f, 0, nullptr);
@@ -107,10 +107,12 @@ TEST(CameraTest, ControllerZoomIsClampedAndTimed)
     EXPECT_FALSE(camera.GetControllerZoomed_Within(0.5f));
 
     camera.mZoomTarget = 0.35f;
-    camera.UpdateControllerZoom(wheelUp, true, 0, true, true, false);
+    camera.UpdateControllerZoom(wheelUp,
+                                {.mKeysAndMouse = true, .mDeviceId = 0, .mAllowZoom = true, .mFineZoom = true});
     EXPECT_FLOAT_EQ(camera.mZoomTarget, 0.28f) << "fine zoom goes down to 0.15";
     camera.mZoomTarget = 1.1f;
-    camera.UpdateControllerZoom(wheelUp, true, 0, true, false, true);
+    camera.UpdateControllerZoom(wheelUp,
+                                {.mKeysAndMouse = true, .mDeviceId = 0, .mAllowZoom = true, .mMenuScene = true});
     EXPECT_EQ(camera.mZoomTarget, 1.0f) << "menus stop at 1";
 }
 

@@ -90,7 +90,7 @@ protected:
     }
     static Assembly* NewAssembly(VectorF centre, bool withMO)
     {
-        Assembly* a = Content().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = Content().LoadAssemblyFromLibrary({.mPosition = centre});
         EXPECT_NE(a, nullptr);
         if (MO* mo = a && withMO ? test::AddBox(Core(), centre, 1.0f) : nullptr)
             a->AddMO(mo);
@@ -210,7 +210,7 @@ TEST_F(RadarTest, ChecksChooseWhichHitsBecomeSignals)
     Radar* radar = NewRadar({500.0f, 500.0f});
     ASSERT_NE(radar, nullptr);
     radar->SetRaysCount(2);  // rays at pi (left) and 2 pi (right)
-    radar->SetUpCheck(false, false, false, true);
+    radar->SetUpCheck({.mResources = true});
     ASSERT_EQ(radar->GetSignalsCount(), 1);
     std::unique_ptr<RadarSignal> signal(radar->GetSignal(0));
     ASSERT_NE(signal, nullptr);
@@ -225,7 +225,7 @@ TEST_F(RadarTest, ChecksChooseWhichHitsBecomeSignals)
 
     radar->SetCheckTerrain(true);
     EXPECT_EQ(radar->GetSignalsCount(), 2);
-    radar->SetUpCheck(true, true, false, false);
+    radar->SetUpCheck({.mAssemblies = true, .mMOs = true});
     EXPECT_EQ(radar->GetSignalsCount(), 0) << "terrain gives nothing to the MO checks";
 
     radar->SetEnabled(false);
@@ -243,7 +243,7 @@ TEST_F(RadarTest, MOHitsGiveSignalsAndTheOwnersMOsAreTransparent)
     ASSERT_NE(radar, nullptr);
     radar->SetRaysCount(2);
 
-    radar->SetUpCheck(true, false, false, false);
+    radar->SetUpCheck({.mAssemblies = true});
     ASSERT_EQ(radar->GetSignalsCount(), 1) << "only the MO of an assembly";
     std::unique_ptr<RadarSignal> signal(radar->GetSignal(0));
     EXPECT_EQ(signal->mMOID, target->mMOs.data[0]->mID);
@@ -267,7 +267,7 @@ TEST_F(RadarTest, ARadarScansOncePerStepUnlessASettingChanges)
     // One ray at the cone's angle - pi: angle 0 looks left, angle pi right.
     Radar* radar = NewRadar({500.0f, 500.0f});
     ASSERT_NE(radar, nullptr);
-    radar->SetUpCheck(false, false, true, false);
+    radar->SetUpCheck({.mTerrain = true});
     EXPECT_EQ(radar->GetSignalsCount(), 0);
 
     // The world changes, but this step's scan is kept.
@@ -285,7 +285,7 @@ TEST_F(RadarTest, ARadarScansOncePerStepUnlessASettingChanges)
         {"SetConePoint", [](Radar& r) { r.SetConePoint(r.mConePoint); }},
         {"SetConeAngle", [](Radar& r) { r.SetConeAngle(r.mConeAngle); }},
         {"SetConeArc", [](Radar& r) { r.SetConeArc(r.mConeArc); }},
-        {"SetUpCheck", [](Radar& r) { r.SetUpCheck(false, false, true, false); }},
+        {"SetUpCheck", [](Radar& r) { r.SetUpCheck({.mTerrain = true}); }},
         {"Update", [](Radar& r) { r.Update(0.0f); }},
     };
     for (const auto& c : changes)

@@ -24,6 +24,7 @@
 #include "world/SceneCore.h"
 #include "world/TO.h"
 
+#include "common/PhysicsSceneFixture.h"
 #include "common/SharedOwners.h"
 #include "particles/PS.h"
 #include "world/scene/Scene.h"
@@ -75,23 +76,9 @@ constexpr int StatPass11b = 66;
 constexpr int StatLast = 68;
 
 // One set-up scene per program, emptied between cases.
-class ScenePhysicsTest : public ::testing::Test
+class ScenePhysicsTest : public test::PhysicsSceneFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sLogger = new SLVLogger;
-        sConfig = new SLVConfig;
-        sScene = test::MakeScene();
-        Core().mWorldGrid.Init();
-    }
-    static void TearDownTestSuite()
-    {
-        test::ClearScenePhysics(Core());
-        sScene.reset();
-        delete sConfig;
-        delete sLogger;
-    }
     void SetUp() override
     {
         test::ClearScenePhysics(Core());
@@ -105,27 +92,6 @@ protected:
             sConfig->SetMOSubPlayEnabled(n, true);
         for (int slot = StatMOs; slot <= StatLast + 1; ++slot)
             sLogger->items[slot].Timer() = {};
-    }
-
-    static Joint* AddJoint(MO* a, MO* b, VectorF pointA, VectorF pointB)
-    {
-        SceneCore& s = Core();
-        Joint* j = s.mJoints.Add();
-        j->mMOA = a;
-        j->mMOB = b;
-        j->mWorldJoint = b == nullptr;
-        j->mPointA = pointA;
-        j->mPointB = pointB;
-        if (!b)
-            j->mWorldPoint = a->GetWorldPointFromLocalPoint(pointA);
-        j->mDeltaTime = s.mDt;
-        j->mInvDeltaTime = 1.0f / s.mDt;
-        a->AddJoint(j);
-        if (b)
-            b->AddJoint(j);
-        j->UpdateEffectiveMass();
-        j->UpdateArms();
-        return j;
     }
 
     // The demo: a pile, a pendulum on a world joint, two bodies on a motorised joint with a spring.
@@ -186,19 +152,10 @@ protected:
         return out;
     }
 
-    static SceneCore& Core() { return test::CoreOf(*sScene); }
-    static SceneUpdate& Stepping() { return test::OwnerOf<SceneUpdate>(*sScene); }
-    static SceneContent& Content() { return test::OwnerOf<SceneContent>(*sScene); }
+    static SceneContent& Content() { return Own<SceneContent>(); }
 
-    static SLVLogger* sLogger;
-    static SLVConfig* sConfig;
-    static test::OwnScene sScene;
     TO mGround;
 };
-
-SLVLogger* ScenePhysicsTest::sLogger = nullptr;
-SLVConfig* ScenePhysicsTest::sConfig = nullptr;
-test::OwnScene ScenePhysicsTest::sScene;
 
 TEST_F(ScenePhysicsTest, DemoSettlesSwingsAndTimesEveryPass)
 {

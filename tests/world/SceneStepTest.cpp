@@ -9,6 +9,7 @@
 #include "PileScene.h"
 #include "assembly/Assembly.h"
 #include "common/SharedOwners.h"
+#include "common/SuiteLogger.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
@@ -22,30 +23,20 @@
 #include "script/handles/Handles.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
-#include "world/SceneCore.h"
-#include "world/SceneDrawing.h"
 
 namespace SLV {
 namespace {
 
-class SceneStepTest : public ::testing::Test
+class SceneStepTest : public test::SuiteLoggerFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!gSLVLogger)
-            sLogger = new SLVLogger;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sLogger;
-        sLogger = nullptr;
-    }
     void SetUp() override { mScene = &test::SharedCore(); }
     void TearDown() override
     {
@@ -61,10 +52,7 @@ protected:
 
     MO* Box(VectorF centre) { return test::AddBox(*mScene, centre, 1.0f); }
 
-    Assembly* EmptyAssembly()
-    {
-        return Content().LoadBlueprintAssembly(false, "", VectorF(), 0.0f, false, false, false, false);
-    }
+    Assembly* EmptyAssembly() { return Content().LoadAssemblyFromLibrary({}); }
     Assembly* AssemblyWith(MO* mo)
     {
         Assembly* a = EmptyAssembly();
@@ -116,11 +104,8 @@ protected:
     static SceneTerrain& Terrain() { return test::Shared<SceneTerrain>(); }
     static SceneTimers& Timers() { return test::Shared<SceneTimers>(); }
 
-    static SLVLogger* sLogger;
     SceneCore* mScene = nullptr;
 };
-
-SLVLogger* SceneStepTest::sLogger = nullptr;
 
 // ---- The transition gate
 
@@ -577,22 +562,24 @@ TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
 {
     CompassState& c = Services().mCompass;
     const VectorF centre(c.mCenterX, c.mCenterY);
-    Services().UpdateCompass(centre, true, true, false, true, false, {});
-    Services().UpdateCompass(centre, false, false, true, false, false, {});
+    Services().UpdateCompass({.mPosition = centre, .mLeftHeld = true, .mLeftPressed = true, .mAnyHeld = true});
+    Services().UpdateCompass({.mPosition = centre, .mLeftReleased = true});
     EXPECT_FALSE(c.mFollowGravity);
-    Services().UpdateCompass(centre, true, true, false, true, false, {});
-    Services().UpdateCompass(centre, false, false, true, false, false, {});
+    Services().UpdateCompass({.mPosition = centre, .mLeftHeld = true, .mLeftPressed = true, .mAnyHeld = true});
+    Services().UpdateCompass({.mPosition = centre, .mLeftReleased = true});
     EXPECT_TRUE(c.mFollowGravity);
 
     // 50 pixels of drag: still following gravity, the camera not turned.
     const float target = Cameras().mEditCamera.mOrientationTarget;
-    Services().UpdateCompass(centre + VectorF(20.0f, 0.0f), true, true, false, true, false, {});
+    Services().UpdateCompass(
+        {.mPosition = centre + VectorF(20.0f, 0.0f), .mLeftHeld = true, .mLeftPressed = true, .mAnyHeld = true});
     VectorF mouse = centre + VectorF(20.0f, 0.0f);
     for (int i = 0; i < 5; ++i)
     {
         const VectorF step(0.0f, 10.0f);
         mouse = mouse + step;
-        Services().UpdateCompass(mouse, true, false, false, true, true, step);
+        Services().UpdateCompass(
+            {.mPosition = mouse, .mLeftHeld = true, .mAnyHeld = true, .mDragging = true, .mMove = step});
     }
     EXPECT_TRUE(c.mFollowGravity);
     EXPECT_EQ(Cameras().mEditCamera.mOrientationTarget, target);
@@ -600,7 +587,8 @@ TEST_F(SceneStepTest, TheCompassTogglesOnAClickAndTurnsOnlyOnALongDrag)
     {
         const VectorF step(-10.0f, 0.0f);
         mouse = mouse + step;
-        Services().UpdateCompass(mouse, true, false, false, true, true, step);
+        Services().UpdateCompass(
+            {.mPosition = mouse, .mLeftHeld = true, .mAnyHeld = true, .mDragging = true, .mMove = step});
     }
     EXPECT_FALSE(c.mFollowGravity);
     EXPECT_NE(Cameras().mEditCamera.mOrientationTarget, target);

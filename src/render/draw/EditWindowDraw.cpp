@@ -537,7 +537,7 @@ void EditWindowDraw::DrawBlueprint(Assembly* assembly, const BlueprintDrawFlags&
     if (flags.mParticles)
         for (int32_t layer = -30; layer <= -1; ++layer)
             for (int32_t i = 0; i < a.mPSs.count; ++i)
-                mPS.DrawPS(a.mPSs.data[i], layer, true, false, false, false, false, false, 1.0f);
+                mPS.DrawPS(a.mPSs.data[i], {.mLayerFilter = layer, .mAllowWires = true});
 
     const int32_t count = a.mMOs.count;
     const float depthStep = gSLVOptions ? gSLVOptions->mBlueprintMODepthStep : 0.25f;
@@ -549,7 +549,8 @@ void EditWindowDraw::DrawBlueprint(Assembly* assembly, const BlueprintDrawFlags&
             continue;
         if (flags.mParticles)
             for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-                mPS.DrawPS(mo->mLinkedPSs.data[j], 0, true, false, true, true, false, false, 1.0f);
+                mPS.DrawPS(mo->mLinkedPSs.data[j],
+                           {.mLayerFilter = 0, .mAllowWires = true, .mLinked = true, .mBehind = true});
         const uint8_t alpha = flags.mDimUnjointed && !IsOfSelectedJoint(a, mo) ? 50 : 255;
         Mesh& mesh = mo->mMeshes[0];
         // In the turned view each object lies one step behind the one before it.
@@ -572,13 +573,13 @@ void EditWindowDraw::DrawBlueprint(Assembly* assembly, const BlueprintDrawFlags&
             }
         if (flags.mParticles)
             for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-                mPS.DrawPS(mo->mLinkedPSs.data[j], 0, true, false, true, false, false, false, 1.0f);
+                mPS.DrawPS(mo->mLinkedPSs.data[j], {.mLayerFilter = 0, .mAllowWires = true, .mLinked = true});
     }
 
     if (flags.mParticles)
         for (int32_t layer = 0; layer <= 30; ++layer)
             for (int32_t i = 0; i < a.mPSs.count; ++i)
-                mPS.DrawPS(a.mPSs.data[i], layer, true, false, false, false, false, false, 1.0f);
+                mPS.DrawPS(a.mPSs.data[i], {.mLayerFilter = layer, .mAllowWires = true});
 
     // The editor's marks: borders (collision outlines) and triangles.
     const int32_t selectedID = flags.mSelectedObject >= 0 && flags.mSelectedObject < a.mBlueprint.mMOs.count

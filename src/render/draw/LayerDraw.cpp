@@ -99,14 +99,11 @@ uint8_t RoundToByte(float value)
 
 }  // namespace
 
-void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool drawActivityEntries,
-                           const VectorI& viewportSize, const RectF& viewRect, bool drawUnlitLayers, bool useFixedTint,
-                           const ColorRGBA& fixedTint)
+void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
 {
-    (void)viewportSize;
-    (void)viewRect;
     if (!scene)
         return;
+    const bool viewOverride = pass.mViewOverride;
     GLRenderCom& com = *mRenderer.mCurrentCom;
     const FrameScene& s = *scene;
     const float angleFraction = s.mDayLight.GetTimeShiftAtPoint(s.mCameras.GetFinalCamera().mPosition);
@@ -128,7 +125,7 @@ void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool draw
         const int32_t type = layer->mLightingType;
         if (onlyFarLayers && type != Unlit && type != DayLayer)
             continue;
-        if (type == Unlit && !drawUnlitLayers)
+        if (type == Unlit && !pass.mUnlitLayers)
             continue;
         switch (type)
         {
@@ -139,7 +136,7 @@ void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool draw
             break;
         case DayLayer:
         {
-            const ColorRGBA color = useFixedTint ? fixedTint : DayLayerColor(s, angleFraction);
+            const ColorRGBA color = pass.mUseFixedTint ? pass.mFixedTint : DayLayerColor(s, angleFraction);
             if (color.mAlpha == 0)
                 continue;
             com.SetLightMapMode(false);
@@ -235,18 +232,20 @@ void LayerDraw::DrawLayers(const FrameScene* scene, bool viewOverride, bool draw
                         }
                 if (!viewOverride)
                     for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-                        mPS.DrawPS(mo->mLinkedPSs.data[j], 0, s.mCore.mEditMode, false, true, true, false, false, 1.0f);
+                        mPS.DrawPS(
+                            mo->mLinkedPSs.data[j],
+                            {.mLayerFilter = 0, .mAllowWires = s.mCore.mEditMode, .mLinked = true, .mBehind = true});
                 if (!mo->mInvisible)
                     DrawMO(mo);
                 if (!viewOverride)
                     for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-                        mPS.DrawPS(mo->mLinkedPSs.data[j], 0, s.mCore.mEditMode, false, true, false, false, false,
-                                   1.0f);
+                        mPS.DrawPS(mo->mLinkedPSs.data[j],
+                                   {.mLayerFilter = 0, .mAllowWires = s.mCore.mEditMode, .mLinked = true});
             }
             com.SetColorFogMode(false);
             for (int32_t k = 0; k < mConstructsLeft.count; ++k)
                 DrawConstruct(mConstructsLeft.data[k], s);
-            DrawActivityEntries(s, viewOverride, drawActivityEntries);
+            DrawActivityEntries(s, viewOverride, pass.mActivityEntries);
         }
 
         if (!viewOverride)
@@ -334,7 +333,8 @@ void LayerDraw::DrawConstruct(const Construct* construct, const FrameScene& scen
         if (!mo)
             continue;
         for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-            mPS.DrawPS(mo->mLinkedPSs.data[j], 0, wires, false, true, true, false, false, 1.0f);
+            mPS.DrawPS(mo->mLinkedPSs.data[j],
+                       {.mLayerFilter = 0, .mAllowWires = wires, .mLinked = true, .mBehind = true});
         Mesh& mesh = mo->mMeshes[0];
         mRenderer.UpdateTexture(mesh.mTexture);
         const ColorRGBA color(255, 255, 255, RoundToByte(mo->mFlickerValue * 255.0f));
@@ -345,7 +345,7 @@ void LayerDraw::DrawConstruct(const Construct* construct, const FrameScene& scen
         for (int k = 0; k < 3; ++k)
             mRenderer.DrawMesh(&mesh, false, color, true, false, -1);
         for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-            mPS.DrawPS(mo->mLinkedPSs.data[j], 0, wires, false, true, false, false, false, 1.0f);
+            mPS.DrawPS(mo->mLinkedPSs.data[j], {.mLayerFilter = 0, .mAllowWires = wires, .mLinked = true});
     }
 }
 
@@ -429,7 +429,7 @@ void LayerDraw::DrawPSsOnTop(const FrameScene* scene)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
                 if (!ps->GetRoot()->mMiniMapPS)
-                    mPS.DrawPSPass(ps, wires, false, true, false, 1.0f);
+                    mPS.DrawPSPass(ps, {.mAllowWires = wires, .mOnTop = true});
             }
 }
 
@@ -444,7 +444,8 @@ void LayerDraw::DrawMiniMap(const FrameScene* scene)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
                 if (ps->GetRoot()->mMiniMapPS)
-                    mPS.DrawPSPass(ps, wires, false, false, true, scene->mDrawing.mMiniMapOpacity);
+                    mPS.DrawPSPass(ps,
+                                   {.mAllowWires = wires, .mMiniMap = true, .mAlpha = scene->mDrawing.mMiniMapOpacity});
             }
 }
 

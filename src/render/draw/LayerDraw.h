@@ -22,13 +22,26 @@ struct SceneCore;
 class TO;
 class WStringArray;
 
+// How one pass draws the scene's layers.
+struct LayersPass
+{
+    // A picture's own view: no zoomed-out cut and no map, and hidden
+    // objects stay hidden in the editor too.
+    bool mViewOverride = false;
+    // Every activity entry, not only the edited ones.
+    bool mActivityEntries = false;
+    bool mUnlitLayers = true;
+    // The day layers take this tint instead of the day light's.
+    bool mUseFixedTint = false;
+    ColorRGBA mFixedTint = OpaqueWhite;
+};
+
 class LayerDraw
 {
 public:
     LayerDraw(Renderer& renderer, PSDraw& ps) : mRenderer(renderer), mPS(ps) {}
 
-    void DrawLayers(const FrameScene* scene, bool viewOverride, bool drawActivityEntries, const VectorI& viewportSize,
-                    const RectF& viewRect, bool drawUnlitLayers, bool useFixedTint, const ColorRGBA& fixedTint);
+    void DrawLayers(const FrameScene* scene, const LayersPass& pass);
     void DrawMO(MO* mo);
     // A construct's hologram: its linked particle systems behind and in
     // front of each of its MOs, the MO once plain and three times added.

@@ -227,7 +227,7 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
             continue;
         mLayers.SetSceneView(scene);
         for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
-            mPS.DrawPSPass(layer->mVisiblePSs.data[j], wires, true, false, false, 1.0f);
+            mPS.DrawPSPass(layer->mVisiblePSs.data[j], {.mAllowWires = wires, .mLightMap = true});
     }
     if (frameGamma != 1.0f)
         com.SetGamma(frameGamma);

@@ -239,7 +239,9 @@ void OffscreenDraw::RenderSceneToPicture(const FrameScene* scene, const RectF& v
     DayLightAnim& day = s.mDayLight.mDayLight;
     const float dayTime = day.mDayTimer.mTime;
     day.SetTime(0.0f);
-    mLayers.DrawLayers(scene, true, activityEntries, size, view, false, true, OpaqueWhite);
+    mLayers.DrawLayers(
+        scene,
+        {.mViewOverride = true, .mActivityEntries = activityEntries, .mUnlitLayers = false, .mUseFixedTint = true});
     s.mCore.mDrawOptions.mLightingEnabled = lighting;
     day.SetTime(dayTime);
 
@@ -491,8 +493,8 @@ bool OffscreenDraw::RenderPSThumbnail(const FrameScene* scene, File& file, bool*
     const VectorI size(BlueprintThumbnailSide, BlueprintThumbnailSide);
     const auto drawTree = [&] {
         const bool miniMap = ps->GetRoot()->mMiniMapPS;
-        mPS.DrawPS(ps, PSDrawAllLayers, false, false, false, false, false, miniMap, 1.0f);
-        mPS.DrawPS(ps, PSDrawAllLayers, false, false, false, false, true, miniMap, 1.0f);
+        mPS.DrawPS(ps, {.mMiniMap = miniMap});
+        mPS.DrawPS(ps, {.mOnTop = true, .mMiniMap = miniMap});
     };
     Begin();
     if (uniform)

@@ -159,11 +159,13 @@ void PSDraw::DrawFlagSet(PS* ps, FlagSet set, bool wires, bool lightMap, float a
     }
 }
 
-void PSDraw::DrawPS(PS* ps, int32_t layerFilter, bool allowWires, bool lightMapPass, bool linkedPass, bool behind,
-                      bool onTopPass, bool miniMapPass, float alpha)
+void PSDraw::DrawPS(PS* ps, const PSPass& pass)
 {
     if (!ps || ps->mHidden)
         return;
+    const int32_t layerFilter = pass.mLayerFilter;
+    const bool lightMapPass = pass.mLightMap, linkedPass = pass.mLinked, behind = pass.mBehind;
+    const float alpha = pass.mAlpha;
     GLRenderCom& com = *mRenderer.mCurrentCom;
     if (com.mColorFogMode)
         com.SetColorFogMode(false);
@@ -174,25 +176,25 @@ void PSDraw::DrawPS(PS* ps, int32_t layerFilter, bool allowWires, bool lightMapP
             ps->ComputeBounds();
         visible = mRenderer.IsVisible(ps->mBounds);
     }
-    const bool wires = Wires(*ps, allowWires);
-    const bool mini = miniMapPass && ps->GetRoot()->mMiniMapPS;
+    const bool wires = Wires(*ps, pass.mAllowWires);
+    const bool mini = pass.mMiniMap && ps->GetRoot()->mMiniMapPS;
     const int32_t children = ps->mChildPSs.count;
     if (mini)
     {
         if (visible)
             DrawFlagSet(ps, FlagSet::Scene, wires, lightMapPass, alpha);
         for (int32_t i = 0; i < children; ++i)
-            DrawPS(ps->mChildPSs.data[i], layerFilter, allowWires, lightMapPass, linkedPass, behind, onTopPass, true,
-                   alpha);
+            DrawPS(ps->mChildPSs.data[i], pass);
         return;
     }
-    if (onTopPass)
+    if (pass.mOnTop)
     {
         if (visible)
             DrawFlagSet(ps, FlagSet::AboveAll, wires, lightMapPass, 1.0f);
+        PSPass below = pass;
+        below.mMiniMap = false;
         for (int32_t i = 0; i < children; ++i)
-            DrawPS(ps->mChildPSs.data[i], layerFilter, allowWires, lightMapPass, linkedPass, behind, onTopPass, false,
-                   alpha);
+            DrawPS(ps->mChildPSs.data[i], below);
         return;
     }
     if (visible && (layerFilter >= AllLayers || ps->mLayer == layerFilter))
@@ -208,24 +210,26 @@ void PSDraw::DrawPS(PS* ps, int32_t layerFilter, bool allowWires, bool lightMapP
                 DrawFlagSet(ps, FlagSet::Scene, wires, false, 1.0f);
         }
     }
+    PSPass below = pass;
+    below.mOnTop = below.mMiniMap = false;
     for (int32_t i = 0; i < children; ++i)
-        DrawPS(ps->mChildPSs.data[i], layerFilter, allowWires, lightMapPass, linkedPass, behind, false, false, alpha);
+        DrawPS(ps->mChildPSs.data[i], below);
 }
 
-void PSDraw::DrawPSPass(PS* ps, bool allowWires, bool lightMapPass, bool onTopPass, bool miniMapFilter, float alpha)
+void PSDraw::DrawPSPass(PS* ps, const PSPass& pass)
 {
     if (!ps)
         return;
     PS* root = ps->GetRoot();
-    if (root->mHidden || root->mMiniMapPS != miniMapFilter || !TreeVisible(mRenderer, ps))
+    if (root->mHidden || root->mMiniMapPS != pass.mMiniMap || !TreeVisible(mRenderer, ps))
         return;
-    const bool wires = Wires(*ps, allowWires);
-    if (onTopPass)
-        DrawFlagSet(ps, FlagSet::AboveAll, wires, lightMapPass, alpha);
-    else if (lightMapPass)
-        DrawFlagSet(ps, FlagSet::LightMap, wires, true, alpha);
+    const bool wires = Wires(*ps, pass.mAllowWires);
+    if (pass.mOnTop)
+        DrawFlagSet(ps, FlagSet::AboveAll, wires, pass.mLightMap, pass.mAlpha);
+    else if (pass.mLightMap)
+        DrawFlagSet(ps, FlagSet::LightMap, wires, true, pass.mAlpha);
     else
-        DrawFlagSet(ps, FlagSet::Scene, wires, false, alpha);
+        DrawFlagSet(ps, FlagSet::Scene, wires, false, pass.mAlpha);
 }
 
 void PSDraw::DrawPSInScene(PS* ps, bool allowWires)

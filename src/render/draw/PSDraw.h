@@ -15,6 +15,21 @@ struct FrameScene;
 // A layer filter that passes every layer.
 constexpr int32_t PSDrawAllLayers = 65535;
 
+// What one drawing pass over particle systems takes.
+struct PSPass
+{
+    int32_t mLayerFilter = PSDrawAllLayers;
+    bool mAllowWires = false;
+    bool mLightMap = false;
+    // Only systems on layer 0 linked to an MO, behind it or in front of it.
+    bool mLinked = false;
+    bool mBehind = false;
+    bool mOnTop = false;
+    // Only the mini-map systems' trees (a flat pass draws only them, or only the others).
+    bool mMiniMap = false;
+    float mAlpha = 1.0f;
+};
+
 class PSDraw
 {
 public:
@@ -23,10 +38,10 @@ public:
 
     // One system and its children in a pass: the layer filter, the light-map,
     // linked, on-top and mini-map passes choose the flags that draw.
-    void DrawPS(PS* ps, int32_t layerFilter, bool allowWires, bool lightMapPass, bool linkedPass, bool behind,
-                bool onTopPass, bool miniMapPass, float alpha);
-    // A flat pass culled by the root's whole tree.
-    void DrawPSPass(PS* ps, bool allowWires, bool lightMapPass, bool onTopPass, bool miniMapFilter, float alpha);
+    void DrawPS(PS* ps, const PSPass& pass);
+    // A flat pass culled by the root's whole tree; the layer and linked
+    // switches play no part.
+    void DrawPSPass(PS* ps, const PSPass& pass);
     void DrawPSInScene(PS* ps, bool allowWires);
 
     // The alpha scale multiplies the system's fade factor.

@@ -177,8 +177,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     else if (request.mLoading)
         DrawLoadingPath(scene, request.mLoadingScreen, gamma, toSceneTexture);
     else
-        DrawGamePath(scene, game, request.mText, request.mDrawSceneTexts, request.mEditWindowsOnly,
-                     request.mShowLogo, request.mCleanView, gamma, request.mLightGamma, toSceneTexture);
+        DrawGamePath(request);
 
     // Common end.
     if (DragOverlayDraw* drag = game.mDragOverlay; drag && drag->IsDragOver())
@@ -252,16 +251,20 @@ void WorldDraw::DrawLoadingPath(const FrameScene* scene, LoadingScreen* screen, 
     mRenderer.SetViewRect(RectF(-cx * k, (LoadingEffectRaise - cy) * k, (w - cx) * k, (LoadingEffectRaise - cy + h) * k));
     Assembly* effect = screen ? screen->mLoadingEffect : nullptr;
     if (effect && effect->mPSs.count > 0 && effect->mPSs.data[0])
-        mPS.DrawPS(effect->mPSs.data[0], 65535, false, false, false, false, false, false, 1.0f);
+        mPS.DrawPS(effect->mPSs.data[0], {});
     mHUD.DrawFadeQuad(scene, screen ? screen->GetLoadingFadeColor() : ColorRGBA(0, 0, 0, 0));
 }
 
-void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, const std::string& text,
-                             bool drawSceneTexts, bool editWindowsOnly, bool showLogo, bool cleanView, float gamma,
-                             float lightGamma, bool toSceneTexture)
+void WorldDraw::DrawGamePath(const FrameRequest& request)
 {
+    const FrameScene* scene = request.mScene;
     if (!scene)
         return;
+    const FrameGame& game = request.mGame;
+    const std::string& text = request.mText;
+    const bool editWindowsOnly = request.mEditWindowsOnly, cleanView = request.mCleanView;
+    const bool toSceneTexture = request.mToSceneTexture;
+    const float gamma = request.mGamma;
     GLRenderCom& com = *mRenderer.mCurrentCom;
     if (!editWindowsOnly && !text.empty())
         scene->mStatusLine.ShowStatusMessage(text);
@@ -299,7 +302,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
             {
                 FrameTimer lightMap(StatPreRenderLightMap);
                 com.BeginPass(FramePass::LightMap);
-                mLights.DrawLightMap(scene, lightGamma);
+                mLights.DrawLightMap(scene, request.mLightGamma);
                 lightMap.Stop();
                 if (!discoveryDone)
                 {
@@ -316,7 +319,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
             mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
             com.SetLightMapMode(true);
             if (!scene->mCore.mDrawOptions.mShowLightMap)
-                mLayers.DrawLayers(scene, false, false, VectorI(), RectF(), true, false, OpaqueWhite);
+                mLayers.DrawLayers(scene, {});
             layers.Stop();
 
             FrameTimer overlays(StatPreRenderOverlays);
@@ -365,7 +368,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
             com.ResetState();
             com.SetViewport(0, 0, mRenderer.mWidth, mRenderer.mHeight);
             com.BeginPass(FramePass::ScreenTexts);
-            if (!scene->mCore.mTransitionIn && !scene->mCore.mTransitionOut && drawSceneTexts && !cleanView)
+            if (!scene->mCore.mTransitionIn && !scene->mCore.mTransitionOut && request.mDrawSceneTexts && !cleanView)
             {
                 mHUD.DrawSceneTexts(scene);
                 mEditWindows.DrawTextLayerWindow(scene, game.mEditWindows);
@@ -375,7 +378,7 @@ void WorldDraw::DrawGamePath(const FrameScene* scene, const FrameGame& game, con
             if (scene->mCore.mEditMode ? scene->mDrawing.mRenderFullScrFadeInEditMode : !scene->mCore.mTransitionIn)
                 mHUD.DrawFadeQuad(scene, scene->mDrawing.GetFullScrFadeColor());
             com.BeginPass(FramePass::HUD);
-            if (showLogo)
+            if (request.mShowLogo)
             {
                 mHUD.DrawLogo(scene);
                 if (!cleanView)

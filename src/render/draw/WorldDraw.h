@@ -51,9 +51,7 @@ public:
     void DrawClosingPath(const FrameScene* scene, const FrameGame& game, const std::string& text, float gamma,
                          bool toSceneTexture);
     void DrawLoadingPath(const FrameScene* scene, LoadingScreen* screen, float gamma, bool toSceneTexture);
-    void DrawGamePath(const FrameScene* scene, const FrameGame& game, const std::string& text, bool drawSceneTexts,
-                      bool editWindowsOnly, bool showLogo, bool cleanView, float gamma, float lightGamma,
-                      bool toSceneTexture);
+    void DrawGamePath(const FrameRequest& request);
     void SetupView(bool toSceneTexture, const FrameScene* scene, float gamma);
     void DrawDetachedEditWindows(const FrameGame& game);
     void PresentSceneTexture(const FrameScene* scene, const ColorRGBA& color, SDL_Window* window);

@@ -50,6 +50,13 @@ struct RadarFlag<Field>
     }
 };
 
+// Lua passes the four switches in a row.
+void SetUpCheck(const RadarWrap& handle, bool assemblies, bool mos, bool terrain, bool resources)
+{
+    if (Radar* radar = Get(handle))
+        radar->SetUpCheck({.mAssemblies = assemblies, .mMOs = mos, .mTerrain = terrain, .mResources = resources});
+}
+
 std::string RadarType(const RadarWrap&)
 {
     return "Radar";
@@ -106,7 +113,7 @@ luabind::scope RegisterRadarClass()
         .def("SetConeRange", &CallOnRadar<&R::SetConeRange, void, float>)
         .def("SetRaysCount", &CallOnRadar<&R::SetRaysCount, void, int32_t>)
         .def("GetRaysCount", &GetRaysCount)
-        .def("SetUpCheck", &CallOnRadar<&R::SetUpCheck, void, bool, bool, bool, bool>)
+        .def("SetUpCheck", &SetUpCheck)
         .def("GetCheckAssemblies", &RadarFlag<&R::mCheckAssemblies>::Read)
         .def("SetCheckAssemblies", &CallOnRadar<&R::SetCheckAssemblies, void, bool>)
         .def("GetCheckMOs", &RadarFlag<&R::mCheckMOs>::Read)

@@ -25,14 +25,12 @@ bool GetGameSceneLoadedAndPlaying(SLVGame& game, const std::string& name)
 }
 void LoadGameScene(SLVGame& game, const std::string& name, bool onlyIfDifferent, bool resetIfSame)
 {
-    game.mGameSceneToLoad = name;
-    game.mGameSceneLoadOnlyIfDifferent = onlyIfDifferent;
-    game.mGameSceneResetIfSame = resetIfSame;
+    game.mSceneSwitcher->RequestSceneLoad(
+        {.mScene = name, .mOnlyIfDifferent = onlyIfDifferent, .mResetIfSame = resetIfSame});
 }
 void LoadMenuScene(SLVGame& game, const std::string& name, bool onlyIfDifferent)
 {
-    game.mMenuSceneToLoad = name;
-    game.mMenuSceneLoadOnlyIfDifferent = onlyIfDifferent;
+    game.mSceneSwitcher->RequestMenuSceneLoad(name, onlyIfDifferent);
 }
 void SwitchToGameScene(SLVGame& game) { game.mSwitchToGameScene = true; }
 void SwitchToMenuScene(SLVGame& game) { game.mSwitchToMenuScene = true; }

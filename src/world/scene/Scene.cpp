@@ -118,15 +118,13 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         // The editor's assembly and the one that drops from the library: empty, off-world.
         if (!s.mEditAssembly)
         {
-            s.mEditAssembly =
-                s.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+            s.mEditAssembly = s.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
             // Nobody has worked on the empty blueprint: loading another asks nothing.
             if (s.mEditAssembly)
                 s.mEditAssembly->mBlueprintChanged = false;
         }
         if (!s.mDropAssembly)
-            s.mDropAssembly =
-                s.Content().LoadBlueprintAssembly(true, std::string(), VectorF(), 0.0f, false, false, false, false);
+            s.mDropAssembly = s.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
         CreateTransformToolBar(s.EditorState().mToolBar);
         break;
     case SceneSetUpStage::CloseScripts:
@@ -275,10 +273,7 @@ SceneContentHooks ContentHooks(Scene* scene)
     SceneContentHooks hooks;
     hooks.context = scene;
     hooks.loadBlueprintFile = [](void* s, const LibraryLoad& load, bool offWorld, Assembly* assembly) {
-        return static_cast<Scene*>(s)->BlueprintIO().LoadBlueprintFile(
-            load.mFolder, StringToWString(load.mFileName), load.mBlueprint, assembly, load.mPosition, load.mAngle,
-            offWorld, load.mHologram, 0, false, load.mBlueprint, u"", load.mBlueprint, load.mTargetPS, load.mHueShift,
-            load.mBrightness, load.mRunBuildScript, load.mMirror);
+        return static_cast<Scene*>(s)->BlueprintIO().LoadLibraryFile(load, offWorld, assembly);
     };
     return hooks;
 }

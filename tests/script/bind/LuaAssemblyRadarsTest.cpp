@@ -71,7 +71,7 @@ void SetBox(TO& to, VectorF low, VectorF high, bool atomizable)
 
 Assembly* NewAssembly(const char* name, VectorF at)
 {
-    Assembly* a = Shared<SceneContent>().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+    Assembly* a = Shared<SceneContent>().LoadAssemblyFromLibrary({.mPosition = at});
     if (a)
         a->mBlueprint.mName = name;
     return a;

@@ -2,9 +2,10 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
-#include "game/GameMusic.h"
 #include "game/EditingSwitches.h"
+#include "game/GameMusic.h"
 #include "game/SLVGame.h"
+#include "game/SceneSwitcher.h"
 #include "game/WindowState.h"
 #include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
@@ -171,11 +172,11 @@ TEST_F(LuaSLVGameTest, SharedOperationsAndFixedAnswers)
     UserConfig config;
     config.mLastSceneFile = "Last Played.png";
     Run<bool>("game:LoadScene('') return true");
-    const std::u16string withEmptyText = mGame.mSceneToLoad;
-    mGame.mSceneToLoad.clear();
+    const std::u16string withEmptyText = mGame.mSceneSwitcher->PendingSceneLoad().mFile;
+    mGame.mSceneSwitcher->TakeSceneLoad();
     Run<bool>("game:LoadScene() return true");
-    EXPECT_EQ(mGame.mSceneToLoad, withEmptyText);
-    EXPECT_EQ(mGame.mSceneToLoad, u"Last Played.png");
+    EXPECT_EQ(mGame.mSceneSwitcher->PendingSceneLoad().mFile, withEmptyText);
+    EXPECT_EQ(mGame.mSceneSwitcher->PendingSceneLoad().mFile, u"Last Played.png");
 
     EXPECT_FALSE(Run<bool>("return game:Is32bit()"));
     // Ids arrive as numbers: none of these fetches a thumbnail.

@@ -606,8 +606,7 @@ TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
     };
     middle(
         [] {
-            return Shared<SceneContent>().LoadBlueprintAssembly(false, "", {300, 300}, 0.0f, false, false, false,
-                                                                false);
+            return Shared<SceneContent>().LoadAssemblyFromLibrary({.mPosition = {300, 300}});
         },
         [](Assembly* a) { Shared<SceneContent>().DeleteAssembly(a); });
     middle([&s] { return AddBox(s, {300, 300}, 0.5f); }, [](MO* mo) { Shared<SceneContent>().DeleteMO(mo); });
@@ -759,7 +758,7 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
     // The objects of a zone: assemblies by their approximate position (the
     // active ones, or all), included lights and PSs, constructs by their hologram.
     auto assemblyAt = [&s, this](const char* name, VectorF at) {
-        Assembly* a = Shared<SceneContent>().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+        Assembly* a = Shared<SceneContent>().LoadAssemblyFromLibrary({.mPosition = at});
         MO* mo = AddBox(s, at, 1.0f);
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);
@@ -949,7 +948,7 @@ protected:
     Assembly* Make(const char* name, VectorF at)
     {
         SceneCore& s = *mCore;
-        Assembly* a = Shared<SceneContent>().LoadBlueprintAssembly(false, "", at, 0.0f, false, false, false, false);
+        Assembly* a = Shared<SceneContent>().LoadAssemblyFromLibrary({.mPosition = at});
         MO* mo = AddBox(s, at, 1.0f);
         EXPECT_TRUE(a && mo);
         a->AddMO(mo);

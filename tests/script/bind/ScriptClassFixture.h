@@ -96,8 +96,7 @@ protected:
     }
     static Assembly* NewAssembly()
     {
-        Assembly* a =
-            Own<SceneContent>().LoadBlueprintAssembly(false, "", {300.0f, 300.0f}, 0.0f, false, false, false, false);
+        Assembly* a = Own<SceneContent>().LoadAssemblyFromLibrary({.mPosition = {300.0f, 300.0f}});
         EXPECT_NE(a, nullptr);
         return a;
     }

@@ -49,7 +49,7 @@ protected:
 
     static Assembly* NewAssembly(VectorF centre)
     {
-        Assembly* a = Own<SceneContent>().LoadBlueprintAssembly(false, "", centre, 0.0f, false, false, false, false);
+        Assembly* a = Own<SceneContent>().LoadAssemblyFromLibrary({.mPosition = centre});
         EXPECT_NE(a, nullptr);
         return a;
     }
