@@ -10,7 +10,6 @@
 #include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "gameplay/BlueprintLibraryLinks.h"
-#include "gameplay/ControllerPSLinks.h"
 #include "gameplay/ControllerSceneLinks.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
@@ -86,7 +85,6 @@ void LinkControllers()
     links.setTeamTag = SetTeamTag;
     links.unlinkAssembly = UnlinkAssembly;
     gAssemblyControllerLinks.camera = OwnCamera;
-    LinkControllersToParticles();
 }
 
 }  // namespace

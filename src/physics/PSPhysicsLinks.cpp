@@ -271,9 +271,8 @@ VectorF GridGravity(WorldGrid* grid, const VectorF& point)
 
 }  // namespace
 
-void LinkMOsToParticles()
+void LinkMOsToParticles(PSMOLinks& links)
 {
-    PSMOLinks& links = gPSMOLinks;
     links.unlinkPSFromMO = UnlinkPSFromMO;
     links.isMOHidden = IsMOHidden;
     links.moAssemblyApproxPos = MOAssemblyApproxPos;

@@ -10,7 +10,6 @@
 #include "physics/ExplosionWave.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "physics/PSPhysicsLinks.h"
 #include "physics/SceneLinks.h"
 #include "particles/PS.h"
 
@@ -69,11 +68,7 @@ float AtLeastTiny(float r)
 
 }  // namespace
 
-ScenePhysics::ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks) : mHooks(hooks), mCore(core)
-{
-    static const bool linked = (LinkMOsToParticles(), true);
-    (void)linked;
-}
+ScenePhysics::ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks) : mHooks(hooks), mCore(core) {}
 
 void ScenePhysics::SpreadTimeStep()
 {

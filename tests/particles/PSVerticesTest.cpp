@@ -5,6 +5,7 @@
 #include "render/Texture.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
+#include "world/scene/SceneLinkTables.h"
 
 #include "common/SharedOwners.h"
 
@@ -27,6 +28,8 @@ protected:
         mTexture.mDiagonalSin = 1.0f;
         mTexture.mHalfAngleSin = -std::sqrt(0.5f);
         mTexture.mHalfAngleCos = std::sqrt(0.5f);
+        // A PS of no list asks its MO and scene through the tables it is handed.
+        mPS.mLinks = &mLinks.particles;
     }
     void TearDown() override { mPS.mParticleTexture = mPS.mGlowTexture = mPS.mTrailTexture = nullptr; }
 
@@ -47,6 +50,7 @@ protected:
     }
 
     Texture mTexture;
+    const SceneLinkTables mLinks;
     PS mPS;
     std::vector<VectorF> mPositions;
     std::vector<ColorRGBA> mColors;

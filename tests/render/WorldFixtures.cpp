@@ -78,6 +78,7 @@ MO* WorldFixture::AddMO()
 PS* WorldFixture::AddPS(const VectorF& position, int32_t layer)
 {
     auto ps = std::make_unique<PS>();
+    ps->mLinks = Core().mPSs.mLinks;
     ps->mLayer = layer;
     ps->mParticleTexture = mTextures->AddRef(mWhite, nullptr);
     ps->AddParticle(position, 2.0f, ColorRGBA(255, 255, 255, 255));
