@@ -4,6 +4,8 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/SceneLinks.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 #include <new>
 
@@ -120,7 +122,8 @@ MO* RayCastMO(Assembly* assembly, VectorF from, VectorF to)
     RadarSignal hit;
     if (!assembly || !assembly->CastRay(from, to, true, true, assembly, hit))
         return nullptr;
-    return hit.mMOID >= 0 ? FindSceneMO(hit.mScene, hit.mMOID) : nullptr;
+    SceneCore* core = hit.mMOID >= 0 ? GetSceneCore(hit.mScene) : nullptr;
+    return core ? core->mMOs.GetMOByID(hit.mMOID) : nullptr;
 }
 
 bool ExchangeJointMountFlags(Assembly* assembly, int32_t jointID, JointMountFlags& flags, bool toEntry)

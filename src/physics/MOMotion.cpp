@@ -284,7 +284,7 @@ MO* GroundMO(MO& mo)
     const VectorF to = from + down;
     if (mo.mAssemblyLinked)
         return AssemblyRayCastMO(mo.mAssemblyLinked, from, to);
-    return SceneRayCastMO(mo.mScene, from, to, nullptr, &mo, nullptr);
+    return mo.SceneRayCastMO(mo.mScene, from, to, nullptr, &mo, nullptr);
 }
 
 }  // namespace

@@ -308,7 +308,7 @@ namespace {
 void SetLinkedHidden(MO& mo, bool hidden)
 {
     for (int i = 0; i < mo.mLinkedLights.count; ++i)
-        SetLightHidden(mo.mLinkedLights.data[i], hidden);
+        mo.SetLightHidden(mo.mLinkedLights.data[i], hidden);
     for (int i = 0; i < mo.mLinkedPSs.count; ++i)
         if (mo.mLinkedPSs.data[i])
             mo.mLinkedPSs.data[i]->mHidden = hidden;

@@ -7,16 +7,8 @@
 
 namespace SLV {
 
-SceneLinks gSceneLinks;
 AssemblyLinks gAssemblyLinks;
-LightLinks gLightLinks;
 TerrainLinks gTerrainLinks;
 ControllerLinks gControllerLinks;
-
-const std::string& GetLightName(const Light* light)
-{
-    static const std::string none;
-    return light ? gLightLinks.name(light) : none;
-}
 
 }  // namespace SLV

@@ -1,4 +1,5 @@
 #include "world/Light.h"
+#include "world/LightPhysicsLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,8 +45,6 @@ VectorF FromAngle(float a, float length)
     return {std::cos(a) * length, std::sin(a) * length};
 }
 
-// Fills in the physics' light table (below).
-void LinkLightsToPhysics();
 // Fills in the sound front's light table (below).
 void LinkLightsToSounds();
 
@@ -53,7 +52,7 @@ void LinkLightsToSounds();
 
 Light::Light()
 {
-    static const bool linked = (LinkLightsToPhysics(), LinkLightsToSounds(), true);
+    static const bool linked = (LinkLightsToSounds(), true);
     (void)linked;
     mRandom.SetSeed(1);
     SetTextureFN("Lights\\light1.png");
@@ -556,9 +555,10 @@ const std::string& LightName(const Light* light)
     return light->mName;
 }
 
-void LinkLightsToPhysics()
+}  // namespace
+
+void LinkLightsToPhysics(LightLinks& links)
 {
-    LightLinks& links = gLightLinks;
     links.setHidden = SetLightHidden;
     links.clearMOLink = ClearMOLink;
     links.linkLocalPoint = LinkLocalPoint;
@@ -567,6 +567,8 @@ void LinkLightsToPhysics()
     links.name = LightName;
     links.mirrorLink = MirrorLink;
 }
+
+namespace {
 
 // The sound front's view of a light as the owner of sounds.
 void LinkLightsToSounds()

@@ -151,6 +151,7 @@ protected:
         auto mo = std::make_unique<MO>();
         mo->mID = id;
         mo->mScene = mScene.get();
+        mo->mLinks = Core().mMOs.mLinks;
         std::u16string name = Name("block.png");
         bool offset = false;
         EXPECT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), position, &offset, 0.0f, {24, 24},
@@ -591,6 +592,7 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
         auto mo = std::make_unique<MO>();
         mo->mID = 9;
         mo->mScene = mScene.get();
+        mo->mLinks = Core().mMOs.mLinks;
         std::u16string name = Name("block.png");
         bool offset = false;
         ASSERT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), centre, &offset, c.mAngle, {24, 24},

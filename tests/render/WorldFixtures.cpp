@@ -72,6 +72,7 @@ MO* WorldFixture::AddMO()
 {
     mMO = std::make_unique<MO>();
     mMO->mScene = Core().mScene;
+    mMO->mLinks = Core().mMOs.mLinks;
     return mMO.get();
 }
 

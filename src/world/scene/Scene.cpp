@@ -1,6 +1,5 @@
 #include "world/scene/Scene.h"
 #include "world/scene/SceneLinkTables.h"
-#include "world/scene/ScenePhysicsLinks.h"
 #include "world/scene/SceneSoundLinks.h"
 #include "assembly/Activity.h"
 #include "assembly/ActivityLinks.h"
@@ -317,15 +316,6 @@ SceneFileHooks FileHooks(Scene* scene)
     return SceneFileHooks{scene, [](void* s) { static_cast<Scene*>(s)->Clear(); }};
 }
 
-// What MOs show where they break or burn comes from the scene's material effects.
-void LinkEffectsToScenes()
-{
-    SceneLinks& physics = gSceneLinks;
-    physics.breakMOEffects = [](Scene* s, MO* mo, int32_t firstPoint, int32_t count, bool playSound)
-    { s->Effects().BreakMOEffects(mo, firstPoint, count, playSound); };
-    physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->Effects().EmitAshAt(mo, localPoint); };
-}
-
 // The material list builds its particle systems in the scene it is handed.
 void LinkMaterialsToScenes()
 {
@@ -403,14 +393,13 @@ Scene::Scene()
     // activity, the scene's own sounds and its material effects through
     // tables set here.
     static const bool linked =
-        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToPhysics(),
-         LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(),
-         LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), LinkMaterialsToScenes(), true);
+        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(),
+         LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkMaterialsToScenes(), true);
     (void)linked;
-    HandDownLinks(*this, *mLinks);
     mContent->Connect(*mTerrain, *mFields, *mGrouping, *mPlayers, *mDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
+    HandDownLinks(*this, *mLinks);
     mSceneSetUp->RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;

@@ -2,11 +2,15 @@
 #include "world/scene/SceneLinkTables.h"
 
 #include "assembly/AssemblyPSLinks.h"
+#include "gameplay/ControllerList.h"
 #include "gameplay/ControllerPSLinks.h"
 #include "gameplay/MaterialEffects.h"
 #include "physics/PSPhysicsLinks.h"
+#include "world/LightPhysicsLinks.h"
+#include "world/SceneCameras.h"
 #include "world/scene/Scene.h"
 #include "world/scene/ScenePSLinks.h"
+#include "world/scene/ScenePhysicsLinks.h"
 
 namespace SLV {
 
@@ -32,6 +36,14 @@ void LinkEffectsToParticles(PSSceneLinks& ps)
     { s->Effects().EtchMOByParticle(mo, edge, power, meltSpeed); };
 }
 
+// What MOs show where they break or burn comes from the scene's material effects.
+void LinkEffectsToPhysics(SceneLinks& physics)
+{
+    physics.breakMOEffects = [](Scene* s, MO* mo, int32_t firstPoint, int32_t count, bool playSound)
+    { s->Effects().BreakMOEffects(mo, firstPoint, count, playSound); };
+    physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->Effects().EmitAshAt(mo, localPoint); };
+}
+
 }  // namespace
 
 SceneLinkTables::SceneLinkTables()
@@ -41,12 +53,21 @@ SceneLinkTables::SceneLinkTables()
     LinkControllersToParticles(particles.controller);
     LinkScenesToParticles(particles.scene);
     LinkEffectsToParticles(particles.scene);
+    LinkScenesToPhysics(physics.scene);
+    LinkEffectsToPhysics(physics.scene);
+    LinkLightsToPhysics(physics.light);
 }
 
-void HandDownLinks(SceneCore& core, const SceneLinkTables& tables)
+void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
 {
-    core.mPSs.mLinks = &tables.particles;
-    core.mBlueprintEditPSs.mLinks = &tables.particles;
+    scene.mPSs.mLinks = &tables.particles;
+    scene.mBlueprintEditPSs.mLinks = &tables.particles;
+    scene.mMOs.mLinks = &tables.physics;
+    scene.mBlueprintEditMOs.mLinks = &tables.physics;
+    scene.mControllers->mLinks = &tables.physics;
+    SceneCameras& cameras = scene.Cameras();
+    for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
+        camera->mSceneLinks = &tables.physics.scene;
 }
 
 }  // namespace SLV

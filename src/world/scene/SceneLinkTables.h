@@ -4,10 +4,11 @@
 #pragma once
 
 #include "particles/PSLinks.h"
+#include "physics/SceneLinks.h"
 
 namespace SLV {
 
-struct SceneCore;
+class Scene;
 
 struct SceneLinkTables
 {
@@ -15,9 +16,10 @@ struct SceneLinkTables
     SceneLinkTables();
 
     PSLinks particles;
+    PhysicsLinks physics;
 };
 
-// The scene's lists take their tables.
-void HandDownLinks(SceneCore& core, const SceneLinkTables& tables);
+// The scene's lists and cameras take their tables.
+void HandDownLinks(Scene& scene, const SceneLinkTables& tables);
 
 }  // namespace SLV
