@@ -76,7 +76,7 @@ MO* OtherMO(const Joint* joint, const MO* mo)
 
 Assembly::Assembly()
 {
-    static const bool linked = (LinkAssembliesToPhysics(), LinkAssembliesToSounds(), true);
+    static const bool linked = (LinkAssembliesToSounds(), true);
     (void)linked;
     mBlueprint.mAssembly = this;
     mRadarMan.mOwner = this;

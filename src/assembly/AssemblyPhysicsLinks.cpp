@@ -29,9 +29,12 @@ int32_t& WorldGridFragment(Assembly* assembly)
     return assembly->mWorldGridFragment;
 }
 
-Assembly* CreateObject()
+Assembly* CreateObject(const PhysicsLinks* links)
 {
-    return new (std::nothrow) Assembly();
+    Assembly* assembly = new (std::nothrow) Assembly();
+    if (assembly)
+        assembly->mLinks = links;
+    return assembly;
 }
 
 void DestroyObject(Assembly* assembly)
@@ -103,18 +106,6 @@ int32_t IDForScript(const Assembly* assembly)
 Controller* ControllerOf(Assembly* assembly)
 {
     return assembly ? assembly->mController : nullptr;
-}
-
-uint8_t* PairEntry(const Assembly* a, const Assembly* b, int kind)
-{
-    if (!a || !b)
-        return nullptr;
-    const int32_t low = a->mPairIndex < b->mPairIndex ? a->mPairIndex : b->mPairIndex;
-    const int32_t high = a->mPairIndex < b->mPairIndex ? b->mPairIndex : a->mPairIndex;
-    if (low < 0 || high >= a->mPairRowCount || a->mPairShift < 0 || a->mPairShift > 15)
-        return nullptr;
-    uint8_t* table = kind == 0 ? a->mBouncePairs : kind == 1 ? a->mFlyOutPairs : a->mFlyOutTouched;
-    return table ? table + (low << a->mPairShift) + high : nullptr;
 }
 
 MO* RayCastMO(Assembly* assembly, VectorF from, VectorF to)
@@ -215,9 +206,20 @@ bool IsDead(const Assembly* assembly)
 
 }  // namespace
 
-void LinkAssembliesToPhysics()
+uint8_t* AssemblyPairEntry(const Assembly* a, const Assembly* b, int kind)
 {
-    AssemblyLinks& links = gAssemblyLinks;
+    if (!a || !b)
+        return nullptr;
+    const int32_t low = a->mPairIndex < b->mPairIndex ? a->mPairIndex : b->mPairIndex;
+    const int32_t high = a->mPairIndex < b->mPairIndex ? b->mPairIndex : a->mPairIndex;
+    if (low < 0 || high >= a->mPairRowCount || a->mPairShift < 0 || a->mPairShift > 15)
+        return nullptr;
+    uint8_t* table = kind == 0 ? a->mBouncePairs : kind == 1 ? a->mFlyOutPairs : a->mFlyOutTouched;
+    return table ? table + (low << a->mPairShift) + high : nullptr;
+}
+
+void LinkAssembliesToPhysics(AssemblyLinks& links)
+{
     links.approxPos = ApproxPos;
     links.worldGridRef = WorldGridRef;
     links.worldGridFragment = WorldGridFragment;
@@ -236,7 +238,7 @@ void LinkAssembliesToPhysics()
     links.moIndex = MOIndex;
     links.mass = Mass;
     links.controllerOf = ControllerOf;
-    links.pairEntry = PairEntry;
+    links.pairEntry = AssemblyPairEntry;
     links.rayCastMO = RayCastMO;
     links.updateFlyOutAssemblies = UpdateFlyOutAssemblies;
     links.clearFlyOutPairs = ClearFlyOutPairs;

@@ -790,7 +790,7 @@ std::ostream& operator<<(std::ostream& out, const MO& mo)
 {
     out << "MO, name: " << '"' << mo.mName << '"' << "; linked to Blueprint: ";
     if (mo.mAssemblyLinked)
-        out << '"' << GetAssemblyName(mo.mAssemblyLinked) << '"';
+        out << '"' << mo.GetAssemblyName(mo.mAssemblyLinked) << '"';
     else
         out << "No";
     out << "; position: " << FloatToString(mo.mPosition.mX, 4) << ", " << FloatToString(mo.mPosition.mY, 4)

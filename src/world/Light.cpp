@@ -249,9 +249,18 @@ bool Light::MakeFlash(float fadeIn, float hold, float fadeOut, bool deleteAfter)
     return total > 0.0f;
 }
 
+const PhysicsLinkCalls* Light::AssemblyCalls() const
+{
+    if (mLinkedMO && mLinkedMO->mLinks)
+        return mLinkedMO;
+    const SceneCore* core = GetSceneCore(mScene);
+    return core && core->mAssemblies.mLinks ? &core->mAssemblies : nullptr;
+}
+
 std::string Light::ToString() const
 {
-    const std::string* assemblyName = mLinkedAssembly ? &GetAssemblyName(mLinkedAssembly) : nullptr;
+    const PhysicsLinkCalls* calls = AssemblyCalls();
+    const std::string* assemblyName = mLinkedAssembly && calls ? &calls->GetAssemblyName(mLinkedAssembly) : nullptr;
     return "Light, name: " + mName + "; linked to MO: " + (mLinkedMO ? "\"" + mLinkedMO->mName + "\"" : "No") +
            "; linked to assembly: " + (assemblyName ? "\"" + *assemblyName + "\"" : "No");
 }

@@ -162,7 +162,7 @@ void ScenePhysics::UpdateBreakingJoints()
                                 s.mWorldGrid.IsPointInsideTerrain(j->mWorldPoint);
             if (!inside)
             {
-                AddAssemblyReport(j->mAssemblyLinked, "Joint " + j->mName + " was broken: world joint out of terrain.");
+                j->AddAssemblyReport(j->mAssemblyLinked, "Joint " + j->mName + " was broken: world joint out of terrain.");
                 mHooks.breakJointNow(mHooks.context, joints.IndexOf(j));
                 continue;
             }
@@ -174,7 +174,7 @@ void ScenePhysics::UpdateBreakingJoints()
         }
         const bool lostA = j->mMOA && j->mMOA->mMass < j->mMinMassRatio * j->mMOA->mSavedMass;
         const bool lostB = j->mMOB && j->mMOB->mMass < j->mMinMassRatio * j->mMOB->mSavedMass;
-        if (IsAssemblyAtomizing(j->mAssemblyLinked) || (!lostA && !lostB))
+        if (j->IsAssemblyAtomizing(j->mAssemblyLinked) || (!lostA && !lostB))
         {
             if (!j->mMOA && !j->mMOB)
                 mHooks.deleteJointAt(mHooks.context, joints.IndexOf(j));

@@ -292,6 +292,10 @@ protected:
         mMOs[3].mAssemblyLinked = &mAssemblies[1];
         mPS.mMOLinked = &mMOs[0];
         mPS.mLinks = &mLinks.particles;
+        for (MO& mo : mMOs)
+            mo.mLinks = &mLinks.physics;
+        for (Assembly& assembly : mAssemblies)
+            assembly.mLinks = &mLinks.physics;
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 #include "world/SceneFields.h"
 #include "world/scene/SceneLinkTables.h"
 
+#include "common/SharedLinkTables.h"
 #include "common/SharedOwners.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,7 @@ TEST_F(PSVerticesTest, AlignedParticlesSnapToTheAssemblysGrid)
     assembly.mApproxPos = carrier.mPosition;
     assembly.mApproxPosValid = true;
     carrier.mAssemblyLinked = &assembly;
+    carrier.mLinks = &test::SharedLinkTables().physics;
     mPS.mMOLinked = &carrier;
     mPS.mOffScene = true;  // an upright grid
     mPS.mAlignToGrid = true;

@@ -209,7 +209,10 @@ DenseGrid& Reference()
 {
     static std::unique_ptr<DenseGrid> grid;
     if (!grid)
+    {
         grid = std::make_unique<DenseGrid>();
+        grid->mLinks = &test::SharedLinkTables().physics;
+    }
     grid->Init();
     return *grid;
 }

@@ -393,7 +393,7 @@ Scene::Scene()
     // activity, the scene's own sounds and its material effects through
     // tables set here.
     static const bool linked =
-        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(),
+        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkActivitiesToScenes(),
          LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkMaterialsToScenes(), true);
     (void)linked;
     mContent->Connect(*mTerrain, *mFields, *mGrouping, *mPlayers, *mDrawing, ContentHooks(this));
@@ -466,8 +466,8 @@ Scene::~Scene()
     delete mLuaMan;
     // Assemblies leave the world grid before their list deletes them.
     for (int32_t i = 0; i < mAssemblies.count; ++i)
-        if (AssemblyWorldGridRef(mAssemblies.data[i]) >= 0)
-            mWorldGrid.DelAssembly(AssemblyWorldGridRef(mAssemblies.data[i]));
+        if (mAssemblies.AssemblyWorldGridRef(mAssemblies.data[i]) >= 0)
+            mWorldGrid.DelAssembly(mAssemblies.AssemblyWorldGridRef(mAssemblies.data[i]));
 }
 
 void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,

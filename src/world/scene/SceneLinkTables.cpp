@@ -2,12 +2,15 @@
 #include "world/scene/SceneLinkTables.h"
 
 #include "assembly/AssemblyPSLinks.h"
+#include "assembly/AssemblyPhysicsLinks.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/ControllerPSLinks.h"
+#include "gameplay/ControllerPhysicsLinks.h"
 #include "gameplay/MaterialEffects.h"
 #include "physics/PSPhysicsLinks.h"
 #include "world/LightPhysicsLinks.h"
 #include "world/SceneCameras.h"
+#include "world/TerrainGridLinks.h"
 #include "world/scene/Scene.h"
 #include "world/scene/ScenePSLinks.h"
 #include "world/scene/ScenePhysicsLinks.h"
@@ -56,6 +59,9 @@ SceneLinkTables::SceneLinkTables()
     LinkScenesToPhysics(physics.scene);
     LinkEffectsToPhysics(physics.scene);
     LinkLightsToPhysics(physics.light);
+    LinkAssembliesToPhysics(physics.assembly);
+    LinkControllersToPhysics(physics.controller);
+    LinkTerrainToGrid(physics.terrain);
 }
 
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
@@ -64,6 +70,11 @@ void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
     scene.mBlueprintEditPSs.mLinks = &tables.particles;
     scene.mMOs.mLinks = &tables.physics;
     scene.mBlueprintEditMOs.mLinks = &tables.physics;
+    scene.mJoints.mLinks = &tables.physics;
+    scene.mBlueprintEditJoints.mLinks = &tables.physics;
+    scene.mAssemblies.mLinks = &tables.physics;
+    scene.mBlueprintEditAssemblies.mLinks = &tables.physics;
+    scene.mWorldGrid.mLinks = &tables.physics;
     scene.mControllers->mLinks = &tables.physics;
     SceneCameras& cameras = scene.Cameras();
     for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})

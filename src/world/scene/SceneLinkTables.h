@@ -4,7 +4,7 @@
 #pragma once
 
 #include "particles/PSLinks.h"
-#include "physics/SceneLinks.h"
+#include "physics/PhysicsLinks.h"
 
 namespace SLV {
 

@@ -15,7 +15,7 @@
 
 namespace SLV::test::dense {
 
-class WorldGrid
+class WorldGrid : public PhysicsLinkCalls
 {
 public:
     void Init();
