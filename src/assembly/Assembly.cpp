@@ -1,5 +1,4 @@
 #include "assembly/Assembly.h"
-#include "assembly/AssemblyPSLinks.h"
 #include "assembly/AssemblyPhysicsLinks.h"
 #include "assembly/SoundOwnerLinks.h"
 
@@ -77,7 +76,7 @@ MO* OtherMO(const Joint* joint, const MO* mo)
 
 Assembly::Assembly()
 {
-    static const bool linked = (LinkAssembliesToPhysics(), LinkAssembliesToParticles(), LinkAssembliesToSounds(), true);
+    static const bool linked = (LinkAssembliesToSounds(), true);
     (void)linked;
     mBlueprint.mAssembly = this;
     mRadarMan.mOwner = this;

@@ -11,6 +11,7 @@
 #include "assembly/Blueprint.h"
 #include "assembly/JointsSet.h"
 #include "assembly/MOsSet.h"
+#include "physics/PhysicsLinks.h"
 #include "assembly/RadarMan.h"
 #include "assembly/TargetRecords.h"
 #include "foundation/ObjectSerial.h"
@@ -46,7 +47,7 @@ struct PerfLogEntry
     float mSmoothed = 0.0f;
 };
 
-class Assembly
+class Assembly : public PhysicsLinkCalls
 {
 public:
     static constexpr uint8_t RecordVersion = 3;

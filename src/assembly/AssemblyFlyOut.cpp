@@ -2,6 +2,7 @@
 // step marks the pair touched instead of colliding; a link lasts while the
 // pair is touched in every step, and a new link counts as touched once.
 #include "assembly/Assembly.h"
+#include "assembly/AssemblyPhysicsLinks.h"
 
 #include "foundation/SLVLogger.h"
 #include "physics/AssemblyLinks.h"
@@ -41,7 +42,7 @@ void Assembly::AddFlyOutAssembly(int32_t id)
     Assembly* other = FindAssembly(mScene, id);
     if (!other || other == this)
         return;
-    uint8_t* pair = GetAssemblyPairEntry(this, other, 1);
+    uint8_t* pair = AssemblyPairEntry(this, other, 1);
     if (pair && *pair)
         return;
     if (mFlyOutAssemblies.Contains(id) || other->mFlyOutAssemblies.Contains(mID))
@@ -50,7 +51,7 @@ void Assembly::AddFlyOutAssembly(int32_t id)
     other->mFlyOutAssemblies.Add(mID);
     if (pair)
         *pair = 1;
-    if (uint8_t* touched = GetAssemblyPairEntry(this, other, 2))
+    if (uint8_t* touched = AssemblyPairEntry(this, other, 2))
         *touched = 1;
 }
 
@@ -68,9 +69,9 @@ void Assembly::RemoveFlyOutLink(int32_t position)
     }
     RemoveLast(other->mFlyOutAssemblies, mID);
     RemoveIdAt(mFlyOutAssemblies, position);
-    if (uint8_t* pair = GetAssemblyPairEntry(this, other, 1))
+    if (uint8_t* pair = AssemblyPairEntry(this, other, 1))
         *pair = 0;
-    if (uint8_t* touched = GetAssemblyPairEntry(this, other, 2))
+    if (uint8_t* touched = AssemblyPairEntry(this, other, 2))
         *touched = 0;
 }
 
@@ -81,7 +82,7 @@ void Assembly::UpdateFlyOutAssemblies()
         if (i >= mFlyOutAssemblies.count)
             continue;
         Assembly* other = FindAssembly(mScene, mFlyOutAssemblies.data[i]);
-        const uint8_t* touched = other ? GetAssemblyPairEntry(this, other, 2) : nullptr;
+        const uint8_t* touched = other ? AssemblyPairEntry(this, other, 2) : nullptr;
         if (!other || (touched && *touched == 0))
             RemoveFlyOutLink(i);
     }
@@ -97,7 +98,7 @@ void Assembly::ClearFlyOutPairs()
             SLVLogger::Error("fly out assemblies error 6");
             continue;
         }
-        if (uint8_t* touched = GetAssemblyPairEntry(this, other, 2))
+        if (uint8_t* touched = AssemblyPairEntry(this, other, 2))
             *touched = 0;
     }
 }

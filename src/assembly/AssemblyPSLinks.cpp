@@ -31,9 +31,8 @@ std::string AssemblyName(const Assembly* assembly)
 
 }  // namespace
 
-void LinkAssembliesToParticles()
+void LinkAssembliesToParticles(PSAssemblyLinks& links)
 {
-    PSAssemblyLinks& links = gPSAssemblyLinks;
     links.removePSFromAssembly = RemovePSFromAssembly;
     links.assemblyLegacyPathPrefix = AssemblyLegacyPathPrefix;
     links.assemblyHasTag = AssemblyTagged;

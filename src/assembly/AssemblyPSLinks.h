@@ -1,9 +1,11 @@
 // Fills in the particle systems' table of assembly calls
-// (particles/PSLinks.h); the first assembly made does it.
+// (particles/PSLinks.h); the scene holder does it for each scene.
 #pragma once
 
 namespace SLV {
 
-void LinkAssembliesToParticles();
+struct PSAssemblyLinks;
+
+void LinkAssembliesToParticles(PSAssemblyLinks& links);
 
 }  // namespace SLV

@@ -4,6 +4,8 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/SceneLinks.h"
+#include "world/SceneCore.h"
+#include "world/SceneWorldLinks.h"
 
 #include <new>
 
@@ -27,9 +29,12 @@ int32_t& WorldGridFragment(Assembly* assembly)
     return assembly->mWorldGridFragment;
 }
 
-Assembly* CreateObject()
+Assembly* CreateObject(const PhysicsLinks* links)
 {
-    return new (std::nothrow) Assembly();
+    Assembly* assembly = new (std::nothrow) Assembly();
+    if (assembly)
+        assembly->mLinks = links;
+    return assembly;
 }
 
 void DestroyObject(Assembly* assembly)
@@ -103,24 +108,13 @@ Controller* ControllerOf(Assembly* assembly)
     return assembly ? assembly->mController : nullptr;
 }
 
-uint8_t* PairEntry(const Assembly* a, const Assembly* b, int kind)
-{
-    if (!a || !b)
-        return nullptr;
-    const int32_t low = a->mPairIndex < b->mPairIndex ? a->mPairIndex : b->mPairIndex;
-    const int32_t high = a->mPairIndex < b->mPairIndex ? b->mPairIndex : a->mPairIndex;
-    if (low < 0 || high >= a->mPairRowCount || a->mPairShift < 0 || a->mPairShift > 15)
-        return nullptr;
-    uint8_t* table = kind == 0 ? a->mBouncePairs : kind == 1 ? a->mFlyOutPairs : a->mFlyOutTouched;
-    return table ? table + (low << a->mPairShift) + high : nullptr;
-}
-
 MO* RayCastMO(Assembly* assembly, VectorF from, VectorF to)
 {
     RadarSignal hit;
     if (!assembly || !assembly->CastRay(from, to, true, true, assembly, hit))
         return nullptr;
-    return hit.mMOID >= 0 ? FindSceneMO(hit.mScene, hit.mMOID) : nullptr;
+    SceneCore* core = hit.mMOID >= 0 ? GetSceneCore(hit.mScene) : nullptr;
+    return core ? core->mMOs.GetMOByID(hit.mMOID) : nullptr;
 }
 
 bool ExchangeJointMountFlags(Assembly* assembly, int32_t jointID, JointMountFlags& flags, bool toEntry)
@@ -212,9 +206,20 @@ bool IsDead(const Assembly* assembly)
 
 }  // namespace
 
-void LinkAssembliesToPhysics()
+uint8_t* AssemblyPairEntry(const Assembly* a, const Assembly* b, int kind)
 {
-    AssemblyLinks& links = gAssemblyLinks;
+    if (!a || !b)
+        return nullptr;
+    const int32_t low = a->mPairIndex < b->mPairIndex ? a->mPairIndex : b->mPairIndex;
+    const int32_t high = a->mPairIndex < b->mPairIndex ? b->mPairIndex : a->mPairIndex;
+    if (low < 0 || high >= a->mPairRowCount || a->mPairShift < 0 || a->mPairShift > 15)
+        return nullptr;
+    uint8_t* table = kind == 0 ? a->mBouncePairs : kind == 1 ? a->mFlyOutPairs : a->mFlyOutTouched;
+    return table ? table + (low << a->mPairShift) + high : nullptr;
+}
+
+void LinkAssembliesToPhysics(AssemblyLinks& links)
+{
     links.approxPos = ApproxPos;
     links.worldGridRef = WorldGridRef;
     links.worldGridFragment = WorldGridFragment;
@@ -233,7 +238,7 @@ void LinkAssembliesToPhysics()
     links.moIndex = MOIndex;
     links.mass = Mass;
     links.controllerOf = ControllerOf;
-    links.pairEntry = PairEntry;
+    links.pairEntry = AssemblyPairEntry;
     links.rayCastMO = RayCastMO;
     links.updateFlyOutAssemblies = UpdateFlyOutAssemblies;
     links.clearFlyOutPairs = ClearFlyOutPairs;

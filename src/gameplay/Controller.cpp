@@ -10,7 +10,7 @@
 #include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "gameplay/BlueprintLibraryLinks.h"
-#include "gameplay/ControllerPSLinks.h"
+#include "gameplay/ControllerPhysicsLinks.h"
 #include "gameplay/ControllerSceneLinks.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
@@ -78,18 +78,20 @@ Camera* OwnCamera(Controller* controller)
 
 void LinkControllers()
 {
-    ControllerLinks& links = gControllerLinks;
+    gAssemblyControllerLinks.camera = OwnCamera;
+}
+
+}  // namespace
+
+void LinkControllersToPhysics(ControllerLinks& links)
+{
     links.aurium = Aurium;
     links.consumeAurium = ConsumeAurium;
     links.startChargeBlink = StartChargeBlink;
     links.startChargeEmptyBlink = StartChargeEmptyBlink;
     links.setTeamTag = SetTeamTag;
     links.unlinkAssembly = UnlinkAssembly;
-    gAssemblyControllerLinks.camera = OwnCamera;
-    LinkControllersToParticles();
 }
-
-}  // namespace
 
 float GetUpAngleAt(const SceneCore* scene, const VectorF& point)
 {

@@ -1,5 +1,7 @@
 #include "gameplay/ControllerList.h"
 
+#include "physics/SceneLinks.h"
+
 #include "gameplay/Controller.h"
 #include "gameplay/PlayerInput.h"
 
@@ -35,6 +37,7 @@ Controller* ControllerList::AddController()
     }
     c->mScene = mScene;
     c->mCamera.mScene = mScene;
+    c->mCamera.mSceneLinks = mLinks ? &mLinks->scene : nullptr;
     c->mSceneOfList = mScene;
     c->mID = mIDTable.count - 1;
     mIDTable.data[c->mID] = c;

@@ -14,6 +14,7 @@ namespace SLV {
 class Controller;
 class PlayerInput;
 class Scene;
+struct PhysicsLinks;
 
 class ControllerList
 {
@@ -43,6 +44,8 @@ public:
     BasicArray<Controller*> mIDTable{64};
     BasicArray<int32_t> mIDs{32};
     Scene* mScene = nullptr;
+    // The scene's physics tables, handed to each player's camera.
+    const PhysicsLinks* mLinks = nullptr;
 };
 
 }  // namespace SLV

@@ -1,9 +1,11 @@
 // Fills in the particle systems' table of player stock calls
-// (particles/PSLinks.h); the first player made does it.
+// (particles/PSLinks.h); the scene holder does it for each scene.
 #pragma once
 
 namespace SLV {
 
-void LinkControllersToParticles();
+struct PSControllerLinks;
+
+void LinkControllersToParticles(PSControllerLinks& links);
 
 }  // namespace SLV

@@ -211,9 +211,8 @@ void StartControllerAuriumBlink(Controller* controller)
 
 }  // namespace
 
-void LinkControllersToParticles()
+void LinkControllersToParticles(PSControllerLinks& links)
 {
-    PSControllerLinks& links = gPSControllerLinks;
     links.controllerStocks = ControllerStocks;
     links.consumeControllerStocks = ConsumeControllerStocks;
     links.restartControllerShortWarning = RestartControllerShortWarning;

@@ -174,7 +174,7 @@ void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint*
     if (!assembly)
         return;
 
-    entry->mAssemblyId = AssemblyIDRef(assembly);
+    entry->mAssemblyId = assembly->mID;
     assembly->mPrivateZone = entry->mHomeZone;
     assembly->mGuardZone = entry->mGuardZone;
     assembly->mAttackZone = entry->mAttackZone;

@@ -528,7 +528,7 @@ bool SceneContent::DeleteAssembly(Assembly* assembly)
         s.mWorldGrid.DelAssembly(assembly->mWorldGridRef);
     AssemblyList& list = assembly->mSecondaryList ? s.mBlueprintEditAssemblies : s.mAssemblies;
     if (!list.Delete(assembly))
-        DestroyAssemblyObject(assembly);  // a temporary assembly made outside the lists
+        delete assembly;  // a temporary assembly made outside the lists
     return true;
 }
 

@@ -850,6 +850,7 @@ PS* PS::AddChildPS()
         child->mName = "child PS 1";
     child->mScene = mScene;
     child->mPSList = mPSList;
+    child->mLinks = mLinks;
     if (mPSList)
         mPSList->AddToTable(child);
     child->mParentPS = this;

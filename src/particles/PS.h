@@ -8,7 +8,7 @@
 // test a column's count before using it.
 //
 // A PS reaches MOs, the world grid and its scene only through the calls of
-// particles/PSLinks.h, which the higher folders define.
+// particles/PSLinks.h, on the table its list hands it.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include "foundation/Rect.h"
 #include "foundation/Timer.h"
 #include "foundation/Vector.h"
+#include "particles/PSLinks.h"
 #include "render/Mesh.h"
 
 namespace SLV {
@@ -146,7 +147,7 @@ enum PSScaling : int32_t
     ScaleCount
 };
 
-class PS
+class PS : public PSLinkCalls
 {
 public:
     static constexpr int32_t MaxParticles = 8000;

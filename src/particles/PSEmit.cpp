@@ -944,8 +944,8 @@ void PS::Unlink(PS* ps)
     if (!ps)
         return;
     PS* root = ps->GetRoot();
-    RemovePSFromAssemblyForPS(root->mAssemblyLinked, ps);
-    UnlinkPSFromMOForPS(root->mMOLinked, ps);
+    root->RemovePSFromAssemblyForPS(root->mAssemblyLinked, ps);
+    root->UnlinkPSFromMOForPS(root->mMOLinked, ps);
 }
 
 void PS::UnlinkMO(bool keepParticles)

@@ -1,10 +1,11 @@
 // What a particle system asks of MOs, the world grid, assemblies, players and
-// its scene, all in higher folders: tables of hooks that each owner fills in
-// when its first object is made (an MO or a scene's physics for the MO and
-// grid calls, an assembly, a player, a scene's physics for the scene calls),
-// replaceable in a test. The particle code calls the small functions below
-// with its pointers and never includes the classes themselves; those that
-// take a null owner go on alone, so a live owner means its table is set.
+// its scene, all in higher folders: one set of hook tables per scene, which
+// the scene holder fills in and hands to its PS lists; each PS reaches its
+// list's set through mLinks, which the list sets when it takes the PS in. A
+// test hands its own set the same way. The particle code calls the small
+// functions below with its pointers and never includes the classes
+// themselves; those that take a null owner go on alone, so a live owner means
+// the PS's set is there.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +66,6 @@ struct PSMOLinks
     void (*prefetchGridCell)(const WorldGrid* grid, const VectorF& point) = nullptr;
     int32_t (*moAssemblyID)(const MO* mo) = nullptr;
 };
-extern PSMOLinks gPSMOLinks;
 
 struct PSAssemblyLinks
 {
@@ -74,7 +74,6 @@ struct PSAssemblyLinks
     bool (*assemblyHasTag)(const Assembly* assembly, const std::string& tag) = nullptr;
     std::string (*assemblyName)(const Assembly* assembly) = nullptr;
 };
-extern PSAssemblyLinks gPSAssemblyLinks;
 
 struct PSControllerLinks
 {
@@ -83,7 +82,6 @@ struct PSControllerLinks
     void (*restartControllerShortWarning)(Controller* controller, int32_t stock) = nullptr;
     void (*startControllerAuriumBlink)(Controller* controller) = nullptr;
 };
-extern PSControllerLinks gPSControllerLinks;
 
 struct PSSceneLinks
 {
@@ -122,122 +120,6 @@ struct PSSceneLinks
     void (*heatMOByParticle)(Scene* scene, MO* mo, int32_t edge, float heat) = nullptr;
     void (*etchMOByParticle)(Scene* scene, MO* mo, int32_t edge, float power, float meltSpeed) = nullptr;
 };
-extern PSSceneLinks gPSSceneLinks;
-
-// ---- MOs
-// Takes the PS out of the MO's linked particle systems.
-inline void UnlinkPSFromMOForPS(MO* mo, PS* ps)
-{
-    if (mo)
-        gPSMOLinks.unlinkPSFromMO(mo, ps);
-}
-// Takes the PS out of its assembly's particle systems.
-inline void RemovePSFromAssemblyForPS(Assembly* assembly, PS* ps)
-{
-    if (assembly)
-        gPSAssemblyLinks.removePSFromAssembly(assembly, ps);
-}
-inline bool IsMOHiddenForPS(const MO* mo)
-{
-    return gPSMOLinks.isMOHidden(mo);
-}
-// The approximate position of the MO's assembly; false without MO or assembly.
-inline bool GetMOAssemblyApproxPosForPS(const MO* mo, VectorF& position)
-{
-    return mo ? gPSMOLinks.moAssemblyApproxPos(mo, position) : false;
-}
-inline std::string GetMONameForPS(const MO* mo)
-{
-    return gPSMOLinks.moName(mo);
-}
-inline int32_t GetMOIDForPS(const MO* mo)
-{
-    return gPSMOLinks.moID(mo);
-}
-inline VectorF GetMOPositionForPS(const MO* mo)
-{
-    return gPSMOLinks.moPosition(mo);
-}
-inline float GetMOAngleForPS(const MO* mo)
-{
-    return gPSMOLinks.moAngle(mo);
-}
-inline VectorF GetMOWorldPointForPS(const MO* mo, const VectorF& local)
-{
-    return gPSMOLinks.moWorldPoint(mo, local);
-}
-inline VectorF GetMOLocalPointForPS(const MO* mo, const VectorF& world)
-{
-    return gPSMOLinks.moLocalPoint(mo, world);
-}
-inline VectorF GetMOVelocityOfLocalPointForPS(const MO* mo, const VectorF& local)
-{
-    return gPSMOLinks.moVelocityOfLocalPoint(mo, local);
-}
-inline bool IsPointInsideMOForPS(const MO* mo, const VectorF& world)
-{
-    return gPSMOLinks.isPointInsideMO(mo, world);
-}
-// Triangles and outline in MO-local coordinates; counts 0 when the MO has none.
-inline int32_t GetMOTriangleCountForPS(const MO* mo)
-{
-    return gPSMOLinks.moTriangleCount(mo);
-}
-inline void GetMOLocalTriangleForPS(const MO* mo, int32_t triangle, VectorF corners[3])
-{
-    gPSMOLinks.moLocalTriangle(mo, triangle, corners);
-}
-inline int32_t GetMOOutlineCountForPS(const MO* mo)
-{
-    return gPSMOLinks.moOutlineCount(mo);
-}
-inline VectorF GetMOLocalOutlinePointForPS(const MO* mo, int32_t index)
-{
-    return gPSMOLinks.moLocalOutlinePoint(mo, index);
-}
-// Direction of an outline edge in the world (point index + 1 minus point index).
-inline VectorF GetMOEdgeDirectionForPS(const MO* mo, int32_t edge)
-{
-    return gPSMOLinks.moEdgeDirection(mo, edge);
-}
-// The triangle that owns an outline edge, -1 when none.
-inline int32_t FindMOTriangleOfEdgeForPS(const MO* mo, int32_t edge)
-{
-    return gPSMOLinks.findMOTriangleOfEdge(mo, edge);
-}
-// The MO's triangle groups (triangles whose first corner shares a half-unit
-// cell), rebuilt when missing or stale; 0 when the MO keeps no triangle states.
-inline int32_t PrepareMOTriangleGroupsForPS(MO* mo)
-{
-    return gPSMOLinks.prepareMOTriangleGroups(mo);
-}
-// The group of a triangle that carries the burning (else the melting) mark,
-// with its first corner MO-local; -1 when it carries none.
-inline int32_t GetMOMarkedTriangleGroupForPS(const MO* mo, int32_t triangle, bool burning, VectorF& firstCorner)
-{
-    return gPSMOLinks.moMarkedTriangleGroup(mo, triangle, burning, firstCorner);
-}
-// Adds the PS id once to the MO's list of hitting systems when it keeps one.
-inline void NoteMOHitByPSForPS(MO* mo, int32_t psID)
-{
-    gPSMOLinks.noteMOHitByPS(mo, psID);
-}
-// Adds a triangle once to the MO's list of triangles to break and flags the MO.
-inline void AddMOTriangleToBreakForPS(MO* mo, int32_t triangle)
-{
-    gPSMOLinks.addMOTriangleToBreak(mo, triangle);
-}
-// A body of mass m moving with velocity strikes the MO at point.
-inline void PushMOAtWorldPointForPS(MO* mo, const VectorF& point, const VectorF& velocity, float mass)
-{
-    gPSMOLinks.pushMOAtWorldPoint(mo, point, velocity, mass);
-}
-// The MO takes a particle's hit on an outline edge and changes its velocity.
-inline bool ApplyParticleImpactForPS(MO* mo, VectorF& velocity, float mass, float restitution, float turn, float slide,
-                                     int32_t edge)
-{
-    return gPSMOLinks.applyParticleImpact(mo, velocity, mass, restitution, turn, slide, edge);
-}
 
 // Penetration: what the MO and its material allow and their thresholds.
 struct PSPenetrationInfo
@@ -248,70 +130,6 @@ struct PSPenetrationInfo
     float mThroughThreshold = 0.0f;
     float mDamage = 0.0f;  // 0..1
 };
-inline void GetMOPenetrationInfoForPS(const MO* mo, PSPenetrationInfo& info)
-{
-    gPSMOLinks.moPenetrationInfo(mo, info);
-}
-
-// ---- Assemblies
-// The texture-path prefix of the assembly's old records; empty without one.
-inline std::string GetAssemblyLegacyPathPrefixForPS(const Assembly* assembly)
-{
-    return assembly ? gPSAssemblyLinks.assemblyLegacyPathPrefix(assembly) : std::string();
-}
-inline bool AssemblyHasTagForPS(const Assembly* assembly, const std::string& tag)
-{
-    return assembly ? gPSAssemblyLinks.assemblyHasTag(assembly, tag) : false;
-}
-inline std::string GetAssemblyNameForPS(const Assembly* assembly)
-{
-    return assembly ? gPSAssemblyLinks.assemblyName(assembly) : std::string();
-}
-
-// ---- Resources of the players' structures
-// The MO at the other end of one of mo's joints; null when the joint has no
-// other MO or is a mount joint that the resource walk does not cross.
-inline int32_t GetMOJointCountForPS(const MO* mo)
-{
-    return gPSMOLinks.moJointCount(mo);
-}
-inline MO* GetMOJointNeighbourForPS(const MO* mo, int32_t joint)
-{
-    return gPSMOLinks.moJointNeighbour(mo, joint);
-}
-inline float GetMOAuriumForPS(const MO* mo)
-{
-    return gPSMOLinks.moAurium(mo);
-}
-inline void ConsumeMOAuriumForPS(MO* mo, float amount)
-{
-    gPSMOLinks.consumeMOAurium(mo, amount);
-}
-// The controller of the MO's assembly; null when there is none.
-inline Controller* GetMOControllerForPS(const MO* mo)
-{
-    return gPSMOLinks.moController(mo);
-}
-// Stocks in the order metals, carbon, water, silicon.
-inline void GetControllerStocksForPS(const Controller* controller, float stocks[4])
-{
-    gPSControllerLinks.controllerStocks(controller, stocks);
-}
-inline void ConsumeControllerStocksForPS(Controller* controller, const float amounts[4])
-{
-    gPSControllerLinks.consumeControllerStocks(controller, amounts);
-}
-// Restarts the warning of a short stock (0 to 3 as above, 4 aurium) unless
-// more than 0.8 s of it remain.
-inline void RestartControllerShortWarningForPS(Controller* controller, int32_t stock)
-{
-    gPSControllerLinks.restartControllerShortWarning(controller, stock);
-}
-// Starts the aurium change blink when it is not running.
-inline void StartControllerAuriumBlinkForPS(Controller* controller)
-{
-    gPSControllerLinks.startControllerAuriumBlink(controller);
-}
 
 // ---- World grid
 struct PSLineHit
@@ -325,167 +143,365 @@ struct PSLineHit
     int32_t mEdge;
     bool mOutside;  // the segment leaves the grid
 };
-// Nearest terrain or MO line crossed from a to b; false without a hit.
-inline bool FindPSLineHit(WorldGrid* grid, const VectorF& a, const VectorF& b, bool terrain, bool mos, MO* ignoreMO,
-                          Assembly* ignoreAssembly, PSLineHit& hit)
-{
-    return gPSMOLinks.findLineHit(grid, a, b, terrain, mos, ignoreMO, ignoreAssembly, hit);
-}
-// As FindPSLineHit with the lines of one MO and the terrain only.
-inline bool FindPSLineHitOnMO(WorldGrid* grid, const VectorF& a, const VectorF& b, MO* mo, PSLineHit& hit)
-{
-    return gPSMOLinks.findLineHitOnMO(grid, a, b, mo, hit);
-}
-inline VectorF GetGridGravityForPS(WorldGrid* grid, const VectorF& point)
-{
-    return gPSMOLinks.gridGravity(grid, point);
-}
-// Starts fetching the grid cell of a particle that a query will visit soon.
-inline void PrefetchGridCellForPS(const WorldGrid* grid, const VectorF& point)
-{
-    gPSMOLinks.prefetchGridCell(grid, point);
-}
 
-// ---- Scene
-inline WorldGrid* GetSceneWorldGridForPS(Scene* scene)
+// One scene's tables, filled by the scene holder and handed to its lists.
+struct PSLinks
 {
-    return scene ? gPSSceneLinks.sceneWorldGrid(scene) : nullptr;
-}
-inline int32_t GetSceneFrameForPS(Scene* scene)
+    PSMOLinks mo;
+    PSAssemblyLinks assembly;
+    PSControllerLinks controller;
+    PSSceneLinks scene;
+};
+
+// The calls a particle system makes through the table of the list that holds
+// it; a PS of no list asks nothing above it.
+class PSLinkCalls
 {
-    return gPSSceneLinks.sceneFrame(scene);
-}
-inline bool IsSceneInEditModeForPS(Scene* scene)
-{
-    return gPSSceneLinks.isSceneInEditMode(scene);
-}
-// The camera in use (edit camera in edit mode, else the game camera).
-inline VectorF GetSceneCameraPointForPS(Scene* scene)
-{
-    return gPSSceneLinks.sceneCameraPoint(scene);
-}
-inline VectorF RotateSceneVectorForGravityForPS(Scene* scene, const VectorF& vector, const VectorF& point)
-{
-    return gPSSceneLinks.rotateSceneVectorForGravity(scene, vector, point);
-}
-inline VectorF GetSceneConstantGravityForPS(Scene* scene)
-{
-    return gPSSceneLinks.sceneConstantGravity(scene);
-}
-// The centre the scene's world turns around (its gravity centre).
-inline VectorF GetSceneCentreForPS(Scene* scene)
-{
-    return gPSSceneLinks.sceneCentre(scene);
-}
-inline void MakeSceneExplosionWaveForPS(Scene* scene, const VectorF& position, float radius, float power,
-                                        float breakRadius, float breakPower, float delay)
-{
-    gPSSceneLinks.makeSceneExplosionWave(scene, position, radius, power, breakRadius, breakPower, delay);
-}
-inline void QueuePSReindexForPS(Scene* scene, PS* ps)
-{
-    gPSSceneLinks.queuePSReindex(scene, ps);
-}
-inline void UnqueuePSReindexForPS(Scene* scene, PS* ps)
-{
-    gPSSceneLinks.unqueuePSReindex(scene, ps);
-}
-// The layer lies in the scene's layer range and is a main layer.
-inline bool IsSceneMainLayerForPS(Scene* scene, int32_t layer)
-{
-    return gPSSceneLinks.isSceneMainLayer(scene, layer);
-}
-inline PS* GetSceneSelectedPSForPS(Scene* scene)
-{
-    return gPSSceneLinks.sceneSelectedPS(scene);
-}
-// The scene's author folder ("" without a scene).
-inline std::string GetSceneAuthorFolderForPS(Scene* scene)
-{
-    return scene ? gPSSceneLinks.sceneAuthorFolder(scene) : std::string();
-}
-// The texture file of a blueprint by title ("" without a scene or libraries).
-inline std::u16string GetBlueprintTexturePathForPS(Scene* scene, const std::string& name)
-{
-    return scene && gPSSceneLinks.blueprintTexturePath ? gPSSceneLinks.blueprintTexturePath(scene, name)
-                                                        : std::u16string();
-}
-// Files a PS in the scene's layers, or takes it out.
-inline void AddPSToSceneLayersForPS(Scene* scene, PS* ps)
-{
-    gPSSceneLinks.addPSToSceneLayers(scene, ps);
-}
-inline void RemovePSFromSceneLayersForPS(Scene* scene, PS* ps)
-{
-    gPSSceneLinks.removePSFromSceneLayers(scene, ps);
-}
-// The index of the target layer whose parallax is nearest to that of the
-// source layer of the index; the index itself when the source has no such layer.
-inline int32_t FindLayerByParallaxForPS(LayerList* target, LayerList* source, int32_t index)
-{
-    return gPSSceneLinks.findLayerByParallax(target, source, index);
-}
-inline bool IsSceneEditIdUniqueForPS(Scene* scene, int32_t id, const void* object)
-{
-    return gPSSceneLinks.isSceneEditIdUnique(scene, id, object);
-}
-// The scene's next edit-ID (the counter then moves on).
-inline int32_t TakeSceneEditIdForPS(Scene* scene)
-{
-    return gPSSceneLinks.takeSceneEditId(scene);
-}
-inline MO* FindSceneMOForPS(Scene* scene, int32_t id)
-{
-    return gPSSceneLinks.findSceneMO(scene, id);
-}
-// The id of the MO's assembly; -1 when it belongs to none.
-inline int32_t GetMOAssemblyIDForPS(const MO* mo)
-{
-    return gPSMOLinks.moAssemblyID(mo);
-}
-inline void DeleteScenePSForPS(Scene* scene, PS* ps)
-{
-    gPSSceneLinks.deleteScenePS(scene, ps);
-}
-// The scene plays a PS's sound set at a point (its effect-sound delays apply).
-inline void PlaySceneEffectSoundForPS(Scene* scene, SoundSet* set, const VectorF& point)
-{
-    gPSSceneLinks.playSceneEffectSound(scene, set, point);
-}
-// The material effects of particle impacts on terrain and bodies. A wound
-// slows the particle's velocity down by the MO's material.
-inline void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)
-{
-    if (scene)
-        gPSSceneLinks.dentTO(scene, to, point, velocity, normal);
-}
-inline void DentMOForPS(Scene* scene, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,
-                        float decalSize, int32_t edge)
-{
-    if (scene)
-        gPSSceneLinks.dentMO(scene, mo, point, velocity, normal, decalSize, edge);
-}
-inline void EntryWoundMOForPS(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity,
-                              float weight, float decalSize, int32_t edge)
-{
-    if (scene)
-        gPSSceneLinks.entryWoundMO(scene, mo, triangle, point, velocity, weight, decalSize, edge);
-}
-inline void ExitWoundMOForPS(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity,
-                             float decalSize, int32_t edge)
-{
-    if (scene)
-        gPSSceneLinks.exitWoundMO(scene, mo, triangle, point, velocity, decalSize, edge);
-}
-inline void HeatMOByParticleForPS(Scene* scene, MO* mo, int32_t edge, float heat)
-{
-    if (scene)
-        gPSSceneLinks.heatMOByParticle(scene, mo, edge, heat);
-}
-inline void EtchMOByParticleForPS(Scene* scene, MO* mo, int32_t edge, float power, float meltSpeed)
-{
-    if (scene)
-        gPSSceneLinks.etchMOByParticle(scene, mo, edge, power, meltSpeed);
-}
+public:
+    const PSLinks* mLinks = nullptr;
+
+    // ---- MOs
+    // Takes the PS out of the MO's linked particle systems.
+    void UnlinkPSFromMOForPS(MO* mo, PS* ps) const
+    {
+        if (mo)
+            mLinks->mo.unlinkPSFromMO(mo, ps);
+    }
+    // Takes the PS out of its assembly's particle systems.
+    void RemovePSFromAssemblyForPS(Assembly* assembly, PS* ps) const
+    {
+        if (assembly)
+            mLinks->assembly.removePSFromAssembly(assembly, ps);
+    }
+    bool IsMOHiddenForPS(const MO* mo) const
+    {
+        return mLinks->mo.isMOHidden(mo);
+    }
+    // The approximate position of the MO's assembly; false without MO or assembly.
+    bool GetMOAssemblyApproxPosForPS(const MO* mo, VectorF& position) const
+    {
+        return mo ? mLinks->mo.moAssemblyApproxPos(mo, position) : false;
+    }
+    std::string GetMONameForPS(const MO* mo) const
+    {
+        return mLinks->mo.moName(mo);
+    }
+    int32_t GetMOIDForPS(const MO* mo) const
+    {
+        return mLinks->mo.moID(mo);
+    }
+    VectorF GetMOPositionForPS(const MO* mo) const
+    {
+        return mLinks->mo.moPosition(mo);
+    }
+    float GetMOAngleForPS(const MO* mo) const
+    {
+        return mLinks->mo.moAngle(mo);
+    }
+    VectorF GetMOWorldPointForPS(const MO* mo, const VectorF& local) const
+    {
+        return mLinks->mo.moWorldPoint(mo, local);
+    }
+    VectorF GetMOLocalPointForPS(const MO* mo, const VectorF& world) const
+    {
+        return mLinks->mo.moLocalPoint(mo, world);
+    }
+    VectorF GetMOVelocityOfLocalPointForPS(const MO* mo, const VectorF& local) const
+    {
+        return mLinks->mo.moVelocityOfLocalPoint(mo, local);
+    }
+    bool IsPointInsideMOForPS(const MO* mo, const VectorF& world) const
+    {
+        return mLinks->mo.isPointInsideMO(mo, world);
+    }
+    // Triangles and outline in MO-local coordinates; counts 0 when the MO has none.
+    int32_t GetMOTriangleCountForPS(const MO* mo) const
+    {
+        return mLinks->mo.moTriangleCount(mo);
+    }
+    void GetMOLocalTriangleForPS(const MO* mo, int32_t triangle, VectorF corners[3]) const
+    {
+        mLinks->mo.moLocalTriangle(mo, triangle, corners);
+    }
+    int32_t GetMOOutlineCountForPS(const MO* mo) const
+    {
+        return mLinks->mo.moOutlineCount(mo);
+    }
+    VectorF GetMOLocalOutlinePointForPS(const MO* mo, int32_t index) const
+    {
+        return mLinks->mo.moLocalOutlinePoint(mo, index);
+    }
+    // Direction of an outline edge in the world (point index + 1 minus point index).
+    VectorF GetMOEdgeDirectionForPS(const MO* mo, int32_t edge) const
+    {
+        return mLinks->mo.moEdgeDirection(mo, edge);
+    }
+    // The triangle that owns an outline edge, -1 when none.
+    int32_t FindMOTriangleOfEdgeForPS(const MO* mo, int32_t edge) const
+    {
+        return mLinks->mo.findMOTriangleOfEdge(mo, edge);
+    }
+    // The MO's triangle groups (triangles whose first corner shares a half-unit
+    // cell), rebuilt when missing or stale; 0 when the MO keeps no triangle states.
+    int32_t PrepareMOTriangleGroupsForPS(MO* mo) const
+    {
+        return mLinks->mo.prepareMOTriangleGroups(mo);
+    }
+    // The group of a triangle that carries the burning (else the melting) mark,
+    // with its first corner MO-local; -1 when it carries none.
+    int32_t GetMOMarkedTriangleGroupForPS(const MO* mo, int32_t triangle, bool burning, VectorF& firstCorner) const
+    {
+        return mLinks->mo.moMarkedTriangleGroup(mo, triangle, burning, firstCorner);
+    }
+    // Adds the PS id once to the MO's list of hitting systems when it keeps one.
+    void NoteMOHitByPSForPS(MO* mo, int32_t psID) const
+    {
+        mLinks->mo.noteMOHitByPS(mo, psID);
+    }
+    // Adds a triangle once to the MO's list of triangles to break and flags the MO.
+    void AddMOTriangleToBreakForPS(MO* mo, int32_t triangle) const
+    {
+        mLinks->mo.addMOTriangleToBreak(mo, triangle);
+    }
+    // A body of mass m moving with velocity strikes the MO at point.
+    void PushMOAtWorldPointForPS(MO* mo, const VectorF& point, const VectorF& velocity, float mass) const
+    {
+        mLinks->mo.pushMOAtWorldPoint(mo, point, velocity, mass);
+    }
+    // The MO takes a particle's hit on an outline edge and changes its velocity.
+    bool ApplyParticleImpactForPS(MO* mo, VectorF& velocity, float mass, float restitution, float turn, float slide,
+                                         int32_t edge) const
+    {
+        return mLinks->mo.applyParticleImpact(mo, velocity, mass, restitution, turn, slide, edge);
+    }
+
+    void GetMOPenetrationInfoForPS(const MO* mo, PSPenetrationInfo& info) const
+    {
+        mLinks->mo.moPenetrationInfo(mo, info);
+    }
+
+    // ---- Assemblies
+    // The texture-path prefix of the assembly's old records; empty without one.
+    std::string GetAssemblyLegacyPathPrefixForPS(const Assembly* assembly) const
+    {
+        return assembly ? mLinks->assembly.assemblyLegacyPathPrefix(assembly) : std::string();
+    }
+    bool AssemblyHasTagForPS(const Assembly* assembly, const std::string& tag) const
+    {
+        return assembly ? mLinks->assembly.assemblyHasTag(assembly, tag) : false;
+    }
+    std::string GetAssemblyNameForPS(const Assembly* assembly) const
+    {
+        return assembly ? mLinks->assembly.assemblyName(assembly) : std::string();
+    }
+
+    // ---- Resources of the players' structures
+    // The MO at the other end of one of mo's joints; null when the joint has no
+    // other MO or is a mount joint that the resource walk does not cross.
+    int32_t GetMOJointCountForPS(const MO* mo) const
+    {
+        return mLinks->mo.moJointCount(mo);
+    }
+    MO* GetMOJointNeighbourForPS(const MO* mo, int32_t joint) const
+    {
+        return mLinks->mo.moJointNeighbour(mo, joint);
+    }
+    float GetMOAuriumForPS(const MO* mo) const
+    {
+        return mLinks->mo.moAurium(mo);
+    }
+    void ConsumeMOAuriumForPS(MO* mo, float amount) const
+    {
+        mLinks->mo.consumeMOAurium(mo, amount);
+    }
+    // The controller of the MO's assembly; null when there is none.
+    Controller* GetMOControllerForPS(const MO* mo) const
+    {
+        return mLinks->mo.moController(mo);
+    }
+    // Stocks in the order metals, carbon, water, silicon.
+    void GetControllerStocksForPS(const Controller* controller, float stocks[4]) const
+    {
+        mLinks->controller.controllerStocks(controller, stocks);
+    }
+    void ConsumeControllerStocksForPS(Controller* controller, const float amounts[4]) const
+    {
+        mLinks->controller.consumeControllerStocks(controller, amounts);
+    }
+    // Restarts the warning of a short stock (0 to 3 as above, 4 aurium) unless
+    // more than 0.8 s of it remain.
+    void RestartControllerShortWarningForPS(Controller* controller, int32_t stock) const
+    {
+        mLinks->controller.restartControllerShortWarning(controller, stock);
+    }
+    // Starts the aurium change blink when it is not running.
+    void StartControllerAuriumBlinkForPS(Controller* controller) const
+    {
+        mLinks->controller.startControllerAuriumBlink(controller);
+    }
+
+    // Nearest terrain or MO line crossed from a to b; false without a hit.
+    bool FindPSLineHit(WorldGrid* grid, const VectorF& a, const VectorF& b, bool terrain, bool mos, MO* ignoreMO,
+                              Assembly* ignoreAssembly, PSLineHit& hit) const
+    {
+        return mLinks->mo.findLineHit(grid, a, b, terrain, mos, ignoreMO, ignoreAssembly, hit);
+    }
+    // As FindPSLineHit with the lines of one MO and the terrain only.
+    bool FindPSLineHitOnMO(WorldGrid* grid, const VectorF& a, const VectorF& b, MO* mo, PSLineHit& hit) const
+    {
+        return mLinks->mo.findLineHitOnMO(grid, a, b, mo, hit);
+    }
+    VectorF GetGridGravityForPS(WorldGrid* grid, const VectorF& point) const
+    {
+        return mLinks->mo.gridGravity(grid, point);
+    }
+    // Starts fetching the grid cell of a particle that a query will visit soon.
+    void PrefetchGridCellForPS(const WorldGrid* grid, const VectorF& point) const
+    {
+        mLinks->mo.prefetchGridCell(grid, point);
+    }
+
+    // ---- Scene
+    WorldGrid* GetSceneWorldGridForPS(Scene* scene) const
+    {
+        return scene ? mLinks->scene.sceneWorldGrid(scene) : nullptr;
+    }
+    int32_t GetSceneFrameForPS(Scene* scene) const
+    {
+        return mLinks->scene.sceneFrame(scene);
+    }
+    bool IsSceneInEditModeForPS(Scene* scene) const
+    {
+        return mLinks->scene.isSceneInEditMode(scene);
+    }
+    // The camera in use (edit camera in edit mode, else the game camera).
+    VectorF GetSceneCameraPointForPS(Scene* scene) const
+    {
+        return mLinks->scene.sceneCameraPoint(scene);
+    }
+    VectorF RotateSceneVectorForGravityForPS(Scene* scene, const VectorF& vector, const VectorF& point) const
+    {
+        return mLinks->scene.rotateSceneVectorForGravity(scene, vector, point);
+    }
+    VectorF GetSceneConstantGravityForPS(Scene* scene) const
+    {
+        return mLinks->scene.sceneConstantGravity(scene);
+    }
+    // The centre the scene's world turns around (its gravity centre).
+    VectorF GetSceneCentreForPS(Scene* scene) const
+    {
+        return mLinks->scene.sceneCentre(scene);
+    }
+    void MakeSceneExplosionWaveForPS(Scene* scene, const VectorF& position, float radius, float power,
+                                            float breakRadius, float breakPower, float delay) const
+    {
+        mLinks->scene.makeSceneExplosionWave(scene, position, radius, power, breakRadius, breakPower, delay);
+    }
+    void QueuePSReindexForPS(Scene* scene, PS* ps) const
+    {
+        mLinks->scene.queuePSReindex(scene, ps);
+    }
+    void UnqueuePSReindexForPS(Scene* scene, PS* ps) const
+    {
+        mLinks->scene.unqueuePSReindex(scene, ps);
+    }
+    // The layer lies in the scene's layer range and is a main layer.
+    bool IsSceneMainLayerForPS(Scene* scene, int32_t layer) const
+    {
+        return mLinks->scene.isSceneMainLayer(scene, layer);
+    }
+    PS* GetSceneSelectedPSForPS(Scene* scene) const
+    {
+        return mLinks->scene.sceneSelectedPS(scene);
+    }
+    // The scene's author folder ("" without a scene).
+    std::string GetSceneAuthorFolderForPS(Scene* scene) const
+    {
+        return scene ? mLinks->scene.sceneAuthorFolder(scene) : std::string();
+    }
+    // The texture file of a blueprint by title ("" without a scene or libraries).
+    std::u16string GetBlueprintTexturePathForPS(Scene* scene, const std::string& name) const
+    {
+        return scene && mLinks->scene.blueprintTexturePath ? mLinks->scene.blueprintTexturePath(scene, name)
+                                                            : std::u16string();
+    }
+    // Files a PS in the scene's layers, or takes it out.
+    void AddPSToSceneLayersForPS(Scene* scene, PS* ps) const
+    {
+        mLinks->scene.addPSToSceneLayers(scene, ps);
+    }
+    void RemovePSFromSceneLayersForPS(Scene* scene, PS* ps) const
+    {
+        mLinks->scene.removePSFromSceneLayers(scene, ps);
+    }
+    // The index of the target layer whose parallax is nearest to that of the
+    // source layer of the index; the index itself when the source has no such layer.
+    int32_t FindLayerByParallaxForPS(LayerList* target, LayerList* source, int32_t index) const
+    {
+        return mLinks->scene.findLayerByParallax(target, source, index);
+    }
+    bool IsSceneEditIdUniqueForPS(Scene* scene, int32_t id, const void* object) const
+    {
+        return mLinks->scene.isSceneEditIdUnique(scene, id, object);
+    }
+    // The scene's next edit-ID (the counter then moves on).
+    int32_t TakeSceneEditIdForPS(Scene* scene) const
+    {
+        return mLinks->scene.takeSceneEditId(scene);
+    }
+    MO* FindSceneMOForPS(Scene* scene, int32_t id) const
+    {
+        return mLinks->scene.findSceneMO(scene, id);
+    }
+    // The id of the MO's assembly; -1 when it belongs to none.
+    int32_t GetMOAssemblyIDForPS(const MO* mo) const
+    {
+        return mLinks->mo.moAssemblyID(mo);
+    }
+    void DeleteScenePSForPS(Scene* scene, PS* ps) const
+    {
+        mLinks->scene.deleteScenePS(scene, ps);
+    }
+    // The scene plays a PS's sound set at a point (its effect-sound delays apply).
+    void PlaySceneEffectSoundForPS(Scene* scene, SoundSet* set, const VectorF& point) const
+    {
+        mLinks->scene.playSceneEffectSound(scene, set, point);
+    }
+    // The material effects of particle impacts on terrain and bodies. A wound
+    // slows the particle's velocity down by the MO's material.
+    void DentTOForPS(Scene* scene, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal) const
+    {
+        if (scene)
+            mLinks->scene.dentTO(scene, to, point, velocity, normal);
+    }
+    void DentMOForPS(Scene* scene, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,
+                            float decalSize, int32_t edge) const
+    {
+        if (scene)
+            mLinks->scene.dentMO(scene, mo, point, velocity, normal, decalSize, edge);
+    }
+    void EntryWoundMOForPS(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity,
+                                  float weight, float decalSize, int32_t edge) const
+    {
+        if (scene)
+            mLinks->scene.entryWoundMO(scene, mo, triangle, point, velocity, weight, decalSize, edge);
+    }
+    void ExitWoundMOForPS(Scene* scene, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity,
+                                 float decalSize, int32_t edge) const
+    {
+        if (scene)
+            mLinks->scene.exitWoundMO(scene, mo, triangle, point, velocity, decalSize, edge);
+    }
+    void HeatMOByParticleForPS(Scene* scene, MO* mo, int32_t edge, float heat) const
+    {
+        if (scene)
+            mLinks->scene.heatMOByParticle(scene, mo, edge, heat);
+    }
+    void EtchMOByParticleForPS(Scene* scene, MO* mo, int32_t edge, float power, float meltSpeed) const
+    {
+        if (scene)
+            mLinks->scene.etchMOByParticle(scene, mo, edge, power, meltSpeed);
+    }
+};
 
 }  // namespace SLV

@@ -36,6 +36,7 @@ PS* PSList::AddPS()
 
 void PSList::AddToTable(PS* ps)
 {
+    ps->mLinks = mLinks;
     ps->mID = mPSTable.count;
     mPSTable.Add(ps);
     mBySerial[ps->mSerial.Get()] = ps;

@@ -13,6 +13,7 @@
 namespace SLV {
 
 class PS;
+struct PSLinks;
 
 class PSList
 {
@@ -44,6 +45,8 @@ public:
     // One phase of every active root; timing adds to the logger's particle statistics.
     void UpdateAll(bool timing, bool emit);
 
+    // The scene's tables its systems ask through, handed to each PS it takes in.
+    const PSLinks* mLinks = nullptr;
     DefaultMan<PS> mPSs;
     BasicArray<PS*> mPSTable;    // by id
     BasicArray<PS*> mActivePSs;  // roots updated each step

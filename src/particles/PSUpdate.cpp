@@ -54,9 +54,9 @@ float PS::GetFadeFactor(PS* ps)
     if (!ps)
         return 1.0f;
     PS* root = ps->GetRoot();
-    const int32_t frame = root->mScene ? GetSceneFrameForPS(root->mScene) : 0;
+    const int32_t frame = root->mScene ? root->GetSceneFrameForPS(root->mScene) : 0;
     const float dt = root->mTimeStep;
-    if (root->mDeactivationFrame >= 0 && !(root->mScene && IsSceneInEditModeForPS(root->mScene)))
+    if (root->mDeactivationFrame >= 0 && !(root->mScene && root->IsSceneInEditModeForPS(root->mScene)))
         return 1.0f - std::min(float(frame - root->mDeactivationFrame) * dt, 1.0f);
     if (root->mActivationFrame >= 0)
     {

@@ -1,7 +1,6 @@
 # Sources of this folder, relative to it. Keep one file per line.
 set(SOURCES
   PSList.cpp
-  PSLinks.cpp
   PSSoundLinks.cpp
   PS.cpp
   PSEmit.cpp

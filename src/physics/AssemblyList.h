@@ -1,7 +1,7 @@
 // The scene's owning list of assemblies (live blueprint instances) with the
 // same bounded id pool, append-only id table and active list as the MO list.
 // Assemblies live above physics: the list makes, destroys and reads them
-// through the calls of physics/AssemblyLinks.h, so it keeps its own slot
+// through the calls of physics/PhysicsLinks.h on its set, so it keeps its own slot
 // array in the DefaultMan layout rather than a DefaultMan of an incomplete type.
 #pragma once
 
@@ -9,12 +9,13 @@
 
 #include "foundation/BasicArray.h"
 #include "physics/IdPool.h"
+#include "physics/PhysicsLinks.h"
 
 namespace SLV {
 
 class Assembly;
 
-class AssemblyList
+class AssemblyList : public PhysicsLinkCalls
 {
 public:
     AssemblyList() = default;

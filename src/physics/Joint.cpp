@@ -463,6 +463,14 @@ void Joint::Load(File& file)
     }
 }
 
+Joint* JointList::AppendNew()
+{
+    Joint* joint = DefaultMan<Joint>::AddNew();
+    if (joint)
+        joint->mLinks = mLinks;
+    return joint;
+}
+
 Joint* JointList::Add()
 {
     Joint* joint = AppendNew();

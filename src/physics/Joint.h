@@ -21,6 +21,7 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/RandomGenerator.h"
 #include "foundation/Vector.h"
+#include "physics/PhysicsLinks.h"
 #include "render/Mesh.h"
 
 namespace SLV {
@@ -42,7 +43,7 @@ struct JointPose
     bool Load(File& file);
 };
 
-class Joint
+class Joint : public PhysicsLinkCalls
 {
 public:
     static constexpr uint8_t RecordVersion = 14;
@@ -245,13 +246,15 @@ public:
     // After the physics step: the step's measures and the soft-solve countdown.
     void UpdateMeasures();
 
-    Joint* AppendNew() { return DefaultMan<Joint>::AddNew(); }
+    Joint* AppendNew();
     bool DeleteAt(int32_t index) { return DefaultMan<Joint>::Delete(index); }
     Joint* GetByID(int32_t id) const { return mIDTable.IsValidIndex(id) ? mIDTable.data[id] : nullptr; }
     int32_t IndexOf(const Joint* joint) const;
 
     BasicArray<Joint*> mIDTable;
     BasicArray<Joint*> mActiveList;
+    // The scene's tables its joints ask through, handed to each joint it makes.
+    const PhysicsLinks* mLinks = nullptr;
 };
 
 // "Joint, name: ..." with its bodies and blueprint, for the Lua console.

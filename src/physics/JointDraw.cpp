@@ -201,7 +201,7 @@ std::ostream& operator<<(std::ostream& out, const Joint& joint)
         out << "nil";
     out << "; linked to Blueprint: ";
     if (joint.mAssemblyLinked)
-        out << '"' << GetAssemblyName(joint.mAssemblyLinked) << '"';
+        out << '"' << joint.GetAssemblyName(joint.mAssemblyLinked) << '"';
     else
         out << "No";
     return out;

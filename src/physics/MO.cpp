@@ -4,7 +4,6 @@
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
-#include "physics/PSPhysicsLinks.h"
 #include "physics/PairFlags.h"
 #include "physics/PhysicsSoundLinks.h"
 #include "physics/materials/Material.h"
@@ -15,7 +14,7 @@ namespace SLV {
 
 MO::MO()
 {
-    static const bool linked = (LinkMOsToParticles(), LinkMOsAndJointsToSounds(), true);
+    static const bool linked = (LinkMOsAndJointsToSounds(), true);
     (void)linked;
     // Without engine settings (tools) the shipped defaults hold: the new elasticity of 0.8.
     float elasticity = 0.8f;

@@ -22,6 +22,7 @@
 #include "physics/MOContacts.h"
 #include "physics/MOProperties.h"
 #include "physics/PoseCarry.h"
+#include "physics/PhysicsLinks.h"
 #include "render/Mesh.h"
 
 namespace SLV {
@@ -59,7 +60,7 @@ void ClampNewVelocity(VectorF& velocity, float& angularVelocity);
 void ClampVelocity(VectorF& velocity);
 
 // The editable properties are the base, so they keep their names (mo.mDensity).
-class MO : public MOProperties
+class MO : public MOProperties, public PhysicsLinkCalls
 {
 public:
     static constexpr int MeshCount = 9;

@@ -197,7 +197,7 @@ std::string MO::GetLinkedPSsText() const
 
 std::string MO::GetLinkedLightsText() const
 {
-    return ListText(mLinkedLights, [](const Light* light) { return GetLightName(light); });
+    return ListText(mLinkedLights, [this](const Light* light) { return GetLightName(light); });
 }
 
 void MO::UpdateCollidedAssemblies()

@@ -407,12 +407,18 @@ int32_t MOList::EstimateMemory() const
 
 MO* MOList::InsertNew(int32_t index)
 {
-    return DefaultMan<MO>::InsertNew(index);
+    MO* mo = DefaultMan<MO>::InsertNew(index);
+    if (mo)
+        mo->mLinks = mLinks;
+    return mo;
 }
 
 MO* MOList::AppendNew()
 {
-    return DefaultMan<MO>::AddNew();
+    MO* mo = DefaultMan<MO>::AddNew();
+    if (mo)
+        mo->mLinks = mLinks;
+    return mo;
 }
 
 bool MOList::DeleteAt(int32_t index)

@@ -26,6 +26,7 @@ class JointList;
 class MO;
 struct MODrawOptions;
 struct MOStepHooks;
+struct PhysicsLinks;
 class Scene;
 class ThreadPool;
 class WorldGrid;
@@ -126,6 +127,8 @@ public:
     // run small scenes on the pool.
     int32_t mParallelMinActive = ParallelMinActive;
 
+    // The scene's tables its MOs ask through, handed to each MO it makes.
+    const PhysicsLinks* mLinks = nullptr;
     IdPool mIDPool;
     BasicArray<MO*> mIDTable;
     BasicArray<MO*> mActiveList;

@@ -283,8 +283,8 @@ MO* GroundMO(MO& mo)
     const VectorF from = mo.mPosition;
     const VectorF to = from + down;
     if (mo.mAssemblyLinked)
-        return AssemblyRayCastMO(mo.mAssemblyLinked, from, to);
-    return SceneRayCastMO(mo.mScene, from, to, nullptr, &mo, nullptr);
+        return mo.AssemblyRayCastMO(mo.mAssemblyLinked, from, to);
+    return mo.SceneRayCastMO(mo.mScene, from, to, nullptr, &mo, nullptr);
 }
 
 }  // namespace

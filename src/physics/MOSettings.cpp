@@ -106,7 +106,7 @@ void SetZOrderFront(MO& mo, bool front)
         return;
     mo.mZOrderFront = front;
     mo.mZOrderBack = false;
-    MOList* list = GetSceneMOList(mo.mScene);
+    MOList* list = mo.GetSceneMOList(mo.mScene);
     if (!list)
         return;
     const int32_t index = list->IndexOf(&mo);
@@ -295,7 +295,7 @@ void SetPhysicsMaterialName(MO& mo, const std::string& name)
 
 void SetAurium(MO& mo, float value)
 {
-    if (!GetSceneEditMode(mo.mScene))
+    if (!mo.GetSceneEditMode(mo.mScene))
         return;
     value = CheckedNumber(value, "Aurium");
     mo.mAurium = value >= 0.0f ? value : 0.0f;

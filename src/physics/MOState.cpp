@@ -308,7 +308,7 @@ namespace {
 void SetLinkedHidden(MO& mo, bool hidden)
 {
     for (int i = 0; i < mo.mLinkedLights.count; ++i)
-        SetLightHidden(mo.mLinkedLights.data[i], hidden);
+        mo.SetLightHidden(mo.mLinkedLights.data[i], hidden);
     for (int i = 0; i < mo.mLinkedPSs.count; ++i)
         if (mo.mLinkedPSs.data[i])
             mo.mLinkedPSs.data[i]->mHidden = hidden;
@@ -790,7 +790,7 @@ std::ostream& operator<<(std::ostream& out, const MO& mo)
 {
     out << "MO, name: " << '"' << mo.mName << '"' << "; linked to Blueprint: ";
     if (mo.mAssemblyLinked)
-        out << '"' << GetAssemblyName(mo.mAssemblyLinked) << '"';
+        out << '"' << mo.GetAssemblyName(mo.mAssemblyLinked) << '"';
     else
         out << "No";
     out << "; position: " << FloatToString(mo.mPosition.mX, 4) << ", " << FloatToString(mo.mPosition.mY, 4)

@@ -29,7 +29,7 @@ bool MOAssemblyApproxPos(const MO* mo, VectorF& position)
 {
     if (!mo || !mo->mAssemblyLinked)
         return false;
-    position = GetAssemblyApproxPos(mo->mAssemblyLinked);
+    position = mo->GetAssemblyApproxPos(mo->mAssemblyLinked);
     return true;
 }
 
@@ -64,7 +64,7 @@ void ConsumeMOAurium(MO* mo, float amount)
 
 Controller* MOController(const MO* mo)
 {
-    return mo->mAssemblyLinked ? GetAssemblyController(mo->mAssemblyLinked) : nullptr;
+    return mo->mAssemblyLinked ? mo->GetAssemblyController(mo->mAssemblyLinked) : nullptr;
 }
 
 int32_t MOIDOf(const MO* mo)
@@ -74,7 +74,7 @@ int32_t MOIDOf(const MO* mo)
 
 int32_t MOAssemblyID(const MO* mo)
 {
-    return GetAssemblyIDForScript(mo->mAssemblyLinked);
+    return mo->GetAssemblyIDForScript(mo->mAssemblyLinked);
 }
 
 VectorF MOPosition(const MO* mo)
@@ -271,9 +271,8 @@ VectorF GridGravity(WorldGrid* grid, const VectorF& point)
 
 }  // namespace
 
-void LinkMOsToParticles()
+void LinkMOsToParticles(PSMOLinks& links)
 {
-    PSMOLinks& links = gPSMOLinks;
     links.unlinkPSFromMO = UnlinkPSFromMO;
     links.isMOHidden = IsMOHidden;
     links.moAssemblyApproxPos = MOAssemblyApproxPos;

@@ -1,9 +1,11 @@
 // Fills in the particle systems' table of MO and world-grid calls
-// (particles/PSLinks.h); the first MO or scene physics made does it.
+// (particles/PSLinks.h); the scene holder does it for each scene.
 #pragma once
 
 namespace SLV {
 
-void LinkMOsToParticles();
+struct PSMOLinks;
+
+void LinkMOsToParticles(PSMOLinks& links);
 
 }  // namespace SLV

@@ -26,7 +26,6 @@ set(SOURCES
   MOHeat.cpp
   MOIslands.cpp
   MOLinks.cpp
-  PhysicsLinks.cpp
   MOList.cpp
   MOMotion.cpp
   MOOverlaps.cpp

@@ -390,9 +390,9 @@ void Camera::GetDescription(std::string& text) const
 void Camera::SetPosition(const VectorF& point, bool orient)
 {
     mPosition = mPositionStart = mPositionTarget = point;
-    if (orient && mScene)
+    if (orient && mScene && mSceneLinks)
     {
-        const VectorF g = GetSceneGravityAtPoint(mScene, point);
+        const VectorF g = mSceneLinks->gravityAtPoint(mScene, point);
         mOrientation = WrapAngle(std::atan2(g.mY, g.mX) + Pi * 0.5f);
         mOrientationAngle.SetAngleToRadians(mOrientation);
         mOrientationStart = mOrientationTarget = mOrientation;

@@ -17,6 +17,7 @@
 namespace SLV {
 
 class Scene;
+struct SceneLinks;
 
 // The smooth 0..1 curve (1 - cos(pi t)) / 2.
 float EaseInOut(float t);
@@ -128,6 +129,7 @@ public:
     float mOrientation = 0.0f;  // [0, 2 pi)
     Angle mOrientationAngle;
     Scene* mScene = nullptr;  // gives the gravity at a point; null for a player's camera
+    const SceneLinks* mSceneLinks = nullptr;  // the scene's table it asks the gravity through
     VectorF mViewportSize{1920.0f, 1080.0f};
     RectF mViewRect;
     VectorF mTargetVelocity;

@@ -1,4 +1,5 @@
 #include "world/Light.h"
+#include "world/LightPhysicsLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,8 +45,6 @@ VectorF FromAngle(float a, float length)
     return {std::cos(a) * length, std::sin(a) * length};
 }
 
-// Fills in the physics' light table (below).
-void LinkLightsToPhysics();
 // Fills in the sound front's light table (below).
 void LinkLightsToSounds();
 
@@ -53,7 +52,7 @@ void LinkLightsToSounds();
 
 Light::Light()
 {
-    static const bool linked = (LinkLightsToPhysics(), LinkLightsToSounds(), true);
+    static const bool linked = (LinkLightsToSounds(), true);
     (void)linked;
     mRandom.SetSeed(1);
     SetTextureFN("Lights\\light1.png");
@@ -250,9 +249,18 @@ bool Light::MakeFlash(float fadeIn, float hold, float fadeOut, bool deleteAfter)
     return total > 0.0f;
 }
 
+const PhysicsLinkCalls* Light::AssemblyCalls() const
+{
+    if (mLinkedMO && mLinkedMO->mLinks)
+        return mLinkedMO;
+    const SceneCore* core = GetSceneCore(mScene);
+    return core && core->mAssemblies.mLinks ? &core->mAssemblies : nullptr;
+}
+
 std::string Light::ToString() const
 {
-    const std::string* assemblyName = mLinkedAssembly ? &GetAssemblyName(mLinkedAssembly) : nullptr;
+    const PhysicsLinkCalls* calls = AssemblyCalls();
+    const std::string* assemblyName = mLinkedAssembly && calls ? &calls->GetAssemblyName(mLinkedAssembly) : nullptr;
     return "Light, name: " + mName + "; linked to MO: " + (mLinkedMO ? "\"" + mLinkedMO->mName + "\"" : "No") +
            "; linked to assembly: " + (assemblyName ? "\"" + *assemblyName + "\"" : "No");
 }
@@ -556,9 +564,10 @@ const std::string& LightName(const Light* light)
     return light->mName;
 }
 
-void LinkLightsToPhysics()
+}  // namespace
+
+void LinkLightsToPhysics(LightLinks& links)
 {
-    LightLinks& links = gLightLinks;
     links.setHidden = SetLightHidden;
     links.clearMOLink = ClearMOLink;
     links.linkLocalPoint = LinkLocalPoint;
@@ -567,6 +576,8 @@ void LinkLightsToPhysics()
     links.name = LightName;
     links.mirrorLink = MirrorLink;
 }
+
+namespace {
 
 // The sound front's view of a light as the owner of sounds.
 void LinkLightsToSounds()

@@ -23,6 +23,7 @@ class Angle;
 class Assembly;
 class File;
 class MO;
+class PhysicsLinkCalls;
 class Scene;
 class Sound;
 class Texture;
@@ -106,6 +107,9 @@ public:
     bool MakeFlash(float fadeIn, float hold, float fadeOut, bool deleteAfter);
     // "Light, name: ...; linked to MO: ...; linked to assembly: ...".
     std::string ToString() const;
+    // What the light asks its assembly through: its MO's set, else its
+    // scene's; null with neither.
+    const PhysicsLinkCalls* AssemblyCalls() const;
 
     // Blinking and flashing, once per scene step.
     void Update(float dt);

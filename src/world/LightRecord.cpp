@@ -6,7 +6,7 @@
 #include "foundation/File.h"
 #include "foundation/PathText.h"
 #include "foundation/SLVLogger.h"
-#include "physics/AssemblyLinks.h"
+#include "physics/PhysicsLinks.h"
 #include "world/Light.h"
 
 namespace SLV {
@@ -79,7 +79,8 @@ bool Light::Load(File& file, bool defaultDiscovery)
     mRadiusSq = mRadius * mRadius;
     // Old records of an assembly's light name files under the assembly's own folder.
     const std::string legacyPrefix =
-        version <= 9 && mLinkedAssembly ? GetAssemblyLegacyPathPrefix(mLinkedAssembly) : std::string();
+        version <= 9 && mLinkedAssembly && AssemblyCalls() ? AssemblyCalls()->GetAssemblyLegacyPathPrefix(mLinkedAssembly)
+                                                           : std::string();
     std::string texture = mTextureFN;
     if (version >= 4)
     {

@@ -173,7 +173,7 @@ void Radar::Scan()
     const float backSin = std::sin(-mConeArc);
     const float backCos = std::cos(-mConeArc);
     WorldGrid& grid = core->mWorldGrid;
-    MO* ownerMO = GetAssemblyFirstMO(mOwner);
+    MO* ownerMO = core->mAssemblies.GetAssemblyFirstMO(mOwner);
     for (int32_t i = 0; i < n; ++i)
     {
         if (i > 0)

@@ -16,7 +16,7 @@ void RunSceneAssemblySteps(SceneCore& scene)
         for (int32_t k = 0; k < world.mIDTable.count; ++k)
             if (world.mIDTable.data[k] == assembly)
             {
-                RunAssemblyBuildScript(assembly, scene.mFrame);
+                world.RunAssemblyBuildScript(assembly, scene.mFrame);
                 break;
             }
     }
@@ -24,13 +24,13 @@ void RunSceneAssemblySteps(SceneCore& scene)
     const bool allStale = scene.mFrame <= 1;
     if (allStale)
         for (int32_t i = 0; i < world.count; ++i)
-            InvalidateAssemblyApproxPos(world.data[i]);
+            world.InvalidateAssemblyApproxPos(world.data[i]);
     for (int32_t i = 0; i < world.mActiveList.count; ++i)
     {
         Assembly* assembly = world.mActiveList.data[i];
-        InvalidateAssemblyApproxPos(assembly);
-        if (!IsAssemblyAtomizing(assembly))
-            RunAssemblyUpdateScripts(assembly, scene.mFrame);
+        world.InvalidateAssemblyApproxPos(assembly);
+        if (!world.IsAssemblyAtomizing(assembly))
+            world.RunAssemblyUpdateScripts(assembly, scene.mFrame);
     }
     // Every world assembly is listed again under the block of its position.
     for (int32_t i = 0; i < world.count; ++i)

@@ -197,10 +197,10 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     if (assembly)
     {
         if (first->IsSomeHowJointedToMO(second, true, true, true))
-            ReplaceAssemblyMO(assembly, mo, first, second);
+            mo->ReplaceAssemblyMO(assembly, mo, first, second);
         else
         {
-            MO* master = GetAssemblyMasterMO(assembly);
+            MO* master = mo->GetAssemblyMasterMO(assembly);
             if (mo == master)
                 staying = first->mJoints.count > 0 && (second->mJoints.count == 0 || second->mArea < first->mArea)
                               ? first
@@ -210,7 +210,7 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
                               ? first
                               : second;
             leaving = staying == first ? second : first;
-            ReplaceAssemblyMO(assembly, mo, staying, nullptr);
+            mo->ReplaceAssemblyMO(assembly, mo, staying, nullptr);
         }
     }
     if (mos.selected == mos.IndexOf(mo))
@@ -246,7 +246,7 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     if (leaving)
     {
         // The other piece joins the assembly only to leave it with what is joined to it.
-        ReplaceAssemblyMO(assembly, nullptr, leaving, nullptr);
+        leaving->ReplaceAssemblyMO(assembly, nullptr, leaving, nullptr);
         mHooks.splitOffPiece(mHooks.context, assembly, leaving);
     }
     first->SetBouncesOffMO(second, first->mThickness >= 0.1f);
@@ -363,14 +363,14 @@ void ScenePhysics::DestroyWornMOs()
             continue;
         MO* mo = awake.data[i];
         Assembly* assembly = mo->mAssemblyLinked;
-        if (IsAssemblyAtomizing(assembly))
+        if (mo->IsAssemblyAtomizing(assembly))
             continue;
         const bool worn = mo->mArea < 0.03f;
         // Players and tools keep their small parts, and so do living assemblies.
         const bool destroy =
             mo->mWannaChangeToShard ||
-            (worn && (!assembly || (IsAssemblyDead(assembly) && !AssemblyHasTag(assembly, "Kelvan") &&
-                                    !AssemblyHasTag(assembly, "Tool"))));
+            (worn && (!assembly || (mo->IsAssemblyDead(assembly) && !mo->AssemblyHasTag(assembly, "Kelvan") &&
+                                    !mo->AssemblyHasTag(assembly, "Tool"))));
         if (!destroy)
             continue;
         ColorRGBA colour = mo->GetTextureColorAt(VectorF());

@@ -10,7 +10,6 @@
 #include "physics/ExplosionWave.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "physics/PSPhysicsLinks.h"
 #include "physics/SceneLinks.h"
 #include "particles/PS.h"
 
@@ -69,11 +68,7 @@ float AtLeastTiny(float r)
 
 }  // namespace
 
-ScenePhysics::ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks) : mHooks(hooks), mCore(core)
-{
-    static const bool linked = (LinkMOsToParticles(), true);
-    (void)linked;
-}
+ScenePhysics::ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks) : mHooks(hooks), mCore(core) {}
 
 void ScenePhysics::SpreadTimeStep()
 {
@@ -161,7 +156,7 @@ void ScenePhysics::UpdateBreakingJoints()
                                 s.mWorldGrid.IsPointInsideTerrain(j->mWorldPoint);
             if (!inside)
             {
-                AddAssemblyReport(j->mAssemblyLinked, "Joint " + j->mName + " was broken: world joint out of terrain.");
+                j->AddAssemblyReport(j->mAssemblyLinked, "Joint " + j->mName + " was broken: world joint out of terrain.");
                 mHooks.breakJointNow(mHooks.context, joints.IndexOf(j));
                 continue;
             }
@@ -173,7 +168,7 @@ void ScenePhysics::UpdateBreakingJoints()
         }
         const bool lostA = j->mMOA && j->mMOA->mMass < j->mMinMassRatio * j->mMOA->mSavedMass;
         const bool lostB = j->mMOB && j->mMOB->mMass < j->mMinMassRatio * j->mMOB->mSavedMass;
-        if (IsAssemblyAtomizing(j->mAssemblyLinked) || (!lostA && !lostB))
+        if (j->IsAssemblyAtomizing(j->mAssemblyLinked) || (!lostA && !lostB))
         {
             if (!j->mMOA && !j->mMOB)
                 mHooks.deleteJointAt(mHooks.context, joints.IndexOf(j));

@@ -143,7 +143,7 @@ void SceneSetUp::Reset()
     if (s.mWorldGrid.mInitialised)
         s.mWorldGrid.ResetAssemblyIndex();
     for (int32_t i = 0; i < s.mAssemblies.count; ++i)
-        AssemblyWorldGridRef(s.mAssemblies.data[i]) = -1;
+        s.mAssemblies.AssemblyWorldGridRef(s.mAssemblies.data[i]) = -1;
     mTimers.ClearTimers();
     ClearWorkTables();
     Stage(SceneSetUpStage::ResetDayLight);

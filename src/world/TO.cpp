@@ -1,4 +1,5 @@
 #include "world/TO.h"
+#include "world/TerrainGridLinks.h"
 
 #include <algorithm>
 
@@ -54,10 +55,11 @@ void SetGridIndex(TO* object, int32_t gridIndex)
     object->mGridIndex = gridIndex;
 }
 
+}  // namespace
+
 // The grid's table of what it reads and writes of a terrain object.
-void LinkTerrainToGrid()
+void LinkTerrainToGrid(TerrainLinks& links)
 {
-    TerrainLinks& links = gTerrainLinks;
     links.outline = Outline;
     links.bounds = Bounds;
     links.slippery = Slippery;
@@ -65,14 +67,10 @@ void LinkTerrainToGrid()
     links.setGridIndex = SetGridIndex;
 }
 
-}  // namespace
-
 SceneLibraryLinks gSceneLibraryLinks;
 
 TO::TO()
 {
-    static const bool linked = (LinkTerrainToGrid(), true);
-    (void)linked;
     mOutline.mParams.mMinAlpha = mVectorBorderMinAlpha;
     mOutline.mParams.mSimplify = 1;
     mOutline.mParams.mMinSegmentLength = 3.0f;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/SharedLinkTables.h"
 #include "assembly/Assembly.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
@@ -21,6 +22,7 @@ protected:
         mAssemblies.push_back(std::make_unique<Assembly>());
         Assembly& assembly = *mAssemblies.back();
         assembly.mID = int32_t(mAssemblies.size()) - 1;
+        assembly.mLinks = &test::SharedLinkTables().physics;
         if (tag)
             assembly.mBlueprint.mTags.Add(tag);
         return assembly;

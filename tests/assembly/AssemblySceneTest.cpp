@@ -331,6 +331,7 @@ TEST_F(AssemblySceneTest, APSListsItsRootsCollidedMOsAndAssemblies)
 
     PS root;
     root.mScene = sScene;
+    root.mLinks = sCore->mPSs.mLinks;
     PS* child = root.AddChildPS();
     EXPECT_TRUE(child->GetCollidedMOs().empty());
     EXPECT_TRUE(child->GetCollidedAssemblies().empty());

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "physics/grid/WorldGrid.h"
+#include "common/SharedLinkTables.h"
 
 namespace SLV::test {
 
@@ -16,6 +17,7 @@ inline WorldGrid& SharedWorldGrid()
     if (!grid)
     {
         grid = std::make_unique<WorldGrid>();
+        grid->mLinks = &SharedLinkTables().physics;
         grid->Init();
         return *grid;
     }

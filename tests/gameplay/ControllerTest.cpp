@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "assembly/Assembly.h"
+#include "common/SharedLinkTables.h"
 #include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
@@ -156,10 +157,12 @@ TEST_F(ControllerListTest, LinkingIsTwoSidedAndPlacesTheCameraOnce)
     Controller* p = mList.AddController();
     Controller* q = mList.AddController();
     Assembly first;
+    first.mLinks = &test::SharedLinkTables().physics;
     first.mApproxPos = VectorF(10.0f, 20.0f);
     first.mApproxPosValid = true;
     first.mTeamTag = "red";
     Assembly second;
+    second.mLinks = &test::SharedLinkTables().physics;
     second.mApproxPos = VectorF(-50.0f, 5.0f);
     second.mApproxPosValid = true;
 
@@ -193,6 +196,7 @@ TEST_F(ControllerListTest, AnAssemblyThatGoesLeavesItsControllerUnlinked)
     Controller* p = mList.AddController();
     {
         Assembly gone;
+        gone.mLinks = &test::SharedLinkTables().physics;
         ASSERT_TRUE(p->LinkAssembly(&gone));
     }
     EXPECT_EQ(p->mAssemblyLinked, nullptr);
@@ -206,6 +210,7 @@ protected:
     void SetUp() override
     {
         mPlayer = mList.AddController();
+        mAssembly.mLinks = &test::SharedLinkTables().physics;
         for (int i = 0; i < 2; ++i)
         {
             ASSERT_TRUE(test::MakeBoxMO(mBoxes[i], VectorF(float(i) * 3.0f, 0.0f), 1.0f));
@@ -213,6 +218,7 @@ protected:
             ASSERT_NE(mBoxes[i].mPrivateMaterial, nullptr);
             mBoxes[i].mPrivateMaterial->mAuriumChargePerKG = 50.0f / mBoxes[i].mMass;  // capacity 50
             mBoxes[i].mAssemblyLinked = &mAssembly;
+            mBoxes[i].mLinks = &test::SharedLinkTables().physics;
             mAssembly.mMOs.Add(&mBoxes[i]);
         }
         ASSERT_TRUE(mPlayer->LinkAssembly(&mAssembly));

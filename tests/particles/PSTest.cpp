@@ -134,7 +134,10 @@ protected:
     PS* NewPS()
     {
         if (!mList)
+        {
             mList = std::make_unique<PSList>();
+            mList->mLinks = Core().mPSs.mLinks;
+        }
         PS* ps = mList->AddPS();
         ps->mScene = mScene.get();
         ps->SetTimeStep(Dt);
@@ -148,6 +151,7 @@ protected:
         auto mo = std::make_unique<MO>();
         mo->mID = id;
         mo->mScene = mScene.get();
+        mo->mLinks = Core().mMOs.mLinks;
         std::u16string name = Name("block.png");
         bool offset = false;
         EXPECT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), position, &offset, 0.0f, {24, 24},
@@ -175,6 +179,13 @@ protected:
     }
 
     SceneCore& Core() const { return test::CoreOf(*mScene); }
+    // The calls of the scene's own systems, through the scene's tables.
+    PSLinkCalls SceneCalls() const
+    {
+        PSLinkCalls calls;
+        calls.mLinks = Core().mPSs.mLinks;
+        return calls;
+    }
     template <class Owner>
     Owner& Get() const
     {
@@ -541,12 +552,12 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
     own.mAllowMakingHoles = false;
     mo->mPrivateMaterial = &own;
     PSPenetrationInfo info;
-    GetMOPenetrationInfoForPS(mo.get(), info);
+    SceneCalls().GetMOPenetrationInfoForPS(mo.get(), info);
     EXPECT_EQ(info.mEntryThreshold, 7.0f);
     EXPECT_FALSE(info.mWoundsAllowed);
     mo->mPrivateMaterial = nullptr;
     mo->mPhysicsMaterial = nullptr;
-    GetMOPenetrationInfoForPS(mo.get(), info);
+    SceneCalls().GetMOPenetrationInfoForPS(mo.get(), info);
     EXPECT_FALSE(info.mAllowed);
     Core().mEditMode = false;
     mGrid->DelMOObject(k);
@@ -581,6 +592,7 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
         auto mo = std::make_unique<MO>();
         mo->mID = 9;
         mo->mScene = mScene.get();
+        mo->mLinks = Core().mMOs.mLinks;
         std::u16string name = Name("block.png");
         bool offset = false;
         ASSERT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), centre, &offset, c.mAngle, {24, 24},
@@ -772,12 +784,12 @@ TEST_F(PSTest, EveryOutlineEdgeOfAnMOHasItsDirection)
     ASSERT_GE(n, 3);
     for (int32_t edge = 0; edge < n; ++edge)
     {
-        const VectorF d = GetMOEdgeDirectionForPS(mo.get(), edge);
+        const VectorF d = SceneCalls().GetMOEdgeDirectionForPS(mo.get(), edge);
         EXPECT_EQ(d, mo->mOutline.data[(edge + 1) % n] - mo->mOutline.data[edge]) << edge;
         EXPECT_GT(d.GetLength(), 0.0f) << edge;
     }
-    EXPECT_EQ(GetMOEdgeDirectionForPS(mo.get(), n), VectorF()) << "past the last edge";
-    EXPECT_EQ(GetMOEdgeDirectionForPS(mo.get(), -1), VectorF());
+    EXPECT_EQ(SceneCalls().GetMOEdgeDirectionForPS(mo.get(), n), VectorF()) << "past the last edge";
+    EXPECT_EQ(SceneCalls().GetMOEdgeDirectionForPS(mo.get(), -1), VectorF());
 }
 
 TEST_F(PSTest, FramesTrailsAndStages)
@@ -996,6 +1008,7 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
         auto mo = Box(11, {612.0f, 600.0f});
         const int32_t k = mGrid->AddMOObject(mo.get());
         PSList list;
+        list.mLinks = Core().mPSs.mLinks;
         PS* root = list.AddPS();
         root->mScene = mScene.get();
         root->mOffScene = true;
@@ -1100,6 +1113,7 @@ TEST_F(PSTest, ARebuiltIndexReplaysTheRootsOwnParticles)
     Terrain ground({{590, 580}, {700, 580}, {700, 590}, {590, 590}});
     ASSERT_GE(mGrid->AddTerrainObject(&ground.object), 0);
     PSList list;
+    list.mLinks = Core().mPSs.mLinks;
     PS* root = list.AddPS();
     root->mScene = mScene.get();
     root->mOffScene = true;

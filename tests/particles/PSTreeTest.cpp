@@ -18,6 +18,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/SceneCore.h"
+#include "world/scene/SceneLinkTables.h"
 
 using namespace SLV;
 
@@ -246,6 +247,7 @@ TEST_F(PSSceneTest, ActivationNotesFramesUnlessAStructure)
 {
     PS ps;
     ps.mScene = mScene.get();
+    ps.mLinks = Core().mPSs.mLinks;
     ps.mParentPS = nullptr;
     Core().mFrame = 42;
     ps.mAlwaysActive = true;
@@ -289,6 +291,11 @@ protected:
         mMOs[2].mAssemblyLinked = &mAssemblies[0];
         mMOs[3].mAssemblyLinked = &mAssemblies[1];
         mPS.mMOLinked = &mMOs[0];
+        mPS.mLinks = &mLinks.particles;
+        for (MO& mo : mMOs)
+            mo.mLinks = &mLinks.physics;
+        for (Assembly& assembly : mAssemblies)
+            assembly.mLinks = &mLinks.physics;
     }
     void TearDown() override
     {
@@ -311,6 +318,7 @@ protected:
     Joint mJoints[3];
     Assembly mAssemblies[2];
     Controller mControllers[2];
+    const SceneLinkTables mLinks;
     PS mPS;
 };
 
@@ -393,7 +401,9 @@ TEST(PSMarks, ColoursWedgeAndCircle)
 
 TEST(PSMarks, DescriptionNamesWhatThePSIsLinkedTo)
 {
+    const SceneLinkTables links;
     PS ps;
+    ps.mLinks = &links.particles;
     ps.mLayer = -3;
     ps.mName = "smoke";
     ps.AddParticle({0, 0}, 1.0f, ColorRGBA(1, 1, 1, 1));

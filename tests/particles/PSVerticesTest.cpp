@@ -5,7 +5,9 @@
 #include "render/Texture.h"
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
+#include "world/scene/SceneLinkTables.h"
 
+#include "common/SharedLinkTables.h"
 #include "common/SharedOwners.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,8 @@ protected:
         mTexture.mDiagonalSin = 1.0f;
         mTexture.mHalfAngleSin = -std::sqrt(0.5f);
         mTexture.mHalfAngleCos = std::sqrt(0.5f);
+        // A PS of no list asks its MO and scene through the tables it is handed.
+        mPS.mLinks = &mLinks.particles;
     }
     void TearDown() override { mPS.mParticleTexture = mPS.mGlowTexture = mPS.mTrailTexture = nullptr; }
 
@@ -47,6 +51,7 @@ protected:
     }
 
     Texture mTexture;
+    const SceneLinkTables mLinks;
     PS mPS;
     std::vector<VectorF> mPositions;
     std::vector<ColorRGBA> mColors;
@@ -239,6 +244,7 @@ TEST_F(PSVerticesTest, AlignedParticlesSnapToTheAssemblysGrid)
     assembly.mApproxPos = carrier.mPosition;
     assembly.mApproxPosValid = true;
     carrier.mAssemblyLinked = &assembly;
+    carrier.mLinks = &test::SharedLinkTables().physics;
     mPS.mMOLinked = &carrier;
     mPS.mOffScene = true;  // an upright grid
     mPS.mAlignToGrid = true;

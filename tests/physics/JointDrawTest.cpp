@@ -8,6 +8,7 @@
 
 #include "../render/PictureFixtures.h"
 #include "assembly/Assembly.h"
+#include "common/SharedLinkTables.h"
 #include "common/ShippedData.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/Joint.h"
@@ -55,6 +56,7 @@ protected:
     Joint& MakeJoint(MO* a, MO* b, VectorF pointA, VectorF pointB)
     {
         mJoint = std::make_unique<Joint>();
+        mJoint->mLinks = &test::SharedLinkTables().physics;
         mJoint->mMOA = a;
         mJoint->mMOB = b;
         mJoint->mWorldJoint = b == nullptr;

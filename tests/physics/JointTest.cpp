@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/SharedLinkTables.h"
 #include "assembly/Assembly.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -230,6 +231,7 @@ TEST_F(JointTest, OlderRecordsKeepTheDefaultsOfWhatTheyLack)
         f.Seek(0);
         Joint j;
         j.mAssemblyLinked = &assembly;
+        j.mLinks = &test::SharedLinkTables().physics;
         j.Load(f);
         EXPECT_EQ(j.mMotorWheeling, 0.0f);
         EXPECT_EQ(j.mMotorStartRunning, 0.0f);
@@ -274,6 +276,7 @@ TEST_F(JointTest, MountFlagsTravelBetweenTheRecordAndTheBlueprintEntry)
         Joint j;
         j.mID = 7;
         j.mAssemblyLinked = &assembly;
+        j.mLinks = &test::SharedLinkTables().physics;
         j.Load(f);
         EXPECT_TRUE(entry->mMountJoint);
         EXPECT_TRUE(entry->mAutoMountToObjects);
@@ -295,6 +298,7 @@ TEST_F(JointTest, MountFlagsTravelBetweenTheRecordAndTheBlueprintEntry)
         Joint j;
         j.mID = id;
         j.mAssemblyLinked = &assembly;
+        j.mLinks = &test::SharedLinkTables().physics;
         j.Load(f);
         const bool fromEntry = id == 7;
         EXPECT_EQ(j.mIsMountJoint, fromEntry) << id;
@@ -385,6 +389,7 @@ TEST_F(JointTest, PinBreaksInSolverAtItsLimit)
 
     Assembly assembly;
     j.mAssemblyLinked = &assembly;
+    j.mLinks = &test::SharedLinkTables().physics;
     j.mName = "J";
     j.GetBrokenMessage();
     EXPECT_EQ(assembly.mReport, "Joint J was broken: in solver.\n");

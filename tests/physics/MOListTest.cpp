@@ -26,8 +26,8 @@ protected:
     {
         mLogger = std::make_unique<SLVLogger>();
         mConfig = std::make_unique<SLVConfig>();
-        // The assembly list makes its assemblies through the table a scene sets.
-        LinkAssembliesToPhysics();
+        // An assembly list makes its assemblies through the set a scene hands it.
+        LinkAssembliesToPhysics(mLinks.assembly);
     }
     void TearDown() override
     {
@@ -45,6 +45,7 @@ protected:
 
     std::unique_ptr<SLVLogger> mLogger;
     std::unique_ptr<SLVConfig> mConfig;
+    PhysicsLinks mLinks;
 };
 
 TEST_F(BodyLists, FirstMOAtTheFrontGetsIndexAndKeyZero)
@@ -133,6 +134,7 @@ TEST_F(BodyLists, FullListsRefuseAndReportOncePerRun)
 
     // The once-per-run mark is shared: a full assembly list says nothing more.
     AssemblyList assemblies;
+    assemblies.mLinks = &mLinks;
     assemblies.Init(1);
     ASSERT_NE(assemblies.Add(), nullptr);
     EXPECT_EQ(assemblies.Add(), nullptr);
@@ -149,6 +151,7 @@ TEST_F(BodyLists, FullListsRefuseAndReportOncePerRun)
 TEST_F(BodyLists, AssembliesAppendWithIdsAndActiveList)
 {
     AssemblyList list;
+    list.mLinks = &mLinks;
     list.Init(8);
     Assembly* a = list.Add();
     Assembly* b = list.Add();

@@ -321,6 +321,7 @@ TEST_F(MORecordTest, OldSoundNamesLoseTheScenesFolder)
         WriteOldRecord(f, version, "Default", 0.8f, 2, &sounds);
         MO inScene;
         inScene.mScene = scene.get();
+        inScene.mLinks = test::CoreOf(*scene).mMOs.mLinks;
         inScene.Load(f);
         ASSERT_EQ(inScene.mSoundSets.count, 1) << version;
         EXPECT_EQ(inScene.mSoundSets.data[0]->mSoundNames.strings[0], version <= 16 ? "clang.wav" : "Scenes\\clang.wav")

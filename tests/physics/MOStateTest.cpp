@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 
+#include "common/SharedLinkTables.h"
 #include "assembly/Assembly.h"
 #include "gameplay/Controller.h"
 #include "physics/Joint.h"
@@ -202,6 +203,7 @@ TEST_F(MOStepTest, AuriumMovesBetweenControllerAndMOs)
     MO& box = Box({20.0f, 30.0f});
     Controller player;
     Assembly assembly;
+    assembly.mLinks = &test::SharedLinkTables().physics;
     assembly.mController = &player;
     box.mAssemblyLinked = &assembly;
 

@@ -69,6 +69,7 @@ protected:
         auto mo = std::make_unique<MO>();
         mo->mID = int32_t(mMOs.size());
         mo->mScene = mScene.get();
+        mo->mLinks = mCore->mMOs.mLinks;
         mo->mRandom.SetSeed(mo->mID + 1);
         mo->SetTimeStep(1.0f / 120.0f);
         mCore->mMOs.SetMOByID(mo->mID, mo.get());

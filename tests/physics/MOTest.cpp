@@ -56,6 +56,7 @@ protected:
         auto mo = std::make_unique<MO>();
         mo->mID = id;
         mo->mScene = mScene.get();
+        mo->mLinks = test::CoreOf(*mScene).mMOs.mLinks;
         mo->mDeltaTime = 1.0f / 120.0f;
         mo->mRandom.SetSeed(id + 1);
         test::CoreOf(*mScene).mMOs.SetMOByID(id, mo.get());

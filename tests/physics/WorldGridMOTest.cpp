@@ -45,6 +45,7 @@ protected:
         auto mo = std::make_unique<MO>();
         mo->mID = id;
         mo->mScene = mScene.get();
+        mo->mLinks = test::CoreOf(*mScene).mMOs.mLinks;
         mo->mRandom.SetSeed(id + 1);
         std::u16string name = Name("block.png");
         bool offset = false;

@@ -72,12 +72,14 @@ MO* WorldFixture::AddMO()
 {
     mMO = std::make_unique<MO>();
     mMO->mScene = Core().mScene;
+    mMO->mLinks = Core().mMOs.mLinks;
     return mMO.get();
 }
 
 PS* WorldFixture::AddPS(const VectorF& position, int32_t layer)
 {
     auto ps = std::make_unique<PS>();
+    ps->mLinks = Core().mPSs.mLinks;
     ps->mLayer = layer;
     ps->mParticleTexture = mTextures->AddRef(mWhite, nullptr);
     ps->AddParticle(position, 2.0f, ColorRGBA(255, 255, 255, 255));

@@ -10,6 +10,7 @@
 #include "assembly/Assembly.h"
 #include "audio/SoundSet.h"
 #include "common/ScratchFolder.h"
+#include "common/SharedOwners.h"
 #include "common/SoundSystem.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -153,6 +154,7 @@ TEST(LightEditing, TextureCopiesGoBesideTheSavedFile)
 TEST(LightEditing, OldAssemblyRecordsDropTheAssemblyFolderFromTheirNames)
 {
     test::SoundSystem sound(false);
+    const test::OwnScene scene = test::MakeScene();
     Assembly assembly;
     assembly.mTitle = "Bob";
     SoundSetMan sets;
@@ -181,9 +183,12 @@ TEST(LightEditing, OldAssemblyRecordsDropTheAssemblyFolderFromTheirNames)
         file.SaveBool(false);
         sets.Save(file);
         file.Seek(0);
+        // The assembly's folder is asked of it through the light's scene.
         Light light;
+        light.mScene = scene.get();
         light.mLinkedAssembly = &assembly;
         light.Load(file, false);
+        light.mScene = nullptr;
         const bool legacy = version <= 9;
         EXPECT_EQ(light.mTextureFN, legacy ? "Lights\\lamp.png" : "Bob\\Lights\\Bob\\lamp.png") << int(version);
         ASSERT_EQ(light.mSoundSets.count, 1);

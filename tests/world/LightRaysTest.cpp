@@ -284,6 +284,7 @@ TEST_F(LightRaysTest, TheLinkedMOsFadeDimsTheFan)
     scene.mFrame = 100;
     MO carrier;
     carrier.mScene = scene.mScene;
+    carrier.mLinks = scene.mMOs.mLinks;
     carrier.mDeltaTime = 1.0f / 120.0f;
     Texture texture;
     texture.mUVSize = VectorF(1.0f, 1.0f);

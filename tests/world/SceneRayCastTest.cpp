@@ -20,6 +20,7 @@ namespace {
 void MakeSquare(MO& mo, SceneCore& scene, VectorF centre, float h, float mass)
 {
     mo.mScene = scene.mScene;
+    mo.mLinks = scene.mMOs.mLinks;
     mo.mPosition = mo.mNewPosition = centre;
     mo.mMass = mass;
     mo.mInvMass = 1.0f / mass;

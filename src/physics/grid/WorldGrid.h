@@ -16,6 +16,7 @@
 #include "physics/grid/GridLineIndex.h"
 #include "physics/grid/TiledTable.h"
 #include "physics/grid/GridWalker.h"
+#include "physics/PhysicsLinks.h"
 #include "render/Mesh.h"
 
 namespace SLV {
@@ -62,7 +63,7 @@ struct HeatingRecord
     float mMaxTemperature;
 };
 
-class WorldGrid
+class WorldGrid : public PhysicsLinkCalls
 {
 public:
     void Init();

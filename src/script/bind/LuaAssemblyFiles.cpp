@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assembly/Assembly.h"
+#include "assembly/AssemblyPhysicsLinks.h"
 #include "physics/AssemblyLinks.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "world/SceneCore.h"
@@ -28,7 +29,7 @@ bool FlyOutCell(const AssemblyWrap& h, const AssemblyWrap* other)
 {
     const Assembly* self = Get(h);
     const Assembly* partner = self ? Other(other) : nullptr;
-    const uint8_t* cell = partner ? GetAssemblyPairEntry(self, partner, Kind) : nullptr;
+    const uint8_t* cell = partner ? AssemblyPairEntry(self, partner, Kind) : nullptr;
     return cell && *cell != 0;
 }
 object FlyOutAssemblies(const AssemblyWrap& h, lua_State* state)

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "foundation/Interval.h"
-#include "physics/AssemblyLinks.h"
+#include "assembly/Assembly.h"
 #include "physics/MO.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/detail/CheckedCall.h"
@@ -39,7 +39,7 @@ std::string LinkedAssemblyName(const LightHandle& ref)
     const Light* light = Get(ref);
     if (!light)
         return std::string();
-    return light->mLinkedAssembly ? GetAssemblyName(light->mLinkedAssembly) : std::string("(none)");
+    return light->mLinkedAssembly ? light->mLinkedAssembly->GetName() : std::string("(none)");
 }
 
 // New handles that Lua adopts, one per call; null (nil) when unlinked. A

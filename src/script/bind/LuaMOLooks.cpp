@@ -15,7 +15,7 @@ namespace {
 
 using luabind::object;
 
-void MOWire(MO& mo, VectorF a, VectorF b, const ColorRGBA& c) { AddSceneDebugWire(mo.mScene, a, b, c); }
+void MOWire(MO& mo, VectorF a, VectorF b, const ColorRGBA& c) { mo.AddSceneDebugWire(mo.mScene, a, b, c); }
 void LineTo(MO& mo, VectorF p) { MOWire(mo, mo.mPosition, p, OpaqueWhite); }
 void LineAB(MO& mo, VectorF a, VectorF b) { MOWire(mo, a, b, OpaqueWhite); }
 void VectorOf(MO& mo, VectorF v) { MOWire(mo, mo.mPosition, mo.mPosition + v, OpaqueWhite); }

@@ -152,7 +152,7 @@ std::optional<std::vector<MOWrap>> GetCollidedMOs(const PSWrap& h)
         return std::nullopt;
     std::vector<MOWrap> handles;
     for (int32_t id : ps->GetCollidedMOs())
-        handles.push_back(HandleOfMO(FindSceneMOForPS(ps->mScene, id)));
+        handles.push_back(HandleOfMO(ps->FindSceneMOForPS(ps->mScene, id)));
     return handles;
 }
 

@@ -1,6 +1,5 @@
 #include "world/scene/Scene.h"
-#include "world/scene/ScenePSLinks.h"
-#include "world/scene/ScenePhysicsLinks.h"
+#include "world/scene/SceneLinkTables.h"
 #include "world/scene/SceneSoundLinks.h"
 #include "assembly/Activity.h"
 #include "assembly/ActivityLinks.h"
@@ -8,7 +7,6 @@
 #include "assembly/AssemblyPhysicsLinks.h"
 #include "assembly/AssemblySceneLinks.h"
 #include "assembly/SceneAssemblyMoves.h"
-#include "particles/PSLinks.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/SceneLinks.h"
 #include "physics/materials/MaterialLinks.h"
@@ -313,31 +311,6 @@ SceneFileHooks FileHooks(Scene* scene)
     return SceneFileHooks{scene, [](void* s) { static_cast<Scene*>(s)->Clear(); }};
 }
 
-// What particles and MOs show where they hit, heat, etch or break comes from
-// the scene's material effects.
-void LinkEffectsToScenes()
-{
-    PSSceneLinks& ps = gPSSceneLinks;
-    ps.dentTO = [](Scene* s, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)
-    { s->Effects().DentTO(to, point, velocity, normal); };
-    ps.dentMO = [](Scene* s, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,
-                   float decalSize, int32_t edge)
-    { s->Effects().DentMO(mo, point, velocity, normal, decalSize, edge); };
-    ps.entryWoundMO = [](Scene* s, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float weight,
-                         float decalSize, int32_t edge)
-    { s->Effects().EntryWoundMO(mo, triangle, point, velocity, weight, decalSize, edge); };
-    ps.exitWoundMO = [](Scene* s, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float decalSize,
-                        int32_t edge) { s->Effects().ExitWoundMO(mo, triangle, point, velocity, decalSize, edge); };
-    ps.heatMOByParticle = [](Scene* s, MO* mo, int32_t edge, float heat)
-    { s->Effects().HeatMOByParticle(mo, edge, heat); };
-    ps.etchMOByParticle = [](Scene* s, MO* mo, int32_t edge, float power, float meltSpeed)
-    { s->Effects().EtchMOByParticle(mo, edge, power, meltSpeed); };
-    SceneLinks& physics = gSceneLinks;
-    physics.breakMOEffects = [](Scene* s, MO* mo, int32_t firstPoint, int32_t count, bool playSound)
-    { s->Effects().BreakMOEffects(mo, firstPoint, count, playSound); };
-    physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->Effects().EmitAshAt(mo, localPoint); };
-}
-
 // The material list builds its particle systems in the scene it is handed.
 void LinkMaterialsToScenes()
 {
@@ -371,6 +344,7 @@ SceneUpdatePeers UpdatePeers(Scene& s)
 
 Scene::Scene()
     : SceneCore(this),
+      mLinks(std::make_unique<SceneLinkTables>()),
       mContent(std::make_unique<SceneContent>(*this)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
       mTerrain(std::make_unique<SceneTerrain>(*this)),
@@ -414,13 +388,13 @@ Scene::Scene()
     // activity, the scene's own sounds and its material effects through
     // tables set here.
     static const bool linked =
-        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToPhysics(), LinkScenesToParticles(),
-         LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkAssembliesToPhysics(), LinkActivitiesToScenes(),
-         LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkEffectsToScenes(), LinkMaterialsToScenes(), true);
+        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkActivitiesToScenes(),
+         LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkMaterialsToScenes(), true);
     (void)linked;
     mContent->Connect(*mTerrain, *mFields, *mGrouping, *mPlayers, *mDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
+    HandDownLinks(*this, *mLinks);
     mSceneSetUp->RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;
@@ -487,8 +461,8 @@ Scene::~Scene()
     delete mLuaMan;
     // Assemblies leave the world grid before their list deletes them.
     for (int32_t i = 0; i < mAssemblies.count; ++i)
-        if (AssemblyWorldGridRef(mAssemblies.data[i]) >= 0)
-            mWorldGrid.DelAssembly(AssemblyWorldGridRef(mAssemblies.data[i]));
+        if (mAssemblies.AssemblyWorldGridRef(mAssemblies.data[i]) >= 0)
+            mWorldGrid.DelAssembly(mAssemblies.AssemblyWorldGridRef(mAssemblies.data[i]));
 }
 
 void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,

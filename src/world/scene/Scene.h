@@ -46,6 +46,7 @@ class SceneTools;
 class SceneUndo;
 class SceneUpdate;
 struct SceneEditorState;
+struct SceneLinkTables;
 struct SceneRequests;
 
 class Scene : public SceneCore
@@ -139,6 +140,8 @@ public:
     void CleanUp();
 
 private:
+    // The hook tables of the scene's objects, handed down to their lists first.
+    std::unique_ptr<SceneLinkTables> mLinks;
     // The owners, in construction order: each comes after the peers it takes.
     // Creating and deleting objects; creations return null when a list
     // refuses the object, deletions take null.

@@ -148,9 +148,8 @@ void PlaySceneEffectSound(Scene* scene, SoundSet* set, const VectorF& point)
 
 }  // namespace
 
-void LinkScenesToParticles()
+void LinkScenesToParticles(PSSceneLinks& links)
 {
-    PSSceneLinks& links = gPSSceneLinks;
     links.sceneWorldGrid = SceneWorldGrid;
     links.sceneFrame = SceneFrame;
     links.isSceneInEditMode = IsSceneInEditMode;

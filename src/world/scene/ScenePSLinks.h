@@ -1,9 +1,11 @@
-// Fills in the particle systems' table of scene calls (particles/PSLinks.h);
-// the scene does it when made.
+// Fills in the particle systems' table of scene calls
+// (particles/PSLinks.h); the scene holder does it for each scene.
 #pragma once
 
 namespace SLV {
 
-void LinkScenesToParticles();
+struct PSSceneLinks;
+
+void LinkScenesToParticles(PSSceneLinks& links);
 
 }  // namespace SLV

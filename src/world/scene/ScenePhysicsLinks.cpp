@@ -79,9 +79,8 @@ void HeatLimits(Scene* scene, float& maxTemperature, float& minTemperature)
 
 }  // namespace
 
-void LinkScenesToPhysics()
+void LinkScenesToPhysics(SceneLinks& links)
 {
-    SceneLinks& links = gSceneLinks;
     links.findMO = FindMO;
     links.gravityAtPoint = GravityAtPoint;
     links.frame = Frame;

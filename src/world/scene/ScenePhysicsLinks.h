@@ -1,9 +1,11 @@
 // Fills in the physics' table of what an MO asks of its scene
-// (physics/SceneLinks.h); the scene does it when made.
+// (physics/SceneLinks.h); the scene holder does it for each scene.
 #pragma once
 
 namespace SLV {
 
-void LinkScenesToPhysics();
+struct SceneLinks;
+
+void LinkScenesToPhysics(SceneLinks& links);
 
 }  // namespace SLV

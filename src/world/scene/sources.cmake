@@ -2,6 +2,7 @@
 set(SOURCES
   Scene.cpp
   SceneClear.cpp
+  SceneLinkTables.cpp
   SceneOwners.cpp
   ScenePhysicsLinks.cpp
   ScenePSLinks.cpp

@@ -1,0 +1,84 @@
+// The one place where a scene's hook tables are filled in and handed down.
+#include "world/scene/SceneLinkTables.h"
+
+#include "assembly/AssemblyPSLinks.h"
+#include "assembly/AssemblyPhysicsLinks.h"
+#include "gameplay/ControllerList.h"
+#include "gameplay/ControllerPSLinks.h"
+#include "gameplay/ControllerPhysicsLinks.h"
+#include "gameplay/MaterialEffects.h"
+#include "physics/PSPhysicsLinks.h"
+#include "world/LightPhysicsLinks.h"
+#include "world/SceneCameras.h"
+#include "world/TerrainGridLinks.h"
+#include "world/scene/Scene.h"
+#include "world/scene/ScenePSLinks.h"
+#include "world/scene/ScenePhysicsLinks.h"
+
+namespace SLV {
+
+namespace {
+
+// What particles show where they hit, heat or etch comes from the scene's
+// material effects.
+void LinkEffectsToParticles(PSSceneLinks& ps)
+{
+    ps.dentTO = [](Scene* s, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)
+    { s->Effects().DentTO(to, point, velocity, normal); };
+    ps.dentMO = [](Scene* s, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,
+                   float decalSize, int32_t edge)
+    { s->Effects().DentMO(mo, point, velocity, normal, decalSize, edge); };
+    ps.entryWoundMO = [](Scene* s, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float weight,
+                         float decalSize, int32_t edge)
+    { s->Effects().EntryWoundMO(mo, triangle, point, velocity, weight, decalSize, edge); };
+    ps.exitWoundMO = [](Scene* s, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float decalSize,
+                        int32_t edge) { s->Effects().ExitWoundMO(mo, triangle, point, velocity, decalSize, edge); };
+    ps.heatMOByParticle = [](Scene* s, MO* mo, int32_t edge, float heat)
+    { s->Effects().HeatMOByParticle(mo, edge, heat); };
+    ps.etchMOByParticle = [](Scene* s, MO* mo, int32_t edge, float power, float meltSpeed)
+    { s->Effects().EtchMOByParticle(mo, edge, power, meltSpeed); };
+}
+
+// What MOs show where they break or burn comes from the scene's material effects.
+void LinkEffectsToPhysics(SceneLinks& physics)
+{
+    physics.breakMOEffects = [](Scene* s, MO* mo, int32_t firstPoint, int32_t count, bool playSound)
+    { s->Effects().BreakMOEffects(mo, firstPoint, count, playSound); };
+    physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->Effects().EmitAshAt(mo, localPoint); };
+}
+
+}  // namespace
+
+SceneLinkTables::SceneLinkTables()
+{
+    LinkMOsToParticles(particles.mo);
+    LinkAssembliesToParticles(particles.assembly);
+    LinkControllersToParticles(particles.controller);
+    LinkScenesToParticles(particles.scene);
+    LinkEffectsToParticles(particles.scene);
+    LinkScenesToPhysics(physics.scene);
+    LinkEffectsToPhysics(physics.scene);
+    LinkLightsToPhysics(physics.light);
+    LinkAssembliesToPhysics(physics.assembly);
+    LinkControllersToPhysics(physics.controller);
+    LinkTerrainToGrid(physics.terrain);
+}
+
+void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
+{
+    scene.mPSs.mLinks = &tables.particles;
+    scene.mBlueprintEditPSs.mLinks = &tables.particles;
+    scene.mMOs.mLinks = &tables.physics;
+    scene.mBlueprintEditMOs.mLinks = &tables.physics;
+    scene.mJoints.mLinks = &tables.physics;
+    scene.mBlueprintEditJoints.mLinks = &tables.physics;
+    scene.mAssemblies.mLinks = &tables.physics;
+    scene.mBlueprintEditAssemblies.mLinks = &tables.physics;
+    scene.mWorldGrid.mLinks = &tables.physics;
+    scene.mControllers->mLinks = &tables.physics;
+    SceneCameras& cameras = scene.Cameras();
+    for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
+        camera->mSceneLinks = &tables.physics.scene;
+}
+
+}  // namespace SLV

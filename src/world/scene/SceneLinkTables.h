@@ -1,0 +1,25 @@
+// The hook tables through which the objects of one scene reach the owners
+// above their own folders. The holder makes one set per scene and hands each
+// list its part; a list hands it on to every object it takes in.
+#pragma once
+
+#include "particles/PSLinks.h"
+#include "physics/PhysicsLinks.h"
+
+namespace SLV {
+
+class Scene;
+
+struct SceneLinkTables
+{
+    // Every table filled in, each part by the owner of the objects it asks about.
+    SceneLinkTables();
+
+    PSLinks particles;
+    PhysicsLinks physics;
+};
+
+// The scene's lists and cameras take their tables.
+void HandDownLinks(Scene& scene, const SceneLinkTables& tables);
+
+}  // namespace SLV
