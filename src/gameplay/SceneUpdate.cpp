@@ -103,18 +103,9 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     if (s.mFrame % 1000 == 0)
         ResetStatistics();
     // Terrain and the single step.
-    auto owed = [this, &s]() {
-        return s.mTerrainRebuildPending || !s.mWorldGrid.mTerrainEntered ||
-               (s.mTerrainChangedWhilePaused && mPeers.lifecycle.ConsumeTOChangedFlags());
-    };
     if (s.mPaused)
     {
-        if (owed())
-        {
-            s.mTerrainRebuildPending = true;
-            mPeers.lifecycle.RebuildWorldGridTerrain();
-            s.mTerrainRebuildPending = s.mTerrainChangedWhilePaused = false;
-        }
+        mPeers.lifecycle.RebuildTerrainIfDue(false);
         if (s.mIsMenuScene)
             mPeers.lifecycle.Resume();
     }
@@ -122,8 +113,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     {
         if (s.mStepOnce)
             s.mResumeFrames = 3;
-        if (owed())
-            mPeers.lifecycle.RecomputeTerrain(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
+        mPeers.lifecycle.RebuildTerrainIfDue(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
         s.mStepOnce = false;
     }
     // Terrain lines of single objects changed since the last step.

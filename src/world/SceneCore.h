@@ -74,12 +74,12 @@ struct SceneCore
     // Edits since the last save.
     bool mSceneChanged = false;
     // The terrain's lines wait for a rebuild of the world grid; while the
-    // editor has the simulation paused the rebuild waits for play.
+    // editor has the simulation paused the rebuild waits for play. Read by
+    // many, written only by SceneSetUp, which owns the rebuild.
     bool mTerrainRebuildPending = false;
     bool mTerrainChangedWhilePaused = false;
     // A rebuild slower than its limit pauses the editor's play.
     bool mAutoPauseSimWhenTerrainComputeLags = true;
-    double mTerrainComputeMs = 0.0;  // the last terrain rebuild
     // Steps left of the start after a resume.
     int32_t mResumeFrames = 0;
     bool mSceneFinished = false;

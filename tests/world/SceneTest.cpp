@@ -215,11 +215,39 @@ TEST(SceneTest, ASlowRebuildPausesEditorPlay)
         SceneSetUp& setUp = test::Shared<SceneSetUp>();
         scene.mEditMode = true;
         scene.mAutoPauseSimWhenTerrainComputeLags = c.autoPause;
-        scene.mTerrainComputeMs = c.previousMs;
-        scene.mTerrainRebuildPending = true;
+        setUp.mTerrainComputeMs = c.previousMs;
+        setUp.MarkTerrainChanged();
         setUp.OnTerrainChanged();
         EXPECT_EQ(scene.mPaused, c.paused) << c.previousMs << " " << c.autoPause;
         EXPECT_EQ(scene.mTerrainRebuildPending, c.paused) << "a paused rebuild waits";
+    }
+}
+
+TEST(SceneTest, TheStepRebuildsTheTerrainAChangeOwes)
+{
+    struct Case
+    {
+        const char* name;
+        bool paused, marked, rebuilt;
+    };
+    const Case cases[] = {{"playing, marked", false, true, true},
+                          {"paused, marked", true, true, true},
+                          {"playing, nothing owed", false, false, false}};
+    for (const Case& c : cases)
+    {
+        SceneCore& scene = test::SharedCore();
+        SceneSetUp& setUp = test::Shared<SceneSetUp>();
+        TO* block = AddBlock(test::Shared<SceneTerrain>(), {100.0f, 100.0f, 120.0f, 120.0f});
+        ASSERT_NE(block, nullptr);
+        scene.mPaused = c.paused;
+        scene.mWorldGrid.GetDebugMesh(0);
+        if (c.marked)
+            setUp.MarkTerrainChanged();
+        setUp.RebuildTerrainIfDue(false);
+        EXPECT_FALSE(scene.mTerrainRebuildPending) << c.name;
+        EXPECT_EQ(block->mGridIndex >= 0, c.rebuilt) << c.name;
+        EXPECT_EQ(scene.mWorldGrid.mWireMeshStale[0], c.rebuilt) << c.name << ": the terrain wires follow a rebuild";
+        RemoveBlocks();
     }
 }
 

@@ -526,8 +526,8 @@ void Scene::ResetForPlay()
     mFields->ResetGravity();
     mPaused = false;
     mStepOnce = false;
-    mTerrainRebuildPending = mTerrainChangedWhilePaused = false;
-    mTerrainComputeMs = 0.0;
+    mSceneSetUp->ForgetTerrainChanges();
+    mSceneSetUp->mTerrainComputeMs = 0.0;
     mAutoPauseSimWhenTerrainComputeLags = true;
     mSceneSetUp->Reset();
 }
