@@ -32,6 +32,7 @@
 #include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneStatusLine.h"
 #include "world/scene/Scene.h"
 #include "gameplay/SceneServices.h"
 
@@ -232,8 +233,9 @@ void GameUpdate::Update()
         const float seconds = clock.mFrameTime / clock.mTimeScale;
         game.EditorFrame().DrawEditHUD(current);
         texts.Stop();
-        if (current.mStatusMessageTimer.mTime < current.mStatusMessageTimer.mTimeLimit)
-            current.mStatusMessageTimer.Update(seconds);
+        Timer& status = current.StatusLine().mStatusMessageTimer;
+        if (status.mTime < status.mTimeLimit)
+            status.Update(seconds);
         if (current.FileIO().mSavedMessageTimer.mTime < current.FileIO().mSavedMessageTimer.mTimeLimit)
             current.FileIO().mSavedMessageTimer.Update(seconds);
     }

@@ -185,7 +185,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     UpdateMiniMap();
     mPeers.services.UpdateSoundListener();
     // Object counts for the statistics; the log panel shows them.
-    if ((s.mCollectStatistics || mPeers.services.mShowLogPanel) && gSLVLogger)
+    if ((mCollectStatistics || mPeers.services.mShowLogPanel) && gSLVLogger)
     {
         const std::pair<int, int32_t> counts[] = {
             {141, s.mMOs.count},         {148, s.mJoints.count},         {150, s.mPSs.mPSs.count},

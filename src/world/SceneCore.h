@@ -70,7 +70,6 @@ struct SceneCore
     bool mIsMenuScene = false;  // pausing is refused in the menu scene
     bool mTransitionOut = false;
     bool mTransitionIn = false;
-    bool mCollectStatistics = false;
     // Edits since the last save.
     bool mSceneChanged = false;
     // The terrain's lines wait for a rebuild of the world grid; while the
@@ -83,13 +82,10 @@ struct SceneCore
     // Steps left of the start after a resume.
     int32_t mResumeFrames = 0;
     bool mSceneFinished = false;
-    // Plays of this scene's name counted by the game this session; -1 without a name.
-    int32_t mPlayCount = 0;
 
     RandomGenerator mRandom;  // seed 1
     bool mEditMode = false;
-    int32_t mEditWhat = 1;       // edit mode: 0 scene, 1 blueprint ... 10 tests
-    int32_t mEditWhatState = 0;  // sub-state of the edit mode
+    int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
 
     // The scene's own Lua state; owned, never null.
     LuaMan* mLuaMan = nullptr;
@@ -180,9 +176,6 @@ struct SceneCore
 
     // What the world drawing shows; the owners switch parts on and off.
     DrawOptions mDrawOptions;
-    // The status line: its text and how long it has shown.
-    std::string mStatusMessage;
-    Timer mStatusMessageTimer{.mTime = 3.0f, .mTimeLimit = 3.0f};
 };
 
 }  // namespace SLV

@@ -12,6 +12,7 @@
 #include "world/LayerList.h"
 #include "world/SceneActivityLinks.h"
 #include "world/SceneCore.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -245,8 +246,7 @@ void SceneFields::UpdateFieldTimers()
         timer->Update(dt);
         if (!(timer->mTime < timer->mTimeLimit))
         {
-            mCore.mStatusMessage = text;
-            mCore.mStatusMessageTimer.SetTimer(0.0f, 2.0f);
+            mStatusLine.ShowStatusMessage(text);
         }
     }
 }

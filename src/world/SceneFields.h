@@ -16,13 +16,17 @@ namespace SLV {
 
 class RandomGenerator;
 struct BezierCurve;
+class SceneStatusLine;
 class SceneTerrain;
 class TO;
 
 class SceneFields
 {
 public:
-    SceneFields(SceneCore& core, SceneTerrain& terrain) : mCore(core), mTerrain(terrain) {}
+    SceneFields(SceneCore& core, SceneTerrain& terrain, SceneStatusLine& statusLine)
+        : mCore(core), mTerrain(terrain), mStatusLine(statusLine)
+    {
+    }
 
     void SetGravityPoint(const VectorF& centre);
     void SetRadialGravity(bool radial);
@@ -120,6 +124,7 @@ private:
 
     SceneCore& mCore;
     SceneTerrain& mTerrain;
+    SceneStatusLine& mStatusLine;
 };
 
 template <typename F>

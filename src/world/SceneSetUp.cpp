@@ -117,7 +117,7 @@ void SceneSetUp::Reset()
     }
     s.mSceneFinished = false;
     if (gSceneGameLinks.countScenePlay)
-        s.mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
+        mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
     UnregisterActivityScript(s.mActivity);
     // The handlers' references live in the state about to close.
     Stage(SceneSetUpStage::CloseScripts);

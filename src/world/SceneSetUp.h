@@ -91,6 +91,9 @@ public:
     bool ConsumeTOChangedFlags();
     // The last rebuild's duration; a slow one pauses the editor's play.
     double mTerrainComputeMs = 0.0;
+    // Plays of this scene's name counted by the game this session, at each
+    // reset; -1 without a name.
+    int32_t mPlayCount = 0;
     // Limits rounded up to powers of two; sizes the pair tables and the lists.
     void RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies);
     void ClearWorkTables();

@@ -25,6 +25,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneStatusLine.h"
 
 namespace SLV {
 namespace {
@@ -123,7 +124,8 @@ protected:
         services.mPlayWhileEditing = false;
         // A save or an undo of an earlier case leaves its message on until
         // game time runs it out.
-        scene.mStatusMessageTimer.mTime = scene.mStatusMessageTimer.mTimeLimit;
+        Timer& status = test::OwnerOf<SceneStatusLine>(holder).mStatusMessageTimer;
+        status.mTime = status.mTimeLimit;
         Timer& saved = fileIO.mSavedMessageTimer;
         saved.mTime = saved.mTimeLimit;
         mGame->mEditWindows.mShownOnce = true;

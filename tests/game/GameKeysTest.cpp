@@ -36,6 +36,7 @@
 #include "world/SceneCore.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneStatusLine.h"
 
 namespace SLV {
 namespace {
@@ -380,7 +381,7 @@ TEST_F(GameKeysTest, ALightDraggedAndThenClonedInLightModeAreTwoUndoStepsNamedAs
     Events().Chord({SDLK_c});
     ASSERT_EQ(scene.mLights.GetCount(), 2) << "C cloned nothing";
     Events().Chord({SDLK_LCTRL, SDLK_z});
-    EXPECT_EQ(scene.mStatusMessage, "UNDO APPLIED > LIGHT - clone light");
+    EXPECT_EQ(test::OwnerOf<SceneStatusLine>(holder).mStatusMessage, "UNDO APPLIED > LIGHT - clone light");
     EXPECT_EQ(scene.mLights.GetCount(), 1);
 
     // One more Ctrl+Z takes the light back to where it was.

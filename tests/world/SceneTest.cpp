@@ -27,6 +27,7 @@
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
 #include "world/RayGridTable.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -267,10 +268,10 @@ TEST(SceneTest, FieldChangesWaitHalfASecondWhileEditing)
     const int steps = int(0.5f / scene.mDt) + 1;
     for (int i = 0; i < steps; ++i)
         fields.UpdateFieldTimers();
-    EXPECT_EQ(scene.mStatusMessage, "Computing heating field");
-    scene.mStatusMessage.clear();
+    EXPECT_EQ(test::Shared<SceneStatusLine>().mStatusMessage, "Computing heating field");
+    test::Shared<SceneStatusLine>().mStatusMessage.clear();
     fields.UpdateFieldTimers();
-    EXPECT_EQ(scene.mStatusMessage, "Computing heating field") << "shown in every step while due";
+    EXPECT_EQ(test::Shared<SceneStatusLine>().mStatusMessage, "Computing heating field") << "shown in every step while due";
     fields.RecomputeHeatingFieldIfDue();
     EXPECT_EQ(fragment.mMaxTemperature, 5.0f);
     EXPECT_TRUE(fields.mHeatingTimer.mPaused);
@@ -344,7 +345,7 @@ TEST(SceneTest, AZoneIndexOutsideTheTerrainObjectsIsReportedAndSkipped)
     const int steps = int(0.5f / scene.mDt) + 1;
     for (int i = 0; i < steps; ++i)
         fields.UpdateFieldTimers();
-    EXPECT_EQ(scene.mStatusMessage, "Computing zones grid");
+    EXPECT_EQ(test::Shared<SceneStatusLine>().mStatusMessage, "Computing zones grid");
     fields.RecomputeZonesGridIfDue();
     EXPECT_TRUE(fields.mZonesTimer.mPaused);
     fields.RebuildZoneList();

@@ -151,6 +151,7 @@ private:
     std::unique_ptr<SceneSounds> mSounds;
     std::unique_ptr<MaterialEffects> mEffects;
     std::unique_ptr<SceneIdentity> mIdentity;
+    std::unique_ptr<SceneStatusLine> mStatusLine;
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneAssemblyMoves> mAssemblyMoves;
     // Set-up, reset, pause and the terrain rebuilds.
@@ -175,7 +176,6 @@ private:
     std::unique_ptr<SceneEditorState> mEditorState;
     // Blueprint files and builds.
     std::unique_ptr<BlueprintFileIO> mBlueprintIO;
-    std::unique_ptr<SceneStatusLine> mStatusLine;
     // The blueprint editor's loads, its undo and clipboards, the scene's undo.
     std::unique_ptr<BlueprintEditLoads> mBlueprintLoads;
     std::unique_ptr<BlueprintUndo> mBlueprintUndo;

@@ -56,6 +56,7 @@
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneRequests.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
@@ -925,7 +926,6 @@ TEST_F(LuaSceneCalls, UndoBoundsAndTheSizeLimit)
 // An undo step restores the terrain and names the change; a redo takes it back.
 TEST_F(LuaSceneCalls, SceneUndoAndRedoRestoreAndNameTheChange)
 {
-    SceneCore& s = *mCore;
     UndoHistory& undo = Shared<SceneUndo>().mUndo;
     const int32_t limit = undo.mMaxSize;
     undo.Empty();
@@ -933,11 +933,11 @@ TEST_F(LuaSceneCalls, SceneUndoAndRedoRestoreAndNameTheChange)
     Run("scene:SetDescriptionString('before') scene:SceneUndoAutoSave('Move') scene:SetDescriptionString('after')");
     Run("scene:SceneUndoNow()");
     EXPECT_EQ(Run("return scene:GetDescriptionString()"), "before");
-    EXPECT_EQ(s.mStatusMessage, "UNDO APPLIED > Move");
+    EXPECT_EQ(Shared<SceneStatusLine>().mStatusMessage, "UNDO APPLIED > Move");
     EXPECT_EQ(Run("return tostring(scene:CanRedo())"), "true");
     Run("scene:SceneRedoNow()");
     EXPECT_EQ(Run("return scene:GetDescriptionString()"), "after");
-    EXPECT_EQ(s.mStatusMessage, "REDO APPLIED > Move");
+    EXPECT_EQ(Shared<SceneStatusLine>().mStatusMessage, "REDO APPLIED > Move");
     undo.Empty();
     undo.SetMaxSize(limit);
 }
