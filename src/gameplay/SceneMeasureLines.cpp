@@ -8,6 +8,7 @@
 #include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "gameplay/PlayerInput.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 

@@ -5,12 +5,12 @@
 
 #include "foundation/BasicArray.h"
 #include "render/Mesh.h"
-#include "world/SceneCore.h"
 #include "world/SceneTypes.h"
 
 namespace SLV {
 
 class PlayerInput;
+struct SceneCore;
 
 class SceneMeasureLines
 {

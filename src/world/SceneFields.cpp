@@ -8,6 +8,7 @@
 #include "foundation/RandomGenerator.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
+#include "physics/grid/WorldGrid.h"
 #include "world/Camera.h"
 #include "world/LayerList.h"
 #include "world/SceneActivityLinks.h"
@@ -233,6 +234,22 @@ void SceneFields::SetAmbientTemperatureMin(float value)
 {
     mAmbientTemperatureMin = FiniteOrZero(value, "SetAmbientTemperatureMin");
     HeatingChanged();
+}
+
+int32_t SceneFields::FirstZoneNodeAt(const VectorF& point) const
+{
+    return *mCore.mWorldGrid.GetCellAtPoint(point);
+}
+
+int32_t SceneFields::NextZoneNode(int32_t node) const
+{
+    return mCore.mWorldGrid.mFragmentZones.GetNext(node);
+}
+
+TO* SceneFields::ZoneNodeTO(int32_t node) const
+{
+    const BasicArray<TO*>& objects = mCore.mWorldGrid.mZoneTerrainObjects;
+    return node < objects.count ? objects.data[node] : nullptr;
 }
 
 void SceneFields::UpdateFieldTimers()

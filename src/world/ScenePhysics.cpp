@@ -13,6 +13,7 @@
 #include "physics/PSPhysicsLinks.h"
 #include "physics/SceneLinks.h"
 #include "particles/PS.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 

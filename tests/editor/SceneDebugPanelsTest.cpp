@@ -22,6 +22,7 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
