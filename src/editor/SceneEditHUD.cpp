@@ -113,7 +113,7 @@ void SceneEditHUD::DrawEditHUD()
     // The pause mesh only ever holds the font: the HUD text compares with it.
     Mesh& pause = scene.services.PauseMesh();
     BeginText(pause, pause.mTexture);
-    Mesh& hud = scene.core.mHUDMesh;
+    Mesh& hud = scene.drawing.mHUDMesh;
     BeginText(hud, pause.mTexture);
     float y = h - 23.0f;
 

@@ -35,6 +35,8 @@
 #include "world/SceneStatusLine.h"
 #include "world/scene/Scene.h"
 #include "gameplay/SceneServices.h"
+#include "world/SceneCameras.h"
+#include "world/SceneSetUp.h"
 
 #include <SDL2/SDL_keycode.h>
 

@@ -98,7 +98,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     if (!PassesTransitionGate())
         return false;
     // Wires of the previous step go.
-    s.mDebugWireMesh.ResetLines();
+    mPeers.drawing.mDebugWireMesh.ResetLines();
     // The statistics start again every 1,000 steps.
     if (s.mFrame % 1000 == 0)
         ResetStatistics();

@@ -15,7 +15,6 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/RandomGenerator.h"
 #include "foundation/StringArray.h"
-#include "foundation/Timer.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
 #include "physics/AssemblyList.h"
@@ -23,7 +22,6 @@
 #include "physics/Joint.h"
 #include "physics/MOList.h"
 #include "physics/grid/WorldGrid.h"
-#include "render/Mesh.h"
 #include "world/DrawOptions.h"
 #include "world/LayerList.h"
 #include "world/LightList.h"
@@ -168,11 +166,6 @@ struct SceneCore
 
     // The mouse in the world, written by the game each frame.
     VectorF mMouseWorldPoint;
-
-    // Script and ray-cast wires, a line list emptied every step.
-    Mesh mDebugWireMesh;
-    // The HUD's quad: the logo, the loading screen.
-    Mesh mHUDMesh;
 
     // What the world drawing shows; the owners switch parts on and off.
     DrawOptions mDrawOptions;

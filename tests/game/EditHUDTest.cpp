@@ -148,7 +148,7 @@ protected:
         hud.DrawEditHUD();
         hud.DrawEditMessages(windowsHidden);
     }
-    std::vector<Line> HUD() { return LinesOf(Core().mHUDMesh); }
+    std::vector<Line> HUD() { return LinesOf(test::OwnerOf<SceneDrawing>(Current()).mHUDMesh); }
 
     SLVGame* mGame = nullptr;
     UserConfig mConfig;
@@ -262,7 +262,7 @@ TEST_F(EditHUDTest, TheFPSValueEndsTenPixelsFromTheRightEdge)
 {
     mConfig.mShowFPS = true;
     Core().mEditMode = false;
-    const Mesh& mesh = Core().mHUDMesh;
+    const Mesh& mesh = test::OwnerOf<SceneDrawing>(Current()).mHUDMesh;
     for (int32_t fps : {7, 60, 144})
     {
         SetGameStat(StatFPSRendered, fps);

@@ -159,11 +159,11 @@ private:
     std::unique_ptr<SceneDayLight> mSceneDayLight;
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
+    std::unique_ptr<SceneCameras> mCameras;
+    std::unique_ptr<SceneDrawing> mDrawing;
     std::unique_ptr<SceneQueries> mQueries;
     // Assembly groups, mounts and their queries.
     std::unique_ptr<SceneGrouping> mGrouping;
-    std::unique_ptr<SceneCameras> mCameras;
-    std::unique_ptr<SceneDrawing> mDrawing;
     std::unique_ptr<SceneCameraFraming> mCameraFraming;
     std::unique_ptr<SceneServices> mServices;
     std::unique_ptr<SceneConstructs> mConstructs;

@@ -401,9 +401,9 @@ TEST_F(LuaSceneCalls, RayCastsThroughTheGrid)
     if (gSLVOptions)
     {
         gSLVOptions->mShowAllRadars = true;
-        mCore->mDebugWireMesh.ResetLines();
+        Shared<SceneDrawing>().mDebugWireMesh.ResetLines();
         Run("scene:RayCastVector(" + above + ", VectorF(0, -20)) scene:RayCastVector(VectorF(0, 900), VectorF(1, 0))");
-        const Mesh& wires = mCore->mDebugWireMesh;
+        const Mesh& wires = Shared<SceneDrawing>().mDebugWireMesh;
         ASSERT_EQ(wires.mVertices.count, 4) << "two lines for the hit, none for the miss";
         EXPECT_EQ(wires.mColors.data[0], ColorRGBA(255, 255, 255, 100));
         EXPECT_EQ(wires.mColors.data[2], ColorRGBA(255, 0, 0, 255)) << "an MO was hit";
@@ -440,9 +440,9 @@ TEST_F(LuaSceneCalls, DebugWiresOfHitsAndMisses)
     };
     for (const auto& c : cases)
     {
-        mCore->mDebugWireMesh.ResetLines();
+        Shared<SceneDrawing>().mDebugWireMesh.ResetLines();
         Run("scene:" + c.call);
-        const Mesh& wires = mCore->mDebugWireMesh;
+        const Mesh& wires = Shared<SceneDrawing>().mDebugWireMesh;
         ASSERT_EQ(wires.mVertices.count, int32_t(c.lines.size() * 2)) << c.call;
         for (size_t i = 0; i < c.lines.size(); ++i)
         {
@@ -451,12 +451,12 @@ TEST_F(LuaSceneCalls, DebugWiresOfHitsAndMisses)
         }
     }
     // The whole segment first, from the start.
-    mCore->mDebugWireMesh.ResetLines();
+    Shared<SceneDrawing>().mDebugWireMesh.ResetLines();
     Run("scene:RayCastVector(" + mo + ")");
-    EXPECT_EQ(mCore->mDebugWireMesh.mVertices.data[0].mX, 512.2f);
-    EXPECT_EQ(mCore->mDebugWireMesh.mVertices.data[1].mY, 90.0f);
+    EXPECT_EQ(Shared<SceneDrawing>().mDebugWireMesh.mVertices.data[0].mX, 512.2f);
+    EXPECT_EQ(Shared<SceneDrawing>().mDebugWireMesh.mVertices.data[1].mY, 90.0f);
     gSLVOptions->mShowAllRadars = false;
-    mCore->mDebugWireMesh.ResetLines();
+    Shared<SceneDrawing>().mDebugWireMesh.ResetLines();
 }
 
 // Running timers advance by the step's length each scene step; paused ones
