@@ -384,7 +384,7 @@ void GameUpdate::UpdatePointer(Scene& scene)
     // Where the pointer is in the scene, for the players' aim as for the editor.
     const VectorF window(float(std::max(size.mX, 1)), float(std::max(size.mY, 1)));
     const VectorF view(float(mWindowMouse.mX) / window.mX, float(mWindowMouse.mY) / window.mY);
-    scene.mMouseWorldPoint = scene.mLayers.ApplyLayerTransform(view, 0);
+    scene.EditorState().mMouseWorldPoint = scene.mLayers.ApplyLayerTransform(view, 0);
     scene.Players().mMouseScreenPoint[0] = float(mWindowMouse.mX);
     scene.Players().mMouseScreenPoint[1] = float(mWindowMouse.mY);
 }
@@ -393,7 +393,7 @@ void GameUpdate::UpdateEditInput(Scene& scene)
 {
     EditInputState& input = scene.EditorState().mEditInput;
     const VectorI size = mGame.mWindow.mWindowSize;
-    input.UpdatePointer(gGameInput, size, scene.mMouseWorldPoint);
+    input.UpdatePointer(gGameInput, size, scene.EditorState().mMouseWorldPoint);
     // Keys typed into an edit window are not the editor's.
     if (mGame.mEditWindows.GetInputWindow())
         return;

@@ -164,9 +164,6 @@ struct SceneCore
     // The draw-order names the scene's scripts read, copied from the game's at set-up.
     StringArray mZOrderNames;
 
-    // The mouse in the world, written by the game each frame.
-    VectorF mMouseWorldPoint;
-
     // What the world drawing shows; the owners switch parts on and off.
     DrawOptions mDrawOptions;
 };

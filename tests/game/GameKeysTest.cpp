@@ -306,7 +306,7 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
     const VectorI start(640, 360);
     Events().MouseMove(start.mX, start.mY);
     Events().Update();
-    const VectorF from = scene.mMouseWorldPoint;
+    const VectorF from = test::OwnerOf<SceneEditorState>(holder).mMouseWorldPoint;
     scene.mDrawOptions.mSceneEditLockLights = false;
     Light* light = scene.mLights.AddLight(true);
     ASSERT_TRUE(light);
@@ -327,7 +327,7 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
         Events().MouseMove(start.mX + 12 * k, start.mY + 6 * k);
         Events().Update();
     }
-    const VectorF to = scene.mMouseWorldPoint;
+    const VectorF to = test::OwnerOf<SceneEditorState>(holder).mMouseWorldPoint;
     Events().Button(SDL_BUTTON_LEFT, false);
     Events().Update();
 
@@ -349,7 +349,7 @@ TEST_F(GameKeysTest, ALightDraggedAndThenClonedInLightModeAreTwoUndoStepsNamedAs
     const VectorI start(640, 360);
     Events().MouseMove(start.mX, start.mY);
     Events().Update();
-    const VectorF from = scene.mMouseWorldPoint;
+    const VectorF from = test::OwnerOf<SceneEditorState>(holder).mMouseWorldPoint;
     Light* light = scene.mLights.AddLight(true);
     ASSERT_TRUE(light);
     light->mPosition = from;

@@ -146,6 +146,7 @@ private:
     std::unique_ptr<SceneTimers> mSceneTimers;
     // The terrain objects (mTOs) and water bodies (mWaters).
     std::unique_ptr<SceneTerrain> mTerrain;
+    std::unique_ptr<SceneEditorState> mEditorState;
     std::unique_ptr<SceneMeasureLines> mMeasure;
     std::unique_ptr<ScenePhysics> mPhysics;
     std::unique_ptr<SceneSounds> mSounds;
@@ -173,7 +174,6 @@ private:
     std::unique_ptr<SceneCopies> mCopies;
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
     std::unique_ptr<SceneRequests> mRequests;
-    std::unique_ptr<SceneEditorState> mEditorState;
     // Blueprint files and builds.
     std::unique_ptr<BlueprintFileIO> mBlueprintIO;
     // The blueprint editor's loads, its undo and clipboards, the scene's undo.
