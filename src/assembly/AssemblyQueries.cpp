@@ -2,6 +2,7 @@
 // HUD: resource shares and masses, part lists, the editor's selection names,
 // collision and temperature queries, tags, the text form, the HUD bars.
 #include "assembly/Assembly.h"
+#include "assembly/AssemblySceneLinks.h"
 
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "physics/materials/Material.h"
 #include "world/Light.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -216,7 +218,7 @@ std::string Assembly::ToString() const
 void Assembly::DrawWireVector(VectorF start, VectorF vector, const ColorRGBA& color)
 {
     if (mScene)
-        GetSceneCore(mScene)->mDebugWireMesh.AddLine(start, start + vector, color);
+        GetSceneDrawing(mScene).mDebugWireMesh.AddLine(start, start + vector, color);
 }
 
 void Assembly::DrawResourceBars()

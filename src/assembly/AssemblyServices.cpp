@@ -23,6 +23,7 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -129,7 +130,7 @@ bool Assembly::CastRay(VectorF from, VectorF to, bool checkMOs, bool checkTerrai
                          core->mWorldGrid.RayCast(from, to, &point, &t, checkTerrain ? &terrainLine : nullptr,
                                                   checkMOs ? &moLine : nullptr, ignoreMO, ignore, false);
     const bool wires = gSLVOptions && gSLVOptions->mShowAllRadars;
-    Mesh& mesh = core->mDebugWireMesh;
+    Mesh& mesh = GetSceneDrawing(mScene).mDebugWireMesh;
     if (crossed && moLine && moLine->mMO)
     {
         hit = RadarSignal{point, moLine->mMO->mID, -1, mScene};

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "assembly/Assembly.h"
+#include "assembly/AssemblySceneLinks.h"
 #include "foundation/Strings.h"
 #include "world/Radar.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -115,7 +117,7 @@ void Assembly::DrawWiresAllRadars()
             radar->Scan();
         const int32_t n = std::min(radar->mRayEnds.count, radar->mRayColors.count);
         for (int32_t r = 0; r < n; ++r)
-            GetSceneCore(mScene)->mDebugWireMesh.AddLine(radar->mConePoint, radar->mRayEnds.data[r],
+            GetSceneDrawing(mScene).mDebugWireMesh.AddLine(radar->mConePoint, radar->mRayEnds.data[r],
                                                          radar->mRayColors.data[r]);
     }
 }

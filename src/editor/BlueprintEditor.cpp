@@ -416,7 +416,7 @@ void BlueprintEditor::ChooseSubMode(int32_t mode)
     if (editWhat != mScene.core.mEditWhat)
     {
         mScene.drawLists.SetEditWhat(editWhat);
-        mScene.core.mEditWhatState = 0;
+        mScene.drawLists.mEditWhatState = 0;
     }
     // The preview restarts at the selected pose.
     blueprint.mTransitionActive = false;

@@ -18,6 +18,7 @@
 #include "render/Mesh.h"
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -106,7 +107,7 @@ void SceneDebugPanels::LogPen::StartColumn()
 void SceneDebugPanels::DrawLogPanel(const VectorF& start)
 {
     const EditedScene& scene = mScene;
-    LogPen pen{scene.core.mHUDMesh, start, float(scene.core.mViewport.mY)};
+    LogPen pen{scene.drawing.mHUDMesh, start, float(scene.core.mViewport.mY)};
     pen.AddTitle("LOG  (CTRL+F1)");
     pen.AddLine("");
     if (gSLVOptions)

@@ -17,6 +17,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneStatusLine.h"
 
 namespace SLV {
 
@@ -112,7 +113,7 @@ void SceneEditHUD::DrawEditHUD()
     // The pause mesh only ever holds the font: the HUD text compares with it.
     Mesh& pause = scene.services.PauseMesh();
     BeginText(pause, pause.mTexture);
-    Mesh& hud = scene.core.mHUDMesh;
+    Mesh& hud = scene.drawing.mHUDMesh;
     BeginText(hud, pause.mTexture);
     float y = h - 23.0f;
 
@@ -245,10 +246,11 @@ void SceneEditHUD::DrawEditMessages(bool windowsHidden)
         VectorF pen = centred(text, cy, Large);
         mesh.AddOutlinedText(text, pen, Large, MessageBlue, HUDBlack);
     }
-    if (scene.core.mStatusMessageTimer.mTime < scene.core.mStatusMessageTimer.mTimeLimit)
+    const SceneStatusLine& line = scene.statusLine;
+    if (line.mStatusMessageTimer.mTime < line.mStatusMessageTimer.mTimeLimit)
     {
-        VectorF pen = centred(scene.core.mStatusMessage, cy - 30.0f, Large);
-        mesh.AddOutlinedText(scene.core.mStatusMessage, pen, Large, MessageBlue, HUDBlack);
+        VectorF pen = centred(line.mStatusMessage, cy - 30.0f, Large);
+        mesh.AddOutlinedText(line.mStatusMessage, pen, Large, MessageBlue, HUDBlack);
     }
     if (scene.core.mEditMode && windowsHidden)
     {

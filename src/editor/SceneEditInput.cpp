@@ -483,7 +483,7 @@ void SceneEditInput::HandleRequests()
         {
             mSelection.mSelectionChanged = true;
             // Rebuilt once edit mode ends.
-            mScene.core.mTerrainRebuildPending = true;
+            mScene.lifecycle.MarkTerrainChanged();
         }
     }
     if (in.mReqNextTexture || in.mReqPrevTexture)

@@ -20,6 +20,7 @@
 #include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/SelectionInfo.h"
@@ -394,7 +395,7 @@ bool SceneTOEdit::MoveSelectedTOsLayer(int32_t step)
         if (!from || !into)
             continue;
         if (to->mCollisions && to->HasOutline() && from->mVisible != into->mVisible)
-            mScene.core.mTerrainRebuildPending = true;
+            mScene.lifecycle.MarkTerrainChanged();
         from->RemoveTO(to);
         to->mLayer = target;
         if (!to->IsRing() && to->mOutline.mPoints.count == 4)

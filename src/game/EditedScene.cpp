@@ -30,7 +30,8 @@ EditedScene EditedSceneOf(Scene& scene)
                        scene.Effects(),
                        scene.Drawing(),
                        scene.FileIO(),
-                       scene.ActivityAssemblies()};
+                       scene.ActivityAssemblies(),
+                       scene.StatusLine()};
 }
 
 }  // namespace SLV

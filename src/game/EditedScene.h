@@ -27,6 +27,7 @@ class ScenePlayers;
 class SceneServices;
 class SceneSetUp;
 class SceneSounds;
+class SceneStatusLine;
 class SceneTerrain;
 class SceneUndo;
 class SceneUpdate;
@@ -60,6 +61,7 @@ struct EditedScene
     SceneDrawing& drawing;
     SceneFileIO& fileIO;
     SceneActivityAssemblies& activityAssemblies;
+    SceneStatusLine& statusLine;
 };
 
 // Filled from the scene's holder.

@@ -538,7 +538,7 @@ void GameKeys::HandleStepKeys(bool firstStep)
         Controller* player = scene.Players().GetFirstLocalHumanController();
         if (Assembly* body = player ? player->mAssemblyLinked : nullptr)
         {
-            scene.AssemblyMoves().MoveAssemblyToPosition(body, scene.mMouseWorldPoint, true);
+            scene.AssemblyMoves().MoveAssemblyToPosition(body, scene.EditorState().mMouseWorldPoint, true);
             scene.AssemblyMoves().SetAssemblyVelocity(body, VectorF());
         }
     }

@@ -34,7 +34,11 @@
 #include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneStatusLine.h"
 #include "world/scene/Scene.h"
+#include "gameplay/SceneServices.h"
+#include "world/SceneCameras.h"
+#include "world/SceneSetUp.h"
 
 #include <SDL2/SDL_keycode.h>
 
@@ -233,8 +237,9 @@ void GameUpdate::Update()
         const float seconds = clock.mFrameTime / clock.mTimeScale;
         game.EditorFrame().DrawEditHUD(current);
         texts.Stop();
-        if (current.mStatusMessageTimer.mTime < current.mStatusMessageTimer.mTimeLimit)
-            current.mStatusMessageTimer.Update(seconds);
+        Timer& status = current.StatusLine().mStatusMessageTimer;
+        if (status.mTime < status.mTimeLimit)
+            status.Update(seconds);
         if (current.FileIO().mSavedMessageTimer.mTime < current.FileIO().mSavedMessageTimer.mTimeLimit)
             current.FileIO().mSavedMessageTimer.Update(seconds);
     }
@@ -381,7 +386,7 @@ void GameUpdate::UpdatePointer(Scene& scene)
     // Where the pointer is in the scene, for the players' aim as for the editor.
     const VectorF window(float(std::max(size.mX, 1)), float(std::max(size.mY, 1)));
     const VectorF view(float(mWindowMouse.mX) / window.mX, float(mWindowMouse.mY) / window.mY);
-    scene.mMouseWorldPoint = scene.mLayers.ApplyLayerTransform(view, 0);
+    scene.EditorState().mMouseWorldPoint = scene.mLayers.ApplyLayerTransform(view, 0);
     scene.Players().mMouseScreenPoint[0] = float(mWindowMouse.mX);
     scene.Players().mMouseScreenPoint[1] = float(mWindowMouse.mY);
 }
@@ -390,7 +395,7 @@ void GameUpdate::UpdateEditInput(Scene& scene)
 {
     EditInputState& input = scene.EditorState().mEditInput;
     const VectorI size = mGame.mWindow.mWindowSize;
-    input.UpdatePointer(gGameInput, size, scene.mMouseWorldPoint);
+    input.UpdatePointer(gGameInput, size, scene.EditorState().mMouseWorldPoint);
     // Keys typed into an edit window are not the editor's.
     if (mGame.mEditWindows.GetInputWindow())
         return;

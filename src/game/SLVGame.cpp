@@ -64,6 +64,7 @@ SLVGame::SLVGame()
       mCopySceneStore(std::make_unique<Scene>()),
       mLoadingScreenStore(std::make_unique<LoadingScreen>(*mSceneForLoadingEngineStore,
                                                           mSceneForLoadingEngineStore->Cameras(),
+                                                          mSceneForLoadingEngineStore->Drawing(),
                                                           mSceneForLoadingEngineStore->Content())),
       mWindow(*mWindowStore),
       mClock(*mClockStore),

@@ -11,6 +11,7 @@
 #include "world/Camera.h"
 #include "world/SceneFields.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 

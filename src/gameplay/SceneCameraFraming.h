@@ -8,13 +8,13 @@
 
 #include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 
 class Assembly;
 class Camera;
 class SceneCameras;
+struct SceneCore;
 class SceneFields;
 
 class SceneCameraFraming

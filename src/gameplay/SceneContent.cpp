@@ -15,6 +15,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/SceneDrawing.h"
 

@@ -260,7 +260,7 @@ void SceneDrawLists::SetEditWhat(int32_t mode)
         for (int32_t i = 0; i < s.mActivity->mBlueprints.count; ++i)
             s.mActivity->mBlueprints.data[i]->MarkChanged();
     s.mEditWhat = mode;
-    s.mEditWhatState = 0;
+    mEditWhatState = 0;
 }
 
 void SceneDrawLists::ClearEditLists()

@@ -48,6 +48,8 @@ public:
     ColorRGBA GetFadeColor() const;
     // Modes 0 (scene) to 10 (tests); 11 and anything else are ignored.
     void SetEditWhat(int32_t mode);
+    // The sub-state of the edit mode, back to 0 with each new mode.
+    int32_t mEditWhatState = 0;
     // Empties the editor's four active-set lists, keeping room for 64 each.
     void ClearEditLists();
     // Clears the lists when editing, then the edit flag.

@@ -7,6 +7,7 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 

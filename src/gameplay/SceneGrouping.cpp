@@ -13,6 +13,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 
@@ -499,10 +500,10 @@ void SceneGrouping::DragSelectedMOStep(bool firstStep)
             mDraggedMO = nullptr;
             if (!ctrl)
                 for (int32_t i = s.mMOs.count - 1; i >= 0 && !mDraggedMO; --i)
-                    if (s.mMOs.data[i]->IsPointInside(s.mMouseWorldPoint))
+                    if (s.mMOs.data[i]->IsPointInside(mEditorState.mMouseWorldPoint))
                         mDraggedMO = s.mMOs.data[i];
             if (mDraggedMO)
-                mDragGrab = s.mMouseWorldPoint - mDraggedMO->mPosition;
+                mDragGrab = mEditorState.mMouseWorldPoint - mDraggedMO->mPosition;
         }
         mDragButtonWasDown = down;
     }
@@ -515,7 +516,7 @@ void SceneGrouping::DragSelectedMOStep(bool firstStep)
     if (!(dt > 0.0f))
         return;
     // Moved by its speed, so that what it meets still stops it.
-    selected->mVelocity = (s.mMouseWorldPoint - mDragGrab - selected->mPosition) * (1.0f / dt);
+    selected->mVelocity = (mEditorState.mMouseWorldPoint - mDragGrab - selected->mPosition) * (1.0f / dt);
     ClampVelocity(selected->mVelocity);
     selected->mAngularVelocity = 0.0f;
     selected->mSleeping = false;
@@ -533,24 +534,24 @@ void SceneGrouping::UpdateTestPull(bool teleportAllowed)
         input->IsMouseButtonDown(0, LeftButton))
     {
         const bool strong = input->IsChordDown(0, LeftShift, 0, 0) || input->IsChordDown(0, RightShift, 0, 0);
-        selected->PullTest(s.mMouseWorldPoint, strong);
+        selected->PullTest(mEditorState.mMouseWorldPoint, strong);
     }
     if (teleportAllowed && selected && input->IsKeyPressed(0, KeyI))
     {
         Assembly* owner = selected->mAssemblyLinked;
         if (selected->mJoints.count > 0 && owner)
         {
-            mMoves.MoveAssemblyToPosition(owner, s.mMouseWorldPoint, false);
+            mMoves.MoveAssemblyToPosition(owner, mEditorState.mMouseWorldPoint, false);
             if (owner->mController)
                 owner->mController->mJustCheatedPosition = true;
             owner->mApproxPosValid = false;
         }
         else
-            selected->SetPositionAndOrientation(s.mMouseWorldPoint, 0.0f, false);
+            selected->SetPositionAndOrientation(mEditorState.mMouseWorldPoint, 0.0f, false);
     }
     if (input->IsChordDown(0, KeyU, 0, 0) && !s.mPaused)
         for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
-            s.mMOs.data[i]->PullTest(s.mMouseWorldPoint, false);
+            s.mMOs.data[i]->PullTest(mEditorState.mMouseWorldPoint, false);
 }
 
 }  // namespace SLV

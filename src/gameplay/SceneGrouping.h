@@ -20,14 +20,16 @@ class Joint;
 class MO;
 class SceneAssemblyMoves;
 class SceneContent;
-class SceneQueries;
 struct SceneCore;
+struct SceneEditorState;
+class SceneQueries;
 
 class SceneGrouping
 {
 public:
-    SceneGrouping(SceneCore& core, SceneContent& content, SceneQueries& queries, SceneAssemblyMoves& moves)
-        : mCore(core), mContent(content), mQueries(queries), mMoves(moves)
+    SceneGrouping(SceneCore& core, SceneContent& content, SceneQueries& queries, SceneAssemblyMoves& moves,
+                  const SceneEditorState& editorState)
+        : mCore(core), mContent(content), mQueries(queries), mMoves(moves), mEditorState(editorState)
     {
     }
 
@@ -85,6 +87,7 @@ private:
     SceneContent& mContent;
     SceneQueries& mQueries;
     SceneAssemblyMoves& mMoves;
+    const SceneEditorState& mEditorState;
     BasicArray<uint8_t> mVisited;  // by assembly id
     // The editor's drag: the MO grabbed (compared with the selection, never
     // followed), the pointer's offset from its position at the grab, and the

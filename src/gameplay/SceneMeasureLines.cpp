@@ -8,6 +8,8 @@
 #include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "gameplay/PlayerInput.h"
+#include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 
@@ -83,7 +85,7 @@ void SceneMeasureLines::StartMeasureLine()
 {
     BasicArray<MeasureLine>& lines = mMeasureLines;
     MakeRoom();
-    VectorF p = mCore.mMouseWorldPoint;
+    VectorF p = mEditorState.mMouseWorldPoint;
     if (lines.count > 0)
     {
         const VectorF end = lines.data[lines.count - 1].mEnd;
@@ -100,7 +102,7 @@ void SceneMeasureLines::FinishMeasureLine()
     if (!mMeasureLineDrawing || lines.count <= 0)
         return;
     MeasureLine& line = lines.data[lines.count - 1];
-    line.mEnd = mCore.mMouseWorldPoint;
+    line.mEnd = mEditorState.mMouseWorldPoint;
     if (line.mEnd.mX == line.mStart.mX && line.mEnd.mY == line.mStart.mY)
         --lines.count;
     mMeasureLineDrawing = false;
@@ -113,7 +115,7 @@ void SceneMeasureLines::UpdateMeasureLineInput(const PlayerInput& input)
         input.IsMouseButtonPressed(0, SDL_BUTTON_LEFT))
         StartMeasureLine();
     if (mMeasureLineDrawing && lines.count > 0)
-        lines.data[lines.count - 1].mEnd = mCore.mMouseWorldPoint;
+        lines.data[lines.count - 1].mEnd = mEditorState.mMouseWorldPoint;
     if (input.IsMouseButtonReleased(0, SDL_BUTTON_LEFT))
         FinishMeasureLine();
     for (int32_t key : {SDLK_BACKQUOTE, SDLK_TAB})

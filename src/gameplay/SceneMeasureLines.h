@@ -5,17 +5,18 @@
 
 #include "foundation/BasicArray.h"
 #include "render/Mesh.h"
-#include "world/SceneCore.h"
 #include "world/SceneTypes.h"
 
 namespace SLV {
 
 class PlayerInput;
+struct SceneCore;
+struct SceneEditorState;
 
 class SceneMeasureLines
 {
 public:
-    explicit SceneMeasureLines(SceneCore& core) : mCore(core) {}
+    SceneMeasureLines(SceneCore& core, SceneEditorState& editorState) : mCore(core), mEditorState(editorState) {}
 
     // A new line at the mouse, or at the last line's end when that is 0.2 or nearer.
     void StartMeasureLine();
@@ -43,6 +44,7 @@ private:
     BasicArray<ColorRGBA> mColors;
 
     SceneCore& mCore;
+    SceneEditorState& mEditorState;
 };
 
 }  // namespace SLV

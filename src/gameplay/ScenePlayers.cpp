@@ -11,6 +11,7 @@
 #include "gameplay/PlayerInput.h"
 #include "world/SceneFields.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 
@@ -191,7 +192,7 @@ bool ScenePlayers::AttachGameController(int32_t id, Controller* controller, cons
         {
             if (controller->mGameControllerType == 0)
                 controller->mGameControllerType = 3;
-            controller->mAimPoint = controller->mDeviceAimPoint = mCore.mMouseWorldPoint;
+            controller->mAimPoint = controller->mDeviceAimPoint = mEditorState.mMouseWorldPoint;
             controller->mAimMode = 2;
         }
         controller->mHasKeyboardMouse = true;

@@ -18,8 +18,9 @@ namespace SLV {
 class Assembly;
 class Controller;
 class PlayerInput;
-class SceneFields;
 struct SceneCore;
+struct SceneEditorState;
+class SceneFields;
 
 // Appends a record of a blueprint a player's menu took in (nothing when the
 // list is full).
@@ -29,7 +30,10 @@ void AppendBPRecord(DefaultMan<BPAddedToControllerInfo>& list, const std::string
 class ScenePlayers
 {
 public:
-    ScenePlayers(SceneCore& core, SceneFields& fields) : mCore(core), mFields(fields) {}
+    ScenePlayers(SceneCore& core, SceneFields& fields, const SceneEditorState& editorState)
+        : mCore(core), mFields(fields), mEditorState(editorState)
+    {
+    }
     ScenePlayers(const ScenePlayers&) = delete;
     ScenePlayers& operator=(const ScenePlayers&) = delete;
 
@@ -107,6 +111,7 @@ private:
 
     SceneCore& mCore;
     SceneFields& mFields;
+    const SceneEditorState& mEditorState;
 };
 
 }  // namespace SLV

@@ -14,6 +14,7 @@
 #include "gameplay/PlayerInput.h"
 #include "gameplay/ScenePlayers.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 
@@ -227,7 +228,7 @@ void ScenePlayers::MapControllersInput(PlayerInput* device, int32_t stepsDue)
                 c.mHasKeyboardMouse = true;
                 c.mGameControllerType = 3;
                 c.mGameControllerID = 0;
-                c.mAimPoint = c.mDeviceAimPoint = mCore.mMouseWorldPoint;
+                c.mAimPoint = c.mDeviceAimPoint = mEditorState.mMouseWorldPoint;
                 c.mAimMode = 2;
             }
             if (!c.mHasKeyboardMouse && c.mGameControllerID == 0)
@@ -252,7 +253,6 @@ void ScenePlayers::MapControllersInput(PlayerInput* device, int32_t stepsDue)
 
 void ScenePlayers::MapPlayerKeyboardMouse(PlayerInput& input, int32_t stepsDue, Controller& c)
 {
-    const SceneCore& s = mCore;
     const bool placing = c.mPlacingConstruct != nullptr;
     const int32_t wheel = input.GetMouseWheel(0);
     BitWriter w(c);
@@ -325,7 +325,7 @@ void ScenePlayers::MapPlayerKeyboardMouse(PlayerInput& input, int32_t stepsDue, 
     else if (mMouseMoved || c.mAimMode == 2)
     {
         c.mAimMode = 2;
-        c.mDeviceAimPoint = s.mMouseWorldPoint;
+        c.mDeviceAimPoint = mEditorState.mMouseWorldPoint;
         c.mAimDirection = c.mStickAim = VectorF();
     }
     w.WheelZoom(wheel);
@@ -482,7 +482,7 @@ void ScenePlayers::MapKeyboardMouseInput(PlayerInput* device, int32_t, Controlle
         c.mUsingMouse = true;
         SetMousePixel(c, mMouseScreenPoint);
         c.mAimMode = 2;
-        c.mDeviceAimPoint = mCore.mMouseWorldPoint;
+        c.mDeviceAimPoint = mEditorState.mMouseWorldPoint;
         c.mAimDirection = c.mStickAim = VectorF();
     }
     c.mDeviceMoveVector = c.GetDeviceMoveDirection();

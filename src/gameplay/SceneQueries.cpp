@@ -11,6 +11,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 
 namespace SLV {
 
@@ -53,8 +54,8 @@ bool SceneQueries::RayCast(const VectorF& from, const VectorF& to, VectorF* outH
         *outT = t;
     if (ShowRayWires())
     {
-        mCore.mDebugWireMesh.AddLine(from, to, RayColor);
-        mCore.mDebugWireMesh.AddLine(from, hit, moLine ? OpaqueRed : Magenta);
+        mDrawing.mDebugWireMesh.AddLine(from, to, RayColor);
+        mDrawing.mDebugWireMesh.AddLine(from, hit, moLine ? OpaqueRed : Magenta);
     }
     return true;
 }
@@ -72,13 +73,13 @@ MO* SceneQueries::RayCastMO(const VectorF& from, const VectorF& to, VectorF* out
                                                    ignoreAssembly, false);
     const bool wires = ShowRayWires();
     if (wires)
-        mCore.mDebugWireMesh.AddLine(from, to, crossed && moLine ? RayColor : PaleYellow);
+        mDrawing.mDebugWireMesh.AddLine(from, to, crossed && moLine ? RayColor : PaleYellow);
     if (!crossed || !moLine)
         return nullptr;
     if (outHit)
         *outHit = hit;
     if (wires)
-        mCore.mDebugWireMesh.AddLine(from, hit, OpaqueRed);
+        mDrawing.mDebugWireMesh.AddLine(from, hit, OpaqueRed);
     return moLine->mMO;
 }
 
@@ -94,9 +95,9 @@ bool SceneQueries::RayCastTerrain(const VectorF& from, const VectorF& to, Vector
                                                    false);
     if (ShowRayWires())
     {
-        mCore.mDebugWireMesh.AddLine(from, to, crossed ? RayColor : PaleYellow);
+        mDrawing.mDebugWireMesh.AddLine(from, to, crossed ? RayColor : PaleYellow);
         if (crossed)
-            mCore.mDebugWireMesh.AddLine(from, hit, Magenta);
+            mDrawing.mDebugWireMesh.AddLine(from, hit, Magenta);
     }
     if (crossed && outHit)
         *outHit = hit;
@@ -226,7 +227,7 @@ void SceneQueries::GetJointsInRange(const VectorF& point, float range)
 
 void SceneQueries::DrawWireLine(const VectorF& a, const VectorF& b)
 {
-    mCore.mDebugWireMesh.AddLine(a, b, ColorRGBA(255, 255, 255, 255));
+    mDrawing.mDebugWireMesh.AddLine(a, b, ColorRGBA(255, 255, 255, 255));
 }
 
 }  // namespace SLV

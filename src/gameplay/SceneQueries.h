@@ -22,11 +22,12 @@ class Light;
 class MO;
 class PS;
 struct SceneCore;
+class SceneDrawing;
 
 class SceneQueries
 {
 public:
-    explicit SceneQueries(SceneCore& core) : mCore(core) {}
+    SceneQueries(SceneCore& core, SceneDrawing& drawing) : mCore(core), mDrawing(drawing) {}
     SceneQueries(const SceneQueries&) = delete;
     SceneQueries& operator=(const SceneQueries&) = delete;
 
@@ -79,6 +80,7 @@ private:
     void DrawRay(const VectorF& from, const VectorF& to, const VectorF* hit, uint32_t hitColor, bool drawHit);
 
     SceneCore& mCore;
+    SceneDrawing& mDrawing;
 };
 
 template <typename T>

@@ -18,6 +18,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneFields.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneSounds.h"
 #include "world/TO.h"
 
@@ -317,7 +318,7 @@ void SceneServices::PreloadUITextures()
 {
     // The UI folders' pictures load with the texture library's scan; the
     // HUD takes the logo once.
-    Mesh& hud = mCore.mHUDMesh;
+    Mesh& hud = mDrawing.mHUDMesh;
     if (!hud.mTexture)
         hud.SetTextureByName("SLV Logo\\GK Powered by Solvane.png");
 }

@@ -17,6 +17,7 @@ class AssemblyList;
 class GameInput;
 class SceneAssemblyMoves;
 class SceneCameras;
+class SceneDrawing;
 class SceneFields;
 class ScenePlayers;
 class SceneSounds;
@@ -38,9 +39,10 @@ struct CompassMouse
 class SceneServices
 {
 public:
-    SceneServices(SceneCore& core, SceneFields& fields, SceneCameras& cameras, SceneSounds& sounds,
-                  ScenePlayers& players, SceneAssemblyMoves& moves)
-        : mCore(core), mFields(fields), mCameras(cameras), mSounds(sounds), mPlayers(players), mMoves(moves)
+    SceneServices(SceneCore& core, SceneFields& fields, SceneCameras& cameras, SceneDrawing& drawing,
+                  SceneSounds& sounds, ScenePlayers& players, SceneAssemblyMoves& moves)
+        : mCore(core), mFields(fields), mCameras(cameras), mDrawing(drawing), mSounds(sounds), mPlayers(players),
+          mMoves(moves)
     {
     }
 
@@ -126,6 +128,7 @@ private:
     SceneCore& mCore;
     SceneFields& mFields;
     SceneCameras& mCameras;
+    SceneDrawing& mDrawing;
     SceneSounds& mSounds;
     ScenePlayers& mPlayers;
     SceneAssemblyMoves& mMoves;

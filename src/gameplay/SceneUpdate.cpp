@@ -98,23 +98,14 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     if (!PassesTransitionGate())
         return false;
     // Wires of the previous step go.
-    s.mDebugWireMesh.ResetLines();
+    mPeers.drawing.mDebugWireMesh.ResetLines();
     // The statistics start again every 1,000 steps.
     if (s.mFrame % 1000 == 0)
         ResetStatistics();
     // Terrain and the single step.
-    auto owed = [this, &s]() {
-        return s.mTerrainRebuildPending || !s.mWorldGrid.mTerrainEntered ||
-               (s.mTerrainChangedWhilePaused && mPeers.lifecycle.ConsumeTOChangedFlags());
-    };
     if (s.mPaused)
     {
-        if (owed())
-        {
-            s.mTerrainRebuildPending = true;
-            mPeers.lifecycle.RebuildWorldGridTerrain();
-            s.mTerrainRebuildPending = s.mTerrainChangedWhilePaused = false;
-        }
+        mPeers.lifecycle.RebuildTerrainIfDue(false);
         if (s.mIsMenuScene)
             mPeers.lifecycle.Resume();
     }
@@ -122,8 +113,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     {
         if (s.mStepOnce)
             s.mResumeFrames = 3;
-        if (owed())
-            mPeers.lifecycle.RecomputeTerrain(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
+        mPeers.lifecycle.RebuildTerrainIfDue(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
         s.mStepOnce = false;
     }
     // Terrain lines of single objects changed since the last step.
@@ -195,7 +185,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     UpdateMiniMap();
     mPeers.services.UpdateSoundListener();
     // Object counts for the statistics; the log panel shows them.
-    if ((s.mCollectStatistics || mPeers.services.mShowLogPanel) && gSLVLogger)
+    if ((mCollectStatistics || mPeers.services.mShowLogPanel) && gSLVLogger)
     {
         const std::pair<int, int32_t> counts[] = {
             {141, s.mMOs.count},         {148, s.mJoints.count},         {150, s.mPSs.mPSs.count},

@@ -140,6 +140,8 @@ public:
     float mBlueprintEditTime = 0.0f;
     bool mAutoCameraShakingOnExplosion = true;
     bool mAutoCameraShakingOnHit = true;
+    // The step publishes the object counts in the logger's statistics.
+    bool mCollectStatistics = false;
     // The step's labels, emptied at the start of the next.
     DefaultMan<UILabel> mUILabels;
 

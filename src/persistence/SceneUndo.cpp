@@ -130,7 +130,7 @@ void SceneUndo::Restore(File& snapshot, const char* head)
     // The body reads the terrain objects into the scene's list only: the
     // layers file them again, and the world grid takes their lines anew.
     mSetUp.ComputeLayers();
-    core.mTerrainRebuildPending = true;
+    mSetUp.MarkTerrainChanged();
     DefaultMan<ActivityBlueprint>& entries = core.mActivity->mBlueprints;
     for (int32_t i = 0; i < entries.count; ++i)
         entries.data[i]->UpdateMeshes(core.mScene, true);

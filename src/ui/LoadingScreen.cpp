@@ -13,6 +13,7 @@
 #include "render/TextureMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 
 namespace SLV {
 
@@ -97,7 +98,7 @@ VectorF LoadingScreen::HalfViewport() const
 // The texts' font and the logo are taken once, on the first pass.
 bool LoadingScreen::BeginTexts(const char* logo)
 {
-    Mesh& mesh = mCore.mHUDMesh;
+    Mesh& mesh = mDrawing.mHUDMesh;
     if (!mesh.mTexture && mLoadingFontTried)
         return false;
     const bool first = !mLoadingFontTried;
@@ -147,7 +148,7 @@ void LoadingScreen::DrawEngineLoadingScreen(bool luaDebugging, const std::string
     AdvanceClock();
     if (BeginTexts(EngineLogo))
     {
-        Mesh& mesh = mCore.mHUDMesh;
+        Mesh& mesh = mDrawing.mHUDMesh;
         const VectorF c = HalfViewport();
         const float y0 = float(int32_t(c.mY - 60.0f));
         float x0 = float(int32_t(c.mX - 4.0f));
@@ -188,7 +189,7 @@ void LoadingScreen::DrawGameLoadingScreen(const std::string& title, const std::s
     AdvanceClock();
     if (BeginTexts(GameLogo))
     {
-        Mesh& mesh = mCore.mHUDMesh;
+        Mesh& mesh = mDrawing.mHUDMesh;
         const VectorF c = HalfViewport();
         const float y0 = float(int32_t(c.mY - 60.0f));
         const float x1 = float(int32_t(c.mX - 12.0f));

@@ -15,6 +15,7 @@ namespace SLV {
 class Assembly;
 class SceneCameras;
 class SceneContent;
+class SceneDrawing;
 class Texture;
 struct SceneCore;
 
@@ -23,8 +24,8 @@ class LoadingScreen
 public:
     // The scene lends its HUD mesh, its view size and step (core and cameras),
     // and keeps the effect's assembly (content).
-    LoadingScreen(SceneCore& core, SceneCameras& cameras, SceneContent& content)
-        : mCore(core), mCameras(cameras), mContent(content)
+    LoadingScreen(SceneCore& core, SceneCameras& cameras, SceneDrawing& drawing, SceneContent& content)
+        : mCore(core), mCameras(cameras), mDrawing(drawing), mContent(content)
     {
     }
     LoadingScreen(const LoadingScreen&) = delete;
@@ -69,6 +70,7 @@ private:
 
     SceneCore& mCore;
     SceneCameras& mCameras;
+    SceneDrawing& mDrawing;
     SceneContent& mContent;
 };
 

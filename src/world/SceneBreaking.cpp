@@ -10,6 +10,7 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/ScenePhysics.h"
 
 namespace SLV {

@@ -3,29 +3,21 @@
 #pragma once
 
 #include "world/Camera.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
+
+struct SceneCore;
 
 class SceneCameras
 {
 public:
-    explicit SceneCameras(SceneCore& core) : mCore(core)
-    {
-        for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
-            camera->mScene = core.mScene;
-    }
+    explicit SceneCameras(SceneCore& core);
     SceneCameras(const SceneCameras&) = delete;
     SceneCameras& operator=(const SceneCameras&) = delete;
 
     // The camera in use: the edit camera in edit mode, else the transition
     // camera during a transition, else the game camera.
-    Camera& GetFinalCamera()
-    {
-        return mCore.mEditMode                                 ? mEditCamera
-               : (mCore.mTransitionIn || mCore.mTransitionOut) ? mTransitionCamera
-                                                               : mGameCamera;
-    }
+    Camera& GetFinalCamera();
 
     bool mUseCamera = false;  // the script camera frames the view
     Camera mCamera;           // the script camera

@@ -15,7 +15,6 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/RandomGenerator.h"
 #include "foundation/StringArray.h"
-#include "foundation/Timer.h"
 #include "foundation/Vector.h"
 #include "particles/PSList.h"
 #include "physics/AssemblyList.h"
@@ -24,7 +23,6 @@
 #include "physics/MOList.h"
 #include "physics/PairFlags.h"
 #include "physics/grid/WorldGrid.h"
-#include "render/Mesh.h"
 #include "world/DrawOptions.h"
 #include "world/LayerList.h"
 #include "world/LightList.h"
@@ -71,26 +69,22 @@ struct SceneCore
     bool mIsMenuScene = false;  // pausing is refused in the menu scene
     bool mTransitionOut = false;
     bool mTransitionIn = false;
-    bool mCollectStatistics = false;
     // Edits since the last save.
     bool mSceneChanged = false;
     // The terrain's lines wait for a rebuild of the world grid; while the
-    // editor has the simulation paused the rebuild waits for play.
+    // editor has the simulation paused the rebuild waits for play. Read by
+    // many, written only by SceneSetUp, which owns the rebuild.
     bool mTerrainRebuildPending = false;
     bool mTerrainChangedWhilePaused = false;
     // A rebuild slower than its limit pauses the editor's play.
     bool mAutoPauseSimWhenTerrainComputeLags = true;
-    double mTerrainComputeMs = 0.0;  // the last terrain rebuild
     // Steps left of the start after a resume.
     int32_t mResumeFrames = 0;
     bool mSceneFinished = false;
-    // Plays of this scene's name counted by the game this session; -1 without a name.
-    int32_t mPlayCount = 0;
 
     RandomGenerator mRandom;  // seed 1
     bool mEditMode = false;
-    int32_t mEditWhat = 1;       // edit mode: 0 scene, 1 blueprint ... 10 tests
-    int32_t mEditWhatState = 0;  // sub-state of the edit mode
+    int32_t mEditWhat = 1;  // edit mode: 0 scene, 1 blueprint ... 10 tests
 
     // The scene's own Lua state; owned, never null.
     LuaMan* mLuaMan = nullptr;
@@ -172,19 +166,8 @@ struct SceneCore
     // The draw-order names the scene's scripts read, copied from the game's at set-up.
     StringArray mZOrderNames;
 
-    // The mouse in the world, written by the game each frame.
-    VectorF mMouseWorldPoint;
-
-    // Script and ray-cast wires, a line list emptied every step.
-    Mesh mDebugWireMesh;
-    // The HUD's quad: the logo, the loading screen.
-    Mesh mHUDMesh;
-
     // What the world drawing shows; the owners switch parts on and off.
     DrawOptions mDrawOptions;
-    // The status line: its text and how long it has shown.
-    std::string mStatusMessage;
-    Timer mStatusMessageTimer{.mTime = 3.0f, .mTimeLimit = 3.0f};
 };
 
 }  // namespace SLV

@@ -72,6 +72,10 @@ public:
     RectF mMapRect{-200.0f, -200.0f, 200.0f, 200.0f};
     Mesh mMessageMesh;
     Mesh mWorldTextMesh;
+    // The HUD's quad: the logo, the loading screen.
+    Mesh mHUDMesh;
+    // Script and ray-cast wires, a line list emptied every step.
+    Mesh mDebugWireMesh;
     // [0] the closing text, [1] the quad over the whole view.
     Mesh mOverlayMeshes[5];
     // The render texture a cross-fade draws the scene into; -1 for none.

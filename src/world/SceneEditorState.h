@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "foundation/Vector.h"
 #include "world/EditInputState.h"
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
@@ -22,6 +23,8 @@ struct SceneEditorState
     int32_t mEditCursorType = 0;  // 0..15
     // The particle-system edit view's refresh request.
     bool mPSEditViewRefresh = false;
+    // The mouse in the world, written by the game each frame.
+    VectorF mMouseWorldPoint;
 };
 
 }  // namespace SLV

@@ -8,10 +8,12 @@
 #include "foundation/RandomGenerator.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/UserConfig.h"
+#include "physics/grid/WorldGrid.h"
 #include "world/Camera.h"
 #include "world/LayerList.h"
 #include "world/SceneActivityLinks.h"
 #include "world/SceneCore.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -234,6 +236,22 @@ void SceneFields::SetAmbientTemperatureMin(float value)
     HeatingChanged();
 }
 
+int32_t SceneFields::FirstZoneNodeAt(const VectorF& point) const
+{
+    return *mCore.mWorldGrid.GetCellAtPoint(point);
+}
+
+int32_t SceneFields::NextZoneNode(int32_t node) const
+{
+    return mCore.mWorldGrid.mFragmentZones.GetNext(node);
+}
+
+TO* SceneFields::ZoneNodeTO(int32_t node) const
+{
+    const BasicArray<TO*>& objects = mCore.mWorldGrid.mZoneTerrainObjects;
+    return node < objects.count ? objects.data[node] : nullptr;
+}
+
 void SceneFields::UpdateFieldTimers()
 {
     const float dt = mCore.mDt;
@@ -245,8 +263,7 @@ void SceneFields::UpdateFieldTimers()
         timer->Update(dt);
         if (!(timer->mTime < timer->mTimeLimit))
         {
-            mCore.mStatusMessage = text;
-            mCore.mStatusMessageTimer.SetTimer(0.0f, 2.0f);
+            mStatusLine.ShowStatusMessage(text);
         }
     }
 }

@@ -9,20 +9,24 @@
 
 #include "foundation/Timer.h"
 #include "foundation/Vector.h"
-#include "world/SceneCore.h"
 #include "world/ZoneList.h"
 
 namespace SLV {
 
-class RandomGenerator;
 struct BezierCurve;
+class RandomGenerator;
+struct SceneCore;
+class SceneStatusLine;
 class SceneTerrain;
 class TO;
 
 class SceneFields
 {
 public:
-    SceneFields(SceneCore& core, SceneTerrain& terrain) : mCore(core), mTerrain(terrain) {}
+    SceneFields(SceneCore& core, SceneTerrain& terrain, SceneStatusLine& statusLine)
+        : mCore(core), mTerrain(terrain), mStatusLine(statusLine)
+    {
+    }
 
     void SetGravityPoint(const VectorF& centre);
     void SetRadialGravity(bool radial);
@@ -117,18 +121,23 @@ public:
 private:
     // The editor shows the circle grid once gravity is radial.
     void ShowCircleGrid();
+    // The zones grid's list at a point, node by node (-1 ends it); a node's
+    // object is null past the list's end.
+    int32_t FirstZoneNodeAt(const VectorF& point) const;
+    int32_t NextZoneNode(int32_t node) const;
+    TO* ZoneNodeTO(int32_t node) const;
 
     SceneCore& mCore;
     SceneTerrain& mTerrain;
+    SceneStatusLine& mStatusLine;
 };
 
 template <typename F>
 void SceneFields::ForEachZoneTOAt(const VectorF& point, F&& f) const
 {
-    WorldGrid& grid = mCore.mWorldGrid;
-    for (int32_t node = *grid.GetCellAtPoint(point); node >= 0; node = grid.mFragmentZones.GetNext(node))
-        if (node < grid.mZoneTerrainObjects.count && grid.mZoneTerrainObjects.data[node])
-            f(grid.mZoneTerrainObjects.data[node]);
+    for (int32_t node = FirstZoneNodeAt(point); node >= 0; node = NextZoneNode(node))
+        if (TO* to = ZoneNodeTO(node))
+            f(to);
 }
 
 // v turned counter-clockwise by a radians.

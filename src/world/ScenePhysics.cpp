@@ -12,6 +12,7 @@
 #include "physics/MO.h"
 #include "physics/SceneLinks.h"
 #include "particles/PS.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 

@@ -8,7 +8,6 @@
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/Vector.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 
@@ -16,6 +15,7 @@ class Assembly;
 class Joint;
 class MO;
 struct MOStepHooks;
+struct SceneCore;
 
 // What the physics asks of the owners above it (joints, MOs and pieces
 // leaving, shards and explosions); set by the scene, replaceable in a test.

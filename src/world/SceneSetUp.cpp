@@ -117,7 +117,7 @@ void SceneSetUp::Reset()
     }
     s.mSceneFinished = false;
     if (gSceneGameLinks.countScenePlay)
-        s.mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
+        mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
     UnregisterActivityScript(s.mActivity);
     // The handlers' references live in the state about to close.
     Stage(SceneSetUpStage::CloseScripts);
@@ -297,20 +297,47 @@ void SceneSetUp::RebuildWorldGridTerrain()
     grid.mTerrainLengthStat = -1.0f;
     grid.FinishTerrainCells();
     grid.mTerrainEntered = true;
-    mCore.mTerrainRebuildPending = false;
-    mCore.mTerrainChangedWhilePaused = false;
+    // The debug views of the terrain lines and solid cells follow at their next draw.
+    grid.mWireMeshStale[0] = true;
+    grid.mWireMeshStale[1] = true;
+    ForgetTerrainChanges();
     ConsumeTOChangedFlags();
-    mCore.mTerrainComputeMs = GetTimeMs() - start;
+    mTerrainComputeMs = GetTimeMs() - start;
 }
 
 void SceneSetUp::RecomputeTerrain(bool allowAutoPause)
 {
     mCore.mTerrainRebuildPending = true;
-    if (mCore.mEditMode && allowAutoPause && mCore.mTerrainComputeMs > AutoPauseRebuildMs && !mCore.mIsMenuScene)
+    if (mCore.mEditMode && allowAutoPause && mTerrainComputeMs > AutoPauseRebuildMs && !mCore.mIsMenuScene)
         mCore.mPaused = true;
     if (mCore.mPaused)
         return;
     RebuildWorldGridTerrain();
+    ForgetTerrainChanges();
+}
+
+void SceneSetUp::MarkTerrainChanged()
+{
+    mCore.mTerrainRebuildPending = true;
+}
+
+void SceneSetUp::RebuildTerrainIfDue(bool allowAutoPause)
+{
+    const bool owed = mCore.mTerrainRebuildPending || !mCore.mWorldGrid.mTerrainEntered ||
+                      (mCore.mTerrainChangedWhilePaused && ConsumeTOChangedFlags());
+    if (!owed)
+        return;
+    if (!mCore.mPaused)
+    {
+        RecomputeTerrain(allowAutoPause);
+        return;
+    }
+    RebuildWorldGridTerrain();
+    ForgetTerrainChanges();
+}
+
+void SceneSetUp::ForgetTerrainChanges()
+{
     mCore.mTerrainRebuildPending = false;
     mCore.mTerrainChangedWhilePaused = false;
 }

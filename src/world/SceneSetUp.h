@@ -70,10 +70,30 @@ public:
     void CountDownResume();
     // The editor's pause button for the state the switch would change.
     const char* GetPausedIcoFN() const;
+    // The terrain rebuild. The core's two terrain flags are written here
+    // only; the step and the editor call these, the drawing never does (it
+    // shows the last rebuild's wires until the next step).
+    // The world grid takes every terrain object's lines anew, now.
     void RebuildWorldGridTerrain();
+    // Rebuilt now unless the editor has play paused (a slow last rebuild
+    // pauses it first when allowed); then the step does it.
     void RecomputeTerrain(bool allowAutoPause);
+    // The editor changed terrain objects: rebuilt at once, or marked while
+    // the editor has the simulation paused.
     void OnTerrainChanged();
+    // Terrain lines changed: the next step rebuilds the grid's terrain.
+    void MarkTerrainChanged();
+    // Once a step: the rebuild a change owes, at once while paused, else as
+    // RecomputeTerrain does.
+    void RebuildTerrainIfDue(bool allowAutoPause);
+    // An emptied or reset scene owes no rebuild.
+    void ForgetTerrainChanges();
     bool ConsumeTOChangedFlags();
+    // The last rebuild's duration; a slow one pauses the editor's play.
+    double mTerrainComputeMs = 0.0;
+    // Plays of this scene's name counted by the game this session, at each
+    // reset; -1 without a name.
+    int32_t mPlayCount = 0;
     // Limits rounded up to powers of two; sizes the pair tables and the lists.
     void RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies);
     void ClearWorkTables();

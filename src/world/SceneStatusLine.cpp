@@ -1,23 +1,21 @@
 #include "world/SceneStatusLine.h"
 
-#include "world/SceneCore.h"
-
 namespace SLV {
 
 void SceneStatusLine::ShowStatusMessage(const std::string& text)
 {
     if (text.empty())
         return;
-    mCore.mStatusMessage = text;
-    mCore.mStatusMessageTimer.SetTimer(0.0f, 2.0f);
+    mStatusMessage = text;
+    mStatusMessageTimer.SetTimer(0.0f, 2.0f);
 }
 
 void SceneStatusLine::FlashStatusMessage(const std::string& text)
 {
     if (text.empty())
         return;
-    mCore.mStatusMessage = text;
-    mCore.mStatusMessageTimer.SetTimer(0.0f, 0.01f);
+    mStatusMessage = text;
+    mStatusMessageTimer.SetTimer(0.0f, 0.01f);
 }
 
 }  // namespace SLV

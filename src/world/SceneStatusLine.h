@@ -1,18 +1,17 @@
 // The scene's status line: a text shown for a while at the foot of the view.
-// Its text and timer are the core's (the drawing reads them); this owner
-// sets them.
+// The edit HUD draws it while its timer runs; the game's frame runs the timer.
 #pragma once
 
 #include <string>
 
-namespace SLV {
+#include "foundation/Timer.h"
 
-struct SceneCore;
+namespace SLV {
 
 class SceneStatusLine
 {
 public:
-    explicit SceneStatusLine(SceneCore& core) : mCore(core) {}
+    SceneStatusLine() = default;
     SceneStatusLine(const SceneStatusLine&) = delete;
     SceneStatusLine& operator=(const SceneStatusLine&) = delete;
 
@@ -21,8 +20,9 @@ public:
     // The same for one frame: the renderer's frame shows it again while it holds.
     void FlashStatusMessage(const std::string& text);
 
-private:
-    SceneCore& mCore;
+    // The text and how long it has shown.
+    std::string mStatusMessage;
+    Timer mStatusMessageTimer{.mTime = 3.0f, .mTimeLimit = 3.0f};
 };
 
 }  // namespace SLV

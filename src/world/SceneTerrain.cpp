@@ -6,6 +6,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SceneCore.h"
 #include "world/TO.h"
 #include "world/Water.h"
 

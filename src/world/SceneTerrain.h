@@ -9,11 +9,11 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
-#include "world/SceneCore.h"
 #include "world/SceneTypes.h"
 
 namespace SLV {
 
+struct SceneCore;
 class TO;
 class Water;
 class WorldGrid;

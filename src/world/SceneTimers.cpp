@@ -1,6 +1,7 @@
 #include "world/SceneTimers.h"
 
 #include "foundation/Timer.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "foundation/BasicArray.h"
-#include "world/SceneCore.h"
 
 namespace SLV {
 
+struct SceneCore;
 struct Timer;
 
 class SceneTimers

@@ -9,6 +9,7 @@ set(SOURCES
   Radar.cpp
   DayLightAnim.cpp
   Camera.cpp
+  SceneCameras.cpp
   Light.cpp
   LightEditing.cpp
   LightList.cpp

@@ -393,7 +393,7 @@ TEST_F(MainLoopTest, LoadingFramesShowTheLoadingTextsBeforeTheFirstFrame)
 
     ASSERT_EQ(mLoop.RunPass(), MainLoop::PassResult::Continue);
     Scene& loadingHolder = gSLVGame->mSceneForLoadingEngine;
-    SceneCore& loading = test::CoreOf(loadingHolder);
+    SceneDrawing& loading = test::OwnerOf<SceneDrawing>(loadingHolder);
     // The first frame before any text: the build label alone.
     ASSERT_NE(loading.mHUDMesh.mTexture, nullptr);
     const int32_t labelOnly = loading.mHUDMesh.mTriangles.count;

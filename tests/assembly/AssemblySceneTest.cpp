@@ -22,6 +22,7 @@
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/TO.h"
 
@@ -158,10 +159,10 @@ TEST_F(AssemblySceneTest, ScriptRayCastsSeeTerrainAndDrawWhenAsked)
     Assembly* probe = NewAssembly({512.0f, 110.0f});
     SetGlobal("probe", Handle(probe));
     sConfig->mShowAllRadars = true;
-    sCore->mDebugWireMesh.ResetLines();
+    Own<SceneDrawing>().mDebugWireMesh.ResetLines();
     EXPECT_EQ(Run("return probe:RayCastLine(VectorF(100, 600), VectorF(110, 600))"), "nil");
-    ASSERT_EQ(sCore->mDebugWireMesh.mColors.count, 2) << "one line";
-    EXPECT_EQ(sCore->mDebugWireMesh.mColors.data[0], ColorRGBA(255, 255, 200, 255));
+    ASSERT_EQ(Own<SceneDrawing>().mDebugWireMesh.mColors.count, 2) << "one line";
+    EXPECT_EQ(Own<SceneDrawing>().mDebugWireMesh.mColors.data[0], ColorRGBA(255, 255, 200, 255));
 
     EXPECT_EQ(Run("local s = probe:RayCastLine(VectorF(512, 108), VectorF(512, 90))\n"
                   "return tostring(s:GetTO()) .. ' ' .. tostring(s:GetMO()) .. ' ' .. s:GetPoint().mY"),

@@ -31,6 +31,7 @@
 #include "world/PileScene.h"
 #include "world/Radar.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 
 namespace SLV {
 namespace {
@@ -42,7 +43,7 @@ protected:
     {
         Clear();
         Own<SceneConstructs>().DeleteAllConstructs();
-        sCore->mDebugWireMesh.ResetLines();
+        Own<SceneDrawing>().mDebugWireMesh.ResetLines();
         sCore->mLuaMan->ClearErrors();
         // "arm" with two MOs and joints "Hip" (mount, poses) and "Knee";
         // "rider" with one MO to mount.
@@ -335,7 +336,7 @@ TEST_F(LuaAssemblyClassTest, RayCastsIgnoreAndDrawTheirMisses)
     const bool wires = gSLVOptions->mShowAllRadars;
     gSLVOptions->mShowAllRadars = true;
     EXPECT_EQ(Run("return tostring(arm:RayCastLine(VectorF(100, 100), VectorF(110, 100)))"), "nil");
-    const Mesh& mesh = sCore->mDebugWireMesh;
+    const Mesh& mesh = Own<SceneDrawing>().mDebugWireMesh;
     ASSERT_EQ(mesh.mColors.count, 2) << "one line";
     EXPECT_EQ(mesh.mColors.data[0], ColorRGBA(255, 255, 200, 255));
     gSLVOptions->mShowAllRadars = wires;

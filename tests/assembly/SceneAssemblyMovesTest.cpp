@@ -9,6 +9,7 @@
 #include "physics/MO.h"
 #include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 
 using namespace SLV;
@@ -42,7 +43,8 @@ struct OwnMoves
 {
     SceneCore core;
     SceneTerrain terrain{core};
-    SceneFields fields{core, terrain};
+    SceneStatusLine statusLine;
+    SceneFields fields{core, terrain, statusLine};
     SceneAssemblyMoves moves{fields};
 };
 

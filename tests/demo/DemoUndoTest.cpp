@@ -14,6 +14,7 @@
 #include "world/SceneCore.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -101,7 +102,7 @@ TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
         << "restored " << restored.size() << " bytes against " << snapshot.size();
     EXPECT_EQ(restored.size(), snapshot.size());
     EXPECT_EQ(test::OwnerOf<SceneTerrain>(holder).mTOs.data[0]->mQuad.GetCenter(), start);
-    EXPECT_EQ(s.mStatusMessage, "UNDO APPLIED > SCENE - move terrain object");
+    EXPECT_EQ(test::OwnerOf<SceneStatusLine>(holder).mStatusMessage, "UNDO APPLIED > SCENE - move terrain object");
     EXPECT_EQ(gSkips, 1);
 
     undo.SceneRedoNow();
@@ -109,7 +110,7 @@ TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
     EXPECT_EQ(CommonPrefix(redone, moved), moved.size()) << "redone " << redone.size() << " bytes against " << moved.size();
     EXPECT_EQ(redone.size(), moved.size());
     EXPECT_EQ(test::OwnerOf<SceneTerrain>(holder).mTOs.data[0]->mQuad.GetCenter(), end);
-    EXPECT_EQ(s.mStatusMessage, "REDO APPLIED > SCENE - move terrain object");
+    EXPECT_EQ(test::OwnerOf<SceneStatusLine>(holder).mStatusMessage, "REDO APPLIED > SCENE - move terrain object");
     EXPECT_EQ(gSkips, 2);
 }
 

@@ -22,6 +22,8 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -57,7 +59,7 @@ protected:
         mScene->core.mEditMode = false;
         // The shared scene outlives this case's texture manager.
         for (Mesh* mesh :
-             {&Slot(SceneServices::PhysicsDebugSlot), &Slot(SceneServices::BlueprintInfoSlot), &mScene->core.mHUDMesh})
+             {&Slot(SceneServices::PhysicsDebugSlot), &Slot(SceneServices::BlueprintInfoSlot), &mScene->drawing.mHUDMesh})
             mesh->Reset();
     }
     MO* AddMO(const VectorF& position, float mass)
@@ -141,7 +143,7 @@ TEST_F(SceneDebugPanelsTest, ALogPanelTallerThanTheScreenGoesOnInColumns)
     // The whole panel from near the bottom of a short screen stays on it and spreads right.
     const VectorI viewport = mScene->core.mViewport;
     mScene->core.mViewport = VectorI(800, 300);
-    Mesh& hud = mScene->core.mHUDMesh;
+    Mesh& hud = mScene->drawing.mHUDMesh;
     ASSERT_TRUE(hud.UseDefaultFont());
     SceneDebugPanels(*mScene).DrawLogPanel(VectorF(10.0f, 150.0f));
     mScene->core.mViewport = viewport;

@@ -16,6 +16,7 @@
 #include "script/LuaMan.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
+#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"

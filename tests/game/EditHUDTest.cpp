@@ -25,6 +25,7 @@
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneStatusLine.h"
 
 namespace SLV {
 namespace {
@@ -123,7 +124,8 @@ protected:
         services.mPlayWhileEditing = false;
         // A save or an undo of an earlier case leaves its message on until
         // game time runs it out.
-        scene.mStatusMessageTimer.mTime = scene.mStatusMessageTimer.mTimeLimit;
+        Timer& status = test::OwnerOf<SceneStatusLine>(holder).mStatusMessageTimer;
+        status.mTime = status.mTimeLimit;
         Timer& saved = fileIO.mSavedMessageTimer;
         saved.mTime = saved.mTimeLimit;
         mGame->mEditWindows.mShownOnce = true;
@@ -146,7 +148,7 @@ protected:
         hud.DrawEditHUD();
         hud.DrawEditMessages(windowsHidden);
     }
-    std::vector<Line> HUD() { return LinesOf(Core().mHUDMesh); }
+    std::vector<Line> HUD() { return LinesOf(test::OwnerOf<SceneDrawing>(Current()).mHUDMesh); }
 
     SLVGame* mGame = nullptr;
     UserConfig mConfig;
@@ -260,7 +262,7 @@ TEST_F(EditHUDTest, TheFPSValueEndsTenPixelsFromTheRightEdge)
 {
     mConfig.mShowFPS = true;
     Core().mEditMode = false;
-    const Mesh& mesh = Core().mHUDMesh;
+    const Mesh& mesh = test::OwnerOf<SceneDrawing>(Current()).mHUDMesh;
     for (int32_t fps : {7, 60, 144})
     {
         SetGameStat(StatFPSRendered, fps);

@@ -36,6 +36,7 @@
 #include "world/SceneCore.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneStatusLine.h"
 
 namespace SLV {
 namespace {
@@ -305,7 +306,7 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
     const VectorI start(640, 360);
     Events().MouseMove(start.mX, start.mY);
     Events().Update();
-    const VectorF from = scene.mMouseWorldPoint;
+    const VectorF from = test::OwnerOf<SceneEditorState>(holder).mMouseWorldPoint;
     scene.mDrawOptions.mSceneEditLockLights = false;
     Light* light = scene.mLights.AddLight(true);
     ASSERT_TRUE(light);
@@ -326,7 +327,7 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
         Events().MouseMove(start.mX + 12 * k, start.mY + 6 * k);
         Events().Update();
     }
-    const VectorF to = scene.mMouseWorldPoint;
+    const VectorF to = test::OwnerOf<SceneEditorState>(holder).mMouseWorldPoint;
     Events().Button(SDL_BUTTON_LEFT, false);
     Events().Update();
 
@@ -348,7 +349,7 @@ TEST_F(GameKeysTest, ALightDraggedAndThenClonedInLightModeAreTwoUndoStepsNamedAs
     const VectorI start(640, 360);
     Events().MouseMove(start.mX, start.mY);
     Events().Update();
-    const VectorF from = scene.mMouseWorldPoint;
+    const VectorF from = test::OwnerOf<SceneEditorState>(holder).mMouseWorldPoint;
     Light* light = scene.mLights.AddLight(true);
     ASSERT_TRUE(light);
     light->mPosition = from;
@@ -380,7 +381,7 @@ TEST_F(GameKeysTest, ALightDraggedAndThenClonedInLightModeAreTwoUndoStepsNamedAs
     Events().Chord({SDLK_c});
     ASSERT_EQ(scene.mLights.GetCount(), 2) << "C cloned nothing";
     Events().Chord({SDLK_LCTRL, SDLK_z});
-    EXPECT_EQ(scene.mStatusMessage, "UNDO APPLIED > LIGHT - clone light");
+    EXPECT_EQ(test::OwnerOf<SceneStatusLine>(holder).mStatusMessage, "UNDO APPLIED > LIGHT - clone light");
     EXPECT_EQ(scene.mLights.GetCount(), 1);
 
     // One more Ctrl+Z takes the light back to where it was.

@@ -338,15 +338,15 @@ TEST_F(SceneDrawListsTest, EditModeSwitchIgnoresElevenAndTheCurrentMode)
     for (int32_t mode : {11, 1, -1})
     {
         entry->mPictureChanged = 0;
-        s.mEditWhatState = 3;
+        drawLists.mEditWhatState = 3;
         drawLists.SetEditWhat(mode);
         EXPECT_EQ(s.mEditWhat, 1) << mode;
-        EXPECT_EQ(s.mEditWhatState, 3) << mode;
+        EXPECT_EQ(drawLists.mEditWhatState, 3) << mode;
         EXPECT_EQ(entry->mPictureChanged, 0) << mode;
     }
     drawLists.SetEditWhat(8);
     EXPECT_EQ(s.mEditWhat, 8);
-    EXPECT_EQ(s.mEditWhatState, 0);
+    EXPECT_EQ(drawLists.mEditWhatState, 0);
     EXPECT_EQ(entry->mPictureChanged, 1);
     entry->mPictureChanged = 0;
     drawLists.SetEditWhat(5);

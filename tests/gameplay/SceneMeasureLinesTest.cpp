@@ -15,6 +15,7 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV::test {
 namespace {
@@ -60,7 +61,7 @@ protected:
         SDL_Event event;
         while (SDL_PollEvent(&event))
             mInput->HandleEvent(event);
-        mCore.mMouseWorldPoint = mouse;
+        mEditorState.mMouseWorldPoint = mouse;
         mLines.UpdateMeasureLineInput(*mInput);
         mInput->EndFrame(VectorF());
     }
@@ -80,7 +81,8 @@ protected:
     std::unique_ptr<InputMan> mInput;
     // The lines need the mouse's world point and the layers' views alone.
     SceneCore mCore;
-    SceneMeasureLines mLines{mCore};
+    SceneEditorState mEditorState;
+    SceneMeasureLines mLines{mCore, mEditorState};
 };
 
 TEST_F(SceneMeasureLinesTest, ANewLineJoinsTheLastEndWithinReach)

@@ -11,6 +11,7 @@
 #include "physics/MO.h"
 #include "world/PileScene.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -24,7 +25,7 @@ TEST_F(PlayersInputTest, TheTestPullFollowsTheMouseAndTeleportsOnlyWhenAllowed)
     MO* mo = test::AddBox(s, {500.0f, 500.0f}, 1.0f);
     ASSERT_NE(mo, nullptr);
     s.mMOs.selected = s.mMOs.IndexOf(mo);
-    s.mMouseWorldPoint = {510.0f, 500.0f};
+    test::Shared<SceneEditorState>().mMouseWorldPoint = {510.0f, 500.0f};
     const bool paused = s.mPaused;
     s.mPaused = false;
 
@@ -49,7 +50,7 @@ TEST_F(PlayersInputTest, TheTestPullFollowsTheMouseAndTeleportsOnlyWhenAllowed)
         Key(true, SDLK_i);
         Drain();
         grouping.UpdateTestPull(allowed);
-        EXPECT_EQ(mo->mPosition == s.mMouseWorldPoint, allowed);
+        EXPECT_EQ(mo->mPosition == test::Shared<SceneEditorState>().mMouseWorldPoint, allowed);
         EndFrame();
         Key(false, SDLK_i);
         Drain();
@@ -87,7 +88,7 @@ TEST_F(PlayersInputTest, ThePressedSelectedMOFollowsThePointerWhileTheButtonIsHe
         SCOPED_TRACE(c.what);
         s.mMOs.selected = s.mMOs.IndexOf(mo);
         mo->mVelocity = VectorF();
-        s.mMouseWorldPoint = c.press;
+        test::Shared<SceneEditorState>().mMouseWorldPoint = c.press;
         if (c.ctrl)
             Key(true, SDLK_LCTRL);
         Mouse(true, SDL_BUTTON_LEFT);
@@ -95,7 +96,7 @@ TEST_F(PlayersInputTest, ThePressedSelectedMOFollowsThePointerWhileTheButtonIsHe
         grouping.DragSelectedMOStep(true);
         // A later step of the same update, the pointer moved on (slower
         // than the speed limit).
-        s.mMouseWorldPoint = c.press + VectorF(0.5f, 0.25f);
+        test::Shared<SceneEditorState>().mMouseWorldPoint = c.press + VectorF(0.5f, 0.25f);
         grouping.DragSelectedMOStep(false);
         if (c.dragged)
         {
@@ -112,7 +113,7 @@ TEST_F(PlayersInputTest, ThePressedSelectedMOFollowsThePointerWhileTheButtonIsHe
             Key(false, SDLK_LCTRL);
         Drain();
         const VectorF flying = mo->mVelocity;
-        s.mMouseWorldPoint = c.press + VectorF(-5.0f, 0.0f);
+        test::Shared<SceneEditorState>().mMouseWorldPoint = c.press + VectorF(-5.0f, 0.0f);
         grouping.DragSelectedMOStep(true);
         EXPECT_EQ(mo->mVelocity, flying);
         EndFrame();

@@ -11,6 +11,7 @@
 #include "world/Light.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -41,7 +42,6 @@ protected:
 
 TEST_F(SceneUndoTest, UndoAndRedoFollowTheIndexRules)
 {
-    SceneCore& scene = *mCore;
     SceneUndo& undo = Own<SceneUndo>();
     const VectorF start = RockCentre(0);
     undo.UndoAutoSave("A");
@@ -54,7 +54,7 @@ TEST_F(SceneUndoTest, UndoAndRedoFollowTheIndexRules)
     ASSERT_EQ(History().GetCount(), 2);
 
     undo.SceneUndoNow();
-    EXPECT_EQ(scene.mStatusMessage, "UNDO APPLIED > SCENE - B") << "names the undone change";
+    EXPECT_EQ(Own<SceneStatusLine>().mStatusMessage, "UNDO APPLIED > SCENE - B") << "names the undone change";
     EXPECT_EQ(gUserConfig->mLastAction, "UNDO APPLIED > SCENE - B");
     EXPECT_EQ(History().GetCount(), 3) << "the present state was pushed";
     EXPECT_EQ(History().GetCurrentIndex(), 0);
@@ -67,7 +67,7 @@ TEST_F(SceneUndoTest, UndoAndRedoFollowTheIndexRules)
 
     undo.SceneRedoNow();
     EXPECT_EQ(History().GetCurrentIndex(), 0);
-    EXPECT_EQ(scene.mStatusMessage, "REDO APPLIED > SCENE - B");
+    EXPECT_EQ(Own<SceneStatusLine>().mStatusMessage, "REDO APPLIED > SCENE - B");
     undo.SceneRedoNow();
     EXPECT_EQ(History().GetCurrentIndex(), 1);
     EXPECT_FALSE(History().CanRedo());

@@ -726,10 +726,10 @@ TEST_F(WorldDrawCommandsTest, AllRadarsAddTheirRaysToTheDrawnWires)
     {
         SCOPED_TRACE(on);
         options.mShowAllRadars = on;
-        scene.mCore.mDebugWireMesh.ResetLines();
+        scene.mDrawing.mDebugWireMesh.ResetLines();
         Com().Empty();
         mDraw->Layers().DrawLayers(&scene, {});
-        EXPECT_EQ(scene.mCore.mDebugWireMesh.mVertices.count, on ? 2 : 0);
+        EXPECT_EQ(scene.mDrawing.mDebugWireMesh.mVertices.count, on ? 2 : 0);
         EXPECT_EQ(CountCommands(Com(), Type::DrawArraysWireframe), on ? 1 : 0);
     }
     gSLVOptions = saved;
@@ -930,7 +930,7 @@ TEST_F(WorldDrawCommandsTest, BakedPictureGoesOnlyIntoAFourChannelTextureOfItsSi
 TEST_F(WorldDrawCommandsTest, LoadingClockCountsRealTimeWithinLimits)
 {
     const FrameScene& scene = BuildWorld({3});
-    LoadingScreen screen(scene.mCore, scene.mCameras, mWorld->Content());
+    LoadingScreen screen(scene.mCore, scene.mCameras, scene.mDrawing, mWorld->Content());
     screen.DrawGameLoadingScreen("Title", "Second");
     EXPECT_NEAR(screen.mLoadingClock, 0.010f, 1e-4f);   // the first pass counts 10 ms
     screen.mLoadingClock = 0.0f;
@@ -943,11 +943,11 @@ TEST_F(WorldDrawCommandsTest, MissingLoadingEffectIsTriedOnceAndTheTextsStillSho
 {
     InstallShippedData(ShippedTextures());
     const FrameScene& scene = BuildWorld({3});
-    LoadingScreen screen(scene.mCore, scene.mCameras, mWorld->Content());
+    LoadingScreen screen(scene.mCore, scene.mCameras, scene.mDrawing, mWorld->Content());
     screen.DrawEngineLoadingScreen(false, "First", "Second", "Third");
     EXPECT_TRUE(screen.mLoadingEffectFailed);
     EXPECT_EQ(screen.mLoadingEffect, nullptr);
-    EXPECT_GT(scene.mCore.mHUDMesh.mTriangles.count, 0);
+    EXPECT_GT(scene.mDrawing.mHUDMesh.mTriangles.count, 0);
 
     // The file appears later: it is not tried again.
     ASSERT_TRUE(CreateFolder(u"DATA:Particle Systems"));
@@ -958,7 +958,7 @@ TEST_F(WorldDrawCommandsTest, MissingLoadingEffectIsTriedOnceAndTheTextsStillSho
     ASSERT_TRUE(file.Save(path));
     screen.DrawEngineLoadingScreen(false, "First", "Second", "Third");
     EXPECT_EQ(screen.mLoadingEffect, nullptr);
-    EXPECT_GT(scene.mCore.mHUDMesh.mTriangles.count, 0);
+    EXPECT_GT(scene.mDrawing.mHUDMesh.mTriangles.count, 0);
     EXPECT_TRUE(DeleteFilePath(path));
     RemoveFolder(u"DATA:Particle Systems");
 }

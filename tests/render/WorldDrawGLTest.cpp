@@ -240,7 +240,7 @@ TEST_F(WorldDrawGLTest, ClosingWinsOverLoading)
     InstallShippedData(ShippedTextures());
     DrawFrame(true, true);
     EXPECT_GT(mWorld->Frame().mDrawing.mOverlayMeshes[0].mVertices.count, 0);
-    EXPECT_EQ(mWorld->Frame().mCore.mHUDMesh.mVertices.count, 0);
+    EXPECT_EQ(mWorld->Frame().mDrawing.mHUDMesh.mVertices.count, 0);
 }
 
 TEST_F(WorldDrawGLTest, DiscoveringLightsPaintForTheirNumberOfFrames)

@@ -2,6 +2,7 @@
 
 #include "gameplay/SceneContent.h"
 #include "physics/MO.h"
+#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/ScenePhysics.h"
 #include "world/TO.h"

@@ -23,6 +23,7 @@
 #include "world/PileScene.h"
 #include "world/Radar.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -256,10 +257,10 @@ TEST_F(RadarTest, MOHitsGiveSignalsAndTheOwnersMOsAreTransparent)
     EXPECT_EQ(radar->GetSignalsCount(), 2);
 
     // The wires run from the cone point to each ray end in its colour.
-    Core().mDebugWireMesh.ResetLines();
+    test::OwnerOf<SceneDrawing>(*sScene).mDebugWireMesh.ResetLines();
     owner->DrawWiresAllRadars();
-    EXPECT_EQ(Core().mDebugWireMesh.mVertices.count, 4);
-    EXPECT_EQ(Core().mDebugWireMesh.mColors.data[0], ColorRGBA(255, 0, 0, 255));
+    EXPECT_EQ(test::OwnerOf<SceneDrawing>(*sScene).mDebugWireMesh.mVertices.count, 4);
+    EXPECT_EQ(test::OwnerOf<SceneDrawing>(*sScene).mDebugWireMesh.mColors.data[0], ColorRGBA(255, 0, 0, 255));
 }
 
 TEST_F(RadarTest, ARadarScansOncePerStepUnlessASettingChanges)

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "world/SceneCore.h"
 #include "world/SceneStatusLine.h"
 
 namespace SLV {
@@ -10,10 +9,9 @@ namespace {
 
 // A shown text holds two seconds, a flashed one a frame; an empty text
 // leaves what is shown and its timer alone.
-TEST(SceneStatusLineOnCore, ShownAndFlashedTextsRunTheirOwnTime)
+TEST(SceneStatusLineTest, ShownAndFlashedTextsRunTheirOwnTime)
 {
-    SceneCore core;
-    SceneStatusLine line(core);
+    SceneStatusLine line;
     const struct
     {
         bool flash;
@@ -29,15 +27,15 @@ TEST(SceneStatusLineOnCore, ShownAndFlashedTextsRunTheirOwnTime)
     };
     for (const auto& c : cases)
     {
-        core.mStatusMessageTimer.Update(0.5f);
-        const float before = core.mStatusMessageTimer.mTime;
+        line.mStatusMessageTimer.Update(0.5f);
+        const float before = line.mStatusMessageTimer.mTime;
         if (c.flash)
             line.FlashStatusMessage(c.text);
         else
             line.ShowStatusMessage(c.text);
-        EXPECT_EQ(core.mStatusMessage, c.shown) << c.text;
-        EXPECT_FLOAT_EQ(core.mStatusMessageTimer.mTimeLimit, c.limit) << c.text;
-        EXPECT_FLOAT_EQ(core.mStatusMessageTimer.mTime, c.text.empty() ? before : 0.0f) << c.text;
+        EXPECT_EQ(line.mStatusMessage, c.shown) << c.text;
+        EXPECT_FLOAT_EQ(line.mStatusMessageTimer.mTimeLimit, c.limit) << c.text;
+        EXPECT_FLOAT_EQ(line.mStatusMessageTimer.mTime, c.text.empty() ? before : 0.0f) << c.text;
     }
 }
 

@@ -189,10 +189,10 @@ TEST_F(SceneStepTest, OneStepClearsWhatLivesForOneStep)
     SceneCore& s = *mScene;
     Stepping().mUILabels.AddNew();
     Queries().DrawWireLine({1.0f, 1.0f}, {2.0f, 2.0f});
-    EXPECT_EQ(s.mDebugWireMesh.mVertices.count, 2);
+    EXPECT_EQ(test::Shared<SceneDrawing>().mDebugWireMesh.mVertices.count, 2);
     Steps(1);
     EXPECT_EQ(Stepping().mUILabels.count, 0);
-    EXPECT_EQ(s.mDebugWireMesh.mVertices.count, 0);
+    EXPECT_EQ(test::Shared<SceneDrawing>().mDebugWireMesh.mVertices.count, 0);
 
     // An assembly with neither MOs nor particles goes at the end of the step,
     // unless a save still needs it.

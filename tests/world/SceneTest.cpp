@@ -27,6 +27,7 @@
 #include "world/SceneGameLinks.h"
 #include "world/SceneSetUp.h"
 #include "world/RayGridTable.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -215,11 +216,39 @@ TEST(SceneTest, ASlowRebuildPausesEditorPlay)
         SceneSetUp& setUp = test::Shared<SceneSetUp>();
         scene.mEditMode = true;
         scene.mAutoPauseSimWhenTerrainComputeLags = c.autoPause;
-        scene.mTerrainComputeMs = c.previousMs;
-        scene.mTerrainRebuildPending = true;
+        setUp.mTerrainComputeMs = c.previousMs;
+        setUp.MarkTerrainChanged();
         setUp.OnTerrainChanged();
         EXPECT_EQ(scene.mPaused, c.paused) << c.previousMs << " " << c.autoPause;
         EXPECT_EQ(scene.mTerrainRebuildPending, c.paused) << "a paused rebuild waits";
+    }
+}
+
+TEST(SceneTest, TheStepRebuildsTheTerrainAChangeOwes)
+{
+    struct Case
+    {
+        const char* name;
+        bool paused, marked, rebuilt;
+    };
+    const Case cases[] = {{"playing, marked", false, true, true},
+                          {"paused, marked", true, true, true},
+                          {"playing, nothing owed", false, false, false}};
+    for (const Case& c : cases)
+    {
+        SceneCore& scene = test::SharedCore();
+        SceneSetUp& setUp = test::Shared<SceneSetUp>();
+        TO* block = AddBlock(test::Shared<SceneTerrain>(), {100.0f, 100.0f, 120.0f, 120.0f});
+        ASSERT_NE(block, nullptr);
+        scene.mPaused = c.paused;
+        scene.mWorldGrid.GetDebugMesh(0);
+        if (c.marked)
+            setUp.MarkTerrainChanged();
+        setUp.RebuildTerrainIfDue(false);
+        EXPECT_FALSE(scene.mTerrainRebuildPending) << c.name;
+        EXPECT_EQ(block->mGridIndex >= 0, c.rebuilt) << c.name;
+        EXPECT_EQ(scene.mWorldGrid.mWireMeshStale[0], c.rebuilt) << c.name << ": the terrain wires follow a rebuild";
+        RemoveBlocks();
     }
 }
 
@@ -239,10 +268,10 @@ TEST(SceneTest, FieldChangesWaitHalfASecondWhileEditing)
     const int steps = int(0.5f / scene.mDt) + 1;
     for (int i = 0; i < steps; ++i)
         fields.UpdateFieldTimers();
-    EXPECT_EQ(scene.mStatusMessage, "Computing heating field");
-    scene.mStatusMessage.clear();
+    EXPECT_EQ(test::Shared<SceneStatusLine>().mStatusMessage, "Computing heating field");
+    test::Shared<SceneStatusLine>().mStatusMessage.clear();
     fields.UpdateFieldTimers();
-    EXPECT_EQ(scene.mStatusMessage, "Computing heating field") << "shown in every step while due";
+    EXPECT_EQ(test::Shared<SceneStatusLine>().mStatusMessage, "Computing heating field") << "shown in every step while due";
     fields.RecomputeHeatingFieldIfDue();
     EXPECT_EQ(fragment.mMaxTemperature, 5.0f);
     EXPECT_TRUE(fields.mHeatingTimer.mPaused);
@@ -316,7 +345,7 @@ TEST(SceneTest, AZoneIndexOutsideTheTerrainObjectsIsReportedAndSkipped)
     const int steps = int(0.5f / scene.mDt) + 1;
     for (int i = 0; i < steps; ++i)
         fields.UpdateFieldTimers();
-    EXPECT_EQ(scene.mStatusMessage, "Computing zones grid");
+    EXPECT_EQ(test::Shared<SceneStatusLine>().mStatusMessage, "Computing zones grid");
     fields.RecomputeZonesGridIfDue();
     EXPECT_TRUE(fields.mZonesTimer.mPaused);
     fields.RebuildZoneList();

@@ -279,10 +279,10 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
                 assembly->DrawWiresAllRadars();
     const bool debugWires =
         s.mCore.mEditMode || allRadars || (gSLVOptions && gSLVOptions->mShowBPDebugWiresInGameMode);
-    if (debugWires && s.mCore.mDebugWireMesh.mVertices.count > 0)
+    if (debugWires && s.mDrawing.mDebugWireMesh.mVertices.count > 0)
     {
-        s.mCore.mDebugWireMesh.ComputeBounds();
-        mRenderer.DrawMeshVBO(&s.mCore.mDebugWireMesh);
+        s.mDrawing.mDebugWireMesh.ComputeBounds();
+        mRenderer.DrawMeshVBO(&s.mDrawing.mDebugWireMesh);
     }
 }
 

@@ -31,7 +31,6 @@
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
-#include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Water.h"
@@ -85,18 +84,6 @@ bool Selected(const DefaultMan<Joint>& list, Joint*& out)
     return out != nullptr;
 }
 
-
-// Either terrain-changed flag re-enters the grid's terrain once and marks its views stale.
-void RefreshTerrain(const FrameScene& scene)
-{
-    if (!scene.mCore.mTerrainRebuildPending && !scene.mCore.mTerrainChangedWhilePaused)
-        return;
-    scene.mLifecycle.RebuildWorldGridTerrain();
-    scene.mCore.mWorldGrid.mWireMeshStale[TerrainLines] = true;
-    scene.mCore.mWorldGrid.mWireMeshStale[TerrainCells] = true;
-    scene.mCore.mTerrainRebuildPending = false;
-    scene.mCore.mTerrainChangedWhilePaused = false;
-}
 
 }  // namespace
 
@@ -382,14 +369,13 @@ void OverlayDraw::DrawWorldGridViews(const FrameScene& scene, int32_t mode)
         gSoundMan->BuildDebugMesh();
         mRenderer.DrawMeshVBO(&gSoundMan->mDebugMesh);
     }
+    // The step rebuilds the terrain; until then the last rebuild's wires show.
     if (o.mTerrain)
     {
-        RefreshTerrain(scene);
         mRenderer.DrawMeshVBO(&grid.GetDebugMesh(TerrainLines));
     }
     if (o.mDebugSwitchR)
     {
-        RefreshTerrain(scene);
         Mesh& cells = grid.GetDebugMesh(TerrainCells);
         const bool changed = scene.mCore.mTerrainRebuildPending || scene.mCore.mTerrainChangedWhilePaused;
         if (!changed && grid.IsPointInsideTerrain(scene.mEditorState.mEditInput.mPointerWorld))

@@ -242,7 +242,7 @@ void WorldDraw::DrawLoadingPath(const FrameScene* scene, LoadingScreen* screen, 
     mRenderer.SetScreenView();
     if (screen)
         DrawScreenMesh(mRenderer, screen->mLoadingLogoMesh);
-    DrawScreenMesh(mRenderer, scene->mCore.mHUDMesh);
+    DrawScreenMesh(mRenderer, scene->mDrawing.mHUDMesh);
     const float w = mRenderer.mGivenSizeF.mX;
     const float h = mRenderer.mGivenSizeF.mY;
     const float cx = w * 0.5f;
@@ -387,7 +387,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             else if (!cleanView)
             {
                 mRenderer.SetScreenView();
-                DrawScreenMesh(mRenderer, scene->mCore.mHUDMesh);
+                DrawScreenMesh(mRenderer, scene->mDrawing.mHUDMesh);
                 mHUD.DrawPauseTexts(scene);
             }
             com.BeginPass(FramePass::EditWindows);

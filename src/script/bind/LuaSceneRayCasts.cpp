@@ -14,6 +14,7 @@
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 
 #include <luabind/out_value_policy.hpp>
 
@@ -116,8 +117,8 @@ void DrawWireLine(W, const VectorF& a, const VectorF& b)
 }
 void WireLineColored(W, const VectorF& a, const VectorF& b, const ColorRGBA& color)
 {
-    if (SceneCore* core = CurrentCore())
-        core->mDebugWireMesh.AddLine(a, b, color);
+    if (SceneDrawing* drawing = CurrentOwner<SceneDrawing>())
+        drawing->mDebugWireMesh.AddLine(a, b, color);
 }
 
 template <bool Vector>

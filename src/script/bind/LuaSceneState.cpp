@@ -77,7 +77,7 @@ std::string PausedIcon(W)
 bool PlaysFirstTime(W)
 {
     Scene* s = Current();
-    return s && s->mPlayCount == 1;
+    return s && s->Lifecycle().mPlayCount == 1;
 }
 bool ShowMiniMap(W)
 {

@@ -348,24 +348,27 @@ Scene::Scene()
       mContent(std::make_unique<SceneContent>(*this)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
       mTerrain(std::make_unique<SceneTerrain>(*this)),
-      mMeasure(std::make_unique<SceneMeasureLines>(*this)),
+      mEditorState(std::make_unique<SceneEditorState>()),
+      mMeasure(std::make_unique<SceneMeasureLines>(*this, *mEditorState)),
       mPhysics(std::make_unique<ScenePhysics>(*this, PhysicsHooks(this))),
       mSounds(std::make_unique<SceneSounds>(*this, this)),
       mEffects(std::make_unique<MaterialEffects>(*this, *mContent, *mSounds)),
       mIdentity(std::make_unique<SceneIdentity>(*this)),
-      mFields(std::make_unique<SceneFields>(*this, *mTerrain)),
+      mStatusLine(std::make_unique<SceneStatusLine>()),
+      mFields(std::make_unique<SceneFields>(*this, *mTerrain, *mStatusLine)),
       mAssemblyMoves(std::make_unique<SceneAssemblyMoves>(*mFields)),
       mSceneSetUp(std::make_unique<SceneSetUp>(*this, *mTerrain, *mFields, *mPhysics, *mSounds, *mSceneTimers,
                                                SceneSetUpHooks{this, RunSetUpStage})),
       mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
       mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
-      mPlayers(std::make_unique<ScenePlayers>(*this, *mFields)),
-      mQueries(std::make_unique<SceneQueries>(*this)),
-      mGrouping(std::make_unique<SceneGrouping>(*this, *mContent, *mQueries, *mAssemblyMoves)),
+      mPlayers(std::make_unique<ScenePlayers>(*this, *mFields, *mEditorState)),
       mCameras(std::make_unique<SceneCameras>(*this)),
       mDrawing(std::make_unique<SceneDrawing>(*this, *mCameras)),
+      mQueries(std::make_unique<SceneQueries>(*this, *mDrawing)),
+      mGrouping(std::make_unique<SceneGrouping>(*this, *mContent, *mQueries, *mAssemblyMoves, *mEditorState)),
       mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields)),
-      mServices(std::make_unique<SceneServices>(*this, *mFields, *mCameras, *mSounds, *mPlayers, *mAssemblyMoves)),
+      mServices(std::make_unique<SceneServices>(*this, *mFields, *mCameras, *mDrawing, *mSounds, *mPlayers,
+                                                               *mAssemblyMoves)),
       mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
       mHolograms(
           std::make_unique<SceneHolograms>(*this, *mPlayers, *mFields, *mConstructs, *mCameras, *mAssemblyMoves)),
@@ -373,9 +376,7 @@ Scene::Scene()
       mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
       mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
       mRequests(std::make_unique<SceneRequests>()),
-      mEditorState(std::make_unique<SceneEditorState>()),
       mBlueprintIO(std::make_unique<BlueprintFileIO>(*this, *mIdentity, *mContent)),
-      mStatusLine(std::make_unique<SceneStatusLine>(*this)),
       mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, *mBlueprintIO)),
       mBlueprintUndo(std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, *mBlueprintIO)),
       mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mCopies,
@@ -495,8 +496,8 @@ void Scene::ResetForPlay()
     mFields->ResetGravity();
     mPaused = false;
     mStepOnce = false;
-    mTerrainRebuildPending = mTerrainChangedWhilePaused = false;
-    mTerrainComputeMs = 0.0;
+    mSceneSetUp->ForgetTerrainChanges();
+    mSceneSetUp->mTerrainComputeMs = 0.0;
     mAutoPauseSimWhenTerrainComputeLags = true;
     mSceneSetUp->Reset();
 }

@@ -149,11 +149,13 @@ private:
     std::unique_ptr<SceneTimers> mSceneTimers;
     // The terrain objects (mTOs) and water bodies (mWaters).
     std::unique_ptr<SceneTerrain> mTerrain;
+    std::unique_ptr<SceneEditorState> mEditorState;
     std::unique_ptr<SceneMeasureLines> mMeasure;
     std::unique_ptr<ScenePhysics> mPhysics;
     std::unique_ptr<SceneSounds> mSounds;
     std::unique_ptr<MaterialEffects> mEffects;
     std::unique_ptr<SceneIdentity> mIdentity;
+    std::unique_ptr<SceneStatusLine> mStatusLine;
     std::unique_ptr<SceneFields> mFields;
     std::unique_ptr<SceneAssemblyMoves> mAssemblyMoves;
     // Set-up, reset, pause and the terrain rebuilds.
@@ -161,11 +163,11 @@ private:
     std::unique_ptr<SceneDayLight> mSceneDayLight;
     std::unique_ptr<SceneDrawLists> mDrawLists;
     std::unique_ptr<ScenePlayers> mPlayers;
+    std::unique_ptr<SceneCameras> mCameras;
+    std::unique_ptr<SceneDrawing> mDrawing;
     std::unique_ptr<SceneQueries> mQueries;
     // Assembly groups, mounts and their queries.
     std::unique_ptr<SceneGrouping> mGrouping;
-    std::unique_ptr<SceneCameras> mCameras;
-    std::unique_ptr<SceneDrawing> mDrawing;
     std::unique_ptr<SceneCameraFraming> mCameraFraming;
     std::unique_ptr<SceneServices> mServices;
     std::unique_ptr<SceneConstructs> mConstructs;
@@ -175,10 +177,8 @@ private:
     std::unique_ptr<SceneCopies> mCopies;
     std::unique_ptr<SceneHTMLElements> mHTMLElements;
     std::unique_ptr<SceneRequests> mRequests;
-    std::unique_ptr<SceneEditorState> mEditorState;
     // Blueprint files and builds.
     std::unique_ptr<BlueprintFileIO> mBlueprintIO;
-    std::unique_ptr<SceneStatusLine> mStatusLine;
     // The blueprint editor's loads, its undo and clipboards, the scene's undo.
     std::unique_ptr<BlueprintEditLoads> mBlueprintLoads;
     std::unique_ptr<BlueprintUndo> mBlueprintUndo;

@@ -142,8 +142,7 @@ void Scene::Clear()
     Terrain().mWaters.DeleteAll();
     mLights.RebuildIndex();
     mExplosionWaves.DeleteAll();
-    mTerrainRebuildPending = false;
-    mTerrainChangedWhilePaused = false;
+    mSceneSetUp->ForgetTerrainChanges();
     for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
         mLayers.mLayers.data[i]->Clear();
     Fields().mZoneListDirty = false;

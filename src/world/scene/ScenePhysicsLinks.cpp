@@ -7,6 +7,7 @@
 #include "foundation/Strings.h"
 #include "gameplay/SceneQueries.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/ScenePhysics.h"
 #include "world/scene/Scene.h"
@@ -52,7 +53,7 @@ MO* RayCastMO(Scene* scene, VectorF from, VectorF to, VectorF* outHit, MO* ignor
 
 void AddDebugWire(Scene* scene, VectorF a, VectorF b, const ColorRGBA& color)
 {
-    scene->mDebugWireMesh.AddLine(a, b, color);
+    scene->Drawing().mDebugWireMesh.AddLine(a, b, color);
 }
 
 std::string FileFolder(Scene* scene)

@@ -56,6 +56,7 @@
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneRequests.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
@@ -400,9 +401,9 @@ TEST_F(LuaSceneCalls, RayCastsThroughTheGrid)
     if (gSLVOptions)
     {
         gSLVOptions->mShowAllRadars = true;
-        mCore->mDebugWireMesh.ResetLines();
+        Shared<SceneDrawing>().mDebugWireMesh.ResetLines();
         Run("scene:RayCastVector(" + above + ", VectorF(0, -20)) scene:RayCastVector(VectorF(0, 900), VectorF(1, 0))");
-        const Mesh& wires = mCore->mDebugWireMesh;
+        const Mesh& wires = Shared<SceneDrawing>().mDebugWireMesh;
         ASSERT_EQ(wires.mVertices.count, 4) << "two lines for the hit, none for the miss";
         EXPECT_EQ(wires.mColors.data[0], ColorRGBA(255, 255, 255, 100));
         EXPECT_EQ(wires.mColors.data[2], ColorRGBA(255, 0, 0, 255)) << "an MO was hit";
@@ -439,9 +440,9 @@ TEST_F(LuaSceneCalls, DebugWiresOfHitsAndMisses)
     };
     for (const auto& c : cases)
     {
-        mCore->mDebugWireMesh.ResetLines();
+        Shared<SceneDrawing>().mDebugWireMesh.ResetLines();
         Run("scene:" + c.call);
-        const Mesh& wires = mCore->mDebugWireMesh;
+        const Mesh& wires = Shared<SceneDrawing>().mDebugWireMesh;
         ASSERT_EQ(wires.mVertices.count, int32_t(c.lines.size() * 2)) << c.call;
         for (size_t i = 0; i < c.lines.size(); ++i)
         {
@@ -450,12 +451,12 @@ TEST_F(LuaSceneCalls, DebugWiresOfHitsAndMisses)
         }
     }
     // The whole segment first, from the start.
-    mCore->mDebugWireMesh.ResetLines();
+    Shared<SceneDrawing>().mDebugWireMesh.ResetLines();
     Run("scene:RayCastVector(" + mo + ")");
-    EXPECT_EQ(mCore->mDebugWireMesh.mVertices.data[0].mX, 512.2f);
-    EXPECT_EQ(mCore->mDebugWireMesh.mVertices.data[1].mY, 90.0f);
+    EXPECT_EQ(Shared<SceneDrawing>().mDebugWireMesh.mVertices.data[0].mX, 512.2f);
+    EXPECT_EQ(Shared<SceneDrawing>().mDebugWireMesh.mVertices.data[1].mY, 90.0f);
     gSLVOptions->mShowAllRadars = false;
-    mCore->mDebugWireMesh.ResetLines();
+    Shared<SceneDrawing>().mDebugWireMesh.ResetLines();
 }
 
 // Running timers advance by the step's length each scene step; paused ones
@@ -924,7 +925,6 @@ TEST_F(LuaSceneCalls, UndoBoundsAndTheSizeLimit)
 // An undo step restores the terrain and names the change; a redo takes it back.
 TEST_F(LuaSceneCalls, SceneUndoAndRedoRestoreAndNameTheChange)
 {
-    SceneCore& s = *mCore;
     UndoHistory& undo = Shared<SceneUndo>().mUndo;
     const int32_t limit = undo.mMaxSize;
     undo.Empty();
@@ -932,11 +932,11 @@ TEST_F(LuaSceneCalls, SceneUndoAndRedoRestoreAndNameTheChange)
     Run("scene:SetDescriptionString('before') scene:SceneUndoAutoSave('Move') scene:SetDescriptionString('after')");
     Run("scene:SceneUndoNow()");
     EXPECT_EQ(Run("return scene:GetDescriptionString()"), "before");
-    EXPECT_EQ(s.mStatusMessage, "UNDO APPLIED > Move");
+    EXPECT_EQ(Shared<SceneStatusLine>().mStatusMessage, "UNDO APPLIED > Move");
     EXPECT_EQ(Run("return tostring(scene:CanRedo())"), "true");
     Run("scene:SceneRedoNow()");
     EXPECT_EQ(Run("return scene:GetDescriptionString()"), "after");
-    EXPECT_EQ(s.mStatusMessage, "REDO APPLIED > Move");
+    EXPECT_EQ(Shared<SceneStatusLine>().mStatusMessage, "REDO APPLIED > Move");
     undo.Empty();
     undo.SetMaxSize(limit);
 }

@@ -219,9 +219,9 @@ TEST_F(HandlesTest, TheStatisticsPassPublishesTheLiveHandleCounts)
     SetGlobal("m1", HandleOfMO(mo));
     SetGlobal("m2", HandleOfMO(mo));
     SetGlobal("p1", HandleOfPS(ps));
-    sCore->mCollectStatistics = true;
+    Own<SceneUpdate>().mCollectStatistics = true;
     Own<SceneUpdate>().Update();
-    sCore->mCollectStatistics = false;
+    Own<SceneUpdate>().mCollectStatistics = false;
     EXPECT_EQ(sLogger->items[152].Int(), PSWrap::GetLiveCount());
     EXPECT_EQ(sLogger->items[153].Int(), MOWrap::GetLiveCount());
     EXPECT_GE(sLogger->items[153].Int(), 2);
