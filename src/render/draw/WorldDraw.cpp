@@ -20,6 +20,7 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
+#include "ui/UIView.h"
 #include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneRequests.h"
@@ -73,6 +74,13 @@ void DrawScreenMesh(Renderer& renderer, Mesh& mesh)
 bool DrawsLightPass(const FrameScene& scene)
 {
     return scene.mCore.mEditMode || !scene.mDrawing.IsZoomedOut();
+}
+
+// Run by the GL executor where the frame's commands reach the window.
+void PaintWindowView(void* window)
+{
+    if (UIView* view = static_cast<EditWindow*>(window)->mView.get())
+        view->Paint();
 }
 
 }  // namespace
@@ -361,7 +369,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
                                        : window->mKind == EditWindow::KindMenuTextLayer ? scene->mCore.mIsMenuScene
                                                                                         : window->mVisible;
                     if (paint)
-                        mEditWindows.PaintPage(*window);
+                        com.PaintUIView(PaintWindowView, window);
                 }
             }
             com.SetRenderTargetDefault();
