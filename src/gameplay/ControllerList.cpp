@@ -1,5 +1,6 @@
 #include "gameplay/ControllerList.h"
 
+#include "physics/PhysicsLinks.h"
 #include "physics/SceneLinks.h"
 
 #include "gameplay/Controller.h"

@@ -16,6 +16,7 @@
 #include "physics/MO.h"
 #include "physics/PairFlags.h"
 #include "physics/grid/WorldGrid.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 namespace {
