@@ -198,6 +198,17 @@ void CoherentUIView::Paint()
         mRenderer->Paint();
 }
 
+void CoherentUIView::PaintOver(uint64_t laid)
+{
+    if (mRenderer)
+        mRenderer->PaintOver(laid);
+}
+
+uint64_t CoherentUIView::FrameSerial() const
+{
+    return mView ? mView->FrameSerial() : 0;
+}
+
 void CoherentUIView::Resize(int width, int height)
 {
     if (!mView)

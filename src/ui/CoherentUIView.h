@@ -104,6 +104,8 @@ public:
 
     void Update(float seconds) override;
     void Paint() override;
+    void PaintOver(uint64_t laid) override;
+    uint64_t FrameSerial() const override;
     void Resize(int width, int height) override;
     void KeyEvent(const SDL_KeyboardEvent& event) override;
     void TextInput(const SDL_TextInputEvent& event) override;

@@ -119,9 +119,17 @@ void EditWindow::EnsureTexture()
     if (!mTexture)
         mTexture = gTextureMan->CreateTexture(pageSize, false, true, 0);
     else if (mTexture->mRGBAPixels.count > 0 && mTexture->mSourceSize != pageSize)
+    {
         mTexture->Create(pageSize, false, 0);
+        MarkPixelsLaid();
+    }
     if (mTexture)
         mQuadMesh.SetTexture(mTexture);
+}
+
+void EditWindow::MarkPixelsLaid()
+{
+    mLaidSerial = mView ? mView->FrameSerial() : 0;
 }
 
 void EditWindow::SetPlaceholderPicture(const char* name)
@@ -133,6 +141,7 @@ void EditWindow::SetPlaceholderPicture(const char* name)
         mTexture->mRGBAPixels.data[i] = int(0xF0000000u);
     mTexture->mPixelsChanged = 1;
     mTexture->mGPUStale = 1;
+    MarkPixelsLaid();
     // The page sends pictures only when it paints: a still page is asked
     // for one, to show again over what was put into its texture here, once
     // this has reached the GPU (a picture that came first was covered by it).
@@ -339,6 +348,7 @@ void EditWindow::Show()
                 mTexture->mRGBAPixels.data[i] = int(0xFF000000u);
             mTexture->mPixelsChanged = 1;
             mTexture->mGPUStale = 1;
+            MarkPixelsLaid();
         }
     }
     CreateView();

@@ -280,6 +280,9 @@ public:
     // Page and loading.
     std::unique_ptr<UIView> mView;
     Texture* mTexture = nullptr;
+    // The page frames the view had when the window last laid pixels of its
+    // own into the texture: later ones go over them.
+    uint64_t mLaidSerial = 0;
     std::string mURL;
     std::string mPreviousURL;
     DefaultMan<std::string> mURLs;
@@ -386,6 +389,7 @@ private:
     void ReleaseVideoTexture();
     bool IsHelpWindow() const { return mKind == KindHelp; }
     void ReleaseTextures();
+    void MarkPixelsLaid();
 };
 
 }  // namespace SLV

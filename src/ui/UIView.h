@@ -3,6 +3,7 @@
 // signals. CoherentUIView is its one implementation.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <SDL2/SDL_events.h>
@@ -41,6 +42,12 @@ public:
     virtual void Update(float seconds) = 0;
     // Shows the newest page frame in the texture; runs with the GL context current.
     virtual void Paint() = 0;
+    // The same, right after the window laid pixels of its own over the
+    // texture when the page had given `laid` frames: a frame taken since then,
+    // which those pixels covered, is shown again.
+    virtual void PaintOver(uint64_t laid) = 0;
+    // The page frames the view has had so far.
+    virtual uint64_t FrameSerial() const = 0;
     virtual void Resize(int width, int height) = 0;
     virtual void KeyEvent(const SDL_KeyboardEvent& event) = 0;
     virtual void TextInput(const SDL_TextInputEvent& event) = 0;

@@ -17,11 +17,15 @@ UIViewRenderer::UIViewRenderer(HtmlView& view, uint32_t colorTexture, uint32_t d
 
 void UIViewRenderer::Paint()
 {
-    int width = 0;
-    int height = 0;
-    if (!mView.TakeFrame(mPixels, width, height))
+    if (!mView.TakeFrame(mPixels, mFrameWidth, mFrameHeight))
         return;
-    UploadViewPixels(mColorTexture, mWidth, mHeight, mPixels.data(), width, height);
+    UploadViewPixels(mColorTexture, mWidth, mHeight, mPixels.data(), mFrameWidth, mFrameHeight);
+}
+
+void UIViewRenderer::PaintOver(uint64_t laid)
+{
+    if (mView.TakeFrame(mPixels, mFrameWidth, mFrameHeight) || mView.TakenSerial() > laid)
+        UploadViewPixels(mColorTexture, mWidth, mHeight, mPixels.data(), mFrameWidth, mFrameHeight);
 }
 
 void UIViewRenderer::SetRenderTarget(uint32_t colorTexture, uint32_t depthStencilTexture, int width, int height)

@@ -395,6 +395,48 @@ TEST_F(EditWindowDrawTest, APageIsDrawnUprightInItsOwnColoursAndClickedWhereDraw
     w.mView.reset();
 }
 
+// A mode page shown again lays its placeholder into its texture and asks its
+// still page for one picture. Taken by a frame that ran before the
+// placeholder went up (the render thread runs a frame behind), that picture
+// must still end on top: the page sends no other.
+TEST_F(EditWindowDrawTest, AStillPageTakenBeforeItsPlaceholderWentUpShowsOverIt)
+{
+    test::SharedHtmlUI();
+    ASSERT_TRUE(gCoherentUI && gCoherentUI->mStarted);
+    test::TempDataFolder folder;
+    folder.WriteFile("green.html", "<!DOCTYPE html><html><body style='margin:0;background:#00ff00'></body></html>");
+    EditWindow& w = AddWindow(0, test::FileUrl(folder.NativePath() + "/green.html"));
+    DrawWindows();
+    w.Update(0.0f);
+    ASSERT_TRUE(w.mView);
+    // As the frame draws it: the page painted, then the windows.
+    auto drawFrame = [&] {
+        mDraw->EditWindows().PaintPage(w);
+        return DrawWindows();
+    };
+    std::vector<ColorRGBA> frame;
+    ASSERT_TRUE(test::UpdateUntil(*w.mView, [&] {
+        w.Update(0.01f);
+        if (!w.mFinishedLoading)
+            return false;
+        w.PreparePaint();
+        frame = drawFrame();
+        return IsGreen(At(frame, 160, 130));
+    })) << "the page never showed";
+
+    w.SetPlaceholderPicture(nullptr);
+    const uint64_t laid = w.mView->FrameSerial();
+    ASSERT_TRUE(test::UpdateUntil(*w.mView, [&] { return w.mView->FrameSerial() > laid; })) << "no picture asked for";
+    // The frame before, still running, takes it.
+    w.mView->Paint();
+    for (int i = 0; i < 3; ++i)
+        frame = drawFrame();
+    const ColorRGBA c = At(frame, 160, 130);
+    EXPECT_TRUE(IsGreen(c)) << "the placeholder covers the page: " << int(c.mRed) << "," << int(c.mGreen) << ","
+                            << int(c.mBlue);
+    w.mView.reset();
+}
+
 TEST_F(EditWindowDrawTest, AHidingWindowFadesOut)
 {
     EditWindow& w = AddWindow(0, "about:blank");

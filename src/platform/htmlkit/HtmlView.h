@@ -58,6 +58,8 @@ public:
     bool TakeFrame(std::vector<uint8_t>& pixels, int& width, int& height);
     // Decoded frames so far (a cleared frame counts).
     uint64_t FrameSerial() const;
+    // The count at the frame TakeFrame gave last (0 before any).
+    uint64_t TakenSerial() const { return mTakenSerial; }
     // Whether the page showing is one the engine's files served.
     bool IsLocalPage() const;
     bool IsFallback() const { return mSession.empty(); }

@@ -27,6 +27,7 @@
 #include "render/gl/GLRenderCom.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "ui/UIView.h"
 #include "world/Light.h"
 #include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
@@ -34,6 +35,20 @@
 namespace SLV {
 
 namespace {
+
+constexpr uint64_t NotLaid = ~uint64_t(0);
+
+// Run by the GL executor where the frame's commands reach the window.
+void PaintWindowView(void* window, uint64_t laid)
+{
+    UIView* view = static_cast<EditWindow*>(window)->mView.get();
+    if (!view)
+        return;
+    if (laid == NotLaid)
+        view->Paint();
+    else
+        view->PaintOver(laid);
+}
 
 bool IsUnanimated(int32_t kind)
 {
@@ -180,6 +195,18 @@ void EditWindowDraw::ScissorTo(const RectF& rect)
     const RectF r = OrderedRect(rect);
     mRenderer.mCurrentCom->SetScissor(int32_t(r.mP1.mX), int32_t(r.mP1.mY), int32_t(r.mP2.mX - r.mP1.mX),
                                       int32_t(r.mP2.mY - r.mP1.mY));
+}
+
+void EditWindowDraw::PaintPage(EditWindow& window)
+{
+    // A page frame taken before the window's own pixels went up, even by an
+    // earlier frame still running on the render thread, would stay covered:
+    // a still page sends no other.
+    Texture* texture = window.mTexture;
+    const bool laying = texture && (texture->mDynamic ? texture->mGPUStale != 0 : texture->mPixelsChanged != 0);
+    if (laying)
+        mRenderer.UpdateTexture(texture);
+    mRenderer.mCurrentCom->PaintUIView(PaintWindowView, &window, laying ? window.mLaidSerial : NotLaid);
 }
 
 void EditWindowDraw::DrawEditWindows(const FrameScene* scene, EditWindowMan* windows, bool onlyPlainWindows)

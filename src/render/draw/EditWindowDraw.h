@@ -60,6 +60,9 @@ public:
     EditWindowDraw(Renderer& renderer, HUDDraw& hud, PSDraw& ps) : mRenderer(renderer), mHUD(hud), mPS(ps) {}
 
     void DrawEditWindows(const FrameScene* scene, EditWindowMan* windows, bool onlyPlainWindows);
+    // The window's page into its texture, after whatever the window laid
+    // there itself: the page's frames go over the window's own pixels.
+    void PaintPage(EditWindow& window);
     void DrawTextLayerWindow(const FrameScene* scene, EditWindowMan* windows);
     void DrawEditWindow(EditWindow& window, const FrameScene* scene, bool focused);
     void DrawNavigationBar(EditWindow& window);

@@ -20,7 +20,6 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
-#include "ui/UIView.h"
 #include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneRequests.h"
@@ -74,13 +73,6 @@ void DrawScreenMesh(Renderer& renderer, Mesh& mesh)
 bool DrawsLightPass(const FrameScene& scene)
 {
     return scene.mCore.mEditMode || !scene.mDrawing.IsZoomedOut();
-}
-
-// Run by the GL executor where the frame's commands reach the window.
-void PaintWindowView(void* window)
-{
-    if (UIView* view = static_cast<EditWindow*>(window)->mView.get())
-        view->Paint();
 }
 
 }  // namespace
@@ -369,7 +361,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
                                        : window->mKind == EditWindow::KindMenuTextLayer ? scene->mCore.mIsMenuScene
                                                                                         : window->mVisible;
                     if (paint)
-                        com.PaintUIView(PaintWindowView, window);
+                        mEditWindows.PaintPage(*window);
                 }
             }
             com.SetRenderTargetDefault();

@@ -328,9 +328,9 @@ void GLRenderCom::BindMeshWithProgram(GLMesh* mesh, int32_t program, RenderTextu
     Record(RenderCommandType::BindMeshWithProgram, payload);
 }
 
-void GLRenderCom::PaintUIView(void (*paint)(void* view), void* view)
+void GLRenderCom::PaintUIView(void (*paint)(void* view, uint64_t laid), void* view, uint64_t laid)
 {
-    Record(RenderCommandType::PaintUIView, PaintUIViewPayload{paint, view});
+    Record(RenderCommandType::PaintUIView, PaintUIViewPayload{paint, view, laid});
 }
 
 void GLRenderCom::MakeCurrent(SDL_Window* window, void* context)

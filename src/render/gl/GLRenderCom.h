@@ -83,8 +83,8 @@ public:
     void DeleteMeshBuffers(GLMesh* mesh);
     void BindMesh(GLMesh* mesh);
     void BindMeshWithProgram(GLMesh* mesh, int32_t program, RenderTexture* texture);
-    // Paints a view at this point of the frame by paint(view), on the render thread.
-    void PaintUIView(void (*paint)(void* view), void* view);
+    // Paints a view at this point of the frame by paint(view, laid), on the render thread.
+    void PaintUIView(void (*paint)(void* view, uint64_t laid), void* view, uint64_t laid);
     void MakeCurrent(SDL_Window* window, void* context);
     void SwapBuffers(SDL_Window* window);
     // Marks where a pass of the frame starts; what went before belongs to the previous one.

@@ -514,7 +514,7 @@ int32_t GLRenderCom::DoPaintUIView(uint8_t* p)
     // A view paints with the blend on, as every non-mesh draw.
     SetBlendEnabled(true);
     if (payload.mPaint && payload.mView)
-        payload.mPaint(payload.mView);
+        payload.mPaint(payload.mView, payload.mLaid);
     return sizeof(PaintUIViewPayload);
 }
 

@@ -93,7 +93,9 @@ struct DeleteMeshBuffersPayload { GLBufferSlot mSlots[5]; };   // positions, col
 struct BindMeshPayload { GLMesh* mMesh; };
 struct BindMeshWithProgramPayload { GLMesh* mMesh; int32_t mProgram; uint8_t mPad[4]; RenderTexture* mTexture; };
 // The GL layer cannot include the views above it: the recorder hands the painting in.
-struct PaintUIViewPayload { void (*mPaint)(void* view); void* mView; };
+// mLaid: the view's frame count when its window laid pixels of its own into the
+// texture just before, or ~0 when it laid none.
+struct PaintUIViewPayload { void (*mPaint)(void* view, uint64_t laid); void* mView; uint64_t mLaid; };
 struct MakeCurrentPayload { SDL_Window* mWindow; void* mContext; };
 struct SwapBuffersPayload { SDL_Window* mWindow; };
 struct BeginPassPayload { int32_t mPass; };   // a FramePass, or -1 for none
@@ -122,7 +124,7 @@ static_assert(sizeof(DeleteMeshBuffersPayload) == 200);
 static_assert(sizeof(BindMeshPayload) == 8);
 static_assert(sizeof(BindMeshWithProgramPayload) == 24);
 static_assert(sizeof(DrawMeshUnlessDiscoveredPayload) == 32);
-static_assert(sizeof(PaintUIViewPayload) == 16);
+static_assert(sizeof(PaintUIViewPayload) == 24);
 static_assert(sizeof(MakeCurrentPayload) == 16);
 static_assert(sizeof(SwapBuffersPayload) == 8);
 
