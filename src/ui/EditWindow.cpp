@@ -143,9 +143,12 @@ void EditWindow::SetPlaceholderPicture(const char* name)
     mTexture->mGPUStale = 1;
     MarkPixelsLaid();
     // The page sends pictures only when it paints: a still page is asked
-    // for one, to show again over what was put into its texture here, once
-    // this has reached the GPU (a picture that came first was covered by it).
-    mFrameWanted = true;
+    // for one, to show again over what was put into its texture here.
+    if (mView)
+    {
+        const VectorI page = GetPageSize();
+        mView->Resize(page.mX, page.mY);
+    }
     if (!name || !gPictureMan)
         return;
     if (Picture* picture = gPictureMan->GetPicture(u"Textures\\Editor\\" + StringToWString(name)))
@@ -233,12 +236,6 @@ void EditWindow::Update(float seconds)
         return;
     }
     mView->Update(seconds);
-    if (mFrameWanted && mTexture && !mTexture->mGPUStale)
-    {
-        mFrameWanted = false;
-        const VectorI page = GetPageSize();
-        mView->Resize(page.mX, page.mY);
-    }
     if (mPendingLoad)
     {
         mPendingLoad = false;

@@ -295,7 +295,6 @@ public:
     bool mFinishedLoading = false;
     bool mWelcomePending = false;
     bool mResizePending = false;
-    bool mFrameWanted = false;  // a picture of the page, asked for once the placeholder is drawn
     float mAgreementTimer = 0.0f;
 
     // Script text; the queue waits at most this many bytes for its page.

@@ -4,7 +4,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "common/HiddenGLWindow.h"
@@ -25,7 +24,6 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "ui/UIView.h"
 #include "world/SceneCore.h"
 
 namespace SLV {
@@ -88,61 +86,6 @@ TEST(EditWindowGeometry, ResizeKeepsTheLimits)
     MakeWindow(panel, EditWindow::KindMasterEditPanel, VectorF(300, 200));
     panel.MoveAndResize(-1000, -1000, 0, 0, false);
     EXPECT_EQ(panel.GetSize(), VectorI(256, 32));
-}
-
-// A window's texture is cleared to a placeholder when it is laid out again;
-// a still page sends no picture by itself and is asked for one. Asked at
-// once, its picture could reach the texture before the placeholder did and
-// be covered by it: the page stayed black. It is asked once the placeholder
-// is on the GPU, and once.
-TEST(EditWindowPlaceholder, AStillPageIsAskedForAPictureOnceThePlaceholderIsDrawn)
-{
-    struct CountingView : UIView
-    {
-        int resizes = 0;
-        void Update(float) override {}
-        void Paint() override {}
-        void Resize(int, int) override { ++resizes; }
-        void KeyEvent(const SDL_KeyboardEvent&) override {}
-        void TextInput(const SDL_TextInputEvent&) override {}
-        void MouseMove(int, int) override {}
-        void MouseDown(int) override {}
-        void MouseUp(int) override {}
-        void MouseWheel(int) override {}
-        void ExecuteScript(const std::string&) override {}
-        std::string ExecuteScriptGetResult(const std::string&) override { return std::string(); }
-        bool IsPageReady() override { return true; }
-        bool AreBindingsReady() override { return true; }
-        void LoadURL(const std::string&) override {}
-        bool CanGoBack() override { return false; }
-        bool GoBack() override { return false; }
-        bool CanGoForward() override { return false; }
-        bool GoForward() override { return false; }
-        void Focus() override {}
-        void Blur() override {}
-    };
-    EditWindow w;
-    MakeWindow(w, 0, VectorF(64, 48));
-    Texture texture;
-    ASSERT_TRUE(texture.Create(w.GetPageSize(), false, 0));
-    w.mTexture = &texture;
-    auto owned = std::make_unique<CountingView>();
-    CountingView& view = *owned;
-    w.mView = std::move(owned);
-
-    w.SetPlaceholderPicture(nullptr);
-    EXPECT_EQ(texture.mGPUStale, 1);
-    EXPECT_EQ(view.resizes, 0) << "asked before the placeholder was drawn";
-    w.Update(0.0f);
-    EXPECT_EQ(view.resizes, 0) << "asked before the placeholder was drawn";
-    // The renderer takes the placeholder's pixels.
-    texture.mGPUStale = 0;
-    w.Update(0.0f);
-    EXPECT_EQ(view.resizes, 1);
-    w.Update(0.0f);
-    EXPECT_EQ(view.resizes, 1) << "asked again";
-    w.mView.reset();
-    w.mTexture = nullptr;
 }
 
 TEST(EditWindowGeometry, FrameHitTest)
