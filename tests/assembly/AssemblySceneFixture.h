@@ -17,6 +17,7 @@
 #include <luabind/luabind.hpp>
 
 #include "assembly/Assembly.h"
+#include "common/ScriptState.h"
 #include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -96,18 +97,7 @@ protected:
         luabind::globals(sCore->mLuaMan->mLuaState)[name] = value;
     }
     // Runs the chunk and returns the text of its one result, or "(error) ..." when it raised one.
-    static std::string Run(const std::string& chunk)
-    {
-        lua_State* state = sCore->mLuaMan->mLuaState;
-        const int top = lua_gettop(state);
-        std::string text = "(failed)";
-        if (sCore->mLuaMan->RunString(chunk, false))
-            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
-        else if (lua_isstring(state, -1))
-            text = std::string("(error) ") + lua_tostring(state, -1);
-        lua_settop(state, top);
-        return text;
-    }
+    static std::string Run(const std::string& chunk) { return test::RunChunk(*sCore->mLuaMan, chunk); }
     // The newest entry of the scene's Lua error ring, where dead handles report.
     static std::string LastError()
     {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "assembly/Assembly.h"
+#include "common/ScriptState.h"
 #include "common/SharedOwners.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
@@ -72,18 +73,7 @@ protected:
     LuaMan& Lua() const { return *mCore->mLuaMan; }
 
     // The text of the chunk's one result, "nil", or "(error) ..." when it raised one.
-    std::string Run(const std::string& chunk) const
-    {
-        lua_State* state = Lua().mLuaState;
-        const int top = lua_gettop(state);
-        std::string text = "(failed)";
-        if (Lua().RunString(chunk, false))
-            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
-        else if (lua_isstring(state, -1))
-            text = std::string("(error) ") + lua_tostring(state, -1);
-        lua_settop(state, top);
-        return text;
-    }
+    std::string Run(const std::string& chunk) const { return RunChunk(Lua(), chunk); }
 
     void Clear()
     {

@@ -14,6 +14,21 @@
 
 namespace SLV::test {
 
+// The text of the chunk's one result in the engine's state, or "(error) ..."
+// when it raised one.
+inline std::string RunChunk(LuaMan& lua, const std::string& chunk)
+{
+    lua_State* state = lua.mLuaState;
+    const int top = lua_gettop(state);
+    std::string text = "(failed)";
+    if (lua.RunString(chunk, false))
+        text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
+    else if (lua_isstring(state, -1))
+        text = std::string("(error) ") + lua_tostring(state, -1);
+    lua_settop(state, top);
+    return text;
+}
+
 class ScriptState
 {
 public:

@@ -14,6 +14,7 @@
 #include <luabind/luabind.hpp>
 
 #include "PlayersInputFixture.h"
+#include "common/ScriptState.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ScenePlayers.h"
@@ -55,18 +56,7 @@ protected:
 
     LuaMan& Lua() { return *mCore->mLuaMan; }
     // The text of the chunk's last result, or "(error) ...".
-    std::string Run(const std::string& chunk)
-    {
-        lua_State* state = Lua().mLuaState;
-        const int top = lua_gettop(state);
-        std::string text = "(failed)";
-        if (Lua().RunString(chunk, false))
-            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
-        else if (lua_isstring(state, -1))
-            text = std::string("(error) ") + lua_tostring(state, -1);
-        lua_settop(state, top);
-        return text;
-    }
+    std::string Run(const std::string& chunk) { return test::RunChunk(Lua(), chunk); }
     bool Is(const std::string& expression) { return Run("return " + expression) == "true"; }
     // One frame of one update step, the key held or not during it.
     void Step(SDL_Keycode key, bool down, bool& held)

@@ -12,6 +12,7 @@
 #include <luabind/luabind.hpp>
 
 #include "assembly/Assembly.h"
+#include "common/ScriptState.h"
 #include "gameplay/BlueprintLibraryLinks.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ScenePlayers.h"
@@ -54,18 +55,7 @@ protected:
     {
         luabind::globals(mCore->mLuaMan->mLuaState)[name] = value;
     }
-    std::string Run(const std::string& chunk)
-    {
-        lua_State* state = mCore->mLuaMan->mLuaState;
-        const int top = lua_gettop(state);
-        std::string text = "(failed)";
-        if (mCore->mLuaMan->RunString(chunk, false))
-            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
-        else if (lua_isstring(state, -1))
-            text = std::string("(error) ") + lua_tostring(state, -1);
-        lua_settop(state, top);
-        return text;
-    }
+    std::string Run(const std::string& chunk) { return test::RunChunk(*mCore->mLuaMan, chunk); }
     const BlueprintMenuEntry* Entry(const std::string& name) const
     {
         const DefaultMan<BlueprintMenuCategory>& categories = mPlayer->mBlueprintMenu.mCategories;

@@ -86,27 +86,6 @@ protected:
         return mo;
     }
 
-    static Joint* AddJoint(MO* a, MO* b, VectorF pointA, VectorF pointB)
-    {
-        SceneCore& s = Core();
-        Joint* j = s.mJoints.Add();
-        j->mMOA = a;
-        j->mMOB = b;
-        j->mWorldJoint = b == nullptr;
-        j->mPointA = pointA;
-        j->mPointB = pointB;
-        if (!b)
-            j->mWorldPoint = a->GetWorldPointFromLocalPoint(pointA);
-        j->mDeltaTime = s.mDt;
-        j->mInvDeltaTime = 1.0f / s.mDt;
-        a->AddJoint(j);
-        if (b)
-            b->AddJoint(j);
-        j->UpdateEffectiveMass();
-        j->UpdateArms();
-        return j;
-    }
-
     // Splits mo from the first outline point whose crack gives pieces with
     // the wanted triangle counts (any counts when wantA is 0).
     static bool SplitWith(MO* mo, int wantA, int wantB, MO*& first, MO*& second)

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "assembly/Activity.h"
-#include "assembly/Assembly.h"
 #include "assembly/ActivityBlueprint.h"
+#include "assembly/Assembly.h"
 #include "assembly/TargetRecords.h"
+#include "common/ScriptState.h"
 #include "common/SharedWorld.h"
 #include "editor/SceneEditorCalls.h"
 #include "editor/SceneSelection.h"
@@ -44,18 +45,7 @@ protected:
     SceneCore& S() { return *mWorld->mCore; }
     LuaMan& Lua() { return *S().mLuaMan; }
     // The text of the chunk's one result, or "(error) ..." when it raised one.
-    std::string Run(const std::string& chunk)
-    {
-        lua_State* state = Lua().mLuaState;
-        const int top = lua_gettop(state);
-        std::string text = "(failed)";
-        if (Lua().RunString(chunk, false))
-            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
-        else if (lua_isstring(state, -1))
-            text = std::string("(error) ") + lua_tostring(state, -1);
-        lua_settop(state, top);
-        return text;
-    }
+    std::string Run(const std::string& chunk) { return test::RunChunk(Lua(), chunk); }
     bool RaisesBindingError(const std::string& chunk)
     {
         return Run(chunk).find("No matching overload found, candidates:") != std::string::npos;

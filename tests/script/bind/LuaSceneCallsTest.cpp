@@ -18,6 +18,7 @@
 #include "assembly/Construct.h"
 #include "common/LuaClassTables.h"
 #include "common/Paths.h"
+#include "common/ScriptState.h"
 #include "common/SharedWorld.h"
 #include "editor/SceneEditorCalls.h"
 #include "foundation/File.h"
@@ -106,18 +107,7 @@ protected:
 
     LuaMan& Lua() { return *mCore->mLuaMan; }
     // The text of the chunk's one result, or "(error) ..." when it raised one.
-    std::string Run(const std::string& chunk)
-    {
-        lua_State* state = Lua().mLuaState;
-        const int top = lua_gettop(state);
-        std::string text = "(failed)";
-        if (Lua().RunString(chunk, false))
-            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
-        else if (lua_isstring(state, -1))
-            text = std::string("(error) ") + lua_tostring(state, -1);
-        lua_settop(state, top);
-        return text;
-    }
+    std::string Run(const std::string& chunk) { return test::RunChunk(Lua(), chunk); }
     // The chunk's one result as a number (NaN when it is none).
     double Num(const std::string& chunk)
     {

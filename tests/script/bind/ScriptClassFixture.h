@@ -12,6 +12,7 @@
 #include <string>
 
 #include "assembly/AssemblySceneFixture.h"
+#include "common/ScriptState.h"
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneContent.h"
 #include "physics/Joint.h"
@@ -46,18 +47,7 @@ protected:
     static void Step() { Own<ScenePhysics>().StepPhysics(Own<MaterialEffects>().StepHooks()); }
 
     // The text of the chunk's one result, or "(error) ..." when it raised one.
-    static std::string Run(const std::string& chunk)
-    {
-        lua_State* state = Lua().mLuaState;
-        const int top = lua_gettop(state);
-        std::string text = "(failed)";
-        if (Lua().RunString(chunk, false))
-            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
-        else if (lua_isstring(state, -1))
-            text = std::string("(error) ") + lua_tostring(state, -1);
-        lua_settop(state, top);
-        return text;
-    }
+    static std::string Run(const std::string& chunk) { return test::RunChunk(Lua(), chunk); }
     // The chunk's one result as a number (NaN when it is none).
     static double Num(const std::string& chunk)
     {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "assembly/AssemblySceneFixture.h"
+#include "common/ScriptState.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
@@ -81,18 +82,7 @@ protected:
         SetGlobal(Lua().mLuaState, name, value);
     }
     // The text of the chunk's one result, or "(error) ..." when it raised one.
-    static std::string Run(LuaMan& lua, const std::string& chunk)
-    {
-        lua_State* state = lua.mLuaState;
-        const int top = lua_gettop(state);
-        std::string text = "(failed)";
-        if (lua.RunString(chunk, false))
-            text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
-        else if (lua_isstring(state, -1))
-            text = std::string("(error) ") + lua_tostring(state, -1);
-        lua_settop(state, top);
-        return text;
-    }
+    static std::string Run(LuaMan& lua, const std::string& chunk) { return test::RunChunk(lua, chunk); }
     static std::string Run(const std::string& chunk) { return Run(Lua(), chunk); }
 };
 
