@@ -73,13 +73,39 @@ void PairFlags::Grow()
     }
 }
 
-void PairFlags::CountOf(uint64_t key, int32_t change)
+size_t PairFlags::Bytes() const
+{
+    size_t bytes = mSlots.capacity() * sizeof(Entry) + mPartners.capacity() * sizeof(mPartners[0]);
+    for (const std::vector<int32_t>& partners : mPartners)
+        bytes += partners.capacity() * sizeof(int32_t);
+    return bytes;
+}
+
+void PairFlags::Link(uint64_t key)
 {
     const uint32_t low = uint32_t(key >> 32), high = uint32_t(key);
-    if (mEntriesOf.size() <= high)
-        mEntriesOf.resize(size_t(high) + 1, 0);
-    mEntriesOf[low] += change;
-    mEntriesOf[high] += change;
+    if (mPartners.size() <= high)
+        mPartners.resize(size_t(high) + 1);
+    mPartners[low].push_back(int32_t(high));
+    if (high != low)
+        mPartners[high].push_back(int32_t(low));
+}
+
+void PairFlags::Unlink(uint64_t key)
+{
+    const uint32_t low = uint32_t(key >> 32), high = uint32_t(key);
+    auto drop = [](std::vector<int32_t>& list, int32_t other) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == other)
+            {
+                list[i] = list.back();
+                list.pop_back();
+                return;
+            }
+    };
+    drop(mPartners[low], int32_t(high));
+    if (high != low)
+        drop(mPartners[high], int32_t(low));
 }
 
 PairFlags::Entry& PairFlags::Insert(uint64_t key)
@@ -95,7 +121,7 @@ PairFlags::Entry& PairFlags::Insert(uint64_t key)
         i = (i + 1) & mask;
     mSlots[i] = Entry{key, 0, 0, 0};
     ++mCount;
-    CountOf(key, 1);
+    Link(key);
     return mSlots[i];
 }
 
@@ -107,7 +133,7 @@ void PairFlags::EraseIfDefault(Entry& entry)
         return;
     const size_t mask = mSlots.size() - 1;
     size_t hole = size_t(&entry - mSlots.data());
-    CountOf(entry.mKey, -1);
+    Unlink(entry.mKey);
     for (size_t j = (hole + 1) & mask; mSlots[j].mKey != EmptyKey; j = (j + 1) & mask)
     {
         const size_t home = Slot(mSlots[j].mKey);
@@ -182,20 +208,13 @@ void PairFlags::Touch(int32_t a, int32_t b)
 
 void PairFlags::Forget(int32_t index)
 {
-    if (index < 0 || size_t(index) >= mEntriesOf.size() || mEntriesOf[size_t(index)] == 0)
+    if (index < 0 || size_t(index) >= mPartners.size() || mPartners[size_t(index)].empty())
         return;
-    mForgetScratch.clear();
-    const size_t held = size_t(mEntriesOf[size_t(index)]);
-    for (size_t i = 0; i < mSlots.size() && mForgetScratch.size() < held; ++i)
-    {
-        const uint64_t key = mSlots[i].mKey;
-        if (key != EmptyKey && (uint32_t(key >> 32) == uint32_t(index) || uint32_t(key) == uint32_t(index)))
-            mForgetScratch.push_back(key);
-    }
-    for (uint64_t key : mForgetScratch)
-        if (Entry* entry = FindKey(key))
+    mForgetScratch = mPartners[size_t(index)];
+    for (int32_t other : mForgetScratch)
+        if (Entry* entry = FindKey(Key(index, other)))
         {
-            *entry = Entry{key, 0, 0, 0};
+            *entry = Entry{entry->mKey, 0, 0, 0};
             EraseIfDefault(*entry);
         }
 }
@@ -203,7 +222,7 @@ void PairFlags::Forget(int32_t index)
 void PairFlags::Clear()
 {
     std::vector<Entry>().swap(mSlots);
-    std::vector<int32_t>().swap(mEntriesOf);
+    std::vector<std::vector<int32_t>>().swap(mPartners);
     mCount = 0;
 }
 

@@ -44,7 +44,7 @@ public:
 
     int32_t Count() const { return mCount; }
     // The table's own memory.
-    size_t Bytes() const { return mSlots.capacity() * sizeof(Entry) + mEntriesOf.capacity() * sizeof(int32_t); }
+    size_t Bytes() const;
 
 private:
     static uint64_t Key(int32_t a, int32_t b);
@@ -53,15 +53,16 @@ private:
     Entry& Insert(uint64_t key);
     void EraseIfDefault(Entry& entry);
     void Grow();
-    void CountOf(uint64_t key, int32_t change);
+    void Link(uint64_t key);
+    void Unlink(uint64_t key);
 
     static constexpr uint64_t EmptyKey = ~uint64_t(0);
     std::vector<Entry> mSlots;  // a power of two, at most half full
     int32_t mCount = 0;
-    // Per index, how many entries hold it: a forget of an index without any
-    // costs nothing, and the search for the others ends at the last one.
-    std::vector<int32_t> mEntriesOf;
-    std::vector<uint64_t> mForgetScratch;
+    // Per index, the other indices it has entries with: a forget costs what
+    // the index holds, not a walk of the table (a scene load deletes every MO).
+    std::vector<std::vector<int32_t>> mPartners;
+    std::vector<int32_t> mForgetScratch;
 };
 
 }  // namespace SLV

@@ -99,7 +99,8 @@ TEST(PairFlags, MemoryFollowsThePairsNotTheLimit)
     for (int32_t i = 0; i + 1 < MOs; ++i)
         pairs.SetBounces(i, i + 1, false);
     EXPECT_EQ(pairs.Count(), MOs - 1);
-    EXPECT_LE(pairs.Bytes(), size_t(MOs) * 4 * sizeof(PairFlags::Entry));
+    // Some tens of bytes per pair set, where the dense tables took 24 KB per MO.
+    EXPECT_LE(pairs.Bytes(), size_t(MOs) * 80);
     EXPECT_FALSE(pairs.Bounces(4097, 4096));
     EXPECT_TRUE(pairs.Bounces(4096, 4098));
     // Out-of-range indices read the defaults and change nothing.
