@@ -507,20 +507,28 @@ TEST(EditModePageBindings, ThePagesUndoAndRedoAWorldObjectsChangeThemselves)
         const char* what;
         int32_t mode;
         const char* control;
+        const char* script;  // of the control, run with edy_value 37
         const char* select;  // the object, then edited is its handle
         const char* elsewhere;  // the selection the designer goes on to
         const char* read;  // what the change shows on
+        const char* changed;  // its value after the change
         bool blueprint;
     };
     const Case cases[] = {
-        {"world object's density", 3, "mo_density", "assert(scene:SelectMOByIndex(0)) edited = scene:SMO()",
-         "assert(scene:SelectMOByIndex(1))", "edited:GetDensity()", false},
-        {"world joint's spring angle", 4, "joint_angularspringangle",
-         "assert(scene:SelectJointByIndex(0)) edited = scene:SJ()", "", "edited:GetAngularSpringAngle()", false},
+        {"world object's density", 3, "mo_density", "lua onchange", "assert(scene:SelectMOByIndex(0)) edited = scene:SMO()",
+         "assert(scene:SelectMOByIndex(1))", "edited:GetDensity()", "37", false},
+        // The button switches several properties: all come back.
+        {"world object made indestructible", 3, "mo_indestructible", "lua on click",
+         "assert(scene:SelectMOByIndex(1)) edited = scene:SMO() edited:SetDestructionDefaults() edited:SetAllowMelting(false)",
+         "assert(scene:SelectMOByIndex(0))",
+         "tostring(edited:GetAllowBreaking()) .. tostring(edited:GetAllowMelting()) .. tostring(edited:GetAtomizable())",
+         "'falsefalsefalse'", false},
+        {"world joint's spring angle", 4, "joint_angularspringangle", "lua onchange",
+         "assert(scene:SelectJointByIndex(0)) edited = scene:SJ()", "", "edited:GetAngularSpringAngle()", "37", false},
         // The blueprint's undo builds its parts anew: the selected one is read.
-        {"blueprint joint's spring angle", 4, "joint_angularspringangle",
+        {"blueprint joint's spring angle", 4, "joint_angularspringangle", "lua onchange",
          "scene:GetEditBlueprint():SelectJoint(0) scene:SelectEditBlueprintJoint() assert(scene:SJ_IsInEditBP())", "",
-         "scene:SJ():GetAngularSpringAngle()", true},
+         "scene:SJ():GetAngularSpringAngle()", "37", true},
     };
     for (const Case& c : cases)
     {
@@ -536,22 +544,24 @@ TEST(EditModePageBindings, ThePagesUndoAndRedoAWorldObjectsChangeThemselves)
         const EdyControl* redo = FindControl(page, head + "_redo");
         ASSERT_TRUE(control && undo && redo);
         const std::string read = c.read;
+        const std::string changed = c.changed;
         run(c.select);
-        run("before = " + read + " assert(before ~= 37)");
+        run("before = " + read + " assert(before ~= " + changed + ")");
         const int32_t sceneSteps = sceneHistory.GetCount();
-        run("edy_value = 37 " + Param(*control, "lua onchange"));
-        run("assert(" + read + " == 37)");
+        run("edy_value = 37 " + Param(*control, c.script));
+        run("assert(" + read + " == " + changed + ", 'the change gave ' .. tostring(" + read + "))");
         EXPECT_EQ(sceneHistory.GetCount(), sceneSteps) << "a scene step that cannot give the value back";
         run(c.elsewhere);
         run(Param(*undo, "lua on click"));
-        run("assert(" + read + " == before, 'UNDO left ' .. " + read + ")");
+        run("assert(" + read + " == before, 'UNDO left ' .. tostring(" + read + "))");
         run(Param(*redo, "lua on click"));
-        run("assert(" + read + " == 37, 'REDO gave ' .. " + read + ")");
+        run("assert(" + read + " == " + changed + ", 'REDO gave ' .. tostring(" + read + "))");
         run(Param(*undo, "lua on click"));
-        run("assert(" + read + " == before, 'UNDO left ' .. " + read + ")");
-        // Nothing more to undo: the value stays.
+        run("assert(" + read + " == before, 'UNDO left ' .. tostring(" + read + "))");
+        // Nothing more to undo on the world: the value stays.
         if (!c.blueprint)
         {
+            run(Param(*undo, "lua on click"));
             run(Param(*undo, "lua on click"));
             run("assert(" + read + " == before)");
         }

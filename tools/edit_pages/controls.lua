@@ -234,6 +234,23 @@ function range(label, prop, options)
   })
 end
 
+-- A button's change of the edited object: the statement, as one undo step
+-- labelled label, that changes the properties props (read and written as
+-- Get<prop> and Set<prop>) and no other; the page then reads its values again.
+function change_of(label, statement, props)
+  local reads, writes = {}, {}
+  for i, prop in ipairs(props) do
+    reads[i] = "o:Get" .. prop .. "()"
+    writes[i] = "o:Set" .. prop .. "(v[" .. i .. "])"
+  end
+  local read = "{" .. table.concat(reads, ", ") .. "}"
+  local again = " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil"
+  if not page.own then return with(undo_step(label) .. " " .. statement .. again) end
+  return with("local own = " .. page.own .. " local old = own and " .. read .. " if not own then " ..
+              undo_step(label) .. " end " .. statement .. " if own then local v = " .. read .. " " ..
+              record(table.concat(writes, " ")) .. " end" .. again)
+end
+
 -- A button running a Lua statement (on the edited object when objectCall).
 function button(label, lua, options)
   options = options or {}

@@ -47,8 +47,11 @@ check("Deforms", "AllowPlasticDeform")
 number("Impulse to break the hull", "MinimalImpulseToBreakHull", {min = 0, step = 1})
 number("Impulse to break the core", "MinimalImpulseToBreakCore", {min = 0, step = 1})
 number("Impulse to deform", "MinimalImpulseToDeform", {min = 0, step = 1})
-button("INDESTRUCTIBLE", with(undo_step("indestructible") .. " o:SetIndestructible() edy_keys = edy_keys or {} edy_keys.mo = nil"))
-button("DESTRUCTION DEFAULTS", with(undo_step("destruction defaults") .. " o:SetDestructionDefaults() edy_keys = edy_keys or {} edy_keys.mo = nil"))
+-- What the two switch together.
+local destruction = {"AllowBreaking", "AllowHoles", "AllowBurning", "AllowMelting", "Atomizable"}
+button("INDESTRUCTIBLE", change_of("indestructible", "o:SetIndestructible()", destruction), {id = "mo_indestructible"})
+button("DESTRUCTION DEFAULTS", change_of("destruction defaults", "o:SetDestructionDefaults()", destruction),
+       {id = "mo_destructiondefaults"})
 
 block("looks", "LOOKS")
 color("Colour", "Color")
