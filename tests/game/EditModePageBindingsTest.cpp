@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/SharedGame.h"
 #include "common/SharedOwners.h"
@@ -74,6 +75,16 @@ const EdyControl* FindControl(const EdyPage& page, const std::string& id)
         if (page.mControls.data[c]->GetName() == "\"" + id + "\"")
             return page.mControls.data[c];
     return nullptr;
+}
+
+// The texts of a Lua text in long brackets: the T1, T2 and T3 a page's
+// colour button hands the picker.
+std::vector<std::string> LongBrackets(const std::string& lua)
+{
+    std::vector<std::string> texts;
+    for (size_t at = lua.find("[["); at != std::string::npos; at = lua.find("[[", at + 2))
+        texts.push_back(lua.substr(at + 2, lua.find("]]", at) - at - 2));
+    return texts;
 }
 
 // The shared game with the demo scene current and the shipped pages loaded.
@@ -370,9 +381,7 @@ TEST(EditModePageBindings, AColourChosenInThePickerIsTheLightsAndOneUndoStep)
     // Lua's long brackets.
     const std::string click = Param(*button, "lua on click");
     ASSERT_NE(click.find("slv:ColorPickStart(\"light_color\", o:GetColor(), [["), std::string::npos) << click;
-    std::vector<std::string> texts;
-    for (size_t at = click.find("[["); at != std::string::npos; at = click.find("[[", at + 2))
-        texts.push_back(click.substr(at + 2, click.find("]]", at) - at - 2));
+    const std::vector<std::string> texts = LongBrackets(click);
     ASSERT_EQ(texts.size(), 3u) << click;
     const UndoHistory& history = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
     const int32_t steps = history.GetCount();
@@ -513,6 +522,7 @@ TEST(EditModePageBindings, ThePagesUndoAndRedoAWorldObjectsChangeThemselves)
         const char* read;  // what the change shows on
         const char* changed;  // its value after the change
         bool blueprint;
+        bool picker = false;  // the colour picker's moves and OK after the click
     };
     const Case cases[] = {
         {"world object's density", 3, "mo_density", "lua onchange", "assert(scene:SelectMOByIndex(0)) edited = scene:SMO()",
@@ -523,6 +533,9 @@ TEST(EditModePageBindings, ThePagesUndoAndRedoAWorldObjectsChangeThemselves)
          "assert(scene:SelectMOByIndex(0))",
          "tostring(edited:GetAllowBreaking()) .. tostring(edited:GetAllowMelting()) .. tostring(edited:GetAtomizable())",
          "'falsefalsefalse'", false},
+        {"world object's colour from the picker", 3, "mo_color_pick", "lua on click",
+         "assert(scene:SelectMOByIndex(0)) edited = scene:SMO()", "assert(scene:SelectMOByIndex(1))",
+         "edited:GetColor().mRed", "230", false, true},
         {"world joint's spring angle", 4, "joint_angularspringangle", "lua onchange",
          "assert(scene:SelectJointByIndex(0)) edited = scene:SJ()", "", "edited:GetAngularSpringAngle()", "37", false},
         // The blueprint's undo builds its parts anew: the selected one is read.
@@ -549,6 +562,13 @@ TEST(EditModePageBindings, ThePagesUndoAndRedoAWorldObjectsChangeThemselves)
         run("before = " + read + " assert(before ~= " + changed + ")");
         const int32_t sceneSteps = sceneHistory.GetCount();
         run("edy_value = 37 " + Param(*control, c.script));
+        if (c.picker)
+        {
+            const std::vector<std::string> texts = LongBrackets(Param(*control, c.script));
+            ASSERT_EQ(texts.size(), 3u);
+            run(texts[0] + "ColorRGBA(200,40,30,255)" + texts[1]);
+            run(texts[0] + "ColorRGBA(230,10,0,255)" + texts[2]);
+        }
         run("assert(" + read + " == " + changed + ", 'the change gave ' .. tostring(" + read + "))");
         EXPECT_EQ(sceneHistory.GetCount(), sceneSteps) << "a scene step that cannot give the value back";
         run(c.elsewhere);

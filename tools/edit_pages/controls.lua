@@ -202,12 +202,21 @@ function color(label, prop, options)
   -- on OK: one undo series from the first move to OK. That Lua runs from the
   -- picker's window, where this page's control updates would go: the page is
   -- asked instead to read its values again.
-  local before = 'scene:UndoAutoSaveStartSerie("' .. page.title .. ": " .. label .. '") local o = ' ..
-                 page.object .. " if o then local v = "
+  local series = 'scene:UndoAutoSaveStartSerie("' .. page.title .. ": " .. label .. '")'
   local after = " " .. set .. " " .. (page.after or "") .. " end edy_keys = edy_keys or {} edy_keys." .. page.id ..
                 " = nil"
-  local pick = with('slv:ColorPickStart("' .. id .. '", ' .. get .. ", [[" .. before .. "]], [[" .. after ..
-                    "]], [[" .. after .. ' scene:UndoAutoSaveEndSerie()]], "' .. label:gsub(" ", "%%20") .. '")')
+  local before, last, start = series .. " local o = " .. page.object .. " if o then local v = ",
+                              after .. " scene:UndoAutoSaveEndSerie()", ""
+  if page.own then
+    -- A live object's colour from the click to OK is one step of the
+    -- page's own history (the click keeps the colour it had).
+    before = "local o = " .. page.object .. " if o then if not edy_pick then " .. series .. " end local v = "
+    last = after .. " if edy_pick then local o, old = edy_pick.o, edy_pick.old edy_pick = nil local v = " .. get ..
+           " " .. record(set) .. " else scene:UndoAutoSaveEndSerie() end"
+    start = "edy_pick = nil if " .. page.own .. " then edy_pick = {o = o, old = " .. get .. "} end "
+  end
+  local pick = with(start .. 'slv:ColorPickStart("' .. id .. '", ' .. get .. ", [[" .. before .. "]], [[" .. after ..
+                    "]], [[" .. last .. ']], "' .. label:gsub(" ", "%%20") .. '")')
   row("", "button", {["object ID"] = q(id .. "_pick"), ["label string"] = q("COLOR PICKER"), ["lua on click"] = js(pick),
                      ["button width"] = q("120"),
                      hint = q("Choose " .. label:lower() .. " in the colour picker")})
