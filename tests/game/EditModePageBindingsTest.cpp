@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/SharedGame.h"
 #include "common/SharedOwners.h"
@@ -74,6 +75,16 @@ const EdyControl* FindControl(const EdyPage& page, const std::string& id)
         if (page.mControls.data[c]->GetName() == "\"" + id + "\"")
             return page.mControls.data[c];
     return nullptr;
+}
+
+// The texts of a Lua text in long brackets: the T1, T2 and T3 a page's
+// colour button hands the picker.
+std::vector<std::string> LongBrackets(const std::string& lua)
+{
+    std::vector<std::string> texts;
+    for (size_t at = lua.find("[["); at != std::string::npos; at = lua.find("[[", at + 2))
+        texts.push_back(lua.substr(at + 2, lua.find("]]", at) - at - 2));
+    return texts;
 }
 
 // The shared game with the demo scene current and the shipped pages loaded.
@@ -370,9 +381,7 @@ TEST(EditModePageBindings, AColourChosenInThePickerIsTheLightsAndOneUndoStep)
     // Lua's long brackets.
     const std::string click = Param(*button, "lua on click");
     ASSERT_NE(click.find("slv:ColorPickStart(\"light_color\", o:GetColor(), [["), std::string::npos) << click;
-    std::vector<std::string> texts;
-    for (size_t at = click.find("[["); at != std::string::npos; at = click.find("[[", at + 2))
-        texts.push_back(click.substr(at + 2, click.find("]]", at) - at - 2));
+    const std::vector<std::string> texts = LongBrackets(click);
     ASSERT_EQ(texts.size(), 3u) << click;
     const UndoHistory& history = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
     const int32_t steps = history.GetCount();
@@ -384,6 +393,18 @@ TEST(EditModePageBindings, AColourChosenInThePickerIsTheLightsAndOneUndoStep)
                               true));
     EXPECT_EQ(history.GetCount(), steps + 1) << "one series, one step";
     scene.mEditWhat = 0;
+}
+
+// A Hinge in an emptied world and a Kelvan in the blueprint editor.
+void PlaceHingeAndKelvan(SLVGame& game, EditorFrame& frame, const std::function<void(const std::string&)>& run)
+{
+    test::InstallShippedData({"Blueprints/Hinge.png", "Blueprints/Kelvan Crazy Bob.png"});
+    game.mGameScene.Clear();
+    // (A blueprint left changed would ask to be saved before the load.)
+    run("scene:AddAssembly('Hinge', VectorF(0, 300)) scene:ClearBlueprintForEditing() "
+        "slv:LoadBlueprintForEditing('Blueprints\\\\Kelvan Crazy Bob.png', false, 0, false) scene:RefreshEditBP()");
+    // The frame builds the edited blueprint into the editor's lists.
+    frame.RefreshEditedAssembly(game.mGameScene);
 }
 
 // The JOINT page on the edited blueprint's joint after a joint of the world
@@ -430,19 +451,12 @@ TEST(EditModePageBindings, TheJointPageTellsABlueprintsJointFromItsTwinAndUndoes
         EXPECT_EQ(error, "") << script;
     };
 
-    // A Hinge in an emptied world and a Kelvan in the editor: the world's
-    // first joint and the editor's have the same id (the lists count their
-    // ids apart).
-    test::InstallShippedData({"Blueprints/Hinge.png", "Blueprints/Kelvan Crazy Bob.png"});
-    game.mGameScene.Clear();
     scene.mEditWhat = 4;
     game.mEditWindows.SetCurrentWindow(4);
-    // (A blueprint left changed would ask to be saved before the load.)
-    run("scene:AddAssembly('Hinge', VectorF(0, 300)) scene:ClearBlueprintForEditing() "
-        "slv:LoadBlueprintForEditing('Blueprints\\\\Kelvan Crazy Bob.png', false, 0, false) scene:RefreshEditBP()");
-    // The frame builds the edited blueprint into the editor's lists.
+    // The world's first joint and one of the editor's have the same id (the
+    // lists count their ids apart).
     EditorFrame frame(game);
-    frame.RefreshEditedAssembly(game.mGameScene);
+    PlaceHingeAndKelvan(game, frame, run);
     run("twin = nil assert(scene:SelectJointByIndex(0)) local id = scene:SJ():GetID() "
         "local b = scene:GetEditBlueprint() for j = 0, scene:GetEditAssembly():GetJointCount() - 1 do "
         "b:SelectJoint(j) scene:SelectEditBlueprintJoint() "
@@ -460,6 +474,119 @@ TEST(EditModePageBindings, TheJointPageTellsABlueprintsJointFromItsTwinAndUndoes
     run("assert(scene:SJ_IsInEditBP()) assert(scene:SJ():GetAngularSpringAngle() == joint_angle, "
         "'UNDO left ' .. scene:SJ():GetAngularSpringAngle())");
     run("scene:ClearBlueprintForEditing() world_key = nil joint_angle = nil twin = nil");
+    game.mEditWindows.SetCurrentWindow(-1);
+    scene.mEditWhat = 0;
+}
+
+// A placed object of the world is built from the activity, not from the
+// scene's snapshot: a scene undo step could not give its change back (UNDO
+// said it was applied and the value stayed). The page keeps such changes
+// itself, on the object it changed whatever is selected since; a blueprint
+// part's change still goes to the blueprint's history.
+TEST(EditModePageBindings, ThePagesUndoAndRedoAWorldObjectsChangeThemselves)
+{
+    SLVGame& game = test::SharedGame();
+    SceneCore& scene = LoadDemoScene(game);
+    LuaMan& lua = *scene.mLuaMan;
+    SceneEditorCalls editor;
+    struct Restore
+    {
+        ~Restore() { SetSceneEditorHooks(nullptr); }
+    } restore;
+    SetSceneEditorHooks(&editor);
+    if (game.mEditWindows.mWindows.count == 0)
+        game.mEditWindows.CreateWindows(VectorI(1280, 800));
+    const UndoHistory& sceneHistory = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
+    const auto run = [&](const std::string& script) {
+        lua.ClearErrors();
+        std::string error;
+        if (!lua.RunString(script, true))
+            lua.GetError(error);
+        EXPECT_EQ(error, "") << script;
+    };
+    EditorFrame frame(game);
+    PlaceHingeAndKelvan(game, frame, run);
+    // Two bare objects of the world (the Hinge's bodies are not built
+    // without the drawing).
+    SceneContent& content = test::OwnerOf<SceneContent>(game.mGameScene);
+    ASSERT_TRUE(content.AddMO(false) && content.AddMO(false));
+
+    struct Case
+    {
+        const char* what;
+        int32_t mode;
+        const char* control;
+        const char* script;  // of the control, run with edy_value 37
+        const char* select;  // the object, then edited is its handle
+        const char* elsewhere;  // the selection the designer goes on to
+        const char* read;  // what the change shows on
+        const char* changed;  // its value after the change
+        bool blueprint;
+        bool picker = false;  // the colour picker's moves and OK after the click
+    };
+    const Case cases[] = {
+        {"world object's density", 3, "mo_density", "lua onchange", "assert(scene:SelectMOByIndex(0)) edited = scene:SMO()",
+         "assert(scene:SelectMOByIndex(1))", "edited:GetDensity()", "37", false},
+        // The button switches several properties: all come back.
+        {"world object made indestructible", 3, "mo_indestructible", "lua on click",
+         "assert(scene:SelectMOByIndex(1)) edited = scene:SMO() edited:SetDestructionDefaults() edited:SetAllowMelting(false)",
+         "assert(scene:SelectMOByIndex(0))",
+         "tostring(edited:GetAllowBreaking()) .. tostring(edited:GetAllowMelting()) .. tostring(edited:GetAtomizable())",
+         "'falsefalsefalse'", false},
+        {"world object's colour from the picker", 3, "mo_color_pick", "lua on click",
+         "assert(scene:SelectMOByIndex(0)) edited = scene:SMO()", "assert(scene:SelectMOByIndex(1))",
+         "edited:GetColor().mRed", "230", false, true},
+        {"world joint's spring angle", 4, "joint_angularspringangle", "lua onchange",
+         "assert(scene:SelectJointByIndex(0)) edited = scene:SJ()", "", "edited:GetAngularSpringAngle()", "37", false},
+        // The blueprint's undo builds its parts anew: the selected one is read.
+        {"blueprint joint's spring angle", 4, "joint_angularspringangle", "lua onchange",
+         "scene:GetEditBlueprint():SelectJoint(0) scene:SelectEditBlueprintJoint() assert(scene:SJ_IsInEditBP())", "",
+         "scene:SJ():GetAngularSpringAngle()", "37", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        scene.mEditWhat = c.mode;
+        game.mEditWindows.SetCurrentWindow(c.mode);
+        const EdyPage& page = *game.mEditModePages.mPages.data[c.mode];
+        // The page's controls are named after it: mo_density, mo_undo.
+        const std::string name = c.control;
+        const std::string head = name.substr(0, name.find('_'));
+        const EdyControl* control = FindControl(page, c.control);
+        const EdyControl* undo = FindControl(page, head + "_undo");
+        const EdyControl* redo = FindControl(page, head + "_redo");
+        ASSERT_TRUE(control && undo && redo);
+        const std::string read = c.read;
+        const std::string changed = c.changed;
+        run(c.select);
+        run("before = " + read + " assert(before ~= " + changed + ")");
+        const int32_t sceneSteps = sceneHistory.GetCount();
+        run("edy_value = 37 " + Param(*control, c.script));
+        if (c.picker)
+        {
+            const std::vector<std::string> texts = LongBrackets(Param(*control, c.script));
+            ASSERT_EQ(texts.size(), 3u);
+            run(texts[0] + "ColorRGBA(200,40,30,255)" + texts[1]);
+            run(texts[0] + "ColorRGBA(230,10,0,255)" + texts[2]);
+        }
+        run("assert(" + read + " == " + changed + ", 'the change gave ' .. tostring(" + read + "))");
+        EXPECT_EQ(sceneHistory.GetCount(), sceneSteps) << "a scene step that cannot give the value back";
+        run(c.elsewhere);
+        run(Param(*undo, "lua on click"));
+        run("assert(" + read + " == before, 'UNDO left ' .. tostring(" + read + "))");
+        run(Param(*redo, "lua on click"));
+        run("assert(" + read + " == " + changed + ", 'REDO gave ' .. tostring(" + read + "))");
+        run(Param(*undo, "lua on click"));
+        run("assert(" + read + " == before, 'UNDO left ' .. tostring(" + read + "))");
+        // Nothing more to undo on the world: the value stays.
+        if (!c.blueprint)
+        {
+            run(Param(*undo, "lua on click"));
+            run(Param(*undo, "lua on click"));
+            run("assert(" + read + " == before)");
+        }
+    }
+    run("scene:ClearBlueprintForEditing() edited = nil before = nil");
     game.mEditWindows.SetCurrentWindow(-1);
     scene.mEditWhat = 0;
 }

@@ -1,7 +1,8 @@
 // A level designer places a Hinge in the menu scene from the blueprint
 // library and edits it through the ASSEMBLY, JOINT and MOVABLE OBJECT pages:
 // the ASSEMBLY page lists the placed Hinge with its objects and its joint,
-// and EDIT THE JOINT brings its joint to the JOINT page; the blueprint's own
+// and EDIT THE JOINT brings its joint to the JOINT page, where a spring angle
+// typed is taken back by the page's UNDO; the blueprint's own
 // joint, reached from the BLUEPRINT page, shows its own values (it has the
 // id of the world's joint), a spring angle typed there is taken back by
 // the page's UNDO; the blueprint's object, reached the same way, weighs more
@@ -144,6 +145,11 @@ TEST(EditParts, AHingesJointAndObjectChangedThroughTheirPagesAndUndone)
     ASSERT_TRUE(journey.WaitForStill(Digits(SpringAngle), 30));
     const Picture bent = journey.Shot("world-joint-90");
     ASSERT_FALSE(Same(worldJoint, bent, Digits(SpringAngle)));
+    // The page's UNDO straightens the world's joint again.
+    ASSERT_NO_FATAL_FAILURE(UndoAtTheFoot(journey));
+    EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return Same(p, worldJoint, Digits(SpringAngle)); }, 30,
+                                      "world-joint-undone"))
+        << "UNDO left the world joint's spring angle" << journey.Tail();
 
     // The blueprint's joint, from the BLUEPRINT page's JOINTS: its own angle.
     ASSERT_NO_FATAL_FAILURE(OpenModePage(journey, 1));

@@ -42,6 +42,10 @@ page = nil
 -- head), object and key (Lua expressions), undo and redo (Lua statements).
 -- A plain page edits no scene data (the engine's own switches): its changes
 -- are no undo steps and it has no UNDO or REDO of its own.
+-- own (a Lua expression) is true while the edited object is one the scene's
+-- snapshot does not hold (a live object of the world): a scene undo step
+-- could not give its value back, so the page keeps those changes in a
+-- history of its own, which own_undo and own_redo walk.
 function begin_page(settings)
   page = settings
   page.getters = {}
@@ -92,12 +96,45 @@ local function access(prop, options)
   return get, set
 end
 
+-- The page's own history of live objects' changes: each step keeps the
+-- object's handle (it names that object whatever is selected later), the
+-- values before and after and the write.
+local function history(id)
+  return "edy_history = edy_history or {} local h = edy_history." .. id .. " or {at = 0, n = 0} " ..
+         "edy_history." .. id .. " = h"
+end
+
+local function record(set)
+  return history(page.id) .. " for i = h.at + 1, h.n do h[i] = nil end h.at = h.at + 1 h.n = h.at " ..
+         "h[h.at] = {o = o, old = old, new = v, set = function(o, v) " .. set .. " " .. (page.after or "") .. " end} " ..
+         "if h.n > 50 then table.remove(h, 1) h.at = h.n - 1 h.n = h.at end"
+end
+
+-- The statements of UNDO and REDO in the history of page id.
+function own_undo(id)
+  return history(id) .. " if h.at > 0 then local s = h[h.at] h.at = h.at - 1 s.set(s.o, s.old) end"
+end
+
+function own_redo(id)
+  return history(id) .. " if h.at < h.n then h.at = h.at + 1 local s = h[h.at] s.set(s.o, s.new) end"
+end
+
+-- A change of the edited object: value (statements giving v) and set, as
+-- one undo step (none when plain), then show reads the value back. old is
+-- the value the page's own history gives back.
+local function edit(label, old, value, set, show, plain)
+  local write = value .. " " .. set .. " " .. (page.after or "") .. " "
+  if plain then return with(write .. show) end
+  if not page.own then return with(undo_step(label) .. " " .. write .. show) end
+  return with("local own = " .. page.own .. " local old = own and (" .. old .. ") if not own then " ..
+              undo_step(label) .. " end " .. write .. "if own then " .. record(set) .. " end " .. show)
+end
+
 -- A changed value: the undo step, the write, then the value read back.
 -- A plain value (no state of the scene, such as a name typed for a save) is
 -- no undo step.
-local function change(label, set, show, plain)
-  return with((plain and "" or undo_step(label)) .. " local v = edy_value " .. set .. " " .. (page.after or "") ..
-              " " .. show)
+local function change(label, get, set, show, plain)
+  return edit(label, get, "local v = edy_value", set, show, plain)
 end
 
 function number(label, prop, options)
@@ -109,7 +146,7 @@ function number(label, prop, options)
     ["object ID"] = q(id), ["current value"] = options.value or 0, ["min value"] = options.min or "",
     ["max value"] = options.max or "", ["step value"] = options.step or "",
     ["accept float number"] = options.integer and "" or "true",
-    ["lua onchange"] = js(change(label, set, show, options.plain or page.plain)),
+    ["lua onchange"] = js(change(label, get, set, show, options.plain or page.plain)),
     ["lua to get value"] = js(getter(with(show))), hint = q(options.hint or label), width = q("90"),
   })
   return id
@@ -120,10 +157,11 @@ function check(label, prop, options)
   local id = options.id or id_of(prop)
   local get, set = access(prop, options)
   -- A switch some calls give as a number.
+  local on = '(function(b) return b == true or (type(b) == "number" and b ~= 0) end)(' .. get .. ')'
   local show = 'local b = ' .. get .. ' slv:EdyUpdateCheckbox("' .. id .. '", b == true or (type(b) == "number" and b ~= 0))'
-  local step = (options.plain or page.plain) and "" or undo_step(label)
-  local onCheck = with(step .. " local v = true " .. set .. " " .. (page.after or "") .. " " .. show)
-  local onUncheck = with(step .. " local v = false " .. set .. " " .. (page.after or "") .. " " .. show)
+  local plain = options.plain or page.plain
+  local onCheck = edit(label, on, "local v = true", set, show, plain)
+  local onUncheck = edit(label, on, "local v = false", set, show, plain)
   row(label, "checkbox", {
     ["object ID"] = q(id), ["lua on check"] = js(onCheck), ["lua on uncheck"] = js(onUncheck),
     ["lua to get value"] = js(getter(with(show))), hint = q(options.hint or label),
@@ -137,7 +175,7 @@ function text(label, prop, options)
   local get, set = access(prop, options)
   local show = 'slv:EdyUpdateStringBox("' .. id .. '", ' .. get .. ')'
   row(label, "stringbox", {
-    ["object ID"] = q(id), ["lua onchange"] = js(change(label, set, show, options.plain or page.plain)),
+    ["object ID"] = q(id), ["lua onchange"] = js(change(label, get, set, show, options.plain or page.plain)),
     ["lua to get value"] = js(getter(with(show))), hint = q(options.hint or label), width = q("150"),
     ["allow all chars"] = options.allChars and "true" or "",
   })
@@ -155,21 +193,30 @@ function color(label, prop, options)
   local fromBox = "local h = edy_value local c = " .. get ..
                   " local v = " .. (rgb and "ColorRGB(" or "ColorRGBA(") ..
                   "tonumber(h:sub(2, 3), 16), tonumber(h:sub(4, 5), 16), tonumber(h:sub(6, 7), 16)" ..
-                  (rgb and ")" or ", c.mAlpha)") .. " " .. set
+                  (rgb and ")" or ", c.mAlpha)")
   row(label, "color", {
-    ["object ID"] = q(id), ["lua onchange"] = js(with(undo_step(label) .. " " .. fromBox .. " " .. (page.after or ""))),
+    ["object ID"] = q(id), ["lua onchange"] = js(edit(label, get, fromBox, set, "")),
     ["lua to get value"] = js(getter(with(show))), hint = q(label), width = q("40"), height = q("18"),
   })
   -- The picker runs T1 .. colour .. T2 on every move and T1 .. colour .. T3
   -- on OK: one undo series from the first move to OK. That Lua runs from the
   -- picker's window, where this page's control updates would go: the page is
   -- asked instead to read its values again.
-  local before = 'scene:UndoAutoSaveStartSerie("' .. page.title .. ": " .. label .. '") local o = ' ..
-                 page.object .. " if o then local v = "
+  local series = 'scene:UndoAutoSaveStartSerie("' .. page.title .. ": " .. label .. '")'
   local after = " " .. set .. " " .. (page.after or "") .. " end edy_keys = edy_keys or {} edy_keys." .. page.id ..
                 " = nil"
-  local pick = with('slv:ColorPickStart("' .. id .. '", ' .. get .. ", [[" .. before .. "]], [[" .. after ..
-                    "]], [[" .. after .. ' scene:UndoAutoSaveEndSerie()]], "' .. label:gsub(" ", "%%20") .. '")')
+  local before, last, start = series .. " local o = " .. page.object .. " if o then local v = ",
+                              after .. " scene:UndoAutoSaveEndSerie()", ""
+  if page.own then
+    -- A live object's colour from the click to OK is one step of the
+    -- page's own history (the click keeps the colour it had).
+    before = "local o = " .. page.object .. " if o then if not edy_pick then " .. series .. " end local v = "
+    last = after .. " if edy_pick then local o, old = edy_pick.o, edy_pick.old edy_pick = nil local v = " .. get ..
+           " " .. record(set) .. " else scene:UndoAutoSaveEndSerie() end"
+    start = "edy_pick = nil if " .. page.own .. " then edy_pick = {o = o, old = " .. get .. "} end "
+  end
+  local pick = with(start .. 'slv:ColorPickStart("' .. id .. '", ' .. get .. ", [[" .. before .. "]], [[" .. after ..
+                    "]], [[" .. last .. ']], "' .. label:gsub(" ", "%%20") .. '")')
   row("", "button", {["object ID"] = q(id .. "_pick"), ["label string"] = q("COLOR PICKER"), ["lua on click"] = js(pick),
                      ["button width"] = q("120"),
                      hint = q("Choose " .. label:lower() .. " in the colour picker")})
@@ -194,6 +241,23 @@ function range(label, prop, options)
     id = id_of(prop) .. "_max", get = get .. ".mMaxValue", min = options.min, max = options.max,
     step = options.step, set = setMax,
   })
+end
+
+-- A button's change of the edited object: the statement, as one undo step
+-- labelled label, that changes the properties props (read and written as
+-- Get<prop> and Set<prop>) and no other; the page then reads its values again.
+function change_of(label, statement, props)
+  local reads, writes = {}, {}
+  for i, prop in ipairs(props) do
+    reads[i] = "o:Get" .. prop .. "()"
+    writes[i] = "o:Set" .. prop .. "(v[" .. i .. "])"
+  end
+  local read = "{" .. table.concat(reads, ", ") .. "}"
+  local again = " edy_keys = edy_keys or {} edy_keys." .. page.id .. " = nil"
+  if not page.own then return with(undo_step(label) .. " " .. statement .. again) end
+  return with("local own = " .. page.own .. " local old = own and " .. read .. " if not own then " ..
+              undo_step(label) .. " end " .. statement .. " if own then local v = " .. read .. " " ..
+              record(table.concat(writes, " ")) .. " end" .. again)
 end
 
 -- A button running a Lua statement (on the edited object when objectCall).

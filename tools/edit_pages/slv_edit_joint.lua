@@ -2,13 +2,15 @@
 -- builder's while it edits one).
 -- A blueprint's joint and one of the world can have the same id (the lists
 -- count ids apart): the key tells them apart, and UNDO takes back the history
--- the change went to.
+-- the change went to. A world object is rebuilt from the activity, not from
+-- the scene's snapshot: the page keeps its changes itself.
 local in_blueprint = "scene:SJ_IsInEditBP()"
 begin_page{
   id = "joint", title = "Joint", object = "scene:SJ()",
   key = "(function() local o = scene:SJ() return o and ((" .. in_blueprint .. " and 'bp' or 'scene') .. o:GetID()) or 'none' end)()",
-  undo = "if " .. in_blueprint .. " then scene:BlueprintUndoNow() else scene:SceneUndoNow() end",
-  redo = "if " .. in_blueprint .. " then scene:BlueprintRedoNow() else scene:SceneRedoNow() end",
+  own = "not " .. in_blueprint,
+  undo = "if " .. in_blueprint .. " then scene:BlueprintUndoNow() else " .. own_undo("joint") .. " end",
+  redo = "if " .. in_blueprint .. " then scene:BlueprintRedoNow() else " .. own_redo("joint") .. " end",
 }
 
 block("list", "JOINTS OF THE SCENE")

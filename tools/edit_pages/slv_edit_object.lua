@@ -2,14 +2,16 @@
 -- or the blueprint builder's while it edits one).
 -- A blueprint's object and one of the world can have the same id (the lists
 -- count ids apart): the key tells them apart, and UNDO takes back the history
--- the change went to.
+-- the change went to. A world object is rebuilt from the activity, not from
+-- the scene's snapshot: the page keeps its changes itself.
 local in_blueprint = "(function() local o, e = scene:SMO(), scene:GetEditAssembly() " ..
                      "local a = o and e and o:GetAssemblyLinked() return a ~= nil and a == e end)()"
 begin_page{
   id = "mo", title = "Object", object = "scene:SMO()",
   key = "(function() local o = scene:SMO() return o and ((" .. in_blueprint .. " and 'bp' or 'scene') .. o:GetID()) or 'none' end)()",
-  undo = "if " .. in_blueprint .. " then scene:BlueprintUndoNow() else scene:SceneUndoNow() end",
-  redo = "if " .. in_blueprint .. " then scene:BlueprintRedoNow() else scene:SceneRedoNow() end",
+  own = "not " .. in_blueprint,
+  undo = "if " .. in_blueprint .. " then scene:BlueprintUndoNow() else " .. own_undo("mo") .. " end",
+  redo = "if " .. in_blueprint .. " then scene:BlueprintRedoNow() else " .. own_redo("mo") .. " end",
 }
 
 block("identity", "OBJECT")
@@ -45,8 +47,11 @@ check("Deforms", "AllowPlasticDeform")
 number("Impulse to break the hull", "MinimalImpulseToBreakHull", {min = 0, step = 1})
 number("Impulse to break the core", "MinimalImpulseToBreakCore", {min = 0, step = 1})
 number("Impulse to deform", "MinimalImpulseToDeform", {min = 0, step = 1})
-button("INDESTRUCTIBLE", with(undo_step("indestructible") .. " o:SetIndestructible() edy_keys = edy_keys or {} edy_keys.mo = nil"))
-button("DESTRUCTION DEFAULTS", with(undo_step("destruction defaults") .. " o:SetDestructionDefaults() edy_keys = edy_keys or {} edy_keys.mo = nil"))
+-- What the two switch together.
+local destruction = {"AllowBreaking", "AllowHoles", "AllowBurning", "AllowMelting", "Atomizable"}
+button("INDESTRUCTIBLE", change_of("indestructible", "o:SetIndestructible()", destruction), {id = "mo_indestructible"})
+button("DESTRUCTION DEFAULTS", change_of("destruction defaults", "o:SetDestructionDefaults()", destruction),
+       {id = "mo_destructiondefaults"})
 
 block("looks", "LOOKS")
 color("Colour", "Color")
