@@ -87,6 +87,23 @@ std::vector<std::string> LongBrackets(const std::string& lua)
     return texts;
 }
 
+// The Lua a page runs to read its values again when its key changes
+// (edy_watch('...'); as the page holds it).
+std::string WatchOf(const EdyPage& page)
+{
+    for (int32_t c = 0; c < page.mControls.count; ++c)
+        if (page.mControls.data[c]->GetKind() == "javascript")
+        {
+            const EdyControl& control = *page.mControls.data[c];
+            const std::string text = control.mParamNames.count > 0 ? control.GetParam(0) : std::string();
+            const size_t open = text.find('(');
+            const size_t close = text.rfind(')');
+            if (open != std::string::npos && close != std::string::npos && close > open)
+                return Unquote(text.substr(open + 1, close - open - 1));
+        }
+    return std::string();
+}
+
 // The shared game with the demo scene current and the shipped pages loaded.
 SceneCore& LoadDemoScene(SLVGame& game)
 {
@@ -427,18 +444,7 @@ TEST(EditModePageBindings, TheJointPageTellsABlueprintsJointFromItsTwinAndUndoes
     if (game.mEditWindows.mWindows.count == 0)
         game.mEditWindows.CreateWindows(VectorI(1280, 800));
     const EdyPage& page = *game.mEditModePages.mPages.data[4];
-    std::string watch;
-    for (int32_t c = 0; c < page.mControls.count && watch.empty(); ++c)
-        if (page.mControls.data[c]->GetKind() == "javascript")
-        {
-            // edy_watch('...'); as the page holds it: the Lua is its text.
-            const EdyControl& control = *page.mControls.data[c];
-            const std::string text = control.mParamNames.count > 0 ? control.GetParam(0) : std::string();
-            const size_t open = text.find('(');
-            const size_t close = text.rfind(')');
-            if (open != std::string::npos && close != std::string::npos && close > open)
-                watch = Unquote(text.substr(open + 1, close - open - 1));
-        }
+    const std::string watch = WatchOf(page);
     ASSERT_FALSE(watch.empty());
     const EdyControl* angle = FindControl(page, "joint_angularspringangle");
     const EdyControl* undo = FindControl(page, "joint_undo");
@@ -587,6 +593,62 @@ TEST(EditModePageBindings, ThePagesUndoAndRedoAWorldObjectsChangeThemselves)
         }
     }
     run("scene:ClearBlueprintForEditing() edited = nil before = nil");
+    game.mEditWindows.SetCurrentWindow(-1);
+    scene.mEditWhat = 0;
+}
+
+// The LIGHT page on a light of the edited blueprint: its change goes to the
+// blueprint's history, so the page's UNDO must take it back from there (it
+// asked the scene's, which left the change), and the page reads its values
+// again when the designer goes from the world's light to the blueprint's.
+TEST(EditModePageBindings, TheLightPageUndoesABlueprintsLightInItsHistory)
+{
+    SLVGame& game = test::SharedGame();
+    SceneCore& scene = LoadDemoScene(game);
+    LuaMan& lua = *scene.mLuaMan;
+    SceneEditorCalls editor;
+    struct Restore
+    {
+        ~Restore() { SetSceneEditorHooks(nullptr); }
+    } restore;
+    SetSceneEditorHooks(&editor);
+    if (game.mEditWindows.mWindows.count == 0)
+        game.mEditWindows.CreateWindows(VectorI(1280, 800));
+    const EdyPage& page = *game.mEditModePages.mPages.data[6];
+    const std::string watch = WatchOf(page);
+    const EdyControl* radius = FindControl(page, "light_radius");
+    const EdyControl* undo = FindControl(page, "light_undo");
+    const EdyControl* redo = FindControl(page, "light_redo");
+    ASSERT_FALSE(watch.empty());
+    ASSERT_TRUE(radius && undo && redo);
+    const auto run = [&](const std::string& script) {
+        lua.ClearErrors();
+        std::string error;
+        if (!lua.RunString(script, true))
+            lua.GetError(error);
+        EXPECT_EQ(error, "") << script;
+    };
+
+    test::InstallShippedData({"Blueprints/Kelvan Crazy Bob.png"});
+    scene.mEditWhat = 6;
+    game.mEditWindows.SetCurrentWindow(6);
+    run("scene:ClearBlueprintForEditing() "
+        "slv:LoadBlueprintForEditing('Blueprints\\\\Kelvan Crazy Bob.png', false, 0, false) scene:RefreshEditBP()");
+    EditorFrame frame(game);
+    frame.RefreshEditedAssembly(game.mGameScene);
+    run("edy_keys = nil assert(scene:SelectLightByIndex(0)) assert(not scene:GetLightSelectedEdit()) " + watch +
+        " world_key = edy_keys.light");
+    run("scene:GetEditBlueprint():SelectLight(0) assert(scene:SelectEditBlueprintLight()) " + watch +
+        " assert(edy_keys.light ~= world_key, 'the page kept the world light')");
+    run("light_radius = scene:SLI():GetRadius() assert(light_radius ~= 7.5) edy_value = 7.5 " +
+        Param(*radius, "lua onchange"));
+    run("assert(scene:SLI():GetRadius() == 7.5)");
+    run(Param(*undo, "lua on click"));
+    run("assert(scene:GetLightSelectedEdit()) assert(scene:SLI():GetRadius() == light_radius, "
+        "'UNDO left ' .. scene:SLI():GetRadius())");
+    run(Param(*redo, "lua on click"));
+    run("assert(scene:SLI():GetRadius() == 7.5, 'REDO left ' .. scene:SLI():GetRadius())");
+    run("scene:ClearBlueprintForEditing() world_key = nil light_radius = nil");
     game.mEditWindows.SetCurrentWindow(-1);
     scene.mEditWhat = 0;
 }

@@ -1,7 +1,12 @@
 -- LIGHT: the edited light (scene:SLI(); the changes go to every selected light).
+-- A light of the edited blueprint goes to the blueprint's history, and its id
+-- is counted apart from the world's: the key and UNDO tell the two apart.
+local in_blueprint = "scene:GetLightSelectedEdit()"
 begin_page{
   id = "light", title = "Light", object = "scene:SLI()",
-  key = "(function() local o = scene:SLI() return o and o:GetID() or 'none' end)()",
+  key = "(function() local o = scene:SLI() return o and ((" .. in_blueprint .. " and 'bp' or 'scene') .. o:GetID()) or 'none' end)()",
+  undo = "if " .. in_blueprint .. " then scene:BlueprintUndoNow() else scene:SceneUndoNow() end",
+  redo = "if " .. in_blueprint .. " then scene:BlueprintRedoNow() else scene:SceneRedoNow() end",
 }
 
 block("list", "LIGHTS OF THE SCENE")

@@ -1,8 +1,17 @@
 -- PARTICLE SYSTEM: the edited particle system (scene:SPS(): a scene PS, a
 -- blueprint builder's, a child PS or a material effect's).
+local function history(what)
+  return "local w = scene:SPS_GetWhere() if w:find('blueprint builder', 1, true) then scene:Blueprint" .. what ..
+         "Now() elseif w:find('material', 1, true) then scene:Materials" .. what .. "Now() else scene:Scene" .. what ..
+         "Now() end"
+end
 begin_page{
   id = "ps", title = "PS", object = "scene:SPS()",
   key = "(function() local o = scene:SPS() return o and (o:GetID() .. scene:SPS_GetWhere()) or 'none' end)()",
+  -- A change goes to the history of where the system lives (the blueprint
+  -- builder's or a material's systems have their own): UNDO takes it from there.
+  undo = history("Undo"),
+  redo = history("Redo"),
 }
 
 block("list", "PARTICLE SYSTEMS OF THE SCENE")
