@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "assembly/AssemblyControllerLinks.h"
 #include "assembly/AssemblySceneLinks.h"
 #include "assembly/BlueprintEntries.h"
 #include "audio/Sound.h"

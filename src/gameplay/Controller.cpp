@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "assembly/Assembly.h"
-#include "assembly/AssemblyControllerLinks.h"
 #include "assembly/Construct.h"
 #include "foundation/LibraryItem.h"
 #include "foundation/Pi.h"
@@ -76,11 +75,6 @@ Camera* OwnCamera(Controller* controller)
     return &controller->mCamera;
 }
 
-void LinkControllers()
-{
-    gAssemblyControllerLinks.camera = OwnCamera;
-}
-
 }  // namespace
 
 void LinkControllersToPhysics(ControllerLinks& links)
@@ -91,6 +85,7 @@ void LinkControllersToPhysics(ControllerLinks& links)
     links.startChargeEmptyBlink = StartChargeEmptyBlink;
     links.setTeamTag = SetTeamTag;
     links.unlinkAssembly = UnlinkAssembly;
+    links.camera = OwnCamera;
 }
 
 float GetUpAngleAt(const SceneCore* scene, const VectorF& point)
@@ -103,8 +98,6 @@ float GetUpAngleAt(const SceneCore* scene, const VectorF& point)
 
 Controller::Controller()
 {
-    static const bool linked = (LinkControllers(), true);
-    (void)linked;
     ResetInput();
     mBlueprintMenu.mController = this;
 }

@@ -7,6 +7,7 @@
 namespace SLV {
 
 class Assembly;
+class Camera;
 class Controller;
 
 // Each hook takes its controller; never called with a null one.
@@ -18,6 +19,7 @@ struct ControllerLinks
     void (*startChargeEmptyBlink)(Controller* controller) = nullptr;
     void (*setTeamTag)(Controller* controller, const std::string& tag) = nullptr;
     void (*unlinkAssembly)(Controller* controller, const Assembly* assembly) = nullptr;
+    Camera* (*camera)(Controller* controller) = nullptr;
 };
 
 }  // namespace SLV

@@ -3,8 +3,9 @@
 // sounds. The scene owns every MO through its MO list; the members keep the
 // names scripts know them by.
 //
-// An MO reaches its scene only through the few calls of physics/SceneLinks.h,
-// which the scene core defines; it never includes the scene.
+// An MO reaches its scene, its lights, assembly and player only through the
+// calls of physics/PhysicsLinks.h on the set its list hands it; it never
+// includes the scene.
 #pragma once
 
 #include <cstdint>

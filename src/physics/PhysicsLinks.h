@@ -333,6 +333,11 @@ public:
         if (controller)
             mLinks->controller.unlinkAssembly(controller, assembly);
     }
+    // The player's own camera; null for null.
+    Camera* GetControllerCamera(Controller* controller) const
+    {
+        return controller ? mLinks->controller.camera(controller) : nullptr;
+    }
 
     // ---- Terrain objects
     const BasicArray<VectorF>& GetTerrainOutline(const TO* object) const

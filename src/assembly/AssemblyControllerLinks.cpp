@@ -1,7 +1,0 @@
-#include "assembly/AssemblyControllerLinks.h"
-
-namespace SLV {
-
-AssemblyControllerLinks gAssemblyControllerLinks;
-
-}  // namespace SLV
