@@ -63,6 +63,8 @@ struct PSMOLinks
     bool (*findLineHitOnMO)(WorldGrid* grid, const VectorF& a, const VectorF& b, MO* mo, PSLineHit& hit) = nullptr;
     VectorF (*gridGravity)(WorldGrid* grid, const VectorF& point) = nullptr;
     void (*prefetchGridCell)(const WorldGrid* grid, const VectorF& point) = nullptr;
+    void (*markMovesNearLines)(const WorldGrid* grid, const VectorF* positions, const int32_t* order,
+                               const VectorF* moves, int32_t n, bool terrain, bool mos, uint8_t* near) = nullptr;
     int32_t (*moAssemblyID)(const MO* mo) = nullptr;
 };
 extern PSMOLinks gPSMOLinks;
@@ -344,6 +346,13 @@ inline VectorF GetGridGravityForPS(WorldGrid* grid, const VectorF& point)
 inline void PrefetchGridCellForPS(const WorldGrid* grid, const VectorF& point)
 {
     gPSMOLinks.prefetchGridCell(grid, point);
+}
+// For a system's moves at once: near[i] 0 where FindPSLineHit of
+// positions[order[i]] by moves[i] would find nothing and stay in the world.
+inline void MarkPSMovesNearLines(const WorldGrid* grid, const VectorF* positions, const int32_t* order,
+                                 const VectorF* moves, int32_t n, bool terrain, bool mos, uint8_t* near)
+{
+    gPSMOLinks.markMovesNearLines(grid, positions, order, moves, n, terrain, mos, near);
 }
 
 // ---- Scene

@@ -1,5 +1,6 @@
 #include "physics/grid/WorldGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -1014,6 +1015,30 @@ void WorldGrid::PrefetchCell(const VectorF& point) const
         __builtin_prefetch(&mTerrainLines.mCellHeads[index]);
     if (index < mMOLines.mCellHeads.count && mMOLines.MayHaveEntries(cell.mX, cell.mY, cell.mX, cell.mY))
         __builtin_prefetch(&mMOLines.mCellHeads[index]);
+}
+
+void WorldGrid::MarkMovesNearLines(const VectorF* positions, const int32_t* order, const VectorF* moves, int32_t n,
+                                   bool terrain, bool mos, uint8_t* near) const
+{
+    // The same tests as BeginNearestHit, without a call per particle.
+    if ((!terrain && !mos) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount ||
+        mMOLines.mCellHeads.count < mCellCount)
+    {
+        std::fill(near, near + n, uint8_t(1));
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const VectorF a = positions[order[i]];
+        RectI cells;
+        if (!CellRectOf(a, a + moves[i], cells))
+        {
+            near[i] = 1;
+            continue;
+        }
+        near[i] = (terrain && mTerrainLines.MayHaveEntries(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY)) ||
+                  (mos && mMOLines.MayHaveEntries(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY));
+    }
 }
 
 bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit,
