@@ -1027,6 +1027,14 @@ void WorldGrid::MarkMovesNearLines(const VectorF* positions, const int32_t* orde
         std::fill(near, near + n, uint8_t(1));
         return;
     }
+    // Held in locals: each store to near may alias any member.
+    const int32_t rowShift = mTerrainLines.mSummaryRowShift;
+    const bool squares = rowShift > 0 && mMOLines.mSummaryRowShift == rowShift;
+    const uint64_t* terrainBits = mTerrainLines.mSummaryBits.data;
+    const uint64_t* moBits = mMOLines.mSummaryBits.data;
+    const uint64_t terrainMask = terrain ? 1 : 0;
+    const uint64_t moMask = mos ? 1 : 0;
+    constexpr int32_t Shift = GridLineIndex::SummaryShift;
     for (int32_t i = 0; i < n; ++i)
     {
         const VectorF a = positions[order[i]];
@@ -1034,6 +1042,16 @@ void WorldGrid::MarkMovesNearLines(const VectorF* positions, const int32_t* orde
         if (!CellRectOf(a, a + moves[i], cells))
         {
             near[i] = 1;
+            continue;
+        }
+        const int32_t sx = cells.mP1.mX >> Shift;
+        const int32_t sy = cells.mP1.mY >> Shift;
+        // A step's move nearly always stays in one square: two bits.
+        if (squares && sx == cells.mP2.mX >> Shift && sy == cells.mP2.mY >> Shift) [[likely]]
+        {
+            const int32_t q = sx + (sy << rowShift);
+            near[i] = uint8_t((((terrainBits[q >> 6] & (terrainMask << (q & 63))) |
+                                (moBits[q >> 6] & (moMask << (q & 63)))) != 0));
             continue;
         }
         near[i] = (terrain && mTerrainLines.MayHaveEntries(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY)) ||
