@@ -855,6 +855,11 @@ private:
     bool LeaveBouncedLine(int32_t s, const PSLineHit& hit);
     bool MoveInsideMO(int32_t s, ParticlePenetration& record, MO* insideMO, VectorF move, VectorF a,
                       bool collisionsAllowed, bool outside);
+    // MoveAndCollide's accelerations and moves of this step, and whether each
+    // move may meet a line.
+    BasicArray<VectorF> mQueryAccelerations;
+    BasicArray<VectorF> mQueryMoves;
+    BasicArray<uint8_t> mQueryNear;
     std::unique_ptr<File> mCachedStream;
     BasicArray<MO*> mResourceWalk;
     BasicArray<VectorF> mEditorPoints;

@@ -64,6 +64,8 @@ struct PSMOLinks
     bool (*findLineHitOnMO)(WorldGrid* grid, const VectorF& a, const VectorF& b, MO* mo, PSLineHit& hit) = nullptr;
     VectorF (*gridGravity)(WorldGrid* grid, const VectorF& point) = nullptr;
     void (*prefetchGridCell)(const WorldGrid* grid, const VectorF& point) = nullptr;
+    void (*markMovesNearLines)(const WorldGrid* grid, const VectorF* positions, const int32_t* order,
+                               const VectorF* moves, int32_t n, bool terrain, bool mos, uint8_t* near) = nullptr;
     int32_t (*moAssemblyID)(const MO* mo) = nullptr;
 };
 
@@ -359,6 +361,13 @@ public:
     void PrefetchGridCellForPS(const WorldGrid* grid, const VectorF& point) const
     {
         mLinks->mo.prefetchGridCell(grid, point);
+    }
+    // For a system's moves at once: near[i] 0 where FindPSLineHit of
+    // positions[order[i]] by moves[i] would find nothing and stay in the world.
+    void MarkPSMovesNearLines(const WorldGrid* grid, const VectorF* positions, const int32_t* order,
+                              const VectorF* moves, int32_t n, bool terrain, bool mos, uint8_t* near) const
+    {
+        mLinks->mo.markMovesNearLines(grid, positions, order, moves, n, terrain, mos, near);
     }
 
     // ---- Scene

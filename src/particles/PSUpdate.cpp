@@ -589,6 +589,31 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
         return;
     }
 
+    // Most moves cross empty space. The grid answers those for the whole
+    // system in one pass, so only moves near a line pay for a query. The
+    // moves are taken before the loop: a particle's step changes only its own.
+    if (mQueryMoves.capacity < n)
+        mQueryMoves.SetSize(0, n);
+    if (mQueryNear.capacity < n)
+        mQueryNear.SetSize(0, n);
+    if (mQueryAccelerations.capacity < n)
+        mQueryAccelerations.SetSize(0, n);
+    VectorF* moves = mQueryMoves.data;
+    VectorF* accelerations = mQueryAccelerations.data;
+    uint8_t* near = mQueryNear.data;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const int32_t s = order[i];
+        PrefetchAhead(order, i, n, positions, velocities, coefs);
+        const VectorF a = acceleration(s);
+        accelerations[i] = a;
+        moves[i] = velocities[s] * dt + a * dtSqHalf;
+    }
+    // A hit that may reshape a line (a dent, an MO struck or wounded) ends
+    // the batch's answers for the particles after it.
+    bool nearKnown = grid && collisionsAllowed;
+    if (nearKnown)
+        MarkPSMovesNearLines(grid, positions, order, moves, n, mBounceOffTerrain, mBounceOffMOs, near);
     const uint8_t* sleepCounters = mSleepCounters.count > 0 ? mSleepCounters.data : nullptr;
     bool removed = false;
     for (int32_t i = 0; i < n; ++i)
@@ -600,7 +625,7 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
                 __builtin_prefetch(&sleepCounters[ahead], 1);
             // The grid cells are the costliest loads of the query: start them
             // a few particles early, from where that particle is now.
-            if (grid && i + CellPrefetchDistance < n)
+            if (grid && i + CellPrefetchDistance < n && (!nearKnown || near[i + CellPrefetchDistance]))
                 PrefetchGridCellForPS(grid, positions[order[i + CellPrefetchDistance]]);
         }
         mHighestUpdatedSlot = std::max(mHighestUpdatedSlot, s);
@@ -627,19 +652,23 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
             removed = true;
             continue;
         }
-        const VectorF a = acceleration(s);
-        const VectorF move = velocities[s] * dt + a * dtSqHalf;
+        const VectorF a = accelerations[i];
+        const VectorF move = moves[i];
         PSLineHit hit{};
         bool outside = false;
-        const bool found = !inside && collisionsAllowed && FindMoveHit(s, move, ignoreMO, ignoreAssembly, hit, outside);
+        const bool found = !inside && collisionsAllowed && (!nearKnown || near[i]) &&
+                           FindMoveHit(s, move, ignoreMO, ignoreAssembly, hit, outside);
         bool bounced = false;
         if (found && hit.mTerrainHit)
         {
             HitTerrainLine(s, hit);
             bounced = true;
+            if (mAllowEffectDent)
+                nearKnown = false;
         }
         else if (found && hit.mMO)
         {
+            nearKnown = false;
             if (HitMOLine(s, hit, record))
                 bounced = true;
             else
@@ -651,7 +680,11 @@ void PS::MoveAndCollide(bool collisionsAllowed, MO* ignoreMO, Assembly* ignoreAs
         else if (bounced)
             gone = LeaveBouncedLine(s, hit);
         else if (inside && record && !recordCleared && (insideMO || record->mMOID >= 0))
+        {
+            if (mAllowEffectHoles)
+                nearKnown = false;
             gone = MoveInsideMO(s, *record, insideMO, move, a, collisionsAllowed, outside);
+        }
         else
         {
             // A free move.

@@ -264,6 +264,12 @@ void PrefetchGridCell(const WorldGrid* grid, const VectorF& point)
     grid->PrefetchCell(point);
 }
 
+void MarkMovesNearLines(const WorldGrid* grid, const VectorF* positions, const int32_t* order, const VectorF* moves,
+                        int32_t n, bool terrain, bool mos, uint8_t* near)
+{
+    grid->MarkMovesNearLines(positions, order, moves, n, terrain, mos, near);
+}
+
 VectorF GridGravity(WorldGrid* grid, const VectorF& point)
 {
     return grid->GetGravityFromField(point);
@@ -306,6 +312,7 @@ void LinkMOsToParticles(PSMOLinks& links)
     links.findLineHit = FindLineHit;
     links.findLineHitOnMO = FindLineHitOnMO;
     links.prefetchGridCell = PrefetchGridCell;
+    links.markMovesNearLines = MarkMovesNearLines;
     links.gridGravity = GridGravity;
 }
 

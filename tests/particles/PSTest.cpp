@@ -503,6 +503,109 @@ TEST_F(PSTest, ParticlesHitAnMOAndPushIt)
     mGrid->DelMOObject(k);
 }
 
+// The colliding particles' queries are asked only for moves that the grid,
+// in one pass over the system, finds near a line. Every path, hit and bounce
+// must be what a query for every move gives.
+TEST_F(PSTest, SkippedQueriesChangeNoParticle)
+{
+    // Each run on a fresh grid, rings and box: the particles dent and push them.
+    auto world = [this](std::vector<std::unique_ptr<Terrain>>& rings, std::unique_ptr<MO>& box, Material& material) {
+        mGrid = &SharedWorldGrid();
+        for (int r = 0; r < 6; ++r)
+        {
+            std::vector<VectorF> points;
+            for (int i = 0; i < 40; ++i)
+            {
+                const float angle = float(i) * 6.2831853f / 40.0f;
+                const float radius = 3.0f + std::sin(3.0f * angle);
+                points.emplace_back(206.0f + 9.0f * float(r % 3) + radius * std::cos(angle),
+                                    200.0f + 10.0f * float(r / 3) + radius * std::sin(angle));
+            }
+            rings.push_back(std::make_unique<Terrain>(points));
+            ASSERT_GE(mGrid->AddTerrainObject(&rings.back()->object), 0);
+        }
+        box = Box(9, {236.0f, 204.0f});
+        material.mDentShardsCount = {0, 0};
+        box->mPhysicsMaterial = &material;
+        ASSERT_GE(mGrid->AddMOObject(box.get()), 0);
+    };
+
+    static int sFound = 0;
+    const PSMOLinks kept = gPSMOLinks;
+    static bool (*sQuery)(WorldGrid*, const VectorF&, const VectorF&, bool, bool, MO*, Assembly*, PSLineHit&);
+    sQuery = kept.findLineHit;
+    auto run = [&](bool askEveryMove) {
+        std::vector<std::unique_ptr<Terrain>> rings;
+        std::unique_ptr<MO> box;
+        Material material;
+        world(rings, box, material);
+        // After the MO: making one links the grid's hooks again.
+        gPSMOLinks.findLineHit = [](WorldGrid* grid, const VectorF& a, const VectorF& b, bool terrain, bool mos, MO* ignoreMO,
+                                    Assembly* ignoreAssembly, PSLineHit& hit) {
+            const bool found = sQuery(grid, a, b, terrain, mos, ignoreMO, ignoreAssembly, hit);
+            sFound += found;
+            return found;
+        };
+        if (askEveryMove)
+            gPSMOLinks.markMovesNearLines = [](const WorldGrid*, const VectorF*, const int32_t*, const VectorF*,
+                                               int32_t n, bool, bool, uint8_t* near) { std::fill(near, near + n, 1); };
+        sFound = 0;
+        PSList list;
+        for (int i = 0; i < 3; ++i)
+        {
+            PS* ps = list.AddPS();
+            ps->mScene = mScene.get();
+            ps->mOffScene = true;
+            ps->mWorldGrid = mGrid;
+            ps->SetTimeStep(Dt);
+            ps->mEmittingIntervalMin = ps->mEmittingIntervalMax = 0.001f;
+            ps->mEmittingCount = 4;
+            ps->mScattering = 6.2831853f;
+            ps->SetStartSpeed(4.0f);
+            ps->SetLifeTime(2.0f, 3.0f);
+            ps->SetDoVectorGravity(true);
+            ps->mGravityVector = {0.0f, -10.0f};
+            ps->SetDoAirFriction(true, 0.01f, 0.05f);
+            ps->mParticleStartPosition = 1;
+            ps->mPosition = {200.0f + 12.0f * float(i), 218.0f};
+            ps->mLine = {12.0f, 0.0f};
+            // The first one may dent what it strikes; the last one strikes the box.
+            ps->mAllowEffectDent = i == 0;
+            ps->SwitchOnEmitting();
+        }
+        for (int step = 0; step < 300; ++step)
+        {
+            list.UpdateAll(false, false);
+            list.UpdateAll(false, true);
+        }
+        std::vector<uint8_t> bytes;
+        auto add = [&bytes](const void* data, size_t n) {
+            bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + n);
+        };
+        for (int32_t i = 0; i < list.mActivePSs.count; ++i)
+        {
+            const PS* ps = list.mActivePSs.data[i];
+            add(ps->mSlots.data, size_t(ps->mSlots.count) * sizeof(SlotLink));
+            add(ps->mPositions.data, size_t(ps->mPositions.count) * sizeof(VectorF));
+            add(ps->mVelocities.data, size_t(ps->mVelocities.count) * sizeof(VectorF));
+            const int32_t state = ps->mRandomGenerator.GetState();
+            add(&state, sizeof(state));
+            const int32_t counts[2] = {ps->mLiveCount, ps->mSleepingCount};
+            add(counts, sizeof(counts));
+        }
+        add(&sFound, sizeof(sFound));
+        mGrid = &SharedWorldGrid();
+        return bytes;
+    };
+    const std::vector<uint8_t> skipping = run(false);
+    const int found = sFound;
+    const std::vector<uint8_t> asking = run(true);
+    gPSMOLinks = kept;
+    EXPECT_GT(found, 200);
+    EXPECT_EQ(sFound, found);
+    EXPECT_EQ(skipping, asking);
+}
+
 // A heavy fast particle shot at a box: the box's material decides at the
 // first contact between a dent and an entry wound.
 TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -453,6 +454,80 @@ std::vector<int32_t> AddCircles(WorldGrid& grid, int count)
         objects.push_back(AddTerrain(grid, points));
     }
     return objects;
+}
+
+// A batch's "no line near" must never hide a hit or a move out of the
+// grid: a particle system skips its queries on that answer.
+TEST(WorldGrid, MovesMarkedFarFromLinesHaveNoHit)
+{
+    WorldGrid& grid = SharedWorldGrid();
+    AddCircles(grid, 8);
+    auto marks = [&grid](const std::vector<VectorF>& from, const std::vector<VectorF>& moves, bool terrain,
+                         bool mos) {
+        std::vector<int32_t> order(from.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int32_t(from.size() - 1 - i);  // the batch reads positions through the order
+        std::vector<VectorF> reordered(moves.rbegin(), moves.rend());
+        std::vector<uint8_t> near(from.size(), 7);
+        grid.MarkMovesNearLines(from.data(), order.data(), reordered.data(), int32_t(from.size()), terrain, mos,
+                                near.data());
+        return std::vector<uint8_t>(near.rbegin(), near.rend());
+    };
+
+    struct Case
+    {
+        const char* name;
+        VectorF from;
+        VectorF move;
+        bool terrain;
+        bool mos;
+        uint8_t near;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {
+             Case{"empty space", {20.0f, 20.0f}, {0.1f, -0.1f}, true, true, 0},
+             Case{"across a circle's line", {50.0f, 53.1f}, {0.0f, -0.3f}, true, true, 1},
+             Case{"beside the circle, same square", {50.0f, 53.9f}, {0.0f, 0.05f}, true, true, 1},
+             Case{"only MO lines asked, none there", {50.0f, 53.1f}, {0.0f, -0.3f}, false, true, 0},
+             Case{"neither kind asked", {20.0f, 20.0f}, {0.1f, 0.0f}, false, false, 1},
+             Case{"leaves the grid", {1023.9f, 20.0f}, {0.3f, 0.0f}, true, true, 1},
+             Case{"starts below it", {20.0f, -0.5f}, {0.0f, 1.0f}, true, true, 1},
+             Case{"not a number", {nan, 20.0f}, {0.1f, 0.0f}, true, true, 1},
+         })
+        EXPECT_EQ(marks({c.from}, {c.move}, c.terrain, c.mos)[0], c.near) << c.name;
+
+    // A switched-off grid leaves every move to the query.
+    grid.mEnabled = false;
+    EXPECT_EQ(marks({{20.0f, 20.0f}}, {{0.1f, 0.0f}}, true, true)[0], 1);
+    grid.mEnabled = true;
+
+    // Moves of every length a step gives, over and between the circles.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> x(40.0f, 110.0f), y(44.0f, 56.0f), step(-0.6f, 0.6f);
+    std::vector<VectorF> from, moves;
+    for (int i = 0; i < 20000; ++i)
+    {
+        from.emplace_back(x(random), y(random));
+        moves.emplace_back(step(random), step(random));
+    }
+    const std::vector<uint8_t> near = marks(from, moves, true, false);
+    int far = 0, hits = 0;
+    for (size_t i = 0; i < from.size(); ++i)
+    {
+        TerrainLine* line = nullptr;
+        bool outside = true;
+        const bool hit = grid.FindNearestLineHit(from[i], from[i] + moves[i], nullptr, nullptr, &line, nullptr, nullptr,
+                                                 nullptr, nullptr, &outside, false, nullptr);
+        hits += hit;
+        if (near[i] == 0)
+        {
+            ++far;
+            ASSERT_FALSE(hit) << i;
+            ASSERT_FALSE(outside) << i;
+        }
+    }
+    EXPECT_GT(far, 2000);
+    EXPECT_GT(hits, 500);
 }
 
 TEST(WorldGrid, QueriesAndReIndexingAllocateNothing)

@@ -1,5 +1,6 @@
 #include "physics/grid/WorldGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -1014,6 +1015,48 @@ void WorldGrid::PrefetchCell(const VectorF& point) const
         __builtin_prefetch(&mTerrainLines.mCellHeads[index]);
     if (index < mMOLines.mCellHeads.count && mMOLines.MayHaveEntries(cell.mX, cell.mY, cell.mX, cell.mY))
         __builtin_prefetch(&mMOLines.mCellHeads[index]);
+}
+
+void WorldGrid::MarkMovesNearLines(const VectorF* positions, const int32_t* order, const VectorF* moves, int32_t n,
+                                   bool terrain, bool mos, uint8_t* near) const
+{
+    // The same tests as BeginNearestHit, without a call per particle.
+    if ((!terrain && !mos) || !mEnabled || mTerrainLines.mCellHeads.count < mCellCount ||
+        mMOLines.mCellHeads.count < mCellCount)
+    {
+        std::fill(near, near + n, uint8_t(1));
+        return;
+    }
+    // Held in locals: each store to near may alias any member.
+    const int32_t rowShift = mTerrainLines.mSummaryRowShift;
+    const bool squares = rowShift > 0 && mMOLines.mSummaryRowShift == rowShift;
+    const uint64_t* terrainBits = mTerrainLines.mSummaryBits.data;
+    const uint64_t* moBits = mMOLines.mSummaryBits.data;
+    const uint64_t terrainMask = terrain ? 1 : 0;
+    const uint64_t moMask = mos ? 1 : 0;
+    constexpr int32_t Shift = GridLineIndex::SummaryShift;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const VectorF a = positions[order[i]];
+        RectI cells;
+        if (!CellRectOf(a, a + moves[i], cells))
+        {
+            near[i] = 1;
+            continue;
+        }
+        const int32_t sx = cells.mP1.mX >> Shift;
+        const int32_t sy = cells.mP1.mY >> Shift;
+        // A step's move nearly always stays in one square: two bits.
+        if (squares && sx == cells.mP2.mX >> Shift && sy == cells.mP2.mY >> Shift) [[likely]]
+        {
+            const int32_t q = sx + (sy << rowShift);
+            near[i] = uint8_t((((terrainBits[q >> 6] & (terrainMask << (q & 63))) |
+                                (moBits[q >> 6] & (moMask << (q & 63)))) != 0));
+            continue;
+        }
+        near[i] = (terrain && mTerrainLines.MayHaveEntries(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY)) ||
+                  (mos && mMOLines.MayHaveEntries(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY));
+    }
 }
 
 bool WorldGrid::FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit,

@@ -115,6 +115,11 @@ public:
                             const VectorF* velocity);
     // Starts fetching the line lists of the cell at a point, for a query soon after.
     void PrefetchCell(const VectorF& point) const;
+    // One pass over a batch of moves, positions[order[i]] by moves[i]: near[i]
+    // is 0 where FindNearestLineHit would find no line of the asked kinds and
+    // the move stays inside the grid, 1 where only the query can tell.
+    void MarkMovesNearLines(const VectorF* positions, const int32_t* order, const VectorF* moves, int32_t n,
+                            bool terrain, bool mos, uint8_t* near) const;
     bool FindNearestLineHitOnMO(const VectorF& a, const VectorF& b, VectorF* outHit, TerrainLine** outTerrainLine,
                                 MOLineRef** outMOLine, MO* mo, bool* outOutside);
     bool FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF& c, VectorF* outHit, MO* mo);
