@@ -531,26 +531,28 @@ TEST_F(PSTest, SkippedQueriesChangeNoParticle)
     };
 
     static int sFound = 0;
-    const PSMOLinks kept = gPSMOLinks;
     static bool (*sQuery)(WorldGrid*, const VectorF&, const VectorF&, bool, bool, MO*, Assembly*, PSLineHit&);
-    sQuery = kept.findLineHit;
+    sQuery = Core().mPSs.mLinks->mo.findLineHit;
     auto run = [&](bool askEveryMove) {
         std::vector<std::unique_ptr<Terrain>> rings;
         std::unique_ptr<MO> box;
         Material material;
         world(rings, box, material);
-        // After the MO: making one links the grid's hooks again.
-        gPSMOLinks.findLineHit = [](WorldGrid* grid, const VectorF& a, const VectorF& b, bool terrain, bool mos, MO* ignoreMO,
+        // The systems ask through a table of the test's own: the scene's, with
+        // the query counted and, when asked, every move queried.
+        PSLinks links = *Core().mPSs.mLinks;
+        links.mo.findLineHit = [](WorldGrid* grid, const VectorF& a, const VectorF& b, bool terrain, bool mos, MO* ignoreMO,
                                     Assembly* ignoreAssembly, PSLineHit& hit) {
             const bool found = sQuery(grid, a, b, terrain, mos, ignoreMO, ignoreAssembly, hit);
             sFound += found;
             return found;
         };
         if (askEveryMove)
-            gPSMOLinks.markMovesNearLines = [](const WorldGrid*, const VectorF*, const int32_t*, const VectorF*,
-                                               int32_t n, bool, bool, uint8_t* near) { std::fill(near, near + n, 1); };
+            links.mo.markMovesNearLines = [](const WorldGrid*, const VectorF*, const int32_t*, const VectorF*,
+                                             int32_t n, bool, bool, uint8_t* near) { std::fill(near, near + n, 1); };
         sFound = 0;
         PSList list;
+        list.mLinks = &links;
         for (int i = 0; i < 3; ++i)
         {
             PS* ps = list.AddPS();
@@ -600,7 +602,6 @@ TEST_F(PSTest, SkippedQueriesChangeNoParticle)
     const std::vector<uint8_t> skipping = run(false);
     const int found = sFound;
     const std::vector<uint8_t> asking = run(true);
-    gPSMOLinks = kept;
     EXPECT_GT(found, 200);
     EXPECT_EQ(sFound, found);
     EXPECT_EQ(skipping, asking);
