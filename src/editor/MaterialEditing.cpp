@@ -250,9 +250,9 @@ void MaterialEditing::GoEditObjectMaterial()
 void MaterialEditing::GoEditMaterialPS(int32_t slot)
 {
     Scene& scene = *mGame.mCurrentScene;
-    SceneCore& core = EditedSceneOf(scene).core;
-    core.mEditChildPS = nullptr;
-    core.mEditMaterialPSSlot = slot;
+    SceneEditorState& editing = EditedSceneOf(scene).editorState;
+    editing.mEditChildPS = nullptr;
+    editing.mEditMaterialPSSlot = slot;
     if (slot <= 0)
         return;
     if (SelectedObjectEdit(EditedSceneOf(scene)).GetSelectedPS())
@@ -262,8 +262,8 @@ void MaterialEditing::GoEditMaterialPS(int32_t slot)
         mModes.EdyRequestEditWhat(ModePS, pageVisible, ModeMaterial);
         return;
     }
-    core.mEditChildPS = nullptr;
-    core.mEditMaterialPSSlot = 0;
+    editing.mEditChildPS = nullptr;
+    editing.mEditMaterialPSSlot = 0;
 }
 
 void MaterialEditing::GetColorPickerTableColors()

@@ -114,8 +114,8 @@ void SceneEditInput::HandlePSMode()
     if (in.mSubMode == 0 && in.mClick && mSelect.SelectPSAtPoint(point))
     {
         // A scene system is edited itself, not a child or a material's.
-        mScene.core.mEditChildPS = nullptr;
-        mScene.core.mEditMaterialPSSlot = 0;
+        mScene.editorState.mEditChildPS = nullptr;
+        mScene.editorState.mEditMaterialPSSlot = 0;
     }
     if (in.mSubMode >= 1 && in.mSubMode <= 3)
     {
@@ -153,8 +153,8 @@ void SceneEditInput::HandlePSMode()
         {
             copy->SetPositionTree(point);
             mScene.core.mBlueprintEditPSsOn = false;
-            mScene.core.mEditMaterialPSSlot = 0;
-            mScene.core.mEditChildPS = nullptr;
+            mScene.editorState.mEditMaterialPSSlot = 0;
+            mScene.editorState.mEditChildPS = nullptr;
             mScene.core.mEditedPS = nullptr;
             mSelect.SelectPS(copy);
         }

@@ -67,18 +67,18 @@ SelectedObjectEdit::SelectedObjectEdit(const EditedScene& scene) : mScene(scene)
 
 PS* SelectedObjectEdit::GetSelectedPS()
 {
-    SceneCore& scene = mScene.core;
-    PS* candidate = scene.mEditMaterialPSSlot > 0 ? mScene.undo.GetSelectedMaterialPS() : nullptr;
+    SceneEditorState& editing = mScene.editorState;
+    PS* candidate = editing.mEditMaterialPSSlot > 0 ? mScene.undo.GetSelectedMaterialPS() : nullptr;
     if (!candidate && mScene.core.mBlueprintEditPSsOn)
         candidate = SelectedEntry(mScene.core.mBlueprintEditPSs.mPSs);
     // A system put into editing directly stands before the list's selection.
     if (!candidate)
         candidate = mScene.core.mEditedPS ? mScene.core.mEditedPS : SelectedEntry(mScene.core.mPSs.mPSs);
-    if (scene.mEditChildPS)
+    if (editing.mEditChildPS)
     {
-        if (candidate && (scene.mEditChildPS == candidate || HasDescendant(*candidate, scene.mEditChildPS)))
-            return scene.mEditChildPS;
-        scene.mEditChildPS = nullptr;
+        if (candidate && (editing.mEditChildPS == candidate || HasDescendant(*candidate, editing.mEditChildPS)))
+            return editing.mEditChildPS;
+        editing.mEditChildPS = nullptr;
     }
     return candidate;
 }
@@ -87,9 +87,9 @@ std::string SelectedObjectEdit::GetSelectedPSWhere()
 {
     static const char* const slots[] = {"dent", "entry hole", "exit hole", "grind", "hit",
                                         "burn", "ash",        "melt",      "Aurium charge"};
-    const SceneCore& scene = mScene.core;
-    std::string where = scene.mEditChildPS ? "child PS of " : "";
-    const int32_t slot = scene.mEditMaterialPSSlot;
+    const SceneEditorState& editing = mScene.editorState;
+    std::string where = editing.mEditChildPS ? "child PS of " : "";
+    const int32_t slot = editing.mEditMaterialPSSlot;
     if (slot >= 3 && slot <= 11)
         return where + slots[slot - 3] + " PS of selected material";
     if (slot > 0)

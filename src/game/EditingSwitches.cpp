@@ -49,7 +49,7 @@ void EditingSwitches::GoEditChildPSInTree(int index)
     // stands for the system being edited.
     if (PS* edited = scene->Copies().GetSelectedPS())
         if (PS* member = PS::GetPSInTree(edited->GetRoot(), index))
-            scene->mEditChildPS = member;
+            scene->EditorState().mEditChildPS = member;
     scene->EditorState().mPSEditViewRefresh = true;
 }
 

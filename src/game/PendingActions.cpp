@@ -35,6 +35,7 @@
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
 #include "persistence/BlueprintUndo.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 
@@ -292,7 +293,7 @@ void PendingActions::SaveEditedPS(Scene* scene)
     }
     if (assembly)
         scene->Content().DeleteAssembly(assembly);
-    scene->mSaveBPAssembly = nullptr;
+    scene->EditorState().mSaveBPAssembly = nullptr;
 }
 
 void PendingActions::SaveMaterialPS(PS* ps)

@@ -18,6 +18,7 @@
 #include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 
@@ -519,8 +520,8 @@ bool SceneContent::DeleteAssembly(Assembly* assembly)
     if (!assembly)
         return false;
     SceneCore& s = mCore;
-    if (s.mSaveBPAssembly == assembly)
-        s.mSaveBPAssembly = nullptr;
+    if (mEditorState.mSaveBPAssembly == assembly)
+        mEditorState.mSaveBPAssembly = nullptr;
     for (int32_t i = s.mAssembliesToBuild.count - 1; i >= 0; --i)
         if (s.mAssembliesToBuild.data[i] == assembly)
             s.mAssembliesToBuild.data[i] = nullptr;
@@ -585,8 +586,8 @@ void SceneContent::DeletePSAt(int32_t index, bool twin)
     if (!twin && mCore.mLayers.RemovePS(ps))
         mCore.mLayers.RemoveChildPSs(ps);
     mDrawing->UnqueuePSReindex(ps);
-    if (mCore.mEditChildPS && mCore.mEditChildPS->GetRoot() == ps)
-        mCore.mEditChildPS = nullptr;
+    if (mEditorState.mEditChildPS && mEditorState.mEditChildPS->GetRoot() == ps)
+        mEditorState.mEditChildPS = nullptr;
     if (mCore.mEditedPS == ps)
         mCore.mEditedPS = nullptr;
     list.DeletePS(index);

@@ -16,16 +16,17 @@ namespace SLV {
 
 class Assembly;
 class Joint;
+class LayerList;
 class Light;
 class MO;
-class LayerList;
 class PS;
+struct SceneCore;
 class SceneDrawing;
+struct SceneEditorState;
 class SceneFields;
 class SceneGrouping;
 class ScenePlayers;
 class SceneTerrain;
-struct SceneCore;
 
 // The inputs of the one library loader.
 struct LibraryLoad
@@ -57,7 +58,7 @@ struct SceneContentHooks
 class SceneContent
 {
 public:
-    explicit SceneContent(SceneCore& core) : mCore(core) {}
+    SceneContent(SceneCore& core, SceneEditorState& editorState) : mCore(core), mEditorState(editorState) {}
     // The peers made after the content, and the blueprint files' hook; the
     // scene sets them once all its owners are made.
     void Connect(SceneTerrain& terrain, SceneFields& fields, SceneGrouping& grouping, ScenePlayers& players,
@@ -149,6 +150,7 @@ private:
     MO* SetUpNewMO(MO* mo, bool twin, int32_t after);
 
     SceneCore& mCore;
+    SceneEditorState& mEditorState;
     SceneTerrain* mTerrain = nullptr;
     SceneFields* mFields = nullptr;
     SceneGrouping* mGrouping = nullptr;

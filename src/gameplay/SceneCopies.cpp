@@ -16,6 +16,7 @@
 #include "world/SceneFields.h"
 #include "world/SceneCore.h"
 #include "world/SceneEditorHooks.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -169,8 +170,8 @@ PS* SceneCopies::GetSelectedPS() const
 
 void SceneCopies::SelectParentPS()
 {
-    if (mCore.mEditChildPS && mCore.mEditChildPS->mParentPS)
-        mCore.mEditChildPS = mCore.mEditChildPS->mParentPS;
+    if (mEditorState.mEditChildPS && mEditorState.mEditChildPS->mParentPS)
+        mEditorState.mEditChildPS = mEditorState.mEditChildPS->mParentPS;
 }
 
 void SceneCopies::SavePSToPSLib(const std::string& fileName)
@@ -186,7 +187,7 @@ void SceneCopies::SavePSToMaterialPSLib(const std::string& fileName, PS* ps)
 void SceneCopies::RequestBlueprintSave(Assembly* assembly, PS* ps, const std::u16string& path)
 {
     mSaveBPRequested = assembly != nullptr;
-    mCore.mSaveBPAssembly = assembly;
+    mEditorState.mSaveBPAssembly = assembly;
     mSaveBPPS = ps;
     mSaveBPPath = path;
 }
@@ -204,10 +205,10 @@ void SceneCopies::SaveSelectedPSToPSLib()
 Assembly* SceneCopies::GetPSSaveAssembly()
 {
     SceneCore& s = mCore;
-    Assembly* a = s.mSaveBPAssembly;
+    Assembly* a = mEditorState.mSaveBPAssembly;
     if (a && (a == s.mEditAssembly || InList(s.mAssemblies, a) || InList(s.mBlueprintEditAssemblies, a)))
         return a;
-    s.mSaveBPAssembly = nullptr;
+    mEditorState.mSaveBPAssembly = nullptr;
     return nullptr;
 }
 

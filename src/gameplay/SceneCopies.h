@@ -20,16 +20,18 @@ class LightList;
 class PS;
 class PSList;
 class SceneContent;
+struct SceneCore;
+struct SceneEditorState;
 class SceneFields;
 class SceneTerrain;
 class TO;
-struct SceneCore;
 
 class SceneCopies
 {
 public:
-    SceneCopies(SceneCore& core, SceneContent& content, SceneTerrain& terrain, SceneFields& fields)
-        : mCore(core), mContent(content), mTerrain(terrain), mFields(fields)
+    SceneCopies(SceneCore& core, SceneContent& content, SceneTerrain& terrain, SceneFields& fields,
+                SceneEditorState& editorState)
+        : mCore(core), mContent(content), mTerrain(terrain), mFields(fields), mEditorState(editorState)
     {
     }
 
@@ -82,6 +84,7 @@ private:
     SceneContent& mContent;
     SceneTerrain& mTerrain;
     SceneFields& mFields;
+    SceneEditorState& mEditorState;
 };
 
 }  // namespace SLV

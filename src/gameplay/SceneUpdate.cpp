@@ -28,6 +28,7 @@
 #include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
@@ -367,7 +368,7 @@ void SceneUpdate::RecomputeActiveSets()
     for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
     {
         Assembly* a = s.mAssemblies.data[i];
-        if (IsAssemblyEmptyOfMatter(*a) && a != s.mSaveBPAssembly)
+        if (IsAssemblyEmptyOfMatter(*a) && a != mPeers.editorState.mSaveBPAssembly)
             a->mToDestroy = true;
         const bool active = a->mToDestroy || a->mAlwaysActive || a->mMOs.count == 0 ||
                             IsDrivenAssembly(a) || a->mStayActive > 0.0f;
@@ -544,9 +545,9 @@ void SceneUpdate::DestroyMarkedAssemblies()
         if (i >= active.count)
             continue;
         Assembly* a = active.data[i];
-        if (!s.mEditMode && IsAssemblyEmptyOfMatter(*a) && a != s.mSaveBPAssembly)
+        if (!s.mEditMode && IsAssemblyEmptyOfMatter(*a) && a != mPeers.editorState.mSaveBPAssembly)
             a->mToDestroy = true;
-        if (a->mToDestroy && a != s.mSaveBPAssembly)
+        if (a->mToDestroy && a != mPeers.editorState.mSaveBPAssembly)
         {
             mPeers.content.DeleteAssembly(a);
             continue;

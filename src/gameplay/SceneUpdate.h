@@ -18,19 +18,21 @@
 namespace SLV {
 
 class Assembly;
+class MO;
 class MaterialEffects;
 class PlayerInput;
-class MO;
 class Scene;
 class SceneCameras;
 class SceneConstructs;
 class SceneContent;
+struct SceneCore;
 class SceneDayLight;
 class SceneDrawing;
+struct SceneEditorState;
 class SceneFields;
 class SceneGrouping;
-class SceneHolograms;
 class SceneHTMLElements;
+class SceneHolograms;
 class SceneIdentity;
 class ScenePhysics;
 class ScenePlayers;
@@ -41,7 +43,6 @@ class SceneTerrain;
 class SceneTimers;
 class SceneTools;
 class TO;
-struct SceneCore;
 
 // The owners the step runs, in no particular order.
 struct SceneUpdatePeers
@@ -52,6 +53,7 @@ struct SceneUpdatePeers
     SceneConstructs& constructs;
     SceneDayLight& dayLight;
     SceneDrawing& drawing;
+    SceneEditorState& editorState;
     MaterialEffects& effects;
     SceneFields& fields;
     SceneGrouping& grouping;

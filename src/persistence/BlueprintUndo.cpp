@@ -18,6 +18,7 @@
 #include "physics/MO.h"
 #include "world/Light.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 
@@ -77,7 +78,7 @@ bool BlueprintUndo::IsEditingBlueprintPart()
             return true;
         break;
     case EditWhatPS:
-        if (core.mBlueprintEditPSsOn && core.mEditMaterialPSSlot < 1)
+        if (core.mBlueprintEditPSsOn && mEditorState.mEditMaterialPSSlot < 1)
         {
             PS* root = Selected<PS>(core.mBlueprintEditPSs.mPSs);
             // Bounded by the list sizes: a damaged parent chain cannot loop forever.
@@ -382,8 +383,8 @@ bool BlueprintUndo::SelectEditBlueprintPS()
     const BlueprintPS* entry = edited ? Selected(edited->mBlueprint.mPSs) : nullptr;
     if (!entry || !SelectBuilt(mCore.mBlueprintEditPSs.mPSs, entry->mPSId, mCore.mBlueprintEditPSsOn))
         return false;
-    mCore.mEditChildPS = nullptr;
-    mCore.mEditMaterialPSSlot = 0;
+    mEditorState.mEditChildPS = nullptr;
+    mEditorState.mEditMaterialPSSlot = 0;
     return true;
 }
 

@@ -23,13 +23,14 @@ class Light;
 class SceneContent;
 class SceneCopies;
 struct SceneCore;
+struct SceneEditorState;
 
 class BlueprintUndo
 {
 public:
     BlueprintUndo(SceneCore& core, SceneContent& content, SceneCopies& copies, BlueprintEditLoads& loads,
-                  BlueprintFileIO& files)
-        : mCore(core), mContent(content), mCopies(copies), mLoads(loads), mFiles(files)
+                  BlueprintFileIO& files, SceneEditorState& editorState)
+        : mCore(core), mContent(content), mCopies(copies), mLoads(loads), mFiles(files), mEditorState(editorState)
     {
     }
     BlueprintUndo(const BlueprintUndo&) = delete;
@@ -82,6 +83,7 @@ private:
     SceneCopies& mCopies;
     BlueprintEditLoads& mLoads;
     BlueprintFileIO& mFiles;
+    SceneEditorState& mEditorState;
 };
 
 }  // namespace SLV

@@ -19,6 +19,7 @@
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
@@ -181,7 +182,7 @@ std::string SceneUndo::GetTotalUndoSizeString() const
 
 bool SceneUndo::EditsMaterials() const
 {
-    return mCore.mEditWhat == EditWhatMaterial || (mCore.mEditWhat == EditWhatPS && mCore.mEditMaterialPSSlot > 0);
+    return mCore.mEditWhat == EditWhatMaterial || (mCore.mEditWhat == EditWhatPS && mEditorState.mEditMaterialPSSlot > 0);
 }
 
 // The edited material PS is saved to its library file with the materials.
@@ -267,11 +268,11 @@ PS* SceneUndo::GetSelectedMaterialPS()
 {
     // The material list's current entry stands for the editor's selected material.
     Material* material = gMaterialMan ? Selected<Material>(*gMaterialMan) : nullptr;
-    if (!material || mCore.mEditMaterialPSSlot < 3 || mCore.mEditMaterialPSSlot > 11)
+    if (!material || mEditorState.mEditMaterialPSSlot < 3 || mEditorState.mEditMaterialPSSlot > 11)
         return nullptr;
     // Slots 3 to 10 are the lists dent to melt, 11 the Aurium charge (list 0).
     const MaterialPSList list =
-        material->GetPSList(mCore.mEditMaterialPSSlot == 11 ? 0 : mCore.mEditMaterialPSSlot - 2);
+        material->GetPSList(mEditorState.mEditMaterialPSSlot == 11 ? 0 : mEditorState.mEditMaterialPSSlot - 2);
     const int32_t index = list.mNames->selected;
     return index >= 0 && index < list.mPSs->count ? list.mPSs->data[index] : nullptr;
 }

@@ -16,11 +16,12 @@ class BlueprintUndo;
 class File;
 class PS;
 class SceneCopies;
+struct SceneCore;
+struct SceneEditorState;
 class SceneIdentity;
 class SceneSetUp;
 class SceneStatusLine;
 class SceneTerrain;
-struct SceneCore;
 
 // The scene body a snapshot holds, written and read back by the scene files;
 // the scene sets the table when it makes the owner.
@@ -52,7 +53,7 @@ class SceneUndo
 public:
     SceneUndo(SceneCore& core, SceneIdentity& identity, SceneTerrain& terrain, SceneSetUp& setUp,
               SceneStatusLine& statusLine, SceneCopies& copies, BlueprintUndo& blueprintUndo,
-              const SceneSnapshotHooks& hooks)
+              const SceneEditorState& editorState, const SceneSnapshotHooks& hooks)
         : mCore(core),
           mIdentity(identity),
           mTerrain(terrain),
@@ -60,6 +61,7 @@ public:
           mStatusLine(statusLine),
           mCopies(copies),
           mBlueprintUndo(blueprintUndo),
+          mEditorState(editorState),
           mHooks(hooks)
     {
     }
@@ -104,6 +106,7 @@ private:
     // when that system belongs to the scene.
     SceneCopies& mCopies;
     BlueprintUndo& mBlueprintUndo;
+    const SceneEditorState& mEditorState;
     SceneSnapshotHooks mHooks;
 };
 

@@ -99,14 +99,6 @@ struct SceneCore
     Assembly* mDropAssembly = nullptr;
     // The particle system being edited; null when none.
     PS* mEditedPS = nullptr;
-    // Particle-system editing: the child system of the edited system's tree
-    // that is selected, and the material effect slot edited (0 none, 3 dent
-    // to 11 Aurium charge).
-    PS* mEditChildPS = nullptr;
-    int32_t mEditMaterialPSSlot = 0;
-    // The assembly of the pending particle-system save: kept out of the
-    // step's clean-up and forgotten when it is deleted.
-    Assembly* mSaveBPAssembly = nullptr;
 
     MOList mMOs;
     // The blueprint editor's MOs: no pair tables, no grid.

@@ -13,6 +13,7 @@
 
 namespace SLV {
 
+class Assembly;
 class PS;
 
 struct SceneEditorState
@@ -25,6 +26,14 @@ struct SceneEditorState
     bool mPSEditViewRefresh = false;
     // The mouse in the world, written by the game each frame.
     VectorF mMouseWorldPoint;
+    // Particle-system editing: the child system of the edited system's tree
+    // that is selected, and the material effect slot edited (0 none, 3 dent
+    // to 11 Aurium charge).
+    PS* mEditChildPS = nullptr;
+    int32_t mEditMaterialPSSlot = 0;
+    // The assembly of the pending particle-system save: kept out of the
+    // step's clean-up and forgotten when it is deleted.
+    Assembly* mSaveBPAssembly = nullptr;
 };
 
 }  // namespace SLV

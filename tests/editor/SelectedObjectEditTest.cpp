@@ -47,8 +47,8 @@ protected:
         while (scene.core.mPSs.mPSs.count > mPSsBefore)
             scene.core.mPSs.DeletePS(scene.core.mPSs.mPSs.count - 1);
         scene.core.mPSs.mPSs.selected = -1;
-        scene.core.mEditChildPS = nullptr;
-        scene.core.mEditMaterialPSSlot = 0;
+        scene.editorState.mEditChildPS = nullptr;
+        scene.editorState.mEditMaterialPSSlot = 0;
         scene.core.mBlueprintEditPSsOn = false;
     }
 
@@ -100,13 +100,13 @@ TEST_F(SelectedObjectEditTest, AChildThatLeftTheTreeIsDropped)
     PS* child = parent->AddChildPS();
     PS* grandchild = child->AddChildPS();
     mScene->core.mPSs.mPSs.selected = mScene->core.mPSs.mPSs.count - 1;
-    mScene->core.mEditChildPS = grandchild;
+    mScene->editorState.mEditChildPS = grandchild;
     EXPECT_EQ(Edit().GetSelectedPS(), grandchild);
 
     PS* stranger = mScene->core.mPSs.AddPS();
-    mScene->core.mEditChildPS = stranger;
+    mScene->editorState.mEditChildPS = stranger;
     EXPECT_EQ(Edit().GetSelectedPS(), parent);
-    EXPECT_EQ(mScene->core.mEditChildPS, nullptr);
+    EXPECT_EQ(mScene->editorState.mEditChildPS, nullptr);
 
     mScene->core.mPSs.mPSs.selected = -1;
     EXPECT_EQ(Edit().GetSelectedPS(), nullptr);
@@ -133,8 +133,8 @@ TEST_F(SelectedObjectEditTest, WhereTheEditedSystemLives)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.where);
-        mScene->core.mEditMaterialPSSlot = c.slot;
-        mScene->core.mEditChildPS = c.child ? child : nullptr;
+        mScene->editorState.mEditMaterialPSSlot = c.slot;
+        mScene->editorState.mEditChildPS = c.child ? child : nullptr;
         mScene->core.mBlueprintEditPSsOn = c.blueprint;
         EXPECT_EQ(Edit().GetSelectedPSWhere(), c.where);
     }

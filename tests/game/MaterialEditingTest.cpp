@@ -232,11 +232,11 @@ TEST_F(MaterialEditingTest, AnEffectSlotWithoutASystemIsLeft)
     SceneServices& services = test::OwnerOf<SceneServices>(holder);
     scene.mEditWhat = 9;
     Run("slv:GoEditMaterialPS(4)");
-    EXPECT_EQ(scene.mEditMaterialPSSlot, 0);
+    EXPECT_EQ(test::OwnerOf<SceneEditorState>(holder).mEditMaterialPSSlot, 0);
     EXPECT_EQ(scene.mEditWhat, 9);
     Run("slv:GoEditMaterialPS(-3)");
-    EXPECT_EQ(scene.mEditMaterialPSSlot, -3);
-    scene.mEditMaterialPSSlot = 0;
+    EXPECT_EQ(test::OwnerOf<SceneEditorState>(holder).mEditMaterialPSSlot, -3);
+    test::OwnerOf<SceneEditorState>(holder).mEditMaterialPSSlot = 0;
 
     // The MATERIAL page edits a list material or the selected object's own.
     mMaterials->selected = 1;

@@ -347,7 +347,7 @@ TEST_F(PendingActionsTest, TheSelectedParticleSystemIsSavedUnderTheScriptsName)
         for (const char* folder : {"Particle Systems", "Material PSs"})
             Written(std::string(folder) + "/" + name + ".png");
         scene.mEditedPS = c.edited;
-        scene.mEditMaterialPSSlot = c.slot;
+        scene.EditorState().mEditMaterialPSSlot = c.slot;
         ASSERT_TRUE(lua.RunString(std::string("slv:") + c.call + "('" + name + "')", true));
         EXPECT_EQ(game.mPendingActions->RunGroupB(), 5);
         EXPECT_TRUE(game.mSceneFiles->mSaveSelectedPSAsRequest.empty());
@@ -363,7 +363,7 @@ TEST_F(PendingActionsTest, TheSelectedParticleSystemIsSavedUnderTheScriptsName)
     EXPECT_NE(bytes.find(mName + "Saved0"), std::string::npos);
     EXPECT_EQ(game.mPendingActions->RunGroupB(), 0);
     scene.mEditedPS = nullptr;
-    scene.mEditMaterialPSSlot = 0;
+    scene.EditorState().mEditMaterialPSSlot = 0;
     gMaterialMan = savedMaterials;
 }
 

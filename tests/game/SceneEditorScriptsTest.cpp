@@ -470,18 +470,18 @@ TEST_F(SceneEditorScripts, TheSceneListsSelectedPSIsTheOneTheSwitchesEdit)
 
     EXPECT_EQ(copies.GetSelectedPS(), root);
     mGame->mEditingSwitches->GoEditChildPSInTree(2);
-    EXPECT_EQ(scene.mEditChildPS, grandchild);
+    EXPECT_EQ(test::OwnerOf<SceneEditorState>(holder).mEditChildPS, grandchild);
     EXPECT_EQ(copies.GetSelectedPS(), grandchild);
     // The index still counts from the root while a child is selected.
     mGame->mEditingSwitches->GoEditChildPSInTree(1);
-    EXPECT_EQ(scene.mEditChildPS, child);
+    EXPECT_EQ(test::OwnerOf<SceneEditorState>(holder).mEditChildPS, child);
     mGame->mEditingSwitches->GoEditParentPS();
     EXPECT_EQ(copies.GetSelectedPS(), root);
 
     // Another system selected in the list: the old child no longer counts.
     scene.mPSs.mPSs.selected = -1;
     EXPECT_EQ(copies.GetSelectedPS(), nullptr);
-    EXPECT_EQ(scene.mEditChildPS, nullptr);
+    EXPECT_EQ(test::OwnerOf<SceneEditorState>(holder).mEditChildPS, nullptr);
 
     scene.mPSs.mPSs.selected = selectedBefore;
     content.DeletePS(root);

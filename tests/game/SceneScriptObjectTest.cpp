@@ -462,19 +462,19 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_EQ(root->mChildPSs.count, 2);
     Run("scene:EditAddChildPS()");
     EXPECT_EQ(root->mChildPSs.count, 3);
-    EXPECT_EQ(Core().mEditChildPS, root->mChildPSs.data[2]);
+    EXPECT_EQ(test::OwnerOf<SceneEditorState>(*mScene).mEditChildPS, root->mChildPSs.data[2]);
     Run("scene:EditDelChildPS()");
     EXPECT_EQ(root->mChildPSs.count, 2);
-    EXPECT_EQ(Core().mEditChildPS, root);
+    EXPECT_EQ(test::OwnerOf<SceneEditorState>(*mScene).mEditChildPS, root);
 
     // The tree is filed under the layers its systems name; a child's handle
     // changes nothing.
     const int32_t filed = root->mLayerIndex;
     root->mLayer = filed + 1;
-    Core().mEditChildPS = root->mChildPSs.data[0];
+    test::OwnerOf<SceneEditorState>(*mScene).mEditChildPS = root->mChildPSs.data[0];
     Run("scene:PSLayerChange(scene:SPS())");
     EXPECT_EQ(root->mLayerIndex, filed);
-    Core().mEditChildPS = nullptr;
+    test::OwnerOf<SceneEditorState>(*mScene).mEditChildPS = nullptr;
     Run("scene:PSLayerChange(scene:SPS())");
     EXPECT_EQ(root->mLayerIndex, filed + 1);
     EXPECT_EQ(root->mChildPSs.data[0]->mLayerIndex, root->mChildPSs.data[0]->mLayer);
@@ -483,12 +483,12 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_EQ(Run("return scene:SelectPSByIndex(" + std::to_string(Core().mPSs.mPSs.count) + ")"), "false");
     EXPECT_TRUE(Core().mBlueprintEditPSsOn);
     Core().mBlueprintEditPSsOn = false;
-    Core().mEditChildPS = nullptr;
+    test::OwnerOf<SceneEditorState>(*mScene).mEditChildPS = nullptr;
 
     // The edited tree goes to the library under its root's name; an unnamed root saves nothing.
     SceneCopies& copies = Part<SceneCopies>();
     copies.mSaveBPRequested = false;
-    Core().mEditChildPS = root->mChildPSs.data[1];
+    test::OwnerOf<SceneEditorState>(*mScene).mEditChildPS = root->mChildPSs.data[1];
     root->mName.clear();
     Run("scene:SaveSelectedPSToPSLib()");
     EXPECT_FALSE(copies.mSaveBPRequested);
@@ -501,7 +501,7 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_EQ(pending->mBlueprint.mName, "Root");
     Part<SceneContent>().DeleteAssembly(pending);
     copies.mSaveBPRequested = false;
-    Core().mEditChildPS = nullptr;
+    test::OwnerOf<SceneEditorState>(*mScene).mEditChildPS = nullptr;
     Part<SceneContent>().DeletePS(root);
 }
 

@@ -112,7 +112,7 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
 
     // Without a system being edited only the view is refreshed.
     mGame.mEditingSwitches->GoEditChildPSInTree(1);
-    EXPECT_EQ(scene.mEditChildPS, nullptr);
+    EXPECT_EQ(editorState.mEditChildPS, nullptr);
     EXPECT_TRUE(editorState.mPSEditViewRefresh);
 
     scene.mEditedPS = &root;
@@ -121,22 +121,22 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
     {
         editorState.mPSEditViewRefresh = false;
         mGame.mEditingSwitches->GoEditChildPSInTree(i);
-        EXPECT_EQ(scene.mEditChildPS, expected[i]) << i;
+        EXPECT_EQ(editorState.mEditChildPS, expected[i]) << i;
         EXPECT_TRUE(editorState.mPSEditViewRefresh);
     }
     // Out of range keeps the selection.
     mGame.mEditingSwitches->GoEditChildPSInTree(5);
     mGame.mEditingSwitches->GoEditChildPSInTree(-1);
-    EXPECT_EQ(scene.mEditChildPS, b);
+    EXPECT_EQ(editorState.mEditChildPS, b);
 
     mGame.mEditingSwitches->GoEditChildPSInTree(3);
     mGame.mEditingSwitches->GoEditParentPS();
-    EXPECT_EQ(scene.mEditChildPS, a);
+    EXPECT_EQ(editorState.mEditChildPS, a);
     mGame.mEditingSwitches->GoEditParentPS();
     mGame.mEditingSwitches->GoEditParentPS();
-    EXPECT_EQ(scene.mEditChildPS, &root);
+    EXPECT_EQ(editorState.mEditChildPS, &root);
     scene.mEditedPS = nullptr;
-    scene.mEditChildPS = nullptr;
+    editorState.mEditChildPS = nullptr;
 }
 
 TEST_F(ScriptEditingMethodsTest, ScriptsReachTheSwitchesThroughTheGameClass)

@@ -24,6 +24,7 @@
 #include "world/LightList.h"
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -61,7 +62,7 @@ protected:
             terrain.DeleteTO(i);
         s.mEditedPS = nullptr;
         Shared<SceneCopies>().mSaveBPRequested = false;
-        s.mSaveBPAssembly = nullptr;
+        Shared<SceneEditorState>().mSaveBPAssembly = nullptr;
         s.mBlueprintEditLightsOn = false;
         cameras.mGameCamera.mZoom = 1.28f;
         cameras.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
@@ -378,7 +379,7 @@ TEST_F(SceneDrawListsTest, PSLibrarySaveTakesOnlyPlainFileNames)
     for (const Case& c : cases)
     {
         copies.mSaveBPRequested = false;
-        s.mSaveBPAssembly = nullptr;
+        Shared<SceneEditorState>().mSaveBPAssembly = nullptr;
         copies.SavePSToPSLib(c.encoded);
         const std::u16string path = c.path;
         ASSERT_EQ(copies.mSaveBPRequested, !path.empty()) << c.encoded;

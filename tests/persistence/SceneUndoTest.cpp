@@ -194,7 +194,7 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
         {"activity", EditWhatActivity, [] {}, 1, 0, 0},
         {"blueprint", EditWhatBlueprint, [] {}, 0, 1, 0},
         {"material", EditWhatMaterial, [] {}, 0, 0, 1},
-        {"material PS slot", EditWhatPS, [&] { scene.mEditMaterialPSSlot = 1; }, 0, 0, 1},
+        {"material PS slot", EditWhatPS, [&] { Own<SceneEditorState>().mEditMaterialPSSlot = 1; }, 0, 0, 1},
         {"scene PS", EditWhatPS, [&] { scene.mEditedPS = mSmoke; }, 1, 0, 0},
         {"other assembly's PS", EditWhatPS, [&] { scene.mEditedPS = assemblyPS; }, 0, 0, 0},
         {"no PS", EditWhatPS, [&] { scene.mEditedPS = nullptr; }, 0, 0, 0},
@@ -219,7 +219,7 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        scene.mEditMaterialPSSlot = 0;
+        Own<SceneEditorState>().mEditMaterialPSSlot = 0;
         scene.mBlueprintEditMOsOn = scene.mBlueprintEditLightsOn = false;
         scene.mEditWhat = c.mode;
         c.select();
@@ -272,7 +272,7 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
         SCOPED_TRACE(c.name);
         dust->mModified = spark->mModified = false;
         scene.mEditWhat = c.mode;
-        scene.mEditMaterialPSSlot = c.slot;
+        Own<SceneEditorState>().mEditMaterialPSSlot = c.slot;
         const int32_t snapshots = materials.mUndo.GetCount();
         undo.UndoAutoSave("tint", "colour");
         ++counted;
@@ -287,7 +287,7 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
 
     // A series takes one snapshot; the steps inside it count all the same.
     scene.mEditWhat = EditWhatPS;
-    scene.mEditMaterialPSSlot = 3;
+    Own<SceneEditorState>().mEditMaterialPSSlot = 3;
     dust->mModified = false;
     materials.mChanged = false;
     const int32_t snapshots = materials.mUndo.GetCount();

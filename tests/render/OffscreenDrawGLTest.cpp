@@ -26,6 +26,7 @@
 #include "render/draw/WorldDraw.h"
 #include "world/LayerList.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV::test {
 
@@ -338,7 +339,7 @@ TEST_F(OffscreenDrawGLTest, ParticleSystemThumbnailTellsWhetherAnythingShows)
     // The scene saves the assembly's particle system; the assembly it edits counts as still there.
     const FrameScene& scene = TheScene();
     scene.mCore.mEditAssembly = &mAssembly;
-    scene.mCore.mSaveBPAssembly = &mAssembly;
+    scene.mEditorState.mSaveBPAssembly = &mAssembly;
     PS quiet;
     mAssembly.mPSs.Add(&quiet);
     File file;
@@ -357,7 +358,7 @@ TEST_F(OffscreenDrawGLTest, ParticleSystemThumbnailTellsWhetherAnythingShows)
     mAssembly.mPSs.count = 0;
 
     // Nothing is being saved: no picture.
-    scene.mCore.mSaveBPAssembly = nullptr;
+    scene.mEditorState.mSaveBPAssembly = nullptr;
     EXPECT_FALSE(Offscreen().RenderPSThumbnail(&scene, file, &uniform));
     scene.mCore.mEditAssembly = nullptr;
 }

@@ -30,6 +30,9 @@
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
+#include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -40,12 +43,11 @@ protected:
     void SetUp() override { mScene = &test::SharedCore(); }
     void TearDown() override
     {
-        SceneCore& s = *mScene;
         for (int32_t i = Terrain().mTOs.count - 1; i >= 0; --i)
             Terrain().DeleteTO(i);
         Fields().RebuildZoneList();
         Fields().ComputeZonesGrid();
-        s.mSaveBPAssembly = nullptr;
+        test::Shared<SceneEditorState>().mSaveBPAssembly = nullptr;
         Stepping().mAllActive = false;
         Lifecycle().Reset();
     }
@@ -197,7 +199,7 @@ TEST_F(SceneStepTest, OneStepClearsWhatLivesForOneStep)
     // An assembly with neither MOs nor particles goes at the end of the step,
     // unless a save still needs it.
     Assembly* kept = EmptyAssembly();
-    s.mSaveBPAssembly = kept;
+    test::Shared<SceneEditorState>().mSaveBPAssembly = kept;
     EmptyAssembly();
     EXPECT_EQ(s.mAssemblies.count, 2);
     Steps(1);

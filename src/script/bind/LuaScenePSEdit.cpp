@@ -61,7 +61,7 @@ void AddChild(W)
     PS* ps = s ? Edited(*s) : nullptr;
     PS* child = ps ? ps->AddChildPS() : nullptr;
     if (child && child->mParentPS)
-        CoreOf(s)->mEditChildPS = child;
+        OwnerOf<SceneEditorState>(s)->mEditChildPS = child;
 }
 
 void DeleteChild(W)

@@ -202,7 +202,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         break;
     case SceneSetUpStage::AfterAssemblies:
         s.Services().SelectKelvanAssembly();
-        s.mEditMaterialPSSlot = 0;
+        s.EditorState().mEditMaterialPSSlot = 0;
         break;
     case SceneSetUpStage::EditIds:
         s.Content().UpdateEditIds();
@@ -335,7 +335,7 @@ SceneUpdateHooks UpdateHooks(Scene* scene)
 SceneUpdatePeers UpdatePeers(Scene& s)
 {
     return SceneUpdatePeers{s.Content(),   s.Terrain(),   s.Cameras(),  s.Constructs(), s.DayLight(),
-                            s.Drawing(),   s.Effects(),   s.Fields(),   s.Grouping(),   s.HTMLElements(),
+                            s.Drawing(),   s.EditorState(), s.Effects(),   s.Fields(),   s.Grouping(),   s.HTMLElements(),
                             s.Holograms(), s.Identity(),  s.Lifecycle(), s.Physics(),   s.Players(),
                             s.Services(),  s.Sounds(),    s.Timers(),   s.Tools()};
 }
@@ -345,10 +345,10 @@ SceneUpdatePeers UpdatePeers(Scene& s)
 Scene::Scene()
     : SceneCore(this),
       mLinks(std::make_unique<SceneLinkTables>()),
-      mContent(std::make_unique<SceneContent>(*this)),
+      mEditorState(std::make_unique<SceneEditorState>()),
+      mContent(std::make_unique<SceneContent>(*this, *mEditorState)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
       mTerrain(std::make_unique<SceneTerrain>(*this)),
-      mEditorState(std::make_unique<SceneEditorState>()),
       mMeasure(std::make_unique<SceneMeasureLines>(*this, *mEditorState)),
       mPhysics(std::make_unique<ScenePhysics>(*this, PhysicsHooks(this))),
       mSounds(std::make_unique<SceneSounds>(*this, this)),
@@ -373,14 +373,15 @@ Scene::Scene()
       mHolograms(
           std::make_unique<SceneHolograms>(*this, *mPlayers, *mFields, *mConstructs, *mCameras, *mAssemblyMoves)),
       mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
-      mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields)),
+      mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields, *mEditorState)),
       mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
       mRequests(std::make_unique<SceneRequests>()),
       mBlueprintIO(std::make_unique<BlueprintFileIO>(*this, *mIdentity, *mContent)),
       mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, *mBlueprintIO)),
-      mBlueprintUndo(std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, *mBlueprintIO)),
+      mBlueprintUndo(std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, *mBlueprintIO,
+                                                     *mEditorState)),
       mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mCopies,
-                                             *mBlueprintUndo, SnapshotHooks(this))),
+                                             *mBlueprintUndo, *mEditorState, SnapshotHooks(this))),
       mFileIO(std::make_unique<SceneFileIO>(*this, FilePeers(*this), FileHooks(this))),
       mActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mContent, *mFields, *mGrouping)),
       mUpdate(std::make_unique<SceneUpdate>(*this, UpdatePeers(*this), UpdateHooks(this)))

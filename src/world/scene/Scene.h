@@ -145,11 +145,11 @@ private:
     // The owners, in construction order: each comes after the peers it takes.
     // Creating and deleting objects; creations return null when a list
     // refuses the object, deletions take null.
+    std::unique_ptr<SceneEditorState> mEditorState;
     std::unique_ptr<SceneContent> mContent;
     std::unique_ptr<SceneTimers> mSceneTimers;
     // The terrain objects (mTOs) and water bodies (mWaters).
     std::unique_ptr<SceneTerrain> mTerrain;
-    std::unique_ptr<SceneEditorState> mEditorState;
     std::unique_ptr<SceneMeasureLines> mMeasure;
     std::unique_ptr<ScenePhysics> mPhysics;
     std::unique_ptr<SceneSounds> mSounds;

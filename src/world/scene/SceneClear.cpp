@@ -135,10 +135,10 @@ void Scene::Clear()
     mJoints.mActiveList.SetSize(0, 2048);
     mPSs.DeleteAll();
     mPSs.RebuildIndex();
-    mEditChildPS = nullptr;
+    EditorState().mEditChildPS = nullptr;
     mPSsToReindex.SetSize(0, 2048);
     mChangedLights.SetSize(0, 2048);
-    mSaveBPAssembly = nullptr;
+    EditorState().mSaveBPAssembly = nullptr;
     Terrain().mWaters.DeleteAll();
     mLights.RebuildIndex();
     mExplosionWaves.DeleteAll();
