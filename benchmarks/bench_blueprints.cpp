@@ -42,9 +42,9 @@ struct Bench
         png.Save(u"DATA:Textures\\" + win::Utf8ToUtf16(folder) + u"\\link.png");
         Assembly* a = scene.mAssemblies.Add();
         Fill(a->mBlueprint);
-        scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {});
+        scene.BlueprintFileIO().BuildAssemblyFromBlueprint(a, {});
         File picture;
-        scene.BlueprintIO().SaveBlueprintFile(win::Utf8ToUtf16(folder), a, picture, false, "Solvane Blueprint", false,
+        scene.BlueprintFileIO().SaveBlueprintFile(win::Utf8ToUtf16(folder), a, picture, false, "Solvane Blueprint", false,
                                               false, RectF());
         scene.Content().DeleteAssembly(a);
     }
@@ -93,7 +93,7 @@ void BM_BlueprintFileLoadAndBuild(benchmark::State& state)
     for (auto _ : state)
     {
         Assembly* a = bench.scene.mAssemblies.Add();
-        const bool loaded = bench.scene.BlueprintIO().LoadBlueprintFile({.mFolder = win::Utf8ToUtf16(bench.folder),
+        const bool loaded = bench.scene.BlueprintFileIO().LoadBlueprintFile({.mFolder = win::Utf8ToUtf16(bench.folder),
                                                                          .mFileName = u"Chain.png",
                                                                          .mScriptMode = 2,
                                                                          .mRead = {.mChooseStartPose = true}},
@@ -111,7 +111,7 @@ void BM_BuildFromBlueprint(benchmark::State& state)
     {
         Assembly* a = bench.scene.mAssemblies.Add();
         bench.Fill(a->mBlueprint);
-        bench.scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {});
+        bench.scene.BlueprintFileIO().BuildAssemblyFromBlueprint(a, {});
         bench.scene.Content().DeleteAssembly(a);
     }
 }

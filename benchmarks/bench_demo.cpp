@@ -40,21 +40,21 @@ void BM_DemoSceneStep(benchmark::State& state)
         state.SkipWithError("Roduriv could not be loaded: build the solvane target first");
         return;
     }
-    demo.scene.Lifecycle().Reset();
+    demo.scene.SetUp().Reset();
     // Past the first fall, the bodies rest on the ground and the particle systems run full.
     for (int i = 0; i < 240; ++i)
-        demo.scene.Stepping().Update();
+        demo.scene.Update().Update();
     int steps = 0;
     for (auto _ : state)
     {
-        demo.scene.Stepping().Update();
+        demo.scene.Update().Update();
         // Keep measuring a scene in play, not one that ran for minutes.
         if (++steps == 1200)
         {
             state.PauseTiming();
-            demo.scene.Lifecycle().Reset();
+            demo.scene.SetUp().Reset();
             for (int i = 0; i < 240; ++i)
-                demo.scene.Stepping().Update();
+                demo.scene.Update().Update();
             steps = 0;
             state.ResumeTiming();
         }

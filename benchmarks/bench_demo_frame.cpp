@@ -81,10 +81,10 @@ bool UseScene(Bench& b, const char* name)
 // Back to the start of play, past the first fall, with the camera on the player.
 void StartPlay(Scene& scene)
 {
-    scene.Lifecycle().Reset();
-    scene.Lifecycle().SetViewport(VectorI(Width, Height));
+    scene.SetUp().Reset();
+    scene.SetUp().SetViewport(VectorI(Width, Height));
     for (int i = 0; i < 240; ++i)
-        scene.Stepping().Update();
+        scene.Update().Update();
 }
 
 void FollowPlayer(Scene& scene)
@@ -93,18 +93,18 @@ void FollowPlayer(Scene& scene)
     if (Assembly* player = scene.Services().GetSelectedAssembly())
         camera.mPosition = camera.mPositionTarget = player->GetApproxPos();
     camera.ComputeViewRect();
-    scene.Stepping().UpdateLayersForCamera();
+    scene.Update().UpdateLayersForCamera();
 }
 
 void PlayFrame(Bench& b)
 {
     Scene& scene = b.demo->GetScene();
     for (int i = 0; i < StepsPerFrame; ++i)
-        scene.Stepping().Update();
+        scene.Update().Update();
     if (scene.mIsMenuScene)
     {
         scene.Cameras().mGameCamera.ComputeViewRect();
-        scene.Stepping().UpdateLayersForCamera();
+        scene.Update().UpdateLayersForCamera();
     }
     else
     {

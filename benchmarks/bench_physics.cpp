@@ -79,7 +79,7 @@ struct Engine
 
     Engine()
     {
-        scene.Lifecycle().RoundLimitsToPowerOfTwo(MaxBodies, 1024);
+        scene.SetUp().RoundLimitsToPowerOfTwo(MaxBodies, 1024);
         scene.SetPhysicsFrequency(StepsPerSecond);
         scene.Fields().mGravity = {0.0f, Gravity};
         scene.mWorldGrid.Init();
@@ -139,7 +139,7 @@ bool SetUpOurPile(Engine& e, benchmark::State& state, const PileLayout& layout =
     test::ClearScenePhysics(e.scene);
     test::AddGround(e.scene, e.ground, layout.HalfWidth() > 60.0f ? layout.HalfWidth() : 60.0f);
     e.config.mSleepingEnabled = false;
-    e.scene.Stepping().mAllActive = true;  // the whole pile simulates, wherever the camera is
+    e.scene.Update().mAllActive = true;  // the whole pile simulates, wherever the camera is
     e.config.mParallelismEnabled = state.range(0) != 0;
     for (VectorF centre : layout.Centres())
         if (!test::AddBox(e.scene, centre, 1.0f))
@@ -150,7 +150,7 @@ bool SetUpOurPile(Engine& e, benchmark::State& state, const PileLayout& layout =
     for (MO** mo = e.scene.mMOs.data; mo != e.scene.mMOs.data + e.scene.mMOs.count; ++mo)
         (*mo)->mAllowSleep = false;
     for (int i = 0; i < SettleSteps; ++i)
-        e.scene.Stepping().Update();
+        e.scene.Update().Update();
     return true;
 }
 
@@ -217,7 +217,7 @@ void BM_OurPile(benchmark::State& state)
     const PassTimes before = PassTimes::Read(e.logger);
     const int64_t allocations = ArrayAllocations(e.logger);
     for (auto _ : state)
-        e.scene.Stepping().Update();
+        e.scene.Update().Update();
     PassTimes::Read(e.logger).Report(before, e.logger, state);
     state.counters["allocs_per_step"] = double(ArrayAllocations(e.logger) - allocations) / double(state.iterations());
     state.counters["bodies"] = double(e.scene.mMOs.count);
@@ -278,7 +278,7 @@ void BM_PileAgainstBox2D(benchmark::State& state)
     {
         const double c0 = ThreadCpuMs();
         const Clock::time_point t0 = Clock::now();
-        e.scene.Stepping().Update();
+        e.scene.Update().Update();
         const Clock::time_point t1 = Clock::now();
         const double c1 = ThreadCpuMs();
         pile.world.Step(Box2DDt, 40, 3);
@@ -339,10 +339,10 @@ void BM_ParallelGain(benchmark::State& state)
     {
         e.config.mParallelismEnabled = false;
         const Clock::time_point t0 = Clock::now();
-        e.scene.Stepping().Update();
+        e.scene.Update().Update();
         const Clock::time_point t1 = Clock::now();
         e.config.mParallelismEnabled = true;
-        e.scene.Stepping().Update();
+        e.scene.Update().Update();
         const Clock::time_point t2 = Clock::now();
         serial += t1 - t0;
         parallel += t2 - t1;
@@ -378,7 +378,7 @@ void BM_SceneMemory(benchmark::State& state)
     test::AddGround(e.scene, e.ground, layout.HalfWidth());
     e.config.mSleepingEnabled = false;
     e.config.mParallelismEnabled = false;
-    e.scene.Stepping().mAllActive = true;
+    e.scene.Update().mAllActive = true;
     for (VectorF centre : layout.Centres())
         if (!test::AddBox(e.scene, centre, 1.0f))
         {
@@ -386,7 +386,7 @@ void BM_SceneMemory(benchmark::State& state)
             return;
         }
     for (auto _ : state)
-        e.scene.Stepping().Update();
+        e.scene.Update().Update();
     state.counters["bodies"] = double(e.scene.mMOs.count);
     state.counters["pair_bytes"] = double(e.scene.mMOPairs.Bytes());
     state.counters["dense_pair_bytes"] = 3.0 * double(e.scene.mMaxMOs) * double(e.scene.mMaxMOs);

@@ -33,7 +33,7 @@ void BM_SceneSetUp(benchmark::State& state)
         const double before = ResidentMiB();
         auto scene = std::make_unique<SLV::Scene>();
         state.ResumeTiming();
-        scene->Lifecycle().SetUp();
+        scene->SetUp().SetUp();
         state.PauseTiming();
         grown = ResidentMiB() - before;
         gridBytes = double(scene->mWorldGrid.mMemoryEstimate);

@@ -67,7 +67,7 @@ void BM_LoadScene500Objects(benchmark::State& state)
     }
 
     auto scene = std::make_unique<Scene>();
-    scene->Lifecycle().SetUp();
+    scene->SetUp().SetUp();
     scene->mName = name;
     scene->Identity().mAuthorId = "bench-pc";
     for (int i = 0; i < 300; ++i)
@@ -91,7 +91,7 @@ void BM_LoadScene500Objects(benchmark::State& state)
     for (int i = 0; i < 100; ++i)
         if (ActivityBlueprint* entry = scene->mActivity->AddBlueprint("Roduriv Rover", -1))
             entry->mPosition = VectorF(float(10 + i * 9), 700.0f);
-    scene->Lifecycle().ComputeLayers();
+    scene->SetUp().ComputeLayers();
     File preview;
     const std::string png = BoxPng(16, 128);
     preview.SaveBytes(png.data(), int(png.size()));

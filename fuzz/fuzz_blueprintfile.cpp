@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!assembly)
         return 0;
     assembly->mScene = &scene;
-    scene.BlueprintIO().LoadBlueprintFile(
+    scene.BlueprintFileIO().LoadBlueprintFile(
         {.mFolder = gLibrary, .mFileName = u"Fuzz.png", .mScriptMode = 2, .mRead = {.mChooseStartPose = true}},
         assembly);
     scene.Content().DeleteAssembly(assembly);

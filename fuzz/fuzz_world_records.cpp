@@ -96,7 +96,7 @@ Assembly& SmallAssembly()
         joint.mObjBName = "B";
         b.mPSs.AddNew()->mLinkObjName = "A";
         b.mLights.AddNew()->mLinkObjName = "B";
-        scene->BlueprintIO().BuildAssemblyFromBlueprint(a, {});
+        scene->BlueprintFileIO().BuildAssemblyFromBlueprint(a, {});
         return a;
     }();
     return *assembly;

@@ -695,7 +695,7 @@ bool SaveBlueprint(Scene& scene, Assembly* a, const std::u16string& folder, cons
 {
     File preview;
     Preview(colour, preview);
-    const bool saved = scene.BlueprintIO().SaveBlueprintFile(folder, a, preview, false, type, false, false, RectF());
+    const bool saved = scene.BlueprintFileIO().SaveBlueprintFile(folder, a, preview, false, type, false, false, RectF());
     scene.Content().DeleteAssembly(a);
     return saved;
 }
@@ -823,7 +823,7 @@ bool MakeKelvan(Scene& scene, const char* name, const std::u16string& folder)
         ps.mLinkObjPos = {0.2f, 0.15f};
     }
     b.mScript = PlayerScript;
-    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {}) || a->mMOs.count != 2 || a->mLights.count != 1 ||
+    if (!scene.BlueprintFileIO().BuildAssemblyFromBlueprint(a, {}) || a->mMOs.count != 2 || a->mLights.count != 1 ||
         a->mPSs.count != int32_t(std::size(ToolBeams)))
         return false;
     for (const ToolBeam& beam : ToolBeams)
@@ -864,7 +864,7 @@ bool MakeRover(Scene& scene, const std::u16string& folder)
     exhaust.mLinkObjPos = {-0.8f, 0.1f};
     exhaust.mLinkObjOrientation = Pi;
     b.mScript = RoverScript;
-    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {}) || a->mMOs.count != 3 || a->mJoints.count != 2 ||
+    if (!scene.BlueprintFileIO().BuildAssemblyFromBlueprint(a, {}) || a->mMOs.count != 3 || a->mJoints.count != 2 ||
         a->mLights.count != 1 || a->mPSs.count != 1)
         return false;
     Light& light = *a->mLights.data[0];
@@ -887,7 +887,7 @@ void SetMaterial(Assembly& a, const char* material)
 
 bool Build(Scene& scene, Assembly* a)
 {
-    return a && scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {});
+    return a && scene.BlueprintFileIO().BuildAssemblyFromBlueprint(a, {});
 }
 
 const std::u16string LibraryFolder = u"Blueprints";
@@ -1020,7 +1020,7 @@ bool MakeShards(Scene& scene)
     if (!a)
         return false;
     a->mBlueprint.mPSs.AddNew()->mName = "Shards";
-    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(a, {}) || a->mPSs.count != 1)
+    if (!scene.BlueprintFileIO().BuildAssemblyFromBlueprint(a, {}) || a->mPSs.count != 1)
         return false;
     PS& ps = *a->mPSs.data[0];
     ps.SetTexture("Roduriv\\Shard.png");
@@ -1133,7 +1133,7 @@ bool MakeScene(Scene& scene)
     scene.Cameras().mEditCamera.mPosition = scene.Cameras().mEditCamera.mPositionTarget = OnGround(90.0f, 2.0f);
     scene.Cameras().mEditCamera.mZoom = scene.Cameras().mEditCamera.mZoomTarget = 1.0f;
     // The file keeps terrain objects by layer.
-    scene.Lifecycle().ComputeLayers();
+    scene.SetUp().ComputeLayers();
     File preview;
     Preview(Rgba(70, 140, 60, 255), preview);
     if (!scene.FileIO().SaveScene(preview, false, FileTypeScene))
@@ -1184,7 +1184,7 @@ bool MakeMapScene(Scene& scene)
     glow->SetColor(ColorRGBA(255, 244, 225, 255));
     glow->SetDiscovery(true);
     glow->SetDiscoverForNumOfFrames(-1);
-    scene.Lifecycle().ComputeLayers();
+    scene.SetUp().ComputeLayers();
     File preview;
     Preview(Rgba(60, 90, 160, 255), preview);
     if (!scene.FileIO().SaveScene(preview, false, FileTypeScene) ||
@@ -1246,7 +1246,7 @@ int main(int argc, char** argv)
     gSceneBPLib = &sceneBlueprints;
     Scene scene;
     scene.Init(VectorI(1280, 800), 210, "Solvane", "make_demo_scene");
-    scene.Lifecycle().SetUp();
+    scene.SetUp().SetUp();
     scene.Identity().mAuthorId = "solvane-demo";
     const bool made = LoadMaterialsFile(materials, &scene) && DrawPictures() && MakeLibrary(scene) &&
                       MakeKelvan(scene, "Kelvan", BlueprintFolder) && MakeRover(scene, BlueprintFolder) &&

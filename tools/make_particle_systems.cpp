@@ -40,11 +40,11 @@ bool MakeParticleSystem(Scene& scene, const std::string& name, const std::string
     assembly->mScene = &scene;
     assembly->mBlueprint.mName = name;
     assembly->mBlueprint.mPSs.AddNew()->mName = name;
-    if (!scene.BlueprintIO().BuildAssemblyFromBlueprint(assembly, {.mDarkening = 0.0f}) || assembly->mPSs.count != 1)
+    if (!scene.BlueprintFileIO().BuildAssemblyFromBlueprint(assembly, {.mDarkening = 0.0f}) || assembly->mPSs.count != 1)
         return false;
     configure(*assembly->mPSs.data[0]);
     File picture;
-    const bool saved = scene.BlueprintIO().SaveBlueprintFile(u"Particle Systems", assembly, picture, false,
+    const bool saved = scene.BlueprintFileIO().SaveBlueprintFile(u"Particle Systems", assembly, picture, false,
                                                              "Solvane Particle System", false, false, RectF());
     scene.Content().DeleteAssembly(assembly);
     if (!saved)

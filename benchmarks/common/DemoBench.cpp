@@ -55,7 +55,7 @@ bool DemoBench::Load(const char* name)
     if (!mSetUp)
     {
         scene.Init(VectorI(1280, 720), 120, "bench", "bench");
-        scene.Lifecycle().SetUp();
+        scene.SetUp().SetUp();
         LoadMaterialsFile(mParts->materials, &scene);
         mSetUp = true;
     }

@@ -75,7 +75,7 @@ void HandleScene::Make()
         mAssembly->AddJoint(mJoint);
     }
     // The blueprint editor's assembly, two joints with three poses.
-    s.BlueprintLoads().ClearBlueprintForEditing();
+    s.BlueprintEditLoads().ClearBlueprintForEditing();
     if (Assembly* edited = s.mEditAssembly)
         for (const char* name : {"knee", "hip"})
         {

@@ -102,7 +102,7 @@ void EngineStart::StartFirstFrame()
     mGame.mCurrentScene = &mGame.mMenuScene;
     mGame.DoSceneReset(false);
     mGame.mCurrentScene->CameraFraming().UpdateCameraFromControllers();
-    mGame.mCurrentScene->Stepping().UpdateLayersForCamera();
+    mGame.mCurrentScene->Update().UpdateLayersForCamera();
     // The menu appears at once, without fading in.
     mGame.mCurrentScene->Drawing().mFullScrFadeColor = ColorRGBA(0, 0, 0, 0);
     mGame.mCurrentScene->Drawing().mFullScrFadeTimer.mTime = mGame.mCurrentScene->Drawing().mFullScrFadeTimer.mTimeLimit;

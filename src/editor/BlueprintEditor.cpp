@@ -121,7 +121,7 @@ struct BlueprintEditor::Keys
     bool released = false;
 };
 
-BlueprintEditor::BlueprintEditor(const EditedScene& scene) : mScene(scene), mState(scene.blueprint.mBlueprintEdit)
+BlueprintEditor::BlueprintEditor(const EditedScene& scene) : mScene(scene), mState(scene.blueprintUndo.mBlueprintEdit)
 {
 }
 
@@ -145,7 +145,7 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
     {
         mState.mRebuildRequested = false;
         const bool moveOnly = !assembly->NeedsRebuildFromBlueprint(blueprint);
-        mScene.blueprintIO.BuildAssemblyFromBlueprint(assembly, {.mIntoBlueprintEditor = true},
+        mScene.blueprintFileIO.BuildAssemblyFromBlueprint(assembly, {.mIntoBlueprintEditor = true},
                                                       {.mRefresh = true, .mMoveOnly = moveOnly});
     }
 
@@ -191,7 +191,7 @@ void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
         mState.mEditLight = edited != nullptr;
     }
     else
-        edited = mScene.blueprint.GetSelectedLight();
+        edited = mScene.blueprintUndo.GetSelectedLight();
     for (int32_t i = 0; i < assembly->mLights.count; ++i)
         if (Light* light = assembly->mLights.data[i])
             light->BuildEditorMarks(light == edited);
@@ -252,8 +252,8 @@ std::string BlueprintEditor::UpdateSaveDialog(EditWindow& window, const VectorI&
         return "dont save";
     if (buttons.IsMouseOver("cancel"))
     {
-        mScene.blueprintLoads.mPendingBlueprintLoad = false;
-        mScene.blueprintLoads.mPendingBlueprintName.clear();
+        mScene.blueprintEditLoads.mPendingBlueprintLoad = false;
+        mScene.blueprintEditLoads.mPendingBlueprintName.clear();
     }
     return std::string();
 }
@@ -295,9 +295,9 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
         if (buttons.IsMouseOver("save blueprint"))
             return Save(*assembly);
         if (buttons.IsMouseOver("undo"))
-            return mScene.blueprint.BlueprintUndoNow();
+            return mScene.blueprintUndo.BlueprintUndoNow();
         if (buttons.IsMouseOver("redo"))
-            return mScene.blueprint.BlueprintRedoNow();
+            return mScene.blueprintUndo.BlueprintRedoNow();
         if (buttons.IsMouseOver("bg color"))
         {
             if (gUserConfig)
@@ -348,9 +348,9 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
     if (keys.ctrl && keys.Pressed(SDLK_z))
     {
         if (keys.shift)
-            mScene.blueprint.BlueprintRedoNow();
+            mScene.blueprintUndo.BlueprintRedoNow();
         else
-            mScene.blueprint.BlueprintUndoNow();
+            mScene.blueprintUndo.BlueprintUndoNow();
     }
     if (keys.ctrl && !keys.shift && keys.Pressed(SDLK_s))
         Save(*assembly);
@@ -374,7 +374,7 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
 
 void BlueprintEditor::Save(Assembly& assembly)
 {
-    if (!mScene.blueprintIO.SaveEditedBlueprint() && assembly.mBlueprint.mName.empty())
+    if (!mScene.blueprintFileIO.SaveEditedBlueprint() && assembly.mBlueprint.mName.empty())
         assembly.SetInfoText("Input blueprint name!");
 }
 
@@ -387,15 +387,15 @@ void BlueprintEditor::ChooseSubMode(int32_t mode)
     switch (mState.mEditWhat)
     {
     case BlueprintEditState::Objects:
-        mScene.blueprint.SelectEditBlueprintMO();
+        mScene.blueprintUndo.SelectEditBlueprintMO();
         selected = SelectedMOEntry(blueprint) != nullptr;
         break;
     case BlueprintEditState::Joints:
-        mScene.blueprint.SelectEditBlueprintJoint();
+        mScene.blueprintUndo.SelectEditBlueprintJoint();
         selected = SelectedJointEntry(blueprint) != nullptr;
         break;
     case BlueprintEditState::Particles:
-        mScene.blueprint.SelectEditBlueprintPS();
+        mScene.blueprintUndo.SelectEditBlueprintPS();
         selected = blueprint.GetSelectedPSIndex() >= 0 && blueprint.GetSelectedPSIndex() < blueprint.GetPSsCount();
         break;
     case BlueprintEditState::Lights:
@@ -498,7 +498,7 @@ void BlueprintEditor::UpdateObjects(Assembly& assembly, const Keys& keys)
             if (index >= 0)
             {
                 blueprint.SelectMO(index);
-                mScene.blueprint.SelectEditBlueprintMO();
+                mScene.blueprintUndo.SelectEditBlueprintMO();
             }
         }
         else if (keys.down && mState.mPressOnObject && moved)
@@ -510,8 +510,8 @@ void BlueprintEditor::UpdateObjects(Assembly& assembly, const Keys& keys)
     if (keys.Pressed(SDLK_INSERT))
     {
         assembly.UndoAutoSaveStartSerie("clone MO", "bp2");
-        if (mScene.blueprint.CopyEditBlueprintMO())
-            mScene.blueprint.PasteEditBlueprintMO(VectorF(1.0f, 0.0f));
+        if (mScene.blueprintUndo.CopyEditBlueprintMO())
+            mScene.blueprintUndo.PasteEditBlueprintMO(VectorF(1.0f, 0.0f));
         assembly.EndUndoSerie();
         mState.mRebuildRequested = true;
     }
@@ -564,7 +564,7 @@ void BlueprintEditor::UpdateJoints(EditWindow& window, Assembly& assembly, const
                     blueprint.SelectJoint(index);
             }
             mState.mRebuildRequested = true;
-            mScene.blueprint.SelectEditBlueprintJoint();
+            mScene.blueprintUndo.SelectEditBlueprintJoint();
         }
         else if (dragging)
         {
@@ -639,7 +639,7 @@ void BlueprintEditor::UpdateJoints(EditWindow& window, Assembly& assembly, const
             blueprint.MarkChanged();
             mState.mRebuildRequested = true;
             RefreshEditedAssembly(0, nullptr);
-            mScene.blueprint.SelectEditBlueprintJoint();
+            mScene.blueprintUndo.SelectEditBlueprintJoint();
         }
     }
     if (keys.Pressed(SDLK_DELETE))
@@ -677,7 +677,7 @@ void BlueprintEditor::UpdatePoses(EditWindow& window, Assembly& assembly, const 
                 const int32_t joint = blueprint.FindJointIndexByName(blueprint.mMOs.data[index]->mName);
                 if (joint >= 0)
                     blueprint.SelectJoint(joint);
-                mScene.blueprint.SelectEditBlueprintJoint();
+                mScene.blueprintUndo.SelectEditBlueprintJoint();
             }
         }
         else if (keys.down && mState.mPressOnObject && moved)
@@ -689,7 +689,7 @@ void BlueprintEditor::UpdatePoses(EditWindow& window, Assembly& assembly, const 
             {
                 mState.mCursorKind = 3;
                 blueprint.SelectJoint(jointIndex);
-                mScene.blueprint.SelectEditBlueprintJoint();
+                mScene.blueprintUndo.SelectEditBlueprintJoint();
                 const BlueprintJoint* jointEntry = SelectedJointEntry(blueprint);
                 const Joint* joint = jointEntry ? FindJoint(assembly, jointEntry->mJointIndex) : nullptr;
                 const MO* mo = FindEditedMO(assembly, entry->mMOIndex);
@@ -746,7 +746,7 @@ void BlueprintEditor::UpdateEntrySelection(Assembly& assembly, const Keys& keys)
             if (index >= 0)
                 blueprint.SelectPS(index);
         }
-        mScene.blueprint.SelectEditBlueprintPS();
+        mScene.blueprintUndo.SelectEditBlueprintPS();
         return;
     }
     // Lights: the nearest built light within half a unit.

@@ -415,7 +415,7 @@ void DropCopy::SpawnDraggedBlueprint()
         for (int32_t i = 0; i < humans.count; ++i)
             allEmbodied = allEmbodied && humans.data[i]->mAssemblyLinked;
         if (allEmbodied)
-            s.stepping.KillFirstLocalPlayer();
+            s.update.KillFirstLocalPlayer();
     }
 }
 
@@ -503,7 +503,7 @@ void DropCopy::DropFileToBPEditor()
     if (kind == FileTypeBlueprint)
     {
         if (gBlueprintLib)
-            s.blueprintLoads.LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
+            s.blueprintEditLoads.LoadBlueprintForEditing("Blueprints\\" + gBlueprintLib->GetSelectedName());
         return;
     }
     // A picture becomes an object, a particle system a system of the edited
@@ -513,23 +513,23 @@ void DropCopy::DropFileToBPEditor()
     const bool particles = kind == FileTypeParticleSystem || kind == FileTypeMaterialPS;
     if (!(texture || particles) || !s.core.mEditAssembly)
         return;
-    s.blueprint.BlueprintUndoAutoSaveStartSerie(texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system",
+    s.blueprintUndo.BlueprintUndoAutoSaveStartSerie(texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system",
                                                 texture ? "bp2" : "bp4");
     EditWindow* window = mGame.mEditWindows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
     if (window && mOverlay)
     {
         BlueprintEditor(s).UpdateMouse(*window, mOverlay->GetDropPointInWindowUp());
-        s.blueprint.mBlueprintEditMousePoint = s.blueprint.mBlueprintEdit.mPointer;
+        s.blueprintUndo.mBlueprintEditMousePoint = s.blueprintUndo.mBlueprintEdit.mPointer;
     }
-    s.blueprint.mBlueprintEdit.mEditWhat = texture ? BlueprintEditState::Objects : BlueprintEditState::Particles;
+    s.blueprintUndo.mBlueprintEdit.mEditWhat = texture ? BlueprintEditState::Objects : BlueprintEditState::Particles;
     if (texture)
-        s.blueprint.AddBlueprintMOFromTextureLib();
+        s.blueprintUndo.AddBlueprintMOFromTextureLib();
     else
     {
         // The library's own folder ("Particle Systems" or "Material PSs").
         FileLibrary* library = kind == FileTypeMaterialPS ? gMaterialPSLib : gPSLib;
         if (library)
-            s.blueprint.AddDroppedPSToBlueprint(library->mFolder, StringToWString(library->GetSelectedName()));
+            s.blueprintUndo.AddDroppedPSToBlueprint(library->mFolder, StringToWString(library->GetSelectedName()));
     }
     s.core.mEditAssembly->EndUndoSerie();
 }

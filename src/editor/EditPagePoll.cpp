@@ -111,7 +111,7 @@ void EditPagePoll::QueueBlueprintTab(EditWindow& page)
     Scene* scene = mGame.mCurrentScene;
     if (!scene)
         return;
-    const int32_t tab = EditedSceneOf(*scene).blueprint.mBlueprintEdit.mEditWhat;
+    const int32_t tab = EditedSceneOf(*scene).blueprintUndo.mBlueprintEdit.mEditWhat;
     if (tab == mBlueprintTabSent || tab < 0 || tab >= int32_t(std::size(blocks)))
         return;
     mBlueprintTabSent = tab;

@@ -246,7 +246,7 @@ void EditorClipboards::PastePoses(bool overwrite)
     Blueprint* blueprint = EditedBlueprint();
     if (!blueprint)
         return;
-    BlueprintUndo& undo = EditedSceneOf(*mCurrentScene).blueprint;
+    BlueprintUndo& undo = EditedSceneOf(*mCurrentScene).blueprintUndo;
     undo.BlueprintUndoAutoSave(overwrite ? "Paste blueprint poses" : "Paste blueprint poses, no overwrite", "bp6");
     std::vector<int32_t> selection = mPoseClipboardSelection;
     std::sort(selection.begin(), selection.end());

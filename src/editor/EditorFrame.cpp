@@ -119,7 +119,7 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
         since = std::clamp(since + seconds, 0.0f, 10.0f);
     }
     // The view keys set it again while they pan.
-    s.blueprint.mBlueprintEdit.mPanning = false;
+    s.blueprintUndo.mBlueprintEdit.mPanning = false;
     EditWindowMan& windows = mGame.mEditWindows;
     EditWindow* window = windows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
     BlueprintEditor editor(s);
@@ -127,13 +127,13 @@ void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, in
     if (!window || !window->mVisible || !gGameInput)
         return;
     const GameInput& input = *gGameInput;
-    if (s.blueprintLoads.mPendingBlueprintLoad)
+    if (s.blueprintEditLoads.mPendingBlueprintLoad)
     {
         const std::string answer = editor.UpdateSaveDialog(*window, pointer, seconds, input);
         if (answer == "dont save")
-            s.blueprintLoads.LoadBlueprintForEditing(s.blueprintLoads.mPendingBlueprintName);
+            s.blueprintEditLoads.LoadBlueprintForEditing(s.blueprintEditLoads.mPendingBlueprintName);
         else if (answer == "save")
-            s.blueprintIO.SaveEditedBlueprint();
+            s.blueprintFileIO.SaveEditedBlueprint();
         return;
     }
     editor.UpdateButtons(*window, pointer, seconds);
@@ -151,7 +151,7 @@ void EditorFrame::BuildOverlayTexts(Scene& scene, float seconds)
     const EditedScene s = EditedSceneOf(scene);
     SceneServices& services = s.services;
     services.mRealTime += seconds;
-    SceneMeasureLines& measure = s.measure;
+    SceneMeasureLines& measure = s.measureLines;
     measure.BuildMeasureLineMesh();
     measure.BuildMeasureLineTexts(s.core.mViewport.GetVectorF());
     SceneDebugPanels panels(s);

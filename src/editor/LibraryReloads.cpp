@@ -29,7 +29,7 @@ void ExtractLibrary(Scene* scene, FileLibrary* library, const std::u16string& fo
         Assembly* assembly = s.content.LoadAssemblyFromLibrary({.mOffWorld = true});
         if (!assembly)
             return;
-        if (!s.blueprintIO.LoadBlueprintFile(
+        if (!s.blueprintFileIO.LoadBlueprintFile(
                 {.mFolder = folder, .mFileName = file, .mRead = {.mPlacement = {.mDarkening = 0.0f}}}, assembly))
             SLVLogger::Error("Extracting " + WStringToString(folder) + "\\" + WStringToString(file) +
                              ": the file does not load, skipped");

@@ -216,22 +216,22 @@ void MasterEditPanel::GoEdit(GoEditTarget target)
     switch (target)
     {
     case GoBlueprintMO:
-        s.blueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Objects;
-        s.blueprint.SelectEditBlueprintMO();
+        s.blueprintUndo.mBlueprintEdit.mEditWhat = BlueprintEditState::Objects;
+        s.blueprintUndo.SelectEditBlueprintMO();
         mode = 3, previous = ModeBlueprint;
         break;
     case GoBlueprintJoint:
-        s.blueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
-        s.blueprint.SelectEditBlueprintJoint();
+        s.blueprintUndo.mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
+        s.blueprintUndo.SelectEditBlueprintJoint();
         mode = 4, previous = ModeBlueprint;
         break;
     case GoBlueprintPS:
-        s.blueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
-        s.blueprint.SelectEditBlueprintPS();
+        s.blueprintUndo.mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
+        s.blueprintUndo.SelectEditBlueprintPS();
         mode = 5, previous = ModeBlueprint;
         break;
     case GoBlueprintLight:
-        s.blueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Lights;
+        s.blueprintUndo.mBlueprintEdit.mEditWhat = BlueprintEditState::Lights;
         SceneLayersEdit(s).SelectEditBlueprintLight();
         mode = 6, previous = ModeBlueprint;
         break;
@@ -272,7 +272,7 @@ void MasterEditPanel::ShowBlueprint3DVisualisation()
         return;
     if (!editor->mVisible)
         windows.ToggleWindowsOfKind(EditWindow::KindBlueprintEditor, false);
-    PanelScene(mGame).blueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
+    PanelScene(mGame).blueprintUndo.mBlueprintEdit.mEditWhat = BlueprintEditState::Joints;
     if (gSLVOptions)
         gSLVOptions->mBPJointTool = JointToolRotateView;
 }

@@ -33,8 +33,8 @@ std::string BuildMemoryLogText(SLVGame& game)
     text += gap + gRenderer->Records().GetStatsText(stats);
     const EditedScene gameScene = EditedSceneOf(game.mGameScene);
     text += gap + gameScene.dayLight.mDayLight.GetStatsText(stats);
-    text += gap + gameScene.stepping.GetStatsText(stats);
-    text += gap + EditedSceneOf(game.mMenuScene).stepping.GetStatsText(stats);
+    text += gap + gameScene.update.GetStatsText(stats);
+    text += gap + EditedSceneOf(game.mMenuScene).update.GetStatsText(stats);
     text += gap + SceneDebugPanels(gameScene).GetMemoryReport();
     text += gap + SceneDebugPanels(EditedSceneOf(game.mMenuScene)).GetMemoryReport();
     text += gap;

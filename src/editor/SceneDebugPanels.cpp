@@ -357,7 +357,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
     const DefaultMan<BlueprintMO>& mos = blueprint.mMOs;
     const BlueprintMO* entry = mos.selected >= 0 && mos.selected < mos.count ? mos.data[mos.selected] : nullptr;
     const std::string poseAngle = FloatToString(blueprint.GetSelectedPoseAngle() * RadToDeg, 4);
-    switch (scene.blueprint.mBlueprintEdit.mEditWhat)
+    switch (scene.blueprintUndo.mBlueprintEdit.mEditWhat)
     {
     case BlueprintEditState::Joints:
         heading("Joints");

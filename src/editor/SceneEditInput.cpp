@@ -163,7 +163,7 @@ void SceneEditInput::HandleSceneMode()
         if (in.mLeftReleased && in.mFrameChanged)
         {
             in.mFrameChanged = false;
-            mScene.lifecycle.OnTerrainChanged();
+            mScene.setUp.OnTerrainChanged();
             mScene.undo.SceneUndoAutoSaveEndSerie();
         }
         if (selecting && !in.mKeyA && !in.mKeyS && !in.mKeyD)
@@ -327,7 +327,7 @@ void SceneEditInput::SelectByRectangle()
 
 void SceneEditInput::EndGesture()
 {
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
     mInput.mSubMode = 0;
     mScene.undo.SceneUndoAutoSaveEndSerie();
 }
@@ -433,13 +433,13 @@ void SceneEditInput::HandleRequests()
     {
         mScene.undo.SceneUndoAutoSave("TERRAIN - X flip selected objects", Terrain);
         mTransforms.FlipSelectedX(true, camera);
-        mScene.lifecycle.OnTerrainChanged();
+        mScene.setUp.OnTerrainChanged();
     }
     if (in.mReqFlipY)
     {
         mScene.undo.SceneUndoAutoSave("TERRAIN - Y flip selected objects", Terrain);
         mTransforms.FlipSelectedY(true, camera);
-        mScene.lifecycle.OnTerrainChanged();
+        mScene.setUp.OnTerrainChanged();
     }
     if (in.mReqClone)
     {
@@ -447,7 +447,7 @@ void SceneEditInput::HandleRequests()
         if (SceneTOEdit(mScene).CloneSelected())
         {
             mSelection.mSelectionChanged = true;
-            mScene.lifecycle.OnTerrainChanged();
+            mScene.setUp.OnTerrainChanged();
         }
     }
     if (in.mReqAlphaInvert)
@@ -457,7 +457,7 @@ void SceneEditInput::HandleRequests()
         mScene.undo.SceneUndoAutoSave("TERRAIN - reset deformation on selected objects", Terrain);
         SceneTOEdit(mScene).ResetSelectedTOsDeformation();
         mSelection.mSelectionChanged = true;
-        mScene.lifecycle.OnTerrainChanged();
+        mScene.setUp.OnTerrainChanged();
     }
     if (in.mReqInsert || in.mReqCreateTO)
     {
@@ -465,7 +465,7 @@ void SceneEditInput::HandleRequests()
         if (mTransforms.AddNewTOAtPointer(in.mPointerWorld))
         {
             mSelection.mSelectionChanged = true;
-            mScene.lifecycle.OnTerrainChanged();
+            mScene.setUp.OnTerrainChanged();
             // A new object from the key follows the pointer from here.
             in.mSubMode = 1;
             in.mPointerViewDelta = VectorF();
@@ -483,14 +483,14 @@ void SceneEditInput::HandleRequests()
         {
             mSelection.mSelectionChanged = true;
             // Rebuilt once edit mode ends.
-            mScene.lifecycle.MarkTerrainChanged();
+            mScene.setUp.MarkTerrainChanged();
         }
     }
     if (in.mReqNextTexture || in.mReqPrevTexture)
     {
         mScene.undo.SceneUndoAutoSave("TERRAIN - change texture", Terrain);
         SceneTOEdit(mScene).StepSelectedTOTexture(in.mReqNextTexture);
-        mScene.lifecycle.OnTerrainChanged();
+        mScene.setUp.OnTerrainChanged();
         mSelection.mSelectionChanged = true;
     }
     if (in.mReqToFront || in.mReqToBack)
@@ -506,7 +506,7 @@ void SceneEditInput::HandleRequests()
             mScene.undo.SceneUndoAutoSave("TERRAIN - send selected objects to back", Terrain);
             edit.SendSelectedToBack();
         }
-        mScene.lifecycle.OnTerrainChanged();
+        mScene.setUp.OnTerrainChanged();
     }
     if (in.mReqLayerFarther)
     {

@@ -74,7 +74,7 @@ void SceneEditInput::HandleMOMode()
         const int32_t index = mSelect.GetMOIndexAtPoint(point);
         // A test dent: impact velocity and surface normal both (1, 0), decal size 1.
         if (index >= 0)
-            mScene.effects.DentMO(mScene.core.mMOs.data[index], point, VectorF(1.0f, 0.0f), VectorF(1.0f, 0.0f), 1.0f,
+            mScene.materialEffects.DentMO(mScene.core.mMOs.data[index], point, VectorF(1.0f, 0.0f), VectorF(1.0f, 0.0f), 1.0f,
                                   -1);
     }
     if (in.mSubMode == 5)
@@ -191,7 +191,7 @@ void SceneEditInput::HandleBlueprintMode()
             File record;
             edited->Save(record);
             record.Seek(0);
-            if (!mScene.blueprintIO.ReadBlueprintAndBuild(record, assembly,
+            if (!mScene.blueprintFileIO.ReadBlueprintAndBuild(record, assembly,
                                                           {.mPlacement = {.mPosition = point, .mAngle = angle}}))
                 content.DeleteAssembly(assembly);
             else

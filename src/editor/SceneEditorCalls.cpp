@@ -35,21 +35,21 @@ void SceneEditorCalls::MoveSelectedXY(Scene& scene, const VectorF& offset)
     const EditedScene s = EditedSceneOf(scene);
     SceneTransforms::Of(s).MoveSelected(offset, false, turnEntries);
     s.activityAssemblies.RespawnSelectedActivityBlueprints();
-    s.lifecycle.OnTerrainChanged();
+    s.setUp.OnTerrainChanged();
 }
 
 void SceneEditorCalls::ScaleSelected(Scene& scene, float percent, bool aboutCentroid)
 {
     const EditedScene s = EditedSceneOf(scene);
     SceneTransforms::Of(s).ScaleSelected(VectorF(percent, percent) * 0.01f, aboutCentroid);
-    s.lifecycle.OnTerrainChanged();
+    s.setUp.OnTerrainChanged();
 }
 
 void SceneEditorCalls::RotateSelected(Scene& scene, float degrees, bool aboutCentroid)
 {
     const EditedScene s = EditedSceneOf(scene);
     SceneTransforms::Of(s).RotateSelected(degrees * 0.017453292f, aboutCentroid);
-    s.lifecycle.OnTerrainChanged();
+    s.setUp.OnTerrainChanged();
 }
 
 void SceneEditorCalls::FlipSelected(Scene& scene, bool vertical, bool aboutCentroid)
@@ -61,7 +61,7 @@ void SceneEditorCalls::FlipSelected(Scene& scene, bool vertical, bool aboutCentr
         transforms.FlipSelectedY(aboutCentroid, camera);
     else
         transforms.FlipSelectedX(aboutCentroid, camera);
-    s.lifecycle.OnTerrainChanged();
+    s.setUp.OnTerrainChanged();
 }
 
 std::string SceneEditorCalls::GetAllNamesInArray(Scene& scene, int32_t kind)

@@ -253,7 +253,7 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
     target.editorState.mSelection.mSelectionChanged = true;
     selection.UpdateSelectionBounds(target.editorState.mEditInput.mPointerView);
 
-    target.lifecycle.OnTerrainChanged();
+    target.setUp.OnTerrainChanged();
     DrawOptions& options = target.core.mDrawOptions;
     if (copied.lights > 0)
         options.mSceneEditLockLights = false;

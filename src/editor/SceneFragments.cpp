@@ -75,7 +75,7 @@ void SceneFragments::EmptyFragmentScene()
 void SceneFragments::ClearFragmentScene()
 {
     EmptyFragmentScene();
-    mGame.mSFScene.Lifecycle().ComputeLayers();
+    mGame.mSFScene.SetUp().ComputeLayers();
 }
 
 void SceneFragments::PrepareFragmentScene(const std::string& name)
@@ -100,7 +100,7 @@ void SceneFragments::PrepareFragmentScene(const std::string& name)
 
     CopyGravityAndStandUp(source);
     // After the turn, so the layers' trees file the objects where they stand.
-    fragment.Lifecycle().ComputeLayers();
+    fragment.SetUp().ComputeLayers();
 }
 
 void SceneFragments::CopyGravityAndStandUp(Scene& source)

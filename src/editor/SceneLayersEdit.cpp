@@ -149,7 +149,7 @@ void SceneLayersEdit::LayerSetParallaxFactor(float factor)
     const bool crossesOne = (factor == 1.0f) != (layer->mParallaxFactor == 1.0f);
     layer->SetParallaxFactor(factor);
     if (crossesOne)
-        mScene.lifecycle.OnTerrainChanged();
+        mScene.setUp.OnTerrainChanged();
 }
 
 void SceneLayersEdit::LayersAdd()
@@ -178,7 +178,7 @@ void SceneLayersEdit::LayersDel()
     // The layer now bearing the number, else the outermost on that side.
     const int32_t target = std::clamp(number, layers.mLowest, layers.mHighest);
     layers.mLayers.selected = target - layers.mLowest;
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 ColorRGB SceneLayersEdit::LayerGetEditColor() const
@@ -244,7 +244,7 @@ void SceneLayersEdit::LayersMoveTOsIntoSelLayer()
             to->mRebuildOutlineMesh = true;
         }
     }
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 // Lights
@@ -423,7 +423,7 @@ void SceneLayersEdit::DeleteSelectedLight()
 
 void SceneLayersEdit::SLI_SetName(const std::string& name)
 {
-    if (Light* light = mScene.blueprint.GetSelectedLight())
+    if (Light* light = mScene.blueprintUndo.GetSelectedLight())
     {
         light->mName = name;
         CleanName(light->mName);

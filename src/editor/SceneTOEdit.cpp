@@ -395,7 +395,7 @@ bool SceneTOEdit::MoveSelectedTOsLayer(int32_t step)
         if (!from || !into)
             continue;
         if (to->mCollisions && to->HasOutline() && from->mVisible != into->mVisible)
-            mScene.lifecycle.MarkTerrainChanged();
+            mScene.setUp.MarkTerrainChanged();
         from->RemoveTO(to);
         to->mLayer = target;
         if (!to->IsRing() && to->mOutline.mPoints.count == 4)

@@ -154,7 +154,7 @@ void SelectedObjectEdit::STO_SetVectorBorderMinAlpha(int32_t alpha)
         if (to.mHeating != 0.0f)
             mScene.fields.HeatingChanged();
     });
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetCollisions(bool on)
@@ -167,7 +167,7 @@ void SelectedObjectEdit::STO_SetCollisions(bool on)
         if (to.HasOutline())
             to.mLinesChanged = true;
     });
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetFillColor(const ColorRGBA& color)
@@ -191,7 +191,7 @@ void SelectedObjectEdit::STO_ScaleXY(float xPercent, float yPercent)
         SceneTransforms::Of(mScene).ScaleSelectedRect(from, to, mScene.cameras.mEditCamera.mOrientationAngle);
         selection.mBounds = to;
     }
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetTextureFromLib()
@@ -205,7 +205,7 @@ void SelectedObjectEdit::STO_SetTextureFromLib()
             edit.Upkeep(to);
         });
     }
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetParalTexFnFromLib()
@@ -221,7 +221,7 @@ void SelectedObjectEdit::STO_SetFragments(int32_t x, int32_t y)
         to.SetGridSize(x, y);
         edit.Upkeep(to);
     });
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetDefaultFragments()
@@ -231,7 +231,7 @@ void SelectedObjectEdit::STO_SetDefaultFragments()
         to.SetAutoGridSize();
         edit.Upkeep(to);
     });
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 ColorRGBA SelectedObjectEdit::STO_GetFillColor() const
@@ -244,7 +244,7 @@ void SelectedObjectEdit::STO_CenterToGravityPoint()
 {
     const VectorF point = mScene.fields.mGravityCenter;
     ForEachSelected([&](TO& to) { to.Move(point - to.GetCenter()); });
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetTextureWrapX(float x)
@@ -284,7 +284,7 @@ void SelectedObjectEdit::STO_SetRingPolygon(bool on)
         edit.Upkeep(to);
     });
     if (cleared)
-        mScene.lifecycle.OnTerrainChanged();
+        mScene.setUp.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetRingRadius(float radius)
@@ -361,7 +361,7 @@ void SelectedObjectEdit::STO_SetZoneName(const std::string& name)
     if (zonesChanged)
         mScene.fields.OnZonesChanged();
     if (cleared)
-        mScene.lifecycle.OnTerrainChanged();
+        mScene.setUp.OnTerrainChanged();
 }
 
 std::string SelectedObjectEdit::STO_GetZoneName() const
@@ -473,7 +473,7 @@ void SelectedObjectEdit::STO_SetFadeInWhenPlayerNotInZone(bool on)
 void SelectedObjectEdit::STO_SetSlippery(float value)
 {
     ForEachSelected([&](TO& to) { to.mSlippery = value; });
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetAtomizable(bool on)
@@ -484,13 +484,13 @@ void SelectedObjectEdit::STO_SetAtomizable(bool on)
 void SelectedObjectEdit::STO_SetPassDynamics(bool on)
 {
     ForEachSelected([&](TO& to) { to.mPassDynamics = on; });
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 void SelectedObjectEdit::STO_SetPassParticles(bool on)
 {
     ForEachSelected([&](TO& to) { to.mPassParticles = on; });
-    mScene.lifecycle.OnTerrainChanged();
+    mScene.setUp.OnTerrainChanged();
 }
 
 // Materials

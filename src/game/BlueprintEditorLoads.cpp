@@ -50,7 +50,7 @@ void BlueprintEditorLoads::LoadBlueprintForEditing(const std::string& encodedNam
         gUserConfig->mLastEditMode = scene->mEditWhat;
         gUserConfig->Save(mGame.mMachineKey, true, true);
     }
-    scene->BlueprintLoads().LoadBlueprintForEditing(name, loadMode, std::string(), true);
+    scene->BlueprintEditLoads().LoadBlueprintForEditing(name, loadMode, std::string(), true);
     if (gSLVOptions)
         gSLVOptions->mLastActionString = "Loaded blueprint " + name;
 
@@ -73,7 +73,7 @@ void BlueprintEditorLoads::LoadBlueprintForEditing(const std::string& encodedNam
 
 void BlueprintEditorLoads::SaveEditedBlueprint()
 {
-    if (mGame.mCurrentScene && mGame.mCurrentScene->BlueprintIO().SaveEditedBlueprint())
+    if (mGame.mCurrentScene && mGame.mCurrentScene->BlueprintFileIO().SaveEditedBlueprint())
         mGame.SaveUserConfig(true);
 }
 
@@ -91,7 +91,7 @@ void BlueprintEditorLoads::EdyLoadBlueprintPrevVersionSelected()
 {
     if (!mGame.mCurrentScene)
         return;
-    mGame.mCurrentScene->BlueprintLoads().LoadBlueprintPrevVersionSelected();
+    mGame.mCurrentScene->BlueprintEditLoads().LoadBlueprintPrevVersionSelected();
     GlideToEditedBlueprint();
 }
 
@@ -99,7 +99,7 @@ void BlueprintEditorLoads::EdyLoadBlueprintCurrentVersion()
 {
     if (!mGame.mCurrentScene)
         return;
-    mGame.mCurrentScene->BlueprintLoads().LoadBlueprintCurrentVersion();
+    mGame.mCurrentScene->BlueprintEditLoads().LoadBlueprintCurrentVersion();
     GlideToEditedBlueprint();
 }
 

@@ -278,7 +278,7 @@ void EngineFileWatchers::RouteScriptChanges()
     LogLine("Blueprint script changed: " + WStringToString(blueprint->mScriptObject.mScriptPath));
     if (mGame.mScriptEditing->mSaveBlueprint)
     {
-        scene->BlueprintIO().SaveEditedBlueprint();
+        scene->BlueprintFileIO().SaveEditedBlueprint();
         mGame.mReloadScheduler->RestartReloadTimer(LibTextures);
     }
     if (mGame.mScriptEditing->mResetScene)

@@ -33,18 +33,18 @@ FrameScene MakeFrameScene(Scene& scene)
                       scene.Terrain(),
                       scene.DrawLists(),
                       scene.Requests(),
-                      scene.Stepping(),
+                      scene.Update(),
                       scene.Services(),
                       scene.Fields(),
                       scene.EditorState(),
                       scene.Copies(),
                       scene.StatusLine(),
                       scene.MeasureLines(),
-                      scene.Lifecycle(),
+                      scene.SetUp(),
                       scene.HTMLElements(),
                       scene.Constructs(),
-                      scene.EditedBlueprint(),
-                      scene.BlueprintLoads()};
+                      scene.BlueprintUndo(),
+                      scene.BlueprintEditLoads()};
 }
 
 FrameGame MakeFrameGame(SLVGame& game)

@@ -112,7 +112,7 @@ void FrameDriver::Run()
     if (gSLVLogger)
         gSLVLogger->ResetFrameStats();
     if (game.mCurrentScene)
-        game.mCurrentScene->Stepping().ResetFullStatistics();
+        game.mCurrentScene->Update().ResetFullStatistics();
     StatTimerPair gameUpdate(StatGameUpdate, StatGameUpdate + 1);
     gameUpdate.Start();
 
@@ -387,7 +387,7 @@ float FrameDriver::GetSoundMixWeight() const
     const Scene* current = mGame.mCurrentScene;
     if (current != &mGame.mGameScene || !(current->mTransitionOut || current->mTransitionIn))
         return 0.0f;
-    return current->Stepping().mMappableWorld ? mGame.mSceneSwitcher->GetFadeToMenuAmount() : 1.0f;
+    return current->Update().mMappableWorld ? mGame.mSceneSwitcher->GetFadeToMenuAmount() : 1.0f;
 }
 
 float FrameDriver::AdvanceClock(uint32_t now)

@@ -300,7 +300,7 @@ void GameKeys::EditSelectedBlueprint(Scene& scene)
     Assembly* assembly = SelectedSceneAssembly(scene);
     if (!assembly)
         return;
-    scene.BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + assembly->GetName() + ".png");
+    scene.BlueprintEditLoads().LoadBlueprintForEditing("Blueprints\\" + assembly->GetName() + ".png");
     if (scene.mEditWhat != ModeBlueprint)
     {
         scene.DrawLists().SetEditWhat(ModeBlueprint);
@@ -473,7 +473,7 @@ void GameKeys::HandleBlueprintEditorViewKeys()
     const float unit = view.mZoom;
     if (k.Held(SDL_BUTTON_RIGHT) || k.ButtonPressed(SDL_BUTTON_RIGHT) || k.Down(SDLK_SPACE))
     {
-        scene->EditedBlueprint().mBlueprintEdit.mPanning = true;
+        scene->BlueprintUndo().mBlueprintEdit.mPanning = true;
         if (k.Moved() && gGameInput)
             view.mPosition += PanByMouse(gGameInput->GetMouseDelta(0), unit * 0.15f, view.mOrientation);
     }
@@ -577,7 +577,7 @@ void GameKeys::CheckZoomOutToMenu()
         return;
     if (cameras.GetFinalCamera().mZoomTarget < 99.0f || !scene.Players().IsAnyPlayerZoomingOut(gGameInput))
         return;
-    scene.Stepping().BeginTransitionOut(&mGame.mMenuScene);
+    scene.Update().BeginTransitionOut(&mGame.mMenuScene);
     if (scene.mLuaMan && scene.mLuaMan->IsOpen())
     {
         LuaMan& lua = *scene.mLuaMan;
@@ -685,7 +685,7 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
     {
         // Presses in the short resume phase after a pause are not taken.
         if (scene.mResumeFrames == 0)
-            scene.Lifecycle().PausePlaySwitch();
+            scene.SetUp().PausePlaySwitch();
     }
     // In the activity's editing these keys preview the activity instead of a plain reset.
     const bool activity = scene.mEditMode && scene.mEditWhat == ModeActivity;

@@ -78,7 +78,7 @@ const std::string& PartHookText(int32_t part)
 bool StepScene(Scene& scene)
 {
     // The scene's own step handles pause, the frame count and the listener.
-    return scene.Stepping().Update(gGameInput, true);
+    return scene.Update().Update(gGameInput, true);
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void GameUpdate::Update()
     Scene& scene = *game.mCurrentScene;
     // The resume phase of a pause ends a frame at a time; a resume later in
     // this frame starts it afresh.
-    scene.Lifecycle().CountDownResume();
+    scene.SetUp().CountDownResume();
 
     // Lua debugger.
     game.mLuaDebugRequests.Apply(scene.mLuaMan);
@@ -200,7 +200,7 @@ void GameUpdate::Update()
     if (input && scene.Players().mGameHasInput)
         scene.Players().MapControllersInput(input, steps);
     else if (!scene.Services().mHUDFlags[1])
-        scene.Stepping().ReleaseLocalPlayersInput();
+        scene.Update().ReleaseLocalPlayersInput();
 
     // The steps.
     if (!scene.mPaused || mSingleStepRequested)
@@ -228,7 +228,7 @@ void GameUpdate::Update()
         current.CameraFraming().UpdateEditCamera(clock.mFrameTime / clock.mTimeScale);
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
-        current.Stepping().UpdateLayersForCamera();
+        current.Update().UpdateLayersForCamera();
         if (current.mDrawOptions.mDoRenderScene)
             current.DrawLists().RefreshVisibleMOMeshes(current.Cameras().GetFinalCamera());
         StatTimerPair texts(StatPreRenderPart2, StatPreRenderPart2 + 1);
@@ -315,7 +315,7 @@ void GameUpdate::StepSimulation(bool)
         hooks.Stop();
     }
     full.Stop();
-    scene.Stepping().UpdateLayersForCamera();
+    scene.Update().UpdateLayersForCamera();
 }
 
 void GameUpdate::RunUpdateHooks()

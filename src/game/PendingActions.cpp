@@ -61,7 +61,7 @@ std::string Take(std::string& request)
 int PendingActions::RunGroupA()
 {
     SLVGame& game = mGame;
-    if (Take(game.mCurrentScene->BlueprintIO().mBlueprintPhotoRequest))
+    if (Take(game.mCurrentScene->BlueprintFileIO().mBlueprintPhotoRequest))
     {
         SaveEditedBlueprint(*game.mCurrentScene);
         return 1;
@@ -90,7 +90,7 @@ int PendingActions::RunGroupB()
     // A saved blueprint that belongs to the scene asks for the scene's save
     // as well; both requests are taken, so the scene is saved once.
     const bool saveRequested = Take(game.mCurrentScene->Requests().mSaveRequested);
-    const bool blueprintSaved = Take(game.mCurrentScene->BlueprintIO().mBlueprintSavedFlag);
+    const bool blueprintSaved = Take(game.mCurrentScene->BlueprintFileIO().mBlueprintSavedFlag);
     if (saveRequested || blueprintSaved)
     {
         SaveSceneToMainLibrary(*game.mCurrentScene);
@@ -238,14 +238,14 @@ void PendingActions::SaveBlueprintWithPreview(Scene& scene, Assembly& assembly, 
     File preview;
     if (drawer->RenderBlueprintPreview(&assembly, &preview, nullptr, nullptr))
         SavePicture(preview, PreviewPicturePath(folder, name));
-    scene.BlueprintIO().SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics,
+    scene.BlueprintFileIO().SaveBlueprintFile(folder, &assembly, thumbnail, false, PackedTextBlueprint, bookStatistics,
                                           true, PreviewRect);
 }
 
 void PendingActions::SaveEditedBlueprint(Scene& scene)
 {
-    Assembly* assembly = scene.BlueprintIO().mBlueprintPhotoAssembly;
-    scene.BlueprintIO().mBlueprintPhotoAssembly = nullptr;
+    Assembly* assembly = scene.BlueprintFileIO().mBlueprintPhotoAssembly;
+    scene.BlueprintFileIO().mBlueprintPhotoAssembly = nullptr;
     // The assembly may have been deleted since the request was made.
     if (assembly && (assembly == scene.mEditAssembly || IsListed(scene.mAssemblies, assembly) ||
                      IsListed(scene.mBlueprintEditAssemblies, assembly)))
@@ -254,7 +254,7 @@ void PendingActions::SaveEditedBlueprint(Scene& scene)
         Blueprint& blueprint = assembly->mBlueprint;
         const int32_t pose = PreviewPose(blueprint);
         blueprint.SetAnimPoses(pose, pose);
-        scene.EditedBlueprint().mBlueprintEdit.mRebuildRequested = true;
+        scene.BlueprintUndo().mBlueprintEdit.mRebuildRequested = true;
         mGame.EditorFrame().RefreshEditedAssembly(scene);
         std::u16string folder = assembly->GetFileDirW();
         while (!folder.empty() && folder.back() == u'\\')
@@ -264,10 +264,10 @@ void PendingActions::SaveEditedBlueprint(Scene& scene)
         SaveBlueprintWithPreview(scene, *assembly, folder, true);
     }
     // A load that waited for this save goes ahead now (the pending mark lets it past the unsaved check).
-    if (scene.BlueprintLoads().mPendingBlueprintLoad && !scene.BlueprintLoads().mPendingBlueprintName.empty())
+    if (scene.BlueprintEditLoads().mPendingBlueprintLoad && !scene.BlueprintEditLoads().mPendingBlueprintName.empty())
     {
-        const std::string name = scene.BlueprintLoads().mPendingBlueprintName;
-        scene.BlueprintLoads().LoadBlueprintForEditing(name);
+        const std::string name = scene.BlueprintEditLoads().mPendingBlueprintName;
+        scene.BlueprintEditLoads().LoadBlueprintForEditing(name);
     }
 }
 
@@ -287,7 +287,7 @@ void PendingActions::SaveEditedPS(Scene* scene)
         FrameDrawer* drawer = Drawer();
         const FrameScene frame = MakeFrameScene(*scene);
         if (drawer && drawer->RenderPSThumbnail(&frame, picture, nullptr))
-            scene->BlueprintIO().SaveBlueprintFile(
+            scene->BlueprintFileIO().SaveBlueprintFile(
                 folder, assembly, picture, false,
                 folder == u"Material PSs" ? PackedTextMaterialPS : PackedTextParticleSystem, false, false, RectF());
     }
@@ -380,13 +380,13 @@ void PendingActions::ResaveLibraryBlueprint(const std::u16string& folder, const 
 {
     Scene& scene = *mGame.mCurrentScene;
     // The drop assembly holds a library blueprint off the world for as long as it is needed.
-    if (!scene.BlueprintLoads().LoadIntoDropAssembly(folder, fileName + u".png") || !scene.mDropAssembly)
+    if (!scene.BlueprintEditLoads().LoadIntoDropAssembly(folder, fileName + u".png") || !scene.mDropAssembly)
         return;
     Assembly& assembly = *scene.mDropAssembly;
     if (newName)
         assembly.mBlueprint.SetName(*newName);
     SaveBlueprintWithPreview(scene, assembly, folder, bookStatistics);
-    scene.BlueprintLoads().ResetDropAssembly();
+    scene.BlueprintEditLoads().ResetDropAssembly();
 }
 
 void PendingActions::ResaveQueuedBlueprints()
@@ -454,7 +454,7 @@ void PendingActions::ExportAllBlueprints()
     {
         const std::u16string name = RemoveExtensionW(files.strings[size_t(i)]);
         const std::string path = WStringToString(library->mFolder) + "\\" + PercentEncode(WStringToString(name));
-        mGame.mCurrentScene->BlueprintLoads().LoadBlueprintForEditing(path, 1, std::string(), false);
+        mGame.mCurrentScene->BlueprintEditLoads().LoadBlueprintForEditing(path, 1, std::string(), false);
         mGame.EditorFrame().RefreshEditedAssembly(*mGame.mCurrentScene);
         Message("RESAVING BLUEPRINT " + WStringToString(name), "", 255);
     }

@@ -113,7 +113,7 @@ void SLVGame::DoSceneReset(bool flag)
     // the origin.
     if (mCurrentScene)
     {
-        mCurrentScene->Lifecycle().Reset();
+        mCurrentScene->SetUp().Reset();
         mCurrentScene->Services().SelectKelvanAssembly();
         mStartupLoading->SetStageText("Scene Reset - Activity");
         if (mCurrentScene->mActivity)

@@ -107,7 +107,7 @@ void SceneSwitcher::SwitchToGame()
         scene.mTransitionOut = false;
     }
     else
-        scene.Stepping().BeginTransitionIn(&game.mMenuScene);
+        scene.Update().BeginTransitionIn(&game.mMenuScene);
     game.mNoFadeInOnNextSwitchToGameScene = false;
 }
 
@@ -179,7 +179,7 @@ void SceneSwitcher::UpdateSceneSwitch()
     {
         game.mSwitchToMenuScene = false;
         if (!game.mCurrentScene->mEditMode)
-            game.mGameScene.Stepping().BeginTransitionOut(&game.mMenuScene);
+            game.mGameScene.Update().BeginTransitionOut(&game.mMenuScene);
     }
     SwitchToGame();
     LoadMenuScene();
@@ -247,10 +247,10 @@ void SceneSwitcher::SettleScene()
         return;
     const float frequency = scene->mPhysicsFrequency;
     const int32_t steps = frequency > 0.0f && frequency < 1e6f ? int32_t(std::lround(frequency)) : 0;
-    scene->Stepping().mSettling = true;
+    scene->Update().mSettling = true;
     for (int32_t i = 0; i < steps; ++i)
         mGame.mUpdate->StepSimulation(false);
-    scene->Stepping().mSettling = false;
+    scene->Update().mSettling = false;
 }
 
 void SceneSwitcher::ActivityPreview()

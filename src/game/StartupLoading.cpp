@@ -72,7 +72,7 @@ bool LoadBlueprintToEditor(SLVGame& game, const std::string& name)
 {
     game.mStartupLoading->SetText("Loading Blueprint to editor: " + name);
     LogLine("Loading Blueprint for editing: " + name);
-    return game.GetCurrentScene()->BlueprintLoads().LoadBlueprintForEditing(name, 0, std::string(), false);
+    return game.GetCurrentScene()->BlueprintEditLoads().LoadBlueprintForEditing(name, 0, std::string(), false);
 }
 
 // The editor's default z-order, which the scenes copy; empty without an editor.
@@ -189,7 +189,7 @@ void StartupLoading::LoadStartupScenes()
     mGame.SetCurrentScene(&mGame.mMenuScene, false);
     mGame.mMenuScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
     const StringArray defaultZOrder = DefaultZOrder(mGame);
-    mGame.mMenuScene.Lifecycle().SetUp(defaultZOrder);
+    mGame.mMenuScene.SetUp().SetUp(defaultZOrder);
     mGame.mMenuScene.FileIO().LoadScene(StringToWString(SetExtension(config.mMenuSceneName, "png")),
                                         {.mCreateActivityAssemblies = true});
     mGame.mCurrentScene->Identity().mLoadedFromMetaGame = true;
@@ -199,7 +199,7 @@ void StartupLoading::LoadStartupScenes()
     LogLine("Initializing Game Scene");
     mGame.SetCurrentScene(&mGame.mGameScene, false);
     mGame.mGameScene.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
-    mGame.mGameScene.Lifecycle().SetUp(defaultZOrder);
+    mGame.mGameScene.SetUp().SetUp(defaultZOrder);
     mGame.mGameScene.Identity().mLoadedFromMetaGame = true;
     mGame.mSceneFiles->LoadSceneNow(StringToWString(choice.startScene));
     mGame.mCurrentScene->Identity().mLoadedFromMetaGame = true;
@@ -218,7 +218,7 @@ void StartupLoading::LoadStartupScenes()
             edit->SelectOverlappingTOs();
             edit->DeleteSelected();
         }
-        mGame.mCurrentScene->Lifecycle().RebuildWorldGridTerrain();
+        mGame.mCurrentScene->SetUp().RebuildWorldGridTerrain();
         mGame.DoSceneReset(false);
         mGame.mCurrentScene->DayLight().ComputeDayLightAnim();
     }

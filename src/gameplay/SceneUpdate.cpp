@@ -106,15 +106,15 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     // Terrain and the single step.
     if (s.mPaused)
     {
-        mPeers.lifecycle.RebuildTerrainIfDue(false);
+        mPeers.setUp.RebuildTerrainIfDue(false);
         if (s.mIsMenuScene)
-            mPeers.lifecycle.Resume();
+            mPeers.setUp.Resume();
     }
     else
     {
         if (s.mStepOnce)
             s.mResumeFrames = 3;
-        mPeers.lifecycle.RebuildTerrainIfDue(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
+        mPeers.setUp.RebuildTerrainIfDue(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
         s.mStepOnce = false;
     }
     // Terrain lines of single objects changed since the last step.
@@ -158,7 +158,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     s.mPSs.UpdateAll(true, true);
     DeleteMarkedPSs();
     // The physics step.
-    mPeers.physics.StepPhysics(mPeers.effects.StepHooks());
+    mPeers.physics.StepPhysics(mPeers.materialEffects.StepHooks());
     // Radars and the players' focus points.
     mPeers.services.UpdateRadars();
     mPeers.players.UpdateControllerFocusPoints();

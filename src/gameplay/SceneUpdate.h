@@ -4,7 +4,7 @@
 // the deletion of what died, the fade, the mini map and the listener.
 // Also the per-step helpers, the drawing services (the layers' views for the
 // camera), the transitions, the draw order and its names, and the step's
-// statistics. The scene holds it (scene.Stepping()).
+// statistics. The scene holds it (scene.Update()).
 #pragma once
 
 #include <cstdint>
@@ -54,13 +54,13 @@ struct SceneUpdatePeers
     SceneDayLight& dayLight;
     SceneDrawing& drawing;
     SceneEditorState& editorState;
-    MaterialEffects& effects;
+    MaterialEffects& materialEffects;
     SceneFields& fields;
     SceneGrouping& grouping;
     SceneHTMLElements& htmlElements;
     SceneHolograms& holograms;
     SceneIdentity& identity;
-    SceneSetUp& lifecycle;
+    SceneSetUp& setUp;
     ScenePhysics& physics;
     ScenePlayers& players;
     SceneServices& services;

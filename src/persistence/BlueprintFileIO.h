@@ -2,7 +2,7 @@
 // assembly as a blueprint (or particle-system) file, reading one back into an
 // assembly with its objects built, and the build itself, into the world
 // lists or the blueprint editor's. Files come from other players: a refused
-// record builds nothing. The scene holds it (scene.BlueprintIO()).
+// record builds nothing. The scene holds it (scene.BlueprintFileIO()).
 #pragma once
 
 #include <cstdint>

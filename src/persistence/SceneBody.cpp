@@ -516,7 +516,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
                                 [&](PS* ps) { ps->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath); });
     }
 
-    mPeers.lifecycle.RunPostLoadStages();
+    mPeers.setUp.RunPostLoadStages();
     SetSceneLoadingStage("");
     MarkSelectedAssembly(mCore);
 }

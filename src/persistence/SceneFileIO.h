@@ -38,7 +38,7 @@ struct SceneFilePeers
     SceneDayLight& dayLight;
     SceneDrawing& drawing;
     SceneEditorState& editorState;
-    SceneSetUp& lifecycle;
+    SceneSetUp& setUp;
     SceneServices& services;
     SceneUndo& undo;
 };

@@ -919,7 +919,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& rea
         return damaged();
     }
     if (read.mCreateActivityAssemblies)
-        mPeers.lifecycle.CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
+        mPeers.setUp.CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     mPeers.services.SelectKelvanAssembly();
     return true;
 }

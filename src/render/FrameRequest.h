@@ -49,18 +49,18 @@ struct FrameScene
     SceneTerrain& mTerrain;
     SceneDrawLists& mDrawLists;
     SceneRequests& mRequests;
-    SceneUpdate& mStepping;
+    SceneUpdate& mUpdate;
     SceneServices& mServices;
     SceneFields& mFields;
     SceneEditorState& mEditorState;
     SceneCopies& mCopies;
     SceneStatusLine& mStatusLine;
     SceneMeasureLines& mMeasureLines;
-    SceneSetUp& mLifecycle;
+    SceneSetUp& mSetUp;
     SceneHTMLElements& mHTMLElements;
     SceneConstructs& mConstructs;
-    BlueprintUndo& mEditedBlueprint;
-    BlueprintEditLoads& mBlueprintLoads;
+    BlueprintUndo& mBlueprintUndo;
+    BlueprintEditLoads& mBlueprintEditLoads;
 };
 
 // The drag-and-drop overlay as world drawing sees it: while a drag is over

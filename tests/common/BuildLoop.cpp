@@ -20,7 +20,7 @@ constexpr int32_t Press = 1, Release = 2, Click = 3;
 }  // namespace
 
 BuildLoop::BuildLoop(SceneCore& core, SceneUpdate& stepping, SceneConstructs& constructs, Controller& player)
-    : mCore(core), mStepping(stepping), mConstructs(constructs), mPlayer(player)
+    : mCore(core), mUpdate(stepping), mConstructs(constructs), mPlayer(player)
 {
     // A script's player: its buttons are the scheduled ones, its aim is set.
     mPlayer.mSimulatedInputOnly = true;
@@ -30,7 +30,7 @@ BuildLoop::BuildLoop(SceneCore& core, SceneUpdate& stepping, SceneConstructs& co
 void BuildLoop::Steps(int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
-        mStepping.Update();
+        mUpdate.Update();
 }
 
 void BuildLoop::Aim(VectorF point)

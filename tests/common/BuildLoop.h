@@ -49,7 +49,7 @@ public:
     void Stocks(float out[4]) const;
 
     SceneCore& mCore;
-    SceneUpdate& mStepping;
+    SceneUpdate& mUpdate;
     SceneConstructs& mConstructs;
     Controller& mPlayer;
     Construct* mPlaced = nullptr;

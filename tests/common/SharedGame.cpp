@@ -23,7 +23,7 @@ struct SharedGameObjects
     SharedGameObjects()
     {
         mGame.mGameScene.Init(VectorI(1280, 720), 120, "user", "computer");
-        mGame.mGameScene.Lifecycle().SetUp();
+        mGame.mGameScene.SetUp().SetUp();
         mInput.AddKeyboard();
         mInput.AddMouse();
     }

@@ -30,7 +30,7 @@ inline Scene& SharedScene()
     {
         scene = std::make_unique<Scene>();
         scene->Init(VectorI(1920, 1080), 210, "user", "computer");
-        scene->Lifecycle().SetUp();
+        scene->SetUp().SetUp();
     }
     scene->ResetForPlay();
     KeepOwnOffWorldAssemblies(*scene);

@@ -630,9 +630,9 @@ TEST_F(SceneEditInputTest, BlueprintEditorObjectsAreSelectedInTheirOwnLists)
     scene.core.mEditAssembly = nullptr;
     scene.core.mBlueprintEditMOsOn = scene.core.mBlueprintEditJointsOn = scene.core.mBlueprintEditPSsOn = true;
     scene.core.mBlueprintEditMOs.selected = scene.core.mBlueprintEditJoints.selected = -1;
-    EXPECT_FALSE(scene.blueprint.SelectEditBlueprintMO());
-    EXPECT_FALSE(scene.blueprint.SelectEditBlueprintJoint());
-    EXPECT_FALSE(scene.blueprint.SelectEditBlueprintPS());
+    EXPECT_FALSE(scene.blueprintUndo.SelectEditBlueprintMO());
+    EXPECT_FALSE(scene.blueprintUndo.SelectEditBlueprintJoint());
+    EXPECT_FALSE(scene.blueprintUndo.SelectEditBlueprintPS());
     EXPECT_TRUE(scene.core.mBlueprintEditMOsOn && scene.core.mBlueprintEditJointsOn && scene.core.mBlueprintEditPSsOn);
     EXPECT_EQ(scene.core.mBlueprintEditMOs.selected, -1);
     scene.core.mEditAssembly = edited;

@@ -522,14 +522,14 @@ TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtTheP
     // BLUEPRINT: a world copy of the edited blueprint, built at the pointer;
     // a press on an MO then switches to MOVABLE OBJECT.
     scene.core.mEditWhat = EditWhatBlueprint;
-    scene.blueprintLoads.ClearBlueprintForEditing();
+    scene.blueprintEditLoads.ClearBlueprintForEditing();
     Blueprint& blueprint = scene.core.mEditAssembly->mBlueprint;
     blueprint.mName = "Crate";
     BlueprintMO& body = *blueprint.mMOs.AddNew();
     body.mName = "Body";
     body.mTextureFile = rock;
     body.mMaster = true;
-    ASSERT_TRUE(scene.blueprintIO.BuildAssemblyFromBlueprint(scene.core.mEditAssembly, {.mIntoBlueprintEditor = true},
+    ASSERT_TRUE(scene.blueprintFileIO.BuildAssemblyFromBlueprint(scene.core.mEditAssembly, {.mIntoBlueprintEditor = true},
                                                              {.mRefresh = true}));
     const int32_t assemblies = scene.core.mAssemblies.count;
     Request(VectorF(-20, 10), &EditInputState::mReqInsertBlueprint);
@@ -544,7 +544,7 @@ TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtTheP
     EXPECT_EQ(scene.core.mMOs.data[scene.core.mMOs.selected], placed->mMOs.data[0]);
 
     scene.content.DeleteAssembly(placed);
-    scene.blueprintLoads.ClearBlueprintForEditing();
+    scene.blueprintEditLoads.ClearBlueprintForEditing();
     mTextures->mSelectedTexture.clear();
 }
 

@@ -244,10 +244,10 @@ TEST_F(PendingActionsTest, ASavedBlueprintOfTheSceneSavesTheSceneOnce)
         fs::remove(mData + "/Scenes/" + mName + ".png", ec);
         ASSERT_FALSE(Exists("Scenes/" + mName + ".png"));
         scene.Requests().mSaveRequested = c.saveRequested;
-        scene.BlueprintIO().mBlueprintSavedFlag = c.blueprintSaved;
+        scene.BlueprintFileIO().mBlueprintSavedFlag = c.blueprintSaved;
         EXPECT_EQ(game.mPendingActions->RunGroupB(), c.group);
         EXPECT_FALSE(scene.Requests().mSaveRequested);
-        EXPECT_FALSE(scene.BlueprintIO().mBlueprintSavedFlag);
+        EXPECT_FALSE(scene.BlueprintFileIO().mBlueprintSavedFlag);
         EXPECT_EQ(Exists("Scenes/" + mName + ".png"), c.group == 1);
         // Taken once: the next frame saves nothing again.
         EXPECT_EQ(game.mPendingActions->RunGroupB(), 0);
@@ -265,8 +265,8 @@ TEST_F(PendingActionsTest, EachGroupSavesOneThingAFrame)
     cart->mScene = &scene;
     cart->mBlueprint.mName = bpName;
     cart->mFilePath = folder + u"\\" + win::Utf8ToUtf16(bpName) + u".png";
-    scene.BlueprintIO().mBlueprintPhotoRequest = true;
-    scene.BlueprintIO().mBlueprintPhotoAssembly = cart;
+    scene.BlueprintFileIO().mBlueprintPhotoRequest = true;
+    scene.BlueprintFileIO().mBlueprintPhotoAssembly = cart;
     Written("Textures/" + win::Utf16ToUtf8(folder));
 
     PS* ps = scene.mPSs.AddPS();

@@ -51,7 +51,7 @@ TEST_F(BuildLoopTest, AScannedCrateIsChosenPlacedAndBuiltOutOfTheStocks)
     // Scanning needs only part of the blueprint's mass.
     const float scanMass = GetLibraryBlueprintMass(name);
     ASSERT_GT(scanMass, 0.0f);
-    BuildLoop loop(*mCore, *mStepping, *mConstructs, *mPlayer);
+    BuildLoop loop(*mCore, *mUpdate, *mConstructs, *mPlayer);
     const float crateMass = Spawn(mCrate, {PlayerX + 3.0f, GroundY + 0.01f})->GetMass();
     loop.Steps(30);
 
@@ -140,7 +140,7 @@ TEST_F(MenuSoundsTest, OpeningSteppingChoosingAndClosingEachSoundOnce)
     mPlayer->AddBlueprintToMenu("Lamp", VectorF(), false, 0.0f, false);
     mPlayer->mBlueprintMenu.AddBlueprint("Partial Rover", false, 10.0f);
     mPlayer->mBlueprintMenu.SelectByName(CrateName());
-    BuildLoop loop(*mCore, *mStepping, *mConstructs, *mPlayer);
+    BuildLoop loop(*mCore, *mUpdate, *mConstructs, *mPlayer);
     loop.Steps(2);
     Played();
 
@@ -190,7 +190,7 @@ TEST_F(MenuSoundsTest, MissingSoundSetsAreSkippedQuietly)
 {
     mBody->mBlueprint.mSoundSets.DeleteAll();
     mPlayer->AddBlueprintToMenu(CrateName(), VectorF(), true, 1.0f, false);
-    BuildLoop loop(*mCore, *mStepping, *mConstructs, *mPlayer);
+    BuildLoop loop(*mCore, *mUpdate, *mConstructs, *mPlayer);
     for (int32_t bit : {Action::Tool2, Action::MenuRight, Action::MenuAccept})
     {
         mPlayer->SchedBtn(3, bit);

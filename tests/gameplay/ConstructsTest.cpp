@@ -402,7 +402,7 @@ TEST_F(ConstructsTest, ACancelledHologramIsMarkedAndNoLongerFound)
     Press(Action::Tool2);
     // The input step and the holograms step alone: the constructs step would remove it.
     SceneHolograms& holograms = Shared<SceneHolograms>();
-    mStepping->UpdateControllersInput();
+    mUpdate->UpdateControllersInput();
     holograms.UpdateHolograms();
     EXPECT_EQ(k->mLifetime, -2.0f);
     EXPECT_TRUE(k->mExpired);

@@ -42,7 +42,7 @@ void ToolsTest::SetUp()
     mContent = &Shared<SceneContent>();
     mConstructs = &Shared<SceneConstructs>();
     mTools = &Shared<SceneTools>();
-    mStepping = &Shared<SceneUpdate>();
+    mUpdate = &Shared<SceneUpdate>();
     mPlayers = &Shared<ScenePlayers>();
     SceneCore& s = *mCore;
     ClearScenePhysics(s);
@@ -161,7 +161,7 @@ void ToolsTest::Shoot(VectorF aim)
 void ToolsTest::Steps(int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
-        mStepping->Update();
+        mUpdate->Update();
 }
 
 void ToolsTest::Press(int32_t bit) { mPlayer->SimBtnPress(bit); }

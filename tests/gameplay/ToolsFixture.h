@@ -64,7 +64,7 @@ protected:
     SceneContent* mContent = nullptr;
     SceneConstructs* mConstructs = nullptr;
     SceneTools* mTools = nullptr;
-    SceneUpdate* mStepping = nullptr;
+    SceneUpdate* mUpdate = nullptr;
     ScenePlayers* mPlayers = nullptr;
     Controller* mPlayer = nullptr;
     Assembly* mBody = nullptr;

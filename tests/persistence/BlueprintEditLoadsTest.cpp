@@ -158,11 +158,11 @@ TEST_F(BlueprintEditLoadsTest, ANewScenesEmptyBlueprintHoldsNoLoadBack)
     SaveAs("Blueprints");
     Scene scene;
     scene.Init(VectorI(640, 480), 210, "user", "computer");
-    scene.Lifecycle().SetUp();
+    scene.SetUp().SetUp();
     ASSERT_NE(scene.mEditAssembly, nullptr);
     EXPECT_FALSE(scene.mEditAssembly->mBlueprintChanged);
-    EXPECT_TRUE(scene.BlueprintLoads().LoadBlueprintForEditing("Blueprints\\" + mName + ".png"));
-    EXPECT_FALSE(scene.BlueprintLoads().mPendingBlueprintLoad);
+    EXPECT_TRUE(scene.BlueprintEditLoads().LoadBlueprintForEditing("Blueprints\\" + mName + ".png"));
+    EXPECT_FALSE(scene.BlueprintEditLoads().mPendingBlueprintLoad);
 }
 
 TEST_F(BlueprintEditLoadsTest, NameWithoutAFolderAndNamesOutsideTheData)

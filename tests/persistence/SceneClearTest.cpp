@@ -72,7 +72,7 @@ TEST_F(SceneFileTest, ALoadEmptiesTheSceneThroughItsClearHook)
     Scene& scene = test::SharedScene();
     Clears clears{&scene, {}};
     const SceneFilePeers peers{scene.Identity(), scene.Terrain(), scene.Sounds(),      scene.Fields(),
-                               scene.DayLight(), scene.Drawing(), scene.EditorState(), scene.Lifecycle(),
+                               scene.DayLight(), scene.Drawing(), scene.EditorState(), scene.SetUp(),
                                scene.Services(), scene.Undo()};
     const SceneFileHooks hooks{&clears, [](void* context) {
                                    Clears& c = *static_cast<Clears*>(context);

@@ -491,7 +491,7 @@ TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePr
     {
         SCOPED_TRACE(c.mName);
         scene.mCore.mEditMode = c.mEditMode;
-        scene.mEditedBlueprint.mBlueprintEdit.mEditWhat = c.mEditWhat;
+        scene.mBlueprintUndo.mBlueprintEdit.mEditWhat = c.mEditWhat;
         assembly.mBlueprint.SetPlayingAnim(c.mPlaying);
         Com().Empty();
         mDraw->EditWindows().DrawPosedBlueprintAtPointer(scene);

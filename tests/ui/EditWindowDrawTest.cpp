@@ -473,8 +473,8 @@ TEST_F(EditWindowDrawTest, TheBlueprintEditorShowsItsGreyAndItsSaveQuestion)
         EXPECT_EQ(At(frame, p.mX, p.mY), ColorRGBA(127, 127, 127, 255)) << p.mX << ", " << p.mY;
     EXPECT_EQ(At(frame, 30, 130), ColorRGBA(0, 0, 0, 255));
 
-    mScene->Frame().mBlueprintLoads.mPendingBlueprintLoad = true;
-    mScene->Frame().mBlueprintLoads.mPendingBlueprintName = "Blueprints\\Wagon.png";
+    mScene->Frame().mBlueprintEditLoads.mPendingBlueprintLoad = true;
+    mScene->Frame().mBlueprintEditLoads.mPendingBlueprintName = "Blueprints\\Wagon.png";
     frame = DrawWindows();
     EXPECT_EQ(At(frame, 234, 84), ColorRGBA(0, 0, 0, 255)) << "black behind the question";
     // Five lines 16 units apart from the window's middle + 70 up, centred.

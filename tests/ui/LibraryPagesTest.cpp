@@ -542,12 +542,12 @@ TEST_F(LibraryPagesTest, AScenesSetUpCopiesTheDefaultZOrder)
     Run("slv:DefaultZOrderClear() slv:DefaultZOrderAdd('Back') slv:DefaultZOrderAdd('Front')");
     Scene& scene = mGame.mMenuScene;
     scene.Init(VectorI(64, 64), 60, "user", "computer");
-    scene.Lifecycle().SetUp(mFrame.mMaintenance.GetDefaultZOrder());
-    EXPECT_EQ(scene.Stepping().ZOrderGet(0), "Back");
-    EXPECT_EQ(scene.Stepping().ZOrderGet(1), "Front");
-    EXPECT_EQ(scene.Stepping().ZOrderGet(2), "");
+    scene.SetUp().SetUp(mFrame.mMaintenance.GetDefaultZOrder());
+    EXPECT_EQ(scene.Update().ZOrderGet(0), "Back");
+    EXPECT_EQ(scene.Update().ZOrderGet(1), "Front");
+    EXPECT_EQ(scene.Update().ZOrderGet(2), "");
     Run("slv:DefaultZOrderAdd('Later')");
-    EXPECT_EQ(scene.Stepping().ZOrderGet(2), "") << "the scene keeps the list it copied";
+    EXPECT_EQ(scene.Update().ZOrderGet(2), "") << "the scene keeps the list it copied";
 }
 
 TEST_F(LibraryPagesTest, TheSaveAsNamesAreIndependent)

@@ -360,8 +360,8 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, const FrameScen
     if (!assembly)
         return;
     const FrameScene& s = *scene;
-    const BlueprintEditState& state = s.mEditedBlueprint.mBlueprintEdit;
-    const bool saveQuestion = s.mBlueprintLoads.mPendingBlueprintLoad;
+    const BlueprintEditState& state = s.mBlueprintUndo.mBlueprintEdit;
+    const bool saveQuestion = s.mBlueprintEditLoads.mPendingBlueprintLoad;
     const RectF rect = OrderedRect(window.GetRect());
 
     mRenderer.SetViewRect(ScreenRect());
@@ -464,7 +464,7 @@ void EditWindowDraw::DrawSaveQuestion(EditWindow& window, const FrameScene& scen
     const std::pair<std::string, ColorRGBA> lines[5] = {{"Save blueprint", orange},
                                                         {name, OpaqueWhite},
                                                         {"before loading", orange},
-                                                        {scene.mBlueprintLoads.mPendingBlueprintName, OpaqueWhite},
+                                                        {scene.mBlueprintEditLoads.mPendingBlueprintName, OpaqueWhite},
                                                         {"?", orange}};
     window.mTextMesh.UseDefaultFont();
     for (int32_t k = 0; k < 5; ++k)
@@ -517,7 +517,7 @@ void EditWindowDraw::DrawPosedBlueprintAtPointer(const FrameScene& scene)
 {
     Assembly* assembly = scene.mCore.mEditAssembly;
     const Layer* layer = scene.mCore.mLayers.GetLayer(0);
-    if (!scene.mCore.mEditMode || scene.mEditedBlueprint.mBlueprintEdit.mEditWhat != BlueprintEditState::Poses ||
+    if (!scene.mCore.mEditMode || scene.mBlueprintUndo.mBlueprintEdit.mEditWhat != BlueprintEditState::Poses ||
         !assembly || !assembly->mBlueprint.GetPlayingAnim() || !layer)
         return;
     const VectorF shift = scene.mEditorState.mEditInput.mPointerWorld + VectorF(0.0f, 2.0f);

@@ -254,7 +254,7 @@ void OffscreenDraw::RenderSceneToPicture(const FrameScene* scene, const RectF& v
     ReadBackViewport();
     target.SetPixels(mReadBack.data, mReadSize, size);
     Close();
-    s.mStepping.UpdateLayersForCamera();
+    s.mUpdate.UpdateLayersForCamera();
     com.Clear(ColorRGBA(0, 0, 0, 0));
     com.ProcessBuffer();
     com.Empty();
@@ -381,7 +381,7 @@ bool OffscreenDraw::RenderLayerTexture(const FrameScene* scene, File& file, int3
         Renderer::AlphaFromTwoBackgrounds(*mPictures[0], *mPictures[1], size);
         result = mPictures[0]->mFullSize == size && EncodeBlack(&file, nullptr);
         Close();
-        scene->mStepping.UpdateLayersForCamera();
+        scene->mUpdate.UpdateLayersForCamera();
     }
     TurnAll(mLayerTOs, pivot, bestTurn);
     return result;

@@ -433,7 +433,7 @@ void OverlayDraw::DrawLights(const FrameScene& scene, int32_t mode)
     if (mode != ModeScene && mode != ModeLight && mode != ModeTests)
         return;
     LightList& lights = scene.mCore.mLights;
-    Light* selLight = scene.mEditedBlueprint.GetSelectedLight();
+    Light* selLight = scene.mBlueprintUndo.GetSelectedLight();
     for (int32_t i = 0; i < lights.GetCount(); ++i)
         if (Light* light = lights.GetAt(i))
             light->BuildEditorMarks(light == selLight);

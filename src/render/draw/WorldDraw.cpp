@@ -142,7 +142,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
             mTextures.BakeSceneMap(scene, changes);
             scene->mDrawing.mPreviewMesh.SetQuad(scene->mDrawing.mPreviewMesh.mTexture, scene->mDrawing.mMapRect,
                                                  OpaqueWhite, false, false);
-            scene->mStepping.UpdateLayersForCamera();
+            scene->mUpdate.UpdateLayersForCamera();
         }
         mRenderer.mCurrentCom->ProcessBuffer();
         mRenderer.mCurrentCom->Empty();
@@ -288,8 +288,8 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
                 scene->mCore.mLayers.mLayers.data[i]->UpdateVisiblePSs();
             if (gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled)
             {
-                scene->mStepping.ReindexChangedLights();
-                scene->mStepping.CollectVisibleLights();
+                scene->mUpdate.ReindexChangedLights();
+                scene->mUpdate.CollectVisibleLights();
             }
             bool discoveryDone = false;
             if (scene->mDrawing.mDiscoveryMapReset)

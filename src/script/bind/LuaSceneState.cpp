@@ -61,23 +61,23 @@ void PlayScene(W)
 {
     Scene* s = Current();
     if (s && s->mPaused)
-        s->Lifecycle().Resume();
+        s->SetUp().Resume();
 }
 void PausePlaySwitch(W)
 {
     if (Scene* s = Current())
-        s->Lifecycle().PausePlaySwitch();
+        s->SetUp().PausePlaySwitch();
 }
 std::string PausedIcon(W)
 {
     Scene* s = Current();
-    return s ? s->Lifecycle().GetPausedIcoFN() : std::string();
+    return s ? s->SetUp().GetPausedIcoFN() : std::string();
 }
 
 bool PlaysFirstTime(W)
 {
     Scene* s = Current();
-    return s && s->Lifecycle().mPlayCount == 1;
+    return s && s->SetUp().mPlayCount == 1;
 }
 bool ShowMiniMap(W)
 {

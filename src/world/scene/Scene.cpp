@@ -86,8 +86,8 @@ ScenePhysicsHooks PhysicsHooks(Scene* scene)
         return static_cast<Scene*>(s)->Content().SplitOffPiece(parent, piece);
     };
     hooks.emitShards = [](void* s, ColorRGBA color, VectorF point, VectorF velocity, int32_t count)
-    { static_cast<Scene*>(s)->Effects().EmitShards(color, point, velocity, count); };
-    hooks.explodeMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->Effects().ExplodeMO(mo); };
+    { static_cast<Scene*>(s)->MaterialEffects().EmitShards(color, point, velocity, count); };
+    hooks.explodeMO = [](void* s, MO* mo) { static_cast<Scene*>(s)->MaterialEffects().ExplodeMO(mo); };
     return hooks;
 }
 
@@ -105,7 +105,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         for (Camera* camera :
              {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
             camera->SetViewportSize(size);
-        s.Stepping().UpdateLayersForCamera();
+        s.Update().UpdateLayersForCamera();
         break;
     }
     case SceneSetUpStage::SetUpOwners:
@@ -129,9 +129,9 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         s.HTMLElements().ClearUIHTMLElements();
         break;
     case SceneSetUpStage::ResetPlay:
-        s.Effects().mEffTriggeredInfo.Clear();
+        s.MaterialEffects().mEffTriggeredInfo.Clear();
         s.Players().ResetInput();
-        s.Stepping().ResetStatistics();
+        s.Update().ResetStatistics();
         break;
     case SceneSetUpStage::ResetView:
     {
@@ -156,8 +156,8 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         break;
     }
     case SceneSetUpStage::ResetSteps:
-        s.Stepping().ClearActiveSets();
-        s.Stepping().mActiveSetsReset = true;
+        s.Update().ClearActiveSets();
+        s.Update().mActiveSetsReset = true;
         break;
     case SceneSetUpStage::ResetDayLight:
         s.Drawing().mDiscoveryMapReset = true;
@@ -271,7 +271,7 @@ SceneContentHooks ContentHooks(Scene* scene)
     SceneContentHooks hooks;
     hooks.context = scene;
     hooks.loadBlueprintFile = [](void* s, const LibraryLoad& load, bool offWorld, Assembly* assembly) {
-        return static_cast<Scene*>(s)->BlueprintIO().LoadLibraryFile(load, offWorld, assembly);
+        return static_cast<Scene*>(s)->BlueprintFileIO().LoadLibraryFile(load, offWorld, assembly);
     };
     return hooks;
 }
@@ -303,7 +303,7 @@ SceneSnapshotHooks SnapshotHooks(Scene* scene)
 SceneFilePeers FilePeers(Scene& s)
 {
     return SceneFilePeers{s.Identity(),    s.Terrain(),   s.Sounds(),   s.Fields(), s.DayLight(), s.Drawing(),
-                          s.EditorState(), s.Lifecycle(), s.Services(), s.Undo()};
+                          s.EditorState(), s.SetUp(), s.Services(), s.Undo()};
 }
 
 SceneFileHooks FileHooks(Scene* scene)
@@ -335,8 +335,8 @@ SceneUpdateHooks UpdateHooks(Scene* scene)
 SceneUpdatePeers UpdatePeers(Scene& s)
 {
     return SceneUpdatePeers{s.Content(),   s.Terrain(),   s.Cameras(),  s.Constructs(), s.DayLight(),
-                            s.Drawing(),   s.EditorState(), s.Effects(),   s.Fields(),   s.Grouping(),   s.HTMLElements(),
-                            s.Holograms(), s.Identity(),  s.Lifecycle(), s.Physics(),   s.Players(),
+                            s.Drawing(),   s.EditorState(), s.MaterialEffects(),   s.Fields(),   s.Grouping(),   s.HTMLElements(),
+                            s.Holograms(), s.Identity(),  s.SetUp(), s.Physics(),   s.Players(),
                             s.Services(),  s.Sounds(),    s.Timers(),   s.Tools()};
 }
 
@@ -345,46 +345,46 @@ SceneUpdatePeers UpdatePeers(Scene& s)
 Scene::Scene()
     : SceneCore(this),
       mLinks(std::make_unique<SceneLinkTables>()),
-      mEditorState(std::make_unique<SceneEditorState>()),
-      mContent(std::make_unique<SceneContent>(*this, *mEditorState)),
+      mSceneEditorState(std::make_unique<SceneEditorState>()),
+      mSceneContent(std::make_unique<SceneContent>(*this, *mSceneEditorState)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
-      mTerrain(std::make_unique<SceneTerrain>(*this)),
-      mMeasure(std::make_unique<SceneMeasureLines>(*this, *mEditorState)),
-      mPhysics(std::make_unique<ScenePhysics>(*this, PhysicsHooks(this))),
-      mSounds(std::make_unique<SceneSounds>(*this, this)),
-      mEffects(std::make_unique<MaterialEffects>(*this, *mContent, *mSounds)),
-      mIdentity(std::make_unique<SceneIdentity>(*this)),
-      mStatusLine(std::make_unique<SceneStatusLine>()),
-      mFields(std::make_unique<SceneFields>(*this, *mTerrain, *mStatusLine)),
-      mAssemblyMoves(std::make_unique<SceneAssemblyMoves>(*mFields)),
-      mSceneSetUp(std::make_unique<SceneSetUp>(*this, *mTerrain, *mFields, *mPhysics, *mSounds, *mSceneTimers,
+      mSceneTerrain(std::make_unique<SceneTerrain>(*this)),
+      mSceneMeasureLines(std::make_unique<SceneMeasureLines>(*this, *mSceneEditorState)),
+      mScenePhysics(std::make_unique<ScenePhysics>(*this, PhysicsHooks(this))),
+      mSceneSounds(std::make_unique<SceneSounds>(*this, this)),
+      mMaterialEffects(std::make_unique<SLV::MaterialEffects>(*this, *mSceneContent, *mSceneSounds)),
+      mSceneIdentity(std::make_unique<SceneIdentity>(*this)),
+      mSceneStatusLine(std::make_unique<SceneStatusLine>()),
+      mSceneFields(std::make_unique<SceneFields>(*this, *mSceneTerrain, *mSceneStatusLine)),
+      mSceneAssemblyMoves(std::make_unique<SceneAssemblyMoves>(*mSceneFields)),
+      mSceneSetUp(std::make_unique<SceneSetUp>(*this, *mSceneTerrain, *mSceneFields, *mScenePhysics, *mSceneSounds, *mSceneTimers,
                                                SceneSetUpHooks{this, RunSetUpStage})),
-      mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mFields, *mTerrain, *mSceneSetUp)),
-      mDrawLists(std::make_unique<SceneDrawLists>(*this, *mFields, *mSceneDayLight, *mTerrain)),
-      mPlayers(std::make_unique<ScenePlayers>(*this, *mFields, *mEditorState)),
-      mCameras(std::make_unique<SceneCameras>(*this)),
-      mDrawing(std::make_unique<SceneDrawing>(*this, *mCameras)),
-      mQueries(std::make_unique<SceneQueries>(*this, *mDrawing)),
-      mGrouping(std::make_unique<SceneGrouping>(*this, *mContent, *mQueries, *mAssemblyMoves, *mEditorState)),
-      mCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mCameras, *mFields)),
-      mServices(std::make_unique<SceneServices>(*this, *mFields, *mCameras, *mDrawing, *mSounds, *mPlayers,
-                                                               *mAssemblyMoves)),
-      mConstructs(std::make_unique<SceneConstructs>(*this, *mContent, *mFields, *mQueries, *mGrouping)),
-      mHolograms(
-          std::make_unique<SceneHolograms>(*this, *mPlayers, *mFields, *mConstructs, *mCameras, *mAssemblyMoves)),
-      mTools(std::make_unique<SceneTools>(*this, *mContent, *mPhysics, *mEffects, *mGrouping, *mPlayers, *mConstructs)),
-      mCopies(std::make_unique<SceneCopies>(*this, *mContent, *mTerrain, *mFields, *mEditorState)),
-      mHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
-      mRequests(std::make_unique<SceneRequests>()),
-      mBlueprintIO(std::make_unique<BlueprintFileIO>(*this, *mIdentity, *mContent)),
-      mBlueprintLoads(std::make_unique<BlueprintEditLoads>(*this, *mContent, *mCameras, *mBlueprintIO)),
-      mBlueprintUndo(std::make_unique<BlueprintUndo>(*this, *mContent, *mCopies, *mBlueprintLoads, *mBlueprintIO,
-                                                     *mEditorState)),
-      mSceneUndo(std::make_unique<SceneUndo>(*this, *mIdentity, *mTerrain, *mSceneSetUp, *mStatusLine, *mCopies,
-                                             *mBlueprintUndo, *mEditorState, SnapshotHooks(this))),
-      mFileIO(std::make_unique<SceneFileIO>(*this, FilePeers(*this), FileHooks(this))),
-      mActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mContent, *mFields, *mGrouping)),
-      mUpdate(std::make_unique<SceneUpdate>(*this, UpdatePeers(*this), UpdateHooks(this)))
+      mSceneDayLight(std::make_unique<SceneDayLight>(*this, *mSceneFields, *mSceneTerrain, *mSceneSetUp)),
+      mSceneDrawLists(std::make_unique<SceneDrawLists>(*this, *mSceneFields, *mSceneDayLight, *mSceneTerrain)),
+      mScenePlayers(std::make_unique<ScenePlayers>(*this, *mSceneFields, *mSceneEditorState)),
+      mSceneCameras(std::make_unique<SceneCameras>(*this)),
+      mSceneDrawing(std::make_unique<SceneDrawing>(*this, *mSceneCameras)),
+      mSceneQueries(std::make_unique<SceneQueries>(*this, *mSceneDrawing)),
+      mSceneGrouping(std::make_unique<SceneGrouping>(*this, *mSceneContent, *mSceneQueries, *mSceneAssemblyMoves, *mSceneEditorState)),
+      mSceneCameraFraming(std::make_unique<SceneCameraFraming>(*this, *mSceneCameras, *mSceneFields)),
+      mSceneServices(std::make_unique<SceneServices>(*this, *mSceneFields, *mSceneCameras, *mSceneDrawing, *mSceneSounds, *mScenePlayers,
+                                                               *mSceneAssemblyMoves)),
+      mSceneConstructs(std::make_unique<SceneConstructs>(*this, *mSceneContent, *mSceneFields, *mSceneQueries, *mSceneGrouping)),
+      mSceneHolograms(
+          std::make_unique<SceneHolograms>(*this, *mScenePlayers, *mSceneFields, *mSceneConstructs, *mSceneCameras, *mSceneAssemblyMoves)),
+      mSceneTools(std::make_unique<SceneTools>(*this, *mSceneContent, *mScenePhysics, *mMaterialEffects, *mSceneGrouping, *mScenePlayers, *mSceneConstructs)),
+      mSceneCopies(std::make_unique<SceneCopies>(*this, *mSceneContent, *mSceneTerrain, *mSceneFields, *mSceneEditorState)),
+      mSceneHTMLElements(std::make_unique<SceneHTMLElements>(*this)),
+      mSceneRequests(std::make_unique<SceneRequests>()),
+      mBlueprintFileIO(std::make_unique<SLV::BlueprintFileIO>(*this, *mSceneIdentity, *mSceneContent)),
+      mBlueprintEditLoads(std::make_unique<SLV::BlueprintEditLoads>(*this, *mSceneContent, *mSceneCameras, *mBlueprintFileIO)),
+      mBlueprintUndo(std::make_unique<SLV::BlueprintUndo>(*this, *mSceneContent, *mSceneCopies, *mBlueprintEditLoads, *mBlueprintFileIO,
+                                                     *mSceneEditorState)),
+      mSceneUndo(std::make_unique<SceneUndo>(*this, *mSceneIdentity, *mSceneTerrain, *mSceneSetUp, *mSceneStatusLine, *mSceneCopies,
+                                             *mBlueprintUndo, *mSceneEditorState, SnapshotHooks(this))),
+      mSceneFileIO(std::make_unique<SceneFileIO>(*this, FilePeers(*this), FileHooks(this))),
+      mSceneActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mSceneContent, *mSceneFields, *mSceneGrouping)),
+      mSceneUpdate(std::make_unique<SceneUpdate>(*this, UpdatePeers(*this), UpdateHooks(this)))
 {
     // The lower layers ask the scene, the assemblies, the players, the
     // activity, the scene's own sounds and its material effects through
@@ -393,7 +393,7 @@ Scene::Scene()
         (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkActivitiesToScenes(),
          LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkMaterialsToScenes(), true);
     (void)linked;
-    mContent->Connect(*mTerrain, *mFields, *mGrouping, *mPlayers, *mDrawing, ContentHooks(this));
+    mSceneContent->Connect(*mSceneTerrain, *mSceneFields, *mSceneGrouping, *mScenePlayers, *mSceneDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
     HandDownLinks(*this, *mLinks);
@@ -402,7 +402,7 @@ Scene::Scene()
     mBlueprintEditTimers.mOwner = this;
     mRadars.mScene = this;
     mRandom.SetSeed(1);
-    mPhysics->InitLists();
+    mScenePhysics->InitLists();
     mBlueprintEditMOs.Init(mMaxMOs);
     mBlueprintEditAssemblies.Init(mMaxAssemblies);
     mSceneSetUp->ClearWorkTables();
@@ -422,44 +422,44 @@ Scene::~Scene()
     // Everything leaves through the scene first, so that no list, grid or
     // link is left pointing at what went. Players go first: they unlink
     // their assemblies. Constructs let go of the players first.
-    mConstructs->DeleteAllConstructs();
+    mSceneConstructs->DeleteAllConstructs();
     delete mControllers;
     mControllers = nullptr;
     for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
-        mContent->DeleteAssembly(mAssemblies.data[i]);
-    mContent->DeleteAllMOs(true);
+        mSceneContent->DeleteAssembly(mAssemblies.data[i]);
+    mSceneContent->DeleteAllMOs(true);
     for (int32_t i = mPSs.mPSs.count - 1; i >= 0; --i)
-        mContent->DeletePSAt(i, false);
+        mSceneContent->DeletePSAt(i, false);
     for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
-        mContent->DeleteLightAt(i, false);
-    mSounds->StopAllSounds();
+        mSceneContent->DeleteLightAt(i, false);
+    mSceneSounds->StopAllSounds();
     mSceneTimers->ClearTimers();
     Drawing().FreeRayGridTables();
     for (int32_t i = mBlueprintEditPSs.mPSs.count - 1; i >= 0; --i)
-        mContent->DeletePSAt(i, true);
+        mSceneContent->DeletePSAt(i, true);
     for (int32_t i = mBlueprintEditJoints.count - 1; i >= 0; --i)
-        mContent->DeleteJointAt(i, true);
+        mSceneContent->DeleteJointAt(i, true);
     for (int32_t i = mBlueprintEditLights.GetCount() - 1; i >= 0; --i)
-        mContent->DeleteLightAt(i, true);
+        mSceneContent->DeleteLightAt(i, true);
     for (int32_t i = mBlueprintEditAssemblies.count - 1; i >= 0; --i)
-        mContent->DeleteAssembly(mBlueprintEditAssemblies.data[i]);
+        mSceneContent->DeleteAssembly(mBlueprintEditAssemblies.data[i]);
     mSceneSetUp.reset();
-    mHolograms.reset();
-    mTools.reset();
-    mConstructs.reset();
+    mSceneHolograms.reset();
+    mSceneTools.reset();
+    mSceneConstructs.reset();
     // Joints go first: they unlink themselves from MOs that are still there.
     for (int i = mJoints.count - 1; i >= 0; --i)
-        mContent->DeleteJointAt(i, false);
-    mServices.reset();
-    mUpdate.reset();
-    mContent.reset();
-    mEffects.reset();
-    mCopies.reset();
-    mPhysics.reset();
+        mSceneContent->DeleteJointAt(i, false);
+    mSceneServices.reset();
+    mSceneUpdate.reset();
+    mSceneContent.reset();
+    mMaterialEffects.reset();
+    mSceneCopies.reset();
+    mScenePhysics.reset();
     // The terrain objects leave the grid before the Lua state goes.
-    mTerrain.reset();
-    mGrouping.reset();
-    mCameraFraming.reset();
+    mSceneTerrain.reset();
+    mSceneGrouping.reset();
+    mSceneCameraFraming.reset();
     delete mLuaMan;
     // Assemblies leave the world grid before their list deletes them.
     for (int32_t i = 0; i < mAssemblies.count; ++i)
@@ -472,7 +472,7 @@ void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::s
 {
     mSceneSetUp->SetViewport(viewport);
     SetPhysicsFrequency(physicsFrequency);
-    mIdentity->SetAuthorNames(userName, computerName);
+    mSceneIdentity->SetAuthorNames(userName, computerName);
 }
 
 void Scene::SetPhysicsFrequency(int32_t f)
@@ -485,7 +485,7 @@ void Scene::SetPhysicsFrequency(int32_t f)
     }
     mDt = 1.0f / float(f);
     mPhysicsFrequency = 1.0f / mDt;
-    mPhysics->SpreadTimeStep();
+    mScenePhysics->SpreadTimeStep();
 }
 
 void Scene::ResetForPlay()
@@ -494,7 +494,7 @@ void Scene::ResetForPlay()
     mEditWhat = 1;
     mIsMenuScene = false;
     mTransitionIn = mTransitionOut = false;
-    mFields->ResetGravity();
+    mSceneFields->ResetGravity();
     mPaused = false;
     mStepOnce = false;
     mSceneSetUp->ForgetTerrainChanges();

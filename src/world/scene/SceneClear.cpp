@@ -101,7 +101,7 @@ void Scene::Clear()
     DayLight().mDayLight.mScenePath.clear();
     DayLight().mDayLight.SetFramesCount(4);
 
-    Lifecycle().ClearWorkTables();
+    SetUp().ClearWorkTables();
 
     Identity().mAuthor.clear();
     Identity().mTags.SetSize(0, 0);
@@ -123,8 +123,8 @@ void Scene::Clear()
     Fields().mHeatingDirty = false;
     Fields().mZonesDirty = false;
 
-    mFileIO->mEmbeddedBlueprints.Clear();
-    mFileIO->mIncludeBlueprints = false;
+    mSceneFileIO->mEmbeddedBlueprints.Clear();
+    mSceneFileIO->mIncludeBlueprints = false;
 
     mControllers->Clear();
 
@@ -204,7 +204,7 @@ void Scene::CleanUp()
     // A new scene: the next save writes a new file, the designer's own.
     Identity().SetName("Untitled");
     Identity().mAuthor = Identity().mAuthorId;
-    Lifecycle().Reset();
+    SetUp().Reset();
     Identity().ClearAuthorStatistics();
 }
 

@@ -24,27 +24,27 @@ namespace {
 void LinkEffectsToParticles(PSSceneLinks& ps)
 {
     ps.dentTO = [](Scene* s, TO* to, const VectorF& point, const VectorF& velocity, const VectorF& normal)
-    { s->Effects().DentTO(to, point, velocity, normal); };
+    { s->MaterialEffects().DentTO(to, point, velocity, normal); };
     ps.dentMO = [](Scene* s, MO* mo, const VectorF& point, const VectorF& velocity, const VectorF& normal,
                    float decalSize, int32_t edge)
-    { s->Effects().DentMO(mo, point, velocity, normal, decalSize, edge); };
+    { s->MaterialEffects().DentMO(mo, point, velocity, normal, decalSize, edge); };
     ps.entryWoundMO = [](Scene* s, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float weight,
                          float decalSize, int32_t edge)
-    { s->Effects().EntryWoundMO(mo, triangle, point, velocity, weight, decalSize, edge); };
+    { s->MaterialEffects().EntryWoundMO(mo, triangle, point, velocity, weight, decalSize, edge); };
     ps.exitWoundMO = [](Scene* s, MO* mo, int32_t triangle, const VectorF& point, VectorF& velocity, float decalSize,
-                        int32_t edge) { s->Effects().ExitWoundMO(mo, triangle, point, velocity, decalSize, edge); };
+                        int32_t edge) { s->MaterialEffects().ExitWoundMO(mo, triangle, point, velocity, decalSize, edge); };
     ps.heatMOByParticle = [](Scene* s, MO* mo, int32_t edge, float heat)
-    { s->Effects().HeatMOByParticle(mo, edge, heat); };
+    { s->MaterialEffects().HeatMOByParticle(mo, edge, heat); };
     ps.etchMOByParticle = [](Scene* s, MO* mo, int32_t edge, float power, float meltSpeed)
-    { s->Effects().EtchMOByParticle(mo, edge, power, meltSpeed); };
+    { s->MaterialEffects().EtchMOByParticle(mo, edge, power, meltSpeed); };
 }
 
 // What MOs show where they break or burn comes from the scene's material effects.
 void LinkEffectsToPhysics(SceneLinks& physics)
 {
     physics.breakMOEffects = [](Scene* s, MO* mo, int32_t firstPoint, int32_t count, bool playSound)
-    { s->Effects().BreakMOEffects(mo, firstPoint, count, playSound); };
-    physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->Effects().EmitAshAt(mo, localPoint); };
+    { s->MaterialEffects().BreakMOEffects(mo, firstPoint, count, playSound); };
+    physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->MaterialEffects().EmitAshAt(mo, localPoint); };
 }
 
 }  // namespace

@@ -7,12 +7,12 @@ namespace SLV {
 
 namespace {
 
-// Each owner's accessor, chosen by the owner's type. The holder hands some
-// owners out only for change, so a const scene reaches them the same way.
-#define SLV_PICK_OWNER(Type, Accessor) \
-    Type& PickOwner(Scene& s, Type*)   \
-    {                                  \
-        return s.Accessor();           \
+// Each owner's accessor, chosen by the owner's type; a const scene reaches
+// them through the same path.
+#define SLV_PICK_OWNER(Key, Type, Word) \
+    Type& PickOwner(Scene& s, Type*)    \
+    {                                   \
+        return s.Word();                \
     }
 SLV_SCENE_OWNERS(SLV_PICK_OWNER)
 #undef SLV_PICK_OWNER
@@ -40,7 +40,7 @@ const Owner* OwnerOf(const Scene* scene)
     return OwnerOf<Owner>(const_cast<Scene*>(scene));
 }
 
-#define SLV_INSTANTIATE_OWNER(Type, Accessor) \
+#define SLV_INSTANTIATE_OWNER(Key, Type, Word) \
     template Type* OwnerOf<Type>(Scene*);     \
     template const Type* OwnerOf<Type>(const Scene*);
 SLV_SCENE_OWNERS(SLV_INSTANTIATE_OWNER)
