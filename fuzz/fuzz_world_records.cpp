@@ -198,7 +198,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (reader == 6 || reader == 7)
     {
         // Whole loads, props-only loads with children, and pastes without.
+        // The PS asks the scene through the table its list would hand it.
         PS ps;
+        ps.mLinks = FuzzScene().mPSs.mLinks;
         ps.AddChildPS();
         ps.Load(file, mode != 0, mode != 2);
         UpdateAndDraw(ps);
