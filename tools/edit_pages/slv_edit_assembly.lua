@@ -1,15 +1,11 @@
 -- ASSEMBLY: the selected assembly of the scene (scene:SAS()) and its members.
 -- A placed assembly is a live object of the world the scene's snapshot does
--- not hold: the page keeps its changes itself; the edited blueprint's goes to
--- the blueprint's history.
-local in_blueprint = "(function() local o, e = scene:SAS(), scene:GetEditAssembly() " ..
-                     "return o ~= nil and e ~= nil and o == e end)()"
+-- not hold: the page keeps its changes itself. (The edited blueprint's
+-- assembly is off the world's list: it never shows here.)
 begin_page{
   id = "asm", title = "Assembly", object = "scene:SAS()",
-  key = "(function() local o = scene:SAS() return o and ((" .. in_blueprint .. " and 'bp' or 'scene') .. o:GetID()) or 'none' end)()",
-  own = "not " .. in_blueprint,
-  undo = "if " .. in_blueprint .. " then scene:BlueprintUndoNow() else " .. own_undo("asm") .. " end",
-  redo = "if " .. in_blueprint .. " then scene:BlueprintRedoNow() else " .. own_redo("asm") .. " end",
+  key = "(function() local o = scene:SAS() return o and o:GetID() or 'none' end)()",
+  own = "true", undo = own_undo("asm"), redo = own_redo("asm"),
 }
 
 block("list", "ASSEMBLIES OF THE SCENE")
