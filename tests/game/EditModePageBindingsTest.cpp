@@ -542,6 +542,11 @@ TEST(EditModePageBindings, ThePagesUndoAndRedoAWorldObjectsChangeThemselves)
         {"world object's colour from the picker", 3, "mo_color_pick", "lua on click",
          "assert(scene:SelectMOByIndex(0)) edited = scene:SMO()", "assert(scene:SelectMOByIndex(1))",
          "edited:GetColor().mRed", "230", false, true},
+        {"placed assembly's stay active", 2, "asm_stayactive", "lua onchange",
+         "assert(scene:SelectAssemblyByIndex(0)) edited = scene:SAS() assert(edited:GetName() == 'Hinge')", "",
+         "edited:GetStayActive()", "37", false},
+        {"placed assembly hidden", 2, "asm_hidden", "lua on check",
+         "assert(scene:SelectAssemblyByIndex(0)) edited = scene:SAS()", "", "edited:GetHidden()", "true", false},
         {"world joint's spring angle", 4, "joint_angularspringangle", "lua onchange",
          "assert(scene:SelectJointByIndex(0)) edited = scene:SJ()", "", "edited:GetAngularSpringAngle()", "37", false},
         // The blueprint's undo builds its parts anew: the selected one is read.

@@ -1,6 +1,7 @@
 // A level designer places a Hinge in the menu scene from the blueprint
 // library and edits it through the ASSEMBLY, JOINT and MOVABLE OBJECT pages:
 // the ASSEMBLY page lists the placed Hinge with its objects and its joint,
+// hides it from the view with Hidden and shows it again with its UNDO,
 // and EDIT THE JOINT brings its joint to the JOINT page, where a spring angle
 // typed is taken back by the page's UNDO; the blueprint's own
 // joint, reached from the BLUEPRINT page, shows its own values (it has the
@@ -25,6 +26,8 @@ const Rect SpringAngle{1171, 269, 96, 17};   // the JOINT page's "Spring angle"
 const Rect Density{1171, 161, 96, 17};       // the OBJECT page's "Density"
 const Rect Mass{230, 110, 200, 26};          // the blueprint editor's mass texts
 const Rect RedoLabel{840, 727, 26, 12};      // REDO beside UNDO at a page's foot: empty at its head
+const Rect HiddenBox{1250, 588, 14, 14};     // the ASSEMBLY page's "Hidden"
+const Rect HingeInView{624, 360, 26, 14};    // the placed Hinge, fallen on the planet
 
 Rect Digits(Rect field) { return {field.x + 3, field.y + 3, 40, field.h - 6}; }
 
@@ -133,6 +136,24 @@ TEST(EditParts, AHingesJointAndObjectChangedThroughTheirPagesAndUndone)
     ASSERT_TRUE(journey.WaitForScreen(
         [&](const Picture& p) { return Text(p, objects, 40) && Text(p, joints); }, 30, "assembly"))
         << "the Hinge's members are not listed" << journey.Tail();
+
+    // Hidden takes the placed Hinge, a plank resting on the planet, out of
+    // the view (the editor leaves its outline); the page's UNDO brings it
+    // back and the box reads it again.
+    const auto ticked = [](const Picture& p) {
+        return p.Count(HiddenBox, [](Rgb c) { return c.b > 150 && c.b > c.r + 60; }) > 20;
+    };
+    const Picture shown = journey.LastScreen();
+    ASSERT_FALSE(ticked(shown));
+    journey.X().Click(HiddenBox.x + 7, HiddenBox.y + 7);
+    EXPECT_TRUE(journey.WaitForScreen(
+        [&](const Picture& p) { return ticked(p) && p.Changed(shown, HingeInView) > 0.05; }, 30, "assembly-hidden"))
+        << "Hidden left the Hinge in the view: " << journey.LastScreen().Changed(shown, HingeInView) << journey.Tail();
+    ASSERT_NO_FATAL_FAILURE(UndoAtTheFoot(journey));
+    EXPECT_TRUE(journey.WaitForScreen(
+        [&](const Picture& p) { return !ticked(p) && p.Changed(shown, HingeInView) < 0.02; }, 30,
+        "assembly-shown-again"))
+        << "UNDO left the Hinge hidden: " << journey.LastScreen().Changed(shown, HingeInView) << journey.Tail();
 
     // Its joint through EDIT THE JOINT: the world's joint on the JOINT page,
     // bent to 90 degrees.

@@ -1,7 +1,11 @@
 -- ASSEMBLY: the selected assembly of the scene (scene:SAS()) and its members.
+-- A placed assembly is a live object of the world the scene's snapshot does
+-- not hold: the page keeps its changes itself. (The edited blueprint's
+-- assembly is off the world's list: it never shows here.)
 begin_page{
   id = "asm", title = "Assembly", object = "scene:SAS()",
   key = "(function() local o = scene:SAS() return o and o:GetID() or 'none' end)()",
+  own = "true", undo = own_undo("asm"), redo = own_redo("asm"),
 }
 
 block("list", "ASSEMBLIES OF THE SCENE")
@@ -20,4 +24,15 @@ list("Lights", "lights", "(scene:SAS() and scene:SAS():GetLightsListArray() or '
 button("EDIT THE OBJECT", "slv:GoEditMO()")
 button("EDIT THE JOINT", "slv:GoEditJoint()")
 button("EDIT THE LIGHT", "slv:GoEditLight()")
+
+block("life", "ASSEMBLY")
+check("Hidden", "Hidden")
+number("Stay active (s)", "StayActive", {min = 0, step = 1, hint = "Seconds it stays active"})
+check("Delete hidden objects when dead", "DeleteHiddenMOsWhenDead")
+
+block("team", "TEAM AND ZONES")
+text("Team tag", "TeamTag")
+text("Home zone", "HomeZone")
+text("Guard zone", "GuardZone")
+text("Attack zone", "AttackZone")
 end_page()
