@@ -309,33 +309,16 @@ struct NewVelocities
     return true;
 }
 
-// Where a response leaves the contact and relative velocities it saw: the
-// contact's own fields, or nowhere in the packed iterations that no later
-// reader sees.
-struct SeenVelocities
-{
-    VectorF* mContact = nullptr;
-    VectorF* mRelative = nullptr;
-};
-
-template <class Contact>
-SeenVelocities SeenIn(Contact& c)
-{
-    return {&c.mContactVelocity, &c.mRelativeVelocity};
-}
-
 // The responses, on a body's velocities and constants (SolverBody) and a
 // contact (MOContact or its packed copy, with the same field names).
 // correction: the point's drift as a velocity, or null.
 template <class Contact>
 [[gnu::always_inline]] inline bool RespondToTerrain(SolverBody& a, Contact& c, const VectorF* correction, float& maxSq,
-                                                    const ResponseSwitches& o, SeenVelocities seen)
+                                                    const ResponseSwitches& o)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
         v += *correction;
-    if (seen.mContact)
-        *seen.mContact = v;
     if (Dot(v, c.mNormal) >= 0.0f)
         return false;
     const float vSq = Dot(v, v);
@@ -359,17 +342,13 @@ template <class Contact>
 // b may be a itself when the contact is with the MO's own outline.
 template <class Contact>
 [[gnu::always_inline]] inline bool RespondToMOPair(SolverBody& a, SolverBody& b, Contact& c, const VectorF* correction,
-                                                   float& maxSq, const ResponseSwitches& o, SeenVelocities seen)
+                                                   float& maxSq, const ResponseSwitches& o)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
         v += *correction;
-    if (seen.mContact)
-        *seen.mContact = v;
     const VectorF vB = b.mV + c.mOtherArmPerp * b.mW;
     const VectorF u = v - vB;
-    if (seen.mRelative)
-        *seen.mRelative = u;
     if (Dot(u, c.mNormal) >= 0.0f)
         return false;
     const float uSq = Dot(u, u);
@@ -436,9 +415,9 @@ template <class Contact>
     VectorF slot;
     const VectorF* correction = PointCorrection(a, c, unpenetrate, slot);
     if (&b == &a)
-        return RespondToMOPair(sa, sa, c, correction, maxSq, o, SeenIn(c));
+        return RespondToMOPair(sa, sa, c, correction, maxSq, o);
     RecordBody sb = LoadBody(b);
-    if (!RespondToMOPair(sa, sb, c, correction, maxSq, o, SeenIn(c)))
+    if (!RespondToMOPair(sa, sb, c, correction, maxSq, o))
         return false;
     StoreBody(b, sb);
     return true;
@@ -480,7 +459,7 @@ bool SolveLineContactsWith(MO& a, RecordBody& sa, float& maxSq, const ResponseSw
         if (!(Cross(c.mEdgeVector, w) < 0.0f))
             continue;
         if (c.mTerrainLine)
-            any |= RespondToTerrain(sa, c, nullptr, maxSq, o, SeenIn(c));
+            any |= RespondToTerrain(sa, c, nullptr, maxSq, o);
         else if (c.mMOLine && Dot(w, c.mNormal) < 0.0f)
             any |= RespondToMO(a, sa, c, false, maxSq, o);
     }
@@ -620,7 +599,6 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 k.mContactSources.data[index] = &contact;
                 k.mContacts.data[index] = PackContact(contact, other);
                 k.mLineTests.data[index] = {PointArmPerp(contact.mHitPoint, mo.mPosition), contact.mEdgeVector};
-                k.mSeen.data[index] = {contact.mContactVelocity, contact.mRelativeVelocity};
             }
         ranges.mLineEnd = ranges.mPointBegin = k.mContacts.count;
         // Point contacts are answered from the last to the first.
@@ -641,7 +619,6 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 SolverContact& packed = k.mContacts.data[index];
                 packed = PackContact(contact, other);
                 k.mContactSources.data[index] = &contact;
-                k.mSeen.data[index] = {contact.mContactVelocity, contact.mRelativeVelocity};
                 VectorF slot;
                 if (const VectorF* correction = PointCorrection(mo, contact, true, slot))
                 {
@@ -721,9 +698,6 @@ void UnpackIsland(IslandScratch& k)
     {
         const SolverContact& p = k.mContacts.data[i];
         MOContact& source = *k.mContactSources.data[i];
-        const SolverSeenVelocities& seen = k.mSeen.data[i];
-        source.mContactVelocity = seen.mContactVelocity;
-        source.mRelativeVelocity = seen.mRelativeVelocity;
         source.mAccumulatedImpulse = p.mAccumulatedImpulse;
     }
     for (int32_t i = 0; i < k.mRegions.count; ++i)
@@ -734,10 +708,10 @@ void UnpackIsland(IslandScratch& k)
 // sides are the same body, kept out of line so that the body of the run
 // below never leaves its registers.
 [[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, const VectorF* correction,
-                                                      const ResponseSwitches& o, SeenVelocities seen)
+                                                      const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
-    RespondToMOPair(a, a, c, correction, maxSq, o, seen);
+    RespondToMOPair(a, a, c, correction, maxSq, o);
 }
 
 [[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, VectorF& impulse,
@@ -752,10 +726,8 @@ void UnpackIsland(IslandScratch& k)
 // for the run of its responses: the chain through its velocity stays in
 // registers, and only the other bodies go through memory. Shipped: the
 // settings' direction switches are the shipped ones, and the tests on them
-// fold away. Last: the iteration whose velocities and region impulses are
-// kept; the earlier ones leave out what the next one overwrites unread (a
-// line contact keeps what it saw whenever it answers, as one need not
-// answer in the last iteration).
+// fold away. Last: the iteration whose region impulses are kept; the earlier
+// ones leave out what the next one overwrites unread.
 template <bool Shipped, bool Last>
 int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseSwitches& settings)
 {
@@ -765,7 +737,6 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
     const SolverRanges* const ranges = k.mRanges.data;
     SolverContact* const contacts = k.mContacts.data;
     const SolverLineTest* const lineTests = k.mLineTests.data;
-    SolverSeenVelocities* const seen = k.mSeen.data;
     SolverRegion* const regions = k.mRegions.data;
     VectorF* const regionImpulses = k.mRegionImpulses.data;
     const VectorF* const corrections = k.mCorrections.data;
@@ -786,17 +757,16 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
             if (!(Cross(test.mEdgeVector, w) < 0.0f))
                 continue;
             SolverContact& contact = contacts[c];
-            const SeenVelocities lineSeen{&seen[c].mContactVelocity, &seen[c].mRelativeVelocity};
             if (contact.mOther < 0)
-                RespondToTerrain(a, contact, nullptr, maxSq, o, lineSeen);
+                RespondToTerrain(a, contact, nullptr, maxSq, o);
             else if (Dot(w, contact.mNormal) < 0.0f)
             {
                 if (contact.mOther != i) [[likely]]
-                    RespondToMOPair(a, bodies[contact.mOther], contact, nullptr, maxSq, o, lineSeen);
+                    RespondToMOPair(a, bodies[contact.mOther], contact, nullptr, maxSq, o);
                 else
                 {
                     SolverBody self = a;
-                    RespondToOwnOutline(self, contact, nullptr, o, lineSeen);
+                    RespondToOwnOutline(self, contact, nullptr, o);
                     a = self;
                 }
             }
@@ -805,16 +775,14 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
         {
             SolverContact& contact = contacts[c];
             const VectorF* correction = unpenetrate && contact.mHasCorrection ? &corrections[c] : nullptr;
-            const SeenVelocities pointSeen =
-                Last ? SeenVelocities{&seen[c].mContactVelocity, &seen[c].mRelativeVelocity} : SeenVelocities{};
             if (contact.mOther < 0)
-                RespondToTerrain(a, contact, correction, maxSq, o, pointSeen);
+                RespondToTerrain(a, contact, correction, maxSq, o);
             else if (contact.mOther != i) [[likely]]
-                RespondToMOPair(a, bodies[contact.mOther], contact, correction, maxSq, o, pointSeen);
+                RespondToMOPair(a, bodies[contact.mOther], contact, correction, maxSq, o);
             else
             {
                 SolverBody self = a;
-                RespondToOwnOutline(self, contact, correction, o, pointSeen);
+                RespondToOwnOutline(self, contact, correction, o);
                 a = self;
             }
         }
@@ -897,7 +865,7 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
 bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
 {
     return Reserve(k.mMOs, mos) && Reserve(k.mBodies, mos) && Reserve(k.mMotions, mos) && Reserve(k.mRanges, mos) &&
-           Reserve(k.mContacts, contacts) && Reserve(k.mLineTests, contacts) && Reserve(k.mSeen, contacts) &&
+           Reserve(k.mContacts, contacts) && Reserve(k.mLineTests, contacts) &&
            Reserve(k.mRegions, regions) && Reserve(k.mRegionImpulses, regions) &&
            Reserve(k.mContactSources, contacts) && Reserve(k.mCorrections, contacts) &&
            Reserve(k.mRegionSources, regions);
@@ -930,7 +898,7 @@ bool SolveContactsWith(MO& a, bool unpenetrate, float& maxSq, const ResponseSwit
             if (c.mTerrainLine)
             {
                 VectorF slot;
-                r = RespondToTerrain(s, c, PointCorrection(a, c, unpenetrate, slot), maxSq, o, SeenIn(c)) || r;
+                r = RespondToTerrain(s, c, PointCorrection(a, c, unpenetrate, slot), maxSq, o) || r;
             }
             else if (c.mMOLine)
                 r = RespondToMO(a, s, c, unpenetrate, maxSq, o) || r;
@@ -956,7 +924,7 @@ bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
 {
     RecordBody s = LoadBody(*this);
     VectorF slot;
-    const bool r = RespondToTerrain(s, c, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options(), SeenIn(c));
+    const bool r = RespondToTerrain(s, c, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options());
     StoreBody(*this, s);
     return r;
 }
