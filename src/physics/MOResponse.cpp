@@ -571,9 +571,22 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
         return false;
     k.mContacts.count = 0;
     k.mRegions.count = 0;
+    // Each MO's body, motion and contacts in one pass, while its record is in the cache.
     for (int32_t i = 0; i < n; ++i)
     {
         MO& mo = *mos[i];
+        k.mBodies.data[i] = LoadBody(mo);
+        SolverMotion& m = k.mMotions.data[i];
+        m.mVelocity = mo.mVelocity;
+        m.mAngularVelocity = mo.mAngularVelocity;
+        m.mAccelerationStep = mo.mAcceleration * h;
+        m.mAngularAccelerationStep = mo.mAngularAcceleration * h;
+        m.mNewPosition = mo.mNewPosition;
+        m.mNewOrientation = mo.mNewOrientation;
+        m.mNewPositionCarry = mo.mNewPositionCarry;
+        m.mNewOrientationCarry = mo.mNewOrientationCarry;
+        m.mDisplacement = mo.mDisplacement;
+        m.mAngularDisplacement = mo.mAngularDisplacement;
         SolverRanges& ranges = k.mRanges.data[i];
         ranges = SolverRanges();
         ranges.mSolves = Solves(mo);
@@ -657,22 +670,6 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 }
             }
         ranges.mRegionEnd = k.mRegions.count;
-    }
-    for (int32_t i = 0; i < n; ++i)
-    {
-        const MO& mo = *mos[i];
-        k.mBodies.data[i] = LoadBody(mo);
-        SolverMotion& m = k.mMotions.data[i];
-        m.mVelocity = mo.mVelocity;
-        m.mAngularVelocity = mo.mAngularVelocity;
-        m.mAccelerationStep = mo.mAcceleration * h;
-        m.mAngularAccelerationStep = mo.mAngularAcceleration * h;
-        m.mNewPosition = mo.mNewPosition;
-        m.mNewOrientation = mo.mNewOrientation;
-        m.mNewPositionCarry = mo.mNewPositionCarry;
-        m.mNewOrientationCarry = mo.mNewOrientationCarry;
-        m.mDisplacement = mo.mDisplacement;
-        m.mAngularDisplacement = mo.mAngularDisplacement;
     }
     k.mBodies.count = k.mMotions.count = k.mRanges.count = n;
     return true;
