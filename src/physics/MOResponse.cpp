@@ -313,7 +313,7 @@ struct NewVelocities
 // contact (MOContact or its packed copy, with the same field names).
 // correction: the point's drift as a velocity, or null.
 template <class Contact>
-[[gnu::always_inline]] inline bool RespondToTerrain(SolverBody& a, Contact& c, const VectorF* correction, float& maxSq,
+[[gnu::always_inline]] inline bool RespondToTerrain(SolverBody& a, Contact& c, VectorF& impulse, const VectorF* correction, float& maxSq,
                                                     const ResponseSwitches& o)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
@@ -333,7 +333,7 @@ template <class Contact>
         return false;
     }
     const VectorF P = d * j;
-    c.mAccumulatedImpulse += P;
+    impulse += P;
     ApplyImpulse(a, P, j * arm * a.mInvMomentOfInertia);
     CheckNewVelocities(a);
     return true;
@@ -341,7 +341,7 @@ template <class Contact>
 
 // b may be a itself when the contact is with the MO's own outline.
 template <class Contact>
-[[gnu::always_inline]] inline bool RespondToMOPair(SolverBody& a, SolverBody& b, Contact& c, const VectorF* correction,
+[[gnu::always_inline]] inline bool RespondToMOPair(SolverBody& a, SolverBody& b, Contact& c, VectorF& impulse, const VectorF* correction,
                                                    float& maxSq, const ResponseSwitches& o)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
@@ -356,7 +356,7 @@ template <class Contact>
         maxSq = uSq;
     const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
     return ApplyPairImpulse(a, b, d, u, Dot(d, c.mArmPerp), Dot(d, c.mOtherArmPerp), c.mRestitutionTerm,
-                            c.mInvMassSum, &c.mAccumulatedImpulse);
+                            c.mInvMassSum, &impulse);
 }
 
 // b may be a itself.
@@ -415,9 +415,9 @@ template <class Contact>
     VectorF slot;
     const VectorF* correction = PointCorrection(a, c, unpenetrate, slot);
     if (&b == &a)
-        return RespondToMOPair(sa, sa, c, correction, maxSq, o);
+        return RespondToMOPair(sa, sa, c, c.mAccumulatedImpulse, correction, maxSq, o);
     RecordBody sb = LoadBody(b);
-    if (!RespondToMOPair(sa, sb, c, correction, maxSq, o))
+    if (!RespondToMOPair(sa, sb, c, c.mAccumulatedImpulse, correction, maxSq, o))
         return false;
     StoreBody(b, sb);
     return true;
@@ -459,7 +459,7 @@ bool SolveLineContactsWith(MO& a, RecordBody& sa, float& maxSq, const ResponseSw
         if (!(Cross(c.mEdgeVector, w) < 0.0f))
             continue;
         if (c.mTerrainLine)
-            any |= RespondToTerrain(sa, c, nullptr, maxSq, o);
+            any |= RespondToTerrain(sa, c, c.mAccumulatedImpulse, nullptr, maxSq, o);
         else if (c.mMOLine && Dot(w, c.mNormal) < 0.0f)
             any |= RespondToMO(a, sa, c, false, maxSq, o);
     }
@@ -538,7 +538,6 @@ SolverContact PackContact(MOContact& c, int32_t other)
     p.mRestitutionTerm = c.mRestitutionTerm;
     p.mSlide = c.mSlide;
     p.mInvMassSum = c.mInvMassSum;
-    p.mAccumulatedImpulse = c.mAccumulatedImpulse;
     return p;
 }
 
@@ -611,6 +610,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 const int32_t index = k.mContacts.count++;
                 k.mContactSources.data[index] = &contact;
                 k.mContacts.data[index] = PackContact(contact, other);
+                k.mContactImpulses.data[index] = contact.mAccumulatedImpulse;
                 k.mLineTests.data[index] = {PointArmPerp(contact.mHitPoint, mo.mPosition), contact.mEdgeVector};
             }
         ranges.mLineEnd = ranges.mPointBegin = k.mContacts.count;
@@ -631,6 +631,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 const int32_t index = k.mContacts.count++;
                 SolverContact& packed = k.mContacts.data[index];
                 packed = PackContact(contact, other);
+                k.mContactImpulses.data[index] = contact.mAccumulatedImpulse;
                 k.mContactSources.data[index] = &contact;
                 VectorF slot;
                 if (const VectorF* correction = PointCorrection(mo, contact, true, slot))
@@ -692,11 +693,7 @@ void UnpackIsland(IslandScratch& k)
         mo.mAngularDisplacement = m.mAngularDisplacement;
     }
     for (int32_t i = 0; i < k.mContacts.count; ++i)
-    {
-        const SolverContact& p = k.mContacts.data[i];
-        MOContact& source = *k.mContactSources.data[i];
-        source.mAccumulatedImpulse = p.mAccumulatedImpulse;
-    }
+        k.mContactSources.data[i]->mAccumulatedImpulse = k.mContactImpulses.data[i];
     for (int32_t i = 0; i < k.mRegions.count; ++i)
         k.mRegionSources.data[i]->mAccumulatedImpulse = k.mRegionImpulses.data[i];
 }
@@ -704,11 +701,11 @@ void UnpackIsland(IslandScratch& k)
 // A contact of an MO with its own outline: the one response where both
 // sides are the same body, kept out of line so that the body of the run
 // below never leaves its registers.
-[[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, const VectorF* correction,
+[[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, VectorF& impulse, const VectorF* correction,
                                                       const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
-    RespondToMOPair(a, a, c, correction, maxSq, o);
+    RespondToMOPair(a, a, c, impulse, correction, maxSq, o);
 }
 
 [[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, VectorF& impulse,
@@ -734,6 +731,7 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
     const SolverRanges* const ranges = k.mRanges.data;
     SolverContact* const contacts = k.mContacts.data;
     const SolverLineTest* const lineTests = k.mLineTests.data;
+    VectorF* const impulses = k.mContactImpulses.data;
     SolverRegion* const regions = k.mRegions.data;
     VectorF* const regionImpulses = k.mRegionImpulses.data;
     const VectorF* const corrections = k.mCorrections.data;
@@ -755,15 +753,15 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
                 continue;
             SolverContact& contact = contacts[c];
             if (contact.mOther < 0)
-                RespondToTerrain(a, contact, nullptr, maxSq, o);
+                RespondToTerrain(a, contact, impulses[c], nullptr, maxSq, o);
             else if (Dot(w, contact.mNormal) < 0.0f)
             {
                 if (contact.mOther != i) [[likely]]
-                    RespondToMOPair(a, bodies[contact.mOther], contact, nullptr, maxSq, o);
+                    RespondToMOPair(a, bodies[contact.mOther], contact, impulses[c], nullptr, maxSq, o);
                 else
                 {
                     SolverBody self = a;
-                    RespondToOwnOutline(self, contact, nullptr, o);
+                    RespondToOwnOutline(self, contact, impulses[c], nullptr, o);
                     a = self;
                 }
             }
@@ -773,13 +771,13 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
             SolverContact& contact = contacts[c];
             const VectorF* correction = unpenetrate && contact.mHasCorrection ? &corrections[c] : nullptr;
             if (contact.mOther < 0)
-                RespondToTerrain(a, contact, correction, maxSq, o);
+                RespondToTerrain(a, contact, impulses[c], correction, maxSq, o);
             else if (contact.mOther != i) [[likely]]
-                RespondToMOPair(a, bodies[contact.mOther], contact, correction, maxSq, o);
+                RespondToMOPair(a, bodies[contact.mOther], contact, impulses[c], correction, maxSq, o);
             else
             {
                 SolverBody self = a;
-                RespondToOwnOutline(self, contact, correction, o);
+                RespondToOwnOutline(self, contact, impulses[c], correction, o);
                 a = self;
             }
         }
@@ -862,7 +860,7 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
 bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
 {
     return Reserve(k.mMOs, mos) && Reserve(k.mBodies, mos) && Reserve(k.mMotions, mos) && Reserve(k.mRanges, mos) &&
-           Reserve(k.mContacts, contacts) && Reserve(k.mLineTests, contacts) &&
+           Reserve(k.mContacts, contacts) && Reserve(k.mLineTests, contacts) && Reserve(k.mContactImpulses, contacts) &&
            Reserve(k.mRegions, regions) && Reserve(k.mRegionImpulses, regions) &&
            Reserve(k.mContactSources, contacts) && Reserve(k.mCorrections, contacts) &&
            Reserve(k.mRegionSources, regions);
@@ -895,7 +893,7 @@ bool SolveContactsWith(MO& a, bool unpenetrate, float& maxSq, const ResponseSwit
             if (c.mTerrainLine)
             {
                 VectorF slot;
-                r = RespondToTerrain(s, c, PointCorrection(a, c, unpenetrate, slot), maxSq, o) || r;
+                r = RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(a, c, unpenetrate, slot), maxSq, o) || r;
             }
             else if (c.mMOLine)
                 r = RespondToMO(a, s, c, unpenetrate, maxSq, o) || r;
@@ -921,7 +919,7 @@ bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
 {
     RecordBody s = LoadBody(*this);
     VectorF slot;
-    const bool r = RespondToTerrain(s, c, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options());
+    const bool r = RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options());
     StoreBody(*this, s);
     return r;
 }
