@@ -469,6 +469,14 @@ public:
     BasicArray<PointGridRecord> mPointGridRecords;
     BasicArray<int32_t> mIntList;
     BasicArray<MOContact> mPointContacts;
+    // The island build reads these with the contact lists: kept beside them,
+    // a visit of a neighbour costs one cache line instead of two.
+    int32_t mIslandStamp = 0;
+    int32_t mIslandBackStamp = 0;
+    // MOs whose contacts reach this one in the current island build (valid
+    // while mIslandBackStamp is that build's number): a sleeper or a one-sided
+    // line crossing leaves the contact listed on one side only.
+    BasicArray<MO*> mIslandBackLinks;
     BasicArray<int32_t> mHitByMOs;
     LineContactList mLineContacts;
     LineContactList mPlacementContacts;
@@ -548,15 +556,9 @@ public:
     // The draw-options stamp each mesh was built for; -1 forces a rebuild.
     int32_t mMeshStamps[MeshCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     float mOutlineMarkTime = 0.0f;
-    int32_t mIslandStamp = 0;
     // While asleep: the key its island had when it fell asleep (its sleepers
     // make no contacts, so later islands do not hold them together); -1 awake.
     int32_t mSleepGroup = -1;
-    // MOs whose contacts reach this one in the current island build (valid
-    // while mIslandBackStamp is that build's number): a sleeper or a one-sided
-    // line crossing leaves the contact listed on one side only.
-    BasicArray<MO*> mIslandBackLinks;
-    int32_t mIslandBackStamp = 0;
     // The MO's slot in the packed island solve that runs it.
     int32_t mSolverIndex = -1;
     int32_t mGridIndex = -1;
