@@ -351,17 +351,20 @@ public:
     void CollectCollidedMOs();
 
 
-    int32_t mPairIndex = -1;
     int32_t mID = -1;
     ObjectSerial mSerial;  // what script handles check the id against
     std::string mName;
     Scene* mScene = nullptr;
     bool mInBlueprintEditorList = false;
+    // What another MO's line query reads of this one before it tries a line
+    // (the pair's flags, the assembly, the outline's points): one cache line.
     // The scene's pair flags (not owned) and the MO limit: only pair indices
     // below it are valid.
-    PairFlags* mPairs = nullptr;
+    alignas(64) int32_t mPairIndex = -1;
     int32_t mPairRowCount = 0;
+    PairFlags* mPairs = nullptr;
     Assembly* mAssemblyLinked = nullptr;
+    BasicArray<VectorF> mOutline;
     // Built from a master entry of its blueprint.
     bool mMaster = false;
     BasicArray<Joint*> mJoints{8};
@@ -460,7 +463,6 @@ public:
     Sound* mWheelSound = nullptr;
     Material* mWheelSoundMaterial = nullptr;
     float mWheelSoundTime = 0.0f;
-    BasicArray<VectorF> mOutline;
     BasicArray<VectorF> mLocalOutline;
     BasicArray<VectorF> mPointDisplacements;
     BasicArray<VectorF> mPredictedOutline;
