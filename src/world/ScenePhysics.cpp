@@ -133,6 +133,9 @@ void ScenePhysics::StepPhysics(const MOStepHooks& hooks)
 
     s.mMOs.StepPhysics(s.mWorldGrid, joints, waves, hooks, s.mDt);
     joints.UpdateMeasures();
+    // The step marked the overlap pairs that still touch: the others end here,
+    // or pieces that moved apart would ignore each other for good.
+    s.mMOs.UpdateOverlapPairs();
     SetStatInt(StatOutlinePoints, s.mMOs.CountOutlinePoints());
     SetStatInt(StatPenetrationRegions, s.mMOs.CountPenetrationRegions());
     SetStatInt(StatWorldGridMemory, s.mWorldGrid.mMemoryEstimate);
