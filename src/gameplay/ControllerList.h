@@ -14,6 +14,7 @@ namespace SLV {
 class Controller;
 class PlayerInput;
 class Scene;
+struct ControllerSceneLinks;
 struct PhysicsLinks;
 
 class ControllerList
@@ -46,6 +47,8 @@ public:
     Scene* mScene = nullptr;
     // The scene's physics tables, handed to each player's camera.
     const PhysicsLinks* mLinks = nullptr;
+    // The scene's calls, handed to each player.
+    const ControllerSceneLinks* mSceneLinks = nullptr;
 };
 
 }  // namespace SLV

@@ -3,6 +3,8 @@
 // list its part; a list hands it on to every object it takes in.
 #pragma once
 
+#include "gameplay/ControllerSceneLinks.h"
+#include "world/SceneActivityLinks.h"
 #include "particles/PSLinks.h"
 #include "physics/PhysicsLinks.h"
 
@@ -17,6 +19,8 @@ struct SceneLinkTables
 
     PSLinks particles;
     PhysicsLinks physics;
+    ControllerSceneLinks players;
+    SceneActivityLinks activity;
 };
 
 // The scene's lists and cameras take their tables.
