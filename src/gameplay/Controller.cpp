@@ -235,7 +235,7 @@ bool Controller::AddBlueprintToMenu(const std::string& name, const VectorF& poin
         f = 1.0f;
     bool added = false;
     if (!mBlueprintMenu.HasBlueprint(name))
-        added = mBlueprintMenu.AddBlueprint(name, select, GetLibraryBlueprintMass(name));
+        added = mBlueprintMenu.AddBlueprint(name, select, GetLibraryBlueprintMass(mLibraryLinks, name));
     float answer = 0.0f;
     bool completed = false;
     if (f > 0.0f)
@@ -256,7 +256,7 @@ bool Controller::AddMassScannedToBPInMenu(const std::string& name, const VectorF
 {
     bool added = false;
     if (!mBlueprintMenu.HasBlueprint(name))
-        added = mBlueprintMenu.AddBlueprint(name, false, GetLibraryBlueprintMass(name));
+        added = mBlueprintMenu.AddBlueprint(name, false, GetLibraryBlueprintMass(mLibraryLinks, name));
     float answer = 0.0f;
     bool completed = false;
     if (mass > 0.0f)

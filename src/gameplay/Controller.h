@@ -22,6 +22,7 @@
 
 namespace SLV {
 
+struct BlueprintLibraryLinks;
 struct ControllerSceneLinks;
 
 class Assembly;
@@ -203,6 +204,8 @@ public:
     Scene* mScene = nullptr;
     // What the player asks of its scene, handed by the list that made it; set wherever mScene is.
     const ControllerSceneLinks* mSceneLinks = nullptr;
+    // The blueprint libraries' calls, handed likewise.
+    const BlueprintLibraryLinks* mLibraryLinks = nullptr;
     Assembly* mAssemblyLinked = nullptr;  // its mController points back
     float mHowLongIsDead = 0.0f;
     bool mCameraPlaced = false;

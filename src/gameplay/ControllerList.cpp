@@ -38,6 +38,7 @@ Controller* ControllerList::AddController()
     }
     c->mScene = mScene;
     c->mSceneLinks = mSceneLinks;
+    c->mLibraryLinks = mLibraryLinks;
     c->mCamera.mScene = mScene;
     c->mCamera.mSceneLinks = mLinks ? &mLinks->scene : nullptr;
     c->mSceneOfList = mScene;

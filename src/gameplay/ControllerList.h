@@ -14,6 +14,7 @@ namespace SLV {
 class Controller;
 class PlayerInput;
 class Scene;
+struct BlueprintLibraryLinks;
 struct ControllerSceneLinks;
 struct PhysicsLinks;
 
@@ -49,6 +50,7 @@ public:
     const PhysicsLinks* mLinks = nullptr;
     // The scene's calls, handed to each player.
     const ControllerSceneLinks* mSceneLinks = nullptr;
+    const BlueprintLibraryLinks* mLibraryLinks = nullptr;
 };
 
 }  // namespace SLV

@@ -8,6 +8,7 @@
 #include "gameplay/ControllerPSLinks.h"
 #include "gameplay/ControllerPhysicsLinks.h"
 #include "gameplay/SceneActivityAssemblies.h"
+#include "persistence/FileLibrary.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneTools.h"
@@ -85,6 +86,7 @@ SceneLinkTables::SceneLinkTables()
     LinkScenesToPlayers(players);
     LinkActivitiesToScenes(activity);
     LinkEntryPassesToScenes(activity);
+    LinkBlueprintLibraries(blueprints);
 }
 
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
@@ -100,6 +102,8 @@ void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
     scene.mWorldGrid.mLinks = &tables.physics;
     scene.mControllers->mLinks = &tables.physics;
     scene.mControllers->mSceneLinks = &tables.players;
+    scene.mControllers->mLibraryLinks = &tables.blueprints;
+    scene.Players().mLibraryLinks = &tables.blueprints;
     scene.SetUp().mActivityLinks = &tables.activity;
     scene.Fields().mActivityLinks = &tables.activity;
     SceneCameras& cameras = scene.Cameras();

@@ -3,6 +3,7 @@
 // list its part; a list hands it on to every object it takes in.
 #pragma once
 
+#include "gameplay/BlueprintLibraryLinks.h"
 #include "gameplay/ControllerSceneLinks.h"
 #include "world/SceneActivityLinks.h"
 #include "particles/PSLinks.h"
@@ -21,6 +22,7 @@ struct SceneLinkTables
     PhysicsLinks physics;
     ControllerSceneLinks players;
     SceneActivityLinks activity;
+    BlueprintLibraryLinks blueprints;
 };
 
 // The scene's lists and cameras take their tables.
