@@ -27,6 +27,7 @@
 #include "script/bind/LuaBindings.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
+#include "world/scene/SceneSoundLinks.h"
 
 #include <SDL2/SDL.h>
 
@@ -126,6 +127,8 @@ void CreateAppObjects()
     gOwnedAudioLib = CreateAppObject<AudioLib>("AudioLib");
     gOwnedSoundLib = CreateAppObject<SoundLib>("SoundLib");
     gOwnedSoundMan = CreateAppObject<SoundMan>("SoundMan");
+    if (gOwnedSoundMan)
+        LinkOwnersToSounds(gOwnedSoundMan->mOwnerLinks);
     gOwnedVideo = CreateAppObject<VideoMan>("VideoMan");
     gOwnedSteam = CreateAppObject<SteamService>("Steam");
     CreateLibrary("PSLib", gPSLib);

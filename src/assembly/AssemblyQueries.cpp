@@ -14,7 +14,6 @@
 #include "world/Light.h"
 #include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
-#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 

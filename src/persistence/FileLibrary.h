@@ -14,6 +14,7 @@
 
 namespace SLV {
 
+struct BlueprintLibraryLinks;
 class File;
 class Scene;
 class SceneFileIO;
@@ -102,7 +103,8 @@ void DeleteAllSceneBlueprintFiles();
 
 // Fill in the tables through which the layers below read the libraries.
 void LinkSceneLibraries();      // persistence/SceneLibraryLinks.cpp
-void LinkBlueprintLibraries();  // persistence/BlueprintLibraryLinks.cpp
+// The blueprint part of a scene's tables (persistence/BlueprintLibraryLinks.cpp).
+void LinkBlueprintLibraries(BlueprintLibraryLinks& links);
 void LinkMaterialPSLibrary();   // persistence/MaterialPSLinks.cpp
 
 }  // namespace SLV

@@ -13,7 +13,6 @@
 #include "foundation/settings/SLVConfig.h"
 #include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
-#include "physics/ControllerLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOList.h"

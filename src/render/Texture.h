@@ -33,9 +33,6 @@ int NextPowerOfTwo(int value);
 class Texture
 {
 public:
-    // The map rectangle of the scene file a scene preview texture stands
-    // for (names under ..\Scenes); (-200, -200, 200, 200) otherwise.
-    RectF GetSceneBounds() const;
     Texture();
     ~Texture();
     Texture(const Texture&) = delete;

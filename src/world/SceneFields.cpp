@@ -65,7 +65,7 @@ void SceneFields::SetGravityPoint(const VectorF& requested)
     if (centre.mX == mGravityCenter.mX && centre.mY == mGravityCenter.mY)
         return;
     if (mRadialGravity && gUserConfig && gUserConfig->mRotateContentWithGravityPoint)
-        ReAimActivityEntries(mCore.mActivity, mGravityCenter, centre);
+        ReAimActivityEntries(mActivityLinks, mCore.mActivity, mGravityCenter, centre);
     mGravityCenter = centre;
     ShowCircleGrid();
     ComputeGravityField();

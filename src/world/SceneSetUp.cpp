@@ -118,7 +118,7 @@ void SceneSetUp::Reset()
     s.mSceneFinished = false;
     if (gSceneGameLinks.countScenePlay)
         mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
-    UnregisterActivityScript(s.mActivity);
+    UnregisterActivityScript(mActivityLinks, s.mActivity);
     // The handlers' references live in the state about to close.
     Stage(SceneSetUpStage::CloseScripts);
     s.mLuaMan->Close();
@@ -161,7 +161,7 @@ void SceneSetUp::Reset()
     LoadingText("Scene Reset - Compute Layers");
     ComputeLayers();
     s.mLuaMan->Open();
-    RegisterActivityScript(s.mActivity);
+    RegisterActivityScript(mActivityLinks, s.mActivity);
     LoadingText("Scene Reset - Create Assemblies");
     CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     // Pairs the build entered for parts that no longer overlap end before the first step.
@@ -179,7 +179,7 @@ void SceneSetUp::CreateActivityAssemblies(bool playersOnly)
         "Scene Reset - Create Assemblies Done"};
     for (int32_t pass = 1; pass <= 7; ++pass)
     {
-        CreateActivityEntryAssemblies(*mCore.mScene, pass, playersOnly);
+        CreateActivityEntryAssemblies(mActivityLinks, *mCore.mScene, pass, playersOnly);
         LoadingText(passTexts[pass - 1]);
     }
     // Broken entries fall apart before the first step.
@@ -219,7 +219,7 @@ void SceneSetUp::RunPostLoadStages()
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mSceneId == -1)
             tos.data[i]->mSceneId = s.mNextEditId++;
-    GiveActivityEntriesEditIds(s.mActivity, s.mNextEditId);
+    GiveActivityEntriesEditIds(mActivityLinks, s.mActivity, s.mNextEditId);
     for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
         if (PS* ps = s.mPSs.mPSs.data[i]; ps->mIncludeInScene && ps->mSceneID == -1)
             ps->mSceneID = s.mNextEditId++;

@@ -22,7 +22,6 @@ set(SOURCES
   SceneAssemblySteps.cpp
   SceneFields.cpp
   SceneSetUp.cpp
-  SceneActivityLinks.cpp
   SceneWorldLinks.cpp
   SceneDisplayOffsets.cpp
   EmbeddedBlueprints.cpp

@@ -16,6 +16,7 @@
 #include "common/SharedOwners.h"
 #include "editor/EditorFrame.h"
 #include "foundation/File.h"
+#include "foundation/SLVLogger.h"
 #include "gameplay/SceneServices.h"
 #include "particles/PS.h"
 #include "physics/materials/MaterialMan.h"

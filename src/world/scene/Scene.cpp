@@ -1,10 +1,7 @@
 #include "world/scene/Scene.h"
 #include "world/scene/SceneLinkTables.h"
-#include "world/scene/SceneSoundLinks.h"
 #include "assembly/Activity.h"
-#include "assembly/ActivityLinks.h"
 #include "assembly/Assembly.h"
-#include "assembly/AssemblyPhysicsLinks.h"
 #include "assembly/AssemblySceneLinks.h"
 #include "assembly/SceneAssemblyMoves.h"
 #include "physics/AssemblyLinks.h"
@@ -17,7 +14,6 @@
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
-#include "gameplay/ControllerSceneLinks.h"
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneActivityAssemblies.h"
 #include "gameplay/SceneCameraFraming.h"
@@ -36,7 +32,6 @@
 #include "particles/PS.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
-#include "world/SceneActivityLinks.h"
 #include "world/SceneAssemblySteps.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
@@ -256,15 +251,6 @@ void LinkScenesToAssemblies()
     };
 }
 
-// Players reach the scene's constructs, players and tools.
-void LinkScenesToPlayers()
-{
-    ControllerSceneLinks& links = gControllerSceneLinks;
-    links.constructs = [](Scene* s) -> SceneConstructs& { return s->Constructs(); };
-    links.players = [](Scene* s) -> ScenePlayers& { return s->Players(); };
-    links.tools = [](Scene* s) -> SceneTools& { return s->Tools(); };
-}
-
 // The content loads blueprint files through the owners above it.
 SceneContentHooks ContentHooks(Scene* scene)
 {
@@ -274,14 +260,6 @@ SceneContentHooks ContentHooks(Scene* scene)
         return static_cast<Scene*>(s)->BlueprintFileIO().LoadLibraryFile(load, offWorld, assembly);
     };
     return hooks;
-}
-
-// The reset's passes over the activity entries make their assemblies.
-void LinkEntryPassesToScenes()
-{
-    gSceneActivityLinks.createEntryAssemblies = [](Scene& s, int32_t pass, bool playersOnly) {
-        s.ActivityAssemblies().RunEntryPass(pass, playersOnly);
-    };
 }
 
 // The scene's undo snapshots are the scene body. The files are made after
@@ -390,8 +368,7 @@ Scene::Scene()
     // activity, the scene's own sounds and its material effects through
     // tables set here.
     static const bool linked =
-        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkActivitiesToScenes(),
-         LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkMaterialsToScenes(), true);
+        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), LinkMaterialsToScenes(), true);
     (void)linked;
     mSceneContent->Connect(*mSceneTerrain, *mSceneFields, *mSceneGrouping, *mScenePlayers, *mSceneDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;

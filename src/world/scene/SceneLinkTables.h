@@ -3,6 +3,9 @@
 // list its part; a list hands it on to every object it takes in.
 #pragma once
 
+#include "gameplay/BlueprintLibraryLinks.h"
+#include "gameplay/ControllerSceneLinks.h"
+#include "world/SceneActivityLinks.h"
 #include "particles/PSLinks.h"
 #include "physics/PhysicsLinks.h"
 
@@ -17,6 +20,9 @@ struct SceneLinkTables
 
     PSLinks particles;
     PhysicsLinks physics;
+    ControllerSceneLinks players;
+    SceneActivityLinks activity;
+    BlueprintLibraryLinks blueprints;
 };
 
 // The scene's lists and cameras take their tables.
