@@ -461,6 +461,64 @@ TEST_F(WorldDrawGLTest, TheFogIsDrawnUnlessEveryTexelItCanReadIsDiscovered)
         }
 }
 
+// The map remembers which of its parts are all discovered: while only a
+// discovering light adds to it, the fog's skip reads nothing back; a reset or
+// a load, which may lower a texel, makes it read the map again.
+TEST_F(WorldDrawGLTest, TheFogSkipReadsTheMapBackOnlyAfterAWriteThatMayLowerIt)
+{
+    struct Step
+    {
+        const char* name;
+        float surfaceRight;   // a reset with the day-lit surface this wide; 0: none
+        bool upload;          // the whole map loaded as all discovered
+        bool readsBack, drawn;
+    };
+    const Step steps[] = {
+        {"reset, all discovered", 1024.0f, false, true, false},
+        {"the light paints on", 0.0f, false, false, false},
+        {"and on", 0.0f, false, false, false},
+        {"reset, half discovered", 32.0f, false, true, true},
+        {"the light paints on where the fog is", 0.0f, false, true, true},
+        {"loaded all discovered", 0.0f, true, true, false},
+        {"the light paints on again", 0.0f, false, false, false},
+    };
+    const FrameScene& scene = mWorld->Frame();
+    scene.mCore.mDrawOptions.mLightingEnabled = false;
+    scene.mCore.mDrawOptions.mDiscoveryEnabled = true;
+    Light* light = mWorld->AddLight(VectorF(8.0f, 8.0f), 4.0f);
+    light->mDiscovery = true;
+    light->mDiscoverForNumOfFrames = -1;
+    const auto readBacks = [&] { return mRenderer->mComs[0].mMapReadBacks + mRenderer->mComs[1].mMapReadBacks; };
+    constexpr int32_t MapSize = 1024;
+    const std::vector<uint8_t> full(size_t(MapSize) * MapSize, uint8_t(255));
+    for (const Mode mode : {Mode::Instant, Mode::Threaded})
+        for (const Step& step : steps)
+        {
+            SCOPED_TRACE(testing::Message() << step.name << ", mode " << int(mode));
+            SetMode(mode);
+            if (step.surfaceRight > 0.0f)
+            {
+                scene.mDayLight.mDayLight.mSurfaceAmbientMesh.SetQuad(
+                    mWorld->mWhite, RectF(0.0f, 0.0f, step.surfaceRight, 1024.0f), White, false, false);
+                scene.mDrawing.mDiscoveryMapReset = true;
+            }
+            if (step.upload)
+            {
+                RenderTexture* map = mRenderer->Records().FindRenderTexture(scene.mDayLight.mDiscoveryMapFile);
+                ASSERT_NE(map, nullptr);
+                ASSERT_TRUE(UploadRenderTextureRed(*mRenderer, *map, VectorI(MapSize, MapSize), full.data()));
+            }
+            const int64_t before = readBacks();
+            FramePassStats stats;
+            stats.mTimed = false;
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = &stats;
+            DrawFrame();
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = nullptr;
+            EXPECT_EQ(readBacks() > before, step.readsBack);
+            EXPECT_EQ(stats.mDrawCalls[int(FramePass::Overlays)], step.drawn ? 1 : 0);
+        }
+}
+
 TEST_F(WorldDrawGLTest, PreloadExecutesTheBufferEveryTenMegabytes)
 {
     SetMode(Mode::Instant);

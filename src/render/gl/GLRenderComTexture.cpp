@@ -195,6 +195,7 @@ int32_t GLRenderCom::CreateRenderTexture(uint8_t* p)
     if (!target)
         return sizeof(RenderTexturePayload);
     mOpaqueTexture = 0;
+    target->mFullCellsKnown = 0;
     glGenTextures(1, &target->mTexture);
     BindTextureWithBias(target->mTexture, 0.0f);
     if (c.mChannels == 1)
@@ -257,6 +258,7 @@ bool GLRenderCom::UploadOneChannel(RenderTexture* target, const VectorI& size, c
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.mX, size.mY, 0, GL_RED, GL_UNSIGNED_BYTE, bytes);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    target->mFullCellsKnown = 0;
     target->mWidth = size.mX;
     target->mHeight = size.mY;
     target->mChannels = 1;
