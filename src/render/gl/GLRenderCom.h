@@ -256,8 +256,10 @@ public:
     // The bound render texture's size; 0 for the window.
     int32_t mTargetWidth = 0;
     int32_t mTargetHeight = 0;
-    // The bound render texture; null for the window.
+    // The bound render texture while this buffer runs (null for the window)
+    // and its frame buffer's name; records outlive only the buffers that name them.
     RenderTexture* mTarget = nullptr;
+    uint32_t mTargetFramebuffer = 0;
     // The map texels read back for DrawMeshUnlessDiscovered; grows, never shrinks.
     BasicArray<uint8_t> mMapTexels;
     // Times a map was read back for it, for the frame statistics.

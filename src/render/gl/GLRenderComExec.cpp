@@ -38,6 +38,7 @@ bool GLRenderCom::ProcessBuffer()
 {
     if (mInstant)
         return false;
+    mTarget = nullptr;
     mCurrentProgram = -1;
     mCurrentGammaOne = 0;
     UploadFrameMeshes();
@@ -53,6 +54,7 @@ bool GLRenderCom::ProcessBuffer()
         }
         position += RenderCommandHeaderSize + size;
     }
+    mTarget = nullptr;
     return true;
 }
 
@@ -441,6 +443,7 @@ int32_t GLRenderCom::DoSetRenderTarget(uint8_t* p)
             if (FramebuffersReady())
                 mGL->glBindFramebuffer(GL_FRAMEBUFFER, r.mTarget->mFramebuffer);
             mTarget = r.mTarget;
+            mTargetFramebuffer = r.mTarget->mFramebuffer;
             mTargetWidth = r.mTarget->mWidth;
             mTargetHeight = r.mTarget->mHeight;
         }

@@ -224,6 +224,8 @@ int32_t GLRenderCom::CreateRenderTexture(uint8_t* p)
 int32_t GLRenderCom::DoDeleteRenderTexture(uint8_t* p)
 {
     auto d = ReadPayload<DeleteRenderTexturePayload>(p);
+    if (mTarget && d.mFramebuffer == mTargetFramebuffer)
+        mTarget = nullptr;
     if (FramebuffersReady())
         mGL->glDeleteFramebuffers(1, &d.mFramebuffer);
     if (d.mTexture == mBoundTexture)
