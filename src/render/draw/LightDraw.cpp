@@ -128,8 +128,15 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
     GLRenderCom& com = *mRenderer.mCurrentCom;
     const float t = s.mDayLight.GetTimeShiftAtPoint(s.mCameras.GetFinalCamera().mPosition);
 
+    // Only what the layers read of it is drawn; nothing when they read none.
+    RectI area;
+    const bool bounded = mLayers.LitWindowArea(s, VectorI(mRenderer.mWidth, mRenderer.mHeight), area);
+    if (bounded && (area.mP2.mX <= area.mP1.mX || area.mP2.mY <= area.mP1.mY))
+        return;
     com.SetRenderTarget(1, mRenderer.Records().mMainRenderTexture);
     com.ResetState();
+    if (bounded)
+        com.SetScissor(area.mP1.mX, area.mP1.mY, area.mP2.mX - area.mP1.mX, area.mP2.mY - area.mP1.mY);
     com.Clear(s.mDrawing.GetAmbientLightColor());
     mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
     mLayers.SetSceneView(scene);
@@ -231,6 +238,8 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
     }
     if (frameGamma != 1.0f)
         com.SetGamma(frameGamma);
+    if (bounded)
+        mRenderer.ScissorOff();
 }
 
 void LightDraw::DrawLightMapView(const FrameScene* scene)
