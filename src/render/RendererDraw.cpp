@@ -334,7 +334,10 @@ bool Renderer::UpdateTexture(Texture* texture)
             return false;
         // One upload: a texture that cannot give its pixels stays stale for a later try.
         if (texture->mGPUStale)
+        {
             mCurrentCom->UploadTexture(texture->mGLTexture, texture->mGPUState == 3);
+            ++texture->mUploadSerial;
+        }
         return true;
     }
     const bool changed = texture->mPixelsChanged != 0;
@@ -344,9 +347,13 @@ bool Renderer::UpdateTexture(Texture* texture)
         if (!createRecord())
             return false;
         mCurrentCom->UploadTexture(texture->mGLTexture, true);
+        ++texture->mUploadSerial;
     }
     else if (changed)
+    {
         mCurrentCom->UploadTexture(texture->mGLTexture, true);
+        ++texture->mUploadSerial;
+    }
     return true;
 }
 
