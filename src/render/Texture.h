@@ -124,6 +124,9 @@ public:
     Picture* mPicture = nullptr;
     uint8_t mPaintable = 0;
     uint8_t mPixelsChanged = 0;
+    // Raised by each upload the renderer records: what was drawn from the
+    // texture before may differ from what is drawn after.
+    uint32_t mUploadSerial = 0;
     RectI mDirtyRect;
     BasicArray<TextureEditOp> mEditOps;
     uint8_t mKeepPicture = 0;

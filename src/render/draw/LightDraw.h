@@ -3,6 +3,8 @@
 // one channel, painted by the discovering lights and kept across frames).
 #pragma once
 
+#include <cstdint>
+
 namespace SLV {
 
 class LayerDraw;
@@ -22,9 +24,16 @@ public:
     void DrawDiscoveryOverlay(const FrameScene* scene);
 
 private:
+    // Whether the light map drawn last is the one the scene would draw now:
+    // the same scene, view, day light and lights, with nothing that moves by
+    // itself (holograms, ray lights, particles). A still scene keeps its map.
+    bool LightMapAsLastDrawn(const FrameScene& scene, float dayShift);
+
     Renderer& mRenderer;
     PSDraw& mPS;
     LayerDraw& mLayers;
+    uint64_t mLightMapKey = 0;
+    bool mLightMapKeyKept = false;
 };
 
 }  // namespace SLV

@@ -224,6 +224,19 @@ void GLRenderCom::DrawMeshUnlessDiscovered(GLMesh* mesh, RenderTexture* map, con
     Record(RenderCommandType::DrawMeshUnlessDiscovered, payload);
 }
 
+void GLRenderCom::DrawMeshOverPainted(GLMesh* mesh, const RectF& screen, PaintedRectsCall painted, void* view)
+{
+    DrawMeshOverPaintedPayload payload{};
+    payload.mMesh = mesh;
+    payload.mPainted = painted;
+    payload.mView = view;
+    payload.mX0 = screen.mP1.mX;
+    payload.mY0 = screen.mP1.mY;
+    payload.mX1 = screen.mP2.mX;
+    payload.mY1 = screen.mP2.mY;
+    Record(RenderCommandType::DrawMeshOverPainted, payload);
+}
+
 void GLRenderCom::SetVertexColor(const ColorRGBA& color)
 {
     Record(RenderCommandType::SetVertexColor, color);

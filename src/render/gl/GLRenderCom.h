@@ -68,6 +68,10 @@ public:
     // Draws the bound mesh unless every texel of the map it can sample is 255
     // (fully discovered), where the fog's blend would leave the target as it is.
     void DrawMeshUnlessDiscovered(GLMesh* mesh, RenderTexture* map, const RectF& uvs);
+    // Draws the bound mesh, which shows its whole texture over screen (framebuffer
+    // pixels), only over the parts painted asks for: a page of a few texts over
+    // nothing blends only where its texts are. Nothing when nothing is painted.
+    void DrawMeshOverPainted(GLMesh* mesh, const RectF& screen, PaintedRectsCall painted, void* view);
     void SetVertexColor(const ColorRGBA& color);
     void SetBlendMode(int mode);
     void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height);
@@ -109,6 +113,7 @@ public:
     int32_t DoDrawMesh(uint8_t* p);
     int32_t DoDrawMeshRange(uint8_t* p);
     int32_t DoDrawMeshUnlessDiscovered(uint8_t* p);
+    int32_t DoDrawMeshOverPainted(uint8_t* p);
     // Whether every texel of the one-channel map that coordinates in the
     // rectangle can sample is 255; read back from the map as it is now.
     bool MapAllDiscovered(RenderTexture& map, float u0, float v0, float u1, float v1);

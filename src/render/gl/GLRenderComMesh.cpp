@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/Rect.h"
 #include "render/gl/GLFunctions.h"
 #include "render/gl/GLMesh.h"
 #include "render/gl/GLRenderCom.h"
@@ -366,6 +367,54 @@ int32_t GLRenderCom::DoDrawMeshUnlessDiscovered(uint8_t* p)
     draw.mMesh = d.mMesh;
     DoDrawMesh(reinterpret_cast<uint8_t*>(&draw));
     return sizeof(DrawMeshUnlessDiscoveredPayload);
+}
+
+int32_t GLRenderCom::DoDrawMeshOverPainted(uint8_t* p)
+{
+    auto d = ReadPayload<DrawMeshOverPaintedPayload>(p);
+    DrawMeshPayload draw{};
+    draw.mMesh = d.mMesh;
+    const RectI* rects = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    const int32_t count = d.mPainted && d.mView ? d.mPainted(d.mView, &rects, &width, &height) : -1;
+    if (count < 0 || width <= 0 || height <= 0 || (count > 0 && !rects))
+    {
+        DoDrawMesh(reinterpret_cast<uint8_t*>(&draw));
+        return sizeof(DrawMeshOverPaintedPayload);
+    }
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    if (!scissored)
+        glEnable(GL_SCISSOR_TEST);
+    const float sx = (d.mX1 - d.mX0) / float(width);
+    const float sy = (d.mY1 - d.mY0) / float(height);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const RectI& r = rects[i];
+        // Outward to whole pixels; inside the scissor already set.
+        int32_t x0 = int32_t(std::floor(d.mX0 + float(r.mP1.mX) * sx));
+        int32_t y0 = int32_t(std::floor(d.mY0 + float(r.mP1.mY) * sy));
+        int32_t x1 = int32_t(std::ceil(d.mX0 + float(r.mP2.mX) * sx));
+        int32_t y1 = int32_t(std::ceil(d.mY0 + float(r.mP2.mY) * sy));
+        if (scissored)
+        {
+            x0 = std::max(x0, box[0]);
+            y0 = std::max(y0, box[1]);
+            x1 = std::min(x1, box[0] + box[2]);
+            y1 = std::min(y1, box[1] + box[3]);
+        }
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        DoDrawMesh(reinterpret_cast<uint8_t*>(&draw));
+    }
+    if (scissored)
+        glScissor(box[0], box[1], box[2], box[3]);
+    else
+        glDisable(GL_SCISSOR_TEST);
+    return sizeof(DrawMeshOverPaintedPayload);
 }
 
 int32_t GLRenderCom::DoDrawArraysWireframe(uint8_t* p)
