@@ -27,6 +27,7 @@
 #include "script/bind/LuaBindings.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
+#include "world/scene/SceneLinkTables.h"
 #include "world/scene/SceneSoundLinks.h"
 
 #include <SDL2/SDL.h>
@@ -109,6 +110,8 @@ void CreateAppObjects()
     gOwnedPictures = CreateAppObject<PictureMan>("PictureMan");
     gOwnedTextures = CreateAppObject<TextureMan>("TextureMan");
     gOwnedMaterials = CreateAppObject<MaterialMan>("MaterialMan");
+    if (gOwnedMaterials)
+        LinkMaterialList(gOwnedMaterials->mLinks);
     CreateLibrary("BlueprintLib", gBlueprintLib);
     CreateLibrary("WorkshopBPLib", gWorkshopBPLib);
     CreateLibrary("DownloadedBPLib", gDownloadedBPLib);

@@ -15,6 +15,7 @@
 namespace SLV {
 
 struct BlueprintLibraryLinks;
+struct MaterialLinks;
 class File;
 class Scene;
 class SceneFileIO;
@@ -105,6 +106,7 @@ void DeleteAllSceneBlueprintFiles();
 void LinkSceneLibraries();      // persistence/SceneLibraryLinks.cpp
 // The blueprint part of a scene's tables (persistence/BlueprintLibraryLinks.cpp).
 void LinkBlueprintLibraries(BlueprintLibraryLinks& links);
-void LinkMaterialPSLibrary();   // persistence/MaterialPSLinks.cpp
+// The library part of the material list's table (persistence/MaterialPSLinks.cpp).
+void LinkMaterialPSLibrary(MaterialLinks& links);
 
 }  // namespace SLV

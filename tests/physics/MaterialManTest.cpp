@@ -20,6 +20,7 @@
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneCore.h"
+#include "world/scene/SceneLinkTables.h"
 
 namespace SLV {
 namespace {
@@ -231,6 +232,7 @@ TEST_F(MaterialPSTest, PSsComeFromTheLibraryAndMaterialsLinkToThem)
     m->mDentPSNames.Add("Smoke Puff 2");
     m->mDentPSNames.Add("None");
 
+    LinkMaterialList(mList.mLinks);
     mList.mPSResavePending = true;
     mList.LoadMaterialPSs(nullptr);
     EXPECT_TRUE(mList.mPSResavePending) << "nothing happens without a scene";

@@ -6,7 +6,6 @@
 #include "assembly/SceneAssemblyMoves.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/SceneLinks.h"
-#include "physics/materials/MaterialLinks.h"
 
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -290,16 +289,6 @@ SceneFileHooks FileHooks(Scene* scene)
 }
 
 // The material list builds its particle systems in the scene it is handed.
-void LinkMaterialsToScenes()
-{
-    MaterialLinks& links = gMaterialLinks;
-    links.loadAssembly = [](Scene* s, const std::u16string& fileName)
-    { return s->Content().LoadMaterialPSAssembly(fileName); };
-    links.deleteAssembly = [](Scene* s, Assembly* assembly) { s->Content().DeleteAssembly(assembly); };
-    links.timeStep = [](Scene* s) { return s->mDt; };
-    links.gravity = [](Scene* s) { return s->Fields().mGravity; };
-}
-
 // The step runs the assemblies' steps over the whole scene.
 SceneUpdateHooks UpdateHooks(Scene* scene)
 {
@@ -368,7 +357,7 @@ Scene::Scene()
     // activity, the scene's own sounds and its material effects through
     // tables set here.
     static const bool linked =
-        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), LinkMaterialsToScenes(), true);
+        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), true);
     (void)linked;
     mSceneContent->Connect(*mSceneTerrain, *mSceneFields, *mSceneGrouping, *mScenePlayers, *mSceneDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;

@@ -8,6 +8,9 @@
 #include "gameplay/ControllerPSLinks.h"
 #include "gameplay/ControllerPhysicsLinks.h"
 #include "gameplay/SceneActivityAssemblies.h"
+#include "gameplay/SceneContent.h"
+#include "physics/materials/MaterialLinks.h"
+#include "world/SceneFields.h"
 #include "persistence/FileLibrary.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/ScenePlayers.h"
@@ -87,6 +90,16 @@ SceneLinkTables::SceneLinkTables()
     LinkActivitiesToScenes(activity);
     LinkEntryPassesToScenes(activity);
     LinkBlueprintLibraries(blueprints);
+}
+
+void LinkMaterialList(MaterialLinks& links)
+{
+    LinkMaterialPSLibrary(links);
+    links.loadAssembly = [](Scene* s, const std::u16string& fileName)
+    { return s->Content().LoadMaterialPSAssembly(fileName); };
+    links.deleteAssembly = [](Scene* s, Assembly* assembly) { s->Content().DeleteAssembly(assembly); };
+    links.timeStep = [](Scene* s) { return s->mDt; };
+    links.gravity = [](Scene* s) { return s->Fields().mGravity; };
 }
 
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables)

@@ -12,6 +12,7 @@
 namespace SLV {
 
 class Scene;
+struct MaterialLinks;
 
 struct SceneLinkTables
 {
@@ -27,5 +28,8 @@ struct SceneLinkTables
 
 // The scene's lists and cameras take their tables.
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables);
+
+// The material list's table: the libraries' files and the scene that loads them.
+void LinkMaterialList(MaterialLinks& links);
 
 }  // namespace SLV
