@@ -13,6 +13,7 @@
 #include "physics/PhysicsStats.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/TO.h"
+#include "world/scene/SceneLinkTables.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ struct RestingBoxes
 
     explicit RestingBoxes(int count)
     {
+        // The grid and the MOs reach the rest of the world through a scene's hook table.
+        static const SLV::SceneLinkTables tables;
+        grid->mLinks = &tables.physics;
         grid->Init();
         grid->SetGravity(false, {0.0f, -9.81f}, {}, 0.0f);
         floor.mOutline.mPoints.SetSize(4, 4);
@@ -48,6 +52,7 @@ struct RestingBoxes
         for (int i = 0; i < count; ++i)
         {
             auto mo = std::make_unique<MO>();
+            mo->mLinks = &tables.physics;
             uint8_t error = 0;
             mo->mShape.Create(square, 0.3f, error, true);
             const int outline = mo->mShape.mOutlineCount;
