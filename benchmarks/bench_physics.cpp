@@ -254,9 +254,8 @@ double ThreadCpuMs()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-// The time a solve takes per body grows with what each body
-// answers, so the records the last step left are counted per body, and
-// Box2D's contact points beside them.
+// The time a solve takes per body grows with what each body answers: the
+// records the last step left, per body, and Box2D's contact points beside them.
 void ReportContactsPerBody(Engine& e, Box2DPile& pile, benchmark::State& state)
 {
     const double bodies = double(e.scene.mMOs.count);

@@ -112,7 +112,8 @@ ResponseSwitches Options()
 // The response direction from the contact velocity v, the normal n and the
 // slide factor s. noSlideStop: 0 for none, 1 or 2 for the step after which
 // a no-slide contact stops (normalised).
-[[gnu::always_inline]] inline VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop, const ResponseSwitches& o)
+[[gnu::always_inline]] inline VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop,
+                                                        const ResponseSwitches& o)
 {
     VectorF d = -v;
     if (noSlideStop == 1)
@@ -311,10 +312,11 @@ struct NewVelocities
 
 // The responses, on a body's velocities and constants (SolverBody) and a
 // contact (MOContact or its packed copy, with the same field names).
-// correction: the point's drift as a velocity, or null.
+// impulse: the sum of the contact's impulses; correction: the point's drift
+// as a velocity, or null.
 template <class Contact>
-[[gnu::always_inline]] inline bool RespondToTerrain(SolverBody& a, Contact& c, VectorF& impulse, const VectorF* correction, float& maxSq,
-                                                    const ResponseSwitches& o)
+[[gnu::always_inline]] inline bool RespondToTerrain(SolverBody& a, Contact& c, VectorF& impulse,
+                                                    const VectorF* correction, float& maxSq, const ResponseSwitches& o)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
@@ -341,8 +343,8 @@ template <class Contact>
 
 // b may be a itself when the contact is with the MO's own outline.
 template <class Contact>
-[[gnu::always_inline]] inline bool RespondToMOPair(SolverBody& a, SolverBody& b, Contact& c, VectorF& impulse, const VectorF* correction,
-                                                   float& maxSq, const ResponseSwitches& o)
+[[gnu::always_inline]] inline bool RespondToMOPair(SolverBody& a, SolverBody& b, Contact& c, VectorF& impulse,
+                                                   const VectorF* correction, float& maxSq, const ResponseSwitches& o)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
@@ -355,8 +357,8 @@ template <class Contact>
     if (uSq > maxSq)
         maxSq = uSq;
     const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
-    return ApplyPairImpulse(a, b, d, u, Dot(d, c.mArmPerp), Dot(d, c.mOtherArmPerp), c.mRestitutionTerm,
-                            c.mInvMassSum, &impulse);
+    return ApplyPairImpulse(a, b, d, u, Dot(d, c.mArmPerp), Dot(d, c.mOtherArmPerp), c.mRestitutionTerm, c.mInvMassSum,
+                            &impulse);
 }
 
 // b may be a itself.
@@ -496,8 +498,8 @@ bool SolvePenetrationRegionsWith(MO& a, RecordBody& sa, float& maxSq, const Resp
             continue;
         const bool entry = RespondToPenetration(a, sa, NewPointVelocity(sa, r.mEntryPoint), r.mEntryPoint, n,
                                                 r.mOtherMO, &r.mAccumulatedImpulse, maxSq, o);
-        const bool exit = RespondToPenetration(a, sa, NewPointVelocity(sa, r.mExitPoint), r.mExitPoint, n,
-                                               r.mOtherMO, &r.mAccumulatedImpulse, maxSq, o);
+        const bool exit = RespondToPenetration(a, sa, NewPointVelocity(sa, r.mExitPoint), r.mExitPoint, n, r.mOtherMO,
+                                               &r.mAccumulatedImpulse, maxSq, o);
         any |= entry || exit;
     }
     return any;
@@ -666,8 +668,10 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                     const float e = mo.mRestitution < b.mRestitution ? mo.mRestitution : b.mRestitution;
                     packed.mRestitutionTerm = -(e + 1.0f);
                     packed.mInvMassSum = mo.mInvMass + b.mInvMass;
-                    packed.mEntry = {PointArmPerp(region.mEntryPoint, mo.mPosition), PointArmPerp(region.mEntryPoint, b.mPosition)};
-                    packed.mExit = {PointArmPerp(region.mExitPoint, mo.mPosition), PointArmPerp(region.mExitPoint, b.mPosition)};
+                    packed.mEntry = {PointArmPerp(region.mEntryPoint, mo.mPosition),
+                                     PointArmPerp(region.mEntryPoint, b.mPosition)};
+                    packed.mExit = {PointArmPerp(region.mExitPoint, mo.mPosition),
+                                    PointArmPerp(region.mExitPoint, b.mPosition)};
                 }
             }
         ranges.mRegionEnd = k.mRegions.count;
@@ -701,8 +705,8 @@ void UnpackIsland(IslandScratch& k)
 // A contact of an MO with its own outline: the one response where both
 // sides are the same body, kept out of line so that the body of the run
 // below never leaves its registers.
-[[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, VectorF& impulse, const VectorF* correction,
-                                                      const ResponseSwitches& o)
+[[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, VectorF& impulse,
+                                                      const VectorF* correction, const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
     RespondToMOPair(a, a, c, impulse, correction, maxSq, o);
@@ -893,7 +897,8 @@ bool SolveContactsWith(MO& a, bool unpenetrate, float& maxSq, const ResponseSwit
             if (c.mTerrainLine)
             {
                 VectorF slot;
-                r = RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(a, c, unpenetrate, slot), maxSq, o) || r;
+                r = RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(a, c, unpenetrate, slot), maxSq, o) ||
+                    r;
             }
             else if (c.mMOLine)
                 r = RespondToMO(a, s, c, unpenetrate, maxSq, o) || r;
@@ -919,7 +924,8 @@ bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
 {
     RecordBody s = LoadBody(*this);
     VectorF slot;
-    const bool r = RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options());
+    const bool r =
+        RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options());
     StoreBody(*this, s);
     return r;
 }
@@ -948,8 +954,7 @@ bool MO::SolvePenetrationRegions(float& maxSq)
     return r;
 }
 
-bool MO::CollisionResponsePenetration(VectorF vA, VectorF p, VectorF n, MO* other, VectorF* accumulator,
-                                      float& maxSq)
+bool MO::CollisionResponsePenetration(VectorF vA, VectorF p, VectorF n, MO* other, VectorF* accumulator, float& maxSq)
 {
     RecordBody s = LoadBody(*this);
     const bool r = RespondToPenetration(*this, s, vA, p, n, other, accumulator, maxSq, Options());
@@ -979,8 +984,8 @@ bool MO::SolveContacts(bool unpenetrate, float& maxSq, int32_t& calls)
     return SolvePenetrationRegions(maxSq) || r;
 }
 
-bool MO::CollisionResponseOld(VectorF v, VectorF p, VectorF n, VectorF& outP, float& outTorque,
-                              VectorF* accumulator, float& maxSq)
+bool MO::CollisionResponseOld(VectorF v, VectorF p, VectorF n, VectorF& outP, float& outTorque, VectorF* accumulator,
+                              float& maxSq)
 {
     if (Dot(v, n) >= 0.0f)
         return false;
@@ -990,7 +995,8 @@ bool MO::CollisionResponseOld(VectorF v, VectorF p, VectorF n, VectorF& outP, fl
     const VectorF d = ResponseDirection(v, n, mSlippery, 0);
     const VectorF r = p - mPosition;
     const float a = Cross(r, d);
-    const float j = -Dot(d, v) * (mRestitutionWithTerrain + 1.0f) / (Dot(d, d) * mInvMass + a * a * mInvMomentOfInertia);
+    const float j =
+        -Dot(d, v) * (mRestitutionWithTerrain + 1.0f) / (Dot(d, d) * mInvMass + a * a * mInvMomentOfInertia);
     const VectorF P = d * j;
     if (accumulator)
         *accumulator += P;
@@ -1016,9 +1022,9 @@ bool MO::CollisionResponseOldMO(VectorF vA, VectorF p, VectorF n, MO* other, Vec
     const float a = Cross(p - mPosition, d);
     const float bArm = Cross(p - b.mPosition, d);
     const float e = mRestitution < b.mRestitution ? mRestitution : b.mRestitution;
-    const float j = -(e + 1.0f) * Dot(d, u) /
-                    (Dot(d, d) * (mInvMass + b.mInvMass) + a * a * mInvMomentOfInertia +
-                     bArm * bArm * b.mInvMomentOfInertia);
+    const float j =
+        -(e + 1.0f) * Dot(d, u) /
+        (Dot(d, d) * (mInvMass + b.mInvMass) + a * a * mInvMomentOfInertia + bArm * bArm * b.mInvMomentOfInertia);
     const VectorF P = d * j;
     if (accumulator)
         *accumulator += P;
@@ -1129,8 +1135,8 @@ bool MO::SolveLineContactsOld(float& maxSq)
                 continue;
             VectorF PA, PB;
             float tA = 0.0f, tB = 0.0f;
-            if (CollisionResponseOldMO(v, c.mHitPoint, VectorF(t.mY, -t.mX), b, PA, tA, PB, tB,
-                                       &c.mAccumulatedImpulse, maxSq))
+            if (CollisionResponseOldMO(v, c.mHitPoint, VectorF(t.mY, -t.mX), b, PA, tA, PB, tB, &c.mAccumulatedImpulse,
+                                       maxSq))
             {
                 RecordDeferredImpulse(PA, tA);
                 b->RecordDeferredImpulse(PB, tB);
