@@ -85,6 +85,7 @@ void GLRenderCom::Empty()
 {
     mBuffer.count = 0;
     mFrameMeshes.count = 0;
+    mTarget = nullptr;
     mCommandCount = 0;
     mWritePosition = 0;
 }
