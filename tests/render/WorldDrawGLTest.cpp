@@ -463,6 +463,63 @@ TEST_F(WorldDrawGLTest, TheFogIsDrawnUnlessEveryTexelItCanReadIsDiscovered)
         }
 }
 
+// A still scene keeps the light map it drew last; a change of what lights it
+// (a light moved or switched, the ambient light) draws it again at once.
+TEST_F(WorldDrawGLTest, AStillScenesLightMapIsKeptUntilWhatLightsItChanges)
+{
+    const FrameScene& scene = mWorld->Frame();
+    scene.mCore.mDrawOptions.mDiscoveryEnabled = false;
+    scene.mCore.mDrawOptions.mLightingEnabled = true;
+    Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
+    ASSERT_NE(light, nullptr);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        bool drawn;
+        VectorI lit;    // x < 0: none
+        VectorI dark;   // x < 0: none
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, false, {32, 32}, {47, 32}},
+        {"the light moved", [&] { light->SetPosition(VectorF(20.0f, 32.0f)); }, true, {20, 32}, {35, 32}},
+        {"still again", [] {}, false, {20, 32}, {35, 32}},
+        {"switched off", [&] { light->SetSwitchedOn(false); }, true, {-1, 0}, {20, 32}},
+        {"switched on", [&] { light->SetSwitchedOn(true); }, true, {20, 32}, {35, 32}},
+        {"the ambient light", [&] { scene.mDrawing.mAmbientLightColor = ColorRGBAF(1.0f, 1.0f, 1.0f, 1.0f); }, true,
+         {50, 50}, {-1, 0}},
+        {"the ambient light back", [&] { scene.mDrawing.mAmbientLightColor = ColorRGBAF(0.0f, 0.0f, 0.0f, 1.0f); },
+         true, {20, 32}, {50, 50}},
+    };
+    for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
+    {
+        SetMode(mode);
+        light->SetPosition(VectorF(32.0f, 32.0f));
+        // The first frame uploads the light's texture: its map is drawn once more.
+        DrawFrame();
+        DrawFrame();
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.name << ", mode " << int(mode));
+            c.change();
+            FramePassStats stats;
+            stats.mTimed = false;
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = &stats;
+            DrawFrame();
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = nullptr;
+            EXPECT_EQ(stats.mClearedPixels[int(FramePass::LightMap)] > 0, c.drawn);
+            if (c.lit.mX >= 0)
+            {
+                EXPECT_TRUE(ColorNear(ReadPixel(c.lit.mX, c.lit.mY), White));
+            }
+            if (c.dark.mX >= 0)
+            {
+                EXPECT_TRUE(ColorNear(ReadPixel(c.dark.mX, c.dark.mY), Black));
+            }
+        }
+    }
+}
+
 // The map remembers which of its parts are all discovered: while only a
 // discovering light adds to it, the fog's skip reads nothing back; a reset or
 // a load, which may lower a texel, makes it read the map again.
@@ -519,63 +576,6 @@ TEST_F(WorldDrawGLTest, TheFogSkipReadsTheMapBackOnlyAfterAWriteThatMayLowerIt)
             EXPECT_EQ(readBacks() > before, step.readsBack);
             EXPECT_EQ(stats.mDrawCalls[int(FramePass::Overlays)], step.drawn ? 1 : 0);
         }
-}
-
-// A still scene keeps the light map it drew last; a change of what lights it
-// (a light moved or switched, the ambient light) draws it again at once.
-TEST_F(WorldDrawGLTest, AStillScenesLightMapIsKeptUntilWhatLightsItChanges)
-{
-    const FrameScene& scene = mWorld->Frame();
-    scene.mCore.mDrawOptions.mDiscoveryEnabled = false;
-    scene.mCore.mDrawOptions.mLightingEnabled = true;
-    Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
-    ASSERT_NE(light, nullptr);
-    struct Case
-    {
-        const char* name;
-        std::function<void()> change;
-        bool drawn;
-        VectorI lit;    // x < 0: none
-        VectorI dark;   // x < 0: none
-    };
-    const Case cases[] = {
-        {"nothing changed", [] {}, false, {32, 32}, {47, 32}},
-        {"the light moved", [&] { light->SetPosition(VectorF(20.0f, 32.0f)); }, true, {20, 32}, {35, 32}},
-        {"still again", [] {}, false, {20, 32}, {35, 32}},
-        {"switched off", [&] { light->SetSwitchedOn(false); }, true, {-1, 0}, {20, 32}},
-        {"switched on", [&] { light->SetSwitchedOn(true); }, true, {20, 32}, {35, 32}},
-        {"the ambient light", [&] { scene.mDrawing.mAmbientLightColor = ColorRGBAF(1.0f, 1.0f, 1.0f, 1.0f); }, true,
-         {50, 50}, {-1, 0}},
-        {"the ambient light back", [&] { scene.mDrawing.mAmbientLightColor = ColorRGBAF(0.0f, 0.0f, 0.0f, 1.0f); },
-         true, {20, 32}, {50, 50}},
-    };
-    for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
-    {
-        SetMode(mode);
-        light->SetPosition(VectorF(32.0f, 32.0f));
-        // The first frame uploads the light's texture: its map is drawn once more.
-        DrawFrame();
-        DrawFrame();
-        for (const Case& c : cases)
-        {
-            SCOPED_TRACE(testing::Message() << c.name << ", mode " << int(mode));
-            c.change();
-            FramePassStats stats;
-            stats.mTimed = false;
-            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = &stats;
-            DrawFrame();
-            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = nullptr;
-            EXPECT_EQ(stats.mClearedPixels[int(FramePass::LightMap)] > 0, c.drawn);
-            if (c.lit.mX >= 0)
-            {
-                EXPECT_TRUE(ColorNear(ReadPixel(c.lit.mX, c.lit.mY), White));
-            }
-            if (c.dark.mX >= 0)
-            {
-                EXPECT_TRUE(ColorNear(ReadPixel(c.dark.mX, c.dark.mY), Black));
-            }
-        }
-    }
 }
 
 TEST_F(WorldDrawGLTest, PreloadExecutesTheBufferEveryTenMegabytes)

@@ -180,7 +180,7 @@ private:
 
 }  // namespace
 
-bool LightDraw::LightMapAsLastDrawn(const FrameScene& s, float t)
+bool LightDraw::LightMapAsLastDrawn(const FrameScene& s, float t, const RectI& drawn)
 {
     // A map drawn without a key is never taken again.
     const bool kept = mLightMapKeyKept;
@@ -208,6 +208,7 @@ bool LightDraw::LightMapAsLastDrawn(const FrameScene& s, float t)
     key.Add(target->mHeight);
     key.Add(mRenderer.mWidth);
     key.Add(mRenderer.mHeight);
+    key.Add(drawn);
     key.Add(mRenderer.mViewRect);
     key.Add(mRenderer.mCullRect);
     key.Add(mRenderer.mViewRotation);
@@ -273,13 +274,14 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
     const FrameScene& s = *scene;
     GLRenderCom& com = *mRenderer.mCurrentCom;
     const float t = s.mDayLight.GetTimeShiftAtPoint(s.mCameras.GetFinalCamera().mPosition);
-    if (LightMapAsLastDrawn(s, t))
-        return;
 
     // Only what the layers read of it is drawn; nothing when they read none.
     RectI area;
     const bool bounded = mLayers.LitWindowArea(s, VectorI(mRenderer.mWidth, mRenderer.mHeight), area);
     if (bounded && (area.mP2.mX <= area.mP1.mX || area.mP2.mY <= area.mP1.mY))
+        return;
+    // A map kept from a smaller part of the window would leave the rest unlit.
+    if (LightMapAsLastDrawn(s, t, bounded ? area : RectI(0, 0, mRenderer.mWidth, mRenderer.mHeight)))
         return;
     com.SetRenderTarget(1, mRenderer.Records().mMainRenderTexture);
     com.ResetState();

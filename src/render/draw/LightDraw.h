@@ -9,6 +9,7 @@ namespace SLV {
 
 class LayerDraw;
 class PSDraw;
+class RectI;
 class Renderer;
 struct FrameScene;
 
@@ -24,10 +25,11 @@ public:
     void DrawDiscoveryOverlay(const FrameScene* scene);
 
 private:
-    // Whether the light map drawn last is the one the scene would draw now:
-    // the same scene, view, day light and lights, with nothing that moves by
-    // itself (holograms, ray lights, particles). A still scene keeps its map.
-    bool LightMapAsLastDrawn(const FrameScene& scene, float dayShift);
+    // Whether the light map drawn last is the one the scene would draw now
+    // over the drawn part of the window: the same scene, view, day light and
+    // lights, with nothing that moves by itself (holograms, ray lights,
+    // particles). A still scene keeps its map.
+    bool LightMapAsLastDrawn(const FrameScene& scene, float dayShift, const RectI& drawn);
 
     Renderer& mRenderer;
     PSDraw& mPS;
