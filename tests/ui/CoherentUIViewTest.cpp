@@ -228,13 +228,16 @@ TEST_F(HtmlViewTest, FramesShowThePageInTheTexture)
     std::vector<uint8_t> frame;
     int width = 0, height = 0;
     uint8_t most = 0;
+    // A frame of the page in between (the browser's white) has full alpha
+    // everywhere: the label's own frame is waited for.
     test::UpdateUntil(*label, [&] {
         if (!labelView->TakeFrame(frame, width, height) || width != 64 || height != 48)
             return false;
+        most = 0;
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 48; ++x)
                 most = std::max(most, frame[size_t(y * 64 + x) * 4 + 3]);
-        return most == 255;
+        return most == 255 && frame[63 * 4 + 3] == 0;
     });
     EXPECT_EQ(most, 255) << "inside the glyph";
     ASSERT_EQ(frame.size(), size_t(64 * 48 * 4));
