@@ -18,8 +18,10 @@
 #include "physics/ControllerLinks.h"
 #include "physics/MO.h"
 #include "render/Texture.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -92,7 +94,7 @@ float GetUpAngleAt(const SceneCore* scene, const VectorF& point)
 {
     if (!scene)
         return Pi * 0.5f;
-    const VectorF g = scene->mWorldGrid.GetGravityAt(point);
+    const VectorF g = ListsOf(scene)->mWorldGrid.GetGravityAt(point);
     return std::atan2(g.mY, g.mX) + Pi * 0.5f;
 }
 
@@ -201,7 +203,7 @@ bool Controller::LinkAssembly(Assembly* assembly)
         mCamera.ComputeViewRect();
         if (mScene)
         {
-            const VectorF g = GetSceneCore(mScene)->mWorldGrid.GetGravityAt(p);
+            const VectorF g = ListsOf(GetSceneCore(mScene))->mWorldGrid.GetGravityAt(p);
             float up = std::fmod(std::atan2(g.mY, g.mX) + Pi * 0.5f, TwoPi);
             if (up < 0.0f)
                 up += TwoPi;
@@ -361,7 +363,8 @@ void Controller::TintHologram(bool invalid)
 {
     if (!mPlacingConstruct || !mScene)
         return;
-    Assembly* hologram = GetSceneCore(mScene)->mBlueprintEditAssemblies.GetByID(mPlacingConstruct->mHologramAssemblyID);
+    Assembly* hologram = BlueprintEditListsOf(GetSceneCore(mScene))
+                             ->mBlueprintEditAssemblies.GetByID(mPlacingConstruct->mHologramAssemblyID);
     if (!hologram)
         return;
     // 0.3 then 0.7 of a turn: a tint and its undo make one whole turn.
@@ -379,7 +382,7 @@ void Controller::TintHologram(bool invalid)
 
 float Controller::RotateHologram(float turn)
 {
-    const float dt = mScene ? GetSceneCore(mScene)->mDt : 1.0f / 210.0f;
+    const float dt = mScene ? StepOf(GetSceneCore(mScene))->mDt : 1.0f / 210.0f;
     if (turn != 0.0f)
         mHologramAngularSpeed += dt * turn * 0.07f;
     else

@@ -16,7 +16,8 @@
 #include "physics/SceneLinks.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -64,7 +65,7 @@ Light::~Light()
     ReleaseOwnerSounds(mPlayingSounds, true);
     if (SceneCore* core = mInChangedList ? GetSceneCore(mScene) : nullptr)
     {
-        BasicArray<Light*>& changed = core->mChangedLights;
+        BasicArray<Light*>& changed = ListsOf(core)->mChangedLights;
         for (int32_t i = changed.count - 1; i >= 0; --i)
             if (changed.data[i] == this)
             {
@@ -254,7 +255,7 @@ const PhysicsLinkCalls* Light::AssemblyCalls() const
     if (mLinkedMO && mLinkedMO->mLinks)
         return mLinkedMO;
     const SceneCore* core = GetSceneCore(mScene);
-    return core && core->mAssemblies.mLinks ? &core->mAssemblies : nullptr;
+    return core && ListsOf(core)->mAssemblies.mLinks ? &ListsOf(core)->mAssemblies : nullptr;
 }
 
 std::string Light::ToString() const
@@ -320,7 +321,7 @@ void Light::QueueForDeletion()
 {
     mToDelete = true;
     if (SceneCore* core = mBlueprintEditorLight ? nullptr : GetSceneCore(mScene))
-        core->mLightsToDelete.Add(mID);
+        ListsOf(core)->mLightsToDelete.Add(mID);
 }
 
 void Light::Reset()
@@ -339,7 +340,7 @@ void Light::MarkChanged()
     if (!core)
         return;
     mInChangedList = true;
-    core->mChangedLights.Add(this);
+    ListsOf(core)->mChangedLights.Add(this);
 }
 
 void Light::MirrorLinkHorizontally()
@@ -356,7 +357,7 @@ void Light::SetIncludeInScene(bool include)
     mIncludeInScene = include;
     SceneCore* core = include && !wasIncluded ? GetSceneCore(mScene) : nullptr;
     if (core && (mSceneID < 0 || !IsEditIdUniqueInScene(mScene, mSceneID, this)))
-        mSceneID = core->mNextEditId++;
+        mSceneID = EditModeOf(core)->mNextEditId++;
 }
 
 void Light::DetachFromAssembly()

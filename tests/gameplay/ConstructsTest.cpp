@@ -20,15 +20,16 @@
 #include "gameplay/SceneTools.h"
 #include "gameplay/SceneUpdate.h"
 #include "gameplay/ToolsFixture.h"
-#include "physics/Joint.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
 #include "script/bind/LuaFields.h"
 #include "world/SceneCameras.h"
 #include "world/SceneCore.h"
+#include "world/SceneLists.h"
 
 namespace SLV::test {
 namespace {
@@ -38,7 +39,10 @@ namespace fs = std::filesystem;
 // Where a placed crate rests clear of the ground, 3 units ahead.
 const VectorF Ahead{ToolsTest::PlayerX + 3.0f, ToolsTest::GroundY + 0.35f};
 
-Assembly* BuiltOf(SceneCore& s, const Construct* c) { return c ? s.mAssemblies.GetByID(c->mAssemblyID) : nullptr; }
+Assembly* BuiltOf(SceneCore& s, const Construct* c)
+{
+    return c ? ListsOf(s).mAssemblies.GetByID(c->mAssemblyID) : nullptr;
+}
 
 class ConstructsTest : public ToolsTest
 {
@@ -293,8 +297,8 @@ TEST_F(ConstructsTest, AScriptInterruptingTheHologramBeingPlacedGetsANewOneNextS
 
 bool HasPS(SceneCore& s, const PS* ps)
 {
-    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
-        if (s.mPSs.mPSs.data[i] == ps)
+    for (int32_t i = 0; i < ListsOf(s).mPSs.mPSs.count; ++i)
+        if (ListsOf(s).mPSs.mPSs.data[i] == ps)
             return true;
     return false;
 }

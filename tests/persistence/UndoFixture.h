@@ -11,6 +11,7 @@
 #include "foundation/settings/UserConfig.h"
 
 #include "persistence/BlueprintFixture.h"
+#include "world/SceneCore.h"
 
 namespace SLV {
 class Light;
