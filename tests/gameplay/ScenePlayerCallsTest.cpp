@@ -26,10 +26,10 @@
 #include "script/bind/LuaFields.h"
 #include "world/PileScene.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
 #include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
 
@@ -42,18 +42,18 @@ protected:
     void SetUp() override
     {
         PlayersInputTest::SetUp();
-        mCurrent = std::make_unique<CurrentScene>(*mCore->mScene);
-        mCore->mLuaMan->ClearErrors();
+        mCurrent = std::make_unique<CurrentScene>(*NamesOf(mCore)->mScene);
+        RuntimeOf(mCore)->mLuaMan->ClearErrors();
     }
     void TearDown() override
     {
         mCurrent.reset();
         test::Shared<SceneFields>().ResetGravity();
-        mCore->mWorldGrid.mRadialGravity = false;
+        ListsOf(mCore)->mWorldGrid.mRadialGravity = false;
         PlayersInputTest::TearDown();
     }
 
-    lua_State* State() const { return mCore->mLuaMan->mLuaState; }
+    lua_State* State() const { return RuntimeOf(mCore)->mLuaMan->mLuaState; }
     template <typename T>
     void Global(const char* name, T* object)
     {
@@ -61,17 +61,17 @@ protected:
         SetLuaField(State(), -1, name, object);
         lua_pop(State(), 1);
     }
-    void Run(const std::string& script) { ASSERT_TRUE(mCore->mLuaMan->RunString(script, true)) << Text(); }
+    void Run(const std::string& script) { ASSERT_TRUE(RuntimeOf(mCore)->mLuaMan->RunString(script, true)) << Text(); }
     // The text a failing script left, or the value a script returned.
     std::string Text()
     {
         std::string text;
-        mCore->mLuaMan->GetError(text);
+        RuntimeOf(mCore)->mLuaMan->GetError(text);
         return text;
     }
     std::string Eval(const std::string& expression)
     {
-        mCore->mLuaMan->RunString("return tostring(" + expression + ")", true);
+        RuntimeOf(mCore)->mLuaMan->RunString("return tostring(" + expression + ")", true);
         return Text();
     }
     // A bodiless assembly for the queries, tagged "Kelvan" unless said otherwise.

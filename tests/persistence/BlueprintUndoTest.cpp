@@ -8,7 +8,7 @@
 #include "persistence/SceneUndo.h"
 #include "persistence/UndoFixture.h"
 #include "physics/MO.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 
 namespace SLV {
 namespace {
@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         UndoFixture::SetUp();
-        mCore->mEditWhat = EditWhatBlueprint;
+        EditModeOf(mCore)->mEditWhat = EditWhatBlueprint;
     }
     BlueprintMO& Entry(int32_t index) const { return *Edited().mBlueprint.mMOs.data[index]; }
     int32_t Snapshots() const { return Edited().mUndoHistory.GetCount(); }

@@ -8,10 +8,12 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
 #include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -25,7 +27,7 @@ protected:
     void SetUp() override
     {
         UndoFixture::SetUp();
-        mCore->mEditWhat = EditWhatScene;
+        EditModeOf(mCore)->mEditWhat = EditWhatScene;
     }
     UndoHistory& History() const { return Own<SceneUndo>().mUndo; }
     // Terrain objects come back in their saved order: rock A, then rock B.

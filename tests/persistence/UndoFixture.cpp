@@ -9,6 +9,7 @@
 #include "world/Light.h"
 #include "world/SceneEditMode.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneLists.h"
 #include "world/SceneNames.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
@@ -92,7 +93,7 @@ std::string UndoFixture::Body()
 
 void UndoFixture::RebuildEdited() const
 {
-    Own<BlueprintFileIO>().BuildAssemblyFromBlueprint(mCore->mEditAssembly, {.mIntoBlueprintEditor = true},
+    Own<BlueprintFileIO>().BuildAssemblyFromBlueprint(EditModeOf(mCore)->mEditAssembly, {.mIntoBlueprintEditor = true},
                                                       {.mRefresh = true});
 }
 

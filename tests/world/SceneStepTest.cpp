@@ -24,7 +24,6 @@
 #include "world/BlueprintEditLists.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
