@@ -35,8 +35,11 @@ stage configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -
 stage build cmake --build build -j "$JOBS"
 stage tests run_tests
 # The journeys start their own X servers; each keeps its screenshots under
-# build/artifacts/journeys/<journey>/.
-stage journeys ctest --test-dir build --output-on-failure -j "$JOBS" -L journeys
+# build/artifacts/journeys/<journey>/. A journey is three busy programs (its X
+# server, the game with the software renderer's threads, the page renderer):
+# past a few cores, one journey for every two cores is as fast and far calmer.
+JOURNEY_JOBS=$(( JOBS > 4 ? JOBS / 2 : JOBS ))
+stage journeys ctest --test-dir build --output-on-failure -j "$JOURNEY_JOBS" -L journeys
 stage ThreadSanitizer bash tools/test-extra.sh tsan
 stage fuzzing bash tools/test-extra.sh fuzz
 echo "all tests passed"

@@ -96,6 +96,7 @@ public:
     bool IsMouseDragStarted(int mouse, int button) const override;
     VectorI GetMousePressPosition(int mouse, int button) const override;
     VectorI GetMouseDragPosition(int mouse, int button) const override;
+    VectorI GetMouseReleasePosition(int mouse, int button) const override;
     VectorI GetMousePosition(int mouse) const override;
     VectorF GetMouseDelta(int mouse) const override;
 

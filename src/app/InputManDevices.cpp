@@ -170,6 +170,12 @@ VectorI InputMan::GetMouseDragPosition(int mouse, int button) const
     return state && ValidButton(button) ? state->mDragPosition[button] : VectorI();
 }
 
+VectorI InputMan::GetMouseReleasePosition(int mouse, int button) const
+{
+    const MouseState* state = MouseAt(mouse);
+    return state && ValidButton(button) ? state->mReleasePosition[button] : VectorI();
+}
+
 VectorI InputMan::GetMousePosition(int mouse) const
 {
     const MouseState* state = MouseAt(mouse);

@@ -29,6 +29,7 @@ void MouseState::ButtonUp(int button)
     if (mDragDistance[button] <= DragThreshold)
         mClicked[button] = 1;
     mDragPosition[button] = mPosition;
+    mReleasePosition[button] = mPosition;
     if (mDragging[button])
         mDragEnded[button] = 1;
     mDragDistance[button] = 0;

@@ -36,6 +36,7 @@ public:
     VectorI mPressPosition[ButtonCount] = {};
     uint8_t mDragEnded[ButtonCount] = {};
     VectorI mDragPosition[ButtonCount] = {};
+    VectorI mReleasePosition[ButtonCount] = {};
     VectorI mPosition;
     VectorI mPreviousPosition;
     VectorI mDelta;

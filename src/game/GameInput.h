@@ -38,6 +38,9 @@ public:
     virtual bool IsMouseDragStarted(int mouse, int button) const = 0;
     virtual VectorI GetMousePressPosition(int mouse, int button) const = 0;
     virtual VectorI GetMouseDragPosition(int mouse, int button) const = 0;
+    // Where the button went down and up last (a frame can hold a click and
+    // the move away from it).
+    virtual VectorI GetMouseReleasePosition(int mouse, int button) const = 0;
     // The movement since the last frame in pixels.
     virtual VectorF GetMouseDelta(int mouse) const = 0;
     // This frame's key-down and key-up events and text input, for the pages.

@@ -519,14 +519,25 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
         if (input)
         {
             SendKeysToFocusedWindow(*input);
-            windows.RouteInputToFocusedWindow(ReadWindowInput(*input), mWindowMouse, false, frameTime);
+            windows.RouteInputToFocusedWindow(ReadWindowInput(*input, game.mWindow.mWindowSize.mY), mWindowMouse, false,
+                                              frameTime);
         }
         game.mInLuaUpdate = false;
         return;
     }
+    // A press goes to the window where it was made, though a slow frame may
+    // also hold the move away from it.
+    VectorI pressPoint = mWindowMouse;
+    for (int button = 1; button <= 3; ++button)
+        if (input && input->IsMouseButtonPressed(0, button))
+        {
+            const VectorI at = input->GetMousePressPosition(0, button);
+            pressPoint = VectorI(at.mX, game.mWindow.mWindowSize.mY - at.mY - 1);
+            break;
+        }
     if (input && (input->IsMouseButtonDown(0, 1) || input->IsMouseButtonDown(0, 2) || input->IsMouseButtonDown(0, 3) ||
                   input->GetMouseWheel(0) != 0))
-        windows.FocusWindowAt(mWindowMouse);
+        windows.FocusWindowAt(pressPoint);
     for (int32_t i = 0; i < windows.mWindows.count; ++i)
     {
         EditWindow* w = windows.mWindows.data[i];
@@ -540,9 +551,9 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
 
     // The focused window's frame: its buttons, then dragging and resizing.
     EditWindow* focused = windows.GetFocusedWindow();
-    if (focused)
-        focused->HitTestFrame(mWindowMouse);
     const bool leftPressed = input && input->IsMouseButtonPressed(0, 1);
+    if (focused)
+        focused->HitTestFrame(leftPressed ? pressPoint : mWindowMouse);
     if (focused && leftPressed && !windows.IsDraggingOrResizing())
     {
         if (focused->mCloseBoxUnderMouse)
@@ -567,7 +578,7 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
     if (input && !windows.IsDraggingOrResizing())
     {
         SendKeysToFocusedWindow(*input);
-        windows.RouteInputToFocusedWindow(ReadWindowInput(*input), mWindowMouse,
+        windows.RouteInputToFocusedWindow(ReadWindowInput(*input, game.mWindow.mWindowSize.mY), mWindowMouse,
                                           focused && focused->mTitleBarUnderMouse, frameTime);
     }
     // The master panel gives the focus up once the pointer leaves it.

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
-#include "gameplay/PlayerInput.h"
+#include "game/GameInput.h"
 
 namespace SLV {
 
-WindowInputFrame ReadWindowInput(const PlayerInput& input)
+WindowInputFrame ReadWindowInput(const GameInput& input, int32_t windowHeight)
 {
     WindowInputFrame frame;
     frame.mMouseMoved = input.IsMouseMoved(0);
+    frame.mPlacesKnown = true;
+    const auto yUp = [&](VectorI p) { return VectorI(p.mX, windowHeight - p.mY - 1); };
     for (int button = 1; button <= 3; ++button)
     {
         frame.mPressed[button] = input.IsMouseButtonPressed(0, button);
         frame.mReleased[button] = input.IsMouseButtonReleased(0, button);
+        frame.mPressAt[button] = yUp(input.GetMousePressPosition(0, button));
+        frame.mReleaseAt[button] = yUp(input.GetMouseReleasePosition(0, button));
     }
     frame.mWheel = input.GetMouseWheel(0);
     // Pads past the frame's room are never the first to be held.

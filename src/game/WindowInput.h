@@ -6,9 +6,11 @@
 
 namespace SLV {
 
-class PlayerInput;
+class GameInput;
 
-// Mouse 0's movement, buttons 1 to 3 and wheel, and every pad's stick heights.
-WindowInputFrame ReadWindowInput(const PlayerInput& input);
+// Mouse 0's movement, buttons 1 to 3 (with where they went down and up,
+// y up in a window of windowHeight pixels, as the pointer) and wheel, and
+// every pad's stick heights.
+WindowInputFrame ReadWindowInput(const GameInput& input, int32_t windowHeight);
 
 }  // namespace SLV

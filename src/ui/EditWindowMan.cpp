@@ -753,21 +753,33 @@ void EditWindowMan::RouteInputToFocusedWindow(const WindowInputFrame& input, con
     if (!w)
         return;
     UIView* view = w->mView.get();
-    if (view && (input.mMouseMoved || input.mPressed[1] || input.mReleased[1] || input.mPressed[2] ||
-                 input.mReleased[2]))
-    {
-        const VectorI at = w->PagePoint(pointer);
+    const auto moveTo = [&](const VectorI& point) {
+        const VectorI at = w->PagePoint(point);
         view->MouseMove(at.mX, at.mY);
-    }
+    };
+    const bool moved = input.mMouseMoved || input.mPressed[1] || input.mReleased[1] || input.mPressed[2] ||
+                       input.mReleased[2];
+    if (view && moved && !input.mPlacesKnown)
+        moveTo(pointer);
     if (view)
     {
         for (int button : {1, 3})
         {
             if (!suppressPresses && input.mPressed[button])
+            {
+                if (input.mPlacesKnown)
+                    moveTo(input.mPressAt[button]);
                 view->MouseDown(button);
+            }
             if (input.mReleased[button])
+            {
+                if (input.mPlacesKnown)
+                    moveTo(input.mReleaseAt[button]);
                 view->MouseUp(button);
+            }
         }
+        if (moved && input.mPlacesKnown)
+            moveTo(pointer);
         if (input.mWheel != 0)
             view->MouseWheel(input.mWheel);
     }

@@ -25,6 +25,12 @@ struct WindowInputFrame
     bool mPressed[4] = {};
     bool mReleased[4] = {};
     int32_t mWheel = 0;
+    // Where this frame's presses and releases were, in the pointer's
+    // coordinates, when known: a slow frame can hold a click and the move
+    // away from it, and the page must get the click where it was made.
+    bool mPlacesKnown = false;
+    VectorI mPressAt[4] = {};
+    VectorI mReleaseAt[4] = {};
     // The vertical values of each pad's left and right stick, in pad order.
     float mLeftStickY[MaxPads] = {};
     float mRightStickY[MaxPads] = {};

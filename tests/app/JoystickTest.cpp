@@ -269,6 +269,8 @@ TEST_F(JoystickTest, TheFocusedPageReadsTheSticksAndTheMouse)
     press.type = SDL_MOUSEBUTTONDOWN;
     press.button.button = SDL_BUTTON_RIGHT;
     press.button.state = SDL_PRESSED;
+    press.button.x = 30;
+    press.button.y = 100;
     PushEvent(press);
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
@@ -276,13 +278,16 @@ TEST_F(JoystickTest, TheFocusedPageReadsTheSticksAndTheMouse)
     PushEvent(wheel);
     Drain(mInput);
 
-    const WindowInputFrame frame = ReadWindowInput(mInput);
+    const WindowInputFrame frame = ReadWindowInput(mInput, 600);
     ASSERT_EQ(frame.mPadCount, 2);
     EXPECT_EQ(frame.mLeftStickY[0], 0.0f);
     EXPECT_NEAR(frame.mLeftStickY[1], -0.5f, 0.001f);
     EXPECT_EQ(frame.mRightStickY[1], 0.0f);
     EXPECT_TRUE(frame.mPressed[3]);
     EXPECT_FALSE(frame.mPressed[1] || frame.mReleased[3]);
+    // Where it was pressed, y up as the pointer the windows are given.
+    EXPECT_TRUE(frame.mPlacesKnown);
+    EXPECT_EQ(frame.mPressAt[3], VectorI(30, 600 - 100 - 1));
     EXPECT_EQ(frame.mWheel, -1);
 
     EditWindowMan windows;

@@ -27,7 +27,19 @@ const Rect Density{1171, 161, 96, 17};       // the OBJECT page's "Density"
 const Rect Mass{230, 110, 200, 26};          // the blueprint editor's mass texts
 const Rect RedoLabel{840, 727, 26, 12};      // REDO beside UNDO at a page's foot: empty at its head
 const Rect HiddenBox{1250, 588, 14, 14};     // the ASSEMBLY page's "Hidden"
-const Rect HingeInView{624, 360, 26, 14};    // the placed Hinge, fallen on the planet
+const Rect AboveThePlanet{596, 346, 88, 24}; // where the placed Hinge falls, at the planet's top
+
+// A hidden Hinge is drawn as a bluish-white outline only; shown, it is wood
+// (with a white edge while chosen). Judged by colour, not place: it may
+// still move on the planet while the page works.
+int OutlinePixels(const Picture& p)
+{
+    return p.Count(AboveThePlanet, [](Rgb c) { return c.b > c.r + 5 && c.r > 120; });
+}
+int FilledPixels(const Picture& p)
+{
+    return p.Count(AboveThePlanet, [](Rgb c) { return c.r > 165 && c.r > c.b + 30; });
+}
 
 Rect Digits(Rect field) { return {field.x + 3, field.y + 3, 40, field.h - 6}; }
 
@@ -64,9 +76,10 @@ void UndoAtTheFoot(Journey& journey)
     const auto foot = [](const Picture& p) { return Text(p, RedoLabel, 15); };
     journey.X().Wheel(1000, 500, -12);
     ASSERT_TRUE(journey.WaitForScreen(foot, 30)) << "the page's foot never showed" << journey.Tail();
-    ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
+    // A loaded machine can hold a scrolling page's picture over one reading.
+    ASSERT_TRUE(journey.WaitForStill(PageArea, 30, 3));
     journey.X().Click(799, 733);
-    // The page takes the click before the scroll that follows it.
+    // The click lands where it was made, though the scroll's move follows at once.
     journey.X().Wheel(1000, 300, 12);
     ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return !foot(p); }, 30))
         << "the page's head never showed again" << journey.Tail();
@@ -143,17 +156,19 @@ TEST(EditParts, AHingesJointAndObjectChangedThroughTheirPagesAndUndone)
     const auto ticked = [](const Picture& p) {
         return p.Count(HiddenBox, [](Rgb c) { return c.b > 150 && c.b > c.r + 60; }) > 20;
     };
-    const Picture shown = journey.LastScreen();
-    ASSERT_FALSE(ticked(shown));
+    const auto hidden = [](const Picture& p) { return OutlinePixels(p) >= 10 && FilledPixels(p) < 3; };
+    const auto shown = [](const Picture& p) { return OutlinePixels(p) < 6 && FilledPixels(p) >= 5; };
+    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return !ticked(p) && shown(p); }, 60, "assembly-shown"))
+        << "the placed Hinge is not drawn on the planet" << journey.Tail();
     journey.X().Click(HiddenBox.x + 7, HiddenBox.y + 7);
-    EXPECT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return ticked(p) && p.Changed(shown, HingeInView) > 0.05; }, 30, "assembly-hidden"))
-        << "Hidden left the Hinge in the view: " << journey.LastScreen().Changed(shown, HingeInView) << journey.Tail();
+    EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return ticked(p) && hidden(p); }, 30, "assembly-hidden"))
+        << "Hidden left the Hinge in the view: " << OutlinePixels(journey.LastScreen()) << " outline, "
+        << FilledPixels(journey.LastScreen()) << " filled" << journey.Tail();
     ASSERT_NO_FATAL_FAILURE(UndoAtTheFoot(journey));
-    EXPECT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return !ticked(p) && p.Changed(shown, HingeInView) < 0.02; }, 30,
-        "assembly-shown-again"))
-        << "UNDO left the Hinge hidden: " << journey.LastScreen().Changed(shown, HingeInView) << journey.Tail();
+    EXPECT_TRUE(journey.WaitForScreen([&](const Picture& p) { return !ticked(p) && shown(p); }, 30,
+                                      "assembly-shown-again"))
+        << "UNDO left the Hinge hidden: " << OutlinePixels(journey.LastScreen()) << " outline, "
+        << FilledPixels(journey.LastScreen()) << " filled" << journey.Tail();
 
     // Its joint through EDIT THE JOINT: the world's joint on the JOINT page,
     // bent to 90 degrees.

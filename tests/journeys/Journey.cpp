@@ -287,15 +287,16 @@ bool Journey::WaitForScreen(const std::function<bool(const Picture&)>& test, dou
     return passed;
 }
 
-bool Journey::WaitForStill(Rect region, double seconds)
+bool Journey::WaitForStill(Rect region, double seconds, int readings)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     Picture before = mX.Screen();
-    for (;;)
+    for (int calm = 0;;)
     {
         Pause(300);
         mLast = mX.Screen();
-        if (!before.Empty() && mLast.Changed(before, region, 8) < 0.001)
+        calm = !before.Empty() && mLast.Changed(before, region, 8) < 0.001 ? calm + 1 : 0;
+        if (calm >= readings)
             return true;
         if (!Running() || std::chrono::steady_clock::now() > end)
             return false;

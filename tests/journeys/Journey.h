@@ -57,9 +57,10 @@ public:
     // in LastScreen() (and saved as NN-<what>.png when what is given).
     bool WaitForScreen(const std::function<bool(const Picture&)>& test, double seconds = 30,
                        const std::string& what = "");
-    // Waits until two screens in a row, a short pause apart, are alike in the
-    // region: what the program draws has settled.
-    bool WaitForStill(Rect region, double seconds = 30);
+    // Waits until screens a short pause apart are alike in the region
+    // `readings` times in a row: what the program draws has settled. A body
+    // coming to rest on a loaded machine can look still over one reading.
+    bool WaitForStill(Rect region, double seconds = 30, int readings = 1);
     const Picture& LastScreen() const { return mLast; }
     // Takes the screen and saves it as NN-<what>.png.
     Picture Shot(const std::string& what);

@@ -58,6 +58,10 @@ TEST(ParticleSystem, PlacedFromTheLibraryItsEmissionChangedAndUndone)
     const auto inTheScene = [](const Picture& p) {
         return p.Count({778, 71, 200, 12}, [](Rgb c) { return c.Sum() > 450; }) > 20;
     };
+    // The scene has no system yet: its empty list tells the page from the
+    // one before it, which a loaded machine can still show.
+    ASSERT_TRUE(journey.WaitForScreen([&](const Picture& p) { return PageShown(p) && !inTheScene(p); }, 30))
+        << "the page lists a system before any was placed" << journey.Tail();
     for (int attempt = 0; attempt < 3 && !inTheScene(journey.LastScreen()); ++attempt)
     {
         journey.X().Click(850, 171);

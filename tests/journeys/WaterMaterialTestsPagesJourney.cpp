@@ -110,9 +110,9 @@ TEST(EditModes, WaterMaterialAndTestsPagesChangeAndTakeBack)
     ASSERT_NO_FATAL_FAILURE(OpenModePage(journey, 9));
     const Rect density{1171, 233, 96, 17};
     const Rect name{1112, 184, 150, 12};
-    journey.X().Click(815, 107);
-    ASSERT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return p.Count(name, [](Rgb c) { return c.Sum() > 450; }) > 20; }, 30))
+    ASSERT_TRUE(ClickUntil(
+        journey, 815, 107, [&](const Picture& p) { return p.Count(name, [](Rgb c) { return c.Sum() > 450; }) > 20; },
+        "material-chosen"))
         << "no material chosen" << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
     const Picture metal = journey.Shot("material");

@@ -513,6 +513,51 @@ TEST_F(EditWindowPageTest, TheFocusedPageTakesThePointerAndThePads)
     Close(*w);
 }
 
+// A slow frame can hold a click and the move away from it: the page gets
+// the press and the release where they were made, then the pointer where it
+// is now.
+TEST_F(EditWindowPageTest, AClickHeldInOneFrameWithTheMoveAwayLandsWhereItWasMade)
+{
+    mFolder.WriteFile("where.html",
+                      "<!DOCTYPE html><html><body style='margin:0;height:48px'><script>"
+                      "var seen = [];"
+                      "['mousedown', 'mouseup', 'mousemove'].forEach(function (k) {"
+                      " document.addEventListener(k, function (e) { seen.push(k[5] + e.clientX + ',' + e.clientY); });"
+                      "});"
+                      "engine.on('ExeScriptGetResult', function (s, id) {"
+                      " var r = eval(s); if (r !== undefined) engine.call('GetResultString', r, id); });"
+                      "</script></body></html>");
+    EditWindowMan windows;
+    EditWindow* w = windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, 0, "where",
+                                      test::FileUrl(mFolder.NativePath() + "/where.html"), "", false);
+    ASSERT_TRUE(w);
+    w->EnsureTexture();
+    w->mTexture->mGLTexture = &mRecord;
+    w->Update(0.0f);
+    ASSERT_TRUE(w->mView);
+    ASSERT_TRUE(UpdateUntil(*w, [&] { return w->mFinishedLoading && w->mView->AreBindingsReady(); }));
+    ASSERT_TRUE(windows.FocusWindow(0));
+    const VectorI clickAt(10, 30), now(50, 10);
+    WindowInputFrame frame;
+    frame.mMouseMoved = true;
+    frame.mPressed[1] = frame.mReleased[1] = true;
+    frame.mPlacesKnown = true;
+    frame.mPressAt[1] = frame.mReleaseAt[1] = clickAt;
+    windows.RouteInputToFocusedWindow(frame, now, false, 0.01f);
+    const VectorI a = w->PagePoint(clickAt), b = w->PagePoint(now);
+    const std::string at = std::to_string(a.mX) + "," + std::to_string(a.mY);
+    const std::string to = std::to_string(b.mX) + "," + std::to_string(b.mY);
+    // The last move, as the browser may merge the moves before the press.
+    std::string answer;
+    EXPECT_TRUE(UpdateUntil(*w, [&] {
+        w->ExecuteScriptGetResult("seen.filter(function (e) { return e[0] != 'm' || e == seen[seen.length - 1]; })"
+                                  ".join(' ')",
+                                  answer);
+        return answer == "d" + at + " u" + at + " m" + to;
+    })) << answer << " (wanted the press and release at " << at << ", then the pointer at " << to << ")";
+    Close(*w);
+}
+
 // The poll hands each window's queued JavaScript to its page: the edit
 // windows every 0.2 s, the text layer of the asked kind at once.
 TEST_F(EditWindowPageTest, ThePollDeliversQueuedScripts)
