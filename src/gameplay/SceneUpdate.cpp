@@ -611,12 +611,13 @@ void SceneUpdate::StepBlueprintEditorObjects(int32_t steps)
     mBlueprintEditTime += float(steps) * mStep.mDt;
     if (!EditModeOf(s).mEditMode)
         return;
+    const auto& pss = BlueprintEditListsOf(s).mBlueprintEditPSs.mPSs;
     for (int32_t n = 0; n < steps; ++n)
     {
-        for (int32_t i = 0; i < BlueprintEditListsOf(s).mBlueprintEditPSs.mPSs.count; ++i)
-            BlueprintEditListsOf(s).mBlueprintEditPSs.mPSs.data[i]->Update(true);
-        for (int32_t i = 0; i < BlueprintEditListsOf(s).mBlueprintEditPSs.mPSs.count; ++i)
-            BlueprintEditListsOf(s).mBlueprintEditPSs.mPSs.data[i]->Update(false);
+        for (int32_t i = 0; i < pss.count; ++i)
+            pss.data[i]->Update(true);
+        for (int32_t i = 0; i < pss.count; ++i)
+            pss.data[i]->Update(false);
         mPeers.terrain.AdvanceTOFrameCounters();
     }
 }

@@ -219,9 +219,10 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
             mConstructsLeft.count = 0;
             for (int32_t i = 0; i < constructs.count; ++i)
                 mConstructsLeft.Add(constructs.data[i]);
-            for (int32_t i = 0; i < ListsOf(s.mCore).mMOs.count; ++i)
+            const MOList& mos = ListsOf(s.mCore).mMOs;
+            for (int32_t i = 0; i < mos.count; ++i)
             {
-                MO* mo = ListsOf(s.mCore).mMOs.data[i];
+                MO* mo = mos.data[i];
                 if (!mo || mo->mHidden)
                     continue;
                 if (mConstructsLeft.count > 0 && mo->mAssemblyLinked)
@@ -280,9 +281,12 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
 
     const bool allRadars = gSLVOptions && gSLVOptions->mShowAllRadars;
     if (allRadars)
-        for (int32_t i = 0; i < ListsOf(s.mCore).mAssemblies.count; ++i)
-            if (Assembly* assembly = ListsOf(s.mCore).mAssemblies.data[i])
+    {
+        const AssemblyList& assemblies = ListsOf(s.mCore).mAssemblies;
+        for (int32_t i = 0; i < assemblies.count; ++i)
+            if (Assembly* assembly = assemblies.data[i])
                 assembly->DrawWiresAllRadars();
+    }
     const bool debugWires =
         EditModeOf(s.mCore).mEditMode || allRadars || (gSLVOptions && gSLVOptions->mShowBPDebugWiresInGameMode);
     if (debugWires && s.mDrawing.mDebugWireMesh.mVertices.count > 0)
