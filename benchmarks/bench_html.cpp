@@ -144,14 +144,14 @@ void BM_FullHDFrameDecodeAndUpload(benchmark::State& state)
             int channels = 0;
             stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(scratch.data()),
                                                   int(scratch.size()), &width, &height, &channels, 4);
-            UploadViewPixels(texture, 1920, 1080, data, width, height);
+            UploadViewPixels(texture, 1920, 1080, data, width, height, RectI(0, 0, 1920, 1080));
             glFinish();
             stbi_image_free(data);
             continue;
         }
         if (way == 0)
             DecodePngFrame(base64, pixels, width, height, scratch);
-        UploadViewPixels(texture, 1920, 1080, pixels.data(), width, height);
+        UploadViewPixels(texture, 1920, 1080, pixels.data(), width, height, RectI(0, 0, 1920, 1080));
         glFinish();
     }
     state.counters["png_bytes"] = double(base64.size() * 3 / 4);

@@ -13,6 +13,7 @@
 #include "physics/PhysicsStats.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/TO.h"
+#include "world/scene/SceneLinkTables.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ using SLV::WorldGrid;
 
 struct RestingBoxes
 {
+    // The grid and the MOs ask about terrain objects through a scene's tables.
+    SLV::SceneLinkTables links;
     std::unique_ptr<SLV::SLVConfig> config = std::make_unique<SLV::SLVConfig>();
     std::unique_ptr<WorldGrid> grid = std::make_unique<WorldGrid>();
     SLV::TO floor;
@@ -29,6 +32,7 @@ struct RestingBoxes
 
     explicit RestingBoxes(int count)
     {
+        grid->mLinks = &links.physics;
         grid->Init();
         grid->SetGravity(false, {0.0f, -9.81f}, {}, 0.0f);
         floor.mOutline.mPoints.SetSize(4, 4);
@@ -48,6 +52,7 @@ struct RestingBoxes
         for (int i = 0; i < count; ++i)
         {
             auto mo = std::make_unique<MO>();
+            mo->mLinks = &links.physics;
             uint8_t error = 0;
             mo->mShape.Create(square, 0.3f, error, true);
             const int outline = mo->mShape.mOutlineCount;

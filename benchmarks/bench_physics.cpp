@@ -254,6 +254,30 @@ double ThreadCpuMs()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
+// The time a solve takes per body grows with what each body answers: the
+// records the last step left, per body, and Box2D's contact points beside them.
+void ReportContactsPerBody(Engine& e, Box2DPile& pile, benchmark::State& state)
+{
+    const double bodies = double(e.scene.mMOs.count);
+    if (bodies <= 0)
+        return;
+    double lines = 0, points = 0, regions = 0;
+    for (MO** mo = e.scene.mMOs.data; mo != e.scene.mMOs.data + e.scene.mMOs.count; ++mo)
+    {
+        lines += (*mo)->mLineContacts.count;
+        points += (*mo)->mPointContacts.count;
+        regions += (*mo)->mPenetrationRegions.count;
+    }
+    state.counters["line_contacts"] = lines / bodies;
+    state.counters["point_contacts"] = points / bodies;
+    state.counters["regions"] = regions / bodies;
+    double b2Points = 0;
+    for (const b2Contact* c = pile.world.GetContactList(); c; c = c->GetNext())
+        if (c->IsTouching())
+            b2Points += c->GetManifold()->pointCount;
+    state.counters["b2_points"] = b2Points / double(pile.world.GetBodyCount() - 1);
+}
+
 // One step of ours, then one of Box2D at 40 + 3, in turn: the ratio of the
 // two on the same pile under the same load. Serial, "cpu_ratio" compares the
 // processor time of the two on this thread, which the load of other programs
@@ -303,6 +327,7 @@ void BM_PileAgainstBox2D(benchmark::State& state)
         state.counters["ratio"] = state.counters["physics_ms"] / theirsMs;
     state.counters["bodies"] = double(e.scene.mMOs.count);
     state.counters["pair_bytes"] = double(e.scene.mMOPairs.Bytes());
+    ReportContactsPerBody(e, pile, state);
     if (state.range(0) == 0 && theirsCpu > 0)
     {
         state.counters["update_cpu_ms"] = oursCpu / steps;

@@ -27,6 +27,8 @@
 #include "script/bind/LuaBindings.h"
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
+#include "world/scene/SceneLinkTables.h"
+#include "world/scene/SceneSoundLinks.h"
 
 #include <SDL2/SDL.h>
 
@@ -108,6 +110,8 @@ void CreateAppObjects()
     gOwnedPictures = CreateAppObject<PictureMan>("PictureMan");
     gOwnedTextures = CreateAppObject<TextureMan>("TextureMan");
     gOwnedMaterials = CreateAppObject<MaterialMan>("MaterialMan");
+    if (gOwnedMaterials)
+        LinkMaterialList(gOwnedMaterials->mLinks);
     CreateLibrary("BlueprintLib", gBlueprintLib);
     CreateLibrary("WorkshopBPLib", gWorkshopBPLib);
     CreateLibrary("DownloadedBPLib", gDownloadedBPLib);
@@ -126,6 +130,8 @@ void CreateAppObjects()
     gOwnedAudioLib = CreateAppObject<AudioLib>("AudioLib");
     gOwnedSoundLib = CreateAppObject<SoundLib>("SoundLib");
     gOwnedSoundMan = CreateAppObject<SoundMan>("SoundMan");
+    if (gOwnedSoundMan)
+        LinkOwnersToSounds(gOwnedSoundMan->mOwnerLinks);
     gOwnedVideo = CreateAppObject<VideoMan>("VideoMan");
     gOwnedSteam = CreateAppObject<SteamService>("Steam");
     CreateLibrary("PSLib", gPSLib);

@@ -60,9 +60,8 @@ void GiveEntriesEditIds(Activity* activity, int32_t& nextEditId)
 
 }  // namespace
 
-void LinkActivitiesToScenes()
+void LinkActivitiesToScenes(SceneActivityLinks& links)
 {
-    SceneActivityLinks& links = gSceneActivityLinks;
     links.unregisterScript = UnregisterScript;
     links.registerScript = RegisterScript;
     links.giveEntriesEditIds = GiveEntriesEditIds;

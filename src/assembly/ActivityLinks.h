@@ -1,9 +1,11 @@
-// The scene's side of its activity: fills in the scene's table of activity
-// calls (world/SceneActivityLinks.h); the scene does it when made.
+// The scene's side of its activity: fills in the activity's part of the
+// scene's hook tables (world/SceneActivityLinks.h).
 #pragma once
 
 namespace SLV {
 
-void LinkActivitiesToScenes();
+struct SceneActivityLinks;
+
+void LinkActivitiesToScenes(SceneActivityLinks& links);
 
 }  // namespace SLV

@@ -1,13 +1,10 @@
 #include "assembly/Assembly.h"
-#include "assembly/AssemblyPhysicsLinks.h"
-#include "assembly/SoundOwnerLinks.h"
 
 #include "assembly/AssemblySceneLinks.h"
 #include "audio/Sound.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "particles/PS.h"
-#include "physics/ControllerLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
@@ -76,8 +73,6 @@ MO* OtherMO(const Joint* joint, const MO* mo)
 
 Assembly::Assembly()
 {
-    static const bool linked = (LinkAssembliesToSounds(), true);
-    (void)linked;
     mBlueprint.mAssembly = this;
     mRadarMan.mOwner = this;
     mJointsSet.mAssembly = this;

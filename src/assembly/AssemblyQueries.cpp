@@ -13,7 +13,6 @@
 #include "physics/materials/Material.h"
 #include "world/Light.h"
 #include "world/SceneDrawing.h"
-#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 

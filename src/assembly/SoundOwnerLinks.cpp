@@ -34,9 +34,9 @@ void DetachFromAssembly(void* owner, Sound* sound)
 
 }  // namespace
 
-void LinkAssembliesToSounds()
+void LinkAssembliesToSounds(SoundOwnerTables& tables)
 {
-    gSoundOwnerLinks[SoundOwnerAssembly] = {AssemblyPosition, AssemblyScene, AttachToAssembly, DetachFromAssembly, nullptr};
+    tables.rows[SoundOwnerAssembly] = {AssemblyPosition, AssemblyScene, AttachToAssembly, DetachFromAssembly, nullptr};
 }
 
 }  // namespace SLV

@@ -1,9 +1,11 @@
-// Fills in the sound front's owner table of assemblies (audio/SoundLinks.h);
-// the first assembly made does it.
+// Fills in the sound front's owner row of assemblies (audio/SoundLinks.h); the program
+// does it once for the front it makes.
 #pragma once
 
 namespace SLV {
 
-void LinkAssembliesToSounds();
+struct SoundOwnerTables;
+
+void LinkAssembliesToSounds(SoundOwnerTables& tables);
 
 }  // namespace SLV

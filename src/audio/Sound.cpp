@@ -12,9 +12,7 @@
 
 namespace SLV {
 
-SoundOwnerLinks gSoundOwnerLinks[SoundOwnerKindCount];
 SoundGameLinks gSoundGameLinks;
-SoundSceneLinks gSoundSceneLinks;
 
 float SoundDoppler(const VectorF& listenerPosition, const VectorF& listenerVelocity, const VectorF& position,
                    const VectorF& velocity)
@@ -42,28 +40,28 @@ void Sound::Attach(void* owner, int32_t kind)
         return;
     mOwner = owner;
     mOwnerKind = kind;
-    AddSoundToOwner(owner, kind, this);
+    AddSoundToOwner(mOwnerLinks, owner, kind, this);
     Update(0.0f);
 }
 
 void Sound::Detach(bool removeFromList)
 {
     if (removeFromList && mOwner)
-        RemoveSoundFromOwner(mOwner, mOwnerKind, this);
+        RemoveSoundFromOwner(mOwnerLinks, mOwner, mOwnerKind, this);
     mOwner = nullptr;
     mOwnerKind = SoundOwnerNone;
 }
 
 Scene* Sound::GetOwnerRoot() const
 {
-    return mOwner ? GetSoundOwnerScene(mOwner, mOwnerKind) : nullptr;
+    return mOwner ? GetSoundOwnerScene(mOwnerLinks, mOwner, mOwnerKind) : nullptr;
 }
 
 bool Sound::Update(float seconds)
 {
     VectorF position = mPosition;
     if (mOwner)
-        GetSoundOwnerPosition(mOwner, mOwnerKind, position);
+        GetSoundOwnerPosition(mOwnerLinks, mOwner, mOwnerKind, position);
     if (seconds != 0.0f)
     {
         mMoveHistoryIndex = mMoveHistoryIndex >= 4 ? 0 : mMoveHistoryIndex + 1;
@@ -108,7 +106,7 @@ void Sound::UpdateParams(const VectorF& listenerPosition, const VectorF& listene
     }
     float wheelVolume = 1.0f;
     float wheelPitch = 1.0f;
-    GetSoundOwnerWheelFactors(mOwner, mOwnerKind, this, wheelVolume, wheelPitch);
+    GetSoundOwnerWheelFactors(mOwnerLinks, mOwner, mOwnerKind, this, wheelVolume, wheelPitch);
 
     const bool positional =
         mType == SoundTypeWorld || (mType == SoundTypeVoiceBG && mOwnerKind != SoundOwnerScene);

@@ -18,6 +18,7 @@ class AudioFile;
 class Scene;
 class SoundSet;
 struct AudioHandle;
+struct SoundOwnerTables;
 struct LoopSource;
 
 enum SoundOwnerKind : int32_t
@@ -107,6 +108,8 @@ public:
     float mPan = 0.0f;
     void* mOwner = nullptr;
     int32_t mOwnerKind = SoundOwnerNone;
+    // How the owner is asked, handed by the front that made the Sound; null: no owner answers.
+    const SoundOwnerTables* mOwnerLinks = nullptr;
     SoundSet* mSoundSet = nullptr;
     // Never reused: scripts hold Sounds by it, so a deleted Sound's value finds nothing.
     uint64_t mSerial = 0;

@@ -1,10 +1,12 @@
 // What a playing sound asks of its owner and of the game. Owners (assemblies,
 // MOs, particle systems, joints, lights, the scene) and the game object live
-// in higher folders: each kind of owner fills in its own table of hooks when
-// its first object is made, the game fills in its own while it lives; all are
-// replaceable in a test. The sound front calls the small functions below with
-// the owner pointer and its kind, and never includes the owners themselves; a
-// kind whose table is not set has no position, scene or list of sounds.
+// in higher folders. The sound front holds the owners' tables and hands them
+// to each sound it makes; the program fills them in once when it makes the
+// front (each kind's row by that kind's folder), and a test hands its own.
+// The game's table stays one for the process, filled by the game while it
+// lives. The sound front calls the small functions below with the owner
+// pointer and its kind, and never includes the owners themselves; a kind
+// whose row is not set has no position, scene or list of sounds.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +35,6 @@ struct SoundOwnerLinks
 
 // Indexed by SoundOwnerKind.
 constexpr int32_t SoundOwnerKindCount = 7;
-extern SoundOwnerLinks gSoundOwnerLinks[SoundOwnerKindCount];
 
 struct SoundGameLinks
 {
@@ -44,60 +45,66 @@ struct SoundGameLinks
 
 extern SoundGameLinks gSoundGameLinks;
 
-// Filled in with the scene's owner table.
+// Filled in with the scene's owner row.
 struct SoundSceneLinks
 {
     bool (*isMenuScene)(const Scene* scene) = nullptr;
 };
 
-extern SoundSceneLinks gSoundSceneLinks;
-
-inline const SoundOwnerLinks* FindSoundOwnerLinks(const void* owner, int32_t kind)
+// Every owner kind's row, and the scene's calls.
+struct SoundOwnerTables
 {
-    return owner && kind > 0 && kind < SoundOwnerKindCount ? &gSoundOwnerLinks[kind] : nullptr;
+    SoundOwnerLinks rows[SoundOwnerKindCount];
+    SoundSceneLinks scene;
+};
+
+inline const SoundOwnerLinks* FindSoundOwnerLinks(const SoundOwnerTables* tables, const void* owner, int32_t kind)
+{
+    return tables && owner && kind > 0 && kind < SoundOwnerKindCount ? &tables->rows[kind] : nullptr;
 }
 
 // The owner's position now; false for kinds without one (scene, none).
-inline bool GetSoundOwnerPosition(void* owner, int32_t kind, VectorF& position)
+inline bool GetSoundOwnerPosition(const SoundOwnerTables* tables, void* owner, int32_t kind, VectorF& position)
 {
-    const SoundOwnerLinks* links = FindSoundOwnerLinks(owner, kind);
+    const SoundOwnerLinks* links = FindSoundOwnerLinks(tables, owner, kind);
     if (!links || !links->position)
         return false;
     position = links->position(owner);
     return true;
 }
 // The scene the owner lives in; null without one.
-inline Scene* GetSoundOwnerScene(void* owner, int32_t kind)
+inline Scene* GetSoundOwnerScene(const SoundOwnerTables* tables, void* owner, int32_t kind)
 {
-    const SoundOwnerLinks* links = FindSoundOwnerLinks(owner, kind);
+    const SoundOwnerLinks* links = FindSoundOwnerLinks(tables, owner, kind);
     return links && links->scene ? links->scene(owner) : nullptr;
 }
 // Adds the sound to / removes it (first match, order kept) from the owner's list of attached sounds.
-inline void AddSoundToOwner(void* owner, int32_t kind, Sound* sound)
+inline void AddSoundToOwner(const SoundOwnerTables* tables, void* owner, int32_t kind, Sound* sound)
 {
-    const SoundOwnerLinks* links = FindSoundOwnerLinks(owner, kind);
+    const SoundOwnerLinks* links = FindSoundOwnerLinks(tables, owner, kind);
     if (links && links->add)
         links->add(owner, sound);
 }
-inline void RemoveSoundFromOwner(void* owner, int32_t kind, Sound* sound)
+inline void RemoveSoundFromOwner(const SoundOwnerTables* tables, void* owner, int32_t kind, Sound* sound)
 {
-    const SoundOwnerLinks* links = FindSoundOwnerLinks(owner, kind);
+    const SoundOwnerLinks* links = FindSoundOwnerLinks(tables, owner, kind);
     if (links && links->remove)
         links->remove(owner, sound);
 }
 // Volume and pitch factors of an MO's rolling wheel sound; 1 and 1 for any other sound.
-inline void GetSoundOwnerWheelFactors(void* owner, int32_t kind, const Sound* sound, float& volume, float& pitch)
+inline void GetSoundOwnerWheelFactors(const SoundOwnerTables* tables, void* owner, int32_t kind, const Sound* sound,
+                                      float& volume, float& pitch)
 {
     volume = 1.0f;
     pitch = 1.0f;
-    const SoundOwnerLinks* links = FindSoundOwnerLinks(owner, kind);
+    const SoundOwnerLinks* links = FindSoundOwnerLinks(tables, owner, kind);
     if (links && links->wheelFactors)
         links->wheelFactors(owner, sound, volume, pitch);
 }
 // True for the menu scene.
-inline bool IsMenuSoundScene(const Scene* scene)
+inline bool IsMenuSoundScene(const SoundOwnerTables& tables, const Scene* scene)
 {
-    return scene && gSoundSceneLinks.isMenuScene && gSoundSceneLinks.isMenuScene(scene);
+    return scene && tables.scene.isMenuScene && tables.scene.isMenuScene(scene);
 }
 inline bool IsSoundPlayBlocked()
 {

@@ -33,7 +33,10 @@ Sound* SoundMan::NewSound(DefaultMan<Sound>& list)
 {
     Sound* sound = list.AddNew();
     if (sound)
+    {
         sound->mSerial = mNextSerial++;
+        sound->mOwnerLinks = &mOwnerLinks;
+    }
     return sound;
 }
 
@@ -361,7 +364,7 @@ void SoundMan::Update(const VectorF& listenerPosition, const Angle& listenerAngl
 
 void SoundMan::UpdateGains(Scene* current, Scene* other, float crossFade)
 {
-    const float base = IsMenuSoundScene(current) ? 1.0f : mZoomGain;
+    const float base = IsMenuSoundScene(mOwnerLinks, current) ? 1.0f : mZoomGain;
     const bool crossFading = other != current && crossFade != 0.0f;
     for (int i = mSounds.count - 1; i >= 0; --i)
     {

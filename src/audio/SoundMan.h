@@ -11,6 +11,7 @@
 #include <string>
 
 #include "audio/Sound.h"
+#include "audio/SoundLinks.h"
 #include "foundation/Angle.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Vector.h"
@@ -115,6 +116,8 @@ public:
     float mDuckingUpRate = 0.5f;
     float mDuckingFloor = 0.6f;
     Mesh mDebugMesh;
+    // What the Sounds ask of their owners; filled in by whoever makes the front.
+    SoundOwnerTables mOwnerLinks;
 
 private:
     // The play guard; voice plays also stop at a voice volume of 0.

@@ -81,4 +81,13 @@ bool IndexListPool::RemoveList(int list)
     return true;
 }
 
+void IndexListPool::EmptyLists(int count)
+{
+    if (count > mHeads.count)
+        count = mHeads.count;
+    for (int list = 0; list < count; ++list)
+        while (mHeads.data[list] >= 0)
+            Unlink(mHeads.data[list], list);
+}
+
 }  // namespace SLV

@@ -32,6 +32,9 @@ public:
     int Remove(int node, int list);
     // Frees every node of list, then deletes the list: later lists move down one index.
     bool RemoveList(int list);
+    // Frees every node of the first count lists, which stay as empty lists:
+    // costs the nodes they held, not the pool's size.
+    void EmptyLists(int count);
 
     int GetListCount() const { return mHeads.count; }
     int GetHead(int list) const { return mHeads.IsValidIndex(list) ? mHeads.data[list] : -1; }

@@ -1,6 +1,7 @@
 // What a player's blueprint menu reads of the blueprint libraries, which
-// live above gameplay/: a table the libraries fill in when the first one is
-// made, replaceable in a test. Without libraries no blueprint is found.
+// live above gameplay/: a part of the scene's hook tables, filled by
+// persistence/ and handed to the players and their list (a test hands its
+// own). Without a table or libraries no blueprint is found.
 #pragma once
 
 #include <string>
@@ -16,25 +17,23 @@ struct BlueprintLibraryLinks
     void (*listNames)(StringArray& names) = nullptr;
 };
 
-extern BlueprintLibraryLinks gBlueprintLibraryLinks;
-
 // The library mass of a blueprint (its mass times its scanning multiplier);
 // 0 when no blueprint library holds it.
-inline float GetLibraryBlueprintMass(const std::string& name)
+inline float GetLibraryBlueprintMass(const BlueprintLibraryLinks* links, const std::string& name)
 {
-    return gBlueprintLibraryLinks.mass ? gBlueprintLibraryLinks.mass(name) : 0.0f;
+    return links && links->mass ? links->mass(name) : 0.0f;
 }
 // The path of the blueprint's file; empty when no library holds it.
-inline std::u16string GetLibraryBlueprintPath(const std::string& name)
+inline std::u16string GetLibraryBlueprintPath(const BlueprintLibraryLinks* links, const std::string& name)
 {
-    return gBlueprintLibraryLinks.path ? gBlueprintLibraryLinks.path(name) : std::u16string();
+    return links && links->path ? links->path(name) : std::u16string();
 }
 // Appends the names of every library blueprint: the main, downloaded,
 // workshop and scene libraries in turn.
-inline void ListLibraryBlueprintNames(StringArray& names)
+inline void ListLibraryBlueprintNames(const BlueprintLibraryLinks* links, StringArray& names)
 {
-    if (gBlueprintLibraryLinks.listNames)
-        gBlueprintLibraryLinks.listNames(names);
+    if (links && links->listNames)
+        links->listNames(names);
 }
 
 }  // namespace SLV

@@ -14,8 +14,6 @@
 
 namespace SLV {
 
-BlueprintLibraryLinks gBlueprintLibraryLinks;
-
 namespace {
 
 const char* const PartialName = "Partial";
@@ -278,7 +276,7 @@ void BlueprintMenu::AddAllLibraryBlueprints()
     mCategoryNames.SetSize(0, mCategoryNames.capacity);
     mCategories.Clear();
     StringArray names;
-    ListLibraryBlueprintNames(names);
+    ListLibraryBlueprintNames(mController ? mController->mLibraryLinks : nullptr, names);
     for (int32_t i = 0; i < names.count; ++i)
         AddLibraryBlueprint(names.strings[size_t(i)]);
     Regroup();

@@ -26,8 +26,6 @@
 
 namespace SLV {
 
-ControllerSceneLinks gControllerSceneLinks;
-
 namespace {
 
 // Into [-pi, pi).
@@ -109,7 +107,7 @@ Controller::~Controller()
     // Constructs outlive their player: they must not keep a dangling owner.
     if (mScene)
     {
-        ConstructList& constructs = gControllerSceneLinks.constructs(mScene).List();
+        ConstructList& constructs = mSceneLinks->constructs(mScene).List();
         for (int32_t i = 0; i < constructs.count; ++i)
             if (constructs.data[i] && constructs.data[i]->mController == this)
                 constructs.data[i]->mController = nullptr;
@@ -238,7 +236,7 @@ bool Controller::AddBlueprintToMenu(const std::string& name, const VectorF& poin
         f = 1.0f;
     bool added = false;
     if (!mBlueprintMenu.HasBlueprint(name))
-        added = mBlueprintMenu.AddBlueprint(name, select, GetLibraryBlueprintMass(name));
+        added = mBlueprintMenu.AddBlueprint(name, select, GetLibraryBlueprintMass(mLibraryLinks, name));
     float answer = 0.0f;
     bool completed = false;
     if (f > 0.0f)
@@ -248,10 +246,10 @@ bool Controller::AddBlueprintToMenu(const std::string& name, const VectorF& poin
     }
     const int32_t assemblyId = mAssemblyLinked ? mAssemblyLinked->mID : -1;
     if (added && notify && mAssemblyLinked && mScene)
-        gControllerSceneLinks.players(mScene).NoteBPAddedToController(name, point, assemblyId,
-                                                                      f == 0.0f ? 0.0f : std::fmin(answer, 1.0f));
+        mSceneLinks->players(mScene).NoteBPAddedToController(name, point, assemblyId,
+                                                             f == 0.0f ? 0.0f : std::fmin(answer, 1.0f));
     if (completed && notify && mAssemblyLinked && mScene)
-        gControllerSceneLinks.players(mScene).NoteBPFullyScanned(name, point, assemblyId);
+        mSceneLinks->players(mScene).NoteBPFullyScanned(name, point, assemblyId);
     return added;
 }
 
@@ -259,7 +257,7 @@ bool Controller::AddMassScannedToBPInMenu(const std::string& name, const VectorF
 {
     bool added = false;
     if (!mBlueprintMenu.HasBlueprint(name))
-        added = mBlueprintMenu.AddBlueprint(name, false, GetLibraryBlueprintMass(name));
+        added = mBlueprintMenu.AddBlueprint(name, false, GetLibraryBlueprintMass(mLibraryLinks, name));
     float answer = 0.0f;
     bool completed = false;
     if (mass > 0.0f)
@@ -269,8 +267,8 @@ bool Controller::AddMassScannedToBPInMenu(const std::string& name, const VectorF
     }
     const int32_t assemblyId = mAssemblyLinked ? mAssemblyLinked->mID : -1;
     if ((added || completed) && notify && mAssemblyLinked && mScene)
-        gControllerSceneLinks.players(mScene).NoteBPAddedToController(name, point, assemblyId,
-                                                                      completed ? 1.0f : std::fmin(answer, 1.0f));
+        mSceneLinks->players(mScene).NoteBPAddedToController(name, point, assemblyId,
+                                                             completed ? 1.0f : std::fmin(answer, 1.0f));
     return added;
 }
 
@@ -341,7 +339,7 @@ int32_t Controller::AddConstruct(const VectorF& point, const std::string& name)
     // Script names reach the libraries' lookup only as plain names.
     if (!mScene || !IsPlainBlueprintName(name))
         return -1;
-    const Construct* construct = gControllerSceneLinks.constructs(mScene).AddConstruct(
+    const Construct* construct = mSceneLinks->constructs(mScene).AddConstruct(
         name + ".png", point, GetUpAngleAt(GetSceneCore(mScene), point), this, false);
     return construct ? construct->mID : -1;
 }
@@ -350,12 +348,12 @@ bool Controller::Assemble(Construct* construct)
 {
     if (!mScene || !mAssemblyLinked)
         return false;
-    const int32_t index = gControllerSceneLinks.constructs(mScene).GetConstructIndex(construct);
+    const int32_t index = mSceneLinks->constructs(mScene).GetConstructIndex(construct);
     if (index < 0)
         return false;
     mAimingAtConstruct = construct;
     if (!(mAssemblyLinked->mAssemblerTickTimer > 0.0f))
-        gControllerSceneLinks.tools(mScene).AssembleConstruct(index, mAssemblyLinked, false, 0.0f);
+        mSceneLinks->tools(mScene).AssembleConstruct(index, mAssemblyLinked, false, 0.0f);
     return false;
 }
 

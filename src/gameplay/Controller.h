@@ -22,6 +22,9 @@
 
 namespace SLV {
 
+struct BlueprintLibraryLinks;
+struct ControllerSceneLinks;
+
 class Assembly;
 class Construct;
 class MO;
@@ -199,6 +202,10 @@ public:
     int32_t mGameControllerType = 0;
     Camera mCamera;
     Scene* mScene = nullptr;
+    // What the player asks of its scene, handed by the list that made it; set wherever mScene is.
+    const ControllerSceneLinks* mSceneLinks = nullptr;
+    // The blueprint libraries' calls, handed likewise.
+    const BlueprintLibraryLinks* mLibraryLinks = nullptr;
     Assembly* mAssemblyLinked = nullptr;  // its mController points back
     float mHowLongIsDead = 0.0f;
     bool mCameraPlaced = false;

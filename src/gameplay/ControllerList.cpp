@@ -37,6 +37,8 @@ Controller* ControllerList::AddController()
         return nullptr;
     }
     c->mScene = mScene;
+    c->mSceneLinks = mSceneLinks;
+    c->mLibraryLinks = mLibraryLinks;
     c->mCamera.mScene = mScene;
     c->mCamera.mSceneLinks = mLinks ? &mLinks->scene : nullptr;
     c->mSceneOfList = mScene;

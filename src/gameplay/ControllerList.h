@@ -14,6 +14,8 @@ namespace SLV {
 class Controller;
 class PlayerInput;
 class Scene;
+struct BlueprintLibraryLinks;
+struct ControllerSceneLinks;
 struct PhysicsLinks;
 
 class ControllerList
@@ -46,6 +48,9 @@ public:
     Scene* mScene = nullptr;
     // The scene's physics tables, handed to each player's camera.
     const PhysicsLinks* mLinks = nullptr;
+    // The scene's calls, handed to each player.
+    const ControllerSceneLinks* mSceneLinks = nullptr;
+    const BlueprintLibraryLinks* mLibraryLinks = nullptr;
 };
 
 }  // namespace SLV

@@ -1,7 +1,7 @@
 // What a player asks of the scene it plays in, whose holder lies above this
 // folder: its constructs, its players' notes and the Assembler's tools,
-// through a table the scene fills in when made (replaceable in a test).
-// Never called with a null scene.
+// through the scene's table, which its player list hands to each player it
+// makes (a test hands its own). Never called with a null scene.
 #pragma once
 
 namespace SLV {
@@ -17,7 +17,5 @@ struct ControllerSceneLinks
     ScenePlayers& (*players)(Scene* scene) = nullptr;
     SceneTools& (*tools)(Scene* scene) = nullptr;
 };
-
-extern ControllerSceneLinks gControllerSceneLinks;
 
 }  // namespace SLV

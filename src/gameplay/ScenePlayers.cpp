@@ -23,10 +23,10 @@ namespace {
 
 bool IsLocalPlayer(const Controller& c) { return c.mIsPlayer && c.mIsOnThisComputer; }
 
-void AppendRecord(DefaultMan<BPAddedToControllerInfo>& list, const std::string& name, const VectorF& position,
-                  int32_t assemblyId, float progress)
+void AppendRecord(const BlueprintLibraryLinks* links, DefaultMan<BPAddedToControllerInfo>& list,
+                  const std::string& name, const VectorF& position, int32_t assemblyId, float progress)
 {
-    AppendBPRecord(list, name, GetLibraryBlueprintPath(name), position, assemblyId, progress);
+    AppendBPRecord(list, name, GetLibraryBlueprintPath(links, name), position, assemblyId, progress);
 }
 
 }  // namespace
@@ -349,7 +349,7 @@ void ScenePlayers::ClampPlayerMenuSelections()
 void ScenePlayers::NoteBPAddedToController(const std::string& name, const VectorF& position, int32_t assemblyId,
                                            float progress)
 {
-    AppendRecord(mBPsAddedToControllers, name, position, assemblyId, progress);
+    AppendRecord(mLibraryLinks, mBPsAddedToControllers, name, position, assemblyId, progress);
 }
 
 void ScenePlayers::NoteBPBeingScanned(const std::string& name, const VectorF& position, int32_t assemblyId,
@@ -360,12 +360,12 @@ void ScenePlayers::NoteBPBeingScanned(const std::string& name, const VectorF& po
         if (list.data[i]->mName == name)
             return;
     const float p = progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
-    AppendRecord(mBPsBeingScannedByControllers, name, position, assemblyId, p);
+    AppendRecord(mLibraryLinks, mBPsBeingScannedByControllers, name, position, assemblyId, p);
 }
 
 void ScenePlayers::NoteBPFullyScanned(const std::string& name, const VectorF& position, int32_t assemblyId)
 {
-    AppendRecord(mBPsFullyScannedByControllers, name, position, assemblyId, 1.0f);
+    AppendRecord(mLibraryLinks, mBPsFullyScannedByControllers, name, position, assemblyId, 1.0f);
 }
 
 Controller* ScenePlayers::GetControllerByID(int32_t id) const

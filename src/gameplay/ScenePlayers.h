@@ -16,6 +16,7 @@
 namespace SLV {
 
 class Assembly;
+struct BlueprintLibraryLinks;
 class Controller;
 class PlayerInput;
 struct SceneCore;
@@ -101,6 +102,8 @@ public:
     DefaultMan<BPAddedToControllerInfo> mBPsAddedToControllers;
     DefaultMan<BPAddedToControllerInfo> mBPsBeingScannedByControllers;
     DefaultMan<BPAddedToControllerInfo> mBPsFullyScannedByControllers;
+    // The blueprint libraries' calls, handed down by the holder.
+    const BlueprintLibraryLinks* mLibraryLinks = nullptr;
 
 private:
     // A controller's device id: 0 keyboard and mouse, a pad id, or -1.

@@ -12,7 +12,6 @@
 #include "foundation/Strings.h"
 #include "particles/PSLinks.h"
 #include "particles/PSList.h"
-#include "particles/PSSoundLinks.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "render/gl/GLMesh.h"
@@ -83,8 +82,6 @@ void PS::SizeColumn(BasicArray<T>& column, bool on)
 
 PS::PS()
 {
-    static const bool linked = (LinkPSsToSounds(), true);
-    (void)linked;
     mRandomGenerator.SetSeed(1);
     mSoundSets.growStep = 0;
     Reset();

@@ -34,9 +34,9 @@ void DetachFromPS(void* owner, Sound* sound)
 
 }  // namespace
 
-void LinkPSsToSounds()
+void LinkPSsToSounds(SoundOwnerTables& tables)
 {
-    gSoundOwnerLinks[SoundOwnerPS] = {PSPosition, RootScene, AttachToPS, DetachFromPS, nullptr};
+    tables.rows[SoundOwnerPS] = {PSPosition, RootScene, AttachToPS, DetachFromPS, nullptr};
 }
 
 }  // namespace SLV

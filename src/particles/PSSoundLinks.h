@@ -1,9 +1,11 @@
-// Fills in the sound front's owner table of particle systems
-// (audio/SoundLinks.h); the first particle system made does it.
+// Fills in the sound front's owner row of particle systems (audio/SoundLinks.h); the program
+// does it once for the front it makes.
 #pragma once
 
 namespace SLV {
 
-void LinkPSsToSounds();
+struct SoundOwnerTables;
+
+void LinkPSsToSounds(SoundOwnerTables& tables);
 
 }  // namespace SLV

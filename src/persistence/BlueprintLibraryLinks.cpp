@@ -54,11 +54,11 @@ void ListNames(StringArray& names)
 
 }  // namespace
 
-void LinkBlueprintLibraries()
+void LinkBlueprintLibraries(BlueprintLibraryLinks& links)
 {
-    gBlueprintLibraryLinks.mass = Mass;
-    gBlueprintLibraryLinks.path = Path;
-    gBlueprintLibraryLinks.listNames = ListNames;
+    links.mass = Mass;
+    links.path = Path;
+    links.listNames = ListNames;
 }
 
 }  // namespace SLV

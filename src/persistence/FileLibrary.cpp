@@ -102,7 +102,7 @@ void CopyWorkshopState(LibraryItem& to, const LibraryItem& from)
 
 FileLibrary::FileLibrary()
 {
-    static const bool linked = (LinkSceneLibraries(), LinkBlueprintLibraries(), LinkMaterialPSLibrary(), true);
+    static const bool linked = (LinkSceneLibraries(), true);
     (void)linked;
 }
 

@@ -14,6 +14,8 @@
 
 namespace SLV {
 
+struct BlueprintLibraryLinks;
+struct MaterialLinks;
 class File;
 class Scene;
 class SceneFileIO;
@@ -102,7 +104,9 @@ void DeleteAllSceneBlueprintFiles();
 
 // Fill in the tables through which the layers below read the libraries.
 void LinkSceneLibraries();      // persistence/SceneLibraryLinks.cpp
-void LinkBlueprintLibraries();  // persistence/BlueprintLibraryLinks.cpp
-void LinkMaterialPSLibrary();   // persistence/MaterialPSLinks.cpp
+// The blueprint part of a scene's tables (persistence/BlueprintLibraryLinks.cpp).
+void LinkBlueprintLibraries(BlueprintLibraryLinks& links);
+// The library part of the material list's table (persistence/MaterialPSLinks.cpp).
+void LinkMaterialPSLibrary(MaterialLinks& links);
 
 }  // namespace SLV

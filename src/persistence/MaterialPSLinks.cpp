@@ -28,9 +28,8 @@ PS* FirstPS(Assembly* assembly)
 
 }  // namespace
 
-void LinkMaterialPSLibrary()
+void LinkMaterialPSLibrary(MaterialLinks& links)
 {
-    MaterialLinks& links = gMaterialLinks;
     links.fileCount = FileCount;
     links.fileName = FileName;
     links.firstPS = FirstPS;

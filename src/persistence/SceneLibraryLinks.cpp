@@ -3,7 +3,6 @@
 #include "world/SceneLibraryLinks.h"
 
 #include "persistence/FileLibrary.h"
-#include "render/TextureLibraryLinks.h"
 
 namespace SLV {
 
@@ -15,20 +14,11 @@ LibraryItem* FindSceneItem(bool workshop, const std::u16string& fileName)
     return library ? library->FindItem(fileName) : nullptr;
 }
 
-bool FindSceneFileBounds(bool workshop, const std::u16string& fileName, RectF& bounds)
-{
-    const LibraryItem* item = FindSceneItem(workshop, fileName);
-    if (item)
-        bounds = item->bounds;
-    return item != nullptr;
-}
-
 }  // namespace
 
 void LinkSceneLibraries()
 {
     gSceneLibraryLinks.findSceneItem = FindSceneItem;
-    gFindSceneFileBounds = FindSceneFileBounds;
 }
 
 }  // namespace SLV

@@ -56,12 +56,13 @@ struct SolverRanges
     bool mSolves = false;
 };
 
-// A point or line contact: the fields a response reads and writes, named as
-// in MOContact, in the order the response reads them, and the other MO's
-// slot (-1 for terrain). What the iterations read of it alone (a line
-// contact's side test) and what they only write (the velocities a response
-// saw) lie in arrays of their own by the same index: each iteration streams
-// these records through the cache, and every byte left out is a byte less.
+// A point or line contact: the fields a response reads, named as in
+// MOContact, in the order the response reads them, and the other MO's slot
+// (-1 for terrain). What the iterations read of it alone (a line contact's
+// side test) and the impulse they add to lie in arrays of their own by the
+// same index: each iteration streams these records through the cache, every
+// byte left out is a byte less, and records only read are never written
+// back.
 // The slot is 16 bits wide (a larger island is solved unpacked).
 struct SolverContact
 {
@@ -74,7 +75,6 @@ struct SolverContact
     float mSlide = 0.0f;
     float mRestitutionTerm = 0.0f;
     float mInvMassSum = 0.0f;
-    VectorF mAccumulatedImpulse;
 };
 
 // A line contact's side test: the arm of its hit point (the perpendicular of
@@ -84,12 +84,6 @@ struct SolverLineTest
 {
     VectorF mHitArmPerp;
     VectorF mEdgeVector;
-};
-
-struct SolverSeenVelocities
-{
-    VectorF mContactVelocity;
-    VectorF mRelativeVelocity;
 };
 
 constexpr int32_t MaxPackedIslandMOs = std::numeric_limits<int16_t>::max();
@@ -124,11 +118,11 @@ struct IslandScratch
     BasicArray<SolverContact> mContacts;
     BasicArray<SolverRegion> mRegions;
     // Beside each packed contact and region, by the same index: a line
-    // contact's side test, the velocities a contact's response saw last, the
-    // record it came from, a point contact's drift term; a region's impulse
-    // of the last iteration and its record.
+    // contact's side test, the impulse it has given (the records themselves
+    // are only read), the record it came from, a point contact's drift term;
+    // a region's impulse of the last iteration and its record.
     BasicArray<SolverLineTest> mLineTests;
-    BasicArray<SolverSeenVelocities> mSeen;
+    BasicArray<VectorF> mContactImpulses;
     BasicArray<MOContact*> mContactSources;
     BasicArray<VectorF> mCorrections;
     BasicArray<VectorF> mRegionImpulses;

@@ -11,7 +11,6 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
-#include "physics/PhysicsSoundLinks.h"
 
 namespace SLV {
 
@@ -77,8 +76,6 @@ float WrapAngleToPi(float angle)
 
 Joint::Joint()
 {
-    static const bool linked = (LinkMOsAndJointsToSounds(), true);
-    (void)linked;
     mRandom.SetSeed(1);
 }
 

@@ -5,17 +5,14 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/PairFlags.h"
-#include "physics/PhysicsSoundLinks.h"
-#include "physics/materials/Material.h"
 #include "physics/SceneLinks.h"
+#include "physics/materials/Material.h"
 #include "render/TextureMan.h"
 
 namespace SLV {
 
 MO::MO()
 {
-    static const bool linked = (LinkMOsAndJointsToSounds(), true);
-    (void)linked;
     // Without engine settings (tools) the shipped defaults hold: the new elasticity of 0.8.
     float elasticity = 0.8f;
     if (gSLVOptions)

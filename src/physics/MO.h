@@ -350,18 +350,20 @@ public:
     // Adds the other MOs it touched this step to both sides' collided lists.
     void CollectCollidedMOs();
 
-
-    int32_t mPairIndex = -1;
     int32_t mID = -1;
     ObjectSerial mSerial;  // what script handles check the id against
     std::string mName;
     Scene* mScene = nullptr;
     bool mInBlueprintEditorList = false;
+    // What another MO's line query reads of this one before it tries a line
+    // (the pair's flags, the assembly, the outline's points): one cache line.
     // The scene's pair flags (not owned) and the MO limit: only pair indices
     // below it are valid.
-    PairFlags* mPairs = nullptr;
+    alignas(64) int32_t mPairIndex = -1;
     int32_t mPairRowCount = 0;
+    PairFlags* mPairs = nullptr;
     Assembly* mAssemblyLinked = nullptr;
+    BasicArray<VectorF> mOutline;
     // Built from a master entry of its blueprint.
     bool mMaster = false;
     BasicArray<Joint*> mJoints{8};
@@ -460,7 +462,6 @@ public:
     Sound* mWheelSound = nullptr;
     Material* mWheelSoundMaterial = nullptr;
     float mWheelSoundTime = 0.0f;
-    BasicArray<VectorF> mOutline;
     BasicArray<VectorF> mLocalOutline;
     BasicArray<VectorF> mPointDisplacements;
     BasicArray<VectorF> mPredictedOutline;
@@ -469,6 +470,14 @@ public:
     BasicArray<PointGridRecord> mPointGridRecords;
     BasicArray<int32_t> mIntList;
     BasicArray<MOContact> mPointContacts;
+    // The island build reads these with the contact lists: kept beside them,
+    // a visit of a neighbour costs one cache line instead of two.
+    int32_t mIslandStamp = 0;
+    int32_t mIslandBackStamp = 0;
+    // MOs whose contacts reach this one in the current island build (valid
+    // while mIslandBackStamp is that build's number): a sleeper or a one-sided
+    // line crossing leaves the contact listed on one side only.
+    BasicArray<MO*> mIslandBackLinks;
     BasicArray<int32_t> mHitByMOs;
     LineContactList mLineContacts;
     LineContactList mPlacementContacts;
@@ -548,15 +557,9 @@ public:
     // The draw-options stamp each mesh was built for; -1 forces a rebuild.
     int32_t mMeshStamps[MeshCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     float mOutlineMarkTime = 0.0f;
-    int32_t mIslandStamp = 0;
     // While asleep: the key its island had when it fell asleep (its sleepers
     // make no contacts, so later islands do not hold them together); -1 awake.
     int32_t mSleepGroup = -1;
-    // MOs whose contacts reach this one in the current island build (valid
-    // while mIslandBackStamp is that build's number): a sleeper or a one-sided
-    // line crossing leaves the contact listed on one side only.
-    BasicArray<MO*> mIslandBackLinks;
-    int32_t mIslandBackStamp = 0;
     // The MO's slot in the packed island solve that runs it.
     int32_t mSolverIndex = -1;
     int32_t mGridIndex = -1;

@@ -10,7 +10,6 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "physics/PhysicsStats.h"
-#include "physics/TerrainLinks.h"
 #include "physics/grid/WorldGrid.h"
 
 namespace SLV {

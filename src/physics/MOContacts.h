@@ -30,8 +30,6 @@ struct MOContact
     float mRestitutionTerm = 0.0f;
     float mSlide = 0.0f;
     float mInvMassSum = 0.0f;
-    VectorF mContactVelocity;
-    VectorF mRelativeVelocity;
     bool mNoSlide = false;
     float mEdgeT = 0.0f;
     bool mEntering = false;

@@ -36,7 +36,9 @@ int32_t VelIterations()
 void MOList::BuildIslands()
 {
     const int32_t stamp = ++mIslandBuildCount;
-    mIslandNodes.CopyFrom(mIslandNodesTemplate);
+    // The last build's islands give their nodes back: a walk of the MOs they
+    // held, where a copy of a fresh pool would cost the MO limit every step.
+    mIslandNodes.EmptyLists(mIslandCount);
     mIslandCount = 0;
     // Every contact joins both its MOs whichever side lists it: an island
     // solve writes the other MO of each contact, so islands must be closed

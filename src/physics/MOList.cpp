@@ -170,11 +170,10 @@ MOList::~MOList()
 void MOList::Init(int32_t maxCount)
 {
     mMaxCount = maxCount > 0 ? maxCount : 0;
-    mIslandNodesTemplate.Init(mMaxCount, mMaxCount);
     mIDTable.SetSize(0, mMaxCount);
     mIDPool.Reset(mMaxCount);
     mActiveList.SetSize(0, mMaxCount);
-    mIslandNodes.CopyFrom(mIslandNodesTemplate);
+    mIslandNodes.Init(mMaxCount, mMaxCount);
     mIslandNodeMOs.SetSize(mMaxCount, mMaxCount);
     mIslandStack.SetSize(0, mMaxCount);
     for (BasicArray<MO*>& group : mSpinGroups)

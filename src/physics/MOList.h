@@ -148,7 +148,6 @@ public:
     int32_t mIslandBuildCount = 0;
     Mesh mIslandMesh;
     int32_t mMaxCount = 0;
-    IndexListPool mIslandNodesTemplate;
 
 private:
     struct TaskSync;

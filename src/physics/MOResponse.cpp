@@ -112,7 +112,8 @@ ResponseSwitches Options()
 // The response direction from the contact velocity v, the normal n and the
 // slide factor s. noSlideStop: 0 for none, 1 or 2 for the step after which
 // a no-slide contact stops (normalised).
-[[gnu::always_inline]] inline VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop, const ResponseSwitches& o)
+[[gnu::always_inline]] inline VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop,
+                                                        const ResponseSwitches& o)
 {
     VectorF d = -v;
     if (noSlideStop == 1)
@@ -309,33 +310,17 @@ struct NewVelocities
     return true;
 }
 
-// Where a response leaves the contact and relative velocities it saw: the
-// contact's own fields, or nowhere in the packed iterations that no later
-// reader sees.
-struct SeenVelocities
-{
-    VectorF* mContact = nullptr;
-    VectorF* mRelative = nullptr;
-};
-
-template <class Contact>
-SeenVelocities SeenIn(Contact& c)
-{
-    return {&c.mContactVelocity, &c.mRelativeVelocity};
-}
-
 // The responses, on a body's velocities and constants (SolverBody) and a
 // contact (MOContact or its packed copy, with the same field names).
-// correction: the point's drift as a velocity, or null.
+// impulse: the sum of the contact's impulses; correction: the point's drift
+// as a velocity, or null.
 template <class Contact>
-[[gnu::always_inline]] inline bool RespondToTerrain(SolverBody& a, Contact& c, const VectorF* correction, float& maxSq,
-                                                    const ResponseSwitches& o, SeenVelocities seen)
+[[gnu::always_inline]] inline bool RespondToTerrain(SolverBody& a, Contact& c, VectorF& impulse,
+                                                    const VectorF* correction, float& maxSq, const ResponseSwitches& o)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
         v += *correction;
-    if (seen.mContact)
-        *seen.mContact = v;
     if (Dot(v, c.mNormal) >= 0.0f)
         return false;
     const float vSq = Dot(v, v);
@@ -350,7 +335,7 @@ template <class Contact>
         return false;
     }
     const VectorF P = d * j;
-    c.mAccumulatedImpulse += P;
+    impulse += P;
     ApplyImpulse(a, P, j * arm * a.mInvMomentOfInertia);
     CheckNewVelocities(a);
     return true;
@@ -358,26 +343,22 @@ template <class Contact>
 
 // b may be a itself when the contact is with the MO's own outline.
 template <class Contact>
-[[gnu::always_inline]] inline bool RespondToMOPair(SolverBody& a, SolverBody& b, Contact& c, const VectorF* correction,
-                                                   float& maxSq, const ResponseSwitches& o, SeenVelocities seen)
+[[gnu::always_inline]] inline bool RespondToMOPair(SolverBody& a, SolverBody& b, Contact& c, VectorF& impulse,
+                                                   const VectorF* correction, float& maxSq, const ResponseSwitches& o)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
         v += *correction;
-    if (seen.mContact)
-        *seen.mContact = v;
     const VectorF vB = b.mV + c.mOtherArmPerp * b.mW;
     const VectorF u = v - vB;
-    if (seen.mRelative)
-        *seen.mRelative = u;
     if (Dot(u, c.mNormal) >= 0.0f)
         return false;
     const float uSq = Dot(u, u);
     if (uSq > maxSq)
         maxSq = uSq;
     const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
-    return ApplyPairImpulse(a, b, d, u, Dot(d, c.mArmPerp), Dot(d, c.mOtherArmPerp), c.mRestitutionTerm,
-                            c.mInvMassSum, &c.mAccumulatedImpulse);
+    return ApplyPairImpulse(a, b, d, u, Dot(d, c.mArmPerp), Dot(d, c.mOtherArmPerp), c.mRestitutionTerm, c.mInvMassSum,
+                            &impulse);
 }
 
 // b may be a itself.
@@ -436,9 +417,9 @@ template <class Contact>
     VectorF slot;
     const VectorF* correction = PointCorrection(a, c, unpenetrate, slot);
     if (&b == &a)
-        return RespondToMOPair(sa, sa, c, correction, maxSq, o, SeenIn(c));
+        return RespondToMOPair(sa, sa, c, c.mAccumulatedImpulse, correction, maxSq, o);
     RecordBody sb = LoadBody(b);
-    if (!RespondToMOPair(sa, sb, c, correction, maxSq, o, SeenIn(c)))
+    if (!RespondToMOPair(sa, sb, c, c.mAccumulatedImpulse, correction, maxSq, o))
         return false;
     StoreBody(b, sb);
     return true;
@@ -480,7 +461,7 @@ bool SolveLineContactsWith(MO& a, RecordBody& sa, float& maxSq, const ResponseSw
         if (!(Cross(c.mEdgeVector, w) < 0.0f))
             continue;
         if (c.mTerrainLine)
-            any |= RespondToTerrain(sa, c, nullptr, maxSq, o, SeenIn(c));
+            any |= RespondToTerrain(sa, c, c.mAccumulatedImpulse, nullptr, maxSq, o);
         else if (c.mMOLine && Dot(w, c.mNormal) < 0.0f)
             any |= RespondToMO(a, sa, c, false, maxSq, o);
     }
@@ -517,8 +498,8 @@ bool SolvePenetrationRegionsWith(MO& a, RecordBody& sa, float& maxSq, const Resp
             continue;
         const bool entry = RespondToPenetration(a, sa, NewPointVelocity(sa, r.mEntryPoint), r.mEntryPoint, n,
                                                 r.mOtherMO, &r.mAccumulatedImpulse, maxSq, o);
-        const bool exit = RespondToPenetration(a, sa, NewPointVelocity(sa, r.mExitPoint), r.mExitPoint, n,
-                                               r.mOtherMO, &r.mAccumulatedImpulse, maxSq, o);
+        const bool exit = RespondToPenetration(a, sa, NewPointVelocity(sa, r.mExitPoint), r.mExitPoint, n, r.mOtherMO,
+                                               &r.mAccumulatedImpulse, maxSq, o);
         any |= entry || exit;
     }
     return any;
@@ -559,7 +540,6 @@ SolverContact PackContact(MOContact& c, int32_t other)
     p.mRestitutionTerm = c.mRestitutionTerm;
     p.mSlide = c.mSlide;
     p.mInvMassSum = c.mInvMassSum;
-    p.mAccumulatedImpulse = c.mAccumulatedImpulse;
     return p;
 }
 
@@ -592,9 +572,22 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
         return false;
     k.mContacts.count = 0;
     k.mRegions.count = 0;
+    // Each MO's body, motion and contacts in one pass, while its record is in the cache.
     for (int32_t i = 0; i < n; ++i)
     {
         MO& mo = *mos[i];
+        k.mBodies.data[i] = LoadBody(mo);
+        SolverMotion& m = k.mMotions.data[i];
+        m.mVelocity = mo.mVelocity;
+        m.mAngularVelocity = mo.mAngularVelocity;
+        m.mAccelerationStep = mo.mAcceleration * h;
+        m.mAngularAccelerationStep = mo.mAngularAcceleration * h;
+        m.mNewPosition = mo.mNewPosition;
+        m.mNewOrientation = mo.mNewOrientation;
+        m.mNewPositionCarry = mo.mNewPositionCarry;
+        m.mNewOrientationCarry = mo.mNewOrientationCarry;
+        m.mDisplacement = mo.mDisplacement;
+        m.mAngularDisplacement = mo.mAngularDisplacement;
         SolverRanges& ranges = k.mRanges.data[i];
         ranges = SolverRanges();
         ranges.mSolves = Solves(mo);
@@ -619,8 +612,8 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 const int32_t index = k.mContacts.count++;
                 k.mContactSources.data[index] = &contact;
                 k.mContacts.data[index] = PackContact(contact, other);
+                k.mContactImpulses.data[index] = contact.mAccumulatedImpulse;
                 k.mLineTests.data[index] = {PointArmPerp(contact.mHitPoint, mo.mPosition), contact.mEdgeVector};
-                k.mSeen.data[index] = {contact.mContactVelocity, contact.mRelativeVelocity};
             }
         ranges.mLineEnd = ranges.mPointBegin = k.mContacts.count;
         // Point contacts are answered from the last to the first.
@@ -640,8 +633,8 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 const int32_t index = k.mContacts.count++;
                 SolverContact& packed = k.mContacts.data[index];
                 packed = PackContact(contact, other);
+                k.mContactImpulses.data[index] = contact.mAccumulatedImpulse;
                 k.mContactSources.data[index] = &contact;
-                k.mSeen.data[index] = {contact.mContactVelocity, contact.mRelativeVelocity};
                 VectorF slot;
                 if (const VectorF* correction = PointCorrection(mo, contact, true, slot))
                 {
@@ -675,27 +668,13 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                     const float e = mo.mRestitution < b.mRestitution ? mo.mRestitution : b.mRestitution;
                     packed.mRestitutionTerm = -(e + 1.0f);
                     packed.mInvMassSum = mo.mInvMass + b.mInvMass;
-                    packed.mEntry = {PointArmPerp(region.mEntryPoint, mo.mPosition), PointArmPerp(region.mEntryPoint, b.mPosition)};
-                    packed.mExit = {PointArmPerp(region.mExitPoint, mo.mPosition), PointArmPerp(region.mExitPoint, b.mPosition)};
+                    packed.mEntry = {PointArmPerp(region.mEntryPoint, mo.mPosition),
+                                     PointArmPerp(region.mEntryPoint, b.mPosition)};
+                    packed.mExit = {PointArmPerp(region.mExitPoint, mo.mPosition),
+                                    PointArmPerp(region.mExitPoint, b.mPosition)};
                 }
             }
         ranges.mRegionEnd = k.mRegions.count;
-    }
-    for (int32_t i = 0; i < n; ++i)
-    {
-        const MO& mo = *mos[i];
-        k.mBodies.data[i] = LoadBody(mo);
-        SolverMotion& m = k.mMotions.data[i];
-        m.mVelocity = mo.mVelocity;
-        m.mAngularVelocity = mo.mAngularVelocity;
-        m.mAccelerationStep = mo.mAcceleration * h;
-        m.mAngularAccelerationStep = mo.mAngularAcceleration * h;
-        m.mNewPosition = mo.mNewPosition;
-        m.mNewOrientation = mo.mNewOrientation;
-        m.mNewPositionCarry = mo.mNewPositionCarry;
-        m.mNewOrientationCarry = mo.mNewOrientationCarry;
-        m.mDisplacement = mo.mDisplacement;
-        m.mAngularDisplacement = mo.mAngularDisplacement;
     }
     k.mBodies.count = k.mMotions.count = k.mRanges.count = n;
     return true;
@@ -718,14 +697,7 @@ void UnpackIsland(IslandScratch& k)
         mo.mAngularDisplacement = m.mAngularDisplacement;
     }
     for (int32_t i = 0; i < k.mContacts.count; ++i)
-    {
-        const SolverContact& p = k.mContacts.data[i];
-        MOContact& source = *k.mContactSources.data[i];
-        const SolverSeenVelocities& seen = k.mSeen.data[i];
-        source.mContactVelocity = seen.mContactVelocity;
-        source.mRelativeVelocity = seen.mRelativeVelocity;
-        source.mAccumulatedImpulse = p.mAccumulatedImpulse;
-    }
+        k.mContactSources.data[i]->mAccumulatedImpulse = k.mContactImpulses.data[i];
     for (int32_t i = 0; i < k.mRegions.count; ++i)
         k.mRegionSources.data[i]->mAccumulatedImpulse = k.mRegionImpulses.data[i];
 }
@@ -733,11 +705,11 @@ void UnpackIsland(IslandScratch& k)
 // A contact of an MO with its own outline: the one response where both
 // sides are the same body, kept out of line so that the body of the run
 // below never leaves its registers.
-[[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, const VectorF* correction,
-                                                      const ResponseSwitches& o, SeenVelocities seen)
+[[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, VectorF& impulse,
+                                                      const VectorF* correction, const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
-    RespondToMOPair(a, a, c, correction, maxSq, o, seen);
+    RespondToMOPair(a, a, c, impulse, correction, maxSq, o);
 }
 
 [[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, VectorF& impulse,
@@ -752,10 +724,8 @@ void UnpackIsland(IslandScratch& k)
 // for the run of its responses: the chain through its velocity stays in
 // registers, and only the other bodies go through memory. Shipped: the
 // settings' direction switches are the shipped ones, and the tests on them
-// fold away. Last: the iteration whose velocities and region impulses are
-// kept; the earlier ones leave out what the next one overwrites unread (a
-// line contact keeps what it saw whenever it answers, as one need not
-// answer in the last iteration).
+// fold away. Last: the iteration whose region impulses are kept; the earlier
+// ones leave out what the next one overwrites unread.
 template <bool Shipped, bool Last>
 int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseSwitches& settings)
 {
@@ -765,7 +735,7 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
     const SolverRanges* const ranges = k.mRanges.data;
     SolverContact* const contacts = k.mContacts.data;
     const SolverLineTest* const lineTests = k.mLineTests.data;
-    SolverSeenVelocities* const seen = k.mSeen.data;
+    VectorF* const impulses = k.mContactImpulses.data;
     SolverRegion* const regions = k.mRegions.data;
     VectorF* const regionImpulses = k.mRegionImpulses.data;
     const VectorF* const corrections = k.mCorrections.data;
@@ -786,17 +756,16 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
             if (!(Cross(test.mEdgeVector, w) < 0.0f))
                 continue;
             SolverContact& contact = contacts[c];
-            const SeenVelocities lineSeen{&seen[c].mContactVelocity, &seen[c].mRelativeVelocity};
             if (contact.mOther < 0)
-                RespondToTerrain(a, contact, nullptr, maxSq, o, lineSeen);
+                RespondToTerrain(a, contact, impulses[c], nullptr, maxSq, o);
             else if (Dot(w, contact.mNormal) < 0.0f)
             {
                 if (contact.mOther != i) [[likely]]
-                    RespondToMOPair(a, bodies[contact.mOther], contact, nullptr, maxSq, o, lineSeen);
+                    RespondToMOPair(a, bodies[contact.mOther], contact, impulses[c], nullptr, maxSq, o);
                 else
                 {
                     SolverBody self = a;
-                    RespondToOwnOutline(self, contact, nullptr, o, lineSeen);
+                    RespondToOwnOutline(self, contact, impulses[c], nullptr, o);
                     a = self;
                 }
             }
@@ -805,16 +774,14 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
         {
             SolverContact& contact = contacts[c];
             const VectorF* correction = unpenetrate && contact.mHasCorrection ? &corrections[c] : nullptr;
-            const SeenVelocities pointSeen =
-                Last ? SeenVelocities{&seen[c].mContactVelocity, &seen[c].mRelativeVelocity} : SeenVelocities{};
             if (contact.mOther < 0)
-                RespondToTerrain(a, contact, correction, maxSq, o, pointSeen);
+                RespondToTerrain(a, contact, impulses[c], correction, maxSq, o);
             else if (contact.mOther != i) [[likely]]
-                RespondToMOPair(a, bodies[contact.mOther], contact, correction, maxSq, o, pointSeen);
+                RespondToMOPair(a, bodies[contact.mOther], contact, impulses[c], correction, maxSq, o);
             else
             {
                 SolverBody self = a;
-                RespondToOwnOutline(self, contact, correction, o, pointSeen);
+                RespondToOwnOutline(self, contact, impulses[c], correction, o);
                 a = self;
             }
         }
@@ -897,7 +864,7 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
 bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
 {
     return Reserve(k.mMOs, mos) && Reserve(k.mBodies, mos) && Reserve(k.mMotions, mos) && Reserve(k.mRanges, mos) &&
-           Reserve(k.mContacts, contacts) && Reserve(k.mLineTests, contacts) && Reserve(k.mSeen, contacts) &&
+           Reserve(k.mContacts, contacts) && Reserve(k.mLineTests, contacts) && Reserve(k.mContactImpulses, contacts) &&
            Reserve(k.mRegions, regions) && Reserve(k.mRegionImpulses, regions) &&
            Reserve(k.mContactSources, contacts) && Reserve(k.mCorrections, contacts) &&
            Reserve(k.mRegionSources, regions);
@@ -930,7 +897,8 @@ bool SolveContactsWith(MO& a, bool unpenetrate, float& maxSq, const ResponseSwit
             if (c.mTerrainLine)
             {
                 VectorF slot;
-                r = RespondToTerrain(s, c, PointCorrection(a, c, unpenetrate, slot), maxSq, o, SeenIn(c)) || r;
+                r = RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(a, c, unpenetrate, slot), maxSq, o) ||
+                    r;
             }
             else if (c.mMOLine)
                 r = RespondToMO(a, s, c, unpenetrate, maxSq, o) || r;
@@ -956,7 +924,8 @@ bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
 {
     RecordBody s = LoadBody(*this);
     VectorF slot;
-    const bool r = RespondToTerrain(s, c, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options(), SeenIn(c));
+    const bool r =
+        RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options());
     StoreBody(*this, s);
     return r;
 }
@@ -985,8 +954,7 @@ bool MO::SolvePenetrationRegions(float& maxSq)
     return r;
 }
 
-bool MO::CollisionResponsePenetration(VectorF vA, VectorF p, VectorF n, MO* other, VectorF* accumulator,
-                                      float& maxSq)
+bool MO::CollisionResponsePenetration(VectorF vA, VectorF p, VectorF n, MO* other, VectorF* accumulator, float& maxSq)
 {
     RecordBody s = LoadBody(*this);
     const bool r = RespondToPenetration(*this, s, vA, p, n, other, accumulator, maxSq, Options());
@@ -1016,8 +984,8 @@ bool MO::SolveContacts(bool unpenetrate, float& maxSq, int32_t& calls)
     return SolvePenetrationRegions(maxSq) || r;
 }
 
-bool MO::CollisionResponseOld(VectorF v, VectorF p, VectorF n, VectorF& outP, float& outTorque,
-                              VectorF* accumulator, float& maxSq)
+bool MO::CollisionResponseOld(VectorF v, VectorF p, VectorF n, VectorF& outP, float& outTorque, VectorF* accumulator,
+                              float& maxSq)
 {
     if (Dot(v, n) >= 0.0f)
         return false;
@@ -1027,7 +995,8 @@ bool MO::CollisionResponseOld(VectorF v, VectorF p, VectorF n, VectorF& outP, fl
     const VectorF d = ResponseDirection(v, n, mSlippery, 0);
     const VectorF r = p - mPosition;
     const float a = Cross(r, d);
-    const float j = -Dot(d, v) * (mRestitutionWithTerrain + 1.0f) / (Dot(d, d) * mInvMass + a * a * mInvMomentOfInertia);
+    const float j =
+        -Dot(d, v) * (mRestitutionWithTerrain + 1.0f) / (Dot(d, d) * mInvMass + a * a * mInvMomentOfInertia);
     const VectorF P = d * j;
     if (accumulator)
         *accumulator += P;
@@ -1053,9 +1022,9 @@ bool MO::CollisionResponseOldMO(VectorF vA, VectorF p, VectorF n, MO* other, Vec
     const float a = Cross(p - mPosition, d);
     const float bArm = Cross(p - b.mPosition, d);
     const float e = mRestitution < b.mRestitution ? mRestitution : b.mRestitution;
-    const float j = -(e + 1.0f) * Dot(d, u) /
-                    (Dot(d, d) * (mInvMass + b.mInvMass) + a * a * mInvMomentOfInertia +
-                     bArm * bArm * b.mInvMomentOfInertia);
+    const float j =
+        -(e + 1.0f) * Dot(d, u) /
+        (Dot(d, d) * (mInvMass + b.mInvMass) + a * a * mInvMomentOfInertia + bArm * bArm * b.mInvMomentOfInertia);
     const VectorF P = d * j;
     if (accumulator)
         *accumulator += P;
@@ -1166,8 +1135,8 @@ bool MO::SolveLineContactsOld(float& maxSq)
                 continue;
             VectorF PA, PB;
             float tA = 0.0f, tB = 0.0f;
-            if (CollisionResponseOldMO(v, c.mHitPoint, VectorF(t.mY, -t.mX), b, PA, tA, PB, tB,
-                                       &c.mAccumulatedImpulse, maxSq))
+            if (CollisionResponseOldMO(v, c.mHitPoint, VectorF(t.mY, -t.mX), b, PA, tA, PB, tB, &c.mAccumulatedImpulse,
+                                       maxSq))
             {
                 RecordDeferredImpulse(PA, tA);
                 b->RecordDeferredImpulse(PB, tB);

@@ -3,8 +3,9 @@
 // fixed so that a step gives the same result whatever thread runs its
 // parallel stretches: the line crossings' pairing, the penetration regions
 // and their depth sums, the line contacts, pass 6's predicted outlines and
-// point contacts and pass 9's outlines (by index range) and pass 7's island
-// solve (by island), where the calling thread takes its share of the ranges.
+// point contacts, pass 9's outlines and pass 11's commit (by index range)
+// and pass 7's island solve (by island), where the calling thread takes its
+// share of the ranges.
 // What a contact pass would write into another MO (its hit list, the
 // collided lists) is written after it, in list order. The push-out stays
 // serial: an MO's push-out reads the outline of the MO it is pushed out of,
@@ -163,6 +164,13 @@ void SumPairedPenetrationDepthsRange(MOList& list, int32_t begin, int32_t end, f
             list.mActiveList.data[i]->SumPairedPenetrationDepths();
 }
 
+// The commit makes the MO's own predicted pose and outline current.
+void CommitStepRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    for (int32_t i = begin; i < end; ++i)
+        list.mActiveList.data[i]->CommitStep();
+}
+
 }  // namespace
 
 void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<ExplosionWave>& waves,
@@ -305,8 +313,8 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                 hooks.updateAuriumCharge(hooks.context, &mo);
         }
     }
-    // The helpers get ready while the integration runs.
-    if (pool && Switch(9))
+    // The helpers get ready while the integration runs and stay for the commit.
+    if (pool && (Switch(9) || Switch(11)))
         BeginParallelStretch(*pool, n);
     {
         PassTimer timer(StatPass8);
@@ -333,7 +341,6 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             }
             perMO(PredictOutlinesRange);
         }
-        EndParallelStretch();
     }
     {
         PassTimer timer(StatPass10);
@@ -342,9 +349,9 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
     {
         {
             PassTimer timer(StatPass11);
-            for (int i = 0; i < n; ++i)
-                active[i]->CommitStep();
+            perMO(CommitStepRange);
         }
+        EndParallelStretch();
         PassTimer timer(StatPass11b);
         for (int i = 0; i < n; ++i)
         {
@@ -356,6 +363,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             }
         }
     }
+    EndParallelStretch();
     {
         PassTimer timer(StatPass12);
         if (Switch(12))

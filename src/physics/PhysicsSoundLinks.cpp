@@ -84,10 +84,10 @@ void RemoveFromJoint(void* owner, Sound* sound)
 
 }  // namespace
 
-void LinkMOsAndJointsToSounds()
+void LinkMOsAndJointsToSounds(SoundOwnerTables& tables)
 {
-    gSoundOwnerLinks[SoundOwnerMO] = {MOPosition, MOScene, AddToMO, RemoveFromMO, MOWheelFactors};
-    gSoundOwnerLinks[SoundOwnerJoint] = {JointPosition, JointScene, AddToJoint, RemoveFromJoint, nullptr};
+    tables.rows[SoundOwnerMO] = {MOPosition, MOScene, AddToMO, RemoveFromMO, MOWheelFactors};
+    tables.rows[SoundOwnerJoint] = {JointPosition, JointScene, AddToJoint, RemoveFromJoint, nullptr};
 }
 
 }  // namespace SLV

@@ -1,9 +1,11 @@
-// Fills in the sound front's owner tables of MOs and joints
-// (audio/SoundLinks.h); the first MO or joint made does it.
+// Fills in the sound front's owner rows of MOs and joints (audio/SoundLinks.h); the program
+// does it once for the front it makes.
 #pragma once
 
 namespace SLV {
 
-void LinkMOsAndJointsToSounds();
+struct SoundOwnerTables;
+
+void LinkMOsAndJointsToSounds(SoundOwnerTables& tables);
 
 }  // namespace SLV

@@ -84,6 +84,9 @@ public:
     // The alpha is applied only when it is not 255.
     bool DrawMesh(Mesh* mesh, uint8_t alpha);
     bool DrawMesh(Mesh* mesh, const ColorRGBA& color);
+    // A one-range mesh that shows its whole texture over its bounds, tinted
+    // by color, drawn only where painted says the texture holds pixels.
+    bool DrawMeshOverPainted(Mesh* mesh, const ColorRGBA& color, PaintedRectsCall painted, void* view);
     bool DrawMeshLightMapRender(RenderTexture* target, Mesh* mesh);
     bool DrawMeshDiscoveryRender(RenderTexture* target, Mesh* mesh);
     bool DrawMeshScreenshotRender(RenderTexture* target, Mesh* mesh);

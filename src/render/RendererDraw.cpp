@@ -177,6 +177,33 @@ bool Renderer::DrawMesh(Mesh* mesh, bool wireframe, const ColorRGBA& color, bool
     return true;
 }
 
+bool Renderer::DrawMeshOverPainted(Mesh* mesh, const ColorRGBA& color, PaintedRectsCall painted, void* view)
+{
+    GLRenderCom& com = *mCurrentCom;
+    if (com.mTintEnabled && com.GetTintColor().mAlpha == 0)
+        return false;
+    if (!mesh || PositionCount(*mesh) <= 0 || mesh->mTriangles.count <= 0 || mesh->mRanges.count != 1)
+        return DrawMesh(mesh, false, color, true, false, -1);
+    GLMesh* glMesh = GetGLMesh(mesh);
+    if (!glMesh || !IsVisible(mesh->mBounds))
+        return false;
+    if (!PrepareMesh(mesh, false))
+        return true;
+    com.BindMesh(glMesh);
+    com.SetVertexColor(color);
+    // The view's rectangle covers the viewport.
+    const VectorF span = mViewRect.GetSize();
+    if (span.mX == 0.0f || span.mY == 0.0f)
+        return true;
+    const float kx = float(mWidth) / span.mX;
+    const float ky = float(mHeight) / span.mY;
+    const RectF& b = mesh->mBounds;
+    const RectF screen(VectorF((b.mP1.mX - mViewRect.mP1.mX) * kx, (b.mP1.mY - mViewRect.mP1.mY) * ky),
+                       VectorF((b.mP2.mX - mViewRect.mP1.mX) * kx, (b.mP2.mY - mViewRect.mP1.mY) * ky));
+    com.DrawMeshOverPainted(glMesh, screen, painted, view);
+    return true;
+}
+
 bool Renderer::DrawMesh(Mesh* mesh)
 {
     return DrawMesh(mesh, false, ColorRGBA(255, 255, 255, 255), false, false, -1);
@@ -307,7 +334,10 @@ bool Renderer::UpdateTexture(Texture* texture)
             return false;
         // One upload: a texture that cannot give its pixels stays stale for a later try.
         if (texture->mGPUStale)
+        {
             mCurrentCom->UploadTexture(texture->mGLTexture, texture->mGPUState == 3);
+            ++texture->mUploadSerial;
+        }
         return true;
     }
     const bool changed = texture->mPixelsChanged != 0;
@@ -317,9 +347,13 @@ bool Renderer::UpdateTexture(Texture* texture)
         if (!createRecord())
             return false;
         mCurrentCom->UploadTexture(texture->mGLTexture, true);
+        ++texture->mUploadSerial;
     }
     else if (changed)
+    {
         mCurrentCom->UploadTexture(texture->mGLTexture, true);
+        ++texture->mUploadSerial;
+    }
     return true;
 }
 

@@ -1,5 +1,4 @@
 #include "render/Texture.h"
-#include "render/TextureLibraryLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -459,28 +458,6 @@ bool Texture::IsSceneTexture() const
 int Texture::GetMemoryBytes() const
 {
     return mBytePixels.capacity + 4 * mRGBAPixels.capacity;
-}
-
-}  // namespace SLV
-
-namespace SLV {
-
-bool (*gFindSceneFileBounds)(bool workshop, const std::u16string& fileName, RectF& bounds) = nullptr;
-
-RectF Texture::GetSceneBounds() const
-{
-    const std::u16string workshop = u"..\\Scenes\\Workshop\\";
-    const std::u16string main = u"..\\Scenes\\";
-    const bool inWorkshop = mFullName.compare(0, workshop.size(), workshop) == 0;
-    RectF bounds(-200.0f, -200.0f, 200.0f, 200.0f);
-    if ((inWorkshop || mFullName.compare(0, main.size(), main) == 0) && gFindSceneFileBounds)
-    {
-        const size_t slash = mFullName.rfind(u'\\');
-        RectF found;
-        if (gFindSceneFileBounds(inWorkshop, mFullName.substr(slash + 1), found))
-            bounds = found;
-    }
-    return bounds;
 }
 
 }  // namespace SLV

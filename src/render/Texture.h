@@ -33,9 +33,6 @@ int NextPowerOfTwo(int value);
 class Texture
 {
 public:
-    // The map rectangle of the scene file a scene preview texture stands
-    // for (names under ..\Scenes); (-200, -200, 200, 200) otherwise.
-    RectF GetSceneBounds() const;
     Texture();
     ~Texture();
     Texture(const Texture&) = delete;
@@ -127,6 +124,9 @@ public:
     Picture* mPicture = nullptr;
     uint8_t mPaintable = 0;
     uint8_t mPixelsChanged = 0;
+    // Raised by each upload the renderer records: what was drawn from the
+    // texture before may differ from what is drawn after.
+    uint32_t mUploadSerial = 0;
     RectI mDirtyRect;
     BasicArray<TextureEditOp> mEditOps;
     uint8_t mKeepPicture = 0;

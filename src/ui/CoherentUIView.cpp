@@ -204,6 +204,13 @@ void CoherentUIView::PaintOver(uint64_t laid)
         mRenderer->PaintOver(laid);
 }
 
+int32_t CoherentUIView::GetPaintedRects(const RectI*& rects, VectorI& textureSize) const
+{
+    if (!mRenderer)
+        return -1;
+    return mRenderer->GetPaintedRects(rects, textureSize);
+}
+
 uint64_t CoherentUIView::FrameSerial() const
 {
     return mView ? mView->FrameSerial() : 0;

@@ -106,6 +106,7 @@ public:
     void Paint() override;
     void PaintOver(uint64_t laid) override;
     uint64_t FrameSerial() const override;
+    int32_t GetPaintedRects(const RectI*& rects, VectorI& textureSize) const override;
     void Resize(int width, int height) override;
     void KeyEvent(const SDL_KeyboardEvent& event) override;
     void TextInput(const SDL_TextInputEvent& event) override;

@@ -12,6 +12,9 @@
 
 namespace SLV {
 
+class RectI;
+class VectorI;
+
 class UIView
 {
 public:
@@ -48,6 +51,10 @@ public:
     virtual void PaintOver(uint64_t laid) = 0;
     // The page frames the view has had so far.
     virtual uint64_t FrameSerial() const = 0;
+    // Where the texture holds painted page pixels (texels, y up) and the
+    // texture's size; -1 when that is not known and all of it counts. Read
+    // where Paint runs.
+    virtual int32_t GetPaintedRects(const RectI*& rects, VectorI& textureSize) const = 0;
     virtual void Resize(int width, int height) = 0;
     virtual void KeyEvent(const SDL_KeyboardEvent& event) = 0;
     virtual void TextInput(const SDL_TextInputEvent& event) = 0;

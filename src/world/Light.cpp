@@ -1,5 +1,6 @@
 #include "world/Light.h"
 #include "world/LightPhysicsLinks.h"
+#include "world/LightSoundLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,15 +47,10 @@ VectorF FromAngle(float a, float length)
     return {std::cos(a) * length, std::sin(a) * length};
 }
 
-// Fills in the sound front's light table (below).
-void LinkLightsToSounds();
-
 }  // namespace
 
 Light::Light()
 {
-    static const bool linked = (LinkLightsToSounds(), true);
-    (void)linked;
     mRandom.SetSeed(1);
     SetTextureFN("Lights\\light1.png");
     mChanged = true;
@@ -578,19 +574,15 @@ void LinkLightsToPhysics(LightLinks& links)
     links.mirrorLink = MirrorLink;
 }
 
-namespace {
-
 // The sound front's view of a light as the owner of sounds.
-void LinkLightsToSounds()
+void LinkLightsToSounds(SoundOwnerTables& tables)
 {
-    gSoundOwnerLinks[SoundOwnerLight] = {
+    tables.rows[SoundOwnerLight] = {
         [](void* owner) { return static_cast<Light*>(owner)->GetPosition(); },
         [](void* owner) { return static_cast<Light*>(owner)->mScene; },
         [](void* owner, Sound* sound) { static_cast<Light*>(owner)->mPlayingSounds.Add(sound); },
         [](void* owner, Sound* sound) { RemoveSoundFromList(static_cast<Light*>(owner)->mPlayingSounds, sound); },
         nullptr};
 }
-
-}  // namespace
 
 }  // namespace SLV

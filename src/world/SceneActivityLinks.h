@@ -1,7 +1,8 @@
-// What the scene asks of its activity, which lives above world/: a table of
-// hooks that assembly/ fills in when the scene is made
-// (assembly/ActivityLinks.cpp), replaceable in a test. The scene's owners
-// call the small functions below; with no activity they go on alone.
+// What the scene asks of its activity, which lives above world/: a part of
+// the scene's hook tables, filled by assembly/ (assembly/ActivityLinks.cpp)
+// and the holder, handed to the set-up and the fields (a test hands its
+// own). The owners call the small functions below; with no activity or no
+// table they go on alone.
 #pragma once
 
 #include <cstdint>
@@ -22,42 +23,41 @@ struct SceneActivityLinks
     void (*reAimEntries)(Activity* activity, const VectorF& oldCentre, const VectorF& newCentre) = nullptr;
 };
 
-extern SceneActivityLinks gSceneActivityLinks;
-
 // Before the scene's Lua state closes: the script object and preset go, and
 // the activity's timers with them.
-inline void UnregisterActivityScript(Activity* activity)
+inline void UnregisterActivityScript(const SceneActivityLinks* links, Activity* activity)
 {
-    if (activity)
-        gSceneActivityLinks.unregisterScript(activity);
+    if (activity && links)
+        links->unregisterScript(activity);
 }
 // After the state is open again.
-inline void RegisterActivityScript(Activity* activity)
+inline void RegisterActivityScript(const SceneActivityLinks* links, Activity* activity)
 {
-    if (activity)
-        gSceneActivityLinks.registerScript(activity);
+    if (activity && links)
+        links->registerScript(activity);
 }
 // One of the reset's passes 1 to 7 over the entries
 // (gameplay/SceneActivityAssemblies.cpp): spawn, targets, joints, broken
 // part, broken state, display meshes, Build hooks. While playersOnly, only
 // player entries spawn.
-inline void CreateActivityEntryAssemblies(Scene& scene, int32_t pass, bool playersOnly)
+inline void CreateActivityEntryAssemblies(const SceneActivityLinks* links, Scene& scene, int32_t pass, bool playersOnly)
 {
-    if (gSceneActivityLinks.createEntryAssemblies)
-        gSceneActivityLinks.createEntryAssemblies(scene, pass, playersOnly);
+    if (links && links->createEntryAssemblies)
+        links->createEntryAssemblies(scene, pass, playersOnly);
 }
 // Every entry without an edit-ID (-1) takes the next one.
-inline void GiveActivityEntriesEditIds(Activity* activity, int32_t& nextEditId)
+inline void GiveActivityEntriesEditIds(const SceneActivityLinks* links, Activity* activity, int32_t& nextEditId)
 {
-    if (activity)
-        gSceneActivityLinks.giveEntriesEditIds(activity, nextEditId);
+    if (activity && links)
+        links->giveEntriesEditIds(activity, nextEditId);
 }
 // A moved gravity centre turns each entry so that it keeps its angle to the
 // centre; positions stay.
-inline void ReAimActivityEntries(Activity* activity, const VectorF& oldCentre, const VectorF& newCentre)
+inline void ReAimActivityEntries(const SceneActivityLinks* links, Activity* activity, const VectorF& oldCentre,
+                                 const VectorF& newCentre)
 {
-    if (activity)
-        gSceneActivityLinks.reAimEntries(activity, oldCentre, newCentre);
+    if (activity && links)
+        links->reAimEntries(activity, oldCentre, newCentre);
 }
 
 }  // namespace SLV

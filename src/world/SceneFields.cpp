@@ -78,7 +78,7 @@ void SceneFields::SetGravityPoint(const VectorF& requested)
     if (centre.mX == mGravityCenter.mX && centre.mY == mGravityCenter.mY)
         return;
     if (mRadialGravity && gUserConfig && gUserConfig->mRotateContentWithGravityPoint)
-        ReAimActivityEntries(mRuntime.mActivity, mGravityCenter, centre);
+        ReAimActivityEntries(mActivityLinks, mRuntime.mActivity, mGravityCenter, centre);
     mGravityCenter = centre;
     ShowCircleGrid();
     ComputeGravityField();

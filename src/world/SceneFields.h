@@ -15,6 +15,7 @@ namespace SLV {
 
 struct BezierCurve;
 class RandomGenerator;
+struct SceneActivityLinks;
 struct SceneCore;
 struct SceneStep;
 struct SceneEditMode;
@@ -118,6 +119,9 @@ public:
     // The meta-map objects that scripts place go (a reset or save removes
     // them); the order mark they leave becomes a zone-list rebuild.
     void DeleteMetaMapTOs();
+
+    // The scene's activity calls, handed down by the holder; null: no activity answers.
+    const SceneActivityLinks* mActivityLinks = nullptr;
 
 private:
     // The editor shows the circle grid once gravity is radial.

@@ -138,6 +138,9 @@ void ScenePhysics::StepPhysics(const MOStepHooks& hooks)
 
     mLists.mMOs.StepPhysics(mLists.mWorldGrid, joints, waves, hooks, mStep.mDt);
     joints.UpdateMeasures();
+    // The step marked the overlap pairs that still touch: the others end here,
+    // or pieces that moved apart would ignore each other for good.
+    mLists.mMOs.UpdateOverlapPairs();
     SetStatInt(StatOutlinePoints, mLists.mMOs.CountOutlinePoints());
     SetStatInt(StatPenetrationRegions, mLists.mMOs.CountPenetrationRegions());
     SetStatInt(StatWorldGridMemory, mLists.mWorldGrid.mMemoryEstimate);

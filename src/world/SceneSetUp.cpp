@@ -138,7 +138,7 @@ void SceneSetUp::Reset()
     mStep.mSceneFinished = false;
     if (gSceneGameLinks.countScenePlay)
         mPlayCount = gSceneGameLinks.countScenePlay(mNames.mName);
-    UnregisterActivityScript(mRuntime.mActivity);
+    UnregisterActivityScript(mActivityLinks, mRuntime.mActivity);
     // The handlers' references live in the state about to close.
     Stage(SceneSetUpStage::CloseScripts);
     mRuntime.mLuaMan->Close();
@@ -181,7 +181,7 @@ void SceneSetUp::Reset()
     LoadingText("Scene Reset - Compute Layers");
     ComputeLayers();
     mRuntime.mLuaMan->Open();
-    RegisterActivityScript(mRuntime.mActivity);
+    RegisterActivityScript(mActivityLinks, mRuntime.mActivity);
     LoadingText("Scene Reset - Create Assemblies");
     CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     // Pairs the build entered for parts that no longer overlap end before the first step.
@@ -199,7 +199,7 @@ void SceneSetUp::CreateActivityAssemblies(bool playersOnly)
         "Scene Reset - Create Assemblies Done"};
     for (int32_t pass = 1; pass <= 7; ++pass)
     {
-        CreateActivityEntryAssemblies(*mNames.mScene, pass, playersOnly);
+        CreateActivityEntryAssemblies(mActivityLinks, *mNames.mScene, pass, playersOnly);
         LoadingText(passTexts[pass - 1]);
     }
     // Broken entries fall apart before the first step.
@@ -237,7 +237,7 @@ void SceneSetUp::RunPostLoadStages()
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mSceneId == -1)
             tos.data[i]->mSceneId = mMode.mNextEditId++;
-    GiveActivityEntriesEditIds(mRuntime.mActivity, mMode.mNextEditId);
+    GiveActivityEntriesEditIds(mActivityLinks, mRuntime.mActivity, mMode.mNextEditId);
     for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
         if (PS* ps = mLists.mPSs.mPSs.data[i]; ps->mIncludeInScene && ps->mSceneID == -1)
             ps->mSceneID = mMode.mNextEditId++;

@@ -16,6 +16,7 @@ class ScenePhysics;
 class SceneSounds;
 class SceneTerrain;
 class SceneTimers;
+struct SceneActivityLinks;
 struct SceneCore;
 struct SceneNames;
 struct SceneStep;
@@ -98,6 +99,8 @@ public:
     // Limits rounded up to powers of two; sizes the pair tables and the lists.
     void RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies);
     void ClearWorkTables();
+    // The scene's activity calls, handed down by the holder; null: no activity answers.
+    const SceneActivityLinks* mActivityLinks = nullptr;
 
 private:
     void LoadingText(const std::string& text);

@@ -7,6 +7,7 @@
 #include "assembly/Assembly.h"
 #include "audio/Sound.h"
 #include "audio/SoundLinks.h"
+#include "common/SharedLinkTables.h"
 #include "common/SharedOwners.h"
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -530,7 +531,7 @@ TEST(WheelSound, VolumeAndPitchComeFromTheWheelsMaterial)
         mo.mWheelSoundMaterial = c.material;
         mo.mAngularVelocity = c.spin;
         float volume = -1.0f, pitch = -1.0f;
-        GetSoundOwnerWheelFactors(&mo, SoundOwnerMO, sound, volume, pitch);
+        GetSoundOwnerWheelFactors(&test::SharedSoundOwnerLinks(), &mo, SoundOwnerMO, sound, volume, pitch);
         EXPECT_NEAR(volume, c.volume, 1e-5f);
         EXPECT_NEAR(pitch, c.pitch, 1e-5f);
     }

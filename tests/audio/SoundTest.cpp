@@ -4,6 +4,7 @@
 
 #include "audio/SoundSet.h"
 #include "audio/mixer/AudioMixer.h"
+#include "common/SharedLinkTables.h"
 #include "common/SharedOwners.h"
 #include "common/SoundSystem.h"
 #include "physics/MO.h"
@@ -28,6 +29,7 @@ TEST(Sound, DistancePanAndDopplerFollowTheListener)
     for (const Case& c : cases)
     {
         Sound sound;
+        sound.mOwnerLinks = &test::SharedSoundOwnerLinks();
         sound.mBaseVolume = 0.5f;
         owner.mPosition = c.position;
         sound.Attach(&owner, SoundOwnerMO);
@@ -60,6 +62,7 @@ TEST(Sound, BackgroundVoicesArePositionalUnlessTheSceneOwnsThem)
     for (const Case& c : cases)
     {
         Sound sound;
+        sound.mOwnerLinks = &test::SharedSoundOwnerLinks();
         sound.mType = SoundTypeVoiceBG;
         sound.mBaseVolume = 0.5f;
         sound.Attach(c.owner, c.kind);
@@ -75,6 +78,7 @@ TEST(Sound, WheelSpinSetsVolumeAndPitch)
     MO wheel;
     wheel.mWheel = true;
     Sound sound;
+    sound.mOwnerLinks = &test::SharedSoundOwnerLinks();
     sound.mBaseVolume = 1.0f;
     sound.Attach(&wheel, SoundOwnerMO);
     wheel.mWheelSound = &sound;
@@ -93,6 +97,7 @@ TEST(Sound, UpdateFollowsTheOwnerAndFades)
 {
     MO mo;
     Sound sound;
+    sound.mOwnerLinks = &test::SharedSoundOwnerLinks();
     sound.Attach(&mo, SoundOwnerMO);
     mo.mPosition = {1.0f, 0.0f};
     EXPECT_TRUE(sound.Update(0.1f));

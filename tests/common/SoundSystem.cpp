@@ -8,6 +8,7 @@
 #include "audio/SoundSet.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "world/scene/SceneSoundLinks.h"
 
 namespace SLV::test {
 
@@ -53,6 +54,7 @@ SoundSystem::SoundSystem(bool audioOn)
     mLibrary.mAudioFolder = folder;
     mAudio.Init();
     mLibrary.Init();
+    LinkOwnersToSounds(mSounds.mOwnerLinks);
 }
 
 // Members go in the shell's order: the sound front, the library, the audio front.

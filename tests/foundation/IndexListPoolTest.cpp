@@ -108,3 +108,32 @@ TEST(IndexListPool, CopyIsIndependent)
     EXPECT_EQ(Chain(copy, 1), (std::vector<int>{1, 0}));
     EXPECT_EQ(Chain(pool, 1), (std::vector<int>{0}));
 }
+
+TEST(IndexListPool, EmptyListsFreesTheFirstListsNodesAndKeepsTheRest)
+{
+    IndexListPool pool;
+    pool.Init(3, 6);
+    pool.PushFront(0);
+    pool.PushFront(1);
+    pool.PushFront(1);
+    pool.PushFront(2);
+    pool.PushFront(0);
+    pool.EmptyLists(2);
+    EXPECT_EQ(pool.GetListCount(), 3);
+    EXPECT_TRUE(Chain(pool, 0).empty());
+    EXPECT_TRUE(Chain(pool, 1).empty());
+    EXPECT_EQ(Chain(pool, 2), (std::vector<int>{3}));
+    // Every freed node is handed out again before the pool is full.
+    std::vector<int> taken;
+    for (int i = 0; i < 5; ++i)
+        taken.push_back(pool.PushFront(0));
+    EXPECT_EQ(pool.PushFront(0), -1);
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<int>{0, 1, 2, 4, 5}));
+    // A count past the lists empties them all.
+    pool.EmptyLists(7);
+    EXPECT_TRUE(Chain(pool, 2).empty());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_GE(pool.PushFront(2), 0);
+    EXPECT_EQ(pool.PushFront(2), -1);
+}

@@ -9,6 +9,7 @@
 #include "audio/Sound.h"
 #include "audio/SoundSet.h"
 #include "common/BuildLoop.h"
+#include "common/SharedLinkTables.h"
 #include "common/SharedOwners.h"
 #include "common/SoundSystem.h"
 #include "gameplay/BlueprintLibraryLinks.h"
@@ -48,7 +49,7 @@ TEST_F(BuildLoopTest, AScannedCrateIsChosenPlacedAndBuiltOutOfTheStocks)
 {
     const std::string name = CrateName();
     // Scanning needs only part of the blueprint's mass.
-    const float scanMass = GetLibraryBlueprintMass(name);
+    const float scanMass = GetLibraryBlueprintMass(&test::SharedLinkTables().blueprints, name);
     ASSERT_GT(scanMass, 0.0f);
     BuildLoop loop(*mCore, *mUpdate, *mConstructs, *mPlayer);
     const float crateMass = Spawn(mCrate, {PlayerX + 3.0f, GroundY + 0.01f})->GetMass();

@@ -13,6 +13,7 @@
 
 #include "assembly/Assembly.h"
 #include "common/ScriptState.h"
+#include "common/SharedLinkTables.h"
 #include "gameplay/BlueprintLibraryLinks.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ScenePlayers.h"
@@ -72,7 +73,7 @@ protected:
 
 TEST_F(LuaControllerMenuTest, AddingAKnownBlueprintAgainScansItsMassAgain)
 {
-    const float mass = GetLibraryBlueprintMass(Base(mCrate));
+    const float mass = GetLibraryBlueprintMass(&test::SharedLinkTables().blueprints, Base(mCrate));
     ASSERT_GT(mass, 0.0f);
     EXPECT_EQ(Run("return p:HasAnyBlueprint('')"), "false");
     EXPECT_EQ(Run("return p:AddBlueprintToMenu(crate, VectorF(1, 2), false)"), "true");

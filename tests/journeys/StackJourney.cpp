@@ -92,8 +92,9 @@ TEST(Stack, FiveBoxesStandStillOnThePlanetFor30Seconds)
     // Five blocks of about 21 pixels, one on another: over 90 pixels tall.
     ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return Height(p) > 90; }, 30, "stack shown"))
         << "stack " << Height(journey.LastScreen()) << " pixels tall" << journey.Tail();
-    // A loaded machine steps the world slower than the clock: settling takes longer.
-    ASSERT_TRUE(journey.WaitForStill(StackArea, 60)) << journey.Tail();
+    // A loaded machine steps the world slower than the clock: settling takes
+    // longer, and a creeping stack can look still over one reading.
+    ASSERT_TRUE(journey.WaitForStill(StackArea, 60, 3)) << journey.Tail();
     const Picture standing = journey.Shot("standing");
     const int tall = Height(standing);
     const int ice = standing.Count(StackArea, Ice);

@@ -21,6 +21,7 @@
 #include "platform/win/WinApi.h"
 #include "world/SceneLists.h"
 #include "world/SceneStep.h"
+#include "world/scene/SceneLinkTables.h"
 
 namespace SLV {
 namespace {
@@ -232,6 +233,7 @@ TEST_F(MaterialPSTest, PSsComeFromTheLibraryAndMaterialsLinkToThem)
     m->mDentPSNames.Add("Smoke Puff 2");
     m->mDentPSNames.Add("None");
 
+    LinkMaterialList(mList.mLinks);
     mList.mPSResavePending = true;
     mList.LoadMaterialPSs(nullptr);
     EXPECT_TRUE(mList.mPSResavePending) << "nothing happens without a scene";

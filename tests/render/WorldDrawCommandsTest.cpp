@@ -72,8 +72,11 @@ protected:
     }
 
     // Unlit, day, sky and lit layers at indexes -3 to 0.
+    // With a drawing of its own: these frames are only recorded, so a light
+    // map the last world's frame kept was never drawn.
     const FrameScene& BuildWorld(const std::vector<int32_t>& types = {3, 2, 1, 0})
     {
+        mDraw = std::make_unique<WorldDraw>(*mRenderer);
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, types);
         mWorld->Frame().mDrawing.mDiscoveryMapReset = false;

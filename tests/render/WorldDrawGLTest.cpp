@@ -3,6 +3,7 @@
 // from its render texture.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "render/gl/FramePasses.h"
 #include "render/gl/GLTexture.h"
 #include "render/gl/GLTextureBytes.h"
+#include "world/Light.h"
 #include "world/RayGridTable.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
@@ -147,6 +149,74 @@ TEST_F(WorldDrawGLTest, RayLightIsCutByTerrainAndParticlesShowWhereTheyAre)
         EXPECT_TRUE(ColorNear(ReadPixel(10, 54), White));   // the particle, out of the light's reach
         EXPECT_TRUE(ColorNear(ReadPixel(20, 54), Black));
     }
+}
+
+// The light map is drawn only over what the lit layers hold, each through its
+// own view (one turned, one shifted): whatever the map held before outside
+// that part, red or green, no lit pixel shows it, and with nothing lit in
+// view the pass draws nothing at all.
+TEST_F(WorldDrawGLTest, TheLightMapIsDrawnOnlyWhereTheLitLayersRead)
+{
+    mWorld = std::make_unique<WorldFixture>();
+    mWorld->Build(*mTextures, {3, 3});
+    const FrameScene& scene = mWorld->Frame();
+    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
+    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = true;
+    mWorld->AddLight(VectorF(32.0f, 32.0f), 60.0f);
+    mWorld->TOAt(0).mMainMesh.SetQuad(mWorld->mWhite, RectF(36.0f, 6.0f, 50.0f, 20.0f), White, false, false);
+    mWorld->TOAt(-1).mMainMesh.SetQuad(mWorld->mWhite, RectF(4.0f, 40.0f, 14.0f, 50.0f), White, false, false);
+    mWorld->LayerAt(0).mViewAngle = 0.4f;
+    mWorld->LayerAt(-1).mViewRect = mWorld->LayerAt(-1).mCullRect = RectF(-8.0f, 0.0f, 56.0f, 64.0f);
+    mWorld->AddPS(VectorF(20.0f, 30.0f), 0);
+
+    const auto frameOver = [&](const ColorRGBA& left, FramePassStats& stats) {
+        mRenderer->Frames().SetInstantMode(true);
+        GLRenderCom& com = *mRenderer->mCurrentCom;
+        com.SetRenderTarget(1, mRenderer->Records().mMainRenderTexture);
+        com.Clear(left);
+        com.SetRenderTargetDefault();
+        stats = FramePassStats();
+        stats.mTimed = false;
+        mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = &stats;
+        DrawFrame();
+        mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = nullptr;
+        std::vector<uint8_t> pixels(size_t(WindowSize) * WindowSize * 4);
+        glFinish();
+        glReadPixels(0, 0, WindowSize, WindowSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const int64_t window = int64_t(WindowSize) * WindowSize;
+    for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
+    {
+        SCOPED_TRACE(int(mode));
+        SetMode(mode);
+        FramePassStats red, green;
+        const std::vector<uint8_t> overRed = frameOver(ColorRGBA(255, 0, 0, 255), red);
+        const std::vector<uint8_t> overGreen = frameOver(ColorRGBA(0, 255, 0, 255), green);
+        int32_t differing = 0, lit = 0;
+        for (size_t i = 0; i < overRed.size(); i += 4)
+        {
+            differing += std::memcmp(&overRed[i], &overGreen[i], 3) != 0 ? 1 : 0;
+            lit += overRed[i] > 200 && overRed[i + 1] > 200 && overRed[i + 2] > 200 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(lit, 14 * 14 + 10 * 10 - 40) << "both quads show, lit white";
+        const int64_t cleared = red.mClearedPixels[int(FramePass::LightMap)];
+        EXPECT_GT(cleared, 0);
+        EXPECT_LT(cleared, window * 3 / 4) << "the map is drawn over the lit part only";
+    }
+
+    // Nothing lit in view: no light map at all.
+    mWorld->TOAt(0).mMainMesh.Reset();
+    mWorld->TOAt(-1).mMainMesh.SetQuad(mWorld->mWhite, RectF(200.0f, 40.0f, 210.0f, 50.0f), White, false, false);
+    PS& ps = *mWorld->mPSs.front();
+    ps.mPositions.data[ps.mLiveHead] = VectorF(300.0f, 300.0f);
+    ps.ComputeBounds();
+    SetMode(Mode::Deferred);
+    FramePassStats none;
+    frameOver(Black, none);
+    EXPECT_EQ(none.mClearedPixels[int(FramePass::LightMap)], 0);
+    EXPECT_EQ(none.mDrawCalls[int(FramePass::LightMap)], 0);
 }
 
 // Three systems on an unlit black layer: a sprite, a glow without a sprite and
@@ -392,6 +462,127 @@ TEST_F(WorldDrawGLTest, TheFogIsDrawnUnlessEveryTexelItCanReadIsDiscovered)
             {
                 EXPECT_LT(int(ReadPixel(40, 32).mRed), 200) << "the fog shows over the undiscovered texel";
             }
+        }
+}
+
+// A still scene keeps the light map it drew last; a change of what lights it
+// (a light moved or switched, the ambient light) draws it again at once.
+TEST_F(WorldDrawGLTest, AStillScenesLightMapIsKeptUntilWhatLightsItChanges)
+{
+    const FrameScene& scene = mWorld->Frame();
+    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
+    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = true;
+    Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
+    ASSERT_NE(light, nullptr);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        bool drawn;
+        VectorI lit;   // x < 0: none
+        VectorI dark;  // x < 0: none
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, false, {32, 32}, {47, 32}},
+        {"the light moved", [&] { light->SetPosition(VectorF(20.0f, 32.0f)); }, true, {20, 32}, {35, 32}},
+        {"still again", [] {}, false, {20, 32}, {35, 32}},
+        {"switched off", [&] { light->SetSwitchedOn(false); }, true, {-1, 0}, {20, 32}},
+        {"switched on", [&] { light->SetSwitchedOn(true); }, true, {20, 32}, {35, 32}},
+        {"the ambient light",
+         [&] { scene.mDrawing.mAmbientLightColor = ColorRGBAF(1.0f, 1.0f, 1.0f, 1.0f); },
+         true,
+         {50, 50},
+         {-1, 0}},
+        {"the ambient light back",
+         [&] { scene.mDrawing.mAmbientLightColor = ColorRGBAF(0.0f, 0.0f, 0.0f, 1.0f); },
+         true,
+         {20, 32},
+         {50, 50}},
+    };
+    for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
+    {
+        SetMode(mode);
+        light->SetPosition(VectorF(32.0f, 32.0f));
+        // The first frame uploads the light's texture: its map is drawn once more.
+        DrawFrame();
+        DrawFrame();
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.name << ", mode " << int(mode));
+            c.change();
+            FramePassStats stats;
+            stats.mTimed = false;
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = &stats;
+            DrawFrame();
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = nullptr;
+            EXPECT_EQ(stats.mClearedPixels[int(FramePass::LightMap)] > 0, c.drawn);
+            if (c.lit.mX >= 0)
+            {
+                EXPECT_TRUE(ColorNear(ReadPixel(c.lit.mX, c.lit.mY), White));
+            }
+            if (c.dark.mX >= 0)
+            {
+                EXPECT_TRUE(ColorNear(ReadPixel(c.dark.mX, c.dark.mY), Black));
+            }
+        }
+    }
+}
+
+// The map remembers which of its parts are all discovered: while only a
+// discovering light adds to it, the fog's skip reads nothing back; a reset or
+// a load, which may lower a texel, makes it read the map again.
+TEST_F(WorldDrawGLTest, TheFogSkipReadsTheMapBackOnlyAfterAWriteThatMayLowerIt)
+{
+    struct Step
+    {
+        const char* name;
+        float surfaceRight;  // a reset with the day-lit surface this wide; 0: none
+        bool upload;         // the whole map loaded as all discovered
+        bool readsBack, drawn;
+    };
+    const Step steps[] = {
+        {"reset, all discovered", 1024.0f, false, true, false},
+        {"the light paints on", 0.0f, false, false, false},
+        {"and on", 0.0f, false, false, false},
+        {"reset, half discovered", 32.0f, false, true, true},
+        {"the light paints on where the fog is", 0.0f, false, true, true},
+        {"loaded all discovered", 0.0f, true, true, false},
+        {"the light paints on again", 0.0f, false, false, false},
+    };
+    const FrameScene& scene = mWorld->Frame();
+    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = false;
+    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = true;
+    Light* light = mWorld->AddLight(VectorF(8.0f, 8.0f), 4.0f);
+    light->mDiscovery = true;
+    light->mDiscoverForNumOfFrames = -1;
+    const auto readBacks = [&] { return mRenderer->mComs[0].mMapReadBacks + mRenderer->mComs[1].mMapReadBacks; };
+    constexpr int32_t MapSize = 1024;
+    const std::vector<uint8_t> full(size_t(MapSize) * MapSize, uint8_t(255));
+    for (const Mode mode : {Mode::Instant, Mode::Threaded})
+        for (const Step& step : steps)
+        {
+            SCOPED_TRACE(testing::Message() << step.name << ", mode " << int(mode));
+            SetMode(mode);
+            if (step.surfaceRight > 0.0f)
+            {
+                scene.mDayLight.mDayLight.mSurfaceAmbientMesh.SetQuad(
+                    mWorld->mWhite, RectF(0.0f, 0.0f, step.surfaceRight, 1024.0f), White, false, false);
+                scene.mDrawing.mDiscoveryMapReset = true;
+            }
+            if (step.upload)
+            {
+                RenderTexture* map = mRenderer->Records().FindRenderTexture(scene.mDayLight.mDiscoveryMapFile);
+                ASSERT_NE(map, nullptr);
+                ASSERT_TRUE(UploadRenderTextureRed(*mRenderer, *map, VectorI(MapSize, MapSize), full.data()));
+            }
+            const int64_t before = readBacks();
+            FramePassStats stats;
+            stats.mTimed = false;
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = &stats;
+            DrawFrame();
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = nullptr;
+            EXPECT_EQ(readBacks() > before, step.readsBack);
+            EXPECT_EQ(stats.mDrawCalls[int(FramePass::Overlays)], step.drawn ? 1 : 0);
         }
 }
 

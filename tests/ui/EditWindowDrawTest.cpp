@@ -40,6 +40,7 @@
 #include "world/SceneEditMode.h"
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -436,6 +437,71 @@ TEST_F(EditWindowDrawTest, AStillPageTakenBeforeItsPlaceholderWentUpShowsOverIt)
     const ColorRGBA c = At(frame, 160, 130);
     EXPECT_TRUE(IsGreen(c)) << "the placeholder covers the page: " << int(c.mRed) << "," << int(c.mGreen) << ","
                             << int(c.mBlue);
+    w.mView.reset();
+}
+
+// A text layer is a page of a few texts over nothing: it shows each text
+// where the page has it now, and where a text was before, neither the window
+// nor the texture keeps anything of it.
+TEST_F(EditWindowDrawTest, ATextLayerShowsItsTextWhereItIsNowAndNothingWhereItWas)
+{
+    test::SharedHtmlUI();
+    ASSERT_TRUE(gCoherentUI && gCoherentUI->mStarted);
+    test::TempDataFolder folder;
+    folder.WriteFile("layer.html",
+                     "<!DOCTYPE html><html><body style='margin:0'><div id='b' style='position:absolute;"
+                     "left:20px;top:20px;width:30px;height:30px;background:#00ff00'></div></body></html>");
+    EditWindow& w = AddWindow(EditWindow::KindMenuTextLayer, test::FileUrl(folder.NativePath() + "/layer.html"));
+    StepOf(mScene->Core()).mIsMenuScene = true;
+    auto drawLayer = [&] {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        mDraw->EditWindows().PaintPage(w);
+        mRenderer->SetScreenView();
+        mDraw->EditWindows().DrawTextLayerWindow(&mScene->Frame(), mWindows.get());
+        std::vector<ColorRGBA> pixels(size_t(Width) * Height);
+        glFinish();
+        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    // The texture's alpha at a page pixel (y down; the page's top is the texture's last row).
+    auto textureAlpha = [&](int x, int y) {
+        const VectorI size = w.mTexture->mSourceSize;
+        std::vector<uint8_t> texels(size_t(size.mX) * size_t(size.mY) * 4);
+        glBindTexture(GL_TEXTURE_2D, w.mTexture->mGLTexture->mName);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return int(texels[(size_t(size.mY - 1 - y) * size_t(size.mX) + size_t(x)) * 4 + 3]);
+    };
+    // The layer's page starts at the window's top left, a pixel for a pixel.
+    auto shown = [&](const std::vector<ColorRGBA>& frame, int x, int y) { return At(frame, x, Height - 1 - y); };
+    drawLayer();
+    w.Update(0.0f);
+    ASSERT_TRUE(w.mView);
+    std::vector<ColorRGBA> frame;
+    ASSERT_TRUE(test::UpdateUntil(*w.mView, [&] {
+        w.Update(0.01f);
+        if (!w.mFinishedLoading)
+            return false;
+        w.PreparePaint();
+        frame = drawLayer();
+        return IsGreen(shown(frame, 35, 35)) && IsGreen(shown(frame, 20, 20)) && IsGreen(shown(frame, 49, 49));
+    })) << "the box never showed whole";
+    EXPECT_EQ(shown(frame, 100, 60), ColorRGBA(0, 0, 0, 255)) << "the page's nothing covers the window";
+    EXPECT_EQ(shown(frame, 52, 35), ColorRGBA(0, 0, 0, 255));
+
+    w.mView->ExecuteScript("var b = document.getElementById('b'); b.style.left = '100px'; b.style.top = '60px';");
+    ASSERT_TRUE(test::UpdateUntil(*w.mView, [&] {
+        w.Update(0.01f);
+        w.PreparePaint();
+        frame = drawLayer();
+        return IsGreen(shown(frame, 115, 75)) && !IsGreen(shown(frame, 35, 35));
+    })) << "the box never moved";
+    EXPECT_TRUE(IsGreen(shown(frame, 100, 60)) && IsGreen(shown(frame, 129, 89))) << "shown whole";
+    EXPECT_EQ(shown(frame, 35, 35), ColorRGBA(0, 0, 0, 255));
+    EXPECT_EQ(textureAlpha(35, 35), 0) << "the texture kept the box where it was";
+    EXPECT_EQ(textureAlpha(20, 20), 0);
+    EXPECT_EQ(textureAlpha(115, 75), 255);
     w.mView.reset();
 }
 

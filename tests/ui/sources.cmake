@@ -11,6 +11,7 @@ set(SOURCES
   LibraryPagesTest.cpp
   FileResourceHandlerTest.cpp
   UIInputTest.cpp
+  UIViewRendererTest.cpp
 )
 # One headless browser at a time on the machine.
 set(TEST_RESOURCE_LOCK browser)

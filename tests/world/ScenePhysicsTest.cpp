@@ -562,6 +562,28 @@ TEST_F(ScenePhysicsTest, OverlapPairsLastUntilTheMOsSeparate)
     EXPECT_EQ(pairs.Count(), 0);
 }
 
+// In play, not only at the reset: a pair holds while the two still overlap
+// and ends in the step after they have moved apart.
+TEST_F(ScenePhysicsTest, AnOverlapPairEndsInPlayOnceItsMOsSeparate)
+{
+    SceneCore& s = Core();
+    MO* a = test::AddBox(Core(), {500.0f, 110.0f}, 1.0f);
+    MO* b = test::AddBox(Core(), {500.2f, 110.0f}, 1.0f);
+    ASSERT_TRUE(a && b);
+    a->AddOverlapID(b->mID);
+    for (int step = 0; step < 10; ++step)
+        Stepping().Update();
+    ASSERT_EQ(a->mOverlapIDs.count, 1) << "still inside each other";
+    ASSERT_TRUE(ListsOf(s).mMOPairs.Overlaps(a->mPairIndex, b->mPairIndex));
+
+    b->SetPositionAndOrientation({510.0f, b->mPosition.mY}, 0.0f, true);
+    Stepping().Update();
+    Stepping().Update();
+    EXPECT_EQ(a->mOverlapIDs.count, 0);
+    EXPECT_EQ(b->mOverlapIDs.count, 0);
+    EXPECT_EQ(ListsOf(s).mMOPairs.Count(), 0);
+}
+
 TEST_F(ScenePhysicsTest, DrawOptionsReachTheGivenMOsAndThePiles)
 {
     SceneCore& s = Core();

@@ -35,18 +35,12 @@ int AudioDataSource::Skip(int64_t n)
 
 void AudioDataSource::Acquire()
 {
-    AudioLock lock(mRefMutex);
-    ++mRefCount;
+    AddAudioRef(mRefMutex, mRefCount);
 }
 
 void AudioDataSource::Release()
 {
-    int count;
-    {
-        AudioLock lock(mRefMutex);
-        count = --mRefCount;
-    }
-    if (count > 0)
+    if (!DropAudioRef(mRefMutex, mRefCount))
         return;
     if (mClose)
         mClose(this);

@@ -30,4 +30,17 @@ private:
     AudioMutex* mMutex;
 };
 
+// The reference counts of the mixer's shared objects, each under its own
+// lock: one more, or one less and whether that was the last.
+inline void AddAudioRef(AudioMutex* mutex, int& count)
+{
+    AudioLock lock(mutex);
+    ++count;
+}
+inline bool DropAudioRef(AudioMutex* mutex, int& count)
+{
+    AudioLock lock(mutex);
+    return --count <= 0;
+}
+
 }  // namespace SLV

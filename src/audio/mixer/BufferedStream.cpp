@@ -35,18 +35,12 @@ void AudioRingBuffer::Destroy()
 
 void StreamLink::Acquire()
 {
-    AudioLock lock(mRefMutex);
-    ++mRefCount;
+    AddAudioRef(mRefMutex, mRefCount);
 }
 
 void StreamLink::Release()
 {
-    int count;
-    {
-        AudioLock lock(mRefMutex);
-        count = --mRefCount;
-    }
-    if (count > 0)
+    if (!DropAudioRef(mRefMutex, mRefCount))
         return;
     mStreamMutex->Destroy();
     mRefMutex->Destroy();
@@ -152,18 +146,12 @@ int BufferedStream::Tell(int* totalOut)
 
 void BufferedStream::Acquire()
 {
-    AudioLock lock(mRefMutex);
-    ++mRefCount;
+    AddAudioRef(mRefMutex, mRefCount);
 }
 
 void BufferedStream::Release()
 {
-    int count;
-    {
-        AudioLock lock(mRefMutex);
-        count = --mRefCount;
-    }
-    if (count > 0)
+    if (!DropAudioRef(mRefMutex, mRefCount))
         return;
     {
         // Waits for a fill in progress; the next pass drops the emptied link.

@@ -30,18 +30,12 @@ int SampleSource::Tell(int* totalOut)
 
 void SampleSource::Acquire()
 {
-    AudioLock lock(mRefMutex);
-    ++mRefCount;
+    AddAudioRef(mRefMutex, mRefCount);
 }
 
 void SampleSource::Release()
 {
-    int count;
-    {
-        AudioLock lock(mRefMutex);
-        count = --mRefCount;
-    }
-    if (count > 0)
+    if (!DropAudioRef(mRefMutex, mRefCount))
         return;
     if (mClose)
         mClose(this);

@@ -11,18 +11,12 @@ namespace SLV {
 
 void SampleMemory::Acquire()
 {
-    AudioLock lock(mMutex);
-    ++mRefCount;
+    AddAudioRef(mMutex, mRefCount);
 }
 
 void SampleMemory::Release()
 {
-    int count;
-    {
-        AudioLock lock(mMutex);
-        count = --mRefCount;
-    }
-    if (count > 0)
+    if (!DropAudioRef(mMutex, mRefCount))
         return;
     mMutex->Destroy();
     AudioFree(mData);
@@ -132,18 +126,12 @@ SoundBuffer* SoundBuffer::CreateFromSource(SampleSource* source)
 
 void SoundBuffer::Acquire()
 {
-    AudioLock lock(mMutex);
-    ++mRefCount;
+    AddAudioRef(mMutex, mRefCount);
 }
 
 void SoundBuffer::Release()
 {
-    int count;
-    {
-        AudioLock lock(mMutex);
-        count = --mRefCount;
-    }
-    if (count > 0)
+    if (!DropAudioRef(mMutex, mRefCount))
         return;
     mMutex->Destroy();
     mMemory->Release();

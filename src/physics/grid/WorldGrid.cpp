@@ -10,7 +10,6 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/MOContacts.h"
-#include "physics/TerrainLinks.h"
 
 namespace SLV {
 

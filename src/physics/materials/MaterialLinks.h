@@ -1,9 +1,10 @@
 // What the material list asks of the higher layers when it builds its
 // particle systems: the material PS library's files and the scene that loads
-// them. The libraries fill in their part when the first one is made
-// (persistence/MaterialPSLinks.cpp), the scene its own when the first scene
-// is made; replaceable in a test. Without libraries there are no files, so
-// the scene hooks are never asked.
+// them. The list holds its table; the program fills it once where it makes
+// the list (world/scene/SceneLinkTables.h: LinkMaterialList, which calls the
+// libraries' part in persistence/MaterialPSLinks.cpp), and a test fills its
+// own. Without libraries there are no files, so the scene hooks are never
+// asked.
 #pragma once
 
 #include <string>
@@ -29,7 +30,5 @@ struct MaterialLinks
     float (*timeStep)(Scene* scene) = nullptr;
     VectorF (*gravity)(Scene* scene) = nullptr;
 };
-
-extern MaterialLinks gMaterialLinks;
 
 }  // namespace SLV

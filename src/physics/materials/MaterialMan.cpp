@@ -13,7 +13,6 @@
 namespace SLV {
 
 MaterialMan* gMaterialMan = nullptr;
-MaterialLinks gMaterialLinks;
 
 namespace {
 
@@ -73,7 +72,7 @@ void MaterialMan::LoadMaterialPSs(Scene* scene)
     if (!scene)
         return;
     mMaterialPSs.DeleteAll();
-    const MaterialLinks& links = gMaterialLinks;
+    const MaterialLinks& links = mLinks;
     const int files = links.fileCount ? links.fileCount() : 0;
     mMaterialPSs.mPSs.SetSize(0, files);
     for (int i = 0; i < files; ++i)

@@ -14,6 +14,7 @@
 #include "foundation/UndoHistory.h"
 #include "particles/PSList.h"
 #include "physics/materials/Material.h"
+#include "physics/materials/MaterialLinks.h"
 
 namespace SLV {
 
@@ -62,6 +63,8 @@ public:
     File* GetRedoSnapshot();
 
     PSList mMaterialPSs;
+    // How the material PSs are found and loaded; filled in by whoever makes the list.
+    MaterialLinks mLinks;
     std::string mLabel;
     // Snapshots, oldest first; the selected index is the current snapshot.
     UndoHistory mUndo;

@@ -54,6 +54,26 @@ void PaintWindowView(void* window, uint64_t laid)
         view->PaintOver(laid);
 }
 
+// Asked where the commands run, after the frame's paint of the page.
+int32_t PaintedRectsOfWindow(void* window, const RectI** rects, int32_t* width, int32_t* height)
+{
+    const UIView* view = static_cast<EditWindow*>(window)->mView.get();
+    if (!view)
+        return -1;
+    VectorI size;
+    const RectI* painted = nullptr;
+    const int32_t count = view->GetPaintedRects(painted, size);
+    *rects = painted;
+    *width = size.mX;
+    *height = size.mY;
+    return count;
+}
+
+bool IsTextLayerKind(int32_t kind)
+{
+    return kind == EditWindow::KindGameTextLayer || kind == EditWindow::KindMenuTextLayer;
+}
+
 bool IsUnanimated(int32_t kind)
 {
     return kind == EditWindow::KindPage1080 || kind == EditWindow::KindGameTextLayer ||
@@ -228,7 +248,7 @@ void EditWindowDraw::DrawEditWindows(const FrameScene* scene, EditWindowMan* win
         if (index < 0 || index >= list.count || !list.data[index])
             continue;
         EditWindow& window = *list.data[index];
-        if (window.mKind == EditWindow::KindGameTextLayer || window.mKind == EditWindow::KindMenuTextLayer)
+        if (IsTextLayerKind(window.mKind))
             continue;
         if ((onlyPlainWindows && window.mKind != EditWindow::KindPage1080) || window.mDetached)
             continue;
@@ -299,7 +319,14 @@ void EditWindowDraw::DrawEditWindow(EditWindow& window, const FrameScene* scene,
         const float gamma = com.mGamma;
         if (gamma != 1.0f)
             com.SetGamma(1.0f);
-        DrawColored(mRenderer, window.mQuadMesh, ColorRGBA(v, v, v, w));
+        if (IsTextLayerKind(window.mKind))
+        {
+            // A text layer is mostly nothing: blend only where its texts are.
+            mRenderer.UpdateTexture(window.mQuadMesh.mTexture);
+            mRenderer.DrawMeshOverPainted(&window.mQuadMesh, ColorRGBA(v, v, v, w), PaintedRectsOfWindow, &window);
+        }
+        else
+            DrawColored(mRenderer, window.mQuadMesh, ColorRGBA(v, v, v, w));
         if (gamma != 1.0f)
             com.SetGamma(gamma);
         if (window.mHasNavigationBar)

@@ -95,6 +95,119 @@ ColorRGBA DayLayerColor(const FrameScene& scene, float angleFraction)
                      FadeTowardsWhite(color.mBlue, k), FadeTowardsWhite(color.mAlpha, k));
 }
 
+bool DrawsLit(int32_t type, bool lighting)
+{
+    return lighting && type != Unlit && type != DayLayer && type != SkyLayer;
+}
+
+// The window boxes of world rectangles under a layer's view, joined: the view
+// rectangle fills the window, turned by the view's angle about its centre.
+// Each box is grown by a margin and cut to the window before it joins.
+class WindowBox
+{
+public:
+    WindowBox(const Layer& layer, const VectorI& window, RectI& area, bool& any)
+        : mWindow(window), mArea(area), mAny(any)
+    {
+        const RectF& v = layer.mViewRect;
+        mCentre = v.GetCenter();
+        const float height = std::fabs(v.mP2.mY - v.mP1.mY);
+        const float width = std::fabs(v.mP2.mX - v.mP1.mX);
+        mValid = height > 0.0f && width > 0.0f;
+        if (!mValid)
+            return;
+        mSin = std::sin(layer.mViewAngle);
+        mCos = std::cos(layer.mViewAngle);
+        mScaleX = float(window.mX) / width;
+        mScaleY = float(window.mY) / height;
+    }
+
+    bool Valid() const { return mValid; }
+
+    void Add(const RectF& r)
+    {
+        if (!(r.mP2.mX >= r.mP1.mX && r.mP2.mY >= r.mP1.mY))
+            return;
+        VectorF lo(1e30f, 1e30f);
+        VectorF hi(-1e30f, -1e30f);
+        for (const VectorF& p : {r.mP1, VectorF(r.mP2.mX, r.mP1.mY), r.mP2, VectorF(r.mP1.mX, r.mP2.mY)})
+        {
+            const VectorF d = p - mCentre;
+            const float x = (mCos * d.mX + mSin * d.mY) * mScaleX + float(mWindow.mX) * 0.5f;
+            const float y = (mCos * d.mY - mSin * d.mX) * mScaleY + float(mWindow.mY) * 0.5f;
+            lo = VectorF(std::min(lo.mX, x), std::min(lo.mY, y));
+            hi = VectorF(std::max(hi.mX, x), std::max(hi.mY, y));
+        }
+        constexpr float Margin = 2.0f;
+        const auto cut = [](float v, int32_t size) { return int32_t(std::clamp(v, 0.0f, float(size))); };
+        const RectI box(cut(std::floor(lo.mX - Margin), mWindow.mX), cut(std::floor(lo.mY - Margin), mWindow.mY),
+                        cut(std::ceil(hi.mX + Margin), mWindow.mX), cut(std::ceil(hi.mY + Margin), mWindow.mY));
+        if (box.mP2.mX <= box.mP1.mX || box.mP2.mY <= box.mP1.mY)
+            return;
+        if (!mAny)
+            mArea = box;
+        else
+            mArea = RectI(std::min(mArea.mP1.mX, box.mP1.mX), std::min(mArea.mP1.mY, box.mP1.mY),
+                          std::max(mArea.mP2.mX, box.mP2.mX), std::max(mArea.mP2.mY, box.mP2.mY));
+        mAny = true;
+    }
+
+private:
+    VectorI mWindow;
+    RectI& mArea;
+    bool& mAny;
+    VectorF mCentre;
+    float mSin = 0.0f;
+    float mCos = 1.0f;
+    float mScaleX = 0.0f;
+    float mScaleY = 0.0f;
+    bool mValid = false;
+};
+
+// The mesh's own vertices: an MO's bounds field is not kept up to date.
+RectF VertexBounds(const Mesh& mesh)
+{
+    if (mesh.mVertices.count <= 0)
+        return RectF(1.0f, 1.0f, 0.0f, 0.0f);
+    VectorF lo = mesh.mVertices.data[0];
+    VectorF hi = lo;
+    for (int32_t i = 1; i < mesh.mVertices.count; ++i)
+    {
+        const VectorF& v = mesh.mVertices.data[i];
+        lo = VectorF(std::min(lo.mX, v.mX), std::min(lo.mY, v.mY));
+        hi = VectorF(std::max(hi.mX, v.mX), std::max(hi.mY, v.mY));
+    }
+    return RectF(lo, hi);
+}
+
+// The square its motion-blur copies, turned about its position, stay within.
+RectF TurnedBounds(const RectF& r, const VectorF& about)
+{
+    float reach = 0.0f;
+    for (const VectorF& p : {r.mP1, VectorF(r.mP2.mX, r.mP1.mY), r.mP2, VectorF(r.mP1.mX, r.mP2.mY)})
+        reach = std::max(reach, (p - about).GetLength());
+    return RectF(about - VectorF(reach, reach), about + VectorF(reach, reach));
+}
+
+void AddPS(WindowBox& box, PS* ps)
+{
+    if (!ps)
+        return;
+    const RectF r = ps->GetBounds();
+    if (r.mP2.mX > r.mP1.mX || r.mP2.mY > r.mP1.mY)
+        box.Add(r);
+}
+
+void AddMO(WindowBox& box, MO& mo)
+{
+    for (int32_t j = 0; j < mo.mLinkedPSs.count; ++j)
+        AddPS(box, mo.mLinkedPSs.data[j]);
+    if (mo.mInvisible)
+        return;
+    const RectF r = VertexBounds(mo.mMeshes[0]);
+    box.Add(mo.mMotionBlurIntensity != 0.0f ? TurnedBounds(r, mo.mPosition) : r);
+}
+
 uint8_t RoundToByte(float value)
 {
     const float v = std::round(value);
@@ -294,6 +407,73 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
         s.mDrawing.mDebugWireMesh.ComputeBounds();
         mRenderer.DrawMeshVBO(&s.mDrawing.mDebugWireMesh);
     }
+}
+
+bool LayerDraw::LitWindowArea(const FrameScene& s, const VectorI& window, RectI& area)
+{
+    area.SetZero();
+    const bool lighting = RuntimeOf(s.mCore).mDrawOptions.mLightingEnabled;
+    if (EditModeOf(s.mCore).mEditMode || RuntimeOf(s.mCore).mDrawOptions.mShowLightMap || window.mX <= 0 ||
+        window.mY <= 0)
+        return false;
+    const bool onlyFarLayers = !StepOf(s.mCore).mIsMenuScene && s.mDrawing.IsZoomedOut();
+    const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
+    bool any = false;
+    for (int32_t index = ListsOf(s.mCore).mLayers.mLowest; index <= ListsOf(s.mCore).mLayers.mHighest; ++index)
+    {
+        Layer* layer = ListsOf(s.mCore).mLayers.GetLayer(index);
+        if (!layer || onlyFarLayers || !DrawsLit(layer->mLightingType, lighting))
+            continue;
+        WindowBox box(*layer, window, area, any);
+        if (!box.Valid())
+            return false;
+        // The cull rectangle is the layer's own, as the drawing sets it.
+        const RectF& cull = layer->mCullRect;
+        if (index == 1)
+        {
+            const bool visibleOnly =
+                gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled;
+            const int32_t count = visibleOnly ? s.mDrawing.mVisibleLights.count : ListsOf(s.mCore).mLights.GetCount();
+            for (int32_t i = 0; i < count; ++i)
+            {
+                const Light* light =
+                    visibleOnly ? s.mDrawing.mVisibleLights.data[i] : ListsOf(s.mCore).mLights.GetAt(i);
+                if (light && light->mLightGlow != 0)
+                    box.Add(RectF(light->mPosition - VectorF(light->mRadius, light->mRadius),
+                                  light->mPosition + VectorF(light->mRadius, light->mRadius)));
+            }
+        }
+        mTOQuery.count = 0;
+        if (toTree)
+            layer->QueryTOs(mTOQuery, cull);
+        const BasicArray<TO*>& tos = toTree ? mTOQuery : layer->mTOs;
+        for (int32_t i = 0; i < tos.count; ++i)
+        {
+            TO* to = tos.data[i];
+            if (!to->mVisible)
+                continue;
+            if (to->mParalTex && to->mParalMesh.mTexture)
+                return false;
+            const RectF& r = to->mMainMesh.mBounds;
+            if (to->mMainMesh.mTriangles.count > 0 && Overlaps(r, cull))
+                box.Add(r);
+        }
+        if (index == 0)
+        {
+            for (int32_t i = 0; i < ListsOf(s.mCore).mMOs.count; ++i)
+                if (MO* mo = ListsOf(s.mCore).mMOs.data[i]; mo && !mo->mHidden)
+                    AddMO(box, *mo);
+            const ConstructList& constructs = s.mConstructs.List();
+            for (int32_t i = 0; i < constructs.count; ++i)
+                if (Assembly* hologram = s.mConstructs.GetHologram(*constructs.data[i]))
+                    for (int32_t j = 0; j < hologram->mMOs.count; ++j)
+                        if (MO* mo = hologram->mMOs.data[j])
+                            AddMO(box, *mo);
+        }
+        for (int32_t i = 0; i < layer->mVisiblePSs.count; ++i)
+            AddPS(box, layer->mVisiblePSs.data[i]);
+    }
+    return true;
 }
 
 void LayerDraw::DrawMO(MO* mo)

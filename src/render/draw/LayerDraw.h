@@ -47,6 +47,11 @@ public:
     // front of each of its MOs, the MO once plain and three times added.
     void DrawConstruct(const Construct* construct, const FrameScene& scene);
     void DrawLightGlows(const FrameScene* scene);
+    // The window pixels (GL's, bottom row first) the play frame's layers draw
+    // with the light map, which is read nowhere else; a margin keeps the
+    // filtered edges. False when they cannot be bounded (the editor, the
+    // light map shown, a parallax texture in a lit layer): all of them then.
+    bool LitWindowArea(const FrameScene& scene, const VectorI& window, RectI& area);
     void DrawPSsOnTop(const FrameScene* scene);
     void DrawMiniMap(const FrameScene* scene);
     void DrawQuadTrees(const FrameScene* scene);

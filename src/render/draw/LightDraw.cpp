@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
@@ -119,7 +121,152 @@ void DrawBatch(Renderer& renderer, Mesh& batch, const ColorRGBA& color)
     renderer.DrawMesh(&batch, color);
 }
 
+// What a light map was drawn from, folded into 64 bits.
+class MapKey
+{
+public:
+    void Bytes(const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8)
+        {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + i, 8);
+            Mix(word);
+        }
+        uint64_t tail = uint64_t(size) << 56;
+        std::memcpy(&tail, bytes + i, size - i);
+        Mix(tail);
+    }
+    template <typename T>
+    void Add(const T& value)
+    {
+        Bytes(&value, sizeof(T));
+    }
+    template <typename T>
+    void Array(const BasicArray<T>& array)
+    {
+        Add(array.count);
+        if (array.count > 0)
+            Bytes(array.data, sizeof(T) * size_t(array.count));
+    }
+    void Picture(const Texture* texture)
+    {
+        Add(texture);
+        if (texture)
+        {
+            Add(texture->mUploadSerial);
+            Add(texture->mPixelsChanged);
+            Add(texture->mGPUStale);
+        }
+    }
+    void Shape(const Mesh& mesh)
+    {
+        Array(mesh.mVertices);
+        Array(mesh.mColors);
+        Array(mesh.mUVs);
+        Array(mesh.mTriangles);
+        Picture(mesh.mTexture);
+    }
+    uint64_t Value() const { return mValue; }
+
+private:
+    void Mix(uint64_t word)
+    {
+        mValue = (mValue ^ word) * 0x9E3779B97F4A7C15ull;
+        mValue ^= mValue >> 29;
+    }
+    uint64_t mValue = 0x84222325CBF29CE4ull;
+};
+
 }  // namespace
+
+bool LightDraw::LightMapAsLastDrawn(const FrameScene& s, float t, const RectI& drawn)
+{
+    // A map drawn without a key is never taken again.
+    const bool kept = mLightMapKeyKept;
+    mLightMapKeyKept = false;
+    // What moves by itself between two frames of the same key.
+    const ConstructList& constructs = s.mConstructs.List();
+    for (int32_t i = 0; i < constructs.count; ++i)
+        if (s.mConstructs.GetHologram(*constructs.data[i]))
+            return false;
+    for (int32_t i = 0; i < ListsOf(s.mCore).mLayers.mLayers.count; ++i)
+    {
+        const Layer* layer = ListsOf(s.mCore).mLayers.mLayers.data[i];
+        if (layer && layer->mVisiblePSs.count > 0)
+            return false;
+    }
+    RenderTexture* target = mRenderer.Records().mMainRenderTexture;
+    if (!target)
+        return false;
+    mLayers.SetSceneView(&s);
+
+    MapKey key;
+    key.Add(&s.mCore);
+    key.Add(target);
+    key.Add(target->mWidth);
+    key.Add(target->mHeight);
+    key.Add(mRenderer.mWidth);
+    key.Add(mRenderer.mHeight);
+    key.Add(drawn);
+    key.Add(mRenderer.mViewRect);
+    key.Add(mRenderer.mCullRect);
+    key.Add(mRenderer.mViewRotation);
+    key.Add(s.mDrawing.GetAmbientLightColor());
+    // A colour counts only where something is drawn with it: the day's
+    // colours turn all the time, also over a scene without baked day light.
+    DayLightAnim& day = s.mDayLight.mDayLight;
+    key.Shape(day.mSurfaceAmbientMesh);
+    if (day.mSurfaceAmbientMesh.mTriangles.count > 0)
+        key.Add(day.GetSurfaceAmbientColor(t));
+    const RectI cells = day.GetFragmentRange(mRenderer.mCullRect);
+    key.Add(cells);
+    const std::pair<DayLightAnimFrame*, ColorRGBA> frames[2] = {{day.GetCurrentFrame(), day.GetCurrentFrameColor(t)},
+                                                                {day.GetNextFrame(), day.GetNextFrameColor(t)}};
+    for (const auto& [frame, color] : frames)
+    {
+        key.Add(frame);
+        if (!frame)
+            continue;
+        key.Add(frame->mState);
+        if (frame->mState != 0)
+            continue;
+        bool drawn = false;
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+            for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+            {
+                bool white = false;
+                const Mesh* mesh = day.GetFragmentMesh(frame, VectorI(x, y), &white);
+                key.Add(mesh);
+                if (!mesh)
+                    continue;
+                key.Shape(*mesh);
+                drawn = true;
+            }
+        if (drawn)
+            key.Add(color);
+    }
+    for (int32_t i = 0, n = LightCount(s); i < n; ++i)
+    {
+        Light* light = LightAt(s, i);
+        key.Add(light);
+        if (!light || !GivesLight(*light) || !mRenderer.IsVisible(StoreBounds(*light)))
+            continue;
+        // Rays follow the terrain they meet.
+        if (light->mRayLight)
+            return false;
+        light->UpdateQuadMesh();
+        key.Shape(light->mQuadMesh);
+        MO* mo = light->mLinkedMO;
+        key.Add(mo ? mo->GetFadeAlpha() : 1.0f);
+    }
+    const bool same = kept && key.Value() == mLightMapKey;
+    mLightMapKey = key.Value();
+    mLightMapKeyKept = true;
+    return same;
+}
 
 void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
 {
@@ -130,8 +277,18 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
     GLRenderCom& com = *mRenderer.mCurrentCom;
     const float t = s.mDayLight.GetTimeShiftAtPoint(s.mCameras.GetFinalCamera().mPosition);
 
+    // Only what the layers read of it is drawn; nothing when they read none.
+    RectI area;
+    const bool bounded = mLayers.LitWindowArea(s, VectorI(mRenderer.mWidth, mRenderer.mHeight), area);
+    if (bounded && (area.mP2.mX <= area.mP1.mX || area.mP2.mY <= area.mP1.mY))
+        return;
+    // A map kept from a smaller part of the window would leave the rest unlit.
+    if (LightMapAsLastDrawn(s, t, bounded ? area : RectI(0, 0, mRenderer.mWidth, mRenderer.mHeight)))
+        return;
     com.SetRenderTarget(1, mRenderer.Records().mMainRenderTexture);
     com.ResetState();
+    if (bounded)
+        com.SetScissor(area.mP1.mX, area.mP1.mY, area.mP2.mX - area.mP1.mX, area.mP2.mY - area.mP1.mY);
     com.Clear(s.mDrawing.GetAmbientLightColor());
     mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
     mLayers.SetSceneView(scene);
@@ -233,6 +390,8 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
     }
     if (frameGamma != 1.0f)
         com.SetGamma(frameGamma);
+    if (bounded)
+        mRenderer.ScissorOff();
 }
 
 void LightDraw::DrawLightMapView(const FrameScene* scene)

@@ -3,10 +3,13 @@
 // one channel, painted by the discovering lights and kept across frames).
 #pragma once
 
+#include <cstdint>
+
 namespace SLV {
 
 class LayerDraw;
 class PSDraw;
+class RectI;
 class Renderer;
 struct FrameScene;
 
@@ -22,9 +25,17 @@ public:
     void DrawDiscoveryOverlay(const FrameScene* scene);
 
 private:
+    // Whether the light map drawn last is the one the scene would draw now
+    // over the drawn part of the window: the same scene, view, day light and
+    // lights, with nothing that moves by itself (holograms, ray lights,
+    // particles). A still scene keeps its map.
+    bool LightMapAsLastDrawn(const FrameScene& scene, float dayShift, const RectI& drawn);
+
     Renderer& mRenderer;
     PSDraw& mPS;
     LayerDraw& mLayers;
+    uint64_t mLightMapKey = 0;
+    bool mLightMapKeyKept = false;
 };
 
 }  // namespace SLV

@@ -85,6 +85,7 @@ void GLRenderCom::Empty()
 {
     mBuffer.count = 0;
     mFrameMeshes.count = 0;
+    mTarget = nullptr;
     mCommandCount = 0;
     mWritePosition = 0;
 }
@@ -221,6 +222,19 @@ void GLRenderCom::DrawMeshUnlessDiscovered(GLMesh* mesh, RenderTexture* map, con
     payload.mU1 = uvs.mP2.mX;
     payload.mV1 = uvs.mP2.mY;
     Record(RenderCommandType::DrawMeshUnlessDiscovered, payload);
+}
+
+void GLRenderCom::DrawMeshOverPainted(GLMesh* mesh, const RectF& screen, PaintedRectsCall painted, void* view)
+{
+    DrawMeshOverPaintedPayload payload{};
+    payload.mMesh = mesh;
+    payload.mPainted = painted;
+    payload.mView = view;
+    payload.mX0 = screen.mP1.mX;
+    payload.mY0 = screen.mP1.mY;
+    payload.mX1 = screen.mP2.mX;
+    payload.mY1 = screen.mP2.mY;
+    Record(RenderCommandType::DrawMeshOverPainted, payload);
 }
 
 void GLRenderCom::SetVertexColor(const ColorRGBA& color)

@@ -68,6 +68,10 @@ public:
     // Draws the bound mesh unless every texel of the map it can sample is 255
     // (fully discovered), where the fog's blend would leave the target as it is.
     void DrawMeshUnlessDiscovered(GLMesh* mesh, RenderTexture* map, const RectF& uvs);
+    // Draws the bound mesh, which shows its whole texture over screen (framebuffer
+    // pixels), only over the parts painted asks for: a page of a few texts over
+    // nothing blends only where its texts are. Nothing when nothing is painted.
+    void DrawMeshOverPainted(GLMesh* mesh, const RectF& screen, PaintedRectsCall painted, void* view);
     void SetVertexColor(const ColorRGBA& color);
     void SetBlendMode(int mode);
     void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height);
@@ -109,9 +113,15 @@ public:
     int32_t DoDrawMesh(uint8_t* p);
     int32_t DoDrawMeshRange(uint8_t* p);
     int32_t DoDrawMeshUnlessDiscovered(uint8_t* p);
+    int32_t DoDrawMeshOverPainted(uint8_t* p);
     // Whether every texel of the one-channel map that coordinates in the
     // rectangle can sample is 255; read back from the map as it is now.
-    bool MapAllDiscovered(const RenderTexture& map, float u0, float v0, float u1, float v1);
+    bool MapAllDiscovered(RenderTexture& map, float u0, float v0, float u1, float v1);
+    // Reads the map's cells over texels x0..x1, y0..y1 back and notes which are
+    // all 255; the texels stay in mMapTexels, a row of the cells' width each.
+    bool ReadMapCells(RenderTexture& map, int32_t x0, int32_t y0, int32_t x1, int32_t y1, RectI& cells);
+    // A write into the bound render texture that may lower a texel.
+    void NoteTargetWrite();
     int32_t DoDrawArraysWireframe(uint8_t* p);
     int32_t DoSetVertexColor(uint8_t* p);
     int32_t DoSetBlendMode(uint8_t* p);
@@ -251,8 +261,14 @@ public:
     // The bound render texture's size; 0 for the window.
     int32_t mTargetWidth = 0;
     int32_t mTargetHeight = 0;
+    // The bound render texture while this buffer runs (null for the window)
+    // and its frame buffer's name; records outlive only the buffers that name them.
+    RenderTexture* mTarget = nullptr;
+    uint32_t mTargetFramebuffer = 0;
     // The map texels read back for DrawMeshUnlessDiscovered; grows, never shrinks.
     BasicArray<uint8_t> mMapTexels;
+    // Times a map was read back for it, for the frame statistics.
+    int64_t mMapReadBacks = 0;
 
     Matrix4x4 mProjection;
     Matrix4x4 mModelview;

@@ -38,6 +38,7 @@ bool GLRenderCom::ProcessBuffer()
 {
     if (mInstant)
         return false;
+    mTarget = nullptr;
     mCurrentProgram = -1;
     mCurrentGammaOne = 0;
     UploadFrameMeshes();
@@ -53,6 +54,7 @@ bool GLRenderCom::ProcessBuffer()
         }
         position += RenderCommandHeaderSize + size;
     }
+    mTarget = nullptr;
     return true;
 }
 
@@ -82,6 +84,7 @@ int32_t GLRenderCom::ExecuteCommand(uint8_t type, uint8_t* p)
         SetBlendEnabled(true);
         if (d.mPrimitive >= 0 && d.mPrimitive < 6)
         {
+            NoteTargetWrite();
             glDrawArrays(mPrimitiveTable[d.mPrimitive], d.mFirst, d.mCount);
             ++mDrawCalls;
         }
@@ -135,6 +138,8 @@ int32_t GLRenderCom::ExecuteCommand(uint8_t type, uint8_t* p)
     case RenderCommandType::SwapBuffers: return DoSwapBuffers(p);
     case RenderCommandType::BeginPass: return DoBeginPass(p);
     case RenderCommandType::DrawMeshUnlessDiscovered: return DoDrawMeshUnlessDiscovered(p);
+    case RenderCommandType::DrawMeshOverPainted:
+        return DoDrawMeshOverPainted(p);
     }
     return -1;
 }
@@ -439,6 +444,8 @@ int32_t GLRenderCom::DoSetRenderTarget(uint8_t* p)
             mGL->glActiveTexture(GL_TEXTURE0);
             if (FramebuffersReady())
                 mGL->glBindFramebuffer(GL_FRAMEBUFFER, r.mTarget->mFramebuffer);
+            mTarget = r.mTarget;
+            mTargetFramebuffer = r.mTarget->mFramebuffer;
             mTargetWidth = r.mTarget->mWidth;
             mTargetHeight = r.mTarget->mHeight;
         }
@@ -446,6 +453,7 @@ int32_t GLRenderCom::DoSetRenderTarget(uint8_t* p)
     else if (FramebuffersReady())
     {
         mGL->glBindFramebuffer(GL_FRAMEBUFFER, mDefaultFramebuffer);
+        mTarget = nullptr;
         mTargetWidth = 0;
         mTargetHeight = 0;
     }
@@ -458,6 +466,8 @@ int32_t GLRenderCom::DoClear(uint8_t* p)
     const float k = 0.003921569f;
     glClearColor(p[0] * k, p[1] * k, p[2] * k, p[3] * k);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (mTarget)
+        mTarget->mFullCellsKnown = 0;
     if (mPassStats)
         mClearedPixels += ClearedArea();
     return sizeof(ColorRGBA);
@@ -513,6 +523,8 @@ int32_t GLRenderCom::DoPaintUIView(uint8_t* p)
     auto payload = ReadPayload<PaintUIViewPayload>(p);
     // A view paints with the blend on, as every non-mesh draw.
     SetBlendEnabled(true);
+    if (mTarget)
+        mTarget->mFullCellsKnown = 0;
     if (payload.mPaint && payload.mView)
         payload.mPaint(payload.mView, payload.mLaid);
     return sizeof(PaintUIViewPayload);

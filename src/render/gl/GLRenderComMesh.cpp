@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/Rect.h"
 #include "render/gl/GLFunctions.h"
 #include "render/gl/GLMesh.h"
 #include "render/gl/GLRenderCom.h"
 #include "render/gl/GLTexture.h"
+#include "render/gl/GLTextureBytes.h"
 #include "render/gl/MegaVertexBuffer.h"
 #include "render/gl/VertexBuffer.h"
 
@@ -94,8 +96,16 @@ void GLRenderCom::DrawIndexed(uint32_t primitive, GLRendererVertexBuffer* indexB
     ApplyPendingBlendMode();
     // Smoothed lines carry their coverage in alpha: only filled draws may skip the blend.
     SetBlendEnabled(!(filled && DrawIsOpaque(primitive)));
+    NoteTargetWrite();
     glDrawElements(primitive, count, GL_UNSIGNED_INT, OffsetPointer(byteOffset));
     ++mDrawCalls;
+}
+
+void GLRenderCom::NoteTargetWrite()
+{
+    // Added onto the destination at one, a texel can only grow.
+    if (mTarget && !(mBlendEnabled && mBlendDestination == GL_ONE))
+        mTarget->mFullCellsKnown = 0;
 }
 
 bool GLRenderCom::DrawIsOpaque(uint32_t primitive) const
@@ -258,29 +268,92 @@ bool TexelSpan(float u0, float u1, int32_t size, int32_t& first, int32_t& last)
 
 }  // namespace
 
-bool GLRenderCom::MapAllDiscovered(const RenderTexture& map, float u0, float v0, float u1, float v1)
+namespace {
+
+constexpr int32_t MapCellGrid = 32;
+
+int32_t CellSize(int32_t texels)
 {
-    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    if (!FramebuffersReady() || map.mFramebuffer == 0 || map.mChannels != 1 ||
-        !TexelSpan(u0, u1, map.mWidth, x0, x1) || !TexelSpan(v0, v1, map.mHeight, y0, y1))
-        return false;
-    const int32_t width = x1 - x0 + 1;
-    const int32_t height = y1 - y0 + 1;
+    return (texels + MapCellGrid - 1) / MapCellGrid;
+}
+
+bool CellFull(const RenderTexture& map, int32_t cx, int32_t cy)
+{
+    const int32_t bit = cy * MapCellGrid + cx;
+    return (map.mFullCells[bit >> 6] >> (bit & 63)) & 1u;
+}
+
+void SetCellFull(RenderTexture& map, int32_t cx, int32_t cy, bool full)
+{
+    const int32_t bit = cy * MapCellGrid + cx;
+    const uint64_t mask = uint64_t(1) << (bit & 63);
+    map.mFullCells[bit >> 6] = full ? map.mFullCells[bit >> 6] | mask : map.mFullCells[bit >> 6] & ~mask;
+}
+
+}  // namespace
+
+bool GLRenderCom::ReadMapCells(RenderTexture& map, int32_t x0, int32_t y0, int32_t x1, int32_t y1, RectI& cells)
+{
+    const int32_t cw = CellSize(map.mWidth);
+    const int32_t ch = CellSize(map.mHeight);
+    cells = RectI(x0 / cw, y0 / ch, x1 / cw, y1 / ch);
+    const int32_t left = cells.mP1.mX * cw;
+    const int32_t bottom = cells.mP1.mY * ch;
+    const int32_t width = std::min((cells.mP2.mX + 1) * cw, map.mWidth) - left;
+    const int32_t height = std::min((cells.mP2.mY + 1) * ch, map.mHeight) - bottom;
     const int32_t count = width * height;
     if (mMapTexels.capacity < count && !mMapTexels.SetSize(count, count))
         return false;
-    // A read that fails leaves zeros, which keep the draw.
-    std::memset(mMapTexels.data, 0, size_t(count));
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    mGL->glBindFramebuffer(GL_FRAMEBUFFER, map.mFramebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x0, y0, width, height, GL_RED, GL_UNSIGNED_BYTE, mMapTexels.data);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    mGL->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
-    for (int32_t i = 0; i < count; ++i)
-        if (mMapTexels.data[i] != 255)
+    ++mMapReadBacks;
+    if (!mGL || !ReadTexelsRed(*mGL, map, left, bottom, width, height, mMapTexels.data))
+        return false;
+    for (int32_t cy = cells.mP1.mY; cy <= cells.mP2.mY; ++cy)
+        for (int32_t cx = cells.mP1.mX; cx <= cells.mP2.mX; ++cx)
+        {
+            bool full = true;
+            const int32_t ys = cy * ch - bottom, ye = std::min((cy + 1) * ch - bottom, height);
+            const int32_t xs = cx * cw - left, xe = std::min((cx + 1) * cw - left, width);
+            for (int32_t y = ys; full && y < ye; ++y)
+                for (int32_t x = xs; full && x < xe; ++x)
+                    full = mMapTexels.data[y * width + x] == 255;
+            SetCellFull(map, cx, cy, full);
+        }
+    return true;
+}
+
+// Known-full cells answer at once; the others are read back, and what they
+// hold is kept for the next frames, until a write that may lower a texel.
+bool GLRenderCom::MapAllDiscovered(RenderTexture& map, float u0, float v0, float u1, float v1)
+{
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!FramebuffersReady() || map.mFramebuffer == 0 || map.mChannels != 1 || CellSize(map.mWidth) <= 0 ||
+        CellSize(map.mHeight) <= 0 || !TexelSpan(u0, u1, map.mWidth, x0, x1) || !TexelSpan(v0, v1, map.mHeight, y0, y1))
+        return false;
+    RectI cells;
+    if (!map.mFullCellsKnown)
+    {
+        std::memset(map.mFullCells, 0, sizeof(map.mFullCells));
+        if (!ReadMapCells(map, 0, 0, map.mWidth - 1, map.mHeight - 1, cells))
             return false;
+        map.mFullCellsKnown = 1;
+    }
+    const int32_t cw = CellSize(map.mWidth);
+    const int32_t ch = CellSize(map.mHeight);
+    bool known = true;
+    for (int32_t cy = y0 / ch; known && cy <= y1 / ch; ++cy)
+        for (int32_t cx = x0 / cw; known && cx <= x1 / cw; ++cx)
+            known = CellFull(map, cx, cy);
+    if (known)
+        return true;
+    if (!ReadMapCells(map, x0, y0, x1, y1, cells))
+        return false;
+    const int32_t left = cells.mP1.mX * cw;
+    const int32_t bottom = cells.mP1.mY * ch;
+    const int32_t width = std::min((cells.mP2.mX + 1) * cw, map.mWidth) - left;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            if (mMapTexels.data[(y - bottom) * width + (x - left)] != 255)
+                return false;
     return true;
 }
 
@@ -295,6 +368,54 @@ int32_t GLRenderCom::DoDrawMeshUnlessDiscovered(uint8_t* p)
     return sizeof(DrawMeshUnlessDiscoveredPayload);
 }
 
+int32_t GLRenderCom::DoDrawMeshOverPainted(uint8_t* p)
+{
+    auto d = ReadPayload<DrawMeshOverPaintedPayload>(p);
+    DrawMeshPayload draw{};
+    draw.mMesh = d.mMesh;
+    const RectI* rects = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    const int32_t count = d.mPainted && d.mView ? d.mPainted(d.mView, &rects, &width, &height) : -1;
+    if (count < 0 || width <= 0 || height <= 0 || (count > 0 && !rects))
+    {
+        DoDrawMesh(reinterpret_cast<uint8_t*>(&draw));
+        return sizeof(DrawMeshOverPaintedPayload);
+    }
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    if (!scissored)
+        glEnable(GL_SCISSOR_TEST);
+    const float sx = (d.mX1 - d.mX0) / float(width);
+    const float sy = (d.mY1 - d.mY0) / float(height);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const RectI& r = rects[i];
+        // Outward to whole pixels; inside the scissor already set.
+        int32_t x0 = int32_t(std::floor(d.mX0 + float(r.mP1.mX) * sx));
+        int32_t y0 = int32_t(std::floor(d.mY0 + float(r.mP1.mY) * sy));
+        int32_t x1 = int32_t(std::ceil(d.mX0 + float(r.mP2.mX) * sx));
+        int32_t y1 = int32_t(std::ceil(d.mY0 + float(r.mP2.mY) * sy));
+        if (scissored)
+        {
+            x0 = std::max(x0, box[0]);
+            y0 = std::max(y0, box[1]);
+            x1 = std::min(x1, box[0] + box[2]);
+            y1 = std::min(y1, box[1] + box[3]);
+        }
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        DoDrawMesh(reinterpret_cast<uint8_t*>(&draw));
+    }
+    if (scissored)
+        glScissor(box[0], box[1], box[2], box[3]);
+    else
+        glDisable(GL_SCISSOR_TEST);
+    return sizeof(DrawMeshOverPaintedPayload);
+}
+
 int32_t GLRenderCom::DoDrawArraysWireframe(uint8_t* p)
 {
     auto d = ReadPayload<DrawArraysWireframePayload>(p);
@@ -304,6 +425,7 @@ int32_t GLRenderCom::DoDrawArraysWireframe(uint8_t* p)
         ApplyPendingBlendMode();
         SetBlendEnabled(true);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        NoteTargetWrite();
         glDrawArrays(mPrimitiveTable[d.mPrimitive], d.mFirst, d.mCount);
         ++mDrawCalls;
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

@@ -195,6 +195,7 @@ int32_t GLRenderCom::CreateRenderTexture(uint8_t* p)
     if (!target)
         return sizeof(RenderTexturePayload);
     mOpaqueTexture = 0;
+    target->mFullCellsKnown = 0;
     glGenTextures(1, &target->mTexture);
     BindTextureWithBias(target->mTexture, 0.0f);
     if (c.mChannels == 1)
@@ -223,6 +224,8 @@ int32_t GLRenderCom::CreateRenderTexture(uint8_t* p)
 int32_t GLRenderCom::DoDeleteRenderTexture(uint8_t* p)
 {
     auto d = ReadPayload<DeleteRenderTexturePayload>(p);
+    if (mTarget && d.mFramebuffer == mTargetFramebuffer)
+        mTarget = nullptr;
     if (FramebuffersReady())
         mGL->glDeleteFramebuffers(1, &d.mFramebuffer);
     if (d.mTexture == mBoundTexture)
@@ -257,6 +260,7 @@ bool GLRenderCom::UploadOneChannel(RenderTexture* target, const VectorI& size, c
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.mX, size.mY, 0, GL_RED, GL_UNSIGNED_BYTE, bytes);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    target->mFullCellsKnown = 0;
     target->mWidth = size.mX;
     target->mHeight = size.mY;
     target->mChannels = 1;

@@ -37,6 +37,11 @@ struct RenderTexture
     int32_t mReleased = 0;
     uint32_t mFramebuffer = 0;
     int32_t mReserved[10] = {};
+    // Which cells of a 32 x 32 grid over a one-channel map are all 255, so a
+    // reader need not read them back. Draws that only add (blend onto the
+    // destination at one) keep it; any other write forgets it.
+    uint64_t mFullCells[16] = {};
+    uint8_t mFullCellsKnown = 0;
 };
 
 }  // namespace SLV

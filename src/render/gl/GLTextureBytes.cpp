@@ -5,6 +5,25 @@
 
 namespace SLV {
 
+bool ReadTexelsRed(GLFunctions& gl, const RenderTexture& target, int32_t x, int32_t y, int32_t width, int32_t height,
+                   uint8_t* out)
+{
+    if (!out || target.mFramebuffer == 0 || !gl.glBindFramebuffer || width <= 0 || height <= 0)
+        return false;
+    // Errors left by earlier calls must not fail this read.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, target.mFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RED, GL_UNSIGNED_BYTE, out);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    return glGetError() == GL_NO_ERROR;
+}
+
 bool ReadRenderTextureRed(Renderer& renderer, RenderTexture& target, const VectorI& size, uint8_t* out)
 {
     if (!out || target.mFramebuffer == 0 || size.mX <= 0 || size.mY <= 0 || target.mWidth < size.mX ||
@@ -12,16 +31,7 @@ bool ReadRenderTextureRed(Renderer& renderer, RenderTexture& target, const Vecto
         return false;
     renderer.Frames().SetInstantMode(true);
     GLRenderCom& com = *renderer.mCurrentCom;
-    com.SetRenderTarget(1, &target);
-    com.SetViewport(0, 0, size.mX, size.mY);
-    // Errors left by earlier calls must not fail this read.
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i)
-    {
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.mX, size.mY, GL_RED, GL_UNSIGNED_BYTE, out);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    const bool ok = glGetError() == GL_NO_ERROR;
+    const bool ok = com.mGL && ReadTexelsRed(*com.mGL, target, 0, 0, size.mX, size.mY, out);
     renderer.Frames().ApplyPreferredMode();
     return ok;
 }

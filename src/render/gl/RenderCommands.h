@@ -14,6 +14,7 @@ struct SDL_Window;
 
 namespace SLV {
 
+class RectI;
 struct GLMesh;
 struct GLTexture;
 struct RenderTexture;
@@ -52,10 +53,11 @@ enum class RenderCommandType : uint8_t
     SwapBuffers = 29,
     BeginPass = 30,
     DrawMeshUnlessDiscovered = 31,
+    DrawMeshOverPainted = 32,
 };
 
 constexpr int RenderCommandHeaderSize = 4;
-constexpr uint8_t RenderCommandTypeLast = 31;
+constexpr uint8_t RenderCommandTypeLast = 32;
 
 struct ResetStatePayload { uint8_t mOne; uint8_t mPad[3]; };
 struct SetGammaPayload { float mGamma; float mGammaInv; };
@@ -102,6 +104,18 @@ struct BeginPassPayload { int32_t mPass; };   // a FramePass, or -1 for none
 // The mesh's texture coordinates span mU0..mU1, mV0..mV1 of the one-channel map.
 struct DrawMeshUnlessDiscoveredPayload { GLMesh* mMesh; RenderTexture* mMap; float mU0, mV0, mU1, mV1; };
 
+// Where the texture a mesh shows holds painted texels (y up), asked where the
+// commands run: the count, or -1 when all of it counts. The recorder hands it in.
+using PaintedRectsCall = int32_t (*)(void* view, const RectI** rects, int32_t* textureWidth, int32_t* textureHeight);
+// The mesh shows its whole texture over mX0..mX1, mY0..mY1 (framebuffer pixels, y up).
+struct DrawMeshOverPaintedPayload
+{
+    GLMesh* mMesh;
+    PaintedRectsCall mPainted;
+    void* mView;
+    float mX0, mY0, mX1, mY1;
+};
+
 static_assert(sizeof(ResetStatePayload) == 4);
 static_assert(sizeof(SetGammaPayload) == 8);
 static_assert(sizeof(SetViewPayload) == 28);
@@ -124,6 +138,7 @@ static_assert(sizeof(DeleteMeshBuffersPayload) == 200);
 static_assert(sizeof(BindMeshPayload) == 8);
 static_assert(sizeof(BindMeshWithProgramPayload) == 24);
 static_assert(sizeof(DrawMeshUnlessDiscoveredPayload) == 32);
+static_assert(sizeof(DrawMeshOverPaintedPayload) == 40);
 static_assert(sizeof(PaintUIViewPayload) == 24);
 static_assert(sizeof(MakeCurrentPayload) == 16);
 static_assert(sizeof(SwapBuffersPayload) == 8);

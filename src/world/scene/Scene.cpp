@@ -1,15 +1,11 @@
 #include "world/scene/Scene.h"
-#include "world/scene/SceneLinkTables.h"
-#include "world/scene/SceneSoundLinks.h"
 #include "assembly/Activity.h"
-#include "assembly/ActivityLinks.h"
 #include "assembly/Assembly.h"
-#include "assembly/AssemblyPhysicsLinks.h"
 #include "assembly/AssemblySceneLinks.h"
 #include "assembly/SceneAssemblyMoves.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/SceneLinks.h"
-#include "physics/materials/MaterialLinks.h"
+#include "world/scene/SceneLinkTables.h"
 
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -17,7 +13,6 @@
 #include "foundation/Strings.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
-#include "gameplay/ControllerSceneLinks.h"
 #include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneActivityAssemblies.h"
 #include "gameplay/SceneCameraFraming.h"
@@ -34,34 +29,33 @@
 #include "gameplay/SceneTools.h"
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
+#include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
+#include "persistence/SceneUndo.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
-#include "world/SceneActivityLinks.h"
+#include "world/RayGridTable.h"
 #include "world/SceneAssemblySteps.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
-#include "world/SceneFields.h"
-#include "world/SceneSetUp.h"
-#include "world/SceneStatusLine.h"
-#include "persistence/BlueprintEditLoads.h"
-#include "persistence/BlueprintUndo.h"
-#include "persistence/SceneUndo.h"
-#include "world/SceneTimers.h"
-#include "persistence/BlueprintFileIO.h"
-#include "persistence/FileLibrary.h"
-#include "persistence/SceneFileIO.h"
 #include "world/SceneDrawing.h"
-#include "world/SceneRequests.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneLibraryLinks.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneRequests.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
-#include "world/RayGridTable.h"
-#include "world/TransformToolBar.h"
+#include "world/SceneTimers.h"
 #include "world/SceneWorldLinks.h"
+#include "world/TransformToolBar.h"
 
 namespace SLV {
 
@@ -256,15 +250,6 @@ void LinkScenesToAssemblies()
     };
 }
 
-// Players reach the scene's constructs, players and tools.
-void LinkScenesToPlayers()
-{
-    ControllerSceneLinks& links = gControllerSceneLinks;
-    links.constructs = [](Scene* s) -> SceneConstructs& { return s->Constructs(); };
-    links.players = [](Scene* s) -> ScenePlayers& { return s->Players(); };
-    links.tools = [](Scene* s) -> SceneTools& { return s->Tools(); };
-}
-
 // The content loads blueprint files through the owners above it.
 SceneContentHooks ContentHooks(Scene* scene)
 {
@@ -274,14 +259,6 @@ SceneContentHooks ContentHooks(Scene* scene)
         return static_cast<Scene*>(s)->BlueprintFileIO().LoadLibraryFile(load, offWorld, assembly);
     };
     return hooks;
-}
-
-// The reset's passes over the activity entries make their assemblies.
-void LinkEntryPassesToScenes()
-{
-    gSceneActivityLinks.createEntryAssemblies = [](Scene& s, int32_t pass, bool playersOnly) {
-        s.ActivityAssemblies().RunEntryPass(pass, playersOnly);
-    };
 }
 
 // The scene's undo snapshots are the scene body. The files are made after
@@ -312,16 +289,6 @@ SceneFileHooks FileHooks(Scene* scene)
 }
 
 // The material list builds its particle systems in the scene it is handed.
-void LinkMaterialsToScenes()
-{
-    MaterialLinks& links = gMaterialLinks;
-    links.loadAssembly = [](Scene* s, const std::u16string& fileName)
-    { return s->Content().LoadMaterialPSAssembly(fileName); };
-    links.deleteAssembly = [](Scene* s, Assembly* assembly) { s->Content().DeleteAssembly(assembly); };
-    links.timeStep = [](Scene* s) { return s->mDt; };
-    links.gravity = [](Scene* s) { return s->Fields().mGravity; };
-}
-
 // The step runs the assemblies' steps over the whole scene.
 SceneUpdateHooks UpdateHooks(Scene* scene)
 {
@@ -389,9 +356,7 @@ Scene::Scene()
     // The lower layers ask the scene, the assemblies, the players, the
     // activity, the scene's own sounds and its material effects through
     // tables set here.
-    static const bool linked =
-        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), LinkScenesToPlayers(), LinkActivitiesToScenes(),
-         LinkEntryPassesToScenes(), LinkScenesToSounds(), LinkMaterialsToScenes(), true);
+    static const bool linked = (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), true);
     (void)linked;
     mSceneContent->Connect(*mSceneTerrain, *mSceneFields, *mSceneGrouping, *mScenePlayers, *mSceneDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;

@@ -1,15 +1,24 @@
 // The one place where a scene's hook tables are filled in and handed down.
 #include "world/scene/SceneLinkTables.h"
 
+#include "assembly/ActivityLinks.h"
 #include "assembly/AssemblyPSLinks.h"
 #include "assembly/AssemblyPhysicsLinks.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/ControllerPSLinks.h"
 #include "gameplay/ControllerPhysicsLinks.h"
 #include "gameplay/MaterialEffects.h"
+#include "gameplay/SceneActivityAssemblies.h"
+#include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/ScenePlayers.h"
+#include "gameplay/SceneTools.h"
+#include "persistence/FileLibrary.h"
 #include "physics/PSPhysicsLinks.h"
+#include "physics/materials/MaterialLinks.h"
 #include "world/LightPhysicsLinks.h"
 #include "world/SceneCameras.h"
+#include "world/SceneFields.h"
 #include "world/TerrainGridLinks.h"
 #include "world/scene/Scene.h"
 #include "world/scene/ScenePSLinks.h"
@@ -47,6 +56,22 @@ void LinkEffectsToPhysics(SceneLinks& physics)
     physics.emitAshAt = [](Scene* s, MO* mo, VectorF localPoint) { s->MaterialEffects().EmitAshAt(mo, localPoint); };
 }
 
+// A player's constructs, notes and tools are the scene's owners'.
+void LinkScenesToPlayers(ControllerSceneLinks& links)
+{
+    links.constructs = [](Scene* s) -> SceneConstructs& { return s->Constructs(); };
+    links.players = [](Scene* s) -> ScenePlayers& { return s->Players(); };
+    links.tools = [](Scene* s) -> SceneTools& { return s->Tools(); };
+}
+
+// The reset's passes over the activity entries make their assemblies.
+void LinkEntryPassesToScenes(SceneActivityLinks& links)
+{
+    links.createEntryAssemblies = [](Scene& s, int32_t pass, bool playersOnly) {
+        s.ActivityAssemblies().RunEntryPass(pass, playersOnly);
+    };
+}
+
 }  // namespace
 
 SceneLinkTables::SceneLinkTables()
@@ -62,6 +87,21 @@ SceneLinkTables::SceneLinkTables()
     LinkAssembliesToPhysics(physics.assembly);
     LinkControllersToPhysics(physics.controller);
     LinkTerrainToGrid(physics.terrain);
+    LinkScenesToPlayers(players);
+    LinkActivitiesToScenes(activity);
+    LinkEntryPassesToScenes(activity);
+    LinkBlueprintLibraries(blueprints);
+}
+
+void LinkMaterialList(MaterialLinks& links)
+{
+    LinkMaterialPSLibrary(links);
+    links.loadAssembly = [](Scene* s, const std::u16string& fileName) {
+        return s->Content().LoadMaterialPSAssembly(fileName);
+    };
+    links.deleteAssembly = [](Scene* s, Assembly* assembly) { s->Content().DeleteAssembly(assembly); };
+    links.timeStep = [](Scene* s) { return s->mDt; };
+    links.gravity = [](Scene* s) { return s->Fields().mGravity; };
 }
 
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
@@ -76,6 +116,11 @@ void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
     scene.mBlueprintEditAssemblies.mLinks = &tables.physics;
     scene.mWorldGrid.mLinks = &tables.physics;
     scene.mControllers->mLinks = &tables.physics;
+    scene.mControllers->mSceneLinks = &tables.players;
+    scene.mControllers->mLibraryLinks = &tables.blueprints;
+    scene.Players().mLibraryLinks = &tables.blueprints;
+    scene.SetUp().mActivityLinks = &tables.activity;
+    scene.Fields().mActivityLinks = &tables.activity;
     SceneCameras& cameras = scene.Cameras();
     for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
         camera->mSceneLinks = &tables.physics.scene;

@@ -3,12 +3,16 @@
 // list its part; a list hands it on to every object it takes in.
 #pragma once
 
+#include "gameplay/BlueprintLibraryLinks.h"
+#include "gameplay/ControllerSceneLinks.h"
 #include "particles/PSLinks.h"
 #include "physics/PhysicsLinks.h"
+#include "world/SceneActivityLinks.h"
 
 namespace SLV {
 
 class Scene;
+struct MaterialLinks;
 
 struct SceneLinkTables
 {
@@ -17,9 +21,15 @@ struct SceneLinkTables
 
     PSLinks particles;
     PhysicsLinks physics;
+    ControllerSceneLinks players;
+    SceneActivityLinks activity;
+    BlueprintLibraryLinks blueprints;
 };
 
 // The scene's lists and cameras take their tables.
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables);
+
+// The material list's table: the libraries' files and the scene that loads them.
+void LinkMaterialList(MaterialLinks& links);
 
 }  // namespace SLV

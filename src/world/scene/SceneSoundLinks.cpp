@@ -2,8 +2,12 @@
 // position, and its list keeps the sounds in attach order.
 #include "world/scene/SceneSoundLinks.h"
 
+#include "assembly/SoundOwnerLinks.h"
 #include "audio/Sound.h"
 #include "audio/SoundLinks.h"
+#include "particles/PSSoundLinks.h"
+#include "physics/PhysicsSoundLinks.h"
+#include "world/LightSoundLinks.h"
 #include "world/SceneSounds.h"
 #include "world/scene/Scene.h"
 
@@ -33,10 +37,14 @@ bool IsMenuScene(const Scene* scene)
 
 }  // namespace
 
-void LinkScenesToSounds()
+void LinkOwnersToSounds(SoundOwnerTables& tables)
 {
-    gSoundOwnerLinks[SoundOwnerScene] = {nullptr, SceneOfOwner, AttachToScene, DetachFromScene, nullptr};
-    gSoundSceneLinks.isMenuScene = IsMenuScene;
+    LinkAssembliesToSounds(tables);
+    LinkMOsAndJointsToSounds(tables);
+    LinkPSsToSounds(tables);
+    LinkLightsToSounds(tables);
+    tables.rows[SoundOwnerScene] = {nullptr, SceneOfOwner, AttachToScene, DetachFromScene, nullptr};
+    tables.scene.isMenuScene = IsMenuScene;
 }
 
 }  // namespace SLV

@@ -1,9 +1,12 @@
-// Fills in the sound front's owner table of scenes and its menu-scene test
-// (audio/SoundLinks.h); the scene does it when made.
+// Fills in the sound front's owner tables: each kind's row by its own
+// folder, the scene's row and its menu-scene test here. The program does it
+// once for the front it makes; a test for its own.
 #pragma once
 
 namespace SLV {
 
-void LinkScenesToSounds();
+struct SoundOwnerTables;
+
+void LinkOwnersToSounds(SoundOwnerTables& tables);
 
 }  // namespace SLV

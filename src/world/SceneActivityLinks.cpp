@@ -1,7 +1,0 @@
-#include "world/SceneActivityLinks.h"
-
-namespace SLV {
-
-SceneActivityLinks gSceneActivityLinks;
-
-}  // namespace SLV
