@@ -25,8 +25,8 @@ set(SLV_UNITY_ALONE
 
 # Headers whose users batch apart from the rest (see cmake/unity-batches.awk):
 # the scene holder changes when an owner is added, and its users are a
-# quarter of the engine; the shared core changes with a field many owners
-# use, and its users are a third of the tree.
+# quarter of the engine; the shared core changes when a part is added, and
+# its users are the holder's and the few that make or hand on a whole core.
 set(SLV_UNITY_APART
   src/world/scene/Scene.h
   src/world/SceneCore.h

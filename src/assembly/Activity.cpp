@@ -10,9 +10,12 @@
 #include "foundation/Timer.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
+#include "world/BlueprintEditLists.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneWorldLinks.h"
 #include "world/TimerList.h"
 
@@ -68,11 +71,11 @@ Activity* Activity::FromObjectNumber(const void* number)
 void Activity::RegisterScript()
 {
     SceneCore* core = GetSceneCore(mScene);
-    if (!core || !core->mLuaMan)
+    if (!core || !RuntimeOf(core)->mLuaMan)
         return;
-    mScriptObject.mLuaMan = core->mLuaMan;
+    mScriptObject.mLuaMan = RuntimeOf(core)->mLuaMan;
     // A downloaded scene's activity came with it.
-    mScriptObject.mDownloaded = IsDownloadedItemPath(core->mFilePath);
+    mScriptObject.mDownloaded = IsDownloadedItemPath(NamesOf(core)->mFilePath);
     mScriptObject.Register(this, "Activity", "Activity");
     if (LuaPreset* preset = mScriptObject.mPreset)
     {
@@ -103,22 +106,22 @@ void Activity::Restart(bool runBuild)
 void Activity::CallBuild()
 {
     mScriptObject.CallBuild();
-    if (SceneCore* core = GetSceneCore(mScene); core && core->mLuaMan)
-        core->mLuaMan->CollectErrors("script on build of activity", -1, false);
+    if (SceneCore* core = GetSceneCore(mScene); core && RuntimeOf(core)->mLuaMan)
+        RuntimeOf(core)->mLuaMan->CollectErrors("script on build of activity", -1, false);
 }
 
 void Activity::CallUpdate()
 {
     mScriptObject.CallUpdate();
-    if (SceneCore* core = GetSceneCore(mScene); core && core->mLuaMan)
-        core->mLuaMan->CollectErrors("script on update of activity", -1, false);
+    if (SceneCore* core = GetSceneCore(mScene); core && RuntimeOf(core)->mLuaMan)
+        RuntimeOf(core)->mLuaMan->CollectErrors("script on update of activity", -1, false);
 }
 
 void Activity::Step(float, float dt)
 {
     if (SceneCore* core = GetSceneCore(mScene))
         for (int32_t i = mTimerIds.count - 1; i >= 0; --i)
-            if (Timer* timer = core->mTimers.GetByID(mTimerIds.data[i]))
+            if (Timer* timer = ListsOf(core)->mTimers.GetByID(mTimerIds.data[i]))
                 timer->Update(dt);
     CallUpdate();
 }
@@ -157,7 +160,7 @@ Timer* Activity::NewTimer()
     SceneCore* core = GetSceneCore(mScene);
     if (!core)
         return nullptr;
-    Timer* timer = core->mTimers.Create();
+    Timer* timer = ListsOf(core)->mTimers.Create();
     if (!timer)
         return nullptr;
     mTimerIds.Add(timer->mID);
@@ -168,8 +171,10 @@ void Activity::DestroyTimers()
 {
     if (SceneCore* core = GetSceneCore(mScene))
         for (int32_t i = mTimerIds.count - 1; i >= 0; --i)
-            if (Timer* timer = core->mTimers.GetByID(mTimerIds.data[i]))
-                (timer->mInBlueprintEditList ? core->mBlueprintEditTimers : core->mTimers).Delete(timer);
+            if (Timer* timer = ListsOf(core)->mTimers.GetByID(mTimerIds.data[i]))
+                (timer->mInBlueprintEditList ? BlueprintEditListsOf(core)->mBlueprintEditTimers
+                                             : ListsOf(core)->mTimers)
+                    .Delete(timer);
     mTimerIds.SetSize(0, mTimerIds.capacity);
 }
 

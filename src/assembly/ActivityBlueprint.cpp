@@ -13,9 +13,10 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/UserConfig.h"
 #include "physics/AssemblyList.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
 #include "world/SceneFields.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -141,8 +142,8 @@ Assembly* ActivityBlueprint::GetAssembly() const
     if (!scene || mAssemblyId < 0)
         return nullptr;
     // Holograms stand in the scene's second list.
-    const AssemblyList& list =
-        mAssemblyIsHologram ? GetSceneCore(scene)->mBlueprintEditAssemblies : GetSceneCore(scene)->mAssemblies;
+    const AssemblyList& list = mAssemblyIsHologram ? BlueprintEditListsOf(GetSceneCore(scene))->mBlueprintEditAssemblies
+                                                   : ListsOf(GetSceneCore(scene))->mAssemblies;
     return list.GetByID(mAssemblyId);
 }
 

@@ -15,10 +15,13 @@
 #include "geometry/PictureShape.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "world/SceneCore.h"
-#include "world/SceneFields.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneFields.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -183,9 +186,9 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
     mMarkersChanged = -1;
 
     const SceneCore& core = *GetSceneCore(scene);
-    const bool inActivityEdit = core.mEditMode && core.mEditWhat == EditModeActivity;
-    const bool inSceneEdit = core.mEditMode && core.mEditWhat == EditModeScene;
-    const bool sceneShows = inSceneEdit && core.mDrawOptions.mSceneEditShowBPs;
+    const bool inActivityEdit = EditModeOf(core).mEditMode && EditModeOf(core).mEditWhat == EditModeActivity;
+    const bool inSceneEdit = EditModeOf(core).mEditMode && EditModeOf(core).mEditWhat == EditModeScene;
+    const bool sceneShows = inSceneEdit && RuntimeOf(core).mDrawOptions.mSceneEditShowBPs;
     const bool isSelected = mActivity && mActivity->GetSelected() == this;
     const bool hovered = mActivity && mActivity->mLinkDragging && mActivity->GetAt(mActivity->mLinkTargetIndex) == this;
     bool highlight = false;
@@ -336,9 +339,9 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
         return;
     SceneCore& core = *GetSceneCore(scene);
     Mesh& text = GetSceneDrawing(scene).mWorldTextMesh;
-    const VectorF pixels = core.mViewport.GetVectorF();
+    const VectorF pixels = StepOf(core).mViewport.GetVectorF();
     auto toScreen = [&](const VectorF& world) {
-        const VectorF r = core.mLayers.InvertLayerTransform(world, 0) * pixels;
+        const VectorF r = ListsOf(core).mLayers.InvertLayerTransform(world, 0) * pixels;
         return VectorF(float(int32_t(r.mX)), float(int32_t(r.mY)) - 6.0f);
     };
     auto centred = [](VectorF at, const std::string& label) {

@@ -5,8 +5,9 @@
 #include "assembly/ActivityBlueprint.h"
 #include "foundation/Strings.h"
 #include "foundation/Timer.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 #include "world/TimerList.h"
 
@@ -220,7 +221,7 @@ void Activity::DestroyTimer(Timer* timer)
         return;
     if (timer->mInBlueprintEditList)
     {
-        GetSceneCore(mScene)->mBlueprintEditTimers.Delete(timer);
+        BlueprintEditListsOf(GetSceneCore(mScene))->mBlueprintEditTimers.Delete(timer);
         return;
     }
     for (int32_t i = 0; i < mTimerIds.count; ++i)
@@ -228,7 +229,7 @@ void Activity::DestroyTimer(Timer* timer)
         {
             mTimerIds.data[i] = mTimerIds.data[mTimerIds.count - 1];
             mTimerIds.SetSize(mTimerIds.count - 1, mTimerIds.capacity);
-            GetSceneCore(mScene)->mTimers.Delete(timer);
+            ListsOf(GetSceneCore(mScene))->mTimers.Delete(timer);
             return;
         }
 }

@@ -6,7 +6,7 @@
 
 #include "foundation/SLVLogger.h"
 #include "physics/AssemblyLinks.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -15,7 +15,7 @@ namespace {
 
 Assembly* FindAssembly(Scene* scene, int32_t id)
 {
-    return scene ? GetSceneCore(scene)->mAssemblies.GetByID(id) : nullptr;
+    return scene ? ListsOf(GetSceneCore(scene))->mAssemblies.GetByID(id) : nullptr;
 }
 
 void RemoveLast(BasicArray<int32_t>& list, int32_t id)

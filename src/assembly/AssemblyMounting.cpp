@@ -5,7 +5,7 @@
 
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/SceneCore.h"
+#include "world/SceneStep.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -87,7 +87,7 @@ bool Assembly::LinkMO(MO* mo, VectorF pointB, Joint* joint, bool stampFrame)
     joint->mDead = false;
     joint->UpdateEffectiveMass();
     if (stampFrame)
-        joint->mMountFrame = mScene ? GetSceneCore(mScene)->mFrame : 0;
+        joint->mMountFrame = mScene ? StepOf(GetSceneCore(mScene))->mFrame : 0;
     Wake(mo);
     return true;
 }
@@ -129,7 +129,7 @@ bool Assembly::MountMO(MO* mo, VectorF pointB, Joint* joint, bool stampFrame)
     joint->mDead = false;
     joint->UpdateEffectiveMass();
     if (stampFrame)
-        joint->mMountFrame = mScene ? GetSceneCore(mScene)->mFrame : 0;
+        joint->mMountFrame = mScene ? StepOf(GetSceneCore(mScene))->mFrame : 0;
     if (Assembly* owner = OwnerOf(mo))
         owner->mMountChanged = true;
     Wake(mo);
@@ -159,7 +159,7 @@ bool Assembly::MountToJoint(Joint* joint, MO* mo, VectorF pointB, bool stampFram
     AttachB(joint, mo, pointB);
     joint->UpdateEffectiveMass();
     if (stampFrame)
-        joint->mMountFrame = mScene ? GetSceneCore(mScene)->mFrame : 0;
+        joint->mMountFrame = mScene ? StepOf(GetSceneCore(mScene))->mFrame : 0;
     mMountChanged = true;
     Wake(mo);
     return true;
@@ -176,7 +176,7 @@ bool Assembly::MountToWorld(Joint* joint, VectorF point, bool stampFrame)
     joint->mDead = false;
     joint->UpdateEffectiveMass();
     if (stampFrame)
-        joint->mMountFrame = mScene ? GetSceneCore(mScene)->mFrame : 0;
+        joint->mMountFrame = mScene ? StepOf(GetSceneCore(mScene))->mFrame : 0;
     Wake(joint->mMOA);
     return true;
 }

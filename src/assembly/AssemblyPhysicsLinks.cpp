@@ -4,7 +4,7 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/SceneLinks.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
 #include <new>
@@ -114,7 +114,7 @@ MO* RayCastMO(Assembly* assembly, VectorF from, VectorF to)
     if (!assembly || !assembly->CastRay(from, to, true, true, assembly, hit))
         return nullptr;
     SceneCore* core = hit.mMOID >= 0 ? GetSceneCore(hit.mScene) : nullptr;
-    return core ? core->mMOs.GetMOByID(hit.mMOID) : nullptr;
+    return core ? ListsOf(core)->mMOs.GetMOByID(hit.mMOID) : nullptr;
 }
 
 bool ExchangeJointMountFlags(Assembly* assembly, int32_t jointID, JointMountFlags& flags, bool toEntry)

@@ -12,7 +12,6 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
 
 namespace SLV {

@@ -11,7 +11,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -75,7 +75,8 @@ void Assembly::LoadProps(File& file, PS* firstPS)
     if (n < 0 || n > mMOs.count)
     {
         // A scene whose MO list is full built only part of the blueprint.
-        if (mScene && GetSceneCore(mScene)->mMOs.mIDPool.mUsedCount >= GetSceneCore(mScene)->mMOs.mMaxCount)
+        if (mScene &&
+            ListsOf(GetSceneCore(mScene))->mMOs.mIDPool.mUsedCount >= ListsOf(GetSceneCore(mScene))->mMOs.mMaxCount)
             return;
         SLVLogger::Error("Assembly::LoadProps MOs do not match");
         return;

@@ -4,7 +4,8 @@
 
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -18,8 +19,8 @@ bool HasEmptyScript(const LuaObj& object)
 
 void Collect(Assembly& assembly, const std::string& source, int32_t frame)
 {
-    if (SceneCore* core = GetSceneCore(assembly.mScene); core && core->mLuaMan)
-        core->mLuaMan->CollectErrors(source, frame, false);
+    if (SceneCore* core = GetSceneCore(assembly.mScene); core && RuntimeOf(core)->mLuaMan)
+        RuntimeOf(core)->mLuaMan->CollectErrors(source, frame, false);
 }
 
 }  // namespace
@@ -31,9 +32,9 @@ void Assembly::RunBuildScript(int32_t frame)
     if (!mScriptObject.mRegistered)
     {
         if (!mScriptObject.mLuaMan && mScene)
-            mScriptObject.mLuaMan = GetSceneCore(mScene)->mLuaMan;
+            mScriptObject.mLuaMan = RuntimeOf(GetSceneCore(mScene))->mLuaMan;
         // Whatever a downloaded scene carries came with it, however it was read.
-        if (mScene && IsDownloadedItemPath(GetSceneCore(mScene)->mFilePath))
+        if (mScene && IsDownloadedItemPath(NamesOf(GetSceneCore(mScene))->mFilePath))
             mScriptObject.mDownloaded = true;
         mScriptObject.Register(this, "Blueprint", mBlueprint.mName);
         if (LuaPreset* preset = mScriptObject.mPreset)

@@ -18,11 +18,12 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -125,9 +126,9 @@ bool Assembly::CastRay(VectorF from, VectorF to, bool checkMOs, bool checkTerrai
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
     MO* ignoreMO = mMOs.count > 0 ? mMOs.data[0] : nullptr;
-    const bool crossed = core->mWorldGrid.mInitialised &&
-                         core->mWorldGrid.RayCast(from, to, &point, &t, checkTerrain ? &terrainLine : nullptr,
-                                                  checkMOs ? &moLine : nullptr, ignoreMO, ignore, false);
+    const bool crossed = ListsOf(core)->mWorldGrid.mInitialised &&
+                         ListsOf(core)->mWorldGrid.RayCast(from, to, &point, &t, checkTerrain ? &terrainLine : nullptr,
+                                                           checkMOs ? &moLine : nullptr, ignoreMO, ignore, false);
     const bool wires = gSLVOptions && gSLVOptions->mShowAllRadars;
     Mesh& mesh = GetSceneDrawing(mScene).mDebugWireMesh;
     if (crossed && moLine && moLine->mMO)
@@ -223,7 +224,7 @@ TimerList* TimersOf(Assembly& assembly)
     if (!assembly.mScene)
         return nullptr;
     SceneCore* core = GetSceneCore(assembly.mScene);
-    return assembly.mSecondaryList ? &core->mBlueprintEditTimers : &core->mTimers;
+    return assembly.mSecondaryList ? &BlueprintEditListsOf(core)->mBlueprintEditTimers : &ListsOf(core)->mTimers;
 }
 
 }  // namespace
@@ -600,8 +601,8 @@ void Assembly::FlyOutFromAllAssemblies(int32_t frame)
     for (int32_t i = 0; i < mMOs.count; ++i)
         mMOs.data[i]->UpdateGridRegistration();
     if (mScene)
-        for (int32_t i = GetSceneCore(mScene)->mAssemblies.count - 1; i >= 0; --i)
-            AddFlyOutAssembly(GetSceneCore(mScene)->mAssemblies.data[i]->mID);
+        for (int32_t i = ListsOf(GetSceneCore(mScene))->mAssemblies.count - 1; i >= 0; --i)
+            AddFlyOutAssembly(ListsOf(GetSceneCore(mScene))->mAssemblies.data[i]->mID);
     if (frame >= 0)
         mCreationFrame = frame;
 }

@@ -4,7 +4,7 @@
 #include "assembly/Assembly.h"
 
 #include "foundation/Strings.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -61,7 +61,7 @@ std::string ListArray(const Assembly& self, const DefaultMan<TargetAssembly>& li
 
 Assembly* Assembly::GetTargetEntryAssembly(const TargetAssembly& entry) const
 {
-    return mScene ? GetSceneCore(mScene)->mAssemblies.GetByID(entry.mTargetAssemblyId) : nullptr;
+    return mScene ? ListsOf(GetSceneCore(mScene))->mAssemblies.GetByID(entry.mTargetAssemblyId) : nullptr;
 }
 
 bool Assembly::AddTargetAssembly(Assembly* other, const std::string& name, const std::string& connector)

@@ -4,7 +4,7 @@
 #include "foundation/PathText.h"
 #include "particles/PS.h"
 #include "physics/MO.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -17,7 +17,9 @@ void Construct::SetBlueprintFile(const std::string& file)
 
 void Construct::RestartHologramFlicker()
 {
-    Assembly* hologram = mScene ? GetSceneCore(mScene)->mBlueprintEditAssemblies.GetByID(mHologramAssemblyID) : nullptr;
+    Assembly* hologram =
+        mScene ? BlueprintEditListsOf(GetSceneCore(mScene))->mBlueprintEditAssemblies.GetByID(mHologramAssemblyID)
+               : nullptr;
     if (!hologram)
         return;
     for (int32_t i = 0; i < hologram->mMOs.count; ++i)

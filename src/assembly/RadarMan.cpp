@@ -6,8 +6,8 @@
 #include "assembly/AssemblySceneLinks.h"
 #include "foundation/Strings.h"
 #include "world/Radar.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -19,7 +19,7 @@ Radar* RadarMan::AddRadar(const std::string& name)
     Scene* scene = GetScene();
     if (!scene)
         return nullptr;
-    Radar* radar = GetSceneCore(scene)->mRadars.AddRadar();
+    Radar* radar = ListsOf(GetSceneCore(scene))->mRadars.AddRadar();
     if (!radar)
         return nullptr;
     radar->mName = name;
@@ -35,7 +35,7 @@ Radar* RadarMan::GetRadar(const std::string& name) const
     if (!scene)
         return nullptr;
     for (int32_t i = mIDs.count - 1; i >= 0; --i)
-        if (Radar* radar = GetSceneCore(scene)->mRadars.GetByID(mIDs.data[i]); radar && radar->mName == name)
+        if (Radar* radar = ListsOf(GetSceneCore(scene))->mRadars.GetByID(mIDs.data[i]); radar && radar->mName == name)
             return radar;
     return nullptr;
 }
@@ -45,7 +45,7 @@ Radar* RadarMan::GetRadarByIndex(int32_t index) const
     Scene* scene = GetScene();
     if (!scene || !mIDs.IsValidIndex(index))
         return nullptr;
-    return GetSceneCore(scene)->mRadars.GetByID(mIDs.data[index]);
+    return ListsOf(GetSceneCore(scene))->mRadars.GetByID(mIDs.data[index]);
 }
 
 bool RadarMan::DeleteRadar(const std::string& name)
@@ -54,7 +54,8 @@ bool RadarMan::DeleteRadar(const std::string& name)
     if (!scene)
         return false;
     for (int32_t i = mIDs.count - 1; i >= 0; --i)
-        if (const Radar* radar = GetSceneCore(scene)->mRadars.GetByID(mIDs.data[i]); radar && radar->mName == name)
+        if (const Radar* radar = ListsOf(GetSceneCore(scene))->mRadars.GetByID(mIDs.data[i]);
+            radar && radar->mName == name)
             return DeleteRadarByIndex(i);
     return false;
 }
@@ -67,7 +68,7 @@ bool RadarMan::DeleteRadarByIndex(int32_t index)
     const int32_t id = mIDs.data[index];
     mIDs.MoveElement(index, mIDs.count - 1);
     --mIDs.count;
-    RadarList& radars = GetSceneCore(scene)->mRadars;
+    RadarList& radars = ListsOf(GetSceneCore(scene))->mRadars;
     radars.DeleteRadar(radars.GetByID(id));
     return true;
 }

@@ -25,7 +25,8 @@
 #include "ui/EditWindow.h"
 #include "world/Camera.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -135,7 +136,7 @@ int32_t BlueprintEditor::GetTimelinePose(float x, float width, int32_t poseCount
 
 void BlueprintEditor::RefreshEditedAssembly(int32_t ms, EditWindow* window)
 {
-    Assembly* assembly = mScene.core.mEditAssembly;
+    Assembly* assembly = EditModeOf(mScene.core).mEditAssembly;
     if (!assembly)
         return;
     Blueprint& blueprint = assembly->mBlueprint;
@@ -209,7 +210,7 @@ void BlueprintEditor::UpdateButtons(EditWindow& window, const VectorI& pointer, 
 
     // Active buttons show their first picture; the rest stay lit.
     auto show = [&buttons](const char* name, bool active) { buttons.SetButtonState(name, active, !active, true); };
-    if (const Assembly* assembly = mScene.core.mEditAssembly)
+    if (const Assembly* assembly = EditModeOf(mScene.core).mEditAssembly)
     {
         show("save blueprint", assembly->mBlueprintChanged || assembly->mScriptObject.mScriptFileChanged);
         const UndoHistory& history = assembly->mUndoHistory;
@@ -223,7 +224,7 @@ void BlueprintEditor::UpdateButtons(EditWindow& window, const VectorI& pointer, 
         const bool on = mState.mEditWhat == i;
         buttons.SetButtonState(modes[i], on, on, true);
     }
-    const DrawOptions& o = mScene.core.mDrawOptions;
+    const DrawOptions& o = RuntimeOf(mScene.core).mDrawOptions;
     const std::pair<const char*, bool> switches[5] = {{"x mo borders", o.mBlueprintBuilderObjects},
                                                       {"x mo triangles", o.mBlueprintBuilderTriangles},
                                                       {"x joints", o.mBlueprintBuilderJoints},
@@ -279,7 +280,7 @@ void BlueprintEditor::UpdateMouse(EditWindow& window, const VectorI& pointer)
 
 void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
 {
-    Assembly* assembly = mScene.core.mEditAssembly;
+    Assembly* assembly = EditModeOf(mScene.core).mEditAssembly;
     if (!assembly || !window)
         return;
     Blueprint& blueprint = assembly->mBlueprint;
@@ -317,7 +318,7 @@ void BlueprintEditor::Update(EditWindow* window, const PlayerInput& input)
                     gSLVOptions->mBPJointTool = uint8_t(value);
                 return;
             }
-        DrawOptions& o = mScene.core.mDrawOptions;
+        DrawOptions& o = RuntimeOf(mScene.core).mDrawOptions;
         const std::pair<const char*, bool*> switches[5] = {{"x mo borders", &o.mBlueprintBuilderObjects},
                                                            {"x mo triangles", &o.mBlueprintBuilderTriangles},
                                                            {"x joints", &o.mBlueprintBuilderJoints},
@@ -380,7 +381,7 @@ void BlueprintEditor::Save(Assembly& assembly)
 
 void BlueprintEditor::ChooseSubMode(int32_t mode)
 {
-    Assembly* assembly = mScene.core.mEditAssembly;
+    Assembly* assembly = EditModeOf(mScene.core).mEditAssembly;
     Blueprint& blueprint = assembly->mBlueprint;
     mState.mEditWhat = mode >= 0 && mode <= BlueprintEditState::Poses ? mode : BlueprintEditState::Objects;
     bool selected = false;
@@ -410,10 +411,11 @@ void BlueprintEditor::ChooseSubMode(int32_t mode)
     if (selected && mState.mEditWhat != BlueprintEditState::Poses)
     {
         const int32_t target = SubModeEditWhat[mState.mEditWhat];
-        editWhat = mScene.core.mEditWhat == EditWhatBlueprint || mScene.core.mEditWhat == target ? mScene.core.mEditWhat
-                                                                                                 : target;
+        editWhat = EditModeOf(mScene.core).mEditWhat == EditWhatBlueprint || EditModeOf(mScene.core).mEditWhat == target
+                       ? EditModeOf(mScene.core).mEditWhat
+                       : target;
     }
-    if (editWhat != mScene.core.mEditWhat)
+    if (editWhat != EditModeOf(mScene.core).mEditWhat)
     {
         mScene.drawLists.SetEditWhat(editWhat);
         mScene.drawLists.mEditWhatState = 0;

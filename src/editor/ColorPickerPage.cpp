@@ -6,7 +6,7 @@
 #include "game/GameUpdate.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -59,7 +59,7 @@ void ColorPickerPage::EdyUpdateLuaResWindow(int32_t revision)
 void ColorPickerPage::UpdateLuaErrorsPage(int32_t revisionSent)
 {
     Scene* scene = mCurrentScene;
-    const LuaMan* lua = scene ? EditedSceneOf(*scene).core.mLuaMan : nullptr;
+    const LuaMan* lua = scene ? RuntimeOf(EditedSceneOf(*scene).core).mLuaMan : nullptr;
     if (!lua || revisionSent == lua->mErrorsChanged)
         return;
     EditWindow* page = mWindows.GetWindowOfKind(KindLuaErrors);

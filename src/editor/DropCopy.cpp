@@ -39,9 +39,12 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -276,7 +279,7 @@ void DropCopy::CopyDroppedFilesToLibraries(const std::string& mode)
         if (gTextureMan)
             gTextureMan->LoadScenePreviews();
         if (gUserConfig)
-            gUserConfig->UpdateSceneList(EditedSceneOf(mGame.mMenuScene).core.mName);
+            gUserConfig->UpdateSceneList(NamesOf(EditedSceneOf(mGame.mMenuScene).core).mName);
     }
     SelectDroppedFile(pages, gSceneLib, LibScenes, scenes);
     SelectDroppedFile(pages, gWorkshopSceneLib, LibWorkshopScenes, workshopScenes);
@@ -358,7 +361,7 @@ void DropCopy::GetDropPlace(VectorF& world, float& angle) const
     const VectorI point = mOverlay->GetDropPointInWindowUp();
     const VectorI size = mGame.mWindow.mWindowSize;
     const VectorF view(float(point.mX) / float(std::max(size.mX, 1)), float(point.mY) / float(std::max(size.mY, 1)));
-    world = s.core.mLayers.ApplyLayerTransform(view, 0);
+    world = ListsOf(s.core).mLayers.ApplyLayerTransform(view, 0);
     const VectorF gravity = s.fields.GetGravityAtPoint(world);
     angle = std::atan2(gravity.mY, gravity.mX) + float(M_PI / 2);
 }
@@ -379,14 +382,15 @@ void DropCopy::SpawnDraggedBlueprint()
         return;
     const std::string name = library->GetSelectedName();
     // Into the activity while it is edited, or shown in the scene's editing.
-    const bool intoActivity = s.core.mEditMode && s.core.mActivity &&
-                              (s.core.mEditWhat == EditWhatActivity ||
-                               (s.core.mEditWhat == EditWhatScene && s.core.mDrawOptions.mSceneEditShowBPs));
+    const bool intoActivity =
+        EditModeOf(s.core).mEditMode && RuntimeOf(s.core).mActivity &&
+        (EditModeOf(s.core).mEditWhat == EditWhatActivity ||
+         (EditModeOf(s.core).mEditWhat == EditWhatScene && RuntimeOf(s.core).mDrawOptions.mSceneEditShowBPs));
     if (intoActivity)
     {
         s.undo.SceneUndoAutoSaveStartSerie("ACTIVITY - add blueprint", "activity");
-        ActivityBlueprint* entry = s.core.mActivity->AddBlueprint(name, -1);
-        s.core.mActivity->SetSelectedBlueprintPosition(world);
+        ActivityBlueprint* entry = RuntimeOf(s.core).mActivity->AddBlueprint(name, -1);
+        RuntimeOf(s.core).mActivity->SetSelectedBlueprintPosition(world);
         s.undo.SceneUndoAutoSaveEndSerie();
         if (entry)
             SceneSelection::Of(s).SelectOnlyActivityBlueprint(entry);
@@ -429,7 +433,7 @@ bool DropCopy::SpawnPS(bool material)
     VectorF world;
     float angle;
     GetDropPlace(world, angle);
-    if (s.core.mEditMode && s.core.mEditWhat == EditWhatScene)
+    if (EditModeOf(s.core).mEditMode && EditModeOf(s.core).mEditWhat == EditWhatScene)
         s.undo.SceneUndoAutoSave("added PS to scene", "PS");
     LibraryLoad load;
     load.mFolder = material ? u"Material PSs" : u"Particle Systems";
@@ -444,7 +448,7 @@ bool DropCopy::SpawnPS(bool material)
     {
         PS* first = assembly->mPSs.data[0];
         SceneSelection::Of(s).SelectPS(first);
-        if (s.core.mEditWhat != EditWhatScene)
+        if (EditModeOf(s.core).mEditWhat != EditWhatScene)
         {
             if (EditModeCalls* modes = mGame.EditorFrame().ModeCalls())
                 modes->GoEdit(EditModeCalls::GoPS);
@@ -511,7 +515,7 @@ void DropCopy::DropFileToBPEditor()
     // rest do nothing.
     const bool texture = kind == FileTypeTexture;
     const bool particles = kind == FileTypeParticleSystem || kind == FileTypeMaterialPS;
-    if (!(texture || particles) || !s.core.mEditAssembly)
+    if (!(texture || particles) || !EditModeOf(s.core).mEditAssembly)
         return;
     s.blueprintUndo.BlueprintUndoAutoSaveStartSerie(texture ? "BLUEPRINT - add object" : "BLUEPRINT - add particle system",
                                                 texture ? "bp2" : "bp4");
@@ -531,7 +535,7 @@ void DropCopy::DropFileToBPEditor()
         if (library)
             s.blueprintUndo.AddDroppedPSToBlueprint(library->mFolder, StringToWString(library->GetSelectedName()));
     }
-    s.core.mEditAssembly->EndUndoSerie();
+    EditModeOf(s.core).mEditAssembly->EndUndoSerie();
 }
 
 void DropCopy::StartDragItem(const std::string& kind, const std::string& name)

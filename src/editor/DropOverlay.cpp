@@ -14,7 +14,9 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -315,7 +317,7 @@ void DropOverlay::UpdateDropTargets()
         {
             // Outside edit mode the blueprint goes into the simulation.
             Scene* scene = mGame.GetCurrentScene();
-            if (scene && !EditedSceneOf(*scene).core.mEditMode)
+            if (scene && !EditModeOf(EditedSceneOf(*scene).core).mEditMode)
                 mGame.mSceneFiles->SetActivityEditEnabled(false);
         }
         AddFullWindowTarget(kind);
@@ -366,7 +368,7 @@ void DropOverlay::HandleDrop()
     Scene* scene = mGame.GetCurrentScene();
     SceneCore* core = scene ? &EditedSceneOf(*scene).core : nullptr;
     EditWindowMan& windows = mGame.mEditWindows;
-    if (core && core->mEditMode && windows.mWindowsHidden)
+    if (core && EditModeOf(core)->mEditMode && windows.mWindowsHidden)
         windows.ShowWindows();
     if (mHoveredDropTarget < 0 || mHoveredDropTarget >= mDropTargets.count)
         return;
@@ -374,10 +376,10 @@ void DropOverlay::HandleDrop()
     if (zone.mPageHandlesDrop || zone.mScript.empty())
         return;
     const std::string script = zone.mScript;
-    if (core && core->mLuaMan)
+    if (core && RuntimeOf(core)->mLuaMan)
     {
-        core->mLuaMan->RunString(script, true);
-        core->mLuaMan->CollectErrors("Drop file script", core->mFrame, false);
+        RuntimeOf(core)->mLuaMan->RunString(script, true);
+        RuntimeOf(core)->mLuaMan->CollectErrors("Drop file script", StepOf(core)->mFrame, false);
     }
     mCopy.CopyDroppedFilesToLibraries("");
     files->Reset();

@@ -19,7 +19,9 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -54,7 +56,7 @@ SceneCore* CurrentSceneCore(SLVGame& game)
 LuaMan* CurrentLua(SLVGame& game)
 {
     SceneCore* core = CurrentSceneCore(game);
-    return core ? core->mLuaMan : nullptr;
+    return core ? RuntimeOf(core)->mLuaMan : nullptr;
 }
 
 // Lua comes only from the editor's own pages: the text layers hold the
@@ -175,10 +177,10 @@ void EditPagePoll::AnswerAgreement(EditWindow& window, bool accepted)
     windows.ToggleAgreementWindow(VectorI());
     SceneCore* core = CurrentSceneCore(mGame);
     if (core)
-        core->mEditMode = true;
+        EditModeOf(core)->mEditMode = true;
     windows.ShowWindows();
     if (core)
-        windows.SelectEditPage(core->mEditWhat);
+        windows.SelectEditPage(EditModeOf(core)->mEditWhat);
     windows.ToggleHelpWindow(mGame.mWindow.mWindowSize);
 }
 
@@ -198,7 +200,7 @@ void EditPagePoll::RunPageScripts()
         if (!script.empty() && lua && lua->IsOpen())
         {
             lua->RunString(script, true);
-            lua->CollectErrors("edit window script; window: " + w->mTitle, core->mFrame, false);
+            lua->CollectErrors("edit window script; window: " + w->mTitle, StepOf(core)->mFrame, false);
         }
         if (w->mKind != EditWindow::KindLuaConsole)
             continue;
@@ -230,7 +232,7 @@ void EditPagePoll::DrawLuaErrorNotice()
     const EditedScene s = EditedSceneOf(*scene);
     Mesh& mesh = s.services.HUDMesh(SceneServices::LuaErrorSlot);
     mesh.UseDefaultFont();
-    const LuaMan* lua = s.core.mLuaMan;
+    const LuaMan* lua = RuntimeOf(s.core).mLuaMan;
     if (lua && lua->HasUnseenErrors())
         mesh.AddTextAt("LUA ERROR(S) DETECTED (Ctrl + F8 to show report)", VectorF(100, 30), 8.0f, NoticeColor);
     const std::string last = SLVLogger::GetLastError();

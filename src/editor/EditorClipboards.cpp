@@ -10,7 +10,8 @@
 #include "persistence/BlueprintUndo.h"
 #include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -155,22 +156,22 @@ void EditorClipboards::EdyCopyActivity()
 {
     const SceneCore& core = EditedSceneOf(*mCurrentScene).core;
     mActivityClipboard.Clear();
-    if (core.mActivity)
-        core.mActivity->Save(mActivityClipboard);
+    if (RuntimeOf(core).mActivity)
+        RuntimeOf(core).mActivity->Save(mActivityClipboard);
 }
 
 void EditorClipboards::EdyPasteActivity()
 {
     const EditedScene s = EditedSceneOf(*mCurrentScene);
-    if (!s.core.mActivity || !HoldsData(mActivityClipboard))
+    if (!RuntimeOf(s.core).mActivity || !HoldsData(mActivityClipboard))
         return;
     s.undo.SceneUndoSaveNow("Paste Activity");
-    s.core.mActivity->Load(Rewound(mActivityClipboard));
+    RuntimeOf(s.core).mActivity->Load(Rewound(mActivityClipboard));
 }
 
 Blueprint* EditorClipboards::EditedBlueprint()
 {
-    Assembly* edited = EditedSceneOf(*mCurrentScene).core.mEditAssembly;
+    Assembly* edited = EditModeOf(EditedSceneOf(*mCurrentScene).core).mEditAssembly;
     return edited ? &edited->mBlueprint : nullptr;
 }
 

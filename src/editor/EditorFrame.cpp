@@ -28,8 +28,9 @@
 #include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -42,7 +43,7 @@ EditorFrame::EditorFrame(SLVGame& game)
     mDropCopy.mOverlay = &mDropOverlay;
     mLayout.mSetScreenSize = [&game](const VectorI& size) {
         for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine})
-            EditedSceneOf(*scene).core.mViewport = size;
+            StepOf(EditedSceneOf(*scene).core).mViewport = size;
     };
 }
 
@@ -98,7 +99,7 @@ void EditorFrame::UpdateSceneEditing(Scene& scene)
     s.editorState.mToolBar.Update(mGame.mClock.mFrameTime,
                                   VectorF(float(input.mPointerPixels.mX), float(input.mPointerPixels.mY)));
     // SCENE mode with no gesture running.
-    if (s.core.mEditWhat == 0 && input.mSubMode == 0)
+    if (EditModeOf(s.core).mEditWhat == 0 && input.mSubMode == 0)
     {
         selection.UpdateSelectionBounds(input.mPointerView);
         transforms.PlaceTransformToolBar();
@@ -113,7 +114,7 @@ void EditorFrame::RefreshEditedAssembly(Scene& scene)
 void EditorFrame::UpdateBlueprintEditor(Scene& scene, const VectorI& pointer, int32_t ms, float seconds)
 {
     const EditedScene s = EditedSceneOf(scene);
-    if (Assembly* edited = s.core.mEditAssembly)
+    if (Assembly* edited = EditModeOf(s.core).mEditAssembly)
     {
         float& since = edited->mBlueprint.mSecondsSinceLastEdit;
         since = std::clamp(since + seconds, 0.0f, 10.0f);
@@ -153,7 +154,7 @@ void EditorFrame::BuildOverlayTexts(Scene& scene, float seconds)
     services.mRealTime += seconds;
     SceneMeasureLines& measure = s.measureLines;
     measure.BuildMeasureLineMesh();
-    measure.BuildMeasureLineTexts(s.core.mViewport.GetVectorF());
+    measure.BuildMeasureLineTexts(StepOf(s.core).mViewport.GetVectorF());
     SceneDebugPanels panels(s);
     panels.DrawPhysicsSettingsPanel();
     panels.DrawPhysicsDebugView(services.mPhysicsDebugView);

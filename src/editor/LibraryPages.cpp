@@ -14,7 +14,7 @@
 #include "steam/SteamService.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
 
 namespace SLV {
@@ -234,7 +234,7 @@ void LibraryPages::DeleteSelected(ReloadLibrary library)
 void LibraryPages::UpdateLibraryPages()
 {
     Scene* scene = mCurrentScene;
-    if (!scene || !EditedSceneOf(*scene).core.mEditMode || mWindows.mWindowsHidden)
+    if (!scene || !EditModeOf(EditedSceneOf(*scene).core).mEditMode || mWindows.mWindowsHidden)
         return;
     LibraryReloadScheduler& reloads = mReloads;
     auto both = [&](ReloadLibrary library) {

@@ -16,7 +16,9 @@
 #include "platform/win/WinApi.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -72,8 +74,8 @@ EditWindow* MasterEditPanel::CallingWindow()
 
 void MasterEditPanel::EnterEditModeIfAllowed()
 {
-    if (!PanelScene(mGame).core.mEditMode && AgreementAccepted())
-        PanelScene(mGame).core.mEditMode = true;
+    if (!EditModeOf(PanelScene(mGame).core).mEditMode && AgreementAccepted())
+        EditModeOf(PanelScene(mGame).core).mEditMode = true;
 }
 
 bool MasterEditPanel::ModePageVisible(int32_t mode)
@@ -89,8 +91,8 @@ void MasterEditPanel::EdyRequestEditWhat(int32_t mode, bool keepOldPage, int32_t
     if (uint32_t(mode) > uint32_t(LastMode) || windows.mWindows.count <= LastMode)
         return;
     if (uint32_t(previousMode) > uint32_t(LastMode))
-        previousMode = s.core.mEditWhat;
-    if (mode != s.core.mEditWhat)
+        previousMode = EditModeOf(s.core).mEditWhat;
+    if (mode != EditModeOf(s.core).mEditWhat)
         s.drawLists.SetEditWhat(mode);
     if (mode == previousMode)
         return;
@@ -122,7 +124,7 @@ void MasterEditPanel::MasterPanelGetEditingWhat()
 {
     if (EditWindow* w = CallingWindow())
     {
-        const int32_t mode = PanelScene(mGame).core.mEditWhat;
+        const int32_t mode = EditModeOf(PanelScene(mGame).core).mEditWhat;
         if (w->mKind == EditWindow::KindMasterEditPanel)
             mModeShown = mode;
         w->QueueScript("update_main_buttons(" + std::to_string(mode) + ");");
@@ -137,7 +139,7 @@ void MasterEditPanel::FollowEditMode()
         mModeShown = -1;
         return;
     }
-    const int32_t mode = PanelScene(mGame).core.mEditWhat;
+    const int32_t mode = EditModeOf(PanelScene(mGame).core).mEditWhat;
     if (mode == mModeShown)
         return;
     panel->QueueScript("update_main_buttons(" + std::to_string(mode) + ");");
@@ -179,7 +181,9 @@ void MasterEditPanel::MasterPanelRequestShowHideWindow(int32_t button)
     switch (button)
     {
     case 0: windows.ToggleHelpWindow(mGame.mWindow.mWindowSize); break;
-    case 1: windows.ToggleEditPages(PanelScene(mGame).core.mEditWhat); break;
+    case 1:
+        windows.ToggleEditPages(EditModeOf(PanelScene(mGame).core).mEditWhat);
+        break;
     case 2: ShowHide(BlueprintEditor); break;
     case 3: ShowHide(TextureLibrary); break;
     case 4: ShowHide(AudioLibrary); break;
@@ -280,17 +284,17 @@ void MasterEditPanel::ShowBlueprint3DVisualisation()
 void MasterEditPanel::SetEditMode()
 {
     SceneCore& core = PanelScene(mGame).core;
-    if (core.mEditMode)
+    if (EditModeOf(core).mEditMode)
         return;
     EditWindowMan& windows = mGame.mEditWindows;
     if (AgreementAccepted())
     {
-        core.mEditMode = true;
+        EditModeOf(core).mEditMode = true;
         windows.ShowWindows();
     }
     else
         windows.mWindowsHidden = 1;
-    windows.SelectEditPage(core.mEditWhat);
+    windows.SelectEditPage(EditModeOf(core).mEditWhat);
 }
 
 void MasterEditPanel::SelectEditWindowNone()
@@ -300,7 +304,7 @@ void MasterEditPanel::SelectEditWindowNone()
 
 void MasterEditPanel::ShowHideJointConstraints()
 {
-    DrawOptions& draw = PanelScene(mGame).core.mDrawOptions;
+    DrawOptions& draw = RuntimeOf(PanelScene(mGame).core).mDrawOptions;
     draw.mJointConstraints = !draw.mJointConstraints;
     draw.mJoints = draw.mJointConstraints;
 }
@@ -366,13 +370,13 @@ void MasterEditPanel::VideoPlaybackEndedEvent()
 {
     mGame.mVideoPlaying = false;
     Scene* scene = mGame.mCurrentScene;
-    if (SceneCore* core = scene ? &EditedSceneOf(*scene).core : nullptr; core && core->mPaused)
+    if (SceneCore* core = scene ? &EditedSceneOf(*scene).core : nullptr; core && StepOf(core)->mPaused)
     {
         constexpr int32_t ModeActivity = 8;
-        if (!core->mEditMode || core->mEditWhat != ModeActivity)
-            core->mStepOnce = true;
-        core->mResumeFrames = 3;
-        core->mPaused = false;
+        if (!EditModeOf(core)->mEditMode || EditModeOf(core)->mEditWhat != ModeActivity)
+            StepOf(core)->mStepOnce = true;
+        StepOf(core)->mResumeFrames = 3;
+        StepOf(core)->mPaused = false;
     }
     EditWindowMan& windows = mGame.mEditWindows;
     for (int32_t i = 0; i < windows.mWindows.count; ++i)

@@ -13,7 +13,6 @@
 #include "physics/materials/MaterialMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
 
 namespace SLV {

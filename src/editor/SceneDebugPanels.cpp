@@ -17,8 +17,11 @@
 #include "physics/materials/Material.h"
 #include "render/Mesh.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -78,7 +81,7 @@ std::string ShortPath(const std::u16string& path)
 
 VectorI ScreenPoint(const EditedScene& scene, const VectorF& world, const VectorF& size)
 {
-    const VectorF f = scene.core.mLayers.InvertLayerTransform(world, 0);
+    const VectorF f = ListsOf(scene.core).mLayers.InvertLayerTransform(world, 0);
     return VectorI(int32_t(f.mX * size.mX), int32_t(f.mY * size.mY));
 }
 
@@ -107,7 +110,7 @@ void SceneDebugPanels::LogPen::StartColumn()
 void SceneDebugPanels::DrawLogPanel(const VectorF& start)
 {
     const EditedScene& scene = mScene;
-    LogPen pen{scene.drawing.mHUDMesh, start, float(scene.core.mViewport.mY)};
+    LogPen pen{scene.drawing.mHUDMesh, start, float(StepOf(scene.core).mViewport.mY)};
     pen.AddTitle("LOG  (CTRL+F1)");
     pen.AddLine("");
     if (gSLVOptions)
@@ -192,7 +195,7 @@ void SceneDebugPanels::DrawLogPanel(const VectorF& start)
     }
     pen.AddLine("");
 
-    if (const Layer* layer = scene.core.mLayers.GetLayer(0))
+    if (const Layer* layer = ListsOf(scene.core).mLayers.GetLayer(0))
         pen.AddLine("viewport rotation: " + IntToString(int32_t(layer->mViewAngle * RadToDeg)) + " DEG");
     pen.AddLine("current Zoom: " + FloatToString(scene.cameras.GetFinalCamera().mZoom, 4));
     for (int32_t i = 0; i < 3; ++i)
@@ -207,9 +210,9 @@ void SceneDebugPanels::DrawLogPanel(const VectorF& start)
     pen.AddLine("Active Assemblies Perf Logs:");
     pen.AddLine("");
     std::vector<std::string> lines;
-    for (int32_t i = 0; i < scene.core.mAssemblies.count; ++i)
+    for (int32_t i = 0; i < ListsOf(scene.core).mAssemblies.count; ++i)
     {
-        const Assembly* assembly = scene.core.mAssemblies.data[i];
+        const Assembly* assembly = ListsOf(scene.core).mAssemblies.data[i];
         if (!assembly || assembly->mPerfLog.empty())
             continue;
         pen.AddLine(assembly->GetName());
@@ -225,7 +228,7 @@ void SceneDebugPanels::DrawPhysicsDebugView(int32_t mode)
     const EditedScene& scene = mScene;
     Mesh& mesh = PanelMesh(scene, SceneServices::PhysicsDebugSlot);
     mesh.UseDefaultFont();
-    if (mode == 0 || mode == 9 || !scene.core.mEditMode)
+    if (mode == 0 || mode == 9 || !EditModeOf(scene.core).mEditMode)
         return;
     const VectorF size = scene.cameras.mEditCamera.mViewportSize;
     const uint8_t decimals = uint8_t(std::clamp(scene.services.mPhysicsDebugDecimals, 0, 6));
@@ -255,7 +258,7 @@ void SceneDebugPanels::DrawPhysicsDebugView(int32_t mode)
     auto number = [&](float value, const VectorF& world, const ColorRGBA& color) {
         mesh.AddTextAt(FloatToString(value, decimals), at(world), 8.0f, color);
     };
-    const MOList& mos = scene.core.mMOs;
+    const MOList& mos = ListsOf(scene.core).mMOs;
     if (mode != 5 && mos.count > 0)
         mesh.AddTextAt(view.mTitle, VectorF(size.mX * 0.5f, 30.0f), 12.0f, view.mColor);
     for (int32_t i = 0; i < mos.count && mode != 5; ++i)
@@ -307,7 +310,7 @@ void SceneDebugPanels::DrawPhysicsDebugView(int32_t mode)
     }
     if (mode != 5)
         return;
-    const JointList& joints = scene.core.mJoints;
+    const JointList& joints = ListsOf(scene.core).mJoints;
     for (int32_t i = 0; i < joints.count; ++i)
     {
         Joint* joint = joints.data[i];
@@ -332,7 +335,7 @@ void SceneDebugPanels::DrawBlueprintEditInfo(const VectorF& size)
     const float h = size.mY;
     const VectorF a(230.0f, h - 48.0f);
     const VectorF b(230.0f, h - 70.0f);
-    Assembly* assembly = scene.core.mEditAssembly;
+    Assembly* assembly = EditModeOf(scene.core).mEditAssembly;
     if (!assembly)
     {
         mesh.AddTextAt("blueprint editing error", a, 8.0f, OpaqueWhite);
@@ -416,8 +419,8 @@ std::string SceneDebugPanels::GetMemoryReport()
     const EditedScene& scene = mScene;
     const std::string end = "\r\n";
     auto n = [](int64_t value) { return IntToStringGrouped(int32_t(std::min<int64_t>(value, INT32_MAX))); };
-    std::string text = "SCENE: " + scene.core.mFileName + end + end;
-    text += " WorldGrid:" + end + "  buffers: " + n(scene.core.mWorldGrid.mMemoryEstimate) + end + end;
+    std::string text = "SCENE: " + NamesOf(scene.core).mFileName + end + end;
+    text += " WorldGrid:" + end + "  buffers: " + n(ListsOf(scene.core).mWorldGrid.mMemoryEstimate) + end + end;
 
     const DefaultMan<TO>& tos = scene.terrain.mTOs;
     int64_t toMeshes = 0, toBuffers = 0;
@@ -434,7 +437,7 @@ std::string SceneDebugPanels::GetMemoryReport()
     text += "  buffers: " + n(toBuffers) + end;
     text += "  parameters: " + n(int64_t(tos.count) * int64_t(sizeof(TO))) + end + end;
 
-    const MOList& mos = scene.core.mMOs;
+    const MOList& mos = ListsOf(scene.core).mMOs;
     int64_t moMeshes = 0, polygons = 0;
     for (int32_t i = 0; i < mos.count; ++i)
         if (const MO* mo = mos.data[i])
@@ -448,7 +451,7 @@ std::string SceneDebugPanels::GetMemoryReport()
     text += "  polygons: " + n(polygons) + end;
     text += "  parameters: " + n(int64_t(mos.count) * int64_t(sizeof(MO))) + end + end;
 
-    const PSList& pss = scene.core.mPSs;
+    const PSList& pss = ListsOf(scene.core).mPSs;
     int64_t psMeshes = 0, psBuffers = 0;
     for (int32_t i = 0; i < pss.mPSs.count; ++i)
         if (const PS* ps = pss.mPSs.data[i])

@@ -15,9 +15,11 @@
 #include "render/Texture.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneNames.h"
 #include "world/SceneStatusLine.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -117,17 +119,17 @@ void SceneEditHUD::DrawEditHUD()
     BeginText(hud, pause.mTexture);
     float y = h - 23.0f;
 
-    if (scene.core.mEditMode)
+    if (EditModeOf(scene.core).mEditMode)
     {
         std::string title = "EDIT MODE - ";
-        if (scene.core.mEditWhat >= 0 && scene.core.mEditWhat <= 10)
-            title += ModeNames[scene.core.mEditWhat];
+        if (EditModeOf(scene.core).mEditWhat >= 0 && EditModeOf(scene.core).mEditWhat <= 10)
+            title += ModeNames[EditModeOf(scene.core).mEditWhat];
         VectorF pen(LeftMargin, h - 30.0f);
         Outlined(hud, title, pen, Large, HUDYellow);
         y = h - 50.0f;
     }
 
-    if (!scene.core.mIsMenuScene && scene.core.mTime > F2HintAfterSeconds && !mWindows.mShownOnce)
+    if (!StepOf(scene.core).mIsMenuScene && StepOf(scene.core).mTime > F2HintAfterSeconds && !mWindows.mShownOnce)
     {
         VectorF pen(LeftMargin, y);
         Outlined(hud, "F2: ", pen, Small, HUDYellow);
@@ -137,12 +139,12 @@ void SceneEditHUD::DrawEditHUD()
         Outlined(hud, gSLVOptions ? gSLVOptions->mBuildLabel : std::string("TEST BUILD"), build, Small, HUDWhite);
     }
 
-    if (scene.core.mEditMode)
+    if (EditModeOf(scene.core).mEditMode)
     {
         y -= 8.0f;
         VectorF pen(LeftMargin, y);
         Outlined(hud, "SCENE: ", pen, Small, HUDYellow);
-        Outlined(hud, scene.core.mName, pen, Small, HUDYellow);
+        Outlined(hud, NamesOf(scene.core).mName, pen, Small, HUDYellow);
         y -= 28.0f;
     }
 
@@ -152,7 +154,7 @@ void SceneEditHUD::DrawEditHUD()
         y -= 20.0f;
         SceneDebugPanels(scene).DrawLogPanel(VectorF(LeftMargin, y));
     }
-    else if (scene.core.mEditMode)
+    else if (EditModeOf(scene.core).mEditMode)
         DrawKeyHelp(hud, y);
 
     if (gUserConfig && gUserConfig->mShowFPS)
@@ -168,7 +170,7 @@ void SceneEditHUD::DrawKeyHelp(Mesh& mesh, float y) const
     y -= 12.0f;
     for (const KeyHelpBlock& block : KeyHelp)
     {
-        if (block.mode != mScene.core.mEditWhat)
+        if (block.mode != EditModeOf(mScene.core).mEditWhat)
             continue;
         y -= 16.0f;
         pen = VectorF(LeftMargin, y);
@@ -213,12 +215,12 @@ void SceneEditHUD::DrawPauseTexts(const VectorF& size) const
     const float cx = size.mX / 2.0f;
     const float h = size.mY;
     // The resume phase right after a pause shows only its own line.
-    if (mScene.core.mResumeFrames > 0)
+    if (StepOf(mScene.core).mResumeFrames > 0)
     {
         VectorF pen(cx - 36.0f, h - 188.0f);
         pause.AddOutlinedText("UNPAUSING...", pen, Small, PauseYellow, HUDBlack);
     }
-    else if (mScene.core.mPaused)
+    else if (StepOf(mScene.core).mPaused)
     {
         VectorF pen(cx - 40.0f, h - 188.0f);
         pause.AddOutlinedText("- PAUSED -", pen, Small, PauseYellow, HUDBlack);
@@ -252,13 +254,13 @@ void SceneEditHUD::DrawEditMessages(bool windowsHidden)
         VectorF pen = centred(line.mStatusMessage, cy - 30.0f, Large);
         mesh.AddOutlinedText(line.mStatusMessage, pen, Large, MessageBlue, HUDBlack);
     }
-    if (scene.core.mEditMode && windowsHidden)
+    if (EditModeOf(scene.core).mEditMode && windowsHidden)
     {
         const std::string text = "PRESS SHIFT+F2 TO SHOW EDIT WINDOWS OR F2 TO CANCEL EDIT MODE";
         VectorF pen = centred(text, 20.0f, Small);
         mesh.AddText(text, pen, Small, HUDYellow);
     }
-    if (scene.core.mEditMode && scene.services.mPlayWhileEditing)
+    if (EditModeOf(scene.core).mEditMode && scene.services.mPlayWhileEditing)
     {
         const std::string text = "BLUEPRINT CONTROL IS NOW ENABLED WHILE EDITING (CTRL + F2)";
         VectorF pen = centred(text, 34.0f, Small);

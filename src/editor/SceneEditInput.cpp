@@ -13,9 +13,11 @@
 #include "persistence/SceneUndo.h"
 #include "world/EditInputState.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/ScreenButton.h"
@@ -46,7 +48,7 @@ SceneEditInput::SceneEditInput(const EditedScene& scene)
 
 VectorF SceneEditInput::PreviousPointerWorld() const
 {
-    return mInput.mPointerWorld - mScene.core.mLayers.ScaleRotateByLayer(mInput.mPointerViewDelta, 0);
+    return mInput.mPointerWorld - ListsOf(mScene.core).mLayers.ScaleRotateByLayer(mInput.mPointerViewDelta, 0);
 }
 
 void SceneEditInput::HandleSceneEditInput()
@@ -57,7 +59,7 @@ void SceneEditInput::HandleSceneEditInput()
         return;
     }
     mScene.editorState.mEditCursorType = 0;
-    switch (mScene.core.mEditWhat)
+    switch (EditModeOf(mScene.core).mEditWhat)
     {
     case EditWhatScene: HandleSceneMode(); break;
     case EditWhatBlueprint: HandleBlueprintMode(); break;
@@ -119,16 +121,16 @@ void SceneEditInput::HandleSceneMode()
         const bool dragging = in.mLeftDown && !in.mLeftPressed && !in.mLeftDragStarted;
         if (in.mSubMode == 0 && in.mFrameEdit && cursor != 1 && cursor != 2 && !dragging)
             PickFramePoint(pointer, selectionMods);
-        if (in.mMiddlePressed && mScene.core.mActivity)
+        if (in.mMiddlePressed && RuntimeOf(mScene.core).mActivity)
         {
-            DefaultMan<ActivityBlueprint>& entries = mScene.core.mActivity->mBlueprints;
+            DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mScene.core).mActivity->mBlueprints;
             for (int32_t i = entries.count - 1; i >= 0; --i)
                 if (entries.data[i]->GetBounds().Contains(in.mPointerWorld))
                 {
                     mSelect.SelectOnlyActivityBlueprint(entries.data[i]);
                     for (int32_t k = 0; k < entries.count; ++k)
                         entries.data[k]->MarkChanged();
-                    mScene.core.mEditWhat = EditWhatActivity;
+                    EditModeOf(mScene.core).mEditWhat = EditWhatActivity;
                     in.mSubMode = 0;
                     return;
                 }
@@ -264,9 +266,9 @@ void SceneEditInput::PickFramePoint(const VectorF& pointerView, bool selectionMo
     SelectionInfo& s = mSelection;
     if (s.mUseCommonFrame)
     {
-        const Layer* main = mScene.core.mLayers.GetLayer(0);
+        const Layer* main = ListsOf(mScene.core).mLayers.GetLayer(0);
         const VectorF view = main ? main->mViewRect.GetSize() : VectorF();
-        s.mFramePoint = mTransforms.PickFramePoint(mScene.core.mLayers.ApplyLayerTransform(pointerView, 0),
+        s.mFramePoint = mTransforms.PickFramePoint(ListsOf(mScene.core).mLayers.ApplyLayerTransform(pointerView, 0),
                                                    0.008f * (view.mX + view.mY));
     }
     else
@@ -284,7 +286,8 @@ void SceneEditInput::DragFramePoint()
     if (s.mUseCommonFrame)
     {
         mScene.undo.SceneUndoAutoSaveStartSerie("TERRAIN - edit objects with beziers", Terrain);
-        mTransforms.MoveFramePoint(s.mFramePoint, mScene.core.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0));
+        mTransforms.MoveFramePoint(s.mFramePoint,
+                                   ListsOf(mScene.core).mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0));
     }
     else
     {
@@ -310,7 +313,7 @@ void SceneEditInput::SelectByRectangle()
     RectF rect;
     for (int32_t k = 0; k < 4; ++k)
     {
-        const VectorF p = mScene.core.mLayers.ApplyLayerTransform(view[k], 0).GetRotatedRight(camera);
+        const VectorF p = ListsOf(mScene.core).mLayers.ApplyLayerTransform(view[k], 0).GetRotatedRight(camera);
         if (k == 0)
             rect = RectF(p, p);
         rect.mP1 = VectorF(std::min(rect.mP1.mX, p.mX), std::min(rect.mP1.mY, p.mY));
@@ -359,7 +362,7 @@ void SceneEditInput::HandleMove()
                 // The centroid jumps onto the pointer.
                 mSelect.UpdateSelectionBounds(in.mPointerView);
                 pivot = mTransforms.GetSelectionCentroid();
-                offset = in.mPointerView - mScene.core.mLayers.InvertLayerTransform(pivot, 0);
+                offset = in.mPointerView - ListsOf(mScene.core).mLayers.InvertLayerTransform(pivot, 0);
             }
             const bool byGravity = gUserConfig && gUserConfig->mRotateContentWithGravityPoint;
             if (byGravity)
@@ -391,7 +394,8 @@ void SceneEditInput::HandleScale()
         {
             mScene.undo.SceneUndoAutoSaveStartSerie("TERRAIN - scale selected objects", Terrain);
             const Angle camera = mScene.cameras.mEditCamera.mOrientationAngle;
-            const VectorF d = mScene.core.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0).GetRotatedRight(camera);
+            const VectorF d =
+                ListsOf(mScene.core).mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0).GetRotatedRight(camera);
             const RectF target = SceneTransforms::ScaledRect(s.mFrameStartRect, s.mGrabbedTool, d, in.mScaleShift);
             // A rectangle flattened to a line (or to rounding noise) would
             // divide the next frame's scale by zero or blow it up.

@@ -11,9 +11,10 @@
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
 #include "world/EditInputState.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SelectionInfo.h"
 
 namespace SLV {
@@ -43,7 +44,7 @@ void ClearTargetDrag(Activity& activity)
 void SceneEditInput::HandleActivityMode()
 {
     EditInputState& in = mInput;
-    Activity* activity = mScene.core.mActivity;
+    Activity* activity = RuntimeOf(mScene.core).mActivity;
     if (!activity)
         return;
     VectorF point = in.mPointerWorld;
@@ -52,7 +53,7 @@ void SceneEditInput::HandleActivityMode()
         // The drag acts where the button went down, not where it is noticed.
         const VectorF press(float(in.mLeftPressPos.mX) / float(in.mWindowSize.mX),
                             float(in.mLeftPressPos.mY) / float(in.mWindowSize.mY));
-        point = mScene.core.mLayers.ApplyLayerTransform(press, 0);
+        point = ListsOf(mScene.core).mLayers.ApplyLayerTransform(press, 0);
     }
     mScene.editorState.mEditCursorType = in.mCtrl ? 2 : in.mShift ? 1 : 0;
 
@@ -71,8 +72,8 @@ void SceneEditInput::HandleActivityMode()
         if (entry && in.mLeftDown && in.mPointerMoved)
         {
             mScene.undo.SceneUndoAutoSaveStartSerie("ACTIVITY - blueprint start position", ActivityCategory);
-            activity->SetSelectedBlueprintPosition(entry->mPosition +
-                                                   mScene.core.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0));
+            activity->SetSelectedBlueprintPosition(
+                entry->mPosition + ListsOf(mScene.core).mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0));
         }
         if (in.mMoveUp || !in.mLeftDown)
         {
@@ -105,7 +106,7 @@ void SceneEditInput::HandleActivityMode()
 void SceneEditInput::ClickActivity(const VectorF& point)
 {
     EditInputState& in = mInput;
-    Activity& activity = *mScene.core.mActivity;
+    Activity& activity = *RuntimeOf(mScene.core).mActivity;
     ActivityBlueprint* selected = activity.GetSelected();
     if (!in.mCtrl && !in.mShift)
     {
@@ -147,7 +148,7 @@ void SceneEditInput::ClickActivity(const VectorF& point)
 void SceneEditInput::DragActivityTarget(const VectorF& point)
 {
     EditInputState& in = mInput;
-    Activity& activity = *mScene.core.mActivity;
+    Activity& activity = *RuntimeOf(mScene.core).mActivity;
     mScene.editorState.mEditCursorType = 4;
     ActivityBlueprint* selected = activity.GetSelected();
     const bool ending = in.mLeftReleased || !in.mLeftDown;

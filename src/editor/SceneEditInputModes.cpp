@@ -22,9 +22,11 @@
 #include "render/TextureMan.h"
 #include "world/EditInputState.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 
@@ -56,7 +58,7 @@ void InsertMOFromTextureLibrary(const EditedScene& scene, const VectorF& point)
         content.DeleteMO(mo);
         return;
     }
-    scene.core.mWorldGrid.AddMOObject(mo);
+    ListsOf(scene.core).mWorldGrid.AddMOObject(mo);
 }
 
 }  // namespace
@@ -74,8 +76,8 @@ void SceneEditInput::HandleMOMode()
         const int32_t index = mSelect.GetMOIndexAtPoint(point);
         // A test dent: impact velocity and surface normal both (1, 0), decal size 1.
         if (index >= 0)
-            mScene.materialEffects.DentMO(mScene.core.mMOs.data[index], point, VectorF(1.0f, 0.0f), VectorF(1.0f, 0.0f), 1.0f,
-                                  -1);
+            mScene.materialEffects.DentMO(ListsOf(mScene.core).mMOs.data[index], point, VectorF(1.0f, 0.0f),
+                                          VectorF(1.0f, 0.0f), 1.0f, -1);
     }
     if (in.mSubMode == 5)
     {
@@ -152,10 +154,10 @@ void SceneEditInput::HandlePSMode()
         if (PS* copy = source ? mScene.content.AddPSCopy(source, false, nullptr) : nullptr)
         {
             copy->SetPositionTree(point);
-            mScene.core.mBlueprintEditPSsOn = false;
+            EditModeOf(mScene.core).mBlueprintEditPSsOn = false;
             mScene.editorState.mEditMaterialPSSlot = 0;
             mScene.editorState.mEditChildPS = nullptr;
-            mScene.core.mEditedPS = nullptr;
+            EditModeOf(mScene.core).mEditedPS = nullptr;
             mSelect.SelectPS(copy);
         }
         in.mSubMode = 0;
@@ -163,7 +165,7 @@ void SceneEditInput::HandlePSMode()
     else if (in.mSubMode == 5)
     {
         PS* ps = SelectedObjectEdit(mScene).GetSelectedPS();
-        const DefaultMan<PS>& list = mScene.core.mPSs.mPSs;
+        const DefaultMan<PS>& list = ListsOf(mScene.core).mPSs.mPSs;
         for (int32_t i = 0; ps && i < list.count; ++i)
             if (list.data[i] == ps)
             {
@@ -178,7 +180,7 @@ void SceneEditInput::HandleBlueprintMode()
 {
     EditInputState& in = mInput;
     const VectorF point = in.mPointerWorld;
-    Assembly* edited = mScene.core.mEditAssembly;
+    Assembly* edited = EditModeOf(mScene.core).mEditAssembly;
     if (in.mReqInsertBlueprint && edited)
     {
         SceneContent& content = mScene.content;
@@ -197,10 +199,10 @@ void SceneEditInput::HandleBlueprintMode()
             else
             {
                 // Filed by where its objects now stand.
-                mScene.core.mWorldGrid.AddAssembly(assembly);
+                ListsOf(mScene.core).mWorldGrid.AddAssembly(assembly);
                 if (assembly->mBlueprint.HasTag("Kelvan"))
                     mScene.players.AddController(assembly, true, true);
-                assembly->RunBuildScript(mScene.core.mFrame);
+                assembly->RunBuildScript(StepOf(mScene.core).mFrame);
                 mScene.grouping.ConnectAssemblyJoints(assembly);
                 if (assembly->mBlueprint.GetStartDead() && assembly->mDead)
                     mScene.content.SplitDisconnectedAssembly(assembly);
@@ -218,11 +220,11 @@ void SceneEditInput::HandleAssemblyPress()
     if (!mInput.mLeftPressed || index < 0)
         return;
     mSelect.SelectMOAtPoint(point);
-    MO* mo = mScene.core.mMOs.data[index];
+    MO* mo = ListsOf(mScene.core).mMOs.data[index];
     Assembly* assembly = mo->mAssemblyLinked;
     if (!assembly)
         return;
-    AssemblyList& assemblies = mScene.core.mAssemblies;
+    AssemblyList& assemblies = ListsOf(mScene.core).mAssemblies;
     for (int32_t i = 0; i < assemblies.count; ++i)
         if (assemblies.data[i] == assembly)
             assemblies.selected = i;
@@ -260,7 +262,7 @@ void SceneEditInput::HandleLightMode()
         if (grabbed)
             mScene.editorState.mEditCursorType = 3;
     }
-    const VectorF delta = mScene.core.mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0);
+    const VectorF delta = ListsOf(mScene.core).mLayers.ScaleRotateByLayer(in.mPointerViewDelta, 0);
     if (in.mSubMode == 1)
     {
         if (in.mLeftDown && grabbed)

@@ -20,9 +20,12 @@
 #include "persistence/SceneFileIO.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
@@ -34,7 +37,7 @@ namespace {
 
 float GravityAngle(const SceneCore& scene, const VectorF& point)
 {
-    const VectorF g = scene.mWorldGrid.GetGravityAt(point);
+    const VectorF g = ListsOf(scene).mWorldGrid.GetGravityAt(point);
     return std::atan2(g.mY, g.mX);
 }
 
@@ -56,24 +59,24 @@ void SceneFragments::KeepIncludedObjects()
     for (int32_t i = tos.count - 1; i >= 0; --i)
         if (!fragment.terrain.IsTOInIncludedGroup(tos.data[i]->mSceneId))
         {
-            fragment.core.mLayers.RemoveTO(tos.data[i]);
+            ListsOf(fragment.core).mLayers.RemoveTO(tos.data[i]);
             fragment.terrain.DeleteTO(i);
         }
-    for (int32_t i = fragment.core.mLights.GetCount() - 1; i >= 0; --i)
-        if (!fragment.terrain.IsLightInIncludedGroup(fragment.core.mLights.GetAt(i)->mSceneID))
+    for (int32_t i = ListsOf(fragment.core).mLights.GetCount() - 1; i >= 0; --i)
+        if (!fragment.terrain.IsLightInIncludedGroup(ListsOf(fragment.core).mLights.GetAt(i)->mSceneID))
             fragment.content.DeleteLightAt(i, false);
-    DefaultMan<PS>& pss = fragment.core.mPSs.mPSs;
+    DefaultMan<PS>& pss = ListsOf(fragment.core).mPSs.mPSs;
     for (int32_t i = pss.count - 1; i >= 0; --i)
     {
         PS* ps = pss.data[i];
         if (fragment.terrain.IsInIncludedGroup(&SceneGroup::mPSs, ps->mSceneID))
             continue;
         PS::Unlink(ps);
-        if (fragment.core.mLayers.RemovePS(ps))
-            fragment.core.mLayers.RemoveChildPSs(ps);
-        fragment.core.mPSs.DeletePS(i);
+        if (ListsOf(fragment.core).mLayers.RemovePS(ps))
+            ListsOf(fragment.core).mLayers.RemoveChildPSs(ps);
+        ListsOf(fragment.core).mPSs.DeletePS(i);
     }
-    if (Activity* activity = fragment.core.mActivity)
+    if (Activity* activity = RuntimeOf(fragment.core).mActivity)
         for (int32_t i = activity->GetCount() - 1; i >= 0; --i)
             if (!fragment.terrain.IsInIncludedGroup(&SceneGroup::mActivityEntries, activity->GetAt(i)->mSceneID))
                 activity->DeleteBlueprintAt(i);
@@ -89,19 +92,19 @@ void SceneFragments::PlaceFragment(const SceneCore& target, const VectorF& offse
         tos.data[i]->Move(offset);
         tos.data[i]->RotateAround(pivot, angle);
     }
-    for (int32_t i = 0; i < fragment.core.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < ListsOf(fragment.core).mLights.GetCount(); ++i)
     {
-        Light& light = *fragment.core.mLights.GetAt(i);
+        Light& light = *ListsOf(fragment.core).mLights.GetAt(i);
         light.mPosition = light.mPosition + offset;
         light.RotateAround(pivot, angle);
     }
-    DefaultMan<PS>& pss = fragment.core.mPSs.mPSs;
+    DefaultMan<PS>& pss = ListsOf(fragment.core).mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
     {
         pss.data[i]->mPosition = pss.data[i]->mPosition + offset;
         pss.data[i]->RotateAround(pivot, angle);
     }
-    if (Activity* activity = fragment.core.mActivity)
+    if (Activity* activity = RuntimeOf(fragment.core).mActivity)
         for (int32_t i = 0; i < activity->GetCount(); ++i)
         {
             ActivityBlueprint& entry = *activity->GetAt(i);
@@ -126,7 +129,7 @@ SceneFragments::Copied SceneFragments::CopyIntoScene(const EditedScene& target, 
     for (int32_t i = 0; i < fragmentTOs.count; ++i)
     {
         const TO* source = fragmentTOs.data[i];
-        TO* to = transforms.AddTOCopy(source, source->mName, &fragment.core.mLayers);
+        TO* to = transforms.AddTOCopy(source, source->mName, &ListsOf(fragment.core).mLayers);
         if (!to)
             break;
         if (copied.tos++ == 0)
@@ -134,18 +137,18 @@ SceneFragments::Copied SceneFragments::CopyIntoScene(const EditedScene& target, 
         selection.SelectTO(tos.count - 1, true);
     }
 
-    LightList& lights = target.core.mLights;
-    for (int32_t i = 0; i < fragment.core.mLights.GetCount(); ++i)
+    LightList& lights = ListsOf(target.core).mLights;
+    for (int32_t i = 0; i < ListsOf(fragment.core).mLights.GetCount(); ++i)
     {
         Light* light = lights.AddLight(true);
         if (!light)
             break;
-        light->mScene = target.core.mScene;
+        light->mScene = NamesOf(target.core).mScene;
         light->SetName("");
-        light->CopyFrom(*fragment.core.mLights.GetAt(i));
+        light->CopyFrom(*ListsOf(fragment.core).mLights.GetAt(i));
         light->SetIncludeInScene(true);
-        light->mSceneID = target.core.mNextEditId++;
-        target.core.mLayers.AddLight(light);
+        light->mSceneID = EditModeOf(target.core).mNextEditId++;
+        ListsOf(target.core).mLayers.AddLight(light);
         if (moved)
         {
             light->mChanged = true;
@@ -156,17 +159,17 @@ SceneFragments::Copied SceneFragments::CopyIntoScene(const EditedScene& target, 
         light->mSelected = true;
     }
 
-    DefaultMan<PS>& fragmentPSs = fragment.core.mPSs.mPSs;
+    DefaultMan<PS>& fragmentPSs = ListsOf(fragment.core).mPSs.mPSs;
     for (int32_t i = 0; i < fragmentPSs.count; ++i)
     {
-        PS* ps = target.content.AddPSCopy(fragmentPSs.data[i], false, &fragment.core.mLayers);
+        PS* ps = target.content.AddPSCopy(fragmentPSs.data[i], false, &ListsOf(fragment.core).mLayers);
         if (!ps)
             break;
         selection.SetPSSelected(ps, copied.pss++ == 0);
     }
 
-    Activity* activity = target.core.mActivity;
-    Activity* entries = fragment.core.mActivity;
+    Activity* activity = RuntimeOf(target.core).mActivity;
+    Activity* entries = RuntimeOf(fragment.core).mActivity;
     if (activity && entries)
     {
         selection.DeselectAllActivityBlueprints();
@@ -178,7 +181,7 @@ SceneFragments::Copied SceneFragments::CopyIntoScene(const EditedScene& target, 
             if (!entry)
                 break;
             entry->CopyFrom(*entries->GetAt(i), true);
-            entry->mSceneID = target.core.mNextEditId++;
+            entry->mSceneID = EditModeOf(target.core).mNextEditId++;
             DefaultMan<TargetAssembly>& targets = entry->mTargetAssemblies;
             for (int32_t k = 0; k < targets.count; ++k)
                 targets.data[k]->mTargetIndex += before;
@@ -214,7 +217,7 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
     if (&target.core == &fragment.core)
         return false;
     if (gUserConfig && gUserConfig->mEulaAccepted)
-        fragment.core.mEditMode = true;
+        EditModeOf(fragment.core).mEditMode = true;
     const bool loaded = (tryAsScene && fragment.fileIO.LoadScene(file, {.mLookUp = true})) ||
                         fragment.fileIO.LoadScene(file, {.mFragment = true});
     if (!loaded)
@@ -223,8 +226,9 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
         return false;
     }
     const SceneFields& gravity = fragment.fields;
-    fragment.core.mWorldGrid.SetGravity(gravity.mRadialGravity, gravity.mGravity, gravity.mGravityCenter,
-                                        gravity.mGravityStrength);
+    ListsOf(fragment.core)
+        .mWorldGrid.SetGravity(gravity.mRadialGravity, gravity.mGravity, gravity.mGravityCenter,
+                               gravity.mGravityStrength);
 
     // At the pointer the fragment's up turns to the local up there.
     const VectorF pointer = target.editorState.mEditInput.mPointerWorld;
@@ -235,7 +239,7 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
     selection.DeselectAllTOs();
     target.terrain.mTOs.selected = -1;
     selection.DeselectAllLights();
-    target.core.mLights.mLights.selected = -1;
+    ListsOf(target.core).mLights.mLights.selected = -1;
     selection.DeselectAllPSs();
     selection.DeselectAllActivityBlueprints();
 
@@ -254,7 +258,7 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
     selection.UpdateSelectionBounds(target.editorState.mEditInput.mPointerView);
 
     target.setUp.OnTerrainChanged();
-    DrawOptions& options = target.core.mDrawOptions;
+    DrawOptions& options = RuntimeOf(target.core).mDrawOptions;
     if (copied.lights > 0)
         options.mSceneEditLockLights = false;
     if (copied.pss > 0)
@@ -266,7 +270,7 @@ bool SceneFragments::SpawnSceneFragment(const std::u16string& file, bool keepPla
     {
         SceneLayersEdit groups(target);
         groups.GroupsAdd();
-        groups.GroupsRename(fragment.core.mName);
+        groups.GroupsRename(NamesOf(fragment.core).mName);
     }
     ClearFragmentScene();
     return true;

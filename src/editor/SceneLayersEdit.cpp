@@ -11,11 +11,15 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintUndo.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
@@ -37,7 +41,7 @@ bool ListHas(const BasicArray<int32_t>& ids, int32_t id)
 int32_t TakeEditId(SceneCore& core, int32_t& id)
 {
     if (id < 0)
-        id = core.mNextEditId++;
+        id = EditModeOf(core).mNextEditId++;
     return id;
 }
 
@@ -51,9 +55,9 @@ TO* FindTO(const DefaultMan<TO>& tos, int32_t id)
 
 PS* FindScenePS(const SceneCore& core, int32_t id)
 {
-    for (int32_t i = 0; i < core.mPSs.mPSs.count; ++i)
+    for (int32_t i = 0; i < ListsOf(core).mPSs.mPSs.count; ++i)
     {
-        PS* ps = core.mPSs.mPSs.data[i];
+        PS* ps = ListsOf(core).mPSs.mPSs.data[i];
         if (ps->mIncludeInScene && ps->mSceneID == id)
             return ps;
     }
@@ -62,9 +66,9 @@ PS* FindScenePS(const SceneCore& core, int32_t id)
 
 Light* FindSceneLight(const SceneCore& core, int32_t id)
 {
-    for (int32_t i = 0; i < core.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < ListsOf(core).mLights.GetCount(); ++i)
     {
-        Light* light = core.mLights.GetAt(i);
+        Light* light = ListsOf(core).mLights.GetAt(i);
         if (light->mIncludeInScene && light->mSceneID == id)
             return light;
     }
@@ -73,11 +77,11 @@ Light* FindSceneLight(const SceneCore& core, int32_t id)
 
 ActivityBlueprint* FindEntry(const SceneCore& core, int32_t id)
 {
-    if (!core.mActivity)
+    if (!RuntimeOf(core).mActivity)
         return nullptr;
-    for (int32_t i = 0; i < core.mActivity->GetCount(); ++i)
-        if (core.mActivity->GetAt(i)->mSceneID == id)
-            return core.mActivity->GetAt(i);
+    for (int32_t i = 0; i < RuntimeOf(core).mActivity->GetCount(); ++i)
+        if (RuntimeOf(core).mActivity->GetAt(i)->mSceneID == id)
+            return RuntimeOf(core).mActivity->GetAt(i);
     return nullptr;
 }
 
@@ -124,7 +128,7 @@ std::string SceneLayersEdit::GetLayersListArray() const
     std::string list = "[";
     for (const char* header : {"Visible", "Lock", "Index", "Parallax", "TOs"})
         AppendJsArrayItem(list, header);
-    const DefaultMan<Layer>& layers = mScene.core.mLayers.mLayers;
+    const DefaultMan<Layer>& layers = ListsOf(mScene.core).mLayers.mLayers;
     for (int32_t i = layers.count - 1; i >= 0; --i)
         layers.data[i]->AppendInfoToJsArray(list);
     CloseJsArray(list);
@@ -133,17 +137,17 @@ std::string SceneLayersEdit::GetLayersListArray() const
 
 void SceneLayersEdit::SelectLayer(int32_t index)
 {
-    DefaultMan<Layer>& layers = mScene.core.mLayers.mLayers;
+    DefaultMan<Layer>& layers = ListsOf(mScene.core).mLayers.mLayers;
     if (index >= 0 && index < layers.count)
         layers.selected = index;
-    if (Layer* layer = SelectedLayer(mScene.core.mLayers))
+    if (Layer* layer = SelectedLayer(ListsOf(mScene.core).mLayers))
         for (int32_t i = 0; i < layer->mTOs.count; ++i)
             layer->mTOs.data[i]->mFlashFrames = 0;
 }
 
 void SceneLayersEdit::LayerSetParallaxFactor(float factor)
 {
-    Layer* layer = SelectedLayer(mScene.core.mLayers);
+    Layer* layer = SelectedLayer(ListsOf(mScene.core).mLayers);
     if (!layer || layer->mIndex == 0 || factor == layer->mParallaxFactor || !std::isfinite(factor))
         return;
     const bool crossesOne = (factor == 1.0f) != (layer->mParallaxFactor == 1.0f);
@@ -154,7 +158,7 @@ void SceneLayersEdit::LayerSetParallaxFactor(float factor)
 
 void SceneLayersEdit::LayersAdd()
 {
-    LayerList& layers = mScene.core.mLayers;
+    LayerList& layers = ListsOf(mScene.core).mLayers;
     const Layer* selected = SelectedLayer(layers);
     if (!selected)
         return;
@@ -165,14 +169,14 @@ void SceneLayersEdit::LayersAdd()
 
 void SceneLayersEdit::LayersDel()
 {
-    LayerList& layers = mScene.core.mLayers;
+    LayerList& layers = ListsOf(mScene.core).mLayers;
     const Layer* layer = SelectedLayer(layers);
     // Particle systems would be left on a stale number: refused like TOs.
     if (!layer || layer->mIndex == 0 || layer->mTOs.count > 0 || layer->mPSs.count > 0)
         return;
     const int32_t number = layer->mIndex;
-    for (int32_t i = 0; i < mScene.core.mPSs.mPSs.count; ++i)
-        if (mScene.core.mPSs.mPSs.data[i]->mLayer == number)
+    for (int32_t i = 0; i < ListsOf(mScene.core).mPSs.mPSs.count; ++i)
+        if (ListsOf(mScene.core).mPSs.mPSs.data[i]->mLayer == number)
             return;
     layers.DeleteLayerAt(layers.mLayers.selected);
     // The layer now bearing the number, else the outermost on that side.
@@ -183,25 +187,25 @@ void SceneLayersEdit::LayersDel()
 
 ColorRGB SceneLayersEdit::LayerGetEditColor() const
 {
-    const Layer* layer = SelectedLayer(mScene.core.mLayers);
+    const Layer* layer = SelectedLayer(ListsOf(mScene.core).mLayers);
     return layer ? layer->mEditColor : ColorRGB();
 }
 
 void SceneLayersEdit::LayerSetNotes(const std::string& notes)
 {
-    if (Layer* layer = SelectedLayer(mScene.core.mLayers))
+    if (Layer* layer = SelectedLayer(ListsOf(mScene.core).mLayers))
         layer->mNotes = notes;
 }
 
 std::string SceneLayersEdit::LayerGetNotes() const
 {
-    const Layer* layer = SelectedLayer(mScene.core.mLayers);
+    const Layer* layer = SelectedLayer(ListsOf(mScene.core).mLayers);
     return layer ? layer->mNotes : std::string();
 }
 
 void SceneLayersEdit::LayersSelectTOs()
 {
-    const Layer* layer = SelectedLayer(mScene.core.mLayers);
+    const Layer* layer = SelectedLayer(ListsOf(mScene.core).mLayers);
     if (!layer || layer->mTOs.count == 0)
         return;
     DefaultMan<TO>& tos = mScene.terrain.mTOs;
@@ -224,7 +228,7 @@ void SceneLayersEdit::LayersSelectTOs()
 
 void SceneLayersEdit::LayersMoveTOsIntoSelLayer()
 {
-    LayerList& layers = mScene.core.mLayers;
+    LayerList& layers = ListsOf(mScene.core).mLayers;
     Layer* target = SelectedLayer(layers);
     if (!target)
         return;
@@ -256,7 +260,7 @@ void SceneLayersEdit::SelectLight(Light* light, bool exclusive)
     if (exclusive)
     {
         DeselectAllLights();
-        DefaultMan<Light>& lights = mScene.core.mLights.mLights;
+        DefaultMan<Light>& lights = ListsOf(mScene.core).mLights.mLights;
         lights.selected = -1;
         for (int32_t i = 0; i < lights.count; ++i)
             if (lights.data[i] == light)
@@ -267,7 +271,7 @@ void SceneLayersEdit::SelectLight(Light* light, bool exclusive)
 
 void SceneLayersEdit::SelectLightAtPoint(const VectorF& point)
 {
-    const DefaultMan<Light>& lights = mScene.core.mLights.mLights;
+    const DefaultMan<Light>& lights = ListsOf(mScene.core).mLights.mLights;
     int32_t best = -1;
     float bestSq = 0.0f;
     for (int32_t i = 0; i < lights.count; ++i)
@@ -285,8 +289,8 @@ void SceneLayersEdit::SelectLightAtPoint(const VectorF& point)
     }
     if (best < 0)
         return;
-    mScene.core.mLights.mLights.selected = best;
-    mScene.core.mBlueprintEditLightsOn = false;
+    ListsOf(mScene.core).mLights.mLights.selected = best;
+    EditModeOf(mScene.core).mBlueprintEditLightsOn = false;
 }
 
 void SceneLayersEdit::DeselectAllLights() { Selection().DeselectAllLights(); }
@@ -294,26 +298,27 @@ void SceneLayersEdit::DeselectAllLights() { Selection().DeselectAllLights(); }
 std::string SceneLayersEdit::GetAllLightsInArray() const
 {
     std::string list = "[";
-    for (int32_t i = 0; i < mScene.core.mLights.GetCount(); ++i)
-        AppendJsArrayItem(list, NameOrNoName(mScene.core.mLights.GetAt(i)->mName));
+    for (int32_t i = 0; i < ListsOf(mScene.core).mLights.GetCount(); ++i)
+        AppendJsArrayItem(list, NameOrNoName(ListsOf(mScene.core).mLights.GetAt(i)->mName));
     CloseJsArray(list);
     return list;
 }
 
 bool SceneLayersEdit::SelectEditBlueprintLight()
 {
-    if (!mScene.core.mEditAssembly)
+    if (!EditModeOf(mScene.core).mEditAssembly)
         return false;
-    const DefaultMan<BlueprintLight>& entries = mScene.core.mEditAssembly->mBlueprint.mLights;
+    const DefaultMan<BlueprintLight>& entries = EditModeOf(mScene.core).mEditAssembly->mBlueprint.mLights;
     if (entries.selected < 0 || entries.selected >= entries.count)
         return false;
-    const Light* light = mScene.core.mBlueprintEditLights.GetLightByID(entries.data[entries.selected]->mLightId);
-    DefaultMan<Light>& lights = mScene.core.mBlueprintEditLights.mLights;
+    const Light* light =
+        BlueprintEditListsOf(mScene.core).mBlueprintEditLights.GetLightByID(entries.data[entries.selected]->mLightId);
+    DefaultMan<Light>& lights = BlueprintEditListsOf(mScene.core).mBlueprintEditLights.mLights;
     for (int32_t i = 0; light && i < lights.count; ++i)
         if (lights.data[i] == light)
         {
             lights.selected = i;
-            mScene.core.mBlueprintEditLightsOn = true;
+            EditModeOf(mScene.core).mBlueprintEditLightsOn = true;
             return true;
         }
     return false;
@@ -321,13 +326,13 @@ bool SceneLayersEdit::SelectEditBlueprintLight()
 
 bool SceneLayersEdit::IsPointOnSelectedLight(const VectorF& point) const
 {
-    const Light* light = SelectedLight(mScene.core.mLights);
+    const Light* light = SelectedLight(ListsOf(mScene.core).mLights);
     return light && light->IsPointLit(point);
 }
 
 void SceneLayersEdit::LightsMoveXY(const VectorF& delta)
 {
-    if (Light* light = SelectedLight(mScene.core.mLights))
+    if (Light* light = SelectedLight(ListsOf(mScene.core).mLights))
     {
         light->mPosition = light->mPosition + delta;
         light->MarkChanged();
@@ -336,7 +341,7 @@ void SceneLayersEdit::LightsMoveXY(const VectorF& delta)
 
 void SceneLayersEdit::LightsScale(const VectorF& delta)
 {
-    Light* light = SelectedLight(mScene.core.mLights);
+    Light* light = SelectedLight(ListsOf(mScene.core).mLights);
     if (!light)
         return;
     float radius = (delta.mX + light->mRadius) + delta.mY;
@@ -353,16 +358,16 @@ void SceneLayersEdit::LightsScale(const VectorF& delta)
 
 Light* SceneLayersEdit::AddEditorLight(const VectorF& position)
 {
-    Light* light = mScene.core.mLights.AddLight(true);
+    Light* light = ListsOf(mScene.core).mLights.AddLight(true);
     if (!light)
         return nullptr;
-    light->mScene = mScene.core.mScene;
+    light->mScene = NamesOf(mScene.core).mScene;
     light->mName.clear();
     light->mIncludeInScene = false;
     light->SetIncludeInScene(true);
-    light->mSceneID = mScene.core.mNextEditId++;
-    mScene.core.mLayers.AddLight(light);
-    mScene.core.mLights.mLights.selected = mScene.core.mLights.GetCount() - 1;
+    light->mSceneID = EditModeOf(mScene.core).mNextEditId++;
+    ListsOf(mScene.core).mLayers.AddLight(light);
+    ListsOf(mScene.core).mLights.mLights.selected = ListsOf(mScene.core).mLights.GetCount() - 1;
     light->SetTextureFN("Lights\\light1.png");
     light->SetLight(position.mX, position.mY, 10.0f, ColorRGBA(255, 255, 255, 255), false);
     return light;
@@ -377,7 +382,7 @@ Light* SceneLayersEdit::AddLightAt(const VectorF& point) { return AddEditorLight
 
 Light* SceneLayersEdit::CloneSelectedLight()
 {
-    LightList& list = mScene.core.mLights;
+    LightList& list = ListsOf(mScene.core).mLights;
     const int32_t source = list.mLights.selected;
     if (source < 0 || source >= list.mLights.count)
         return nullptr;
@@ -387,12 +392,12 @@ Light* SceneLayersEdit::CloneSelectedLight()
     light->mID = list.mIds.count;
     list.mIds.Add(light);
     list.mLights.selected = source + 1;
-    light->mScene = mScene.core.mScene;
+    light->mScene = NamesOf(mScene.core).mScene;
     light->CopyFrom(*list.mLights.data[source]);
-    light->mSceneID = mScene.core.mNextEditId++;
+    light->mSceneID = EditModeOf(mScene.core).mNextEditId++;
     light->mIncludeInScene = true;
     // Lit and drawn like every other editor light: the main layer files it.
-    mScene.core.mLayers.AddLight(light);
+    ListsOf(mScene.core).mLayers.AddLight(light);
     return light;
 }
 
@@ -418,7 +423,7 @@ Light* SceneLayersEdit::CloneSelectedLightTo(const VectorF& point)
 
 void SceneLayersEdit::DeleteSelectedLight()
 {
-    mScene.content.DeleteLight(SelectedLight(mScene.core.mLights));
+    mScene.content.DeleteLight(SelectedLight(ListsOf(mScene.core).mLights));
 }
 
 void SceneLayersEdit::SLI_SetName(const std::string& name)
@@ -445,22 +450,22 @@ void SceneLayersEdit::AddSelectionToGroup(SceneGroup* group)
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mSelected)
             group->mTOs.AddUnique(TakeEditId(mScene.core, tos.data[i]->mSceneId));
-    if (mScene.core.mActivity)
-        for (int32_t i = 0; i < mScene.core.mActivity->GetCount(); ++i)
+    if (RuntimeOf(mScene.core).mActivity)
+        for (int32_t i = 0; i < RuntimeOf(mScene.core).mActivity->GetCount(); ++i)
         {
-            ActivityBlueprint* entry = mScene.core.mActivity->GetAt(i);
+            ActivityBlueprint* entry = RuntimeOf(mScene.core).mActivity->GetAt(i);
             if (entry->mSelected)
                 group->mActivityEntries.AddUnique(TakeEditId(mScene.core, entry->mSceneID));
         }
-    for (int32_t i = 0; i < mScene.core.mPSs.mPSs.count; ++i)
+    for (int32_t i = 0; i < ListsOf(mScene.core).mPSs.mPSs.count; ++i)
     {
-        PS* ps = mScene.core.mPSs.mPSs.data[i];
+        PS* ps = ListsOf(mScene.core).mPSs.mPSs.data[i];
         if (ps->mSelected && ps->mIncludeInScene)
             group->mPSs.AddUnique(TakeEditId(mScene.core, ps->mSceneID));
     }
-    for (int32_t i = 0; i < mScene.core.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < ListsOf(mScene.core).mLights.GetCount(); ++i)
     {
-        Light* light = mScene.core.mLights.GetAt(i);
+        Light* light = ListsOf(mScene.core).mLights.GetAt(i);
         if (light->mSelected && light->mIncludeInScene)
             group->mLights.AddUnique(TakeEditId(mScene.core, light->mSceneID));
     }
@@ -512,7 +517,7 @@ bool SceneLayersEdit::GroupsSelect(int32_t index, bool add)
         selection.DeselectAllPSs();
         selection.DeselectAllActivityBlueprints();
     }
-    DrawOptions& options = mScene.core.mDrawOptions;
+    DrawOptions& options = RuntimeOf(mScene.core).mDrawOptions;
     if (group.mActivityEntries.count > 0)
     {
         options.mSceneEditShowBPs = true;

@@ -6,10 +6,11 @@
 #include "foundation/Strings.h"
 #include "gameplay/SceneServices.h"
 #include "physics/MO.h"
+#include "world/BlueprintEditLists.h"
 #include "world/LayerList.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
 #include "world/SceneTerrain.h"
 #include "world/ScreenButton.h"
 #include "world/TO.h"
@@ -113,7 +114,7 @@ std::string SceneOverlays::GetSelectionSummaryText() const
             TO& to = *tos.data[tos.selected];
             float p = to.GetTexelDensity();
             // Pixels per unit as seen on screen: a far layer shows its texture smaller.
-            const Layer* layer = mScene.core.mLayers.GetLayer(to.mLayer);
+            const Layer* layer = ListsOf(mScene.core).mLayers.GetLayer(to.mLayer);
             if (layer && layer->mParallaxFactor > 0.0f)
                 p /= layer->mParallaxFactor;
             if (p != 0.0f)
@@ -132,8 +133,8 @@ std::string SceneOverlays::GetSelectionSummaryText() const
 
 void SceneOverlays::UpdateEditHighlights(float dt)
 {
-    CountDown(mScene.core.mMOs, dt);
-    CountDown(mScene.core.mBlueprintEditMOs, dt);
+    CountDown(ListsOf(mScene.core).mMOs, dt);
+    CountDown(BlueprintEditListsOf(mScene.core).mBlueprintEditMOs, dt);
 }
 
 }  // namespace SLV

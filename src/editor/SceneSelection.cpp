@@ -18,13 +18,16 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Camera.h"
 #include "world/EditInputState.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneLayersEditing.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
@@ -62,7 +65,15 @@ void Deselect(List& list)
 
 SceneSelection::SceneSelection(SceneCore& core, SceneTerrain& terrain, const Camera& editCamera,
                                const EditInputState& input, SelectionInfo& selection)
-    : mCore(core), mTerrain(terrain), mEditCamera(editCamera), mInput(input), mSelection(selection)
+    : mCore(core),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
+      mTerrain(terrain),
+      mEditCamera(editCamera),
+      mInput(input),
+      mSelection(selection)
 {
 }
 
@@ -74,8 +85,8 @@ SceneSelection SceneSelection::Of(const EditedScene& scene)
 
 int32_t SceneSelection::GetMOIndexAtPoint(const VectorF& point) const
 {
-    for (int32_t i = mCore.mMOs.count - 1; i >= 0; --i)
-        if (mCore.mMOs.data[i]->IsPointInside(point))
+    for (int32_t i = mLists.mMOs.count - 1; i >= 0; --i)
+        if (mLists.mMOs.data[i]->IsPointInside(point))
             return i;
     return -1;
 }
@@ -85,19 +96,19 @@ bool SceneSelection::SelectMOAtPoint(const VectorF& point)
     const int32_t index = GetMOIndexAtPoint(point);
     if (index < 0)
         return false;
-    mCore.mMOs.selected = index;
-    mCore.mBlueprintEditMOsOn = false;
+    mLists.mMOs.selected = index;
+    mMode.mBlueprintEditMOsOn = false;
     return true;
 }
 
 bool SceneSelection::SelectMO(MO* mo)
 {
-    for (auto [list, blueprint] : {std::pair{&mCore.mMOs, false}, std::pair{&mCore.mBlueprintEditMOs, true}})
+    for (auto [list, blueprint] : {std::pair{&mLists.mMOs, false}, std::pair{&mEditLists.mBlueprintEditMOs, true}})
         for (int32_t i = 0; mo && i < list->count; ++i)
             if (list->data[i] == mo)
             {
                 list->selected = i;
-                mCore.mBlueprintEditMOsOn = blueprint;
+                mMode.mBlueprintEditMOsOn = blueprint;
                 return true;
             }
     return false;
@@ -108,12 +119,12 @@ bool SceneSelection::SelectJoint(Joint* joint)
     if (!joint)
         return false;
     const bool blueprint = joint->mInBlueprintEditorList;
-    JointList& list = blueprint ? mCore.mBlueprintEditJoints : mCore.mJoints;
+    JointList& list = blueprint ? mEditLists.mBlueprintEditJoints : mLists.mJoints;
     for (int32_t i = 0; i < list.count; ++i)
         if (list.data[i] == joint)
         {
             list.selected = i;
-            mCore.mBlueprintEditJointsOn = blueprint;
+            mMode.mBlueprintEditJointsOn = blueprint;
             return true;
         }
     return false;
@@ -136,17 +147,26 @@ std::string NamesInArray(const List& list)
 
 }  // namespace
 
-std::string SceneSelection::GetAllMOsInArray() const { return NamesInArray(mCore.mMOs); }
-std::string SceneSelection::GetAllJointsInArray() const { return NamesInArray(mCore.mJoints); }
-std::string SceneSelection::GetAllPSsInArray() const { return NamesInArray(mCore.mPSs.mPSs); }
+std::string SceneSelection::GetAllMOsInArray() const
+{
+    return NamesInArray(mLists.mMOs);
+}
+std::string SceneSelection::GetAllJointsInArray() const
+{
+    return NamesInArray(mLists.mJoints);
+}
+std::string SceneSelection::GetAllPSsInArray() const
+{
+    return NamesInArray(mLists.mPSs.mPSs);
+}
 
 int32_t SceneSelection::GetNearestJointIndex(const VectorF& point) const
 {
     int32_t best = -1;
     float bestSq = 100.0f;
-    for (int32_t i = mCore.mJoints.count - 1; i >= 0; --i)
+    for (int32_t i = mLists.mJoints.count - 1; i >= 0; --i)
     {
-        const float d = mCore.mJoints.data[i]->GetWorldPositionA().GetLengthSquaredTo(point);
+        const float d = mLists.mJoints.data[i]->GetWorldPositionA().GetLengthSquaredTo(point);
         // From the end: an earlier joint wins only when strictly nearer.
         if (d <= 100.0f && (best < 0 || d < bestSq))
         {
@@ -162,8 +182,8 @@ int32_t SceneSelection::SelectJointAtPoint(const VectorF& point)
     const int32_t index = GetNearestJointIndex(point);
     if (index >= 0)
     {
-        mCore.mJoints.selected = index;
-        mCore.mBlueprintEditJointsOn = false;
+        mLists.mJoints.selected = index;
+        mMode.mBlueprintEditJointsOn = false;
     }
     return index;
 }
@@ -172,7 +192,7 @@ int32_t SceneSelection::GetNearestPSIndex(const VectorF& point) const
 {
     int32_t best = -1;
     float bestSq = 100.0f;
-    const DefaultMan<PS>& list = mCore.mPSs.mPSs;
+    const DefaultMan<PS>& list = mLists.mPSs.mPSs;
     for (int32_t i = list.count - 1; i >= 0; --i)
     {
         PS& ps = *list.data[i];
@@ -193,14 +213,14 @@ bool SceneSelection::SelectPSAtPoint(const VectorF& point)
     const int32_t index = GetNearestPSIndex(point);
     if (index < 0)
         return false;
-    mCore.mPSs.mPSs.selected = index;
-    mCore.mBlueprintEditPSsOn = false;
+    mLists.mPSs.mPSs.selected = index;
+    mMode.mBlueprintEditPSsOn = false;
     return true;
 }
 
 bool SceneSelection::SelectPS(PS* ps)
 {
-    DefaultMan<PS>& list = mCore.mPSs.mPSs;
+    DefaultMan<PS>& list = mLists.mPSs.mPSs;
     for (int32_t i = 0; i < list.count; ++i)
         if (list.data[i] == ps)
         {
@@ -225,7 +245,7 @@ bool SceneSelection::SetPSSelected(PS* ps, bool exclusive)
 
 void SceneSelection::DeselectAllPSs()
 {
-    DefaultMan<PS>& list = mCore.mPSs.mPSs;
+    DefaultMan<PS>& list = mLists.mPSs.mPSs;
     for (int32_t i = 0; i < list.count; ++i)
         list.data[i]->mSelected = false;
     Deselect(list);
@@ -233,9 +253,9 @@ void SceneSelection::DeselectAllPSs()
 
 void SceneSelection::DeselectAllActivityBlueprints()
 {
-    if (!mCore.mActivity)
+    if (!mRuntime.mActivity)
         return;
-    DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+    DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
     for (int32_t i = 0; i < entries.count; ++i)
         if (entries.data[i]->mSelected)
             entries.data[i]->SetSelected(false);
@@ -273,14 +293,14 @@ void SceneSelection::DeselectAllTOs()
 
 void SceneSelection::DeselectAllLights()
 {
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-        mCore.mLights.GetAt(i)->mSelected = false;
-    Deselect(mCore.mLights.mLights);
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        mLists.mLights.GetAt(i)->mSelected = false;
+    Deselect(mLists.mLights.mLights);
 }
 
 VectorF SceneSelection::ToMainLayer(const VectorF& point, int32_t layer) const
 {
-    return mCore.mLayers.ApplyLayerTransform(mCore.mLayers.InvertLayerTransform(point, layer), 0);
+    return mLists.mLayers.ApplyLayerTransform(mLists.mLayers.InvertLayerTransform(point, layer), 0);
 }
 
 void SceneSelection::UpdateSelectionBounds(const VectorF& pointerView)
@@ -301,7 +321,7 @@ void SceneSelection::UpdateSelectionBounds(const VectorF& pointerView)
             ExtendPoint(out, has, frame(c));
         return out;
     };
-    const LayerList& layers = mCore.mLayers;
+    const LayerList& layers = mLists.mLayers;
     const VectorF pointerMain = layers.ApplyLayerTransform(pointerView, 0);
 
     RectF bounds;
@@ -356,9 +376,9 @@ void SceneSelection::UpdateSelectionBounds(const VectorF& pointerView)
                 break;
             }
 
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
     {
-        Light& light = *mCore.mLights.GetAt(i);
+        Light& light = *mLists.mLights.GetAt(i);
         if (!light.mIncludeInScene || !light.mSelected)
             continue;
         ++s.mLightCount;
@@ -368,7 +388,7 @@ void SceneSelection::UpdateSelectionBounds(const VectorF& pointerView)
         s.mPointerOverSelection |= light.IsPointLit(pointerMain);
     }
 
-    DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+    DefaultMan<PS>& pss = mLists.mPSs.mPSs;
     // The systems' rotated bounds turn left; the camera frame turns right.
     const Angle back(-angle.mSinAngle, angle.mCosAngle);
     for (int32_t i = 0; i < pss.count; ++i)
@@ -384,9 +404,9 @@ void SceneSelection::UpdateSelectionBounds(const VectorF& pointerView)
         s.mPointerOverSelection |= std::fabs(d.mX) <= 1.0f && std::fabs(d.mY) <= 1.0f;
     }
 
-    if (mCore.mActivity)
+    if (mRuntime.mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
         {
             ActivityBlueprint& entry = *entries.data[i];
@@ -427,13 +447,13 @@ void SceneSelection::UpdateSelectionBounds(const VectorF& pointerView)
 
 void SceneSelection::DropHiddenOrLockedSelection()
 {
-    const DrawOptions& options = mCore.mDrawOptions;
+    const DrawOptions& options = mRuntime.mDrawOptions;
     if (options.mSceneEditLockLights || !options.mSceneEditShowLights)
-        for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-            mCore.mLights.GetAt(i)->mSelected = false;
+        for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+            mLists.mLights.GetAt(i)->mSelected = false;
     if (options.mSceneEditLockPSs || !options.mSceneEditShowPSs)
     {
-        DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+        DefaultMan<PS>& pss = mLists.mPSs.mPSs;
         for (int32_t i = 0; i < pss.count; ++i)
             pss.data[i]->mSelected = false;
     }
@@ -507,19 +527,19 @@ bool PickKind(int32_t count, Selected selected, Under under, Mark mark, bool add
 
 bool SceneSelection::LayerTakesPicks(int32_t layer, bool alt) const
 {
-    const Layer* l = mCore.mLayers.GetLayer(layer);
+    const Layer* l = mLists.mLayers.GetLayer(layer);
     return l && l->mVisible && (!l->mLocked || alt);
 }
 
 bool SceneSelection::IsTOUnder(const TO& to, const VectorF& pointerView) const
 {
-    return to.IsPointInside(mCore.mLayers.ApplyLayerTransform(pointerView, to.mParalTex ? 0 : to.mLayer));
+    return to.IsPointInside(mLists.mLayers.ApplyLayerTransform(pointerView, to.mParalTex ? 0 : to.mLayer));
 }
 
 bool SceneSelection::PickAtPointer(const VectorF& pointerView, bool add, bool remove, bool alt)
 {
-    const DrawOptions& options = mCore.mDrawOptions;
-    const VectorF pointerMain = mCore.mLayers.ApplyLayerTransform(pointerView, 0);
+    const DrawOptions& options = mRuntime.mDrawOptions;
+    const VectorF pointerMain = mLists.mLayers.ApplyLayerTransform(pointerView, 0);
     bool changed = false;
     enum Kind { Entries, Systems, Lights };
     auto deselectOthers = [&](Kind keep) {
@@ -533,9 +553,9 @@ bool SceneSelection::PickAtPointer(const VectorF& pointerView, bool add, bool re
             DeselectAllLights();
     };
 
-    if (mCore.mActivity && options.mSceneEditShowBPs && !options.mSceneEditLockBPs)
+    if (mRuntime.mActivity && options.mSceneEditShowBPs && !options.mSceneEditLockBPs)
     {
-        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
         if (PickKind(
                 entries.count, [&](int32_t i) { return entries.data[i]->mSelected; },
                 [&](int32_t i) { return entries.data[i]->GetBounds().Contains(pointerMain); },
@@ -548,14 +568,15 @@ bool SceneSelection::PickAtPointer(const VectorF& pointerView, bool add, bool re
     }
     if (options.mSceneEditShowPSs && !options.mSceneEditLockPSs)
     {
-        DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+        DefaultMan<PS>& pss = mLists.mPSs.mPSs;
         if (PickKind(
                 pss.count, [&](int32_t i) { return pss.data[i]->mIncludeInScene && pss.data[i]->mSelected; },
                 [&](int32_t i) {
                     PS& ps = *pss.data[i];
                     if (!ps.mIncludeInScene)
                         return false;
-                    const VectorF d = mCore.mLayers.ApplyLayerTransform(pointerView, ps.mLayer) - ps.GetPositionValue();
+                    const VectorF d =
+                        mLists.mLayers.ApplyLayerTransform(pointerView, ps.mLayer) - ps.GetPositionValue();
                     return std::fabs(d.mX) <= 1.0f && std::fabs(d.mY) <= 1.0f;
                 },
                 [&](int32_t i, bool on) { pss.data[i]->mSelected = on; }, add, remove, changed))
@@ -567,7 +588,7 @@ bool SceneSelection::PickAtPointer(const VectorF& pointerView, bool add, bool re
     }
     if (options.mSceneEditShowLights && !options.mSceneEditLockLights)
     {
-        LightList& lights = mCore.mLights;
+        LightList& lights = mLists.mLights;
         if (PickKind(
                 lights.GetCount(),
                 [&](int32_t i) { return lights.GetAt(i)->mIncludeInScene && lights.GetAt(i)->mSelected; },
@@ -584,35 +605,35 @@ bool SceneSelection::PickAtPointer(const VectorF& pointerView, bool add, bool re
 
 bool SceneSelection::SelectGroupAtPointer(const VectorF& pointerView, bool alt, SceneLayersEditing& groups)
 {
-    const DrawOptions& options = mCore.mDrawOptions;
-    const VectorF pointerMain = mCore.mLayers.ApplyLayerTransform(pointerView, 0);
+    const DrawOptions& options = mRuntime.mDrawOptions;
+    const VectorF pointerMain = mLists.mLayers.ApplyLayerTransform(pointerView, 0);
     auto trySelect = [&](int32_t editId) {
         const int32_t group = editId >= 0 ? groups.FindGroupOfObject(editId, alt) : -1;
         return group >= 0 && groups.GroupsSelect(group, alt);
     };
-    if (mCore.mActivity && options.mSceneEditShowBPs && !options.mSceneEditLockBPs)
+    if (mRuntime.mActivity && options.mSceneEditShowBPs && !options.mSceneEditLockBPs)
     {
-        const DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        const DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
         for (int32_t i = entries.count - 1; i >= 0; --i)
             if (entries.data[i]->GetBounds().Contains(pointerMain) && trySelect(entries.data[i]->mSceneID))
                 return true;
     }
     if (options.mSceneEditShowPSs && !options.mSceneEditLockPSs)
     {
-        const DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+        const DefaultMan<PS>& pss = mLists.mPSs.mPSs;
         for (int32_t i = pss.count - 1; i >= 0; --i)
         {
             const PS& ps = *pss.data[i];
             if (!ps.mIncludeInScene)
                 continue;
-            const VectorF d = mCore.mLayers.ApplyLayerTransform(pointerView, ps.mLayer) - ps.GetPositionValue();
+            const VectorF d = mLists.mLayers.ApplyLayerTransform(pointerView, ps.mLayer) - ps.GetPositionValue();
             if (std::fabs(d.mX) <= 1.0f && std::fabs(d.mY) <= 1.0f && trySelect(ps.mSceneID))
                 return true;
         }
     }
     if (options.mSceneEditShowLights && !options.mSceneEditLockLights)
     {
-        const LightList& lights = mCore.mLights;
+        const LightList& lights = mLists.mLights;
         for (int32_t i = lights.GetCount() - 1; i >= 0; --i)
         {
             const Light& light = *lights.GetAt(i);
@@ -621,7 +642,7 @@ bool SceneSelection::SelectGroupAtPointer(const VectorF& pointerView, bool alt, 
         }
     }
     const DefaultMan<TO>& tos = mTerrain.mTOs;
-    const LayerList& layers = mCore.mLayers;
+    const LayerList& layers = mLists.mLayers;
     for (int32_t layer = layers.mLowest; layer <= layers.mHighest; ++layer)
     {
         if (!LayerTakesPicks(layer, false))
@@ -636,7 +657,7 @@ bool SceneSelection::SelectGroupAtPointer(const VectorF& pointerView, bool alt, 
 bool SceneSelection::PickTOs(const VectorF& pointerView, bool add, bool remove, bool alt)
 {
     DefaultMan<TO>& tos = mTerrain.mTOs;
-    const LayerList& layers = mCore.mLayers;
+    const LayerList& layers = mLists.mLayers;
     // The TOs in drawing order: layers from the lowest, each from its first TO.
     BasicArray<int32_t> order;
     for (int32_t layer = layers.mLowest; layer <= layers.mHighest; ++layer)
@@ -714,8 +735,8 @@ bool SceneSelection::PickTOs(const VectorF& pointerView, bool add, bool remove, 
 
 bool SceneSelection::SelectInRect(const RectF& rect, const Angle& cameraAngle, bool add, bool remove)
 {
-    const LayerList& layers = mCore.mLayers;
-    const DrawOptions& options = mCore.mDrawOptions;
+    const LayerList& layers = mLists.mLayers;
+    const DrawOptions& options = mRuntime.mDrawOptions;
     auto toFrame = [&](const VectorF& p) { return p.GetRotatedRight(cameraAngle); };
     auto inside = [](const RectF& outer, const RectF& inner) {
         return inner.mP1.mX >= outer.mP1.mX && inner.mP1.mY >= outer.mP1.mY && inner.mP2.mX <= outer.mP2.mX &&
@@ -766,9 +787,9 @@ bool SceneSelection::SelectInRect(const RectF& rect, const Angle& cameraAngle, b
 
     const bool onlyRemove = remove && !add;
     if (options.mSceneEditShowLights && !options.mSceneEditLockLights)
-        for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+        for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
         {
-            Light& light = *mCore.mLights.GetAt(i);
+            Light& light = *mLists.mLights.GetAt(i);
             if (!light.mIncludeInScene)
                 continue;
             if (inside(rect, light.GetRotatedBounds(cameraAngle)))
@@ -778,7 +799,7 @@ bool SceneSelection::SelectInRect(const RectF& rect, const Angle& cameraAngle, b
         }
     if (options.mSceneEditShowPSs && !options.mSceneEditLockPSs)
     {
-        DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+        DefaultMan<PS>& pss = mLists.mPSs.mPSs;
         for (int32_t i = 0; i < pss.count; ++i)
         {
             PS& ps = *pss.data[i];
@@ -788,9 +809,9 @@ bool SceneSelection::SelectInRect(const RectF& rect, const Angle& cameraAngle, b
                 set(ps.mSelected, false);
         }
     }
-    if (mCore.mActivity && options.mSceneEditShowBPs && !options.mSceneEditLockBPs)
+    if (mRuntime.mActivity && options.mSceneEditShowBPs && !options.mSceneEditLockBPs)
     {
-        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
         {
             ActivityBlueprint& entry = *entries.data[i];
@@ -802,7 +823,7 @@ bool SceneSelection::SelectInRect(const RectF& rect, const Angle& cameraAngle, b
             if (on != entry.mSelected)
             {
                 entry.SetSelected(on);
-                mCore.mActivity->OnBlueprintChanged(&entry);
+                mRuntime.mActivity->OnBlueprintChanged(&entry);
                 changed = true;
             }
         }
@@ -867,7 +888,7 @@ void SceneSelection::SelectTOsByPPM(float lower, float upper)
     {
         TO& to = *tos.data[i];
         float density = to.GetTexelDensity();
-        const Layer* layer = mCore.mLayers.GetLayer(to.mLayer);
+        const Layer* layer = mLists.mLayers.GetLayer(to.mLayer);
         if (layer && layer->mParallaxFactor > 0.0f)
             density /= layer->mParallaxFactor;
         if (!(density > 0.0f))

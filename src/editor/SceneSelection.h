@@ -26,6 +26,10 @@ class TO;
 struct EditedScene;
 struct EditInputState;
 struct SceneCore;
+struct SceneEditMode;
+struct SceneRuntime;
+struct SceneLists;
+struct BlueprintEditLists;
 struct SelectionInfo;
 
 class SceneSelection
@@ -114,6 +118,10 @@ private:
     VectorF ToMainLayer(const VectorF& point, int32_t layer) const;
 
     SceneCore& mCore;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneTerrain& mTerrain;
     const Camera& mEditCamera;
     const EditInputState& mInput;

@@ -14,13 +14,18 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MOList.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/SelectionInfo.h"
@@ -70,7 +75,7 @@ bool SceneTOEdit::CloneSelected()
 {
     const VectorF offset = GetCloneOffset();
     bool cloned = false;
-    LayerList& layers = mScene.core.mLayers;
+    LayerList& layers = ListsOf(mScene.core).mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -89,7 +94,7 @@ bool SceneTOEdit::CloneSelected()
                 mScene.terrain.DeleteTO(mScene.terrain.mTOs.count - 1);
                 continue;
             }
-            clone->mSceneId = mScene.core.mNextEditId++;
+            clone->mSceneId = EditModeOf(mScene.core).mNextEditId++;
             source->mSelected = false;
             if (!clone->mSelected)
                 clone->mFlashFrames = 0;
@@ -102,7 +107,7 @@ bool SceneTOEdit::CloneSelected()
         }
     }
 
-    LightList& lights = mScene.core.mLights;
+    LightList& lights = ListsOf(mScene.core).mLights;
     for (int32_t i = lights.GetCount() - 1; i >= 0; --i)
     {
         Light* source = lights.GetAt(i);
@@ -111,9 +116,9 @@ bool SceneTOEdit::CloneSelected()
         Light* clone = lights.AddLight(true);
         if (!clone)
             break;
-        clone->mScene = mScene.core.mScene;
+        clone->mScene = NamesOf(mScene.core).mScene;
         clone->CopyFrom(*source);
-        clone->mSceneID = mScene.core.mNextEditId++;
+        clone->mSceneID = EditModeOf(mScene.core).mNextEditId++;
         clone->mIncludeInScene = true;
         layers.AddLight(clone);
         if (!(offset == VectorF()))
@@ -127,7 +132,7 @@ bool SceneTOEdit::CloneSelected()
         cloned = true;
     }
 
-    DefaultMan<PS>& systems = mScene.core.mPSs.mPSs;
+    DefaultMan<PS>& systems = ListsOf(mScene.core).mPSs.mPSs;
     for (int32_t i = systems.count - 1; i >= 0; --i)
     {
         PS* source = systems.data[i];
@@ -136,14 +141,14 @@ bool SceneTOEdit::CloneSelected()
         PS* copy = mScene.content.AddPSCopy(source, false, &layers);
         if (!copy)
             continue;
-        copy->mSceneID = mScene.core.mNextEditId++;
+        copy->mSceneID = EditModeOf(mScene.core).mNextEditId++;
         copy->mPosition = source->mPosition + offset;
         source->mSelected = false;
         copy->mSelected = true;
         cloned = true;
     }
 
-    if (Activity* activity = mScene.core.mActivity)
+    if (Activity* activity = RuntimeOf(mScene.core).mActivity)
         for (int32_t i = activity->GetCount() - 1; i >= 0; --i)
         {
             ActivityBlueprint* source = activity->GetAt(i);
@@ -153,7 +158,7 @@ bool SceneTOEdit::CloneSelected()
             if (!copy)
                 continue;
             copy->CopyFrom(*source, false);
-            copy->mSceneID = mScene.core.mNextEditId++;
+            copy->mSceneID = EditModeOf(mScene.core).mNextEditId++;
             copy->mPosition = source->mPosition + offset;
             source->SetSelected(false);
             copy->SetSelected(true);
@@ -185,7 +190,7 @@ bool SceneTOEdit::DeleteSelected()
     bool deleted = false;
     const TO* lastUnselected = nullptr;
     const TO* candidate = nullptr;
-    LayerList& layers = mScene.core.mLayers;
+    LayerList& layers = ListsOf(mScene.core).mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -206,7 +211,7 @@ bool SceneTOEdit::DeleteSelected()
         }
     }
 
-    LightList& lights = mScene.core.mLights;
+    LightList& lights = ListsOf(mScene.core).mLights;
     for (int32_t i = lights.GetCount() - 1; i >= 0; --i)
         if (lights.GetAt(i)->mIncludeInScene && lights.GetAt(i)->mSelected)
         {
@@ -214,7 +219,7 @@ bool SceneTOEdit::DeleteSelected()
             deleted = true;
         }
 
-    DefaultMan<PS>& systems = mScene.core.mPSs.mPSs;
+    DefaultMan<PS>& systems = ListsOf(mScene.core).mPSs.mPSs;
     for (int32_t i = systems.count - 1; i >= 0; --i)
     {
         PS* ps = systems.data[i];
@@ -223,13 +228,13 @@ bool SceneTOEdit::DeleteSelected()
         PS::Unlink(ps);
         layers.RemoveChildPSs(ps);
         layers.RemovePS(ps);
-        if (mScene.core.mEditedPS == ps)
-            mScene.core.mEditedPS = nullptr;
-        mScene.core.mPSs.DeletePS(i);
+        if (EditModeOf(mScene.core).mEditedPS == ps)
+            EditModeOf(mScene.core).mEditedPS = nullptr;
+        ListsOf(mScene.core).mPSs.DeletePS(i);
         deleted = true;
     }
 
-    if (Activity* activity = mScene.core.mActivity)
+    if (Activity* activity = RuntimeOf(mScene.core).mActivity)
         for (int32_t i = activity->GetCount() - 1; i >= 0; --i)
             if (activity->GetAt(i)->mSelected)
             {
@@ -258,7 +263,7 @@ void SceneTOEdit::ShowSelectedTOsAlphaInverted()
 
 void SceneTOEdit::StepSelectedTOTexture(bool next)
 {
-    LayerList& layers = mScene.core.mLayers;
+    LayerList& layers = ListsOf(mScene.core).mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         const Layer& layer = *layers.mLayers.data[l];
@@ -292,13 +297,13 @@ void SceneTOEdit::RandomColorizeSelectedTOs()
 {
     const ColorRGBA from = gSLVOptions ? gSLVOptions->mTOsColorizeColor1 : ColorRGBA(255, 255, 255, 255);
     const ColorRGBA to = gSLVOptions ? gSLVOptions->mTOsColorizeColor2 : ColorRGBA(180, 180, 180, 255);
-    LayerList& layers = mScene.core.mLayers;
+    LayerList& layers = ListsOf(mScene.core).mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         const Layer& layer = *layers.mLayers.data[l];
         for (int32_t i = layer.mTOs.count - 1; i >= 0; --i)
             if (layer.mTOs.data[i]->mSelected)
-                layer.mTOs.data[i]->SetFillColor(from.GetMorphedTo(to, mScene.core.mRandom.GetRandom()));
+                layer.mTOs.data[i]->SetFillColor(from.GetMorphedTo(to, StepOf(mScene.core).mRandom.GetRandom()));
     }
 }
 
@@ -325,7 +330,7 @@ void SceneTOEdit::SelectTOWithErrorPolygon()
 
 void SceneTOEdit::BringSelectedToFront()
 {
-    LayerList& layers = mScene.core.mLayers;
+    LayerList& layers = ListsOf(mScene.core).mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -340,7 +345,7 @@ void SceneTOEdit::BringSelectedToFront()
                 ++i;
         }
     }
-    if (Activity* activity = mScene.core.mActivity)
+    if (Activity* activity = RuntimeOf(mScene.core).mActivity)
     {
         const int32_t count = activity->GetCount();
         for (int32_t i = 0, seen = 0; seen < count; ++seen)
@@ -353,7 +358,7 @@ void SceneTOEdit::BringSelectedToFront()
 
 void SceneTOEdit::SendSelectedToBack()
 {
-    LayerList& layers = mScene.core.mLayers;
+    LayerList& layers = ListsOf(mScene.core).mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         Layer& layer = *layers.mLayers.data[l];
@@ -367,7 +372,7 @@ void SceneTOEdit::SendSelectedToBack()
                 --i;
         }
     }
-    if (Activity* activity = mScene.core.mActivity)
+    if (Activity* activity = RuntimeOf(mScene.core).mActivity)
     {
         const int32_t count = activity->GetCount();
         for (int32_t i = count - 1, seen = 0; seen < count; ++seen)
@@ -380,7 +385,7 @@ void SceneTOEdit::SendSelectedToBack()
 
 bool SceneTOEdit::MoveSelectedTOsLayer(int32_t step)
 {
-    LayerList& layers = mScene.core.mLayers;
+    LayerList& layers = ListsOf(mScene.core).mLayers;
     // Collected first, so an object moved into a later layer is not met again.
     BasicArray<TO*> moving;
     for (int32_t i = 0; i < mScene.terrain.mTOs.count; ++i)
@@ -434,7 +439,7 @@ void SceneTOEdit::SelectOverlappingTOs()
         }
     }
 
-    const DefaultMan<PS>& systems = mScene.core.mPSs.mPSs;
+    const DefaultMan<PS>& systems = ListsOf(mScene.core).mPSs.mPSs;
     for (int32_t i = 0; i < systems.count; ++i)
     {
         PS& ps = *systems.data[i];
@@ -451,10 +456,10 @@ void SceneTOEdit::SelectOverlappingTOs()
         }
     }
 
-    if (mScene.core.mActivity)
-        mScene.core.mActivity->SelectDuplicates();
+    if (RuntimeOf(mScene.core).mActivity)
+        RuntimeOf(mScene.core).mActivity->SelectDuplicates();
 
-    const LightList& lights = mScene.core.mLights;
+    const LightList& lights = ListsOf(mScene.core).mLights;
     for (int32_t i = 0; i < lights.GetCount(); ++i)
     {
         Light& light = *lights.GetAt(i);
@@ -520,24 +525,24 @@ void SceneTOEdit::SelectTOsByBlur()
 
 MO* SceneTOEdit::GetSelectedMO()
 {
-    if (mScene.core.mBlueprintEditMOsOn)
+    if (EditModeOf(mScene.core).mBlueprintEditMOsOn)
     {
-        if (MO* mo = SelectedItem<MO>(mScene.core.mBlueprintEditMOs))
+        if (MO* mo = SelectedItem<MO>(BlueprintEditListsOf(mScene.core).mBlueprintEditMOs))
             return mo;
-        mScene.core.mBlueprintEditMOsOn = false;
+        EditModeOf(mScene.core).mBlueprintEditMOsOn = false;
     }
-    return SelectedItem<MO>(mScene.core.mMOs);
+    return SelectedItem<MO>(ListsOf(mScene.core).mMOs);
 }
 
 Joint* SceneTOEdit::GetSelectedJoint()
 {
-    if (mScene.core.mBlueprintEditJointsOn)
+    if (EditModeOf(mScene.core).mBlueprintEditJointsOn)
     {
-        if (Joint* joint = SelectedItem<Joint>(mScene.core.mBlueprintEditJoints))
+        if (Joint* joint = SelectedItem<Joint>(BlueprintEditListsOf(mScene.core).mBlueprintEditJoints))
             return joint;
-        mScene.core.mBlueprintEditJointsOn = false;
+        EditModeOf(mScene.core).mBlueprintEditJointsOn = false;
     }
-    return SelectedItem<Joint>(mScene.core.mJoints);
+    return SelectedItem<Joint>(ListsOf(mScene.core).mJoints);
 }
 
 bool SceneTOEdit::EditedPSOffset(const VectorF& offset, PS*& ps, VectorF& mapped)
@@ -545,7 +550,7 @@ bool SceneTOEdit::EditedPSOffset(const VectorF& offset, PS*& ps, VectorF& mapped
     ps = SelectedObjectEdit(mScene).GetSelectedPS();
     if (!ps)
         return false;
-    const LayerList& layers = mScene.core.mLayers;
+    const LayerList& layers = ListsOf(mScene.core).mLayers;
     for (int32_t l = 0; l < layers.mLayers.count; ++l)
     {
         const Layer& layer = *layers.mLayers.data[l];

@@ -17,9 +17,13 @@
 #include "world/EditInputState.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
@@ -104,7 +108,7 @@ void SceneTransforms::AfterTOChange(const TO& to)
 {
     if (to.mHeating != 0.0f)
     {
-        if (mCore.mEditMode)
+        if (EditModeOf(mCore).mEditMode)
         {
             mFields.mHeatingTimer.mTime = 0.0f;
             mFields.mHeatingTimer.mPaused = false;
@@ -118,7 +122,7 @@ void SceneTransforms::AfterTOChange(const TO& to)
 
 VectorF SceneTransforms::MainView(const VectorF& world) const
 {
-    return mCore.mLayers.InvertLayerTransform(world, 0);
+    return ListsOf(mCore).mLayers.InvertLayerTransform(world, 0);
 }
 
 VectorF SceneTransforms::GetSelectionCentroid() const
@@ -132,22 +136,22 @@ VectorF SceneTransforms::GetSelectionCentroid() const
             sum += tos.data[i]->GetCenter();
             ++count;
         }
-    const DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+    const DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
         if (pss.data[i]->mSelected)
         {
             sum += pss.data[i]->mPosition;
             ++count;
         }
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-        if (mCore.mLights.GetAt(i)->mSelected)
+    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
+        if (ListsOf(mCore).mLights.GetAt(i)->mSelected)
         {
-            sum += mCore.mLights.GetAt(i)->mPosition;
+            sum += ListsOf(mCore).mLights.GetAt(i)->mPosition;
             ++count;
         }
-    if (mCore.mActivity)
+    if (RuntimeOf(mCore).mActivity)
     {
-        const DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        const DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
             if (entries.data[i]->mSelected)
             {
@@ -160,10 +164,10 @@ VectorF SceneTransforms::GetSelectionCentroid() const
 
 VectorF SceneTransforms::MoveSelected(const VectorF& offset, bool perLayer, bool turnByGravity)
 {
-    const LayerList& layers = mCore.mLayers;
+    const LayerList& layers = ListsOf(mCore).mLayers;
     const VectorF mainOffset = perLayer ? layers.ScaleRotateByLayer(offset, 0) : offset;
     DefaultMan<TO>& tos = mTerrain.mTOs;
-    DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
     // Layers of different parallax factors all take the main layer's offset.
     bool mixed = false;
     float factor = 0.0f;
@@ -198,18 +202,18 @@ VectorF SceneTransforms::MoveSelected(const VectorF& offset, bool perLayer, bool
         ps.mPosition += d;
         ps.mGravityToPointPoint += d;
     }
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
     {
-        Light& light = *mCore.mLights.GetAt(i);
+        Light& light = *ListsOf(mCore).mLights.GetAt(i);
         if (!light.mSelected)
             continue;
         light.mPosition += mainOffset;
         light.mChanged = true;
         light.MarkChanged();
     }
-    if (mCore.mActivity)
+    if (RuntimeOf(mCore).mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
         {
             ActivityBlueprint& entry = *entries.data[i];
@@ -239,7 +243,7 @@ void SceneTransforms::ScaleSelected(const VectorF& scale, bool aboutCentroid)
         else
             to.Scale(scale);
     });
-    DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
     {
         PS& ps = *pss.data[i];
@@ -252,9 +256,9 @@ void SceneTransforms::ScaleSelected(const VectorF& scale, bool aboutCentroid)
             ps.mGravityToPointPoint = centroid + (ps.mGravityToPointPoint - centroid) * scale;
         }
     }
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
     {
-        Light& light = *mCore.mLights.GetAt(i);
+        Light& light = *ListsOf(mCore).mLights.GetAt(i);
         if (!light.mSelected)
             continue;
         if (aboutCentroid)
@@ -262,9 +266,9 @@ void SceneTransforms::ScaleSelected(const VectorF& scale, bool aboutCentroid)
         light.SetRadius(light.mRadius * (scale.mX + scale.mY) * 0.5f);
         light.MarkChanged();
     }
-    if (mCore.mActivity && aboutCentroid)
+    if (RuntimeOf(mCore).mActivity && aboutCentroid)
     {
-        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
             if (entries.data[i]->mSelected)
             {
@@ -279,24 +283,24 @@ void SceneTransforms::ScaleSelectedRect(const RectF& from, const RectF& to, cons
 {
     const float angle = camera.GetAngleRadians();
     ForSelectedTOs([&](TO& object) { object.RemapRect(from, to, angle); });
-    DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
         if (pss.data[i]->mSelected)
             pss.data[i]->MapBetweenRects(from, to, camera);
     const VectorF fromSize = from.GetSize(), toSize = to.GetSize();
     const float radiusScale = (toSize.mX / fromSize.mX + toSize.mY / fromSize.mY) * 0.5f;
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
     {
-        Light& light = *mCore.mLights.GetAt(i);
+        Light& light = *ListsOf(mCore).mLights.GetAt(i);
         if (!light.mSelected)
             continue;
         MapPointBetweenRects(light.mPosition, from, to, camera);
         light.SetRadius(light.mRadius * radiusScale);
         light.MarkChanged();
     }
-    if (mCore.mActivity)
+    if (RuntimeOf(mCore).mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
             if (entries.data[i]->mSelected)
             {
@@ -315,7 +319,7 @@ void SceneTransforms::RotateSelected(float angle, bool aboutCentroid)
 {
     const VectorF centroid = GetSelectionCentroid();
     ForSelectedTOs([&](TO& to) { to.RotateAround(aboutCentroid ? centroid : to.GetCenter(), angle); });
-    DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
     {
         PS& ps = *pss.data[i];
@@ -330,15 +334,15 @@ void SceneTransforms::RotateSelected(float angle, bool aboutCentroid)
             ps.UpdateStartMoveVector();
         }
     }
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
     {
-        Light& light = *mCore.mLights.GetAt(i);
+        Light& light = *ListsOf(mCore).mLights.GetAt(i);
         if (light.mSelected)
             light.RotateAround(aboutCentroid ? centroid : light.mPosition, angle);
     }
-    if (mCore.mActivity)
+    if (RuntimeOf(mCore).mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
         {
             ActivityBlueprint& entry = *entries.data[i];
@@ -354,16 +358,16 @@ void SceneTransforms::RotateSelected(float angle, bool aboutCentroid)
 void SceneTransforms::RotateSelectedAround(const VectorF& pivot, float angle, bool turnByGravity)
 {
     ForSelectedTOs([&](TO& to) { to.RotateAround(pivot, angle); });
-    DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
         if (pss.data[i]->mSelected)
             pss.data[i]->RotateAround(pivot, angle);
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-        if (mCore.mLights.GetAt(i)->mSelected)
-            mCore.mLights.GetAt(i)->RotateAround(pivot, angle);
-    if (mCore.mActivity)
+    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
+        if (ListsOf(mCore).mLights.GetAt(i)->mSelected)
+            ListsOf(mCore).mLights.GetAt(i)->RotateAround(pivot, angle);
+    if (RuntimeOf(mCore).mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
         {
             ActivityBlueprint& entry = *entries.data[i];
@@ -400,7 +404,7 @@ void SceneTransforms::FlipSelected(bool vertical, bool aboutCentroid, float came
         const VectorF pivot = aboutCentroid ? centroid : to.GetCenter();
         vertical ? to.FlipY(pivot, cameraAngle) : to.FlipX(pivot, cameraAngle);
     });
-    DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
     {
         PS& ps = *pss.data[i];
@@ -409,17 +413,17 @@ void SceneTransforms::FlipSelected(bool vertical, bool aboutCentroid, float came
         const VectorF pivot = aboutCentroid ? centroid : ps.mPosition;
         vertical ? ps.MirrorYAroundPoint(pivot, axis) : ps.MirrorXAroundPoint(pivot, axis);
     }
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
     {
-        Light& light = *mCore.mLights.GetAt(i);
+        Light& light = *ListsOf(mCore).mLights.GetAt(i);
         if (!light.mSelected)
             continue;
         const VectorF pivot = aboutCentroid ? centroid : light.mPosition;
         vertical ? light.MirrorYAround(pivot, axis) : light.MirrorXAround(pivot, axis);
     }
-    if (mCore.mActivity)
+    if (RuntimeOf(mCore).mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
         {
             ActivityBlueprint& entry = *entries.data[i];
@@ -473,7 +477,7 @@ void SceneTransforms::BeginFrameEdit(SceneCore& core, SceneTerrain& terrain, Sel
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mSelected)
             tos.data[i]->BackupQuad();
-    DefaultMan<PS>& pss = core.mPSs.mPSs;
+    DefaultMan<PS>& pss = ListsOf(core).mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
     {
         PS& ps = *pss.data[i];
@@ -484,17 +488,17 @@ void SceneTransforms::BeginFrameEdit(SceneCore& core, SceneTerrain& terrain, Sel
         ps.mDragAnchorLine = ps.mLine;
         ps.mDragAnchorDirection = ps.mStartDirection;
     }
-    for (int32_t i = 0; i < core.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < ListsOf(core).mLights.GetCount(); ++i)
     {
-        Light& light = *core.mLights.GetAt(i);
+        Light& light = *ListsOf(core).mLights.GetAt(i);
         if (!light.mSelected)
             continue;
         light.mDeformStartPosition = light.mPosition;
         light.mDeformStartAngle = light.mSpotLightAngle;
     }
-    if (core.mActivity)
+    if (RuntimeOf(core).mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = core.mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(core).mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
             if (entries.data[i]->mSelected)
                 entries.data[i]->mFrameStartPosition = entries.data[i]->mPosition;
@@ -510,20 +514,20 @@ bool SceneTransforms::ApplyFrameDeformation()
         if (tos.data[i]->mSelected && !tos.data[i]->TestRemapFromBackup(quad, rect))
             return false;
     ForSelectedTOs([&](TO& to) { to.RemapFromBackup(quad, rect); });
-    DefaultMan<PS>& pss = mCore.mPSs.mPSs;
+    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
         if (pss.data[i]->mSelected)
             pss.data[i]->PlaceFromDragAnchor(quad, rect);
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-        if (mCore.mLights.GetAt(i)->mSelected)
-            mCore.mLights.GetAt(i)->DeformByQuad(quad, rect);
-    if (mCore.mActivity)
+    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
+        if (ListsOf(mCore).mLights.GetAt(i)->mSelected)
+            ListsOf(mCore).mLights.GetAt(i)->DeformByQuad(quad, rect);
+    if (RuntimeOf(mCore).mActivity)
     {
         // Entries have no shape to bend: their start point follows the
         // frame's corners bilinearly.
         const VectorF c0 = quad.mEdges[0].mStart, c1 = quad.mEdges[1].mStart;
         const VectorF c2 = quad.mEdges[2].mStart, c3 = quad.mEdges[3].mStart;
-        Activity& activity = *mCore.mActivity;
+        Activity& activity = *RuntimeOf(mCore).mActivity;
         for (int32_t i = 0; i < activity.mBlueprints.count; ++i)
         {
             ActivityBlueprint* entry = activity.mBlueprints.data[i];
@@ -561,7 +565,7 @@ bool SceneTransforms::MoveFramePoint(int32_t point, const VectorF& offset)
 
 int32_t SceneTransforms::PickSelectedTOFramePoint(const VectorF& pointerView)
 {
-    const LayerList& layers = mCore.mLayers;
+    const LayerList& layers = ListsOf(mCore).mLayers;
     DefaultMan<TO>& tos = mTerrain.mTOs;
     int32_t result = -1;
     for (int32_t layer = layers.mLowest; layer <= layers.mHighest; ++layer)
@@ -591,7 +595,7 @@ void SceneTransforms::MoveSelectedTOFramePoint(const VectorF& offsetView)
     if (tos.selected < 0 || tos.selected >= tos.count)
         return;
     TO& to = *tos.data[tos.selected];
-    const VectorF offset = mCore.mLayers.ScaleRotateByLayer(offsetView, to.mParalTex ? 0 : to.mLayer);
+    const VectorF offset = ListsOf(mCore).mLayers.ScaleRotateByLayer(offsetView, to.mParalTex ? 0 : to.mLayer);
     if (offset != VectorF() && to.DragSelectedGrip(offset))
         AfterTOChange(to);
 }
@@ -601,8 +605,8 @@ TO* SceneTransforms::NewTO()
     TO* to = mTerrain.AddTO();
     if (!to)
         return nullptr;
-    to->mScene = mCore.mScene;
-    to->mSceneId = mCore.mNextEditId++;
+    to->mScene = NamesOf(mCore).mScene;
+    to->mSceneId = EditModeOf(mCore).mNextEditId++;
     to->SetPhysicsMaterialName(to->mPhysicsMaterialName);
     return to;
 }
@@ -635,7 +639,7 @@ bool SceneTransforms::AddNewTOAtPointer(const VectorF& pointerWorld)
     TO* to = NewTO();
     if (!to)
         return false;
-    LayerList& layers = mCore.mLayers;
+    LayerList& layers = ListsOf(mCore).mLayers;
     // The list's selection is a position; the object takes that layer's index.
     const int32_t selected = layers.mLayers.selected;
     to->mLayer = selected >= 0 && selected < layers.mLayers.count ? layers.mLayers.data[selected]->mIndex : 0;
@@ -647,11 +651,11 @@ bool SceneTransforms::AddNewTOAtPointer(const VectorF& pointerWorld)
     const SLVConfig* options = gSLVOptions;
     const VectorF sizeMin = options ? options->mTOsPlacingSizeMin : VectorF(100, 100);
     const VectorF sizeMax = options ? options->mTOsPlacingSizeMax : VectorF(100, 100);
-    const float blend = mCore.mRandom.GetRandom();
+    const float blend = StepOf(mCore).mRandom.GetRandom();
     to->ScaleAbout((sizeMin + (sizeMax - sizeMin) * blend) * 0.01f, at);
     const float turnMin = options ? options->mTOsPlacingOrientationMin : 0.0f;
     const float turnMax = options ? options->mTOsPlacingOrientationMax : 0.0f;
-    const float degrees = turnMin + (turnMax - turnMin) * mCore.mRandom.GetRandom();
+    const float degrees = turnMin + (turnMax - turnMin) * StepOf(mCore).mRandom.GetRandom();
     to->RotateAround(at, degrees * 0.017453292f - mEditCamera.mOrientationAngle.GetAngleRadians());
     SelectOnly(mTerrain.mTOs, to);
     layers.AddTO(to);
@@ -670,7 +674,7 @@ TO* SceneTransforms::AddTOCopy(const TO* source, const std::string& name, const 
     to->CopyFrom(*source, VectorF());
     to->mName = name;
     to->mSceneId = id;
-    const LayerList& layers = mCore.mLayers;
+    const LayerList& layers = ListsOf(mCore).mLayers;
     int32_t layer = std::clamp(source->mLayer, layers.mLowest, layers.mHighest);
     if (sourceLayers)
         if (const Layer* own = sourceLayers->GetLayer(source->mLayer))
@@ -680,7 +684,7 @@ TO* SceneTransforms::AddTOCopy(const TO* source, const std::string& name, const 
                 layer = nearest;
         }
     to->mLayer = layer;
-    mCore.mLayers.AddTO(to);
+    ListsOf(mCore).mLayers.AddTO(to);
     mTerrain.mTOOrderChanged = true;
     AfterTOChange(*to);
     return to;
@@ -700,7 +704,7 @@ void SceneTransforms::CreateMetaMapTO(const std::u16string& texture, const Vecto
     to->mMetaMap = true;
     to->mZoneName = MakeCleanName(WStringToString(texture)).substr(0, 32);
     SelectOnly(mTerrain.mTOs, to);
-    mCore.mLayers.AddTO(to);
+    ListsOf(mCore).mLayers.AddTO(to);
     mTerrain.mTOOrderChanged = true;
     AfterTOChange(*to);
 }
@@ -712,7 +716,7 @@ void SceneTransforms::DeleteMetaMapTO(const std::u16string& texture)
         if (tos.data[i]->mTextureFileName == texture)
         {
             const bool zone = tos.data[i]->IsZone();
-            mCore.mLayers.RemoveTO(tos.data[i]);
+            ListsOf(mCore).mLayers.RemoveTO(tos.data[i]);
             mTerrain.DeleteTO(i);
             if (zone)
                 mFields.OnZonesChanged();
@@ -722,7 +726,7 @@ void SceneTransforms::DeleteMetaMapTO(const std::u16string& texture)
 
 void SceneTransforms::PlaceTransformToolBar()
 {
-    const LayerList& layers = mCore.mLayers;
+    const LayerList& layers = ListsOf(mCore).mLayers;
     const DefaultMan<TO>& tos = mTerrain.mTOs;
     float x = 0.0f;
     bool hasFrame = false;
@@ -759,10 +763,10 @@ bool SceneTransforms::IsPointerAtHandle(const VectorF& world, const VectorF& poi
 
 bool SceneTransforms::IsPointerNearEdge(const VectorF& a, const VectorF& b, const VectorF& pointerView) const
 {
-    const Layer* main = mCore.mLayers.GetLayer(0);
+    const Layer* main = ListsOf(mCore).mLayers.GetLayer(0);
     if (!main || a == b)
         return false;
-    const VectorF pointer = mCore.mLayers.ApplyLayerTransform(pointerView, 0);
+    const VectorF pointer = ListsOf(mCore).mLayers.ApplyLayerTransform(pointerView, 0);
     const VectorF ab = b - a;
     const float t = ((pointer - a).mX * ab.mX + (pointer - a).mY * ab.mY) / (ab.mX * ab.mX + ab.mY * ab.mY);
     if (!(t >= 0.0f && t <= 1.0f))

@@ -15,11 +15,14 @@
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
 #include "render/TextureMan.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
@@ -69,11 +72,12 @@ PS* SelectedObjectEdit::GetSelectedPS()
 {
     SceneEditorState& editing = mScene.editorState;
     PS* candidate = editing.mEditMaterialPSSlot > 0 ? mScene.undo.GetSelectedMaterialPS() : nullptr;
-    if (!candidate && mScene.core.mBlueprintEditPSsOn)
-        candidate = SelectedEntry(mScene.core.mBlueprintEditPSs.mPSs);
+    if (!candidate && EditModeOf(mScene.core).mBlueprintEditPSsOn)
+        candidate = SelectedEntry(BlueprintEditListsOf(mScene.core).mBlueprintEditPSs.mPSs);
     // A system put into editing directly stands before the list's selection.
     if (!candidate)
-        candidate = mScene.core.mEditedPS ? mScene.core.mEditedPS : SelectedEntry(mScene.core.mPSs.mPSs);
+        candidate = EditModeOf(mScene.core).mEditedPS ? EditModeOf(mScene.core).mEditedPS
+                                                      : SelectedEntry(ListsOf(mScene.core).mPSs.mPSs);
     if (editing.mEditChildPS)
     {
         if (candidate && (editing.mEditChildPS == candidate || HasDescendant(*candidate, editing.mEditChildPS)))
@@ -94,7 +98,7 @@ std::string SelectedObjectEdit::GetSelectedPSWhere()
         return where + slots[slot - 3] + " PS of selected material";
     if (slot > 0)
         return where + "PS of selected material";
-    return where + (mScene.core.mBlueprintEditPSsOn ? "PS in blueprint builder" : "PS in simulation");
+    return where + (EditModeOf(mScene.core).mBlueprintEditPSsOn ? "PS in blueprint builder" : "PS in simulation");
 }
 
 std::string SelectedObjectEdit::GetSelectedPSLinkedMOName()
@@ -113,9 +117,9 @@ std::string SelectedObjectEdit::GetSelectedPSLinkedAssemblyName()
 
 void SelectedObjectEdit::SetSelectedPSsNoColliding()
 {
-    for (int32_t i = 0; i < mScene.core.mPSs.mPSs.count; ++i)
-        if (mScene.core.mPSs.mPSs.data[i]->mSelected)
-            StopBouncing(*mScene.core.mPSs.mPSs.data[i]);
+    for (int32_t i = 0; i < ListsOf(mScene.core).mPSs.mPSs.count; ++i)
+        if (ListsOf(mScene.core).mPSs.mPSs.data[i]->mSelected)
+            StopBouncing(*ListsOf(mScene.core).mPSs.mPSs.data[i]);
 }
 
 // Terrain objects
@@ -528,8 +532,8 @@ std::string SelectedObjectEdit::GetSelectedMaterialWhere()
     if (SelectedListMaterial())
         return "one of basic materials";
     if (SharedMaterialMO())
-        return mScene.core.mBlueprintEditMOsOn ? "material of obj. in blueprint builder"
-                                               : "material of obj. in simulation";
+        return EditModeOf(mScene.core).mBlueprintEditMOsOn ? "material of obj. in blueprint builder"
+                                                           : "material of obj. in simulation";
     return "! NULL MATERIAL !";
 }
 
@@ -562,7 +566,7 @@ void SelectedObjectEdit::SMO_MaterialChangeEvent(bool reload)
 
 void SelectedObjectEdit::RelinkMaterials()
 {
-    for (MOList* list : {&mScene.core.mMOs, &mScene.core.mBlueprintEditMOs})
+    for (MOList* list : {&ListsOf(mScene.core).mMOs, &BlueprintEditListsOf(mScene.core).mBlueprintEditMOs})
         for (int32_t i = 0; i < list->count; ++i)
             list->data[i]->RefreshMaterialPointer();
     for (int32_t i = mScene.terrain.mTOs.count - 1; i >= 0; --i)
@@ -576,9 +580,9 @@ void SelectedObjectEdit::OnMaterialDensityChanged(const std::string& name, float
 {
     if (!gMaterialMan || !SelectedEntry<Material>(*gMaterialMan))
         return;
-    for (int32_t i = 0; i < mScene.core.mMOs.count; ++i)
+    for (int32_t i = 0; i < ListsOf(mScene.core).mMOs.count; ++i)
     {
-        MO& mo = *mScene.core.mMOs.data[i];
+        MO& mo = *ListsOf(mScene.core).mMOs.data[i];
         if (mo.mUsePhysicsMaterial && !mo.mPrivateMaterial && mo.GetPhysicsMaterialName() == name)
             mo.SetDensity(density);
     }
@@ -588,9 +592,9 @@ void SelectedObjectEdit::OnMaterialAuriumChargeChanged(const std::string& name)
 {
     if (!gMaterialMan || !SelectedEntry<Material>(*gMaterialMan))
         return;
-    for (int32_t i = 0; i < mScene.core.mMOs.count; ++i)
+    for (int32_t i = 0; i < ListsOf(mScene.core).mMOs.count; ++i)
     {
-        MO& mo = *mScene.core.mMOs.data[i];
+        MO& mo = *ListsOf(mScene.core).mMOs.data[i];
         if (mo.mUsePhysicsMaterial && !mo.mPrivateMaterial && mo.GetPhysicsMaterialName() == name)
             mo.UpdateAuriumCapacity();
     }
@@ -613,7 +617,7 @@ void SelectedObjectEdit::LoadMaterialSnapshot(File* snapshot)
     if (!snapshot || !gMaterialMan)
         return;
     gMaterialMan->Load(*snapshot);
-    gMaterialMan->LoadMaterialPSs(mScene.core.mScene);
+    gMaterialMan->LoadMaterialPSs(NamesOf(mScene.core).mScene);
     gMaterialMan->LoadDecalPictures();
     if (!gSLVGame)
     {

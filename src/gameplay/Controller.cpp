@@ -18,12 +18,13 @@
 #include "physics/ControllerLinks.h"
 #include "physics/MO.h"
 #include "render/Texture.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
-
 
 namespace {
 
@@ -91,7 +92,7 @@ float GetUpAngleAt(const SceneCore* scene, const VectorF& point)
 {
     if (!scene)
         return Pi * 0.5f;
-    const VectorF g = scene->mWorldGrid.GetGravityAt(point);
+    const VectorF g = ListsOf(scene)->mWorldGrid.GetGravityAt(point);
     return std::atan2(g.mY, g.mX) + Pi * 0.5f;
 }
 
@@ -200,7 +201,7 @@ bool Controller::LinkAssembly(Assembly* assembly)
         mCamera.ComputeViewRect();
         if (mScene)
         {
-            const VectorF g = GetSceneCore(mScene)->mWorldGrid.GetGravityAt(p);
+            const VectorF g = ListsOf(GetSceneCore(mScene))->mWorldGrid.GetGravityAt(p);
             float up = std::fmod(std::atan2(g.mY, g.mX) + Pi * 0.5f, TwoPi);
             if (up < 0.0f)
                 up += TwoPi;
@@ -246,7 +247,7 @@ bool Controller::AddBlueprintToMenu(const std::string& name, const VectorF& poin
     const int32_t assemblyId = mAssemblyLinked ? mAssemblyLinked->mID : -1;
     if (added && notify && mAssemblyLinked && mScene)
         mSceneLinks->players(mScene).NoteBPAddedToController(name, point, assemblyId,
-                                                                      f == 0.0f ? 0.0f : std::fmin(answer, 1.0f));
+                                                             f == 0.0f ? 0.0f : std::fmin(answer, 1.0f));
     if (completed && notify && mAssemblyLinked && mScene)
         mSceneLinks->players(mScene).NoteBPFullyScanned(name, point, assemblyId);
     return added;
@@ -267,7 +268,7 @@ bool Controller::AddMassScannedToBPInMenu(const std::string& name, const VectorF
     const int32_t assemblyId = mAssemblyLinked ? mAssemblyLinked->mID : -1;
     if ((added || completed) && notify && mAssemblyLinked && mScene)
         mSceneLinks->players(mScene).NoteBPAddedToController(name, point, assemblyId,
-                                                                      completed ? 1.0f : std::fmin(answer, 1.0f));
+                                                             completed ? 1.0f : std::fmin(answer, 1.0f));
     return added;
 }
 
@@ -360,7 +361,8 @@ void Controller::TintHologram(bool invalid)
 {
     if (!mPlacingConstruct || !mScene)
         return;
-    Assembly* hologram = GetSceneCore(mScene)->mBlueprintEditAssemblies.GetByID(mPlacingConstruct->mHologramAssemblyID);
+    Assembly* hologram = BlueprintEditListsOf(GetSceneCore(mScene))
+                             ->mBlueprintEditAssemblies.GetByID(mPlacingConstruct->mHologramAssemblyID);
     if (!hologram)
         return;
     // 0.3 then 0.7 of a turn: a tint and its undo make one whole turn.
@@ -378,7 +380,7 @@ void Controller::TintHologram(bool invalid)
 
 float Controller::RotateHologram(float turn)
 {
-    const float dt = mScene ? GetSceneCore(mScene)->mDt : 1.0f / 210.0f;
+    const float dt = mScene ? StepOf(GetSceneCore(mScene))->mDt : 1.0f / 210.0f;
     if (turn != 0.0f)
         mHologramAngularSpeed += dt * turn * 0.07f;
     else

@@ -7,7 +7,7 @@
 #include "gameplay/Controller.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/SceneCore.h"
+#include "world/SceneStep.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -52,7 +52,7 @@ void Controller::ChargeLinkedMOsAurium()
     CollectChargeSet(*mAssemblyLinked, mChargeMOs);
     mMOsToCharge.SetSize(0, mMOsToCharge.capacity);
     const float dt =
-        mScene ? GetSceneCore(mScene)->mDt
+        mScene ? StepOf(GetSceneCore(mScene))->mDt
                : 1.0f / float(gSLVOptions && gSLVOptions->mPhysicsFrequency > 0 ? gSLVOptions->mPhysicsFrequency : 120);
     const float budget = std::fmin(dt * mAuriumChargeRate, mAurium);
     float sum = 0.0f;

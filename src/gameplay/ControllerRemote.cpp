@@ -5,7 +5,7 @@
 #include "assembly/Assembly.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -38,7 +38,7 @@ void RestartIdList(BasicArray<int32_t>& ids, int32_t first)
 Controller* Controller::ControllerByID(int32_t id) const
 {
     const SceneCore* core = GetSceneCore(mScene);
-    return core && core->mControllers ? core->mControllers->GetByID(id) : nullptr;
+    return core && RuntimeOf(core)->mControllers ? RuntimeOf(core)->mControllers->GetByID(id) : nullptr;
 }
 
 Controller* Controller::GetRemoteController()

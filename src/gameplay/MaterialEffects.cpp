@@ -16,8 +16,11 @@
 #include "physics/MOContacts.h"
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -102,7 +105,12 @@ bool HasInPenetration(const PenetrationRegion& r, int32_t x)
 }  // namespace
 
 MaterialEffects::MaterialEffects(SceneCore& core, SceneContent& content, SceneSounds& sounds)
-    : mCore(core), mContent(content), mSounds(sounds)
+    : mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
+      mContent(content),
+      mSounds(sounds)
 {
 }
 
@@ -170,7 +178,7 @@ int32_t MaterialEffects::DrawShardCount(const IntervalI& range)
 {
     if (range.mMinValue == range.mMaxValue)
         return range.mMinValue;
-    return mCore.mRandom.GetRandomI(range.mMinValue, range.mMaxValue);
+    return mStep.mRandom.GetRandomI(range.mMinValue, range.mMaxValue);
 }
 
 void MaterialEffects::Shards(const IntervalI& range, MO* mo, VectorF point, VectorF velocity)
@@ -189,7 +197,7 @@ void MaterialEffects::PaintEffectDecal(DecalSettings& decal, MO* mo, VectorF loc
                                        int32_t pointIndex)
 {
     if (!decal.mTexture.empty())
-        mo->PaintDecal(decal, localPoint, size, angle, mCore.mRandom, 3, pointIndex);
+        mo->PaintDecal(decal, localPoint, size, angle, mStep.mRandom, 3, pointIndex);
 }
 
 // ---- Dents and wounds
@@ -211,7 +219,7 @@ void MaterialEffects::DentMO(MO* mo, VectorF point, VectorF velocity, VectorF no
     Shards(material->mDentShardsCount, mo, point, Mirror(-velocity, normal, -1.0f) * 0.1f);
     SoundSet* set = material->mDentSound.empty() ? nullptr : material->mSoundSets.GetByName(material->mDentSound);
     Sound* sound = set ? mo->PlayEffectSound(set) : nullptr;
-    if (mCore.mEditMode)
+    if (mMode.mEditMode)
     {
         AddEffTriggeredInfo("DENT on MO: " + mo->mName + " MATERIAL: " + material->mName);
         if (sound)
@@ -235,13 +243,13 @@ void MaterialEffects::DentTO(TO* to, VectorF point, VectorF velocity, VectorF no
     if (count > 0)
     {
         // Terrain has no texture to read: a grey of 80 to 120.
-        mCore.mRandom.GetRandom();
-        const uint8_t c = uint8_t(80 + int32_t(41.0 * double(mCore.mRandom.GetState()) / 2147483648.0));
+        mStep.mRandom.GetRandom();
+        const uint8_t c = uint8_t(80 + int32_t(41.0 * double(mStep.mRandom.GetState()) / 2147483648.0));
         EmitShards(ColorRGBA(c, c, c, 255), point, Mirror(-velocity, normal, -1.0f) * 0.064f, count);
     }
     SoundSet* set = material->mDentSound.empty() ? nullptr : material->mSoundSets.GetByName(material->mDentSound);
     Sound* sound = set ? mSounds.PlayEffectSound(set, point) : nullptr;
-    if (mCore.mEditMode)
+    if (mMode.mEditMode)
     {
         AddEffTriggeredInfo("DENT on TO, MATERIAL: " + material->mName);
         if (sound)
@@ -273,7 +281,7 @@ void MaterialEffects::EntryWoundMO(MO* mo, int32_t triangle, VectorF point, Vect
     const std::string& name = material->mEntryHoleSound;
     SoundSet* set = name.empty() ? nullptr : material->mSoundSets.GetByName(name);
     Sound* sound = set ? mo->PlayEffectSound(set) : nullptr;
-    if (mCore.mEditMode)
+    if (mMode.mEditMode)
     {
         AddEffTriggeredInfo("ENTRY WOUND on MO: " + mo->mName + " MATERIAL: " + material->mName);
         if (sound)
@@ -304,7 +312,7 @@ void MaterialEffects::ExitWoundMO(MO* mo, int32_t triangle, VectorF point, Vecto
     const std::string& name = material->mExitHoleSound;
     SoundSet* set = name.empty() ? nullptr : material->mSoundSets.GetByName(name);
     Sound* sound = set ? mo->PlayEffectSound(set) : nullptr;
-    if (mCore.mEditMode)
+    if (mMode.mEditMode)
     {
         AddEffTriggeredInfo("EXIT WOUND on MO: " + mo->mName + " MATERIAL: " + material->mName);
         if (sound)
@@ -344,7 +352,7 @@ void MaterialEffects::BreakMOEffects(MO* mo, int32_t firstPoint, int32_t count, 
         if (SoundSet* set = name.empty() ? nullptr : material->mSoundSets.GetByName(name))
             sound = mo->PlayEffectSound(set);
     }
-    if (mCore.mEditMode)
+    if (mMode.mEditMode)
     {
         AddEffTriggeredInfo("BREAK MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " BREAK LINE LENGTH: " + Number(length));
@@ -362,7 +370,7 @@ void MaterialEffects::PaintDecalsAlongOutline(DecalSettings* decal, MO* mo, int3
     const int32_t n = std::min(mo->mOutline.count, mo->mShape.mOutlineCount);
     if (n <= 0)
         return;
-    RandomGenerator& random = mCore.mRandom;
+    RandomGenerator& random = mStep.mRandom;
     // Spacings below 0.01 would paint without end.
     const float low = std::max(spacing.mMinValue, 0.01f), high = std::max(spacing.mMaxValue, 0.01f);
     auto draw = [&] { return low == high ? low : random.GetRandomF(low, high); };
@@ -466,8 +474,8 @@ void MaterialEffects::TriggerGrindEffects(const MOContact& contact, MO* mo)
     const int32_t otherIndex = contact.mMOLine->mEdge;
     if (otherIndex < 0 || otherIndex >= other->mPointDisplacements.count)
         return;
-    const VectorF r = (other->mPointDisplacements.data[otherIndex] - mo->mPointDisplacements.data[index]) *
-                      mCore.mPhysicsFrequency;
+    const VectorF r =
+        (other->mPointDisplacements.data[otherIndex] - mo->mPointDisplacements.data[index]) * mStep.mPhysicsFrequency;
     if (r.GetLengthSquared() <= 25.0f)
         return;
     Material* own = MaterialOf(mo);
@@ -624,7 +632,7 @@ void MaterialEffects::GrindMO(MO* mo, Material* material, VectorF point, VectorF
     placement.mImpulse = impulse;
     SpawnEffectSystems(material->mGrindPSs, placement);
     Shards(material->mGrindShardsCount, mo, point, Mirror(-direction, normal, -1.0f) * 0.1f);
-    if (mCore.mEditMode)
+    if (mMode.mEditMode)
         AddEffTriggeredInfo("GRIND MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " GRIND IMPULSE: " + Number(impulse));
 }
@@ -645,7 +653,7 @@ void MaterialEffects::HitMO(MO* mo, Material* material, VectorF point, VectorF d
     (void)normal;
     SpawnEffectSystems(material->mHitPSs, placement);
     Shards(material->mHitShardsCount, mo, point, -direction * 0.1f);
-    if (mCore.mEditMode)
+    if (mMode.mEditMode)
         AddEffTriggeredInfo("HIT MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " HIT IMPULSE: " + Number(impulse));
 }
@@ -660,7 +668,7 @@ void MaterialEffects::PlayGrindSound(MO* mo, Material* material, float impulse)
         return;
     mo->PlayEffectSound(set);
     // Listed also when the MO's delay held the sound back.
-    if (mCore.mEditMode)
+    if (mMode.mEditMode)
         AddEffTriggeredInfo("GRIND SOUND MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " HIT IMPULSE: " + Number(impulse) + " SOUND: " + name);
 }
@@ -671,7 +679,7 @@ void MaterialEffects::PlayHitSound(MO* mo, Material* material, float impulse)
         return;
     const std::string name = material->GetHitSoundName(impulse);
     SoundSet* set = name.empty() ? nullptr : material->mSoundSets.GetByName(name);
-    if (set && mo->PlayEffectSound(set) && mCore.mEditMode)
+    if (set && mo->PlayEffectSound(set) && mMode.mEditMode)
         AddEffTriggeredInfo("HIT SOUND MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " HIT IMPULSE: " + Number(impulse) + " SOUND: " + name);
 }
@@ -682,7 +690,7 @@ void MaterialEffects::PlayFootstepSound(MO* mo, Material* material, float impuls
         return;
     const std::string name = material->GetFootstepSoundName(impulse);
     SoundSet* set = name.empty() ? nullptr : material->mSoundSets.GetByName(name);
-    if (set && mo->PlayEffectSound(set) && mCore.mEditMode)
+    if (set && mo->PlayEffectSound(set) && mMode.mEditMode)
         AddEffTriggeredInfo("FOOTSTEP SOUND MO: " + mo->mName + " MATERIAL: " + material->mName +
                             " HIT IMPULSE: " + Number(impulse) + " SOUND: " + name);
 }
@@ -796,16 +804,16 @@ void MaterialEffects::UpdateMOThermalEffects(MO* mo)
             if (record.mBurning && record.mBurnEmissionCount > 0 && !material->mBurnDecal.mTexture.empty())
             {
                 --record.mBurnEmissionCount;
-                const float angle = mCore.mRandom.GetRandom() * FullTurn;
+                const float angle = mStep.mRandom.GetRandom() * FullTurn;
                 if (centred)
-                    mo->PaintDecal(material->mBurnDecal, TriangleCentroid(mo, i), 1.0f, angle, mCore.mRandom, 0, -1);
+                    mo->PaintDecal(material->mBurnDecal, TriangleCentroid(mo, i), 1.0f, angle, mStep.mRandom, 0, -1);
             }
             if (record.mMelting && record.mMeltEmissionCount > 0 && !material->mMeltDecal.mTexture.empty())
             {
                 --record.mMeltEmissionCount;
-                const float angle = mCore.mRandom.GetRandom() * FullTurn;
+                const float angle = mStep.mRandom.GetRandom() * FullTurn;
                 if (centred)
-                    mo->PaintDecal(material->mMeltDecal, TriangleCentroid(mo, i), 1.0f, angle, mCore.mRandom, 0, -1);
+                    mo->PaintDecal(material->mMeltDecal, TriangleCentroid(mo, i), 1.0f, angle, mStep.mRandom, 0, -1);
             }
         }
     Polygon& shape = mo->mShape;
@@ -867,7 +875,7 @@ void MaterialEffects::EtchMOByParticle(MO* mo, int32_t pointIndex, float power, 
 
 void MaterialEffects::ApplyMaterialSettingsToAllMOs()
 {
-    for (MOList* list : {&mCore.mMOs, &mCore.mBlueprintEditMOs})
+    for (MOList* list : {&mLists.mMOs, &mEditLists.mBlueprintEditMOs})
         for (int32_t i = 0; i < list->count; ++i)
         {
             MO* mo = list->data[i];
@@ -926,8 +934,7 @@ void MaterialEffects::EmitShards(ColorRGBA color, VectorF point, VectorF velocit
 {
     if (color.mAlpha == 0)
         return;
-    SceneCore& s = mCore;
-    WorldGrid& grid = s.mWorldGrid;
+    WorldGrid& grid = mLists.mWorldGrid;
     int32_t* slot = &grid.mDefaultShardSlot;
     const VectorI cell = PointToGridCell(point);
     if (cell.mX != INT_MAX && grid.mShardSlots.count > 0)
@@ -937,7 +944,7 @@ void MaterialEffects::EmitShards(ColorRGBA color, VectorF point, VectorF velocit
         if (index >= 0 && index < grid.mShardSlots.count)
             slot = &grid.mShardSlots.data[index];
     }
-    PSList& list = s.mPSs;
+    PSList& list = mLists.mPSs;
     PS* ps = *slot >= 0 && *slot < list.mPSTable.count ? list.mPSTable.data[*slot] : nullptr;
     if (!ps)
     {
@@ -982,7 +989,7 @@ void MaterialEffects::EmitMOShards(MO* mo, int32_t count, float minSpeed, float 
     for (int32_t i = 0; i < count; ++i)
     {
         const VectorF local = mo->GetRandomOutlinePoint();
-        const float speed = minSpeed == maxSpeed ? minSpeed : minSpeed + mCore.mRandom.GetRandomFS(maxSpeed - minSpeed);
+        const float speed = minSpeed == maxSpeed ? minSpeed : minSpeed + mStep.mRandom.GetRandomFS(maxSpeed - minSpeed);
         VectorF velocity = local.GetScaledToLength(speed) + mo->mVelocity;
         ColorRGBA colour = mo->GetTextureColorAt(local);
         if (colour.mAlpha == 0)

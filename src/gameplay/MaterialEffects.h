@@ -29,6 +29,10 @@ class PS;
 class SceneContent;
 class SceneSounds;
 struct SceneCore;
+struct SceneStep;
+struct SceneEditMode;
+struct SceneLists;
+struct BlueprintEditLists;
 class TO;
 struct MOContact;
 template <typename T>
@@ -126,7 +130,10 @@ private:
     void TakeBurningSettings(MO* mo, const Material* material);
     bool InPenetrationRange(const MO* mo, int32_t pointIndex) const;
 
-    SceneCore& mCore;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
+    SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneContent& mContent;
     SceneSounds& mSounds;
     // The shards system every shard copy comes from, read once from the

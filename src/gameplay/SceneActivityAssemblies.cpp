@@ -9,9 +9,13 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,7 +132,7 @@ void ApplyBrokenState(SceneCore& core, SceneContent& content, Assembly& assembly
         if (points <= 0)
             continue;
         // The bound of GetRandomI is itself a possible value: the last index is count - 1.
-        const int32_t origin = core.mRandom.GetRandomI(points - 1);
+        const int32_t origin = StepOf(core).mRandom.GetRandomI(points - 1);
         mo.mBreakAtPoint = origin;
         if (mo.mBreakDirection == VectorF())
             mo.mBreakDirection = -mo.mShape.mPoints.data[origin];
@@ -143,11 +147,25 @@ void ApplyBrokenState(SceneCore& core, SceneContent& content, Assembly& assembly
 
 }  // namespace
 
+SceneActivityAssemblies::SceneActivityAssemblies(SceneCore& core, SceneContent& content, SceneFields& fields,
+                                                 SceneGrouping& grouping)
+    : mCore(core),
+      mNames(NamesOf(core)),
+      mStep(StepOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
+      mContent(content),
+      mFields(fields),
+      mGrouping(grouping)
+{
+}
+
 void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint* entry, const EntryWork& work)
 {
     if (!entry)
         return;
-    Activity& activity = *mCore.mActivity;
+    Activity& activity = *mRuntime.mActivity;
     Assembly* assembly = nullptr;
     if (!work.mSpawn)
         assembly = entry->GetAssembly();
@@ -179,7 +197,7 @@ void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint*
     assembly->mGuardZone = entry->mGuardZone;
     assembly->mAttackZone = entry->mAttackZone;
     assembly->SetTeamTag(entry->mTeamTag);
-    entry->UpdateMeshes(mCore.mScene, true);
+    entry->UpdateMeshes(mNames.mScene, true);
     assembly->mActivityPoint = entry->GetCenter();
 
     if (work.mLinkTargets)
@@ -191,7 +209,8 @@ void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint*
             const ActivityBlueprint* target = activity.GetAt(link.mTargetIndex);
             if (!target || target->mAssemblyId < 0)
                 continue;
-            const AssemblyList& list = entry->mAssemblyIsHologram ? mCore.mBlueprintEditAssemblies : mCore.mAssemblies;
+            const AssemblyList& list =
+                entry->mAssemblyIsHologram ? mEditLists.mBlueprintEditAssemblies : mLists.mAssemblies;
             if (Assembly* other = list.GetByID(target->mAssemblyId))
                 assembly->AddTargetAssembly(other, link.mName, link.mConnector);
         }
@@ -218,7 +237,7 @@ void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint*
             mContent.SplitDisconnectedAssembly(assembly);
     }
     if (work.mRunBuildScript && !entry->mIsBroken)
-        assembly->RunBuildScript(mCore.mFrame);
+        assembly->RunBuildScript(mStep.mFrame);
 }
 
 void SceneActivityAssemblies::RemoveActivityBlueprintAssembly(ActivityBlueprint* entry)
@@ -233,9 +252,9 @@ void SceneActivityAssemblies::RemoveActivityBlueprintAssembly(ActivityBlueprint*
 
 void SceneActivityAssemblies::RespawnSelectedActivityBlueprints()
 {
-    for (int32_t i = 0; i < mCore.mActivity->GetCount(); ++i)
+    for (int32_t i = 0; i < mRuntime.mActivity->GetCount(); ++i)
     {
-        ActivityBlueprint* entry = mCore.mActivity->GetAt(i);
+        ActivityBlueprint* entry = mRuntime.mActivity->GetAt(i);
         if (!entry->mSelected)
             continue;
         RemoveActivityBlueprintAssembly(entry);
@@ -250,7 +269,7 @@ void SceneActivityAssemblies::RespawnSelectedActivityBlueprints()
 
 void SceneActivityAssemblies::RunEntryPass(int32_t pass, bool playersOnly)
 {
-    Activity& activity = *mCore.mActivity;
+    Activity& activity = *mRuntime.mActivity;
     for (int32_t i = 0; i < activity.GetCount(); ++i)
     {
         ActivityBlueprint* entry = activity.GetAt(i);
@@ -266,7 +285,7 @@ void SceneActivityAssemblies::RunEntryPass(int32_t pass, bool playersOnly)
             CreateActivityBlueprintAssembly(entry, EntryWork::OfPass(pass));
             break;
         case 6:
-            entry->UpdateMeshes(mCore.mScene, false);
+            entry->UpdateMeshes(mNames.mScene, false);
             break;
         default:
             CreateActivityBlueprintAssembly(entry, EntryWork::OfPass(pass));

@@ -12,6 +12,11 @@ class SceneContent;
 class SceneFields;
 class SceneGrouping;
 struct SceneCore;
+struct SceneNames;
+struct SceneStep;
+struct SceneRuntime;
+struct SceneLists;
+struct BlueprintEditLists;
 
 // What is done to an activity entry's assembly, in this order.
 struct EntryWork
@@ -40,10 +45,7 @@ struct EntryWork
 class SceneActivityAssemblies
 {
 public:
-    SceneActivityAssemblies(SceneCore& core, SceneContent& content, SceneFields& fields, SceneGrouping& grouping)
-        : mCore(core), mContent(content), mFields(fields), mGrouping(grouping)
-    {
-    }
+    SceneActivityAssemblies(SceneCore& core, SceneContent& content, SceneFields& fields, SceneGrouping& grouping);
 
     // An entry's assembly made (spawn) or taken, then worked on by the other switches.
     void CreateActivityBlueprintAssembly(ActivityBlueprint* entry, const EntryWork& work);
@@ -56,6 +58,11 @@ public:
 
 private:
     SceneCore& mCore;
+    SceneNames& mNames;
+    SceneStep& mStep;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneContent& mContent;
     SceneFields& mFields;
     SceneGrouping& mGrouping;

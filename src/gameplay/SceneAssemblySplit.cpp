@@ -7,7 +7,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOSettings.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 
@@ -89,12 +89,12 @@ bool SceneContent::SplitOffPiece(Assembly* parent, MO* piece)
 
 bool SceneContent::BreakJointNow(int32_t index)
 {
-    if (index < 0 || index >= mCore.mJoints.count)
+    if (index < 0 || index >= mLists.mJoints.count)
     {
         SLVLogger::Error("BreakJointNow - joint index wrong");
         return false;
     }
-    Joint* joint = mCore.mJoints.data[index];
+    Joint* joint = mLists.mJoints.data[index];
     if (joint->mIsMountJoint && !joint->mBreakRequested)
     {
         // A mount only lets its mounted body go.
@@ -142,11 +142,11 @@ bool SceneContent::BreakJointNow(int32_t index)
             a->AddOverlapID(b->mID);
         }
     }
-    const int32_t at = mCore.mJoints.IndexOf(joint);
+    const int32_t at = mLists.mJoints.IndexOf(joint);
     if (at < 0)
         return false;
     UnlinkJoint(joint);
-    mCore.mJoints.Delete(at);
+    mLists.mJoints.Delete(at);
     return true;
 }
 

@@ -9,9 +9,12 @@
 #include "gameplay/ControllerList.h"
 #include "physics/MO.h"
 #include "world/Camera.h"
-#include "world/SceneFields.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -27,6 +30,11 @@ void AddUnique(BasicArray<Assembly*>& list, Assembly* a)
 
 }  // namespace
 
+SceneCameraFraming::SceneCameraFraming(SceneCore& core, SceneCameras& cameras, SceneFields& fields)
+    : mCore(core), mMode(EditModeOf(core)), mLists(ListsOf(core)), mCameras(cameras), mFields(fields)
+{
+}
+
 Camera& SceneCameraFraming::CameraInUse() { return mCameras.GetFinalCamera(); }
 
 void SceneCameraFraming::UpdateCameraFromControllers()
@@ -40,7 +48,7 @@ void SceneCameraFraming::UpdateCameraFromControllers()
         return;
     }
     mCameraWork.SetSize(0, mCameraWork.capacity);
-    const ControllerList& list = *s.mControllers;
+    const ControllerList& list = *RuntimeOf(s).mControllers;
     const Controller* first = nullptr;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
@@ -78,10 +86,10 @@ void SceneCameraFraming::UpdateCameraFromControllers()
         }
         if (z > g.mZoomTarget)
             g.mZoomTarget = z;
-        const VectorF gravity = s.mWorldGrid.GetGravityAt(g.mPosition);
+        const VectorF gravity = mLists.mWorldGrid.GetGravityAt(g.mPosition);
         g.SetOrientation(std::atan2(gravity.mY, gravity.mX) + HalfPi);
     }
-    if (mFields.mRadialGravity && g.mZoom > 10.0f && !s.mTransitionIn && !s.mTransitionOut)
+    if (mFields.mRadialGravity && g.mZoom > 10.0f && !StepOf(s).mTransitionIn && !StepOf(s).mTransitionOut)
     {
         // A far zoom slides the view onto the centre of a round world.
         const float x = (g.mZoom - 10.0f) * 0.011111111f * 1.2f;
@@ -117,28 +125,28 @@ void SceneCameraFraming::SetUseCamera(bool use, bool smoothly)
 
 void SceneCameraFraming::UpdateEditCamera(float seconds)
 {
-    if (mCore.mEditMode)
+    if (mMode.mEditMode)
         mCameras.mEditCamera.Update(seconds, 1.0f, 0, nullptr);
 }
 
 void SceneCameraFraming::UpdateTransitionCamera(int32_t steps)
 {
     SceneCore& s = mCore;
-    if (!s.mTransitionOut && !s.mTransitionIn)
+    if (!StepOf(s).mTransitionOut && !StepOf(s).mTransitionIn)
         return;
     Camera& t = mCameras.mTransitionCamera;
     const Camera& g = mCameras.mGameCamera;
     for (int32_t i = 0; i < steps; ++i)
     {
         int32_t mode = 1;
-        if (s.mTransitionIn)
+        if (StepOf(s).mTransitionIn)
         {
             t.mZoomTarget = g.mZoomTarget;
             t.mPositionTarget = g.mPositionTarget;
             t.SetOrientationTarget(g.mOrientationTarget);
             mode = 2;
         }
-        t.Update(s.mDt, 1.0f, mode, &g);
+        t.Update(StepOf(s).mDt, 1.0f, mode, &g);
     }
 }
 
@@ -148,7 +156,7 @@ void SceneCameraFraming::GetCameraPositionByAssemblies(VectorF& position, Vector
     const Camera& k = CameraInUse();
     mAssemblies.SetSize(0, mAssemblies.capacity);
     for (int32_t id : handles)
-        if (Assembly* a = id >= 0 ? mCore.mAssemblies.GetByID(id) : nullptr)
+        if (Assembly* a = id >= 0 ? mLists.mAssemblies.GetByID(id) : nullptr)
             AddUnique(mAssemblies, a);
     if (mAssemblies.count == 0)
     {
@@ -160,7 +168,7 @@ void SceneCameraFraming::GetCameraPositionByAssemblies(VectorF& position, Vector
     for (int32_t i = 0; i < mAssemblies.count; ++i)
         m += mAssemblies.data[i]->GetApproxPos();
     m = m * (1.0f / float(mAssemblies.count));
-    const VectorF gravity = mCore.mWorldGrid.GetGravityAt(m);
+    const VectorF gravity = mLists.mWorldGrid.GetGravityAt(m);
     const float a = std::atan2(gravity.mY, gravity.mX) + HalfPi;
     const float u = std::sin(a), v = std::cos(a);
 

@@ -15,15 +15,14 @@ class Assembly;
 class Camera;
 class SceneCameras;
 struct SceneCore;
+struct SceneEditMode;
+struct SceneLists;
 class SceneFields;
 
 class SceneCameraFraming
 {
 public:
-    SceneCameraFraming(SceneCore& core, SceneCameras& cameras, SceneFields& fields)
-        : mCore(core), mCameras(cameras), mFields(fields)
-    {
-    }
+    SceneCameraFraming(SceneCore& core, SceneCameras& cameras, SceneFields& fields);
 
     void UpdateCameraFromControllers();
     void UpdateTransitionCamera(int32_t steps);
@@ -40,6 +39,8 @@ private:
     Camera& CameraInUse();
 
     SceneCore& mCore;
+    SceneEditMode& mMode;
+    SceneLists& mLists;
     SceneCameras& mCameras;
     SceneFields& mFields;
     BasicArray<Assembly*> mAssemblies{16};

@@ -7,16 +7,21 @@
 #include "foundation/PathText.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/SceneQueries.h"
-#include "world/Light.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOContacts.h"
+#include "world/BlueprintEditLists.h"
+#include "world/Light.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
-#include "gameplay/SceneContent.h"
-#include "gameplay/SceneGrouping.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -34,7 +39,7 @@ namespace {
 
 Assembly* HologramOf(SceneCore& s, const Construct& c)
 {
-    return s.mBlueprintEditAssemblies.GetByID(c.mHologramAssemblyID);
+    return BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(c.mHologramAssemblyID);
 }
 
 // The construct's hologram: off the world lists, from the blueprint libraries.
@@ -54,6 +59,7 @@ Assembly* LoadHologram(SceneContent& content, const std::string& file, const Vec
 SceneConstructs::SceneConstructs(SceneCore& core, SceneContent& content, SceneFields& fields, SceneQueries& queries,
                                  SceneGrouping& grouping)
     : mCore(core),
+      mLists(ListsOf(core)),
       mContent(content),
       mFields(fields),
       mQueries(queries),
@@ -73,7 +79,7 @@ Construct* SceneConstructs::AddConstruct(const std::string& file, const VectorF&
         return nullptr;
     mConstructIds.Add(c);
     c->mID = mConstructIds.count - 1;
-    c->mScene = s.mScene;
+    c->mScene = NamesOf(s).mScene;
     c->mPosition = point;
     c->mOrientation = angle;
     c->SetBlueprintFile(file);
@@ -115,7 +121,7 @@ void SceneConstructs::InterruptConstruct(int32_t index, bool deleteForeignPSs)
     if (index < 0 || index >= mConstructs->count)
         return;
     Construct& c = *mConstructs->data[index];
-    if (Assembly* built = s.mAssemblies.GetByID(c.mAssemblyID))
+    if (Assembly* built = mLists.mAssemblies.GetByID(c.mAssemblyID))
     {
         // What was never started goes with everything hung on it.
         for (int32_t i = built->mMOs.count - 1; i >= 0; --i)
@@ -144,7 +150,7 @@ void SceneConstructs::InterruptConstruct(int32_t index, bool deleteForeignPSs)
             built->mPSs.data[i]->mHidden = false;
         for (int32_t i = 0; i < built->mLights.count; ++i)
             built->mLights.data[i]->mHidden = false;
-        built->AbortConstruction(s.mFrame);
+        built->AbortConstruction(StepOf(s).mFrame);
         mGrouping.ConnectAssemblyJoints(built);
     }
     if (deleteForeignPSs)
@@ -158,9 +164,9 @@ void SceneConstructs::DeleteConstruct(int32_t index)
     if (index < 0 || index >= mConstructs->count)
         return;
     Construct* c = mConstructs->data[index];
-    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    for (int32_t i = 0; i < RuntimeOf(s).mControllers->Count(); ++i)
     {
-        Controller* player = s.mControllers->At(i);
+        Controller* player = RuntimeOf(s).mControllers->At(i);
         if (player->mAimingAtConstruct == c)
             player->mAimingAtConstruct = nullptr;
         if (player->mPlacingConstruct == c)
@@ -211,7 +217,7 @@ void SceneConstructs::UpdateConstructs()
         if (k >= mConstructs->count)
             continue;
         Construct& c = *mConstructs->data[k];
-        Assembly* built = s.mAssemblies.GetByID(c.mAssemblyID);
+        Assembly* built = mLists.mAssemblies.GetByID(c.mAssemblyID);
         Assembly* hologram = HologramOf(s, c);
         const MO* first = built ? built->GetNextMOToBuild() : nullptr;
         const bool started = built && (built->mBuildIndex > 0 || built->mBuildOrder.count == 0 || !first ||
@@ -219,7 +225,7 @@ void SceneConstructs::UpdateConstructs()
         // Cancelled holograms (-1, -2) keep their mark; only a live lifetime runs out.
         if (!started && c.mController && c.mController->mPlacingConstruct != &c && c.mLifetime > 0.0f)
         {
-            c.mLifetime -= s.mDt;
+            c.mLifetime -= StepOf(s).mDt;
             if (c.mLifetime <= 0.0f)
             {
                 c.mLifetime = 0.0f;
@@ -242,7 +248,7 @@ void SceneConstructs::UpdateConstructs()
             for (int32_t i = 0; i < hologram->mMOs.count; ++i)
             {
                 MO* mo = hologram->mMOs.data[i];
-                const float step = mo->mDeltaTime > 0.0f ? mo->mDeltaTime : s.mDt;
+                const float step = mo->mDeltaTime > 0.0f ? mo->mDeltaTime : StepOf(s).mDt;
                 mo->mFlickerValue = mo->mFlickerValue - step > 0.0f ? mo->mFlickerValue - step : 0.0f;
                 faded = faded && mo->mFlickerValue <= 0.0f;
             }
@@ -293,14 +299,14 @@ bool SceneConstructs::IsConstructAtPoint(const VectorF& point) const
 void SceneConstructs::UpdateConstructRecreation()
 {
     SceneCore& s = mCore;
-    for (int32_t i = 0; i < s.mActivity->GetCount(); ++i)
+    for (int32_t i = 0; i < RuntimeOf(s).mActivity->GetCount(); ++i)
     {
-        ActivityBlueprint* entry = s.mActivity->GetAt(i);
+        ActivityBlueprint* entry = RuntimeOf(s).mActivity->GetAt(i);
         if (!entry || !entry->mConstructAutoRecreate)
             continue;
         if (IsConstructAtPoint(entry->mPosition) || IsActivityEntryBlocked(entry))
             continue;
-        entry->mRecreateCountdown -= s.mDt;
+        entry->mRecreateCountdown -= StepOf(s).mDt;
         if (entry->mRecreateCountdown > 0.0f)
             continue;
         entry->mRecreateCountdown = 1.0f;
@@ -321,7 +327,7 @@ bool SceneConstructs::IsActivityEntryBlocked(ActivityBlueprint* entry)
     for (int32_t i = 0; i + 1 < outline.count; ++i)
     {
         MOContact hits[3] = {};
-        if (mCore.mWorldGrid.CollectSegmentCrossings(outline.data[i], outline.data[i + 1], hits, 2, i, false, true,
+        if (mLists.mWorldGrid.CollectSegmentCrossings(outline.data[i], outline.data[i + 1], hits, 2, i, false, true,
                                                       nullptr, nullptr, nullptr) > 0)
             return true;
     }
@@ -344,14 +350,15 @@ bool SceneConstructs::IsJointConnected(const Joint& joint, const Construct& cons
     const SceneCore& s = mCore;
     const VectorF point = joint.GetWorldPositionA();
     if (joint.mWorldJoint || joint.mAutoMountToTerrain)
-        return !s.mTerrainRebuildPending && !s.mTerrainChangedWhilePaused && s.mWorldGrid.IsPointInsideTerrain(point);
+        return !EditModeOf(s).mTerrainRebuildPending && !EditModeOf(s).mTerrainChangedWhilePaused &&
+               mLists.mWorldGrid.IsPointInsideTerrain(point);
     if (!joint.mAutoMountToObjects)
         return false;
     const Assembly* hologram = GetHologram(construct);
-    const Assembly* built = s.mAssemblies.GetByID(construct.mAssemblyID);
-    for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
+    const Assembly* built = mLists.mAssemblies.GetByID(construct.mAssemblyID);
+    for (int32_t i = mLists.mMOs.count - 1; i >= 0; --i)
     {
-        const MO* mo = s.mMOs.data[i];
+        const MO* mo = mLists.mMOs.data[i];
         if (!mo || mo->mHidden || mo->mRemoved || mo->mInBlueprintEditorList || !mo->mAssemblyLinked ||
             mo->mAssemblyLinked == hologram || mo->mAssemblyLinked == built || mo->mAssemblyLinked->mToDestroy)
             continue;

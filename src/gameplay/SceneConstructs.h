@@ -23,6 +23,7 @@ class SceneFields;
 class SceneGrouping;
 class SceneQueries;
 struct SceneCore;
+struct SceneLists;
 
 // Blueprint names reach the constructs from scripts and scene files: only a
 // plain name (no folder separator, drive colon, "..", or control character)
@@ -72,6 +73,7 @@ private:
     bool IsConstructAtPoint(const VectorF& point) const;
 
     SceneCore& mCore;
+    SceneLists& mLists;
     SceneContent& mContent;
     SceneFields& mFields;
     SceneQueries& mQueries;

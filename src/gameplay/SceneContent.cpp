@@ -14,11 +14,16 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
-#include "world/SceneFields.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -73,15 +78,26 @@ bool IsAssemblyEmptyOfMatter(const Assembly& assembly)
     return true;
 }
 
+SceneContent::SceneContent(SceneCore& core, SceneEditorState& editorState)
+    : mNames(NamesOf(core)),
+      mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
+      mEditorState(editorState)
+{
+}
+
 int32_t SceneContent::NextSeed()
 {
-    mCore.mRandom.GetRandom();
-    return NonZeroSeed(mCore.mRandom.GetState());
+    mStep.mRandom.GetRandom();
+    return NonZeroSeed(mStep.mRandom.GetState());
 }
 
 MO* SceneContent::AddMO(bool twin)
 {
-    MOList& list = twin ? mCore.mBlueprintEditMOs : mCore.mMOs;
+    MOList& list = twin ? mEditLists.mBlueprintEditMOs : mLists.mMOs;
     int32_t after = list.count - 1;
     // Front MOs stay together at the end of the world list.
     if (!twin && list.count > 0 && list.data[list.count - 1]->mZOrderFront)
@@ -96,7 +112,7 @@ MO* SceneContent::AddMO(bool twin)
 
 MO* SceneContent::AddMOAfter(int32_t index, bool twin)
 {
-    MOList& list = twin ? mCore.mBlueprintEditMOs : mCore.mMOs;
+    MOList& list = twin ? mEditLists.mBlueprintEditMOs : mLists.mMOs;
     return SetUpNewMO(list.Add(index), twin, index);
 }
 
@@ -104,9 +120,8 @@ MO* SceneContent::SetUpNewMO(MO* mo, bool twin, int32_t after)
 {
     if (!mo)
         return nullptr;
-    SceneCore& s = mCore;
-    mo->mScene = s.mScene;
-    mo->SetTimeStep(s.mDt);
+    mo->mScene = mNames.mScene;
+    mo->SetTimeStep(mStep.mDt);
     if (twin)
     {
         const int32_t seed = NonZeroSeed(after < 0 ? 1 : std::abs(after));
@@ -115,9 +130,9 @@ MO* SceneContent::SetUpNewMO(MO* mo, bool twin, int32_t after)
         return mo;
     }
     mo->mRandom.SetSeed(NextSeed());
-    mo->mPairs = &s.mMOPairs;
-    mo->mPairRowCount = s.mMaxMOs;
-    mo->mGrid = &s.mWorldGrid;
+    mo->mPairs = &mLists.mMOPairs;
+    mo->mPairRowCount = mLists.mMaxMOs;
+    mo->mGrid = &mLists.mWorldGrid;
     return mo;
 }
 
@@ -173,7 +188,7 @@ Joint* SceneContent::AddBlueprintJoint(const std::string& entryName, Assembly* a
                                        const std::string& moB, const VectorF& anchorA, const VectorF& anchorB,
                                        bool autoMountToWorld, bool gear, bool twin)
 {
-    JointList& list = twin ? mCore.mBlueprintEditJoints : mCore.mJoints;
+    JointList& list = twin ? mEditLists.mBlueprintEditJoints : mLists.mJoints;
     Joint* joint = list.Add();
     if (!joint)
         return nullptr;
@@ -188,8 +203,8 @@ Joint* SceneContent::AddBlueprintJoint(const std::string& entryName, Assembly* a
         joint->mAssemblyLinked = assembly;
         assembly->mJoints.Add(joint);
     }
-    joint->mDeltaTime = mCore.mDt;
-    joint->mInvDeltaTime = mCore.mDt > 0.0f ? 1.0f / mCore.mDt : 0.0f;
+    joint->mDeltaTime = mStep.mDt;
+    joint->mInvDeltaTime = mStep.mDt > 0.0f ? 1.0f / mStep.mDt : 0.0f;
     auto set = [joint](auto& field, auto value) {
         if (field != value)
         {
@@ -216,7 +231,7 @@ Joint* SceneContent::CreateMountJoint(const std::string& name, Assembly* assembl
 {
     if (!mo)
         return nullptr;
-    Joint* joint = mCore.mJoints.Add();
+    Joint* joint = mLists.mJoints.Add();
     if (!joint)
         return nullptr;
     joint->mName = name;
@@ -227,8 +242,8 @@ Joint* SceneContent::CreateMountJoint(const std::string& name, Assembly* assembl
         joint->mAssemblyLinked = assembly;
         assembly->mJoints.Add(joint);
     }
-    joint->mDeltaTime = mCore.mDt;
-    joint->mInvDeltaTime = mCore.mDt > 0.0f ? 1.0f / mCore.mDt : 0.0f;
+    joint->mDeltaTime = mStep.mDt;
+    joint->mInvDeltaTime = mStep.mDt > 0.0f ? 1.0f / mStep.mDt : 0.0f;
     joint->mRandom.SetSeed(NextSeed());
     return joint;
 }
@@ -249,18 +264,18 @@ bool SceneContent::LinkPSToMO(PS* ps, MO* mo, const VectorF& localPoint, float o
 
 Light* SceneContent::AddBlueprintLight(const std::string& name, Assembly* assembly, bool twin, bool includeInScene)
 {
-    LightList& list = twin ? mCore.mBlueprintEditLights : mCore.mLights;
+    LightList& list = twin ? mEditLists.mBlueprintEditLights : mLists.mLights;
     const bool include = includeInScene && !twin;
     Light* light = list.AddLight(include);
     if (!light)
         return nullptr;
-    light->mScene = mCore.mScene;
+    light->mScene = mNames.mScene;
     light->mBlueprintEditorLight = twin;
     light->mName = MakeCleanName(name).substr(0, 32);
     if (include)
-        light->mSceneID = mCore.mNextEditId++;
+        light->mSceneID = mMode.mNextEditId++;
     if (!twin)
-        mCore.mLayers.AddLight(light);
+        mLists.mLayers.AddLight(light);
     if (assembly)
     {
         light->mLinkedAssembly = assembly;
@@ -272,15 +287,15 @@ Light* SceneContent::AddBlueprintLight(const std::string& name, Assembly* assemb
 PS* SceneContent::AddBlueprintPS(const std::string& name, Assembly* assembly, const std::string& textureFile,
                                  int32_t layer, bool twin)
 {
-    PSList& list = twin ? mCore.mBlueprintEditPSs : mCore.mPSs;
+    PSList& list = twin ? mEditLists.mBlueprintEditPSs : mLists.mPSs;
     PS* ps = list.AddPS();
     if (!ps)
         return nullptr;
-    ps->mScene = mCore.mScene;
+    ps->mScene = mNames.mScene;
     if (!twin)
-        ps->mSceneID = mCore.mNextEditId++;
+        ps->mSceneID = mMode.mNextEditId++;
     ps->mName = name;
-    ps->SetTimeStep(mCore.mDt);
+    ps->SetTimeStep(mStep.mDt);
     ps->SetSceneGravity(mFields->mGravity);
     ps->mRandomGenerator.SetSeed(NextSeed());
     ps->mInBlueprintEditorList = twin;
@@ -293,17 +308,17 @@ PS* SceneContent::AddBlueprintPS(const std::string& name, Assembly* assembly, co
         assembly->mPSs.Add(ps);
     }
     if (!twin)
-        mCore.mLayers.AddPSTree(ps);
+        mLists.mLayers.AddPSTree(ps);
     return ps;
 }
 
 Light* SceneContent::AddLight(const VectorF& position, float radius)
 {
-    Light* light = mCore.mLights.AddLight(false);
+    Light* light = mLists.mLights.AddLight(false);
     if (!light)
         return nullptr;
-    light->mScene = mCore.mScene;
-    mCore.mLayers.AddLight(light);
+    light->mScene = mNames.mScene;
+    mLists.mLayers.AddLight(light);
     light->SetPosition(position);
     float r = std::isfinite(radius) ? radius : 0.1f;
     r = r < 0.1f ? 0.1f : r;
@@ -334,7 +349,6 @@ bool SceneContent::LinkLightToMO(Light* light, MO* mo, const VectorF& localPoint
 
 Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
 {
-    SceneCore& s = mCore;
     // Names come from scripts too: one that would leave its library folder
     // loads nothing.
     if (!load.mFileName.empty() && !IsInsideRelativeName(load.mFileName))
@@ -344,32 +358,32 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
         return nullptr;
     }
     const bool offWorld = load.mOffWorld || load.mTargetPS;
-    AssemblyList& list = offWorld ? s.mBlueprintEditAssemblies : s.mAssemblies;
+    AssemblyList& list = offWorld ? mEditLists.mBlueprintEditAssemblies : mLists.mAssemblies;
     Assembly* assembly = list.Add();
     if (!assembly)
         return nullptr;
-    assembly->mScene = s.mScene;
-    assembly->mCreationFrame = s.mFrame;
+    assembly->mScene = mNames.mScene;
+    assembly->mCreationFrame = mStep.mFrame;
     assembly->mRandom.SetSeed(NextSeed());
     assembly->mCreationPosition = load.mPosition;
     assembly->mLoading = true;
     assembly->mSecondaryList = offWorld;
     if (!offWorld)
     {
-        assembly->mFlyOutPairs = s.mAssemblyPairTables[1].data;
-        assembly->mFlyOutTouched = s.mAssemblyPairTables[2].data;
-        assembly->mBouncePairs = s.mAssemblyPairTables[0].data;
-        assembly->mPairRowCount = s.mMaxAssemblies;
-        assembly->mPairShift = s.mMaxAssembliesLog2;
+        assembly->mFlyOutPairs = mLists.mAssemblyPairTables[1].data;
+        assembly->mFlyOutTouched = mLists.mAssemblyPairTables[2].data;
+        assembly->mBouncePairs = mLists.mAssemblyPairTables[0].data;
+        assembly->mPairRowCount = mLists.mMaxAssemblies;
+        assembly->mPairShift = mLists.mMaxAssembliesLog2;
         const int32_t row = assembly->mPairIndex;
-        for (int32_t i = 0; i < s.mAssemblies.count; ++i)
+        for (int32_t i = 0; i < mLists.mAssemblies.count; ++i)
         {
-            const int32_t other = s.mAssemblies.data[i]->mPairIndex;
+            const int32_t other = mLists.mAssemblies.data[i]->mPairIndex;
             const int32_t a = row < other ? row : other, b = row < other ? other : row;
-            const size_t at = (size_t(a) << s.mMaxAssembliesLog2) + size_t(b);
-            s.mAssemblyPairTables[0].data[at] = 1;
-            s.mAssemblyPairTables[1].data[at] = 0;
-            s.mAssemblyPairTables[2].data[at] = 0;
+            const size_t at = (size_t(a) << mLists.mMaxAssembliesLog2) + size_t(b);
+            mLists.mAssemblyPairTables[0].data[at] = 1;
+            mLists.mAssemblyPairTables[1].data[at] = 0;
+            mLists.mAssemblyPairTables[2].data[at] = 0;
         }
         // Players join assemblies with the scene's controllers (a later step).
     }
@@ -383,7 +397,7 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
     }
     assembly->mLoading = false;
     if (!offWorld)
-        s.mWorldGrid.AddAssembly(assembly);
+        mLists.mWorldGrid.AddAssembly(assembly);
     // Given once the load stands, so a refused file leaves no controller behind.
     if (!offWorld && load.mAddController)
         mPlayers->AddController(assembly, true, true);
@@ -480,7 +494,6 @@ void SceneContent::DeleteMO(MO* mo)
 {
     if (!mo)
         return;
-    SceneCore& s = mCore;
     // The assembly also finds a new master MO: the range queries read its position.
     if (Assembly* assembly = mo->mAssemblyLinked; assembly && !assembly->RemoveMO(mo))
         mo->mAssemblyLinked = nullptr;
@@ -496,39 +509,38 @@ void SceneContent::DeleteMO(MO* mo)
     mo->UnlinkAll();
     if (mo->mInBlueprintEditorList)
     {
-        s.mBlueprintEditMOs.Delete(s.mBlueprintEditMOs.IndexOf(mo));
+        mEditLists.mBlueprintEditMOs.Delete(mEditLists.mBlueprintEditMOs.IndexOf(mo));
         return;
     }
     if (mo->mGridIndex >= 0)
-        s.mWorldGrid.DelMOObject(mo->mGridIndex);
+        mLists.mWorldGrid.DelMOObject(mo->mGridIndex);
     // The id goes back to the pool: a new MO that takes it starts with the default pairs.
-    s.mMOPairs.Forget(mo->mPairIndex);
-    s.mMOs.Delete(s.mMOs.IndexOf(mo));
+    mLists.mMOPairs.Forget(mo->mPairIndex);
+    mLists.mMOs.Delete(mLists.mMOs.IndexOf(mo));
 }
 
 void SceneContent::DeleteAllMOs(bool includeTwin)
 {
-    for (int32_t i = mCore.mMOs.count - 1; i >= 0; --i)
-        DeleteMO(mCore.mMOs.data[i]);
+    for (int32_t i = mLists.mMOs.count - 1; i >= 0; --i)
+        DeleteMO(mLists.mMOs.data[i]);
     if (includeTwin)
-        for (int32_t i = mCore.mBlueprintEditMOs.count - 1; i >= 0; --i)
-            DeleteMO(mCore.mBlueprintEditMOs.data[i]);
+        for (int32_t i = mEditLists.mBlueprintEditMOs.count - 1; i >= 0; --i)
+            DeleteMO(mEditLists.mBlueprintEditMOs.data[i]);
 }
 
 bool SceneContent::DeleteAssembly(Assembly* assembly)
 {
     if (!assembly)
         return false;
-    SceneCore& s = mCore;
     if (mEditorState.mSaveBPAssembly == assembly)
         mEditorState.mSaveBPAssembly = nullptr;
-    for (int32_t i = s.mAssembliesToBuild.count - 1; i >= 0; --i)
-        if (s.mAssembliesToBuild.data[i] == assembly)
-            s.mAssembliesToBuild.data[i] = nullptr;
+    for (int32_t i = mLists.mAssembliesToBuild.count - 1; i >= 0; --i)
+        if (mLists.mAssembliesToBuild.data[i] == assembly)
+            mLists.mAssembliesToBuild.data[i] = nullptr;
     DeleteAssemblyContents(assembly);
     if (!assembly->mSecondaryList && assembly->mWorldGridRef >= 0)
-        s.mWorldGrid.DelAssembly(assembly->mWorldGridRef);
-    AssemblyList& list = assembly->mSecondaryList ? s.mBlueprintEditAssemblies : s.mAssemblies;
+        mLists.mWorldGrid.DelAssembly(assembly->mWorldGridRef);
+    AssemblyList& list = assembly->mSecondaryList ? mEditLists.mBlueprintEditAssemblies : mLists.mAssemblies;
     if (!list.Delete(assembly))
         delete assembly;  // a temporary assembly made outside the lists
     return true;
@@ -563,7 +575,7 @@ void SceneContent::DeletePS(PS* ps)
     if (!ps)
         return;
     const bool twin = ps->mInBlueprintEditorList;
-    const PSList& list = twin ? mCore.mBlueprintEditPSs : mCore.mPSs;
+    const PSList& list = twin ? mEditLists.mBlueprintEditPSs : mLists.mPSs;
     const int32_t index = FindIndex(list.mPSs, ps);
     if (index >= 0)
         DeletePSAt(index, twin);
@@ -571,7 +583,7 @@ void SceneContent::DeletePS(PS* ps)
 
 void SceneContent::DeletePSAt(int32_t index, bool twin)
 {
-    PSList& list = twin ? mCore.mBlueprintEditPSs : mCore.mPSs;
+    PSList& list = twin ? mEditLists.mBlueprintEditPSs : mLists.mPSs;
     if (index < 0 || index >= list.mPSs.count)
         return;
     PS* ps = list.mPSs.data[index];
@@ -583,13 +595,13 @@ void SceneContent::DeletePSAt(int32_t index, bool twin)
     if (ps->mAssemblyLinked)
         RemoveFrom(ps->mAssemblyLinked->mPSs, ps);
     ps->mAssemblyLinked = nullptr;
-    if (!twin && mCore.mLayers.RemovePS(ps))
-        mCore.mLayers.RemoveChildPSs(ps);
+    if (!twin && mLists.mLayers.RemovePS(ps))
+        mLists.mLayers.RemoveChildPSs(ps);
     mDrawing->UnqueuePSReindex(ps);
     if (mEditorState.mEditChildPS && mEditorState.mEditChildPS->GetRoot() == ps)
         mEditorState.mEditChildPS = nullptr;
-    if (mCore.mEditedPS == ps)
-        mCore.mEditedPS = nullptr;
+    if (mMode.mEditedPS == ps)
+        mMode.mEditedPS = nullptr;
     list.DeletePS(index);
 }
 
@@ -598,13 +610,13 @@ void SceneContent::DeleteLight(Light* light)
     if (!light)
         return;
     const bool twin = light->mBlueprintEditorLight;
-    const LightList& list = twin ? mCore.mBlueprintEditLights : mCore.mLights;
+    const LightList& list = twin ? mEditLists.mBlueprintEditLights : mLists.mLights;
     DeleteLightAt(FindIndex(list.mLights, light), twin);
 }
 
 void SceneContent::DeleteLightAt(int32_t index, bool twin)
 {
-    LightList& list = twin ? mCore.mBlueprintEditLights : mCore.mLights;
+    LightList& list = twin ? mEditLists.mBlueprintEditLights : mLists.mLights;
     if (index < 0 || index >= list.mLights.count)
         return;
     Light* light = list.mLights.data[index];
@@ -615,9 +627,9 @@ void SceneContent::DeleteLightAt(int32_t index, bool twin)
         RemoveFrom(light->mLinkedMO->mLinkedLights, light);
     light->mLinkedMO = nullptr;
     if (!twin)
-        if (Layer* layer = mCore.mLayers.GetLayer(0))
+        if (Layer* layer = mLists.mLayers.GetLayer(0))
             layer->RemoveLight(light);
-    RemoveFrom(mCore.mChangedLights, light);
+    RemoveFrom(mLists.mChangedLights, light);
     RemoveFrom(mDrawing->mVisibleLights, light);
     if (light->mID >= 0 && light->mID < list.mIds.count && list.mIds.data[light->mID] == light)
         list.mIds.data[light->mID] = nullptr;
@@ -626,10 +638,10 @@ void SceneContent::DeleteLightAt(int32_t index, bool twin)
 
 void SceneContent::DeleteBrokenLights()
 {
-    BasicArray<int32_t>& queue = mCore.mLightsToDelete;
+    BasicArray<int32_t>& queue = mLists.mLightsToDelete;
     for (int32_t i = queue.count - 1; i >= 0; --i)
     {
-        Light* light = mCore.mLights.GetLightByID(queue.data[i]);
+        Light* light = mLists.mLights.GetLightByID(queue.data[i]);
         if (light && !light->mIncludeInScene && light->mToDelete)
             DeleteLight(light);
     }
@@ -641,12 +653,12 @@ void SceneContent::DeleteJoint(Joint* joint)
     if (!joint)
         return;
     const bool twin = joint->mInBlueprintEditorList;
-    DeleteJointAt((twin ? mCore.mBlueprintEditJoints : mCore.mJoints).IndexOf(joint), twin);
+    DeleteJointAt((twin ? mEditLists.mBlueprintEditJoints : mLists.mJoints).IndexOf(joint), twin);
 }
 
 void SceneContent::DeleteJointAt(int32_t index, bool twin)
 {
-    JointList& list = twin ? mCore.mBlueprintEditJoints : mCore.mJoints;
+    JointList& list = twin ? mEditLists.mBlueprintEditJoints : mLists.mJoints;
     if (index < 0 || index >= list.count)
         return;
     Joint* joint = list.data[index];
@@ -656,7 +668,7 @@ void SceneContent::DeleteJointAt(int32_t index, bool twin)
 
 void SceneContent::DeleteAllJoints()
 {
-    for (int32_t i = mCore.mJoints.count - 1; i >= 0; --i)
+    for (int32_t i = mLists.mJoints.count - 1; i >= 0; --i)
         DeleteJointAt(i, false);
 }
 

@@ -21,6 +21,12 @@ class Light;
 class MO;
 class PS;
 struct SceneCore;
+struct SceneNames;
+struct SceneStep;
+struct SceneEditMode;
+struct SceneRuntime;
+struct SceneLists;
+struct BlueprintEditLists;
 class SceneDrawing;
 struct SceneEditorState;
 class SceneFields;
@@ -58,7 +64,7 @@ struct SceneContentHooks
 class SceneContent
 {
 public:
-    SceneContent(SceneCore& core, SceneEditorState& editorState) : mCore(core), mEditorState(editorState) {}
+    SceneContent(SceneCore& core, SceneEditorState& editorState);
     // The peers made after the content, and the blueprint files' hook; the
     // scene sets them once all its owners are made.
     void Connect(SceneTerrain& terrain, SceneFields& fields, SceneGrouping& grouping, ScenePlayers& players,
@@ -149,7 +155,12 @@ public:
 private:
     MO* SetUpNewMO(MO* mo, bool twin, int32_t after);
 
-    SceneCore& mCore;
+    SceneNames& mNames;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneEditorState& mEditorState;
     SceneTerrain* mTerrain = nullptr;
     SceneFields* mFields = nullptr;

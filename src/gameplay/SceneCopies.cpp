@@ -10,13 +10,17 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
+#include "world/BlueprintEditLists.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/LightList.h"
-#include "world/SceneFields.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -45,6 +49,19 @@ std::string PlainFileName(const std::string& decoded)
 
 }  // namespace
 
+SceneCopies::SceneCopies(SceneCore& core, SceneContent& content, SceneTerrain& terrain, SceneFields& fields,
+                         SceneEditorState& editorState)
+    : mCore(core),
+      mNames(NamesOf(core)),
+      mMode(EditModeOf(core)),
+      mLists(ListsOf(core)),
+      mContent(content),
+      mTerrain(terrain),
+      mFields(fields),
+      mEditorState(editorState)
+{
+}
+
 bool SceneCopies::CopyLayersFrom(const LayerList& source)
 {
     if (mTerrain.mTOs.count > 0)
@@ -52,13 +69,12 @@ bool SceneCopies::CopyLayersFrom(const LayerList& source)
     File file;
     source.Save(file);
     file.Seek(0);
-    mCore.mLayers.Load(file);
+    mLists.mLayers.Load(file);
     return true;
 }
 
 bool SceneCopies::CloneSelectedTOsFrom(const DefaultMan<TO>& source)
 {
-    SceneCore& s = mCore;
     for (int32_t i = 0; i < source.count; ++i)
     {
         const TO& from = *source.data[i];
@@ -67,7 +83,7 @@ bool SceneCopies::CloneSelectedTOsFrom(const DefaultMan<TO>& source)
         TO* to = mTerrain.AddTO();
         if (!to)
             break;
-        to->mSceneId = s.mNextEditId++;
+        to->mSceneId = mMode.mNextEditId++;
         File file;
         from.Save(file);
         file.Seek(0);
@@ -79,19 +95,18 @@ bool SceneCopies::CloneSelectedTOsFrom(const DefaultMan<TO>& source)
 
 bool SceneCopies::CloneSelectedLightsFrom(const LightList& source)
 {
-    SceneCore& s = mCore;
     for (int32_t i = 0; i < source.GetCount(); ++i)
     {
         const Light& from = *source.GetAt(i);
         if (!from.mSelected || !from.mIncludeInScene)
             continue;
-        Light* light = s.mLights.AddLight(true);
+        Light* light = mLists.mLights.AddLight(true);
         if (!light)
             break;
-        light->mScene = s.mScene;
+        light->mScene = mNames.mScene;
         light->SetName("");
         light->SetIncludeInScene(true);
-        light->mSceneID = s.mNextEditId++;
+        light->mSceneID = mMode.mNextEditId++;
         File file;
         from.Save(file);
         file.Seek(0);
@@ -110,17 +125,17 @@ bool SceneCopies::CloneSelectedPSsFrom(const PSList& source)
         PS& from = *source.mPSs.data[i];
         if (!from.mSelected || !from.mIncludeInScene)
             continue;
-        PS* ps = s.mPSs.AddPS();
+        PS* ps = mLists.mPSs.AddPS();
         if (!ps)
             break;
-        ps->mScene = s.mScene;
-        ps->mSceneID = s.mNextEditId++;
+        ps->mScene = mNames.mScene;
+        ps->mSceneID = mMode.mNextEditId++;
         ps->mName.clear();
-        ps->SetTimeStep(s.mDt);
+        ps->SetTimeStep(StepOf(s).mDt);
         ps->SetSceneGravity(mFields.mGravity);
         ps->mRandomGenerator.SetSeed(mContent.NextSeed());
         ps->mLayer = 0;
-        s.mLayers.AddPSTree(ps);
+        mLists.mLayers.AddPSTree(ps);
         File file;
         from.Save(file);
         file.Seek(0);
@@ -165,7 +180,7 @@ void SceneCopies::SavePSTree(const std::string& encodedFileName, PS* ps, const c
 
 PS* SceneCopies::GetSelectedPS() const
 {
-    return mCore.mScene ? GetSceneEditorHooks().SelectedPS(*mCore.mScene, mCore.mEditedPS) : mCore.mEditedPS;
+    return mNames.mScene ? GetSceneEditorHooks().SelectedPS(*mNames.mScene, mMode.mEditedPS) : mMode.mEditedPS;
 }
 
 void SceneCopies::SelectParentPS()
@@ -206,7 +221,8 @@ Assembly* SceneCopies::GetPSSaveAssembly()
 {
     SceneCore& s = mCore;
     Assembly* a = mEditorState.mSaveBPAssembly;
-    if (a && (a == s.mEditAssembly || InList(s.mAssemblies, a) || InList(s.mBlueprintEditAssemblies, a)))
+    if (a && (a == mMode.mEditAssembly || InList(mLists.mAssemblies, a) ||
+              InList(BlueprintEditListsOf(s).mBlueprintEditAssemblies, a)))
         return a;
     mEditorState.mSaveBPAssembly = nullptr;
     return nullptr;

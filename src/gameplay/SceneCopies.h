@@ -21,6 +21,9 @@ class PS;
 class PSList;
 class SceneContent;
 struct SceneCore;
+struct SceneNames;
+struct SceneEditMode;
+struct SceneLists;
 struct SceneEditorState;
 class SceneFields;
 class SceneTerrain;
@@ -30,10 +33,7 @@ class SceneCopies
 {
 public:
     SceneCopies(SceneCore& core, SceneContent& content, SceneTerrain& terrain, SceneFields& fields,
-                SceneEditorState& editorState)
-        : mCore(core), mContent(content), mTerrain(terrain), mFields(fields), mEditorState(editorState)
-    {
-    }
+                SceneEditorState& editorState);
 
     bool CopyLayersFrom(const LayerList& source);
     bool CloneSelectedTOsFrom(const DefaultMan<TO>& source);
@@ -81,6 +81,9 @@ private:
     void SavePSTree(const std::string& encodedFileName, PS* ps, const char16_t* folder);
 
     SceneCore& mCore;
+    SceneNames& mNames;
+    SceneEditMode& mMode;
+    SceneLists& mLists;
     SceneContent& mContent;
     SceneTerrain& mTerrain;
     SceneFields& mFields;

@@ -9,11 +9,14 @@
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "render/Mesh.h"
+#include "world/BlueprintEditLists.h"
+#include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
-#include "world/Camera.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -79,18 +82,28 @@ void AddTexture(BasicArray<Texture*>& list, Texture* texture)
 
 }  // namespace
 
+SceneDrawLists::SceneDrawLists(SceneCore& core, SceneFields& fields, SceneDayLight& dayLight, SceneTerrain& terrain)
+    : mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
+      mFields(fields),
+      mDayLight(dayLight),
+      mTerrain(terrain)
+{
+}
+
 void SceneDrawLists::ComputeVisibleMOs(const Camera& camera)
 {
-    SceneCore& s = mCore;
     BasicArray<Assembly*>& visible = mAssemblyScratch;
     visible.SetSize(0, visible.capacity);
     if (camera.mZoom >= 11.0f)
         return;
-    WorldGrid& grid = s.mWorldGrid;
+    WorldGrid& grid = mLists.mWorldGrid;
     if (!grid.mInitialised)
     {
-        for (int32_t i = 0; i < s.mAssemblies.count; ++i)
-            visible.Add(s.mAssemblies.data[i]);
+        for (int32_t i = 0; i < mLists.mAssemblies.count; ++i)
+            visible.Add(mLists.mAssemblies.data[i]);
         return;
     }
     const RectF view = ComputeViewRect(camera.mViewportSize, camera.mPosition, camera.mZoom);
@@ -120,20 +133,19 @@ void SceneDrawLists::ComputeVisibleMOs(const Camera& camera)
     // Assemblies outside the grid are filed in fragment 0; once is enough when the view holds it.
     if (border && (x0 > 0 || y0 > 0))
         grid.GetAssembliesAtFragment2(0, visible);
-    const BasicArray<Assembly*>& active = s.mAssemblies.mActiveList;
+    const BasicArray<Assembly*>& active = mLists.mAssemblies.mActiveList;
     for (int32_t i = 0; i < active.count; ++i)
         visible.AddUnique(active.data[i]);
 }
 
 void SceneDrawLists::SortVisibleMOs()
 {
-    SceneCore& s = mCore;
     BasicArray<MO*>& mos = mMOScratch;
     mos.SetSize(0, mos.capacity);
-    if (mAssemblyScratch.count == s.mAssemblies.count)
+    if (mAssemblyScratch.count == mLists.mAssemblies.count)
     {
-        for (int32_t i = 0; i < s.mMOs.count; ++i)
-            mos.Add(s.mMOs.data[i]);
+        for (int32_t i = 0; i < mLists.mMOs.count; ++i)
+            mos.Add(mLists.mMOs.data[i]);
     }
     else
     {
@@ -155,17 +167,16 @@ void SceneDrawLists::RefreshVisibleMOMeshes(const Camera& camera)
     ComputeVisibleMOs(camera);
     SortVisibleMOs();
     MODrawOptions options;
-    options.mStamp = mCore.mDrawOptions.mLastUpdatedFrame;
-    options.mMOPiles = mCore.mDrawOptions.mMOPiles;
-    mCore.mMOs.ApplyDrawOptions(options, mMOScratch);
+    options.mStamp = mRuntime.mDrawOptions.mLastUpdatedFrame;
+    options.mMOPiles = mRuntime.mDrawOptions.mMOPiles;
+    mLists.mMOs.ApplyDrawOptions(options, mMOScratch);
 }
 
 void SceneDrawLists::CollectUsedTextures(BasicArray<Texture*>& list)
 {
-    SceneCore& s = mCore;
-    for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
+    for (int32_t i = mLists.mPSs.mPSs.count - 1; i >= 0; --i)
     {
-        PS* root = s.mPSs.mPSs.data[i];
+        PS* root = mLists.mPSs.mPSs.data[i];
         int32_t descendants = 0;
         root->CountDescendants(descendants);
         for (int32_t k = descendants; k >= 0; --k)
@@ -176,10 +187,10 @@ void SceneDrawLists::CollectUsedTextures(BasicArray<Texture*>& list)
                 AddTexture(list, ps->mGlowTexture);
             }
     }
-    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
-        AddTexture(list, s.mLights.GetAt(i)->mTexture);
-    for (int32_t i = 0; i < s.mMOs.count; ++i)
-        if (Texture* texture = s.mMOs.data[i]->mTexture)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        AddTexture(list, mLists.mLights.GetAt(i)->mTexture);
+    for (int32_t i = 0; i < mLists.mMOs.count; ++i)
+        if (Texture* texture = mLists.mMOs.data[i]->mTexture)
             list.Add(texture);
     mDayLight.mDayLight.CollectTextures(list);
     const DefaultMan<TO>& tos = mTerrain.mTOs;
@@ -192,9 +203,8 @@ void SceneDrawLists::CollectUsedTextures(BasicArray<Texture*>& list)
 
 void SceneDrawLists::OnTextureFileChanged(const std::u16string& fileName)
 {
-    SceneCore& s = mCore;
-    if (s.mEditAssembly)
-        s.mEditAssembly->MarkTextureChanged(fileName);
+    if (mMode.mEditAssembly)
+        mMode.mEditAssembly->MarkTextureChanged(fileName);
     const DefaultMan<TO>& tos = mTerrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->ResolveTexturePath() == fileName)
@@ -203,16 +213,16 @@ void SceneDrawLists::OnTextureFileChanged(const std::u16string& fileName)
 
 void SceneDrawLists::ReloadPSTextures()
 {
-    for (PSList* list : {&mCore.mPSs, &mCore.mBlueprintEditPSs})
+    for (PSList* list : {&mLists.mPSs, &mEditLists.mBlueprintEditPSs})
         for (int32_t i = 0; i < list->mPSs.count; ++i)
             list->mPSs.data[i]->RefreshQuadAnglesTree();
 }
 
 std::string SceneDrawLists::GetLightSelectedInfo() const
 {
-    if (mCore.mBlueprintEditLightsOn)
+    if (mMode.mBlueprintEditLightsOn)
         return "INSIDE BUILT BLUEPRINT";
-    const DefaultMan<Light>& lights = mCore.mLights.mLights;
+    const DefaultMan<Light>& lights = mLists.mLights.mLights;
     return std::to_string(lights.selected + 1) + " of " + std::to_string(lights.count);
 }
 
@@ -252,31 +262,29 @@ ColorRGBA SceneDrawLists::GetFadeColor() const
 
 void SceneDrawLists::SetEditWhat(int32_t mode)
 {
-    SceneCore& s = mCore;
     // The last mode comes back from the user's configuration file.
-    if (mode < 0 || mode > EditModeLast || mode == s.mEditWhat)
+    if (mode < 0 || mode > EditModeLast || mode == mMode.mEditWhat)
         return;
-    if ((mode == EditModeScene || mode == EditModeActivity) && s.mActivity)
-        for (int32_t i = 0; i < s.mActivity->mBlueprints.count; ++i)
-            s.mActivity->mBlueprints.data[i]->MarkChanged();
-    s.mEditWhat = mode;
+    if ((mode == EditModeScene || mode == EditModeActivity) && mRuntime.mActivity)
+        for (int32_t i = 0; i < mRuntime.mActivity->mBlueprints.count; ++i)
+            mRuntime.mActivity->mBlueprints.data[i]->MarkChanged();
+    mMode.mEditWhat = mode;
     mEditWhatState = 0;
 }
 
 void SceneDrawLists::ClearEditLists()
 {
-    SceneCore& s = mCore;
-    s.mActiveFragments.SetSize(0, 64);
-    s.mActiveFragmentsPrevious.SetSize(0, 64);
-    s.mActiveFragmentPoints.SetSize(0, 64);
-    s.mActivePoints.SetSize(0, 64);
+    mLists.mActiveFragments.SetSize(0, 64);
+    mLists.mActiveFragmentsPrevious.SetSize(0, 64);
+    mLists.mActiveFragmentPoints.SetSize(0, 64);
+    mLists.mActivePoints.SetSize(0, 64);
 }
 
 void SceneDrawLists::LeaveEditMode()
 {
-    if (mCore.mEditMode)
+    if (mMode.mEditMode)
         ClearEditLists();
-    mCore.mEditMode = false;
+    mMode.mEditMode = false;
 }
 
 }  // namespace SLV

@@ -22,14 +22,15 @@ class SceneFields;
 class SceneTerrain;
 class Texture;
 struct SceneCore;
+struct SceneEditMode;
+struct SceneRuntime;
+struct SceneLists;
+struct BlueprintEditLists;
 
 class SceneDrawLists
 {
 public:
-    SceneDrawLists(SceneCore& core, SceneFields& fields, SceneDayLight& dayLight, SceneTerrain& terrain)
-        : mCore(core), mFields(fields), mDayLight(dayLight), mTerrain(terrain)
-    {
-    }
+    SceneDrawLists(SceneCore& core, SceneFields& fields, SceneDayLight& dayLight, SceneTerrain& terrain);
     SceneDrawLists(const SceneDrawLists&) = delete;
     SceneDrawLists& operator=(const SceneDrawLists&) = delete;
 
@@ -64,7 +65,10 @@ public:
     float mLoadingFadeProgress = -1.0f;
 
 private:
-    SceneCore& mCore;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneFields& mFields;
     SceneDayLight& mDayLight;
     SceneTerrain& mTerrain;

@@ -7,7 +7,9 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -19,16 +21,16 @@ void SceneContent::UpdateEditIds()
     const DefaultMan<TO>& tos = mTerrain->mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         highest = std::max(highest, tos.data[i]->mSceneId);
-    if (mCore.mActivity)
-        for (int32_t i = 0; i < mCore.mActivity->GetCount(); ++i)
-            highest = std::max(highest, mCore.mActivity->GetAt(i)->mSceneID);
-    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
-        if (mCore.mPSs.mPSs.data[i]->mIncludeInScene)
-            highest = std::max(highest, mCore.mPSs.mPSs.data[i]->mSceneID);
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-        if (mCore.mLights.GetAt(i)->mIncludeInScene)
-            highest = std::max(highest, mCore.mLights.GetAt(i)->mSceneID);
-    mCore.mNextEditId = highest + 1;
+    if (mRuntime.mActivity)
+        for (int32_t i = 0; i < mRuntime.mActivity->GetCount(); ++i)
+            highest = std::max(highest, mRuntime.mActivity->GetAt(i)->mSceneID);
+    for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
+        if (mLists.mPSs.mPSs.data[i]->mIncludeInScene)
+            highest = std::max(highest, mLists.mPSs.mPSs.data[i]->mSceneID);
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        if (mLists.mLights.GetAt(i)->mIncludeInScene)
+            highest = std::max(highest, mLists.mLights.GetAt(i)->mSceneID);
+    mMode.mNextEditId = highest + 1;
 }
 
 bool SceneContent::IsEditIdUnique(int32_t id, const void* object) const
@@ -37,22 +39,22 @@ bool SceneContent::IsEditIdUnique(int32_t id, const void* object) const
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i] != object && tos.data[i]->mSceneId == id)
             return false;
-    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
+    for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
     {
-        const PS* ps = mCore.mPSs.mPSs.data[i];
+        const PS* ps = mLists.mPSs.mPSs.data[i];
         if (ps != object && ps->mIncludeInScene && ps->mSceneID == id)
             return false;
     }
-    if (mCore.mActivity)
-        for (int32_t i = 0; i < mCore.mActivity->GetCount(); ++i)
+    if (mRuntime.mActivity)
+        for (int32_t i = 0; i < mRuntime.mActivity->GetCount(); ++i)
         {
-            const ActivityBlueprint* entry = mCore.mActivity->GetAt(i);
+            const ActivityBlueprint* entry = mRuntime.mActivity->GetAt(i);
             if (entry != object && entry->mSceneID == id)
                 return false;
         }
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
     {
-        const Light* light = mCore.mLights.GetAt(i);
+        const Light* light = mLists.mLights.GetAt(i);
         if (light != object && light->mIncludeInScene && light->mSceneID == id)
             return false;
     }

@@ -12,8 +12,10 @@
 #include "gameplay/SceneQueries.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -67,10 +69,16 @@ void SetSpringAngle(Joint* joint, float angle)
 
 }  // namespace
 
+SceneGrouping::SceneGrouping(SceneCore& core, SceneContent& content, SceneQueries& queries, SceneAssemblyMoves& moves,
+                             const SceneEditorState& editorState)
+    : mCore(core), mLists(ListsOf(core)), mContent(content), mQueries(queries), mMoves(moves), mEditorState(editorState)
+{
+}
+
 std::string SceneGrouping::GetAllAssembliesInArray() const
 {
     std::string text = "[";
-    const AssemblyList& list = mCore.mAssemblies;
+    const AssemblyList& list = mLists.mAssemblies;
     for (int32_t i = 0; i < list.count; ++i)
         AppendJsArrayItem(text, NameOrNoName(list.data[i]->GetName()));
     return text + "]";
@@ -84,7 +92,7 @@ Assembly* SceneGrouping::GetNearestAssemblyByAT(Assembly* assembly, const std::s
     const float limit = radius * radius;
     Assembly* best = nullptr;
     float bestDistance = 0.0f;
-    const AssemblyList& list = mCore.mAssemblies;
+    const AssemblyList& list = mLists.mAssemblies;
     for (int32_t i = list.count - 1; i >= 0; --i)
     {
         Assembly* a = list.data[i];
@@ -109,7 +117,7 @@ Assembly* SceneGrouping::GetNearestAssemblyWithFreeMountJointByAT(Assembly* asse
     const float limit = radius * radius;
     Assembly* best = nullptr;
     float bestDistance = 0.0f;
-    const AssemblyList& list = mCore.mAssemblies;
+    const AssemblyList& list = mLists.mAssemblies;
     for (int32_t i = list.count - 1; i >= 0; --i)
     {
         Assembly* a = list.data[i];
@@ -135,7 +143,7 @@ void SceneGrouping::GetAllToolsForArrowTip(float radius)
 {
     BasicArray<Assembly*>& found = mQueries.mQueryWork.mAssemblies;
     found.SetSize(0, found.capacity);
-    const AssemblyList& all = mCore.mAssemblies;
+    const AssemblyList& all = mLists.mAssemblies;
     const float limit = radius * radius;
     for (int32_t i = all.count - 1; i >= 0; --i)
     {
@@ -161,8 +169,8 @@ void SceneGrouping::GetAllJointsForArrowTip(float radius)
 {
     BasicArray<Joint*>& found = mQueries.mQueryWork.mJoints;
     found.SetSize(0, found.capacity);
-    const JointList& joints = mCore.mJoints;
-    const AssemblyList& all = mCore.mAssemblies;
+    const JointList& joints = mLists.mJoints;
+    const AssemblyList& all = mLists.mAssemblies;
     const float limit = radius * radius;
     for (int32_t i = joints.count - 1; i >= 0; --i)
     {
@@ -190,7 +198,7 @@ void SceneGrouping::GetAllJointsForArrowTip(float radius)
 
 uint32_t SceneGrouping::NewStamp()
 {
-    const int32_t n = mCore.mMOs.mIDTable.count;
+    const int32_t n = mLists.mMOs.mIDTable.count;
     if (mMOVisitStamps.count < n)
     {
         const int32_t old = mMOVisitStamps.count;
@@ -245,7 +253,7 @@ MO* SceneGrouping::GetMOAtWorldPoint(const VectorF& point, Assembly* assembly, b
             }
         }
     }
-    const MOList& list = mCore.mMOs;
+    const MOList& list = mLists.mMOs;
     for (int32_t i = list.count - 1; i >= 0; --i)
     {
         MO* mo = list.data[i];
@@ -293,8 +301,9 @@ void SceneGrouping::ConnectAssemblyJoints(Assembly* assembly)
                 continue;
             }
         }
-        const bool terrainHolds = joint->mAutoMountToTerrain && !s.mTerrainRebuildPending &&
-                                  !s.mTerrainChangedWhilePaused && s.mWorldGrid.IsPointInsideTerrain(p);
+        const bool terrainHolds = joint->mAutoMountToTerrain && !EditModeOf(s).mTerrainRebuildPending &&
+                                  !EditModeOf(s).mTerrainChangedWhilePaused &&
+                                  mLists.mWorldGrid.IsPointInsideTerrain(p);
         if (!joint->mWorldJoint && !terrainHolds)
             continue;
         joint->mWorldJoint = true;
@@ -326,14 +335,14 @@ Joint* SceneGrouping::AddMountJoint(const std::string& name, MO* first, const Ve
 
 void SceneGrouping::FillGroups(IndexListPool& pool, BasicArray<Assembly*>& slots, int32_t& count, bool voluntaryOnly)
 {
-    const int32_t max = mCore.mMaxAssemblies;
+    const int32_t max = mLists.mMaxAssemblies;
     pool.Init(max, max);
     if (slots.count < max)
         slots.SetSize(max, max);
     if (mVisited.count < max)
         mVisited.SetSize(max, max);
     count = 0;
-    const AssemblyList& list = mCore.mAssemblies;
+    const AssemblyList& list = mLists.mAssemblies;
     for (int32_t i = 0; i < list.count; ++i)
         if (mVisited.IsValidIndex(list.data[i]->mID))
             mVisited.data[list.data[i]->mID] = 0;
@@ -399,7 +408,7 @@ void SceneGrouping::SetFlyOutAllNotJointedToWorld(Assembly* assembly, bool inclu
 {
     if (!assembly)
         return;
-    const AssemblyList& list = mCore.mAssemblies;
+    const AssemblyList& list = mLists.mAssemblies;
     if (includeInvoluntary)
     {
         assembly->CollectMountPileByVoluntary(mGroupScratch, false);
@@ -488,7 +497,9 @@ void SceneGrouping::DragSelectedMOStep(bool firstStep)
 {
     const PlayerInput* input = gPlayerInput;
     SceneCore& s = mCore;
-    MO* selected = s.mMOs.selected >= 0 && s.mMOs.selected < s.mMOs.count ? s.mMOs.data[s.mMOs.selected] : nullptr;
+    MO* selected = mLists.mMOs.selected >= 0 && mLists.mMOs.selected < mLists.mMOs.count
+                       ? mLists.mMOs.data[mLists.mMOs.selected]
+                       : nullptr;
     const bool down = input && input->IsMouseButtonDown(0, LeftButton);
     const bool ctrl = input && (input->IsKeyHeld(0, LeftCtrl) || input->IsKeyHeld(0, RightCtrl));
     if (firstStep)
@@ -499,9 +510,9 @@ void SceneGrouping::DragSelectedMOStep(bool firstStep)
         {
             mDraggedMO = nullptr;
             if (!ctrl)
-                for (int32_t i = s.mMOs.count - 1; i >= 0 && !mDraggedMO; --i)
-                    if (s.mMOs.data[i]->IsPointInside(mEditorState.mMouseWorldPoint))
-                        mDraggedMO = s.mMOs.data[i];
+                for (int32_t i = mLists.mMOs.count - 1; i >= 0 && !mDraggedMO; --i)
+                    if (mLists.mMOs.data[i]->IsPointInside(mEditorState.mMouseWorldPoint))
+                        mDraggedMO = mLists.mMOs.data[i];
             if (mDraggedMO)
                 mDragGrab = mEditorState.mMouseWorldPoint - mDraggedMO->mPosition;
         }
@@ -512,7 +523,7 @@ void SceneGrouping::DragSelectedMOStep(bool firstStep)
     // The press selects what it grabbed; only that selection is dragged.
     if (!selected || selected != mDraggedMO)
         return;
-    const float dt = selected->mDeltaTime > 0.0f ? selected->mDeltaTime : s.mDt;
+    const float dt = selected->mDeltaTime > 0.0f ? selected->mDeltaTime : StepOf(s).mDt;
     if (!(dt > 0.0f))
         return;
     // Moved by its speed, so that what it meets still stops it.
@@ -529,9 +540,11 @@ void SceneGrouping::UpdateTestPull(bool teleportAllowed)
     if (!input || input->IsKeyHeld(0, Backquote))
         return;
     SceneCore& s = mCore;
-    MO* selected = s.mMOs.selected >= 0 && s.mMOs.selected < s.mMOs.count ? s.mMOs.data[s.mMOs.selected] : nullptr;
-    if (selected && !s.mPaused && !input->IsChordDown(0, LeftCtrl, 0, 0) && !input->IsChordDown(0, RightCtrl, 0, 0) &&
-        input->IsMouseButtonDown(0, LeftButton))
+    MO* selected = mLists.mMOs.selected >= 0 && mLists.mMOs.selected < mLists.mMOs.count
+                       ? mLists.mMOs.data[mLists.mMOs.selected]
+                       : nullptr;
+    if (selected && !StepOf(s).mPaused && !input->IsChordDown(0, LeftCtrl, 0, 0) &&
+        !input->IsChordDown(0, RightCtrl, 0, 0) && input->IsMouseButtonDown(0, LeftButton))
     {
         const bool strong = input->IsChordDown(0, LeftShift, 0, 0) || input->IsChordDown(0, RightShift, 0, 0);
         selected->PullTest(mEditorState.mMouseWorldPoint, strong);
@@ -549,9 +562,9 @@ void SceneGrouping::UpdateTestPull(bool teleportAllowed)
         else
             selected->SetPositionAndOrientation(mEditorState.mMouseWorldPoint, 0.0f, false);
     }
-    if (input->IsChordDown(0, KeyU, 0, 0) && !s.mPaused)
-        for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
-            s.mMOs.data[i]->PullTest(mEditorState.mMouseWorldPoint, false);
+    if (input->IsChordDown(0, KeyU, 0, 0) && !StepOf(s).mPaused)
+        for (int32_t i = mLists.mMOs.count - 1; i >= 0; --i)
+            mLists.mMOs.data[i]->PullTest(mEditorState.mMouseWorldPoint, false);
 }
 
 }  // namespace SLV

@@ -21,6 +21,7 @@ class MO;
 class SceneAssemblyMoves;
 class SceneContent;
 struct SceneCore;
+struct SceneLists;
 struct SceneEditorState;
 class SceneQueries;
 
@@ -28,10 +29,7 @@ class SceneGrouping
 {
 public:
     SceneGrouping(SceneCore& core, SceneContent& content, SceneQueries& queries, SceneAssemblyMoves& moves,
-                  const SceneEditorState& editorState)
-        : mCore(core), mContent(content), mQueries(queries), mMoves(moves), mEditorState(editorState)
-    {
-    }
+                  const SceneEditorState& editorState);
 
     // A JavaScript array literal of the names of all world assemblies.
     std::string GetAllAssembliesInArray() const;
@@ -84,6 +82,7 @@ private:
     uint32_t& StampOf(const MO* mo);
 
     SceneCore& mCore;
+    SceneLists& mLists;
     SceneContent& mContent;
     SceneQueries& mQueries;
     SceneAssemblyMoves& mMoves;

@@ -16,9 +16,13 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/RadarSignal.h"
+#include "world/BlueprintEditLists.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -35,7 +39,7 @@ float WrapToPi(float x)
 // Turning the pieces of a hologram follows the gravity at its point.
 float UpAngle(const SceneCore& s, const VectorF& point)
 {
-    const VectorF g = s.mWorldGrid.GetGravityAt(point);
+    const VectorF g = ListsOf(s).mWorldGrid.GetGravityAt(point);
     return std::atan2(g.mY, g.mX) + Pi * 0.5f;
 }
 
@@ -49,16 +53,16 @@ bool Inside(const RectF& r, const VectorF& p)
 void SceneHolograms::UpdateHolograms()
 {
     SceneCore& s = mCore;
-    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    for (int32_t i = 0; i < RuntimeOf(s).mControllers->Count(); ++i)
     {
-        Controller& p = *s.mControllers->At(i);
+        Controller& p = *RuntimeOf(s).mControllers->At(i);
         Assembly* a = p.mAssemblyLinked;
         if (mPlayers.mCheatFullResources)
         {
             p.mResMetals = p.mResCarbon = p.mResWater = p.mResSilicon = p.mAurium = 1000.0f;
             p.mHasCheatedResources = true;
         }
-        p.Update(s.mDt);
+        p.Update(StepOf(s).mDt);
         UpdateCamera(p, a);
         const BlueprintMenu& menu = p.mBlueprintMenu;
         const bool idle = !menu.mOpen && !menu.IsAnimating();
@@ -72,7 +76,7 @@ void SceneHolograms::UpdateHolograms()
         }
         if (a)
             FireScanEffect(p, *a);
-        p.UpdateBlinks(s.mDt);
+        p.UpdateBlinks(StepOf(s).mDt);
         FollowAim(p);
     }
 }
@@ -81,17 +85,18 @@ void SceneHolograms::UpdateCamera(Controller& p, Assembly* a)
 {
     SceneCore& s = mCore;
     Camera& camera = p.mCamera;
-    if (!s.mEditMode)
+    if (!EditModeOf(s).mEditMode)
     {
         camera.mPositionTarget = p.GetFocusPoint();
-        const VectorF g = mFields.mRadialGravity ? s.mWorldGrid.GetGravityAt(camera.mPosition) : mFields.mGravity;
+        const VectorF g =
+            mFields.mRadialGravity ? ListsOf(s).mWorldGrid.GetGravityAt(camera.mPosition) : mFields.mGravity;
         float angle = std::fmod(std::atan2(g.mY, g.mX) + Pi * 0.5f, 2.0f * Pi);
         if (angle < 0.0f)
             angle += 2.0f * Pi;
         camera.mOrientationTarget = angle;
     }
     camera.mTargetVelocity = a ? a->GetApproxVelocity() : VectorF();
-    camera.Update(s.mDt, 0.05f, 0, nullptr);
+    camera.Update(StepOf(s).mDt, 0.05f, 0, nullptr);
 }
 
 void SceneHolograms::UpdateAimedConstruct(Controller& p, Assembly& a)
@@ -187,16 +192,16 @@ void SceneHolograms::OpenMenuOnClick(Controller& p, Assembly& a)
     }
     // Local players take turns between the top and the middle of the screen.
     int32_t n = 0;
-    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    for (int32_t i = 0; i < RuntimeOf(s).mControllers->Count(); ++i)
     {
-        const Controller* c = s.mControllers->At(i);
+        const Controller* c = RuntimeOf(s).mControllers->At(i);
         if (c->mIsPlayer && c->mIsOnThisComputer)
             ++n;
         if (c == &p)
             break;
     }
     const VectorF size = mCameras.mEditCamera.mViewportSize;
-    const float x = s.mLayers.InvertLayerTransform(a.GetApproxPos(), 0).mX * size.mX;
+    const float x = ListsOf(s).mLayers.InvertLayerTransform(a.GetApproxPos(), 0).mX * size.mX;
     const float y = n % 2 == 0 ? 100.0f : size.mY * 0.5f + 100.0f;
     menu.OpenAt(VectorF(x, y));
     a.PlaySound("Show BP Menu");
@@ -205,7 +210,7 @@ void SceneHolograms::OpenMenuOnClick(Controller& p, Assembly& a)
 void SceneHolograms::UpdateToolRequests(Controller& p, Assembly& a)
 {
     SceneCore& s = mCore;
-    const float dt = s.mDt;
+    const float dt = StepOf(s).mDt;
     if (p.mCanAtomize)
     {
         if (p.mTool1Consumed)
@@ -266,13 +271,13 @@ void SceneHolograms::FireScanEffect(Controller& p, Assembly& a)
     for (int32_t i = a.mPSs.count - 1; i >= 0 && !ps; --i)
         if (a.mPSs.data[i]->mName == "Tool Assembler Scan")
             ps = a.mPSs.data[i];
-    Assembly* hologram = s.mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID);
+    Assembly* hologram = BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID);
     if (!ps || !hologram)
         return;
     VectorF target = hologram->GetApproxPos();
     if (hologram->mMOs.count > 0)
     {
-        MO* mo = hologram->mMOs.data[s.mRandom.GetRandomIndex(hologram->mMOs.count)];
+        MO* mo = hologram->mMOs.data[StepOf(s).mRandom.GetRandomIndex(hologram->mMOs.count)];
         target = mo->GetWorldPointFromLocalPoint(mo->GetRandomOutlinePoint());
     }
     ps->mLine = target - ps->ComputePosition();
@@ -282,7 +287,7 @@ void SceneHolograms::FireScanEffect(Controller& p, Assembly& a)
 void SceneHolograms::MoveHologram(Construct& k, float turn, const VectorF& offset, float angle)
 {
     SceneCore& s = mCore;
-    Assembly* hologram = s.mBlueprintEditAssemblies.GetByID(k.mHologramAssemblyID);
+    Assembly* hologram = BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(k.mHologramAssemblyID);
     if (!hologram)
         return;
     mMoves.MoveAssemblyBy(hologram, turn, k.mPosition, offset, true);
@@ -336,7 +341,7 @@ Construct* SceneHolograms::FindConstructOnSegment(const VectorF& a, const Vector
     for (int32_t i = 0; i < mConstructs.List().count; ++i)
     {
         Construct* c = mConstructs.List().data[i];
-        const Assembly* hologram = s.mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID);
+        const Assembly* hologram = BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID);
         if (!hologram || (c->mController && c->mController->mPlacingConstruct == c) ||
             (c->mExpired && c->mLifetime < 0.0f))
             continue;
@@ -367,7 +372,7 @@ Construct* SceneHolograms::FindConstructOnSegment(const VectorF& a, const Vector
 bool SceneHolograms::IsHologramPlacementValid(Controller* p, Construct* k)
 {
     SceneCore& s = mCore;
-    Assembly* hologram = k ? s.mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID) : nullptr;
+    Assembly* hologram = k ? BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID) : nullptr;
     if (!hologram)
         return false;
     bool needsSight = false;
@@ -396,12 +401,12 @@ bool SceneHolograms::IsHologramPlacementValid(Controller* p, Construct* k)
     }
     if (hologram->mMOs.count == 0)
         return true;
-    if (!s.mTerrainRebuildPending && !s.mTerrainChangedWhilePaused)
+    if (!EditModeOf(s).mTerrainRebuildPending && !EditModeOf(s).mTerrainChangedWhilePaused)
         for (int32_t i = 0; i < hologram->mMOs.count; ++i)
-            if (s.mWorldGrid.IsPointInsideTerrain(hologram->mMOs.data[i]->mPosition))
+            if (ListsOf(s).mWorldGrid.IsPointInsideTerrain(hologram->mMOs.data[i]->mPosition))
                 return false;
     for (int32_t i = 0; i < hologram->mMOs.count; ++i)
-        if (hologram->mMOs.data[i]->TouchesWorldLines(&s.mWorldGrid))
+        if (hologram->mMOs.data[i]->TouchesWorldLines(&ListsOf(s).mWorldGrid))
             return false;
     return true;
 }

@@ -8,8 +8,8 @@
 #include "foundation/Pi.h"
 #include "foundation/Strings.h"
 #include "gameplay/PlayerInput.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 
@@ -71,6 +71,11 @@ bool SameSign(float x, float y)
 }
 
 }  // namespace
+
+SceneMeasureLines::SceneMeasureLines(SceneCore& core, SceneEditorState& editorState)
+    : mLists(ListsOf(core)), mEditorState(editorState)
+{
+}
 
 void SceneMeasureLines::MakeRoom()
 {
@@ -181,7 +186,7 @@ void SceneMeasureLines::BuildMeasureLineMesh()
 
 VectorF SceneMeasureLines::ToScreen(const VectorF& world, const VectorF& viewSize) const
 {
-    const VectorF fraction = mCore.mLayers.InvertLayerTransform(world, 0);
+    const VectorF fraction = mLists.mLayers.InvertLayerTransform(world, 0);
     return VectorF(fraction.mX * viewSize.mX, fraction.mY * viewSize.mY);
 }
 

@@ -11,12 +11,13 @@ namespace SLV {
 
 class PlayerInput;
 struct SceneCore;
+struct SceneLists;
 struct SceneEditorState;
 
 class SceneMeasureLines
 {
 public:
-    SceneMeasureLines(SceneCore& core, SceneEditorState& editorState) : mCore(core), mEditorState(editorState) {}
+    SceneMeasureLines(SceneCore& core, SceneEditorState& editorState);
 
     // A new line at the mouse, or at the last line's end when that is 0.2 or nearer.
     void StartMeasureLine();
@@ -43,7 +44,7 @@ private:
     BasicArray<VectorF> mPoints;
     BasicArray<ColorRGBA> mColors;
 
-    SceneCore& mCore;
+    SceneLists& mLists;
     SceneEditorState& mEditorState;
 };
 

@@ -3,8 +3,11 @@
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
 #include "world/LayerList.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -12,12 +15,12 @@ PS* SceneContent::AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLaye
 {
     if (!source)
         return nullptr;
-    PS* ps = mCore.mPSs.AddPS();
+    PS* ps = mLists.mPSs.AddPS();
     if (!ps)
         return nullptr;
-    ps->mScene = mCore.mScene;
-    ps->mSceneID = mCore.mNextEditId++;
-    ps->SetTimeStep(mCore.mDt);
+    ps->mScene = mNames.mScene;
+    ps->mSceneID = mMode.mNextEditId++;
+    ps->SetTimeStep(mStep.mDt);
     ps->SetSceneGravity(mFields->mGravity);
     ps->mRandomGenerator.SetSeed(NextSeed());
     if (useStateFile)
@@ -35,8 +38,8 @@ PS* SceneContent::AddPSCopy(PS* source, bool useStateFile, LayerList* sourceLaye
     }
     ps->SetIncludeInScene(source->mIncludeInScene);
     if (sourceLayers)
-        ps->RemapLayer(&mCore.mLayers, sourceLayers);
-    mCore.mLayers.AddPSTree(ps);
+        ps->RemapLayer(&mLists.mLayers, sourceLayers);
+    mLists.mLayers.AddPSTree(ps);
     return ps;
 }
 

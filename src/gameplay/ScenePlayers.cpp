@@ -9,9 +9,11 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/PlayerInput.h"
-#include "world/SceneFields.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -42,6 +44,11 @@ void AppendBPRecord(DefaultMan<BPAddedToControllerInfo>& list, const std::string
     record->mProgress = progress;
 }
 
+ScenePlayers::ScenePlayers(SceneCore& core, SceneFields& fields, const SceneEditorState& editorState)
+    : mStep(StepOf(core)), mRuntime(RuntimeOf(core)), mLists(ListsOf(core)), mFields(fields), mEditorState(editorState)
+{
+}
+
 int32_t ScenePlayers::DeviceIdOf(const Controller& c)
 {
     if (c.mHasKeyboardMouse)
@@ -51,7 +58,7 @@ int32_t ScenePlayers::DeviceIdOf(const Controller& c)
 
 Controller* ScenePlayers::AddController(Assembly* assembly, bool isPlayer, bool isOnThisComputer)
 {
-    Controller* c = mCore.mControllers->AddController();
+    Controller* c = mRuntime.mControllers->AddController();
     if (!c)
         return nullptr;
     if (mCheatFullResources)
@@ -60,7 +67,7 @@ Controller* ScenePlayers::AddController(Assembly* assembly, bool isPlayer, bool 
         c->mAurium = 1000.0f;
         c->mHasCheatedResources = true;
     }
-    c->mCamera.mViewportSize = VectorF(float(mCore.mViewport.mX), float(mCore.mViewport.mY));
+    c->mCamera.mViewportSize = VectorF(float(mStep.mViewport.mX), float(mStep.mViewport.mY));
     c->mCamera.ComputeViewRect();
     c->LinkAssembly(assembly);
     c->mIsPlayer = isPlayer;
@@ -77,13 +84,13 @@ bool ScenePlayers::DeleteController(Controller* controller)
 {
     if (!controller)
         return false;
-    ControllerList& list = *mCore.mControllers;
+    ControllerList& list = *mRuntime.mControllers;
     return list.DeleteController(list.IndexOf(controller));
 }
 
 Assembly* ScenePlayers::GetSelectedControllerAssembly() const
 {
-    const ControllerList& list = *mCore.mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     const int32_t i = list.mControllers.selected;
     if (i < 0 || i >= list.Count() || !list.At(i))
         return nullptr;
@@ -92,7 +99,7 @@ Assembly* ScenePlayers::GetSelectedControllerAssembly() const
 
 void ScenePlayers::GetHumanControllers(BasicArray<Controller*>& out) const
 {
-    const ControllerList& list = *mCore.mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         if (list.At(i)->mIsPlayer)
             out.Add(list.At(i));
@@ -100,7 +107,7 @@ void ScenePlayers::GetHumanControllers(BasicArray<Controller*>& out) const
 
 Controller* ScenePlayers::GetFirstLocalHumanController() const
 {
-    const ControllerList& list = *mCore.mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         if (IsLocalPlayer(*list.At(i)))
             return list.At(i);
@@ -109,7 +116,7 @@ Controller* ScenePlayers::GetFirstLocalHumanController() const
 
 Controller* ScenePlayers::GetKeyboardMouseController() const
 {
-    const ControllerList& list = *mCore.mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         if (IsLocalPlayer(*list.At(i)) && list.At(i)->mHasKeyboardMouse)
             return list.At(i);
@@ -118,7 +125,7 @@ Controller* ScenePlayers::GetKeyboardMouseController() const
 
 int32_t ScenePlayers::GetAliveHumanControllersCount() const
 {
-    const ControllerList& list = *mCore.mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     int32_t alive = 0;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
@@ -132,7 +139,7 @@ int32_t ScenePlayers::GetAliveHumanControllersCount() const
 
 Controller* ScenePlayers::GetControllerWithGameControllerAttached(int32_t deviceId) const
 {
-    const ControllerList& list = *mCore.mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         if (DeviceIdOf(*list.At(i)) == deviceId)
             return list.At(i);
@@ -169,7 +176,7 @@ bool ScenePlayers::IsAnyPlayerZoomingOut(const PlayerInput* input) const
 {
     if (!input)
         return false;
-    const ControllerList& list = *mCore.mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         const Controller& c = *list.At(i);
@@ -219,10 +226,10 @@ bool ScenePlayers::IsRespawnCandidate(const Controller* controller, const Assemb
 
 Assembly* ScenePlayers::FindAssemblyToRespawn(int32_t controllerId, const std::string& tag) const
 {
-    const Controller* c = mCore.mControllers->GetByID(controllerId);
+    const Controller* c = mRuntime.mControllers->GetByID(controllerId);
     if (!c)
         return nullptr;
-    const AssemblyList& assemblies = mCore.mAssemblies;
+    const AssemblyList& assemblies = mLists.mAssemblies;
     Assembly* built = nullptr;
     Assembly* nearest = nullptr;
     float nearestSq = 0.0f;
@@ -269,7 +276,7 @@ bool ScenePlayers::RespawnController(Controller* controller)
 
 void ScenePlayers::GetAssembliesByTag(const std::string& tag, int32_t alive, BasicArray<Assembly*>& out) const
 {
-    const AssemblyList& assemblies = mCore.mAssemblies;
+    const AssemblyList& assemblies = mLists.mAssemblies;
     for (int32_t i = 0; i < assemblies.count; ++i)
     {
         Assembly* a = assemblies.data[i];
@@ -281,7 +288,7 @@ void ScenePlayers::GetAssembliesByTag(const std::string& tag, int32_t alive, Bas
 
 void ScenePlayers::UpdateControllerFocusPoints()
 {
-    const ControllerList& list = *mCore.mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         Controller& c = *list.At(i);
@@ -294,7 +301,7 @@ void ScenePlayers::UpdateControllerFocusPoints()
 
 void ScenePlayers::LoadAllBlueprintsToAllControllers()
 {
-    const ControllerList& list = *mCore.mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         LoadAllBlueprintsToController(list.At(i));
 }
@@ -321,7 +328,7 @@ void ScenePlayers::DetachGameController(Controller* controller)
 
 void ScenePlayers::ClampPlayerMenuSelections()
 {
-    const ControllerList& list = *mCore.mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         BlueprintMenu& menu = list.At(i)->mBlueprintMenu;
@@ -361,14 +368,20 @@ void ScenePlayers::NoteBPFullyScanned(const std::string& name, const VectorF& po
     AppendRecord(mLibraryLinks, mBPsFullyScannedByControllers, name, position, assemblyId, 1.0f);
 }
 
-Controller* ScenePlayers::GetControllerByID(int32_t id) const { return mCore.mControllers->GetByID(id); }
+Controller* ScenePlayers::GetControllerByID(int32_t id) const
+{
+    return mRuntime.mControllers->GetByID(id);
+}
 
-const BasicArray<int32_t>& ScenePlayers::GetAddedControllers() const { return mCore.mControllers->mIDs; }
+const BasicArray<int32_t>& ScenePlayers::GetAddedControllers() const
+{
+    return mRuntime.mControllers->mIDs;
+}
 
 void ScenePlayers::RefreshBlueprintReferences()
 {
     ClampPlayerMenuSelections();
-    Activity* activity = mCore.mActivity;
+    Activity* activity = mRuntime.mActivity;
     if (!activity)
         return;
     for (int32_t i = 0; i < activity->GetCount(); ++i)
@@ -395,7 +408,7 @@ void ScenePlayers::ResetInput()
 
 bool ScenePlayers::IsPlayerInsideZone(const std::string& name) const
 {
-    const ControllerList& list = *mCore.mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     for (int32_t i = list.Count() - 1; i >= 0; --i)
     {
         Controller* c = list.At(i);

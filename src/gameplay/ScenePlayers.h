@@ -20,6 +20,9 @@ struct BlueprintLibraryLinks;
 class Controller;
 class PlayerInput;
 struct SceneCore;
+struct SceneStep;
+struct SceneRuntime;
+struct SceneLists;
 struct SceneEditorState;
 class SceneFields;
 
@@ -31,10 +34,7 @@ void AppendBPRecord(DefaultMan<BPAddedToControllerInfo>& list, const std::string
 class ScenePlayers
 {
 public:
-    ScenePlayers(SceneCore& core, SceneFields& fields, const SceneEditorState& editorState)
-        : mCore(core), mFields(fields), mEditorState(editorState)
-    {
-    }
+    ScenePlayers(SceneCore& core, SceneFields& fields, const SceneEditorState& editorState);
     ScenePlayers(const ScenePlayers&) = delete;
     ScenePlayers& operator=(const ScenePlayers&) = delete;
 
@@ -112,7 +112,9 @@ private:
     void MapPlayerKeyboardMouse(PlayerInput& input, int32_t stepsDue, Controller& c);
     void MapPlayerPad(PlayerInput& input, int32_t stepsDue, Controller& c);
 
-    SceneCore& mCore;
+    SceneStep& mStep;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
     SceneFields& mFields;
     const SceneEditorState& mEditorState;
 };

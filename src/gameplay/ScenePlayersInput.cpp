@@ -13,8 +13,9 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/PlayerInput.h"
 #include "gameplay/ScenePlayers.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -188,7 +189,7 @@ void ScenePlayers::MapControllersInput(PlayerInput* device, int32_t stepsDue)
     if (!device)
         return;
     PlayerInput& input = *device;
-    ControllerList& list = *mCore.mControllers;
+    ControllerList& list = *mRuntime.mControllers;
     mInputReleased = false;
     if (input.GetRemovedPadCount() > 0)
     {
@@ -355,7 +356,6 @@ void ScenePlayers::MapPlayerKeyboardMouse(PlayerInput& input, int32_t stepsDue, 
 
 void ScenePlayers::MapPlayerPad(PlayerInput& input, int32_t stepsDue, Controller& c)
 {
-    const SceneCore& s = mCore;
     const int32_t p = c.mGameControllerID;
     const bool placing = c.mPlacingConstruct != nullptr;
     BitWriter w(c);
@@ -412,7 +412,7 @@ void ScenePlayers::MapPlayerPad(PlayerInput& input, int32_t stepsDue, Controller
     VectorF l = DeadZone(input.GetLeftStick(p));
     if (placing)
         std::swap(r, l);
-    const float dt = s.mDt;
+    const float dt = mStep.mDt;
     if (placing && !r.IsZero())
     {
         VectorF d = r - WithLength(r, 0.2f);

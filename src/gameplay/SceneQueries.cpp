@@ -10,8 +10,9 @@
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 
 namespace SLV {
 
@@ -44,9 +45,9 @@ bool SceneQueries::RayCast(const VectorF& from, const VectorF& to, VectorF* outH
     float t = 0.0f;
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
-    if (!mCore.mWorldGrid.mInitialised ||
-        !mCore.mWorldGrid.RayCast(from, to, &hit, &t, terrain ? &terrainLine : nullptr, mos ? &moLine : nullptr,
-                                   ignoreMO, ignoreAssembly, false))
+    if (!ListsOf(mCore).mWorldGrid.mInitialised ||
+        !ListsOf(mCore).mWorldGrid.RayCast(from, to, &hit, &t, terrain ? &terrainLine : nullptr,
+                                           mos ? &moLine : nullptr, ignoreMO, ignoreAssembly, false))
         return false;
     if (outHit)
         *outHit = hit;
@@ -68,9 +69,9 @@ MO* SceneQueries::RayCastMO(const VectorF& from, const VectorF& to, VectorF* out
     float t = 0.0f;
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
-    const bool crossed = mCore.mWorldGrid.mInitialised &&
-                         mCore.mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, ignoreMO,
-                                                   ignoreAssembly, false);
+    const bool crossed =
+        ListsOf(mCore).mWorldGrid.mInitialised &&
+        ListsOf(mCore).mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, ignoreMO, ignoreAssembly, false);
     const bool wires = ShowRayWires();
     if (wires)
         mDrawing.mDebugWireMesh.AddLine(from, to, crossed && moLine ? RayColor : PaleYellow);
@@ -90,9 +91,9 @@ bool SceneQueries::RayCastTerrain(const VectorF& from, const VectorF& to, Vector
     float t = 0.0f;
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
-    const bool crossed = mCore.mWorldGrid.mInitialised &&
-                         mCore.mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, nullptr, nullptr,
-                                                   false);
+    const bool crossed =
+        ListsOf(mCore).mWorldGrid.mInitialised &&
+        ListsOf(mCore).mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, nullptr, nullptr, false);
     if (ShowRayWires())
     {
         mDrawing.mDebugWireMesh.AddLine(from, to, crossed ? RayColor : PaleYellow);
@@ -111,7 +112,7 @@ void SceneQueries::GetAssembliesInRange(const VectorF& point, float range, const
     BasicArray<float>& distances = mQueryWork.mDistances;
     list.SetSize(0, list.capacity);
     distances.SetSize(0, distances.capacity);
-    const WorldGrid& grid = s.mWorldGrid;
+    const WorldGrid& grid = ListsOf(s).mWorldGrid;
     const float pad = range + 10.0f;
     bool clamped = false;
     auto clamp = [&clamped](float v, float low, float high) {
@@ -185,9 +186,9 @@ void SceneQueries::GetMOsInRange(const VectorF& point, float range, bool explosi
     list.SetSize(0, list.capacity);
     distances.SetSize(0, distances.capacity);
     const float rangeSq = range * range;
-    for (int32_t i = 0; i < s.mMOs.count; ++i)
+    for (int32_t i = 0; i < ListsOf(s).mMOs.count; ++i)
     {
-        MO* mo = s.mMOs.data[i];
+        MO* mo = ListsOf(s).mMOs.data[i];
         if (!mo->mActive || mo->mHidden || (mo->mAssemblyLinked && mo->mAssemblyLinked->mBeingConstructed))
             continue;
         const Material* material = mo->mPrivateMaterial ? mo->mPrivateMaterial : mo->mPhysicsMaterial;
@@ -210,9 +211,9 @@ void SceneQueries::GetJointsInRange(const VectorF& point, float range)
     list.SetSize(0, list.capacity);
     distances.SetSize(0, distances.capacity);
     const float rangeSq = range * range;
-    for (int32_t i = 0; i < s.mJoints.count; ++i)
+    for (int32_t i = 0; i < ListsOf(s).mJoints.count; ++i)
     {
-        Joint* j = s.mJoints.data[i];
+        Joint* j = ListsOf(s).mJoints.data[i];
         const Assembly* a = j->mAssemblyLinked;
         if (j->mHidden || (a && (!a->mActive || a->mBeingConstructed)))
             continue;

@@ -7,7 +7,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -28,37 +29,37 @@ std::vector<T*> NonNull(T* const* data, int32_t count)
 
 std::vector<Assembly*> SceneQueries::GetAssemblies() const
 {
-    return NonNull(mCore.mAssemblies.data, mCore.mAssemblies.count);
+    return NonNull(ListsOf(mCore).mAssemblies.data, ListsOf(mCore).mAssemblies.count);
 }
 
 std::vector<MO*> SceneQueries::GetMOs() const
 {
-    return NonNull(mCore.mMOs.data, mCore.mMOs.count);
+    return NonNull(ListsOf(mCore).mMOs.data, ListsOf(mCore).mMOs.count);
 }
 
 std::vector<PS*> SceneQueries::GetPSs() const
 {
-    const DefaultMan<PS>& roots = mCore.mPSs.mPSs;
+    const DefaultMan<PS>& roots = ListsOf(mCore).mPSs.mPSs;
     return NonNull(roots.data, roots.count);
 }
 
 std::vector<Joint*> SceneQueries::GetJoints() const
 {
-    return NonNull(mCore.mJoints.data, mCore.mJoints.count);
+    return NonNull(ListsOf(mCore).mJoints.data, ListsOf(mCore).mJoints.count);
 }
 
 std::vector<Light*> SceneQueries::GetLights() const
 {
     std::vector<Light*> out;
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-        if (Light* light = mCore.mLights.GetAt(i))
+    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
+        if (Light* light = ListsOf(mCore).mLights.GetAt(i))
             out.push_back(light);
     return out;
 }
 
 std::vector<Controller*> SceneQueries::GetControllers() const
 {
-    const DefaultMan<Controller>& list = mCore.mControllers->mControllers;
+    const DefaultMan<Controller>& list = RuntimeOf(mCore).mControllers->mControllers;
     return NonNull(list.data, list.count);
 }
 

@@ -14,12 +14,17 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "render/Texture.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneFields.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -75,30 +80,46 @@ void SetAssemblyListActive(AssemblyList& list, Assembly* assembly, bool on)
         }
 }
 
+SceneServices::SceneServices(SceneCore& core, SceneFields& fields, SceneCameras& cameras, SceneDrawing& drawing,
+                             SceneSounds& sounds, ScenePlayers& players, SceneAssemblyMoves& moves)
+    : mCore(core),
+      mNames(NamesOf(core)),
+      mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
+      mFields(fields),
+      mCameras(cameras),
+      mDrawing(drawing),
+      mSounds(sounds),
+      mPlayers(players),
+      mMoves(moves)
+{
+}
+
 void SceneServices::SetAssemblyActive(Assembly* assembly, bool on)
 {
     if (!assembly)
         return;
-    SceneCore& s = mCore;
-    SetAssemblyListActive(assembly->mSecondaryList ? s.mBlueprintEditAssemblies : s.mAssemblies, assembly,
+    SetAssemblyListActive(assembly->mSecondaryList ? mEditLists.mBlueprintEditAssemblies : mLists.mAssemblies, assembly,
                           on);
     for (int32_t i = assembly->mMOs.count - 1; i >= 0; --i)
-        s.mMOs.SetActive(assembly->mMOs.data[i], on);
+        mLists.mMOs.SetActive(assembly->mMOs.data[i], on);
     for (int32_t i = assembly->mPSs.count - 1; i >= 0; --i)
-        SetPSTreeActive(s.mPSs, assembly->mPSs.data[i], on);
+        SetPSTreeActive(mLists.mPSs, assembly->mPSs.data[i], on);
     for (int32_t i = assembly->mJoints.count - 1; i >= 0; --i)
-        s.mJoints.SetActive(assembly->mJoints.data[i], on);
+        mLists.mJoints.SetActive(assembly->mJoints.data[i], on);
 }
 
 bool SceneServices::IsPointInActiveFragment(const VectorF& point) const
 {
-    const SceneCore& s = mCore;
     bool found = false;
-    mFields.ForEachZoneTOAt(point, [&s, &found](TO* to) {
+    mFields.ForEachZoneTOAt(point, [this, &found](TO* to) {
         if (found || !to->mActiveZone)
             return;
-        for (int32_t i = 0; i < s.mActiveFragments.count; ++i)
-            if (s.mActiveFragments.data[i] == to)
+        for (int32_t i = 0; i < mLists.mActiveFragments.count; ++i)
+            if (mLists.mActiveFragments.data[i] == to)
                 found = true;
     });
     return found;
@@ -106,7 +127,7 @@ bool SceneServices::IsPointInActiveFragment(const VectorF& point) const
 
 Assembly* SceneServices::GetSelectedAssembly() const
 {
-    const AssemblyList& list = mCore.mAssemblies;
+    const AssemblyList& list = mLists.mAssemblies;
     return list.selected >= 0 && list.selected < list.count ? list.data[list.selected] : nullptr;
 }
 
@@ -127,23 +148,22 @@ void SceneServices::SelectAssemblyPart(int32_t kind, int32_t index)
         selected = 0;
     if (count == 0)
         return;
-    SceneCore& s = mCore;
     switch (kind)
     {
     case 0:
     {
         // A member built in the blueprint editor is selected there.
         MO* mo = a->mMOs.data[selected];
-        const int32_t at = s.mMOs.IndexOf(mo);
+        const int32_t at = mLists.mMOs.IndexOf(mo);
         if (at >= 0)
         {
-            s.mMOs.selected = at;
-            s.mBlueprintEditMOsOn = false;
+            mLists.mMOs.selected = at;
+            mMode.mBlueprintEditMOsOn = false;
         }
-        else if (const int32_t twin = s.mBlueprintEditMOs.IndexOf(mo); twin >= 0)
+        else if (const int32_t twin = mEditLists.mBlueprintEditMOs.IndexOf(mo); twin >= 0)
         {
-            s.mBlueprintEditMOs.selected = twin;
-            s.mBlueprintEditMOsOn = true;
+            mEditLists.mBlueprintEditMOs.selected = twin;
+            mMode.mBlueprintEditMOsOn = true;
         }
         break;
     }
@@ -151,27 +171,27 @@ void SceneServices::SelectAssemblyPart(int32_t kind, int32_t index)
     {
         Joint* joint = a->mJoints.data[selected];
         const bool twin = joint->mInBlueprintEditorList;
-        JointList& joints = twin ? s.mBlueprintEditJoints : s.mJoints;
+        JointList& joints = twin ? mEditLists.mBlueprintEditJoints : mLists.mJoints;
         joints.selected = joints.IndexOf(joint);
-        s.mBlueprintEditJointsOn = twin;
+        mMode.mBlueprintEditJointsOn = twin;
         break;
     }
     case 2:
-        for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
-            if (s.mPSs.mPSs.data[i] == a->mPSs.data[selected])
-                s.mPSs.mPSs.selected = i;
+        for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
+            if (mLists.mPSs.mPSs.data[i] == a->mPSs.data[selected])
+                mLists.mPSs.mPSs.selected = i;
         break;
     default:
-        for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
-            if (s.mLights.GetAt(i) == a->mLights.data[selected])
-                s.mLights.mLights.selected = i;
+        for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+            if (mLists.mLights.GetAt(i) == a->mLights.data[selected])
+                mLists.mLights.mLights.selected = i;
         break;
     }
 }
 
 void SceneServices::SelectKelvanAssembly()
 {
-    AssemblyList& list = mCore.mAssemblies;
+    AssemblyList& list = mLists.mAssemblies;
     if (list.count == 0)
         return;
     for (int32_t i = 0; i < list.count; ++i)
@@ -186,7 +206,6 @@ void SceneServices::SelectKelvanAssembly()
 
 void SceneServices::PutKelvanInsideVehicle()
 {
-    SceneCore& s = mCore;
     Controller* player = mPlayers.GetFirstLocalHumanController();
     if (!player || !player->mAssemblyLinked)
         return;
@@ -194,9 +213,9 @@ void SceneServices::PutKelvanInsideVehicle()
     const VectorF p = body->GetApproxPos();
     Assembly* vehicle = nullptr;
     float best = 1000000.0f;
-    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+    for (int32_t i = mLists.mAssemblies.count - 1; i >= 0; --i)
     {
-        Assembly* a = s.mAssemblies.data[i];
+        Assembly* a = mLists.mAssemblies.data[i];
         if (!a->HasTag("Vehicle"))
             continue;
         const VectorF d = a->GetApproxPos() - p;
@@ -295,22 +314,20 @@ float SceneServices::GetZoomFade() const
 
 void SceneServices::UpdateSoundListener()
 {
-    SceneCore& s = mCore;
     const Camera& camera = mCameras.GetFinalCamera();
     if (gSoundMan)
-        gSoundMan->Update(camera.mPosition, camera.mOrientationAngle, GetSoundZoomGain(camera.mZoom), s.mDt);
+        gSoundMan->Update(camera.mPosition, camera.mOrientationAngle, GetSoundZoomGain(camera.mZoom), mStep.mDt);
 }
 
 void SceneServices::PreloadSounds()
 {
-    SceneCore& s = mCore;
     LoadAll(mSounds.mSoundSets);
-    for (int32_t i = 0; i < s.mMOs.count; ++i)
-        LoadAll(s.mMOs.data[i]->mSoundSets);
-    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
-        LoadAll(s.mLights.GetAt(i)->mSoundSets);
-    for (int32_t i = 0; i < s.mPSs.mPSTable.count; ++i)
-        if (PS* ps = s.mPSs.mPSTable.data[i])
+    for (int32_t i = 0; i < mLists.mMOs.count; ++i)
+        LoadAll(mLists.mMOs.data[i]->mSoundSets);
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        LoadAll(mLists.mLights.GetAt(i)->mSoundSets);
+    for (int32_t i = 0; i < mLists.mPSs.mPSTable.count; ++i)
+        if (PS* ps = mLists.mPSs.mPSTable.data[i])
             LoadAll(ps->mSoundSets);
 }
 
@@ -323,23 +340,34 @@ void SceneServices::PreloadUITextures()
         hud.SetTextureByName("SLV Logo\\GK Powered by Solvane.png");
 }
 
-float SceneServices::GetRandom() { return mCore.mRandom.GetRandom(); }
-float SceneServices::GetRandomF(float max) { return mCore.mRandom.GetRandomF(max); }
-float SceneServices::GetRandomF(float min, float max) { return mCore.mRandom.GetRandomF(min, max); }
-float SceneServices::GetRandomFS(float min, float max) { return mCore.mRandom.GetRandomFS(min, max); }
+float SceneServices::GetRandom()
+{
+    return mStep.mRandom.GetRandom();
+}
+float SceneServices::GetRandomF(float max)
+{
+    return mStep.mRandom.GetRandomF(max);
+}
+float SceneServices::GetRandomF(float min, float max)
+{
+    return mStep.mRandom.GetRandomF(min, max);
+}
+float SceneServices::GetRandomFS(float min, float max)
+{
+    return mStep.mRandom.GetRandomFS(min, max);
+}
 
 void SceneServices::UpdateRadars()
 {
-    SceneCore& s = mCore;
-    const BasicArray<Assembly*>& active = s.mAssemblies.mActiveList;
+    const BasicArray<Assembly*>& active = mLists.mAssemblies.mActiveList;
     for (int32_t i = active.count - 1; i >= 0; --i)
     {
         const RadarMan& radars = active.data[i]->mRadarMan;
-        if (radars.GetScene() != s.mScene)
+        if (radars.GetScene() != mNames.mScene)
             continue;
         for (int32_t r = radars.mIDs.count - 1; r >= 0; --r)
-            if (Radar* radar = s.mRadars.GetByID(radars.mIDs.data[r]))
-                radar->Update(s.mDt);
+            if (Radar* radar = mLists.mRadars.GetByID(radars.mIDs.data[r]))
+                radar->Update(mStep.mDt);
     }
 }
 

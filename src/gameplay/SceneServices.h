@@ -22,6 +22,12 @@ class SceneFields;
 class ScenePlayers;
 class SceneSounds;
 struct SceneCore;
+struct SceneNames;
+struct SceneStep;
+struct SceneEditMode;
+struct SceneRuntime;
+struct SceneLists;
+struct BlueprintEditLists;
 
 // The mouse as the compass reads it: the left button held, pressed and
 // released this frame, any button held, a drag, and the move in pixels.
@@ -40,11 +46,7 @@ class SceneServices
 {
 public:
     SceneServices(SceneCore& core, SceneFields& fields, SceneCameras& cameras, SceneDrawing& drawing,
-                  SceneSounds& sounds, ScenePlayers& players, SceneAssemblyMoves& moves)
-        : mCore(core), mFields(fields), mCameras(cameras), mDrawing(drawing), mSounds(sounds), mPlayers(players),
-          mMoves(moves)
-    {
-    }
+                  SceneSounds& sounds, ScenePlayers& players, SceneAssemblyMoves& moves);
 
     void SetAssemblyActive(Assembly* assembly, bool on);
     bool IsPointInActiveFragment(const VectorF& point) const;
@@ -126,6 +128,12 @@ private:
     void SelectAssemblyPart(int32_t kind, int32_t index);
 
     SceneCore& mCore;
+    SceneNames& mNames;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneFields& mFields;
     SceneCameras& mCameras;
     SceneDrawing& mDrawing;

@@ -6,18 +6,20 @@
 #include "assembly/Construct.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/Controller.h"
+#include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneGrouping.h"
 #include "gameplay/ScenePlayers.h"
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
-#include "world/ScenePhysics.h"
 #include "script/RadarSignal.h"
-#include "gameplay/SceneContent.h"
-#include "gameplay/SceneGrouping.h"
-#include "gameplay/MaterialEffects.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
+#include "world/SceneLists.h"
+#include "world/ScenePhysics.h"
+#include "world/SceneStep.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -106,13 +108,26 @@ int32_t PointCount(const MO& mo) { return mo.mOutline.count; }
 
 }  // namespace
 
+SceneTools::SceneTools(SceneCore& core, SceneContent& content, ScenePhysics& physics, MaterialEffects& effects,
+                       SceneGrouping& grouping, ScenePlayers& players, SceneConstructs& constructs)
+    : mCore(core),
+      mStep(StepOf(core)),
+      mLists(ListsOf(core)),
+      mContent(content),
+      mPhysics(physics),
+      mEffects(effects),
+      mGrouping(grouping),
+      mPlayers(players),
+      mConstructs(constructs)
+{
+}
+
 void SceneTools::UpdateAtomizers()
 {
-    SceneCore& s = mCore;
     mToolTargets.SetSize(0, mToolTargets.capacity);
-    for (int32_t i = 0; i < s.mAssemblies.count; ++i)
+    for (int32_t i = 0; i < mLists.mAssemblies.count; ++i)
     {
-        Assembly* a = s.mAssemblies.data[i];
+        Assembly* a = mLists.mAssemblies.data[i];
         bool counts = true;
         if (Controller* k = a->mController)
         {
@@ -128,7 +143,7 @@ void SceneTools::UpdateAtomizers()
             a->mAtomizerPower = 0.1f;
     }
     for (int32_t i = 0; i < mToolTargets.count; ++i)
-        if (Assembly* a = s.mAssemblies.GetByID(mToolTargets.data[i]))
+        if (Assembly* a = mLists.mAssemblies.GetByID(mToolTargets.data[i]))
         {
             RunAtomizer(a);
             a->mAtomizeRequest = false;
@@ -137,7 +152,6 @@ void SceneTools::UpdateAtomizers()
 
 void SceneTools::RunAtomizer(Assembly* a)
 {
-    SceneCore& s = mCore;
     Controller* k = a ? a->mController : nullptr;
     if (!k || a->mDead)
         return;
@@ -152,9 +166,9 @@ void SceneTools::RunAtomizer(Assembly* a)
     float best = 1e6f, running = 1000.0f;
     MO* candidate = nullptr;
     int32_t candidatePoint = -1;
-    for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
+    for (int32_t i = mLists.mMOs.count - 1; i >= 0; --i)
     {
-        MO* mo = s.mMOs.data[i];
+        MO* mo = mLists.mMOs.data[i];
         if (!mo || mo->mAssemblyLinked == a || mo->mWannaChangeToShard || mo->mHidden || !mo->mAtomizable)
             continue;
         if (const Assembly* b = mo->mAssemblyLinked)
@@ -175,8 +189,8 @@ void SceneTools::RunAtomizer(Assembly* a)
         VectorF hit = end;
         TerrainLine* line = nullptr;
         MOLineRef* moLine = nullptr;
-        const bool hitAny = s.mWorldGrid.RayCast(origin, end, &hit, nullptr, &line, &moLine,
-                                                 a->mMOs.count > 0 ? a->mMOs.data[0] : nullptr, a, false);
+        const bool hitAny = mLists.mWorldGrid.RayCast(origin, end, &hit, nullptr, &line, &moLine,
+                                                      a->mMOs.count > 0 ? a->mMOs.data[0] : nullptr, a, false);
         if (hitAny && line && line->mOwner && line->mOwner->mAtomizable)
         {
             a->mAtomizedPos = hit + line->mNormal * 0.003f;
@@ -206,7 +220,7 @@ int32_t SceneTools::FindMOPointInAtomizerCone(MO* mo, const VectorF& origin, flo
     // A single point never comes within reach: the distance stays as it was.
     if (n == 1)
         return 0;
-    const WorldGrid& grid = mCore.mWorldGrid;
+    const WorldGrid& grid = mLists.mWorldGrid;
     const bool narrow = Cross(edgeA, edgeB) <= 0.0f;
     int32_t found = -1;
     for (int32_t i = 0; i < n; ++i)
@@ -470,11 +484,10 @@ float SceneTools::AtomizeTerrain(TerrainLine* hit, const VectorF& point, Assembl
 
 void SceneTools::UpdateAssemblers()
 {
-    SceneCore& s = mCore;
     mToolTargets.SetSize(0, mToolTargets.capacity);
-    for (int32_t i = 0; i < s.mAssemblies.count; ++i)
+    for (int32_t i = 0; i < mLists.mAssemblies.count; ++i)
     {
-        Assembly* a = s.mAssemblies.data[i];
+        Assembly* a = mLists.mAssemblies.data[i];
         if (Controller* k = a->mController)
         {
             if (!k->mAimingAtConstruct)
@@ -489,7 +502,7 @@ void SceneTools::UpdateAssemblers()
     }
     for (int32_t i = 0; i < mToolTargets.count; ++i)
     {
-        Assembly* a = s.mAssemblies.GetByID(mToolTargets.data[i]);
+        Assembly* a = mLists.mAssemblies.GetByID(mToolTargets.data[i]);
         if (a && !a->mDead && a->mController && a->mController->mAimingAtConstruct)
             AssembleConstruct(mConstructs.GetConstructIndex(a->mController->mAimingAtConstruct), a, false, 0.0f);
     }
@@ -538,8 +551,8 @@ void SceneTools::AssembleConstruct(int32_t index, Assembly* a, bool noWarmup, fl
     if (index < 0 || index >= mConstructs.List().count)
         return;
     Construct& construct = *mConstructs.List().data[index];
-    Assembly* built = s.mAssemblies.GetByID(construct.mAssemblyID);
-    Assembly* hologram = s.mBlueprintEditAssemblies.GetByID(construct.mHologramAssemblyID);
+    Assembly* built = mLists.mAssemblies.GetByID(construct.mAssemblyID);
+    Assembly* hologram = BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(construct.mHologramAssemblyID);
     const bool direct = !a && fraction > 0.0f;
     if (direct && fraction > 1.0f)
         fraction = 1.0f;
@@ -667,7 +680,7 @@ void SceneTools::AssembleConstruct(int32_t index, Assembly* a, bool noWarmup, fl
                 sum += amount / float(steps);
                 if (!built->GetNextMOToBuild())
                 {
-                    built->FinishConstruction(s.mFrame);
+                    built->FinishConstruction(mStep.mFrame);
                     mGrouping.ConnectAssemblyJoints(built);
                     mConstructs.DeleteConstruct(index);
                     if (a)
@@ -701,7 +714,7 @@ void SceneTools::EmitBeams(const VectorF& target, Controller* k, float* accumula
     Assembly* a = k ? k->mAssemblyLinked : nullptr;
     if (!a || !(quantum > 0.0f))
         return;
-    RandomGenerator& random = mCore.mRandom;
+    RandomGenerator& random = mStep.mRandom;
     for (int32_t r = 0; r < count; ++r)
     {
         float& acc = *accumulators[r];
@@ -795,7 +808,7 @@ void SceneTools::EmitAtomizerScanBeam(const VectorF& target, Controller* k)
     Assembly* a = k ? k->mAssemblyLinked : nullptr;
     if (!a || !(k->mScanBeamQuantum > 0.0f))
         return;
-    RandomGenerator& random = mCore.mRandom;
+    RandomGenerator& random = mStep.mRandom;
     PS* ps = a->GetPSByName("Tool Atomizer Scan");
     while (k->mScanBeam >= k->mScanBeamQuantum)
     {

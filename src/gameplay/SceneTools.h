@@ -21,22 +21,15 @@ class SceneGrouping;
 class ScenePhysics;
 class ScenePlayers;
 struct SceneCore;
+struct SceneStep;
+struct SceneLists;
 struct TerrainLine;
 
 class SceneTools
 {
 public:
     SceneTools(SceneCore& core, SceneContent& content, ScenePhysics& physics, MaterialEffects& effects,
-               SceneGrouping& grouping, ScenePlayers& players, SceneConstructs& constructs)
-        : mCore(core),
-          mContent(content),
-          mPhysics(physics),
-          mEffects(effects),
-          mGrouping(grouping),
-          mPlayers(players),
-          mConstructs(constructs)
-    {
-    }
+               SceneGrouping& grouping, ScenePlayers& players, SceneConstructs& constructs);
 
     void UpdateAtomizers();
     void RunAtomizer(Assembly* assembly);
@@ -74,6 +67,8 @@ private:
     void AddScannedBlueprint(Assembly* owner, Controller* controller);
 
     SceneCore& mCore;
+    SceneStep& mStep;
+    SceneLists& mLists;
     SceneContent& mContent;
     ScenePhysics& mPhysics;
     MaterialEffects& mEffects;

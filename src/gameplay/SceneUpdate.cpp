@@ -23,18 +23,22 @@
 #include "script/LuaMan.h"
 #include "script/MOWrap.h"
 #include "script/PSWrap.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
@@ -73,18 +77,22 @@ PS* RootOf(PS* ps)
 
 }  // namespace
 
+SceneUpdate::SceneUpdate(SceneCore& core, const SceneUpdatePeers& peers, const SceneUpdateHooks& hooks)
+    : mCore(core), mStep(StepOf(core)), mRuntime(RuntimeOf(core)), mLists(ListsOf(core)), mPeers(peers), mHooks(hooks)
+{
+}
+
 bool SceneUpdate::PassesTransitionGate() const
 {
-    const SceneCore& s = mCore;
-    if (!s.mTransitionIn && !s.mTransitionOut)
+    if (!mStep.mTransitionIn && !mStep.mTransitionOut)
         return true;
-    if (s.mFrame == 0)
+    if (mStep.mFrame == 0)
         return true;  // the first step of a scene always runs
     if (mMappableWorld)
-        return !(s.mTransitionOut && mPeers.cameras.mTransitionCamera.mZoom > 20.0f);
+        return !(mStep.mTransitionOut && mPeers.cameras.mTransitionCamera.mZoom > 20.0f);
     const Timer& t = mPeers.cameras.mTransitionCamera.mTransitionTimer;
     const float p = t.mTimeLimit <= 0.0f ? 0.0f : (t.mTime >= t.mTimeLimit ? 1.0f : t.mTime / t.mTimeLimit);
-    const float a = s.mTransitionOut ? 1.0f - p : p;
+    const float a = mStep.mTransitionOut ? 1.0f - p : p;
     return a >= 0.6f && (a - 0.6f) * 2.5f > 0.0f;
 }
 
@@ -93,29 +101,29 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     SceneCore& s = mCore;
     // What scripts asked for that closes their state (a clean-up) happens
     // here, between their runs.
-    if (s.mLuaMan)
-        s.mLuaMan->RunDeferred();
+    if (mRuntime.mLuaMan)
+        mRuntime.mLuaMan->RunDeferred();
     // The transition gate.
     if (!PassesTransitionGate())
         return false;
     // Wires of the previous step go.
     mPeers.drawing.mDebugWireMesh.ResetLines();
     // The statistics start again every 1,000 steps.
-    if (s.mFrame % 1000 == 0)
+    if (mStep.mFrame % 1000 == 0)
         ResetStatistics();
     // Terrain and the single step.
-    if (s.mPaused)
+    if (mStep.mPaused)
     {
         mPeers.setUp.RebuildTerrainIfDue(false);
-        if (s.mIsMenuScene)
+        if (mStep.mIsMenuScene)
             mPeers.setUp.Resume();
     }
     else
     {
-        if (s.mStepOnce)
-            s.mResumeFrames = 3;
-        mPeers.setUp.RebuildTerrainIfDue(!s.mStepOnce && s.mAutoPauseSimWhenTerrainComputeLags);
-        s.mStepOnce = false;
+        if (mStep.mStepOnce)
+            mStep.mResumeFrames = 3;
+        mPeers.setUp.RebuildTerrainIfDue(!mStep.mStepOnce && EditModeOf(s).mAutoPauseSimWhenTerrainComputeLags);
+        mStep.mStepOnce = false;
     }
     // Terrain lines of single objects changed since the last step.
     mPeers.terrain.UpdateChangedTOLines();
@@ -129,20 +137,20 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     CollectActivePoints();
     UpdateActiveSets();
     // Sound delays.
-    mPeers.sounds.UpdateDelays(s.mDt);
+    mPeers.sounds.UpdateDelays(mStep.mDt);
     // The players' input, the step counter and the field timers.
     UpdateControllersInput();
-    ++s.mFrame;
-    s.mTime += s.mDt;
-    s.mDrawOptions.mLastUpdatedFrame = s.mFrame;
+    ++mStep.mFrame;
+    mStep.mTime += mStep.mDt;
+    mRuntime.mDrawOptions.mLastUpdatedFrame = mStep.mFrame;
     mPeers.fields.UpdateFieldTimers();
     // Contacts and collisions of the previous step are forgotten.
-    s.mMOs.ResetContactLists();
-    s.mPSs.ClearCollidedLists();
+    mLists.mMOs.ResetContactLists();
+    mLists.mPSs.ClearCollidedLists();
     // Day light and the cameras.
-    mPeers.dayLight.mDayLight.Update(s.mDt);
-    mPeers.cameras.mCamera.Update(s.mDt, 0.05f, 0, nullptr);
-    mPeers.cameras.mGameCamera.Update(s.mDt, 0.05f, 0, nullptr);
+    mPeers.dayLight.mDayLight.Update(mStep.mDt);
+    mPeers.cameras.mCamera.Update(mStep.mDt, 0.05f, 0, nullptr);
+    mPeers.cameras.mGameCamera.Update(mStep.mDt, 0.05f, 0, nullptr);
     // The players, then the tools they drive.
     mPeers.holograms.UpdateHolograms();
     UpdateAssemblyTimers();
@@ -155,7 +163,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     mPeers.physics.DestroyWornMOs();
     PreStep();
     // Particle systems emit; those marked for deletion go.
-    s.mPSs.UpdateAll(true, true);
+    mLists.mPSs.UpdateAll(true, true);
     DeleteMarkedPSs();
     // The physics step.
     mPeers.physics.StepPhysics(mPeers.materialEffects.StepHooks());
@@ -163,8 +171,8 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     mPeers.services.UpdateRadars();
     mPeers.players.UpdateControllerFocusPoints();
     // Active assemblies enter the world grid.
-    for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
-        s.mWorldGrid.AddAssembly(s.mAssemblies.mActiveList.data[i]);
+    for (int32_t i = 0; i < mLists.mAssemblies.mActiveList.count; ++i)
+        mLists.mWorldGrid.AddAssembly(mLists.mAssemblies.mActiveList.data[i]);
     // Assembly steps.
     mHooks.runAssemblySteps(mHooks.context);
     // Assembly groups and their fly-outs.
@@ -172,15 +180,15 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     for (int32_t g = 0; g < mPeers.grouping.mVoluntaryGroupCount; ++g)
         mPeers.grouping.SetVoluntaryGroupFlyOut(g);
     // Fly-out links.
-    s.mAssemblies.UpdateFlyOutLinks();
+    mLists.mAssemblies.UpdateFlyOutLinks();
     // Particle systems move.
-    s.mPSs.UpdateAll(true, false);
+    mLists.mPSs.UpdateAll(true, false);
     // Destroyed assemblies, broken lights and the full-screen fade.
     DestroyMarkedAssemblies();
     mPeers.content.DeleteBrokenLights();
     UpdateFullScreenFade();
     // The players' zoom.
-    if (input && !s.mEditMode && !s.mTransitionIn && !s.mTransitionOut)
+    if (input && !EditModeOf(s).mEditMode && !mStep.mTransitionIn && !mStep.mTransitionOut)
         UpdateControllerZoom(*input, allowControllerZoom);
     // The mini map and the sound listener.
     UpdateMiniMap();
@@ -189,9 +197,9 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     if ((mCollectStatistics || mPeers.services.mShowLogPanel) && gSLVLogger)
     {
         const std::pair<int, int32_t> counts[] = {
-            {141, s.mMOs.count},         {148, s.mJoints.count},         {150, s.mPSs.mPSs.count},
-            {159, s.mAssemblies.count},  {161, s.mControllers->Count()}, {162, mPeers.terrain.mTOs.count},
-            {163, s.mLights.GetCount()}, {152, PSWrap::GetLiveCount()},  {153, MOWrap::GetLiveCount()}};
+            {141, mLists.mMOs.count},         {148, mLists.mJoints.count},           {150, mLists.mPSs.mPSs.count},
+            {159, mLists.mAssemblies.count},  {161, mRuntime.mControllers->Count()}, {162, mPeers.terrain.mTOs.count},
+            {163, mLists.mLights.GetCount()}, {152, PSWrap::GetLiveCount()},         {153, MOWrap::GetLiveCount()}};
         for (const auto& [slot, value] : counts)
             gSLVLogger->items[slot].Int() = value;
     }
@@ -201,9 +209,8 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
 void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
 {
     // SDL key codes: z, keypad multiply, minus, keypad minus, equals, keypad plus.
-    constexpr int32_t KeyZ = 122, KeyPadMultiply = 0x40000055, KeyMinus = 45, KeyPadMinus = 0x40000056,
-                      KeyEquals = 61, KeyPadPlus = 0x40000057;
-    SceneCore& s = mCore;
+    constexpr int32_t KeyZ = 122, KeyPadMultiply = 0x40000055, KeyMinus = 45, KeyPadMinus = 0x40000056, KeyEquals = 61,
+                      KeyPadPlus = 0x40000057;
     CameraZoomInput keys;
     keys.mResetPressed = input.IsChordPressed(0, KeyZ, 0, 0) || input.IsChordPressed(0, KeyPadMultiply, 0, 0);
     keys.mWheel = input.GetMouseWheel(0);
@@ -215,8 +222,8 @@ void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
         z.mPadZoomOut = id > 0 && input.IsJoyButtonDown(id, 23);
         return z;
     };
-    ControllerList& list = *s.mControllers;
-    if (s.mIsMenuScene)
+    ControllerList& list = *mRuntime.mControllers;
+    if (mStep.mIsMenuScene)
     {
         for (int32_t i = 0; i < list.Count(); ++i)
         {
@@ -250,7 +257,7 @@ void SceneUpdate::UpdateControllerZoom(const PlayerInput& input, bool allowZoom)
 
 void SceneUpdate::DeleteMarkedPSs()
 {
-    PSList& list = mCore.mPSs;
+    PSList& list = mLists.mPSs;
     for (int32_t i = list.mPSs.count - 1; i >= 0; --i)
         if (list.mPSs.data[i]->mDeleteNow)
             mPeers.content.DeletePS(list.mPSs.data[i]);
@@ -258,7 +265,6 @@ void SceneUpdate::DeleteMarkedPSs()
 
 void SceneUpdate::UpdateZoneFades()
 {
-    SceneCore& s = mCore;
     const DefaultMan<TO>& tos = mPeers.terrain.mTOs;
     for (int32_t z = 0; z < mPeers.fields.mZones.mZones.count; ++z)
     {
@@ -276,7 +282,7 @@ void SceneUpdate::UpdateZoneFades()
                 to.mAlphaTarget = 0.0f;
             if (to.mFadeInWhenPlayerNotInZone && to.mAlpha != 1.0f && !playerIn)
                 to.mAlphaTarget = 1.0f;
-            const float step = 2.0f * s.mDt;
+            const float step = 2.0f * mStep.mDt;
             if (to.mAlpha < to.mAlphaTarget)
                 to.mAlpha = std::fmin(to.mAlpha + step, to.mAlphaTarget);
             else if (to.mAlpha > to.mAlphaTarget)
@@ -288,59 +294,56 @@ void SceneUpdate::UpdateZoneFades()
 void SceneUpdate::CollectActivePoints()
 {
     SceneCore& s = mCore;
-    s.mActiveFragmentsPrevious.SetSize(0, s.mActiveFragmentsPrevious.capacity);
-    for (int32_t i = 0; i < s.mActiveFragments.count; ++i)
-        s.mActiveFragmentsPrevious.Add(s.mActiveFragments.data[i]);
-    s.mActiveFragments.SetSize(0, s.mActiveFragments.capacity);
-    s.mActiveFragmentPoints.SetSize(0, s.mActiveFragmentPoints.capacity);
-    s.mActivePoints.SetSize(0, s.mActivePoints.capacity);
-    for (int32_t i = s.mControllers->Count() - 1; i >= 0; --i)
+    mLists.mActiveFragmentsPrevious.SetSize(0, mLists.mActiveFragmentsPrevious.capacity);
+    for (int32_t i = 0; i < mLists.mActiveFragments.count; ++i)
+        mLists.mActiveFragmentsPrevious.Add(mLists.mActiveFragments.data[i]);
+    mLists.mActiveFragments.SetSize(0, mLists.mActiveFragments.capacity);
+    mLists.mActiveFragmentPoints.SetSize(0, mLists.mActiveFragmentPoints.capacity);
+    mLists.mActivePoints.SetSize(0, mLists.mActivePoints.capacity);
+    for (int32_t i = mRuntime.mControllers->Count() - 1; i >= 0; --i)
     {
-        Controller* c = s.mControllers->At(i);
+        Controller* c = mRuntime.mControllers->At(i);
         Assembly* a = c->mAssemblyLinked;
         if (a && (c->mIsPlayer || c->GetRemoteController()) && !a->mDead && !a->mBeingConstructed)
             AddActivePoint(a->GetApproxPos());
     }
-    if ((s.mActiveFragments.count == 0 && s.mActivePoints.count == 0) || s.mEditMode)
+    if ((mLists.mActiveFragments.count == 0 && mLists.mActivePoints.count == 0) || EditModeOf(s).mEditMode)
         AddActivePoint(mPeers.cameras.GetFinalCamera().mPosition);
 }
 
 void SceneUpdate::AddActivePoint(const VectorF& point)
 {
-    SceneCore& s = mCore;
     bool found = false;
-    mPeers.fields.ForEachZoneTOAt(point, [&s, &found](TO* to) {
+    mPeers.fields.ForEachZoneTOAt(point, [this, &found](TO* to) {
         if (!to->mActiveZone)
             return;
         found = true;
-        if (!s.mActiveFragments.Contains(to))
-            s.mActiveFragments.Add(to);
+        if (!mLists.mActiveFragments.Contains(to))
+            mLists.mActiveFragments.Add(to);
     });
-    (found ? s.mActiveFragmentPoints : s.mActivePoints).Add(point);
+    (found ? mLists.mActiveFragmentPoints : mLists.mActivePoints).Add(point);
 }
 
 bool SceneUpdate::IsPointActive(const VectorF& point) const
 {
-    const SceneCore& s = mCore;
-    for (int32_t i = 0; i < s.mActivePoints.count; ++i)
+    for (int32_t i = 0; i < mLists.mActivePoints.count; ++i)
     {
-        const VectorF d = point - s.mActivePoints.data[i];
+        const VectorF d = point - mLists.mActivePoints.data[i];
         if (d.mX * d.mX + d.mY * d.mY < ActiveRangeSq)
             return true;
     }
-    return s.mActiveFragments.count > 0 && mPeers.services.IsPointInActiveFragment(point);
+    return mLists.mActiveFragments.count > 0 && mPeers.services.IsPointInActiveFragment(point);
 }
 
 void SceneUpdate::UpdateActiveSets()
 {
-    SceneCore& s = mCore;
-    if (s.mIsMenuScene || mAllActive)
+    if (mStep.mIsMenuScene || mAllActive)
     {
-        s.mAssemblies.ActivateAll();
-        s.mMOs.ActivateAll();
-        s.mJoints.ActivateAll();
-        s.mPSs.ActivateAll();
-        if (!s.mIsMenuScene)
+        mLists.mAssemblies.ActivateAll();
+        mLists.mMOs.ActivateAll();
+        mLists.mJoints.ActivateAll();
+        mLists.mPSs.ActivateAll();
+        if (!mStep.mIsMenuScene)
             mActiveSetsReset = true;
         return;
     }
@@ -348,11 +351,12 @@ void SceneUpdate::UpdateActiveSets()
     {
         if (mPeers.drawing.mMiniMapChanged)
             mPeers.drawing.mMiniMapChanged = false;
-        else if (s.mActivePoints.count == 0 && s.mActiveFragments.count == s.mActiveFragmentsPrevious.count)
+        else if (mLists.mActivePoints.count == 0 &&
+                 mLists.mActiveFragments.count == mLists.mActiveFragmentsPrevious.count)
         {
             bool same = true;
-            for (int32_t i = 0; i < s.mActiveFragments.count && same; ++i)
-                same = s.mActiveFragmentsPrevious.Contains(s.mActiveFragments.data[i]);
+            for (int32_t i = 0; i < mLists.mActiveFragments.count && same; ++i)
+                same = mLists.mActiveFragmentsPrevious.Contains(mLists.mActiveFragments.data[i]);
             if (same)
                 return;
         }
@@ -363,40 +367,39 @@ void SceneUpdate::UpdateActiveSets()
 
 void SceneUpdate::RecomputeActiveSets()
 {
-    SceneCore& s = mCore;
     // Assemblies.
-    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+    for (int32_t i = mLists.mAssemblies.count - 1; i >= 0; --i)
     {
-        Assembly* a = s.mAssemblies.data[i];
+        Assembly* a = mLists.mAssemblies.data[i];
         if (IsAssemblyEmptyOfMatter(*a) && a != mPeers.editorState.mSaveBPAssembly)
             a->mToDestroy = true;
         const bool active = a->mToDestroy || a->mAlwaysActive || a->mMOs.count == 0 ||
                             IsDrivenAssembly(a) || a->mStayActive > 0.0f;
-        SetAssemblyListActive(s.mAssemblies, a, active);
+        SetAssemblyListActive(mLists.mAssemblies, a, active);
     }
     // MOs outside active assemblies.
-    for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
+    for (int32_t i = mLists.mMOs.count - 1; i >= 0; --i)
     {
-        MO* mo = s.mMOs.data[i];
+        MO* mo = mLists.mMOs.data[i];
         Assembly* a = mo->mAssemblyLinked;
         if (a && a->mActive)
             continue;
         if (IsPointActive(mo->mPosition))
         {
-            s.mMOs.SetActive(mo, true);
+            mLists.mMOs.SetActive(mo, true);
             if (a && !a->mActive)
-                SetAssemblyListActive(s.mAssemblies, a, true);
+                SetAssemblyListActive(mLists.mAssemblies, a, true);
         }
         else
-            s.mMOs.SetActive(mo, false);
+            mLists.mMOs.SetActive(mo, false);
     }
     // PSs.
-    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
+    for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
     {
-        PS* ps = s.mPSs.mPSs.data[i];
+        PS* ps = mLists.mPSs.mPSs.data[i];
         if (ps->mMiniMapPS)
         {
-            SetPSActive(s.mPSs, ps, mPeers.drawing.mMiniMapOpacity > 0.0f);
+            SetPSActive(mLists.mPSs, ps, mPeers.drawing.mMiniMapOpacity > 0.0f);
             continue;
         }
         Assembly* a = RootOf(ps)->mAssemblyLinked;
@@ -404,23 +407,23 @@ void SceneUpdate::RecomputeActiveSets()
             continue;
         if (IsPointActive(ps->mPosition))
         {
-            SetPSActive(s.mPSs, ps, true);
+            SetPSActive(mLists.mPSs, ps, true);
             if (a && !a->mActive)
-                SetAssemblyListActive(s.mAssemblies, a, true);
+                SetAssemblyListActive(mLists.mAssemblies, a, true);
         }
         else
-            SetPSActive(s.mPSs, ps, false);
+            SetPSActive(mLists.mPSs, ps, false);
     }
     // Joints without an assembly or without their MOs stay listed; the
     // others follow their assembly below.
-    for (int32_t i = 0; i < s.mJoints.count; ++i)
+    for (int32_t i = 0; i < mLists.mJoints.count; ++i)
     {
-        Joint* j = s.mJoints.data[i];
+        Joint* j = mLists.mJoints.data[i];
         const bool loose = !j->mAssemblyLinked || !j->mMOA || (!j->mWorldJoint && !j->mMOB);
-        s.mJoints.SetActive(j, loose);
+        mLists.mJoints.SetActive(j, loose);
     }
-    for (int32_t i = 0; i < s.mAssemblies.mActiveList.count; ++i)
-        mPeers.services.SetAssemblyActive(s.mAssemblies.mActiveList.data[i], true);
+    for (int32_t i = 0; i < mLists.mAssemblies.mActiveList.count; ++i)
+        mPeers.services.SetAssemblyActive(mLists.mAssemblies.mActiveList.data[i], true);
     // What hangs together wakes together.
     mPeers.grouping.BuildAssemblyGroups();
     const SceneGrouping& groups = mPeers.grouping;
@@ -437,20 +440,19 @@ void SceneUpdate::RecomputeActiveSets()
 
 void SceneUpdate::ClearActiveSets()
 {
-    SceneCore& s = mCore;
-    s.mActiveFragments.SetSize(0, 64);
-    s.mActiveFragmentsPrevious.SetSize(0, 64);
-    s.mActiveFragmentPoints.SetSize(0, 64);
-    s.mActivePoints.SetSize(0, 64);
+    mLists.mActiveFragments.SetSize(0, 64);
+    mLists.mActiveFragmentsPrevious.SetSize(0, 64);
+    mLists.mActiveFragmentPoints.SetSize(0, 64);
+    mLists.mActivePoints.SetSize(0, 64);
 }
 
 void SceneUpdate::UpdateControllersInput()
 {
     SceneCore& s = mCore;
-    const float dt = s.mDt;
-    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    const float dt = mStep.mDt;
+    for (int32_t i = 0; i < mRuntime.mControllers->Count(); ++i)
     {
-        Controller* c = s.mControllers->At(i);
+        Controller* c = mRuntime.mControllers->At(i);
         c->RunSchedule(dt);
         c->ApplySimulatedButtons();
         c->UpdateButtonTimes(dt);
@@ -465,13 +467,12 @@ void SceneUpdate::UpdateControllersInput()
 
 void SceneUpdate::ReleaseLocalPlayersInput()
 {
-    SceneCore& s = mCore;
     if (mPeers.players.mInputReleased)
         return;
     mPeers.players.mInputReleased = true;
-    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    for (int32_t i = 0; i < mRuntime.mControllers->Count(); ++i)
     {
-        Controller* c = s.mControllers->At(i);
+        Controller* c = mRuntime.mControllers->At(i);
         const Assembly* a = c->mAssemblyLinked;
         if (c->mIsPlayer && c->mIsOnThisComputer && !(a && (a->mDead || a->mBeingConstructed)) &&
             !c->mSimulatedInputOnly)
@@ -481,11 +482,10 @@ void SceneUpdate::ReleaseLocalPlayersInput()
 
 void SceneUpdate::UpdateAssemblyTimers()
 {
-    SceneCore& s = mCore;
-    const float dt = s.mDt;
-    for (int32_t i = 0; i < s.mAssemblies.count; ++i)
+    const float dt = mStep.mDt;
+    for (int32_t i = 0; i < mLists.mAssemblies.count; ++i)
     {
-        Assembly* a = s.mAssemblies.data[i];
+        Assembly* a = mLists.mAssemblies.data[i];
         if (a->mStayActive > 0.0f)
         {
             a->mStayActive -= dt;
@@ -498,7 +498,7 @@ void SceneUpdate::UpdateAssemblyTimers()
             else if (!a->mActive && a->mScene)
                 mPeers.services.SetAssemblyActive(a, true);
         }
-        if (a->mActive || s.mFrame <= 1)
+        if (a->mActive || mStep.mFrame <= 1)
             a->mMovedThisStep = false;
         a->UpdateTimers(dt);
         a->mAge += dt;
@@ -514,10 +514,9 @@ void SceneUpdate::UpdateAssemblyTimers()
 
 void SceneUpdate::PreStep()
 {
-    SceneCore& s = mCore;
-    for (int32_t i = 0; i < s.mMOs.mActiveList.count; ++i)
+    for (int32_t i = 0; i < mLists.mMOs.mActiveList.count; ++i)
     {
-        MO* mo = s.mMOs.mActiveList.data[i];
+        MO* mo = mLists.mMOs.mActiveList.data[i];
         for (int32_t k = 0; k < mo->mLinkedLights.count; ++k)
         {
             Light* light = mo->mLinkedLights.data[k];
@@ -530,22 +529,22 @@ void SceneUpdate::PreStep()
                 light->MarkChanged();
             }
         }
-        mo->mSoundSets.UpdateDelays(s.mDt);
+        mo->mSoundSets.UpdateDelays(mStep.mDt);
     }
-    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
-        s.mLights.GetAt(i)->Update(s.mDt);
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        mLists.mLights.GetAt(i)->Update(mStep.mDt);
 }
 
 void SceneUpdate::DestroyMarkedAssemblies()
 {
     SceneCore& s = mCore;
-    BasicArray<Assembly*>& active = s.mAssemblies.mActiveList;
+    BasicArray<Assembly*>& active = mLists.mAssemblies.mActiveList;
     for (int32_t i = active.count - 1; i >= 0; --i)
     {
         if (i >= active.count)
             continue;
         Assembly* a = active.data[i];
-        if (!s.mEditMode && IsAssemblyEmptyOfMatter(*a) && a != mPeers.editorState.mSaveBPAssembly)
+        if (!EditModeOf(s).mEditMode && IsAssemblyEmptyOfMatter(*a) && a != mPeers.editorState.mSaveBPAssembly)
             a->mToDestroy = true;
         if (a->mToDestroy && a != mPeers.editorState.mSaveBPAssembly)
         {
@@ -564,11 +563,10 @@ void SceneUpdate::DestroyMarkedAssemblies()
 
 void SceneUpdate::UpdateFullScreenFade()
 {
-    SceneCore& s = mCore;
     Timer& t = mPeers.drawing.mFullScrFadeTimer;
     if (t.mPaused)
         return;
-    t.Update(s.mDt);
+    t.Update(mStep.mDt);
     if (t.mTimeLimit > t.mTime)
         mPeers.drawing.mFullScrFadeColor = mPeers.drawing.mFullScrFadeStartColor.GetMorphedTo(mPeers.drawing.mFullScrFadeEndColor, t.GetMorphTime());
     else
@@ -598,9 +596,8 @@ void SceneUpdate::FullScrFadeTo(const ColorRGBA& color, float time)
 
 void SceneUpdate::UpdateMiniMap()
 {
-    SceneCore& s = mCore;
     const float before = mPeers.drawing.mMiniMapOpacity;
-    const float step = 3.0f * s.mDt;
+    const float step = 3.0f * mStep.mDt;
     float opacity = mPeers.drawing.mMiniMapZoomLimit > mPeers.cameras.GetFinalCamera().mZoom ? before - step : before + step;
     opacity = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
     if ((opacity == 0.0f) != (before == 0.0f))
@@ -611,39 +608,38 @@ void SceneUpdate::UpdateMiniMap()
 void SceneUpdate::StepBlueprintEditorObjects(int32_t steps)
 {
     SceneCore& s = mCore;
-    mBlueprintEditTime += float(steps) * s.mDt;
-    if (!s.mEditMode)
+    mBlueprintEditTime += float(steps) * mStep.mDt;
+    if (!EditModeOf(s).mEditMode)
         return;
+    const auto& pss = BlueprintEditListsOf(s).mBlueprintEditPSs.mPSs;
     for (int32_t n = 0; n < steps; ++n)
     {
-        for (int32_t i = 0; i < s.mBlueprintEditPSs.mPSs.count; ++i)
-            s.mBlueprintEditPSs.mPSs.data[i]->Update(true);
-        for (int32_t i = 0; i < s.mBlueprintEditPSs.mPSs.count; ++i)
-            s.mBlueprintEditPSs.mPSs.data[i]->Update(false);
+        for (int32_t i = 0; i < pss.count; ++i)
+            pss.data[i]->Update(true);
+        for (int32_t i = 0; i < pss.count; ++i)
+            pss.data[i]->Update(false);
         mPeers.terrain.AdvanceTOFrameCounters();
     }
 }
 
 void SceneUpdate::ReindexChangedLights()
 {
-    SceneCore& s = mCore;
-    Layer* layer = s.mLayers.GetLayer(0);
+    Layer* layer = mLists.mLayers.GetLayer(0);
     if (!layer)
         return;
-    for (int32_t i = 0; i < s.mChangedLights.count; ++i)
+    for (int32_t i = 0; i < mLists.mChangedLights.count; ++i)
     {
-        Light* light = s.mChangedLights.data[i];
+        Light* light = mLists.mChangedLights.data[i];
         layer->mLightTree.Remove(light);
         layer->mLightTree.Insert(light);
         light->mInChangedList = false;
     }
-    s.mChangedLights.SetSize(0, s.mChangedLights.capacity);
+    mLists.mChangedLights.SetSize(0, mLists.mChangedLights.capacity);
 }
 
 void SceneUpdate::CollectVisibleLights()
 {
-    SceneCore& s = mCore;
-    if (Layer* layer = s.mLayers.GetLayer(0))
+    if (Layer* layer = mLists.mLayers.GetLayer(0))
     {
         mPeers.drawing.mVisibleLights.SetSize(0, mPeers.drawing.mVisibleLights.capacity);
         layer->QueryLights(mPeers.drawing.mVisibleLights, layer->mViewRect);
@@ -652,10 +648,9 @@ void SceneUpdate::CollectVisibleLights()
 
 void SceneUpdate::BeginTransitionOut(Scene*)
 {
-    SceneCore& s = mCore;
     mPeers.cameras.mTransitionCamera.SetByCamera(mPeers.cameras.GetFinalCamera());
-    s.mTransitionOut = true;
-    s.mTransitionIn = false;
+    mStep.mTransitionOut = true;
+    mStep.mTransitionIn = false;
     mMappableWorld = mPeers.identity.HasTag("Mappable") || mPeers.identity.HasTag("Glebora");
     mPeers.cameras.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
     Camera& c = mPeers.cameras.mTransitionCamera;
@@ -674,7 +669,6 @@ void SceneUpdate::BeginTransitionOut(Scene*)
 
 void SceneUpdate::BeginTransitionIn(Scene*)
 {
-    SceneCore& s = mCore;
     mMappableWorld = mPeers.identity.HasTag("Mappable") || mPeers.identity.HasTag("Glebora");
     mPeers.cameras.mTransitionCamera.mTransitionTimer.mTime = 0.0f;
     // The player left for the map zoomed all the way out; back in any world,
@@ -682,9 +676,9 @@ void SceneUpdate::BeginTransitionIn(Scene*)
     // or the game camera that follows it would show the map's zoom.
     Controller* lone = nullptr;
     int32_t players = 0;
-    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    for (int32_t i = 0; i < mRuntime.mControllers->Count(); ++i)
     {
-        Controller* c = s.mControllers->At(i);
+        Controller* c = mRuntime.mControllers->At(i);
         if (!c || !c->GetIsHumanAndPlayingOnThisComputer() || !(c->mHowLongIsDead < 3.0f))
             continue;
         if (!lone)
@@ -697,20 +691,19 @@ void SceneUpdate::BeginTransitionIn(Scene*)
         camera.mZoom = camera.mZoomStart = camera.mZoomTarget = PlayZoom;
         camera.ComputeViewRect();
     }
-    s.mTransitionIn = true;
-    s.mTransitionOut = false;
+    mStep.mTransitionIn = true;
+    mStep.mTransitionOut = false;
 }
 
 void SceneUpdate::EndTransition()
 {
-    SceneCore& s = mCore;
-    s.mTransitionIn = s.mTransitionOut = false;
+    mStep.mTransitionIn = mStep.mTransitionOut = false;
     mPeers.cameras.mGameCamera.mZoom = mPeers.cameras.mGameCamera.mZoomStart = mPeers.cameras.mGameCamera.mZoomTarget =
         1.28f;
     mPeers.cameras.mGameCamera.ComputeViewRect();
-    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    for (int32_t i = 0; i < mRuntime.mControllers->Count(); ++i)
     {
-        Controller* c = s.mControllers->At(i);
+        Controller* c = mRuntime.mControllers->At(i);
         if (!c->mIsPlayer || !c->mIsOnThisComputer)
             continue;
         Camera& camera = c->mCamera;
@@ -722,7 +715,7 @@ void SceneUpdate::EndTransition()
 
 void SceneUpdate::SetMOZOrderFront(MO* mo)
 {
-    MOList& list = mCore.mMOs;
+    MOList& list = mLists.mMOs;
     const int32_t index = list.IndexOf(mo);
     if (index >= 0)
         list.MoveItem(index, list.count - 1);
@@ -730,7 +723,7 @@ void SceneUpdate::SetMOZOrderFront(MO* mo)
 
 void SceneUpdate::ReleaseMOZOrderFront(MO* mo)
 {
-    MOList& list = mCore.mMOs;
+    MOList& list = mLists.mMOs;
     const int32_t index = list.IndexOf(mo);
     if (index < 0)
         return;
@@ -745,7 +738,7 @@ void SceneUpdate::ReleaseMOZOrderFront(MO* mo)
 
 void SceneUpdate::SetMOZOrderBack(MO* mo)
 {
-    MOList& list = mCore.mMOs;
+    MOList& list = mLists.mMOs;
     const int32_t index = list.IndexOf(mo);
     if (index < 0)
         return;
@@ -761,7 +754,7 @@ void SceneUpdate::SetMOZOrderBack(MO* mo)
 
 void SceneUpdate::ZOrderAssemblyByMO(Assembly* assembly, MO* reference, bool before, bool withJoined)
 {
-    MOList& list = mCore.mMOs;
+    MOList& list = mLists.mMOs;
     if (!assembly || !reference || reference->mInBlueprintEditorList || list.IndexOf(reference) < 0)
         return;
     BasicArray<MO*> moved(100);
@@ -809,10 +802,9 @@ TO* SceneUpdate::GetTOByName(const std::string& name) const
 
 void SceneUpdate::KillFirstLocalPlayer()
 {
-    SceneCore& s = mCore;
-    for (int32_t i = 0; i < s.mControllers->Count(); ++i)
+    for (int32_t i = 0; i < mRuntime.mControllers->Count(); ++i)
     {
-        Controller* c = s.mControllers->At(i);
+        Controller* c = mRuntime.mControllers->At(i);
         if (c->mIsPlayer && c->mIsOnThisComputer && c->mAssemblyLinked)
         {
             c->mAssemblyLinked->mScriptObject.CallFunction("kill");
@@ -824,23 +816,24 @@ void SceneUpdate::KillFirstLocalPlayer()
 
 void SceneUpdate::ZOrderAdd(const std::string& name)
 {
-    mCore.mZOrderNames.Add(name);
+    mRuntime.mZOrderNames.Add(name);
 }
 
 std::string SceneUpdate::ZOrderGet(int32_t index) const
 {
-    return index >= 0 && index < mCore.mZOrderNames.count ? mCore.mZOrderNames.strings[size_t(index)] : std::string();
+    return index >= 0 && index < mRuntime.mZOrderNames.count ? mRuntime.mZOrderNames.strings[size_t(index)]
+                                                             : std::string();
 }
 
 void SceneUpdate::UpdateLayersForCamera()
 {
     const Camera& camera = mPeers.cameras.GetFinalCamera();
-    mCore.mLayers.UpdateViews(VectorF(float(mCore.mViewport.mX), float(mCore.mViewport.mY)), camera.mPosition,
-                              camera.mZoom, camera.mOrientation,
-                              mPeers.dayLight.mDayLight.mDayTimer.mTime * 0.15915494f, mPeers.fields.mGravityCenter,
-                              mPeers.services.mZoomFadeInnerLimit, mPeers.services.mZoomFadeOuterLimit);
-    if (const Layer* main = mCore.mLayers.GetLayer(0))
-        mCore.mDrawOptions.mMainLayerViewRect = main->mViewRect;
+    mLists.mLayers.UpdateViews(VectorF(float(mStep.mViewport.mX), float(mStep.mViewport.mY)), camera.mPosition,
+                               camera.mZoom, camera.mOrientation,
+                               mPeers.dayLight.mDayLight.mDayTimer.mTime * 0.15915494f, mPeers.fields.mGravityCenter,
+                               mPeers.services.mZoomFadeInnerLimit, mPeers.services.mZoomFadeOuterLimit);
+    if (const Layer* main = mLists.mLayers.GetLayer(0))
+        mRuntime.mDrawOptions.mMainLayerViewRect = main->mViewRect;
 }
 
 void SceneUpdate::ResetStatistics()

@@ -26,6 +26,9 @@ class SceneCameras;
 class SceneConstructs;
 class SceneContent;
 struct SceneCore;
+struct SceneStep;
+struct SceneRuntime;
+struct SceneLists;
 class SceneDayLight;
 class SceneDrawing;
 struct SceneEditorState;
@@ -80,10 +83,7 @@ struct SceneUpdateHooks
 class SceneUpdate
 {
 public:
-    SceneUpdate(SceneCore& core, const SceneUpdatePeers& peers, const SceneUpdateHooks& hooks)
-        : mCore(core), mPeers(peers), mHooks(hooks)
-    {
-    }
+    SceneUpdate(SceneCore& core, const SceneUpdatePeers& peers, const SceneUpdateHooks& hooks);
 
     // False when a scene transition held the step back. input may be null
     // (no controller zoom).
@@ -155,6 +155,9 @@ private:
     void RecomputeActiveSets();
 
     SceneCore& mCore;
+    SceneStep& mStep;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
     SceneUpdatePeers mPeers;
     SceneUpdateHooks mHooks;
 };

@@ -16,7 +16,8 @@
 #include "physics/MO.h"
 #include "script/LuaPresetMan.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -37,6 +38,17 @@ std::u16string DataPath(const std::string& relative)
 
 }  // namespace
 
+BlueprintEditLoads::BlueprintEditLoads(SceneCore& core, SceneContent& content, SceneCameras& cameras,
+                                       BlueprintFileIO& files)
+    : mCore(core),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mContent(content),
+      mCameras(cameras),
+      mFiles(files)
+{
+}
+
 bool BlueprintEditLoads::LoadBlueprintForEditing(std::string name, int32_t scriptMode, const std::string& explicitPath,
                                                  bool showText)
 {
@@ -50,7 +62,7 @@ bool BlueprintEditLoads::LoadBlueprintForEditing(std::string name, int32_t scrip
     if (showText && gUserConfig)
         gUserConfig->mLastAction = "Loaded BP to editor: " + name;
 
-    const Assembly* edited = mCore.mEditAssembly;
+    const Assembly* edited = mMode.mEditAssembly;
     const bool unsaved = edited && (edited->mBlueprintChanged || edited->mScriptObject.mScriptFileChanged);
     if (unsaved && !mPendingBlueprintLoad)
     {
@@ -79,7 +91,7 @@ bool BlueprintEditLoads::LoadBlueprintForEditing(std::string name, int32_t scrip
     const size_t slash = name.find_last_of('\\');
     const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash);
     const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     const std::u16string backup = explicitPath.empty() ? std::u16string() : DataPath(explicitPath);
     if (!mFiles.LoadBlueprintFile({.mFolder = StringToWString(folder),
                                    .mFileName = StringToWString(file),
@@ -99,10 +111,10 @@ bool BlueprintEditLoads::LoadBlueprintForEditing(std::string name, int32_t scrip
 
 void BlueprintEditLoads::ClearBlueprintForEditing()
 {
-    if (mCore.mEditAssembly)
-        mContent.DeleteAssembly(mCore.mEditAssembly);
-    mCore.mEditAssembly = NewOffWorldAssembly(mContent);
-    Assembly* assembly = mCore.mEditAssembly;
+    if (mMode.mEditAssembly)
+        mContent.DeleteAssembly(mMode.mEditAssembly);
+    mMode.mEditAssembly = NewOffWorldAssembly(mContent);
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return;
     // The empty blueprint is nobody's work yet.
@@ -121,15 +133,15 @@ void BlueprintEditLoads::ClearBlueprintForEditing()
 
 void BlueprintEditLoads::ResetDropAssembly()
 {
-    if (mCore.mDropAssembly)
-        mContent.DeleteAssembly(mCore.mDropAssembly);
-    mCore.mDropAssembly = NewOffWorldAssembly(mContent);
+    if (mMode.mDropAssembly)
+        mContent.DeleteAssembly(mMode.mDropAssembly);
+    mMode.mDropAssembly = NewOffWorldAssembly(mContent);
 }
 
 bool BlueprintEditLoads::LoadIntoDropAssembly(const std::u16string& folder, const std::u16string& fileName)
 {
     ResetDropAssembly();
-    Assembly* drop = mCore.mDropAssembly;
+    Assembly* drop = mMode.mDropAssembly;
     if (!mFiles.LoadBlueprintFile(
             {.mFolder = folder, .mFileName = fileName, .mRead = {.mPlacement = {.mIntoBlueprintEditor = true}}}, drop))
         return false;
@@ -139,7 +151,7 @@ bool BlueprintEditLoads::LoadIntoDropAssembly(const std::u16string& folder, cons
 
 void BlueprintEditLoads::MarkVersionLoaded()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return;
     assembly->SetChangedAndUndoAutoSave("backuped version load", "bp1");
@@ -148,7 +160,7 @@ void BlueprintEditLoads::MarkVersionLoaded()
 
 void BlueprintEditLoads::LoadBlueprintPrevVersionSelected()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return;
     const std::string version = assembly->GetSelectedBackupName();
@@ -161,7 +173,7 @@ void BlueprintEditLoads::LoadBlueprintPrevVersionSelected()
 
 void BlueprintEditLoads::LoadBlueprintCurrentVersion()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return;
     LoadBlueprintForEditingW(assembly->mFilePath, std::u16string());
@@ -175,7 +187,7 @@ bool BlueprintEditLoads::GetEditedBlueprintBelongsToCurrentScene() const
 
 void BlueprintEditLoads::FocusEditCameraToSelectedActivityBP()
 {
-    const DefaultMan<ActivityBlueprint>& entries = mCore.mActivity->mBlueprints;
+    const DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
     const int32_t index = entries.selected;
     if (index < 0 || index >= entries.count || !entries.data[index])
         return;
@@ -186,7 +198,7 @@ void BlueprintEditLoads::FocusEditCameraToSelectedActivityBP()
 
 void BlueprintEditLoads::EditBlueprintSetObjectPosByTexture()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return;
     const int32_t index = assembly->mBlueprint.mMOs.selected;

@@ -15,6 +15,8 @@
 namespace SLV {
 
 struct SceneCore;
+struct SceneEditMode;
+struct SceneRuntime;
 class BlueprintFileIO;
 class SceneCameras;
 class SceneContent;
@@ -22,10 +24,7 @@ class SceneContent;
 class BlueprintEditLoads
 {
 public:
-    BlueprintEditLoads(SceneCore& core, SceneContent& content, SceneCameras& cameras, BlueprintFileIO& files)
-        : mCore(core), mContent(content), mCameras(cameras), mFiles(files)
-    {
-    }
+    BlueprintEditLoads(SceneCore& core, SceneContent& content, SceneCameras& cameras, BlueprintFileIO& files);
     BlueprintEditLoads(const BlueprintEditLoads&) = delete;
     BlueprintEditLoads& operator=(const BlueprintEditLoads&) = delete;
 
@@ -53,6 +52,8 @@ private:
     void MarkVersionLoaded();
 
     SceneCore& mCore;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
     SceneContent& mContent;
     SceneCameras& mCameras;
     BlueprintFileIO& mFiles;

@@ -20,6 +20,12 @@ class SceneContent;
 class SceneIdentity;
 struct LibraryLoad;
 struct SceneCore;
+struct SceneNames;
+struct SceneStep;
+struct SceneEditMode;
+struct SceneRuntime;
+struct SceneLists;
+struct BlueprintEditLists;
 
 // The edited blueprint's file lies in the folder "Blueprints\<scene name>\".
 bool EditedBlueprintBelongsToScene(const SceneCore& scene);
@@ -85,10 +91,7 @@ struct CarriedFiles;
 class BlueprintFileIO
 {
 public:
-    BlueprintFileIO(SceneCore& core, SceneIdentity& identity, SceneContent& content)
-        : mCore(core), mIdentity(identity), mContent(content)
-    {
-    }
+    BlueprintFileIO(SceneCore& core, SceneIdentity& identity, SceneContent& content);
 
     // Writes folder\name.png below "DATA:" with a dated backup of the old
     // file; false without an assembly or a name, or when the file cannot be
@@ -125,6 +128,12 @@ public:
 
 private:
     SceneCore& mCore;
+    SceneNames& mNames;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneIdentity& mIdentity;
     SceneContent& mContent;
 };

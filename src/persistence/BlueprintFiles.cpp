@@ -25,10 +25,15 @@
 #include "render/Picture.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -108,6 +113,19 @@ float AssemblyArea(const Assembly& assembly)
 }
 
 }  // namespace
+
+BlueprintFileIO::BlueprintFileIO(SceneCore& core, SceneIdentity& identity, SceneContent& content)
+    : mCore(core),
+      mNames(NamesOf(core)),
+      mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
+      mIdentity(identity),
+      mContent(content)
+{
+}
 
 bool BlueprintFileIO::SaveBlueprintFile(const std::u16string& folder, Assembly* assembly, File& picture,
                                         bool keepStoredPicture, const std::string& typeText, bool bookStatistics,
@@ -269,7 +287,7 @@ bool BlueprintFileIO::LoadBlueprintFile(const BlueprintFileLoad& load, Assembly*
     if (!explicitPath.empty() && file.LoadPackedFile(explicitPath, &kind))
         found = libraryPath;
     else if (load.mLookUpInLibraries &&
-             FindBlueprintTexture(mCore.mScene, WStringToString(WithoutExtension(fileName)), listed, listedKind,
+             FindBlueprintTexture(mNames.mScene, WStringToString(WithoutExtension(fileName)), listed, listedKind,
                                   nullptr) &&
              file.LoadPackedFile(u"DATA:" + listed, &kind))
         found = listed;
@@ -280,7 +298,7 @@ bool BlueprintFileIO::LoadBlueprintFile(const BlueprintFileLoad& load, Assembly*
     Blueprint& blueprint = assembly->mBlueprint;
     assembly->mFilePath = found;
     // A downloaded blueprint, or one a downloaded scene carries.
-    assembly->mScriptObject.mDownloaded = IsDownloadedItemPath(found) || IsDownloadedItemPath(mCore.mFilePath);
+    assembly->mScriptObject.mDownloaded = IsDownloadedItemPath(found) || IsDownloadedItemPath(mNames.mFilePath);
     const std::u16string fileFolder = FolderOfPath(found);
 
     // The header; the position stands after the type text.
@@ -390,7 +408,7 @@ bool BlueprintFileIO::LoadBlueprintFile(const BlueprintFileLoad& load, Assembly*
         if (kind == FileTypeParticleSystem && assembly->mPSs.count > 0)
             assembly->mPSs.data[0]->mName = blueprint.mName;
         else if (kind == FileTypeBlueprint && load.mRunBuildScript)
-            assembly->RunBuildScript(mCore.mFrame);
+            assembly->RunBuildScript(mStep.mFrame);
     }
     return true;
 }
@@ -473,9 +491,9 @@ bool BlueprintFileIO::ReadBlueprintAndBuild(File& file, Assembly* assembly, cons
         {
             MO* mo = assembly->mMOs.data[i];
             if (mo->mRemoved && mo->mGridIndex >= 0)
-                mCore.mWorldGrid.DelMOObject(mo->mGridIndex);
+                mLists.mWorldGrid.DelMOObject(mo->mGridIndex);
             else if (!mo->mRemoved && mo->mGridIndex < 0 && mo->mShape.mTriangles.count > 0)
-                mCore.mWorldGrid.AddMOObject(mo);
+                mLists.mWorldGrid.AddMOObject(mo);
         }
     // Mirrored across the placing point, turned by the placing angle.
     if (read.mMirror)

@@ -10,19 +10,20 @@
 #include "foundation/settings/UserConfig.h"
 #include "persistence/BlueprintEditLoads.h"
 #include "script/LuaMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneNames.h"
 
 namespace SLV {
 
 bool EditedBlueprintBelongsToScene(const SceneCore& scene)
 {
-    const Assembly* assembly = scene.mEditAssembly;
-    return assembly && assembly->GetFileDir() == "Blueprints\\" + scene.mName + "\\";
+    const Assembly* assembly = EditModeOf(scene).mEditAssembly;
+    return assembly && assembly->GetFileDir() == "Blueprints\\" + NamesOf(scene).mName + "\\";
 }
 
 bool BlueprintFileIO::SaveEditedBlueprint()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly || assembly->mBlueprint.mName.empty())
         return false;
     LogLine("Saving blueprint " + WStringToString(assembly->mFilePath));
@@ -35,7 +36,7 @@ bool BlueprintFileIO::SaveEditedBlueprint()
     mBlueprintPhotoRequest = true;
     if (gUserConfig)
         gUserConfig->mLastBlueprint = WStringToString(assembly->mFilePath);
-    if (!mCore.mName.empty() && EditedBlueprintBelongsToScene(mCore))
+    if (!mNames.mName.empty() && EditedBlueprintBelongsToScene(mCore))
         mBlueprintSavedFlag = true;
     return true;
 }

@@ -16,9 +16,11 @@
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/MO.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 
@@ -61,26 +63,38 @@ void SelectByID(List& list, int32_t id)
 
 }  // namespace
 
+BlueprintUndo::BlueprintUndo(SceneCore& core, SceneContent& content, SceneCopies& copies, BlueprintEditLoads& loads,
+                             BlueprintFileIO& files, SceneEditorState& editorState)
+    : mMode(EditModeOf(core)),
+      mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
+      mContent(content),
+      mCopies(copies),
+      mLoads(loads),
+      mFiles(files),
+      mEditorState(editorState)
+{
+}
+
 bool BlueprintUndo::IsEditingBlueprintPart()
 {
-    SceneCore& core = mCore;
-    Assembly* assembly = core.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return false;
-    switch (core.mEditWhat)
+    switch (mMode.mEditWhat)
     {
     case EditWhatMO:
-        if (core.mBlueprintEditMOsOn && Holds(assembly->mMOs, Selected<MO>(core.mBlueprintEditMOs)))
+        if (mMode.mBlueprintEditMOsOn && Holds(assembly->mMOs, Selected<MO>(mEditLists.mBlueprintEditMOs)))
             return true;
         break;
     case EditWhatJoint:
-        if (core.mBlueprintEditJointsOn && Holds(assembly->mJoints, Selected<Joint>(core.mBlueprintEditJoints)))
+        if (mMode.mBlueprintEditJointsOn && Holds(assembly->mJoints, Selected<Joint>(mEditLists.mBlueprintEditJoints)))
             return true;
         break;
     case EditWhatPS:
-        if (core.mBlueprintEditPSsOn && mEditorState.mEditMaterialPSSlot < 1)
+        if (mMode.mBlueprintEditPSsOn && mEditorState.mEditMaterialPSSlot < 1)
         {
-            PS* root = Selected<PS>(core.mBlueprintEditPSs.mPSs);
+            PS* root = Selected<PS>(mEditLists.mBlueprintEditPSs.mPSs);
             // Bounded by the list sizes: a damaged parent chain cannot loop forever.
             for (int32_t depth = 0; root && root->mParentPS && depth < PSList::MaxCount; ++depth)
                 root = root->mParentPS;
@@ -89,26 +103,27 @@ bool BlueprintUndo::IsEditingBlueprintPart()
         }
         break;
     case EditWhatLight:
-        if (core.mBlueprintEditLightsOn && Holds(assembly->mLights, Selected<Light>(core.mBlueprintEditLights.mLights)))
+        if (mMode.mBlueprintEditLightsOn &&
+            Holds(assembly->mLights, Selected<Light>(mEditLists.mBlueprintEditLights.mLights)))
             return true;
         break;
     default:
         break;
     }
-    return core.mEditWhat == EditWhatBlueprint;
+    return mMode.mEditWhat == EditWhatBlueprint;
 }
 
 void BlueprintUndo::BlueprintUndoAutoSave(const std::string& label, const std::string& category)
 {
     if (gUserConfig)
         gUserConfig->mLastAction = label;
-    if (mCore.mEditAssembly && IsEditingBlueprintPart())
-        mCore.mEditAssembly->SetChangedAndUndoAutoSave(label, category);
+    if (mMode.mEditAssembly && IsEditingBlueprintPart())
+        mMode.mEditAssembly->SetChangedAndUndoAutoSave(label, category);
 }
 
 void BlueprintUndo::BlueprintUndoAutoSaveStartSerie(const std::string& label, const std::string& category)
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly || !IsEditingBlueprintPart() || assembly->mUndoSerieOpen)
         return;
     if (gUserConfig)
@@ -141,7 +156,7 @@ void BlueprintUndo::Restore(Assembly& assembly, File& snapshot, const char* head
 
 void BlueprintUndo::BlueprintUndoNow()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return;
     File* snapshot = assembly->TakeUndoSnapshot();
@@ -155,7 +170,7 @@ void BlueprintUndo::BlueprintUndoNow()
 
 void BlueprintUndo::BlueprintRedoNow()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return;
     File* snapshot = assembly->mUndoHistory.Redo();
@@ -173,7 +188,7 @@ void BlueprintUndo::BlueprintRedoNow()
 
 bool BlueprintUndo::CopyEditBlueprintMO()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return false;
     BlueprintMO* entry = Selected(assembly->mBlueprint.mMOs);
@@ -190,7 +205,7 @@ bool BlueprintUndo::CopyEditBlueprintMO()
 
 bool BlueprintUndo::PasteEditBlueprintMO(const VectorF& offset)
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!mCopies.mMOClipboardFull || !assembly)
         return false;
     BlueprintMO copy;
@@ -212,7 +227,7 @@ bool BlueprintUndo::PasteEditBlueprintMO(const VectorF& offset)
 
 bool BlueprintUndo::CopyEditBlueprintPS()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return false;
     BlueprintPS* entry = Selected(assembly->mBlueprint.mPSs);
@@ -229,7 +244,7 @@ bool BlueprintUndo::CopyEditBlueprintPS()
 
 bool BlueprintUndo::PasteEditBlueprintPS()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!mCopies.mPSClipboardFull || !assembly)
         return false;
     BlueprintPS copy;
@@ -250,7 +265,7 @@ bool BlueprintUndo::PasteEditBlueprintPS()
 
 void BlueprintUndo::CloneSelectedMO()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return;
     assembly->UndoAutoSaveStartSerie("clone MO", "bp2");
@@ -263,7 +278,7 @@ void BlueprintUndo::CloneSelectedMO()
 
 void BlueprintUndo::AddBlueprintMOFromTextureLib()
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly)
         return;
     Blueprint& blueprint = assembly->mBlueprint;
@@ -276,10 +291,10 @@ void BlueprintUndo::AddBlueprintMOFromTextureLib()
 
 void BlueprintUndo::AddDroppedPSToBlueprint(const std::u16string& folder, const std::u16string& fileName)
 {
-    Assembly* assembly = mCore.mEditAssembly;
+    Assembly* assembly = mMode.mEditAssembly;
     if (!assembly || !mLoads.LoadIntoDropAssembly(folder, fileName))
         return;
-    Assembly* drop = mCore.mDropAssembly;
+    Assembly* drop = mMode.mDropAssembly;
     if (!drop || drop->mPSs.count == 0 || !drop->mPSs.data[0])
     {
         mLoads.ResetDropAssembly();
@@ -314,33 +329,32 @@ void BlueprintUndo::AddDroppedPSToBlueprint(const std::u16string& folder, const 
 Light* BlueprintUndo::GetSelectedLight()
 {
     // Blueprint light editing without a selected light falls back to the scene's.
-    if (mCore.mBlueprintEditLightsOn)
+    if (mMode.mBlueprintEditLightsOn)
     {
-        if (Light* light = Selected(mCore.mBlueprintEditLights.mLights))
+        if (Light* light = Selected(mEditLists.mBlueprintEditLights.mLights))
             return light;
-        mCore.mBlueprintEditLightsOn = false;
+        mMode.mBlueprintEditLightsOn = false;
     }
-    return Selected(mCore.mLights.mLights);
+    return Selected(mLists.mLights.mLights);
 }
 
 void BlueprintUndo::ReselectBuiltObjects(int32_t kinds)
 {
-    SceneCore& core = mCore;
-    Assembly* edited = core.mEditAssembly;
+    Assembly* edited = mMode.mEditAssembly;
     if (kinds & 1)
     {
         const BlueprintMO* entry = edited ? Selected(edited->mBlueprint.mMOs) : nullptr;
-        SelectByID(core.mBlueprintEditMOs, entry ? entry->mMOIndex : -1);
+        SelectByID(mEditLists.mBlueprintEditMOs, entry ? entry->mMOIndex : -1);
     }
     if (kinds & 2)
     {
         const BlueprintJoint* entry = edited ? Selected(edited->mBlueprint.mJoints) : nullptr;
-        SelectByID(core.mBlueprintEditJoints, entry ? entry->mJointIndex : -1);
+        SelectByID(mEditLists.mBlueprintEditJoints, entry ? entry->mJointIndex : -1);
     }
     if (kinds & 4)
     {
         const BlueprintPS* entry = edited ? Selected(edited->mBlueprint.mPSs) : nullptr;
-        SelectByID(core.mBlueprintEditPSs.mPSs, entry ? entry->mPSId : -1);
+        SelectByID(mEditLists.mBlueprintEditPSs.mPSs, entry ? entry->mPSId : -1);
     }
 }
 
@@ -365,23 +379,23 @@ bool SelectBuilt(List& list, int32_t id, bool& editingBlueprint)
 
 bool BlueprintUndo::SelectEditBlueprintMO()
 {
-    const Assembly* edited = mCore.mEditAssembly;
+    const Assembly* edited = mMode.mEditAssembly;
     const BlueprintMO* entry = edited ? Selected(edited->mBlueprint.mMOs) : nullptr;
-    return entry && SelectBuilt(mCore.mBlueprintEditMOs, entry->mMOIndex, mCore.mBlueprintEditMOsOn);
+    return entry && SelectBuilt(mEditLists.mBlueprintEditMOs, entry->mMOIndex, mMode.mBlueprintEditMOsOn);
 }
 
 bool BlueprintUndo::SelectEditBlueprintJoint()
 {
-    const Assembly* edited = mCore.mEditAssembly;
+    const Assembly* edited = mMode.mEditAssembly;
     const BlueprintJoint* entry = edited ? Selected(edited->mBlueprint.mJoints) : nullptr;
-    return entry && SelectBuilt(mCore.mBlueprintEditJoints, entry->mJointIndex, mCore.mBlueprintEditJointsOn);
+    return entry && SelectBuilt(mEditLists.mBlueprintEditJoints, entry->mJointIndex, mMode.mBlueprintEditJointsOn);
 }
 
 bool BlueprintUndo::SelectEditBlueprintPS()
 {
-    const Assembly* edited = mCore.mEditAssembly;
+    const Assembly* edited = mMode.mEditAssembly;
     const BlueprintPS* entry = edited ? Selected(edited->mBlueprint.mPSs) : nullptr;
-    if (!entry || !SelectBuilt(mCore.mBlueprintEditPSs.mPSs, entry->mPSId, mCore.mBlueprintEditPSsOn))
+    if (!entry || !SelectBuilt(mEditLists.mBlueprintEditPSs.mPSs, entry->mPSId, mMode.mBlueprintEditPSsOn))
         return false;
     mEditorState.mEditChildPS = nullptr;
     mEditorState.mEditMaterialPSSlot = 0;

@@ -23,16 +23,16 @@ class Light;
 class SceneContent;
 class SceneCopies;
 struct SceneCore;
+struct SceneEditMode;
+struct SceneLists;
+struct BlueprintEditLists;
 struct SceneEditorState;
 
 class BlueprintUndo
 {
 public:
     BlueprintUndo(SceneCore& core, SceneContent& content, SceneCopies& copies, BlueprintEditLoads& loads,
-                  BlueprintFileIO& files, SceneEditorState& editorState)
-        : mCore(core), mContent(content), mCopies(copies), mLoads(loads), mFiles(files), mEditorState(editorState)
-    {
-    }
+                  BlueprintFileIO& files, SceneEditorState& editorState);
     BlueprintUndo(const BlueprintUndo&) = delete;
     BlueprintUndo& operator=(const BlueprintUndo&) = delete;
 
@@ -78,7 +78,9 @@ private:
     // selected entries were built into; none when an entry has no object.
     void ReselectBuiltObjects(int32_t kinds);
 
-    SceneCore& mCore;
+    SceneEditMode& mMode;
+    SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneContent& mContent;
     SceneCopies& mCopies;
     BlueprintEditLoads& mLoads;

@@ -5,32 +5,32 @@
 #include "foundation/File.h"
 #include "foundation/StringArray.h"
 #include "persistence/SceneRecords.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
 void WriteSceneActivity(SceneCore& scene, File& file)
 {
     file.SaveUChar(1);
-    scene.mActivity->Save(file);
+    RuntimeOf(scene).mActivity->Save(file);
 }
 
 void ReadSceneActivity(SceneCore& scene, File& file)
 {
-    scene.mActivity->Load(file);
+    RuntimeOf(scene).mActivity->Load(file);
 }
 
 void GetSceneActivityBlueprintNames(SceneCore& scene, StringArray& names)
 {
     names.SetSize(0, 0);
-    const Activity& activity = *scene.mActivity;
+    const Activity& activity = *RuntimeOf(scene).mActivity;
     for (int32_t i = 0; i < activity.GetCount(); ++i)
         names.Add(activity.GetAt(i)->GetName());
 }
 
 bool SceneActivityHasEntry(SceneCore& scene, const std::string& name)
 {
-    const Activity& activity = *scene.mActivity;
+    const Activity& activity = *RuntimeOf(scene).mActivity;
     for (int32_t i = 0; i < activity.GetCount(); ++i)
         if (activity.GetAt(i)->mName == name)
             return true;

@@ -18,8 +18,12 @@
 #include "render/PictureMan.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -129,11 +133,11 @@ bool BlueprintFileIO::BuildAssemblyFromBlueprint(Assembly* assembly, const Bluep
     const float angle = placement.mAngle, hueShift = placement.mHueShift, darkening = placement.mDarkening;
     const bool refresh = rebuild.mRefresh, moveOnly = rebuild.mMoveOnly, registerScript = rebuild.mRegisterScript;
     Blueprint& blueprint = assembly->mBlueprint;
-    MOList& mos = intoBlueprintEditor ? mCore.mBlueprintEditMOs : mCore.mMOs;
-    JointList& joints = intoBlueprintEditor ? mCore.mBlueprintEditJoints : mCore.mJoints;
-    PSList& pss = intoBlueprintEditor ? mCore.mBlueprintEditPSs : mCore.mPSs;
-    LightList& lights = intoBlueprintEditor ? mCore.mBlueprintEditLights : mCore.mLights;
-    assembly->mScene = mCore.mScene;
+    MOList& mos = intoBlueprintEditor ? mEditLists.mBlueprintEditMOs : mLists.mMOs;
+    JointList& joints = intoBlueprintEditor ? mEditLists.mBlueprintEditJoints : mLists.mJoints;
+    PSList& pss = intoBlueprintEditor ? mEditLists.mBlueprintEditPSs : mLists.mPSs;
+    LightList& lights = intoBlueprintEditor ? mEditLists.mBlueprintEditLights : mLists.mLights;
+    assembly->mScene = mNames.mScene;
     assembly->mDead = blueprint.mStartDead;
     assembly->mDeleteHiddenMOsWhenDead = blueprint.mDeleteHiddenMOsWhenDead;
 
@@ -163,17 +167,17 @@ bool BlueprintFileIO::BuildAssemblyFromBlueprint(Assembly* assembly, const Bluep
                       [](const BlueprintLight& e) { return e.mLightId; }))
                 mContent.DeleteLight(assembly->mLights.data[i]);
     }
-    else if (intoBlueprintEditor && registerScript && mCore.mLuaMan)
+    else if (intoBlueprintEditor && registerScript && mRuntime.mLuaMan)
     {
-        assembly->mScriptObject.mLuaMan = mCore.mLuaMan;
+        assembly->mScriptObject.mLuaMan = mRuntime.mLuaMan;
         assembly->mScriptObject.Register(assembly, "Blueprint", blueprint.mName);
         assembly->mScriptObject.SetScript(blueprint.mScript);
     }
     if (intoBlueprintEditor)
     {
-        for (int32_t i = 0; i < mCore.mBlueprintEditAssemblies.count; ++i)
-            if (mCore.mBlueprintEditAssemblies.data[i] == assembly)
-                mCore.mBlueprintEditAssemblies.selected = i;
+        for (int32_t i = 0; i < mEditLists.mBlueprintEditAssemblies.count; ++i)
+            if (mEditLists.mBlueprintEditAssemblies.data[i] == assembly)
+                mEditLists.mBlueprintEditAssemblies.selected = i;
     }
 
     // MOs.
@@ -206,10 +210,10 @@ bool BlueprintFileIO::BuildAssemblyFromBlueprint(Assembly* assembly, const Bluep
             }
             const bool wasInGrid = !intoBlueprintEditor && mo->mGridIndex >= 0;
             if (wasInGrid)
-                mCore.mWorldGrid.DelMOObject(mo->mGridIndex);
+                mLists.mWorldGrid.DelMOObject(mo->mGridIndex);
             CreateMO(*mo, entry, at, moAngle, density);
             if (wasInGrid)
-                mCore.mWorldGrid.AddMOObject(mo);
+                mLists.mWorldGrid.AddMOObject(mo);
         }
         else
         {
@@ -219,7 +223,7 @@ bool BlueprintFileIO::BuildAssemblyFromBlueprint(Assembly* assembly, const Bluep
             mo->mName = entry.mName;
             const bool built = CreateMO(*mo, entry, at, moAngle, 1.0f);
             if (built && !intoBlueprintEditor)
-                mCore.mWorldGrid.AddMOObject(mo);
+                mLists.mWorldGrid.AddMOObject(mo);
             assembly->AddMO(mo);
             entry.mMOIndex = mo->mID;
         }
@@ -236,7 +240,7 @@ bool BlueprintFileIO::BuildAssemblyFromBlueprint(Assembly* assembly, const Bluep
     float hue = float(blueprint.mHue) / 255.0f;
     const float variance = float(blueprint.mRandomHueShift) / 510.0f;
     if (variance != 0.0f)
-        hue += mCore.mRandom.GetRandomFS(variance);
+        hue += mStep.mRandom.GetRandomFS(variance);
     const float turn = hue + hueShift;
     if (turn != 0.0f || darkening != 1.0f || hologram)
         for (int32_t i = 0; i < blueprint.mMOs.count; ++i)

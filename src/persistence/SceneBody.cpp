@@ -19,15 +19,18 @@
 #include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/SceneWorldLinks.h"
@@ -227,9 +230,9 @@ bool LoadSceneGroups(File& file, DefaultMan<SceneGroup>& groups)
 
 void SceneFileIO::WriteScene(File& file)
 {
-    CleanName(mCore.mName);
+    CleanName(mNames.mName);
     file.SaveChar(BodyVersion);
-    file.SaveName(mCore.mName);
+    file.SaveName(mNames.mName);
     mPeers.identity.mTags.Save(file);
     file.SaveString(mPeers.identity.mDescription);
     file.SaveString(mPeers.identity.mGoal);
@@ -244,8 +247,8 @@ void SceneFileIO::WriteScene(File& file)
     file.SaveString(mPeers.undo.mUndoLabel);
     mColor.Save(file);
     mPeers.sounds.mSoundSets.Save(file);
-    mCore.mLayers.Save(file);
-    mCore.mLights.Save(file);
+    mLists.mLayers.Save(file);
+    mLists.mLights.Save(file);
     const ColorRGBAF& ambient = mPeers.drawing.mAmbientLightColor;
     for (float channel : {ambient.mRed, ambient.mGreen, ambient.mBlue, ambient.mAlpha})
         file.SaveFloat(channel);
@@ -259,24 +262,24 @@ void SceneFileIO::WriteScene(File& file)
     file.SaveFloat(mPeers.fields.mAmbientTemperatureMin);
 
     int32_t count = 0;
-    for (int32_t i = 0; i < mCore.mLayers.mLayers.count; ++i)
-        count += mCore.mLayers.mLayers.data[i]->mTOs.count;
+    for (int32_t i = 0; i < mLists.mLayers.mLayers.count; ++i)
+        count += mLists.mLayers.mLayers.data[i]->mTOs.count;
     file.SaveInt(count);
-    for (int32_t i = 0; i < mCore.mLayers.mLayers.count; ++i)
+    for (int32_t i = 0; i < mLists.mLayers.mLayers.count; ++i)
     {
-        const Layer& layer = *mCore.mLayers.mLayers.data[i];
+        const Layer& layer = *mLists.mLayers.mLayers.data[i];
         for (int32_t k = 0; k < layer.mTOs.count; ++k)
             layer.mTOs.data[k]->Save(file);
     }
     file.SaveInt(count);
 
     int32_t psCount = 0;
-    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
-        psCount += mCore.mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
+    for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
+        psCount += mLists.mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
     file.SaveInt(psCount);
-    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
-        if (mCore.mPSs.mPSs.data[i]->mIncludeInScene)
-            mCore.mPSs.mPSs.data[i]->Save(file);
+    for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
+        if (mLists.mPSs.mPSs.data[i]->mIncludeInScene)
+            mLists.mPSs.mPSs.data[i]->Save(file);
 
     SaveTerrainEditState(file, mPeers.editorState.mSelection);
     WriteSceneActivity(mCore, file);
@@ -287,21 +290,21 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
                             const WStringArray* storedSounds, const WStringArray* newSounds,
                             const std::u16string& textureFolder, const std::u16string& soundFolder)
 {
-    for (int32_t i = mCore.mPSs.mPSs.count - 1; i >= 0; --i)
+    for (int32_t i = mLists.mPSs.mPSs.count - 1; i >= 0; --i)
     {
-        PS* ps = mCore.mPSs.mPSs.data[i];
+        PS* ps = mLists.mPSs.mPSs.data[i];
         if (!ps->mIncludeInScene)
             continue;
         PS::Unlink(ps);
-        if (mCore.mLayers.RemovePS(ps))
-            mCore.mLayers.RemoveChildPSs(ps);
-        mCore.mPSs.DeletePS(i);
+        if (mLists.mLayers.RemovePS(ps))
+            mLists.mLayers.RemoveChildPSs(ps);
+        mLists.mPSs.DeletePS(i);
     }
     const bool remap = storedTextures || newTextures || storedSounds || newSounds;
 
     const int8_t v = int8_t(file.ReadByte());
     if (v >= 17)
-        file.LoadName(mCore.mName);
+        file.LoadName(mNames.mName);
     if (v >= 22)
         mPeers.identity.mTags.Load(file);
     mPeers.identity.mDescription.clear();
@@ -348,9 +351,9 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         while (mPeers.sounds.mSoundSets.count > 0)
             mPeers.sounds.mSoundSets.DeleteAt(mPeers.sounds.mSoundSets.count - 1);
     if (v >= 4)
-        mCore.mLayers.Load(file);
+        mLists.mLayers.Load(file);
     if (v >= 7)
-        mCore.mLights.Load(file, mCore.mScene);
+        mLists.mLights.Load(file, mNames.mScene);
     if (v >= 8)
     {
         ColorRGBAF& ambient = mPeers.drawing.mAmbientLightColor;
@@ -406,7 +409,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         TO* to = mPeers.terrain.AddTO();
         if (!to)
             break;
-        to->mScene = mCore.mScene;
+        to->mScene = mNames.mScene;
         to->Load(file);
         if (gMaterialMan)
             to->mPhysicsMaterial = gMaterialMan->GetByName(to->mPhysicsMaterialName);
@@ -425,7 +428,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         }
         for (int32_t i = 0; i < psCount; ++i)
         {
-            PS* ps = mCore.mPSs.AddPS();
+            PS* ps = mLists.mPSs.AddPS();
             if (!ps)
             {
                 // A full list still consumes the record.
@@ -433,23 +436,23 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
                 scratch.Load(file, false, false);
                 continue;
             }
-            ps->mScene = mCore.mScene;
-            ps->mSceneID = mCore.mNextEditId++;
+            ps->mScene = mNames.mScene;
+            ps->mSceneID = mMode.mNextEditId++;
             ps->SetName(std::string());
-            ps->SetTimeStep(mCore.mDt);
+            ps->SetTimeStep(mStep.mDt);
             ps->SetSceneGravity(mPeers.fields.mGravity);
-            mCore.mRandom.GetRandom();
-            const int32_t seed = std::abs(mCore.mRandom.GetState() / 2);
+            mStep.mRandom.GetRandom();
+            const int32_t seed = std::abs(mStep.mRandom.GetState() / 2);
             // A zero seed would stall the generator.
             ps->mRandomGenerator.SetSeed(seed == 0 ? 1 : seed);
             ps->SetTexture(std::string());
             ps->mLayer = 0;
-            mCore.mLayers.AddPSTree(ps);
+            mLists.mLayers.AddPSTree(ps);
             ps->Load(file, false, true);
             if (!ps->mIncludeInScene)
             {
-                if (ps->mScene && (ps->mSceneID < 0 || !IsEditIdUniqueInScene(mCore.mScene, ps->mSceneID, ps)))
-                    ps->mSceneID = mCore.mNextEditId++;
+                if (ps->mScene && (ps->mSceneID < 0 || !IsEditIdUniqueInScene(mNames.mScene, ps->mSceneID, ps)))
+                    ps->mSceneID = mMode.mNextEditId++;
                 ps->mIncludeInScene = true;
             }
         }
@@ -494,11 +497,11 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
             }
             const StringArray oldNames = ToNarrow(*storedTextures);
             const StringArray newNames = ToNarrow(*newTextures);
-            for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-                mCore.mLights.GetAt(i)->RemapTextureName(oldNames, newNames, WStringToString(textures));
-            for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
-                if (mCore.mPSs.mPSs.data[i]->mIncludeInScene)
-                    ForEachPSInTree(mCore.mPSs.mPSs.data[i], [&](PS* ps) {
+            for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+                mLists.mLights.GetAt(i)->RemapTextureName(oldNames, newNames, WStringToString(textures));
+            for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
+                if (mLists.mPSs.mPSs.data[i]->mIncludeInScene)
+                    ForEachPSInTree(mLists.mPSs.mPSs.data[i], [&](PS* ps) {
                         if (!ps->mTextureName.empty())
                             ps->SetTexture(WStringToString(RemapTextureName(StringToWString(ps->mTextureName),
                                                                             *storedTextures, *newTextures, textures)));
@@ -508,11 +511,11 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         const StringArray newSoundNames = newSounds ? ToNarrow(*newSounds) : StringArray();
         const std::string soundPath = WStringToString(sounds);
         mPeers.sounds.mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
-        for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-            mCore.mLights.GetAt(i)->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
-        for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
-            if (mCore.mPSs.mPSs.data[i]->mIncludeInScene)
-                ForEachPSInTree(mCore.mPSs.mPSs.data[i],
+        for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+            mLists.mLights.GetAt(i)->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath);
+        for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
+            if (mLists.mPSs.mPSs.data[i]->mIncludeInScene)
+                ForEachPSInTree(mLists.mPSs.mPSs.data[i],
                                 [&](PS* ps) { ps->mSoundSets.RemapFileNames(oldSounds, newSoundNames, soundPath); });
     }
 

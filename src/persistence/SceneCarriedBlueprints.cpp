@@ -12,7 +12,6 @@
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinFile.h"
-#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
 
 namespace SLV {

@@ -26,6 +26,10 @@ class SceneTerrain;
 class SceneUndo;
 class WStringArray;
 struct SceneCore;
+struct SceneNames;
+struct SceneStep;
+struct SceneEditMode;
+struct SceneLists;
 struct SceneEditorState;
 
 // The owners whose fields the scene files write and read.
@@ -67,10 +71,7 @@ struct SceneFileRead
 class SceneFileIO
 {
 public:
-    SceneFileIO(SceneCore& core, const SceneFilePeers& peers, const SceneFileHooks& hooks)
-        : mCore(core), mPeers(peers), mHooks(hooks)
-    {
-    }
+    SceneFileIO(SceneCore& core, const SceneFilePeers& peers, const SceneFileHooks& hooks);
     SceneFileIO(const SceneFileIO&) = delete;
     SceneFileIO& operator=(const SceneFileIO&) = delete;
 
@@ -125,6 +126,10 @@ private:
     bool RestoreSceneFromBackups(const std::u16string& name, const std::u16string& fileName, const SceneFileRead& read);
 
     SceneCore& mCore;
+    SceneNames& mNames;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
+    SceneLists& mLists;
     SceneFilePeers mPeers;
     SceneFileHooks mHooks;
 };

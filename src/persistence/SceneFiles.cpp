@@ -30,13 +30,16 @@
 #include "render/Picture.h"
 #include "script/LuaObj.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -414,6 +417,17 @@ bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& n
     return true;
 }
 
+SceneFileIO::SceneFileIO(SceneCore& core, const SceneFilePeers& peers, const SceneFileHooks& hooks)
+    : mCore(core),
+      mNames(NamesOf(core)),
+      mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mLists(ListsOf(core)),
+      mPeers(peers),
+      mHooks(hooks)
+{
+}
+
 void SceneFileIO::MergeDuplicateTerrainTextures()
 {
     DefaultMan<TO>& tos = mPeers.terrain.mTOs;
@@ -473,12 +487,12 @@ void SceneFileIO::GatherSceneFiles(WStringArray& textures, WStringArray& sounds,
             CopyFileUnique(StringToWString(to->mParalTexFileName), copied, textures, subfolder, textureRoot))
             to->SetParalTexFileName(WStringToString(copied));
     }
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-        if (mCore.mLights.GetAt(i)->mIncludeInScene)
-            mCore.mLights.GetAt(i)->CopyTextureToFolder(textures, subfolder, textureRoot + u"\\");
-    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        if (mLists.mLights.GetAt(i)->mIncludeInScene)
+            mLists.mLights.GetAt(i)->CopyTextureToFolder(textures, subfolder, textureRoot + u"\\");
+    for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
     {
-        PS* root = mCore.mPSs.mPSs.data[i];
+        PS* root = mLists.mPSs.mPSs.data[i];
         if (!root->mIncludeInScene)
             continue;
         std::vector<PS*> tree{root};
@@ -509,7 +523,7 @@ std::string SceneFileIO::FreeSceneFileName(const std::string& plain)
 bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
 {
     const bool fragment = kind == FileTypeSceneFragment;
-    if (mCore.mName.empty())
+    if (mNames.mName.empty())
         return false;
     if (mIncludeBlueprints)
         GatherActivityBlueprintFiles();
@@ -520,7 +534,7 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     const std::string plain = PlainFileName(mPeers.identity.GetSceneFileName());
     if (plain.empty())
     {
-        SLVLogger::Error("Scene not saved: its name is no file name: " + mCore.mName);
+        SLVLogger::Error("Scene not saved: its name is no file name: " + mNames.mName);
         return false;
     }
     if (!fragment && !mPeers.dayLight.mDayLight.HasBakedData() && mPeers.dayLight.mDayLight.mDataSize > 0 &&
@@ -539,7 +553,7 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     // A downloaded scene is saved as the player's own, under a name no
     // scene of the player's has yet: never over a file it did not come from.
     std::string target = plain;
-    if (!fragment && IsDownloadedItemPath(mCore.mFilePath))
+    if (!fragment && IsDownloadedItemPath(mNames.mFilePath))
     {
         target = FreeSceneFileName(plain);
         if (target.empty())
@@ -548,15 +562,15 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
             return false;
         }
         LogLine("Downloaded scene " + plain + " saved as the player's own: Scenes\\" + target + ".png");
-        mCore.mFileName = target;
+        mNames.mFileName = target;
     }
-    mCore.mFilePath = (fragment ? u"Scenes\\Fragments\\" : u"Scenes\\") + StringToWString(target);
-    const std::u16string path = mCore.mFilePath + u".png";
+    mNames.mFilePath = (fragment ? u"Scenes\\Fragments\\" : u"Scenes\\") + StringToWString(target);
+    const std::u16string path = mNames.mFilePath + u".png";
 
     MergeDuplicateTerrainTextures();
     WStringArray textures;
     WStringArray sounds;
-    GatherSceneFiles(textures, sounds, mCore.mFilePath);
+    GatherSceneFiles(textures, sounds, mNames.mFilePath);
 
     File stored;
     const bool keep = keepStoredPicture && LoadPackedPicture(u"DATA:" + path, stored) && [&] {
@@ -570,7 +584,7 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     const int32_t pictureSize = file.GetSize();
     file.WritePackedFileHeader(fragment ? PackedTextSceneFragment : PackedTextScene);
     file.SaveUChar(HeaderVersion);
-    file.SaveString(mCore.mName);
+    file.SaveString(mNames.mName);
     SceneIdentity& identity = mPeers.identity;
     file.SaveString(identity.mDescription);
     file.SaveString(identity.mGoal);
@@ -601,7 +615,7 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     file.SaveInt(SceneActivityHasEntry(mCore, "Standard Kelvan") ? 1 : 0);
     file.SaveInt(0);
 
-    WriteEmbeddedFiles(file, textures, mCore.mFilePath, sounds, mCore.mFilePath);
+    WriteEmbeddedFiles(file, textures, mNames.mFilePath, sounds, mNames.mFilePath);
     file.SaveUChar(mIncludeBlueprints ? 1 : 0);
     if (mIncludeBlueprints)
     {
@@ -671,7 +685,7 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
         SLVLogger::Error("Scene saved, but its backup copy could not be written: " + WStringToString(ResolvePath(backup)));
 
     mSavedMessageTimer.mTime = 0.0f;
-    mCore.mSceneChanged = false;
+    mMode.mSceneChanged = false;
     mPeers.drawing.mHasPreview = true;
     return true;
 }
@@ -794,14 +808,14 @@ bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& rea
 
     SetSceneLoadingStage("Clean up");
     ClearScene();
-    mCore.mName = RemoveExtensionW(fileName).empty() ? std::string() : WStringToString(RemoveExtensionW(fileName));
+    mNames.mName = RemoveExtensionW(fileName).empty() ? std::string() : WStringToString(RemoveExtensionW(fileName));
     if (header.version >= 4)
-        mCore.mName = header.name;
-    CleanName(mCore.mName);
+        mNames.mName = header.name;
+    CleanName(mNames.mName);
     // Folders and saves go by the file's own name: a header naming another
     // scene changes only the name shown.
-    mCore.mFilePath = folder + u"\\" + RemoveExtensionW(fileName);
-    mCore.mFileName = WStringToString(RemoveExtensionW(fileName));
+    mNames.mFilePath = folder + u"\\" + RemoveExtensionW(fileName);
+    mNames.mFileName = WStringToString(RemoveExtensionW(fileName));
     SceneIdentity& identity = mPeers.identity;
     identity.mDescription = header.description;
     identity.mGoal = header.goal;
@@ -822,7 +836,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& rea
     mPeers.drawing.mMapRect = header.mapRect;
     identity.AddAuthor(identity.mAuthor);
 
-    mPeers.drawing.mHasPreview = !mCore.mIsMenuScene;
+    mPeers.drawing.mHasPreview = !mStep.mIsMenuScene;
 
     SetSceneLoadingStage("Extracting textures and sounds");
     // Everything the file carries is read and checked before any of it is written.
@@ -845,7 +859,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& rea
     {
         mIncludeBlueprints = true;
         GatherActivityBlueprintFiles();
-        mCore.mSceneChanged = true;
+        mMode.mSceneChanged = true;
     }
     else
     {
@@ -872,8 +886,8 @@ bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& rea
     WStringArray newTextures;
     WStringArray storedSounds;
     WStringArray newSounds;
-    ExtractEmbeddedFiles(embedded, storedTextures, newTextures, mCore.mFilePath, storedSounds, newSounds,
-                         mCore.mFilePath);
+    ExtractEmbeddedFiles(embedded, storedTextures, newTextures, mNames.mFilePath, storedSounds, newSounds,
+                         mNames.mFilePath);
     ExtractSceneBlueprints();
     if (extractOnly)
         return true;
@@ -888,8 +902,8 @@ bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& rea
                     renamed->RemoveAt(i);
                 }
     file.ClearReadPastEnd();
-    ReadScene(file, &storedTextures, &newTextures, &storedSounds, &newSounds, mCore.mFilePath, mCore.mFilePath);
-    mCore.mLayers.SelectLayer(0);
+    ReadScene(file, &storedTextures, &newTextures, &storedSounds, &newSounds, mNames.mFilePath, mNames.mFilePath);
+    mLists.mLayers.SelectLayer(0);
     mPeers.dayLight.mDayLight.CompleteFrameLoads();
     mPeers.dayLight.mDayLight.DropBakedData();
     mPeers.dayLight.mDayLight.mDataSize = 0;
@@ -926,7 +940,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& rea
 
 void MarkSelectedAssembly(SceneCore& scene)
 {
-    AssemblyList& list = scene.mAssemblies;
+    AssemblyList& list = ListsOf(scene).mAssemblies;
     if (list.selected >= 0 && list.selected < list.count && list.data[list.selected])
         list.data[list.selected]->mSelectionBlink = 1;
 }

@@ -18,10 +18,13 @@
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
@@ -76,7 +79,7 @@ std::string FloatText(float value)
 
 void SceneUndo::SceneUndoSaveNow(const std::string& label)
 {
-    mCore.mSceneChanged = true;
+    EditModeOf(mCore).mSceneChanged = true;
     mUndoLabel = label;
     // The state a series ended in is the state before this change, and its
     // snapshot must carry this change's label, which an undo shows: written
@@ -98,7 +101,7 @@ void SceneUndo::SceneUndoAutoSave(const std::string& label, const std::string& c
     SetLastAction(label, category);
     if (!mUndoSeriesOpen)
         SceneUndoSaveNow(label);
-    mCore.mSceneChanged = true;
+    EditModeOf(mCore).mSceneChanged = true;
 }
 
 void SceneUndo::SceneUndoAutoSaveStartSerie(const std::string& label, const std::string& category)
@@ -123,8 +126,8 @@ void SceneUndo::Restore(File& snapshot, const char* head)
     SceneCore& core = mCore;
     for (int32_t i = mTerrain.mTOs.count - 1; i >= 0; --i)
         mTerrain.DeleteTO(i);
-    for (int32_t i = core.mLayers.mLayers.count - 1; i >= 0; --i)
-        core.mLayers.mLayers.data[i]->Clear();
+    for (int32_t i = ListsOf(core).mLayers.mLayers.count - 1; i >= 0; --i)
+        ListsOf(core).mLayers.mLayers.data[i]->Clear();
     snapshot.Seek(0);
     snapshot.ClearReadPastEnd();
     mHooks.readScene(mHooks.context, snapshot);
@@ -132,16 +135,16 @@ void SceneUndo::Restore(File& snapshot, const char* head)
     // layers file them again, and the world grid takes their lines anew.
     mSetUp.ComputeLayers();
     mSetUp.MarkTerrainChanged();
-    DefaultMan<ActivityBlueprint>& entries = core.mActivity->mBlueprints;
+    DefaultMan<ActivityBlueprint>& entries = RuntimeOf(core).mActivity->mBlueprints;
     for (int32_t i = 0; i < entries.count; ++i)
-        entries.data[i]->UpdateMeshes(core.mScene, true);
+        entries.data[i]->UpdateMeshes(NamesOf(core).mScene, true);
     for (int32_t i = 0; i < entries.count; ++i)
-        entries.data[i]->UpdateMeshes(core.mScene, false);
+        entries.data[i]->UpdateMeshes(NamesOf(core).mScene, false);
     const std::string message = head + mUndoLabel;
     mStatusLine.ShowStatusMessage(message);
     if (gUserConfig)
         gUserConfig->mLastAction = message;
-    core.mSceneChanged = true;
+    EditModeOf(core).mSceneChanged = true;
     // The game's clock must not count the time this frame spends here.
     if (gSceneGameLinks.skipClockFrame)
         gSceneGameLinks.skipClockFrame();
@@ -182,13 +185,14 @@ std::string SceneUndo::GetTotalUndoSizeString() const
 
 bool SceneUndo::EditsMaterials() const
 {
-    return mCore.mEditWhat == EditWhatMaterial || (mCore.mEditWhat == EditWhatPS && mEditorState.mEditMaterialPSSlot > 0);
+    return EditModeOf(mCore).mEditWhat == EditWhatMaterial ||
+           (EditModeOf(mCore).mEditWhat == EditWhatPS && mEditorState.mEditMaterialPSSlot > 0);
 }
 
 // The edited material PS is saved to its library file with the materials.
 void SceneUndo::MarkMaterialPSModified()
 {
-    if (mCore.mEditWhat != EditWhatPS)
+    if (EditModeOf(mCore).mEditWhat != EditWhatPS)
         return;
     if (PS* ps = GetSelectedMaterialPS())
         ps->mModified = true;
@@ -208,14 +212,14 @@ void SceneUndo::UndoAutoSave(const std::string& label, const std::string& catego
         MarkMaterialPSModified();
         return;
     }
-    if (mCore.mEditWhat == EditWhatPS)
+    if (EditModeOf(mCore).mEditWhat == EditWhatPS)
     {
         const PS* ps = mCopies.GetSelectedPS();
         if (ps && ps->mIncludeInScene)
             SceneUndoAutoSave("SCENE - " + label, category);
         return;
     }
-    if (mCore.mEditWhat == EditWhatLight)
+    if (EditModeOf(mCore).mEditWhat == EditWhatLight)
     {
         const Light* light = mBlueprintUndo.GetSelectedLight();
         if (light && light->mIncludeInScene)
@@ -247,7 +251,7 @@ void SceneUndo::UndoAutoSaveEndSerie()
 {
     if (mBlueprintUndo.IsEditingBlueprintPart())
     {
-        mCore.mEditAssembly->EndUndoSerie();
+        EditModeOf(mCore).mEditAssembly->EndUndoSerie();
         return;
     }
     if (EditsMaterials())

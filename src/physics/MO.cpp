@@ -5,8 +5,8 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/PairFlags.h"
-#include "physics/materials/Material.h"
 #include "physics/SceneLinks.h"
+#include "physics/materials/Material.h"
 #include "render/TextureMan.h"
 
 namespace SLV {

@@ -350,7 +350,6 @@ public:
     // Adds the other MOs it touched this step to both sides' collided lists.
     void CollectCollidedMOs();
 
-
     int32_t mID = -1;
     ObjectSerial mSerial;  // what script handles check the id against
     std::string mName;

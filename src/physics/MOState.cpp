@@ -16,11 +16,11 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOList.h"
-#include "physics/materials/Material.h"
-#include "physics/materials/MaterialMan.h"
 #include "physics/PhysicsStats.h"
 #include "physics/SceneLinks.h"
 #include "physics/grid/WorldGrid.h"
+#include "physics/materials/Material.h"
+#include "physics/materials/MaterialMan.h"
 #include "render/Texture.h"
 
 namespace SLV {

@@ -1,5 +1,6 @@
 #include "steam/WorkshopPublisher.h"
 
+#include "assembly/Assembly.h"
 #include "foundation/Drives.h"
 #include "foundation/File.h"
 #include "foundation/LibraryItem.h"
@@ -14,8 +15,8 @@
 #include "steam/SteamService.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
-#include "assembly/Assembly.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -476,16 +477,17 @@ void OpenLibraryOn(EditWindowMan& windows, int32_t kind, FileLibrary* library, c
 
 void WorkshopPublisher::UploadEditBlueprint(EditWindowMan& windows, const SceneCore* scene)
 {
-    if (!scene || !scene->mEditAssembly || scene->mEditAssembly->mBlueprint.mName.empty())
+    if (!scene || !EditModeOf(scene)->mEditAssembly || EditModeOf(scene)->mEditAssembly->mBlueprint.mName.empty())
         return;
-    OpenLibraryOn(windows, EditWindow::KindBlueprintLibrary, gBlueprintLib, scene->mEditAssembly->mBlueprint.mName);
+    OpenLibraryOn(windows, EditWindow::KindBlueprintLibrary, gBlueprintLib,
+                  EditModeOf(scene)->mEditAssembly->mBlueprint.mName);
 }
 
 void WorkshopPublisher::UploadEditScene(EditWindowMan& windows, const SceneCore* scene)
 {
-    if (!scene || scene->mName.empty())
+    if (!scene || NamesOf(scene)->mName.empty())
         return;
-    OpenLibraryOn(windows, EditWindow::KindSceneLibrary, gSceneLib, scene->mName);
+    OpenLibraryOn(windows, EditWindow::KindSceneLibrary, gSceneLib, NamesOf(scene)->mName);
 }
 
 void WorkshopPublisher::WorkshopGoToHub()

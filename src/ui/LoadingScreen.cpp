@@ -12,8 +12,8 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -62,6 +62,11 @@ uint8_t ToByte(float value)
 
 // Real time since the last pass: 10 ms on the first, 1 ms when the ticks
 // went backwards, at most 100 ms.
+LoadingScreen::LoadingScreen(SceneCore& core, SceneCameras& cameras, SceneDrawing& drawing, SceneContent& content)
+    : mStep(StepOf(core)), mCameras(cameras), mDrawing(drawing), mContent(content)
+{
+}
+
 void LoadingScreen::AdvanceClock()
 {
     const double now = double(SDL_GetTicks());
@@ -91,7 +96,7 @@ VectorF LoadingScreen::HalfViewport() const
 {
     VectorF size = mCameras.mEditCamera.mViewportSize;
     if (!(size.mX > 0.0f) || !(size.mY > 0.0f))
-        size = mCore.mViewport.GetVectorF();
+        size = mStep.mViewport.GetVectorF();
     return VectorF(size.mX * 0.5f, size.mY * 0.5f);
 }
 
@@ -130,7 +135,7 @@ void LoadingScreen::StepEffect()
         return;
     if (mLoadingEffectTime > 0.1f)
         mLoadingEffectTime = 0.01f;
-    const float step = mCore.mDt;
+    const float step = mStep.mDt;
     if (!(step > 0.0f))
         return;
     PS* ps = effect->mPSs.data[0];

@@ -18,16 +18,14 @@ class SceneContent;
 class SceneDrawing;
 class Texture;
 struct SceneCore;
+struct SceneStep;
 
 class LoadingScreen
 {
 public:
     // The scene lends its HUD mesh, its view size and step (core and cameras),
     // and keeps the effect's assembly (content).
-    LoadingScreen(SceneCore& core, SceneCameras& cameras, SceneDrawing& drawing, SceneContent& content)
-        : mCore(core), mCameras(cameras), mDrawing(drawing), mContent(content)
-    {
-    }
+    LoadingScreen(SceneCore& core, SceneCameras& cameras, SceneDrawing& drawing, SceneContent& content);
     LoadingScreen(const LoadingScreen&) = delete;
     LoadingScreen& operator=(const LoadingScreen&) = delete;
 
@@ -68,7 +66,7 @@ private:
     void StepEffect();
     VectorF HalfViewport() const;
 
-    SceneCore& mCore;
+    SceneStep& mStep;
     SceneCameras& mCameras;
     SceneDrawing& mDrawing;
     SceneContent& mContent;

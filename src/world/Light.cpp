@@ -17,7 +17,8 @@
 #include "physics/SceneLinks.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -60,7 +61,7 @@ Light::~Light()
     ReleaseOwnerSounds(mPlayingSounds, true);
     if (SceneCore* core = mInChangedList ? GetSceneCore(mScene) : nullptr)
     {
-        BasicArray<Light*>& changed = core->mChangedLights;
+        BasicArray<Light*>& changed = ListsOf(core)->mChangedLights;
         for (int32_t i = changed.count - 1; i >= 0; --i)
             if (changed.data[i] == this)
             {
@@ -250,7 +251,7 @@ const PhysicsLinkCalls* Light::AssemblyCalls() const
     if (mLinkedMO && mLinkedMO->mLinks)
         return mLinkedMO;
     const SceneCore* core = GetSceneCore(mScene);
-    return core && core->mAssemblies.mLinks ? &core->mAssemblies : nullptr;
+    return core && ListsOf(core)->mAssemblies.mLinks ? &ListsOf(core)->mAssemblies : nullptr;
 }
 
 std::string Light::ToString() const
@@ -316,7 +317,7 @@ void Light::QueueForDeletion()
 {
     mToDelete = true;
     if (SceneCore* core = mBlueprintEditorLight ? nullptr : GetSceneCore(mScene))
-        core->mLightsToDelete.Add(mID);
+        ListsOf(core)->mLightsToDelete.Add(mID);
 }
 
 void Light::Reset()
@@ -335,7 +336,7 @@ void Light::MarkChanged()
     if (!core)
         return;
     mInChangedList = true;
-    core->mChangedLights.Add(this);
+    ListsOf(core)->mChangedLights.Add(this);
 }
 
 void Light::MirrorLinkHorizontally()
@@ -352,7 +353,7 @@ void Light::SetIncludeInScene(bool include)
     mIncludeInScene = include;
     SceneCore* core = include && !wasIncluded ? GetSceneCore(mScene) : nullptr;
     if (core && (mSceneID < 0 || !IsEditIdUniqueInScene(mScene, mSceneID, this)))
-        mSceneID = core->mNextEditId++;
+        mSceneID = EditModeOf(core)->mNextEditId++;
 }
 
 void Light::DetachFromAssembly()

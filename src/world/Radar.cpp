@@ -6,7 +6,7 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 #include "world/TO.h"
 
@@ -172,8 +172,8 @@ void Radar::Scan()
     VectorF d(mConeRange * std::cos(first), mConeRange * std::sin(first));
     const float backSin = std::sin(-mConeArc);
     const float backCos = std::cos(-mConeArc);
-    WorldGrid& grid = core->mWorldGrid;
-    MO* ownerMO = core->mAssemblies.GetAssemblyFirstMO(mOwner);
+    WorldGrid& grid = ListsOf(core)->mWorldGrid;
+    MO* ownerMO = ListsOf(core)->mAssemblies.GetAssemblyFirstMO(mOwner);
     for (int32_t i = 0; i < n; ++i)
     {
         if (i > 0)

@@ -40,8 +40,7 @@ inline void RegisterActivityScript(const SceneActivityLinks* links, Activity* ac
 // (gameplay/SceneActivityAssemblies.cpp): spawn, targets, joints, broken
 // part, broken state, display meshes, Build hooks. While playersOnly, only
 // player entries spawn.
-inline void CreateActivityEntryAssemblies(const SceneActivityLinks* links, Scene& scene, int32_t pass,
-                                          bool playersOnly)
+inline void CreateActivityEntryAssemblies(const SceneActivityLinks* links, Scene& scene, int32_t pass, bool playersOnly)
 {
     if (links && links->createEntryAssemblies)
         links->createEntryAssemblies(scene, pass, playersOnly);

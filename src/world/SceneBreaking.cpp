@@ -10,8 +10,10 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -23,7 +25,7 @@ void RequestRandomCrack(SceneCore& scene, MO& piece, const MO& parent)
     const int n = piece.mShape.mOutlineCount;
     if (n <= 0)
         return;
-    piece.mBreakAtPoint = scene.mRandom.GetRandomIndex(n);
+    piece.mBreakAtPoint = StepOf(scene).mRandom.GetRandomIndex(n);
     piece.mBreakDirection = -piece.mShape.mPoints.data[piece.mBreakAtPoint];
     piece.mBreakThroughCore = parent.mBreakThroughCore;
     piece.mBreakByHit = false;
@@ -45,7 +47,7 @@ bool PointInCrackTriangle(VectorF p, VectorF a, VectorF b, VectorF c)
 void RenameInOverlapLists(SceneCore& scene, MO& piece, int32_t from, int32_t to)
 {
     for (int i = 0; i < piece.mOverlapIDs.count; ++i)
-        if (MO* other = scene.mMOs.GetMOByID(piece.mOverlapIDs.data[i]))
+        if (MO* other = ListsOf(scene).mMOs.GetMOByID(piece.mOverlapIDs.data[i]))
             for (int k = 0; k < other->mOverlapIDs.count; ++k)
                 if (other->mOverlapIDs.data[k] == from)
                     other->mOverlapIDs.data[k] = to;
@@ -56,25 +58,24 @@ void RenameInOverlapLists(SceneCore& scene, MO& piece, int32_t from, int32_t to)
 MO* ScenePhysics::AddMOAfter(int32_t index)
 {
     SceneCore& s = mCore;
-    MO* mo = s.mMOs.Add(index);
+    MO* mo = mLists.mMOs.Add(index);
     if (!mo)
         return nullptr;
-    mo->mScene = s.mScene;
-    mo->SetTimeStep(s.mDt);
-    s.mRandom.GetRandom();
-    mo->mRandom.SetSeed(std::abs(s.mRandom.GetState()));
-    mo->mPairs = &s.mMOPairs;
-    mo->mPairRowCount = s.mMaxMOs;
-    mo->mGrid = &s.mWorldGrid;
+    mo->mScene = NamesOf(s).mScene;
+    mo->SetTimeStep(mStep.mDt);
+    mStep.mRandom.GetRandom();
+    mo->mRandom.SetSeed(std::abs(mStep.mRandom.GetState()));
+    mo->mPairs = &mLists.mMOPairs;
+    mo->mPairRowCount = mLists.mMaxMOs;
+    mo->mGrid = &mLists.mWorldGrid;
     return mo;
 }
 
 void ScenePhysics::UpdateBreakingMOs()
 {
-    SceneCore& s = mCore;
     BasicArray<MO*>& list = mBreakList;
     list.SetSize(0, list.capacity);
-    BasicArray<MO*>& awake = s.mMOs.mActiveList;
+    BasicArray<MO*>& awake = mLists.mMOs.mActiveList;
     for (int i = awake.count - 1; i >= 0; --i)
     {
         MO* mo = awake.data[i];
@@ -111,12 +112,12 @@ void EmitCrackShards(SceneCore& s, const ScenePhysicsHooks& hooks, MO& mo)
     const int32_t k = mo.mShape.mBreakPointList.count;
     if (k <= 1)
         return;
-    const int32_t c = s.mRandom.GetRandomIndex(k / 2);
+    const int32_t c = StepOf(s).mRandom.GetRandomIndex(k / 2);
     for (int32_t n = 0; n <= c; ++n)
     {
-        const int32_t i = s.mRandom.GetRandomIndex(k - 1);
+        const int32_t i = StepOf(s).mRandom.GetRandomIndex(k - 1);
         const VectorF a = mo.GetCrackPoint(i), b = mo.GetCrackPoint(i + 1);
-        const VectorF local = a + (b - a) * s.mRandom.GetRandom();
+        const VectorF local = a + (b - a) * StepOf(s).mRandom.GetRandom();
         ColorRGBA colour = mo.GetTextureColorAt(local);
         if (colour.mAlpha == 0)
             continue;
@@ -136,7 +137,7 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
         *outSecond = nullptr;
     if (!mo)
         return false;
-    MOList& mos = s.mMOs;
+    MOList& mos = mLists.mMOs;
     const int32_t index = mos.IndexOf(mo);
     if (index < 0)
         return false;
@@ -231,7 +232,7 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     const uint64_t oldSerial = mo->mSerial.Get();
     // The grid still lists the old MO's lines; they must go before the MO does.
     if (mo->mGridIndex >= 0)
-        s.mWorldGrid.DelMOObject(mo->mGridIndex);
+        mLists.mWorldGrid.DelMOObject(mo->mGridIndex);
     mos.Delete(mos.IndexOf(mo));
     if (oldID >= 0 && !mos.GetMOByID(oldID))
     {
@@ -340,7 +341,7 @@ bool ScenePhysics::BreakMOTrianglesNow(MO* mo, int32_t triangle)
         {
             light->mToDelete = true;
             if (!light->mBlueprintEditorLight)
-                mCore.mLightsToDelete.Add(light->mID);
+                mLists.mLightsToDelete.Add(light->mID);
         }
     }
     if (!mo->RemoveTriangle(triangle))
@@ -356,8 +357,7 @@ bool ScenePhysics::BreakMOTrianglesNow(MO* mo, int32_t triangle)
 
 void ScenePhysics::DestroyWornMOs()
 {
-    SceneCore& s = mCore;
-    BasicArray<MO*>& awake = s.mMOs.mActiveList;
+    BasicArray<MO*>& awake = mLists.mMOs.mActiveList;
     for (int i = awake.count - 1; i >= 0; --i)
     {
         if (i >= awake.count)
@@ -391,7 +391,7 @@ void ScenePhysics::DestroyWornMOs()
             {
                 light->mToDelete = true;
                 if (!light->mBlueprintEditorLight)
-                    s.mLightsToDelete.Add(light->mID);
+                    mLists.mLightsToDelete.Add(light->mID);
             }
         mHooks.deleteMO(mHooks.context, mo);
     }

@@ -1,19 +1,21 @@
 #include "world/SceneCameras.h"
 
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneNames.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
-SceneCameras::SceneCameras(SceneCore& core) : mCore(core)
+SceneCameras::SceneCameras(SceneCore& core) : mStep(StepOf(core)), mMode(EditModeOf(core))
 {
     for (Camera* camera : {&mCamera, &mEditCamera, &mGameCamera, &mTransitionCamera})
-        camera->mScene = core.mScene;
+        camera->mScene = NamesOf(core).mScene;
 }
 
 Camera& SceneCameras::GetFinalCamera()
 {
-    return mCore.mEditMode                                 ? mEditCamera
-           : (mCore.mTransitionIn || mCore.mTransitionOut) ? mTransitionCamera
+    return mMode.mEditMode                                 ? mEditCamera
+           : (mStep.mTransitionIn || mStep.mTransitionOut) ? mTransitionCamera
                                                            : mGameCamera;
 }
 

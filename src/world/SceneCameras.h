@@ -7,6 +7,8 @@
 namespace SLV {
 
 struct SceneCore;
+struct SceneStep;
+struct SceneEditMode;
 
 class SceneCameras
 {
@@ -26,7 +28,8 @@ public:
     Camera mTransitionCamera;
 
 private:
-    SceneCore& mCore;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
 };
 
 }  // namespace SLV

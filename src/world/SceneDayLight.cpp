@@ -13,11 +13,14 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
-#include "world/SceneCore.h"
-#include "world/SceneSetUp.h"
-#include "world/SceneTerrain.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
+#include "world/SceneTerrain.h"
 
 namespace SLV {
 
@@ -112,12 +115,23 @@ SceneDayLight::~SceneDayLight()
     mDayLightRenderTexture = nullptr;
 }
 
+SceneDayLight::SceneDayLight(SceneCore& core, SceneFields& fields, SceneTerrain& terrain, SceneSetUp& setUp)
+    : mCore(core),
+      mNames(NamesOf(core)),
+      mStep(StepOf(core)),
+      mLists(ListsOf(core)),
+      mFields(fields),
+      mTerrain(terrain),
+      mSetUp(setUp)
+{
+}
+
 void SceneDayLight::ComputeDayLightAnim()
 {
     SceneCore& s = mCore;
     mDayLightBakeFlag = true;
     mDayLight.CompleteFrameLoads();
-    if (s.mTerrainRebuildPending || s.mTerrainChangedWhilePaused)
+    if (EditModeOf(s).mTerrainRebuildPending || EditModeOf(s).mTerrainChangedWhilePaused)
         mSetUp.RebuildWorldGridTerrain();
     if (!mDayLightRenderTexture)
     {
@@ -130,8 +144,8 @@ void SceneDayLight::ComputeDayLightAnim()
         mDayLightMesh.SetQuad(texture, RectF(0.0f, 0.0f, 1024.0f, 1024.0f), ColorRGBA(255, 255, 255, 255), false,
                                 false);
     }
-    s.mSceneChanged = true;
-    s.mDayLightBaking = true;
+    EditModeOf(s).mSceneChanged = true;
+    mStep.mDayLightBaking = true;
     mDayLightBakeState[0] = mDayLightBakeState[1] = 0;
     mDayLightBakeFrames = 0;
     // Preset blurs, fresh frames, an empty data file with the header.
@@ -143,8 +157,7 @@ void SceneDayLight::ComputeDayLightAnim()
 
 void SceneDayLight::BakeDayLightStep()
 {
-    SceneCore& s = mCore;
-    if (!s.mDayLightBaking)
+    if (!mStep.mDayLightBaking)
         return;
     DayLightAnim& anim = mDayLight;
     const int32_t n = anim.mFrames.count;
@@ -177,10 +190,9 @@ void SceneDayLight::BakeDayLightStep()
 
 void SceneDayLight::FinishBake()
 {
-    SceneCore& s = mCore;
     mDayLight.FinishBake();
     mDayLightBakeState[1] = mDayLight.mFrames.count;
-    s.mDayLightBaking = false;
+    mStep.mDayLightBaking = false;
     if (gSceneGameLinks.resetScene)
         gSceneGameLinks.resetScene();
     else
@@ -194,7 +206,7 @@ void SceneDayLight::FinishBake()
 
 void SceneDayLight::CancelDayLightBake()
 {
-    mCore.mDayLightBaking = false;
+    mStep.mDayLightBaking = false;
     // Frame loads read the data file on the pool: they finish first.
     mDayLight.DropBakedData();
     if (gUserConfig)
@@ -232,7 +244,7 @@ void SceneDayLight::RenderDayLightFrame(uint8_t* lightMap, float angle)
             std::memset(lightMap + int64_t(y) * MapSide + from, 0, size_t(to - from + 1));
     }
 
-    const WorldGrid& grid = mCore.mWorldGrid;
+    const WorldGrid& grid = mLists.mWorldGrid;
     const bool lines = grid.mTerrainLines.mCellHeads.count >= MapBytes && grid.mMOLines.mCellHeads.count >= MapBytes;
     GridWalker walker;
     auto cast = [&](const VectorF& start) {
@@ -304,7 +316,7 @@ float SceneDayLight::GetDayLightIntensityAtPoint(const VectorF& point) const
 
 bool SceneDayLight::IsDiscovered(const VectorF& point) const
 {
-    const WorldGrid& grid = mCore.mWorldGrid;
+    const WorldGrid& grid = mLists.mWorldGrid;
     const VectorI cell = PointToGridCellUnclamped(point);
     // Beyond the grid there is nothing to discover: it counts as discovered.
     if (cell.mX == GridOutside || cell.mX < 0 || cell.mY < 0 || cell.mX >= grid.mCellsX || cell.mY >= grid.mCellsY)
@@ -322,7 +334,7 @@ bool SceneDayLight::IsDiscovered(const VectorF& point) const
 
 std::u16string SceneDayLight::GetDiscoveryBaseName() const
 {
-    return mCore.mFilePath + u"\\" + StringToWString(mCore.mName) + u".png";
+    return mNames.mFilePath + u"\\" + StringToWString(mNames.mName) + u".png";
 }
 
 }  // namespace SLV

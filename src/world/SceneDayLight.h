@@ -17,6 +17,9 @@
 namespace SLV {
 
 struct SceneCore;
+struct SceneNames;
+struct SceneStep;
+struct SceneLists;
 class SceneFields;
 class SceneSetUp;
 class SceneTerrain;
@@ -25,10 +28,7 @@ class Texture;
 class SceneDayLight
 {
 public:
-    SceneDayLight(SceneCore& core, SceneFields& fields, SceneTerrain& terrain, SceneSetUp& setUp)
-        : mCore(core), mFields(fields), mTerrain(terrain), mSetUp(setUp)
-    {
-    }
+    SceneDayLight(SceneCore& core, SceneFields& fields, SceneTerrain& terrain, SceneSetUp& setUp);
     ~SceneDayLight();
     SceneDayLight(const SceneDayLight&) = delete;
     SceneDayLight& operator=(const SceneDayLight&) = delete;
@@ -68,6 +68,9 @@ private:
     void FinishBake();
 
     SceneCore& mCore;
+    SceneNames& mNames;
+    SceneStep& mStep;
+    SceneLists& mLists;
     SceneFields& mFields;
     SceneTerrain& mTerrain;
     SceneSetUp& mSetUp;

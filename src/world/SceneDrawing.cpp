@@ -4,7 +4,7 @@
 
 #include "particles/PS.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 
@@ -20,6 +20,10 @@ uint8_t ToByte(float value)
 
 }  // namespace
 
+SceneDrawing::SceneDrawing(SceneCore& core, SceneCameras& cameras) : mLists(ListsOf(core)), mCameras(cameras)
+{
+}
+
 bool SceneDrawing::IsZoomedOut()
 {
     return mCameras.GetFinalCamera().mZoom >= ZoomedOutLimit;
@@ -33,13 +37,13 @@ ColorRGBA SceneDrawing::GetAmbientLightColor() const
 
 void SceneDrawing::QueuePSReindex(PS* ps)
 {
-    mCore.mPSsToReindex.Add(ps);
+    mLists.mPSsToReindex.Add(ps);
 }
 
 void SceneDrawing::UnqueuePSReindex(PS* ps)
 {
     // Every occurrence goes: a PS queued twice must not outlive itself in the queue.
-    BasicArray<PS*>& queue = mCore.mPSsToReindex;
+    BasicArray<PS*>& queue = mLists.mPSsToReindex;
     int32_t kept = 0;
     for (int32_t i = 0; i < queue.count; ++i)
         if (queue.data[i] != ps)
@@ -49,7 +53,7 @@ void SceneDrawing::UnqueuePSReindex(PS* ps)
 
 void SceneDrawing::ReindexQueuedPSs()
 {
-    BasicArray<PS*>& queue = mCore.mPSsToReindex;
+    BasicArray<PS*>& queue = mLists.mPSsToReindex;
     for (int32_t i = 0; i < queue.count; ++i)
     {
         PS* ps = queue.data[i];
@@ -60,12 +64,12 @@ void SceneDrawing::ReindexQueuedPSs()
         // took one would keep it freed.
         if (ps->GetRoot()->mInBlueprintEditorList)
             continue;
-        Layer* layer = mCore.mLayers.GetLayer(ps->mLayerIndex);
+        Layer* layer = mLists.mLayers.GetLayer(ps->mLayerIndex);
         if (!layer)
             continue;
         // A system its layer's tree lacks is filed there.
         if (!layer->mPSTree.Update(ps))
-            mCore.mLayers.AddPS(ps);
+            mLists.mLayers.AddPS(ps);
     }
     queue.count = 0;
 }

@@ -21,11 +21,12 @@ class PS;
 class SceneCameras;
 class RayGridTable;
 struct SceneCore;
+struct SceneLists;
 
 class SceneDrawing
 {
 public:
-    SceneDrawing(SceneCore& core, SceneCameras& cameras) : mCore(core), mCameras(cameras) {}
+    SceneDrawing(SceneCore& core, SceneCameras& cameras);
     SceneDrawing(const SceneDrawing&) = delete;
     SceneDrawing& operator=(const SceneDrawing&) = delete;
 
@@ -87,7 +88,7 @@ public:
     float mRayCellSize = 0.25f;  // the world grid's cell size
 
 private:
-    SceneCore& mCore;
+    SceneLists& mLists;
     SceneCameras& mCameras;
 };
 

@@ -12,8 +12,11 @@
 #include "world/Camera.h"
 #include "world/LayerList.h"
 #include "world/SceneActivityLinks.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneStatusLine.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -59,13 +62,23 @@ VectorF TurnVector(const VectorF& v, float a)
     return {v.mX * c - v.mY * s, v.mX * s + v.mY * c};
 }
 
+SceneFields::SceneFields(SceneCore& core, SceneTerrain& terrain, SceneStatusLine& statusLine)
+    : mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mTerrain(terrain),
+      mStatusLine(statusLine)
+{
+}
+
 void SceneFields::SetGravityPoint(const VectorF& requested)
 {
     const VectorF centre = FiniteOrZero(requested, "SetGravityPoint");
     if (centre.mX == mGravityCenter.mX && centre.mY == mGravityCenter.mY)
         return;
     if (mRadialGravity && gUserConfig && gUserConfig->mRotateContentWithGravityPoint)
-        ReAimActivityEntries(mActivityLinks, mCore.mActivity, mGravityCenter, centre);
+        ReAimActivityEntries(mActivityLinks, mRuntime.mActivity, mGravityCenter, centre);
     mGravityCenter = centre;
     ShowCircleGrid();
     ComputeGravityField();
@@ -88,13 +101,13 @@ void SceneFields::SetGravityStrength(float strength)
 void SceneFields::ShowCircleGrid()
 {
     if (mRadialGravity)
-        mCore.mDrawOptions.mCircleGrid = true;
+        mRuntime.mDrawOptions.mCircleGrid = true;
 }
 
 void SceneFields::ComputeGravityField()
 {
-    WorldGrid& grid = mCore.mWorldGrid;
-    if (mCore.mEditMode && mRadialGravity)
+    WorldGrid& grid = mLists.mWorldGrid;
+    if (mMode.mEditMode && mRadialGravity)
     {
         // Per-query gravity until the edits stop.
         grid.mGravityTable.Free();
@@ -111,8 +124,7 @@ void SceneFields::ComputeGravityField()
 void SceneFields::RecomputeGravityFieldIfDue()
 {
     if (TakeDue(mGravityTimer))
-        mCore.mWorldGrid.SetGravity(mRadialGravity, mGravity, mGravityCenter,
-                                     mGravityStrength);
+        mLists.mWorldGrid.SetGravity(mRadialGravity, mGravity, mGravityCenter, mGravityStrength);
 }
 
 void SceneFields::RecomputeHeatingFieldIfDue()
@@ -129,7 +141,7 @@ void SceneFields::RecomputeZonesGridIfDue()
 
 void SceneFields::ComputeHeatingField()
 {
-    WorldGrid& grid = mCore.mWorldGrid;
+    WorldGrid& grid = mLists.mWorldGrid;
     if (grid.mInitialised)
     {
         grid.ResetHeatingField(mAmbientTemperatureMax, mAmbientTemperatureMin);
@@ -146,7 +158,7 @@ void SceneFields::ComputeHeatingField()
 
 void SceneFields::ComputeZonesGrid()
 {
-    WorldGrid& grid = mCore.mWorldGrid;
+    WorldGrid& grid = mLists.mWorldGrid;
     if (grid.mInitialised)
     {
         grid.ClearFragmentIndex();
@@ -171,13 +183,13 @@ void SceneFields::ComputeZonesGrid()
 
 void SceneFields::OnZonesChanged()
 {
-    if (!mCore.mEditMode)
+    if (!mMode.mEditMode)
     {
         ComputeZonesGrid();
         return;
     }
-    if (mCore.mWorldGrid.mInitialised)
-        mCore.mWorldGrid.ClearFragmentIndex();
+    if (mLists.mWorldGrid.mInitialised)
+        mLists.mWorldGrid.ClearFragmentIndex();
     RestartFields(mZonesTimer);
 }
 
@@ -185,9 +197,9 @@ void SceneFields::SortTOsByLayers()
 {
     DefaultMan<TO>& tos = mTerrain.mTOs;
     BasicArray<TO*> ordered;
-    for (int32_t i = 0; i < mCore.mLayers.mLayers.count; ++i)
+    for (int32_t i = 0; i < mLists.mLayers.mLayers.count; ++i)
     {
-        const Layer& layer = *mCore.mLayers.mLayers.data[i];
+        const Layer& layer = *mLists.mLayers.mLayers.data[i];
         for (int32_t k = 0; k < layer.mTOs.count; ++k)
             ordered.Add(layer.mTOs.data[k]);
     }
@@ -218,7 +230,7 @@ void SceneFields::RebuildZoneList()
 
 void SceneFields::HeatingChanged()
 {
-    if (mCore.mEditMode)
+    if (mMode.mEditMode)
         RestartFields(mHeatingTimer);
     else
         ComputeHeatingField();
@@ -238,23 +250,23 @@ void SceneFields::SetAmbientTemperatureMin(float value)
 
 int32_t SceneFields::FirstZoneNodeAt(const VectorF& point) const
 {
-    return *mCore.mWorldGrid.GetCellAtPoint(point);
+    return *mLists.mWorldGrid.GetCellAtPoint(point);
 }
 
 int32_t SceneFields::NextZoneNode(int32_t node) const
 {
-    return mCore.mWorldGrid.mFragmentZones.GetNext(node);
+    return mLists.mWorldGrid.mFragmentZones.GetNext(node);
 }
 
 TO* SceneFields::ZoneNodeTO(int32_t node) const
 {
-    const BasicArray<TO*>& objects = mCore.mWorldGrid.mZoneTerrainObjects;
+    const BasicArray<TO*>& objects = mLists.mWorldGrid.mZoneTerrainObjects;
     return node < objects.count ? objects.data[node] : nullptr;
 }
 
 void SceneFields::UpdateFieldTimers()
 {
-    const float dt = mCore.mDt;
+    const float dt = mStep.mDt;
     const std::pair<Timer*, const char*> timers[] = {{&mGravityTimer, "Computing gravity field"},
                                                      {&mHeatingTimer, "Computing heating field"},
                                                      {&mZonesTimer, "Computing zones grid"}};
@@ -270,7 +282,7 @@ void SceneFields::UpdateFieldTimers()
 
 VectorF SceneFields::GetGravityAtPoint(const VectorF& point) const
 {
-    const WorldGrid& grid = mCore.mWorldGrid;
+    const WorldGrid& grid = mLists.mWorldGrid;
     if (grid.mInitialised)
         return grid.GetGravityAt(point);
     // Before set-up: the scene's constant gravity.
@@ -413,7 +425,7 @@ VectorF SceneFields::UnRotateVectorForGravity(const VectorF& v, const VectorF& p
 
 VectorF SceneFields::UnRotateVectorForGravityFromField(const VectorF& v, const VectorF& point) const
 {
-    const VectorF g = mCore.mWorldGrid.mInitialised ? mCore.mWorldGrid.GetGravityFromField(point) : mGravity;
+    const VectorF g = mLists.mWorldGrid.mInitialised ? mLists.mWorldGrid.GetGravityFromField(point) : mGravity;
     return TurnVector(v, -(std::atan2(g.mY, g.mX) + Pi * 0.5f));
 }
 
@@ -439,7 +451,7 @@ bool SceneFields::DeleteTOAt(int32_t index, bool upkeep)
     TO* to = mTerrain.mTOs.data[index];
     const bool heated = to->mHeating != 0.0f;
     const bool zone = to->IsZone();
-    mCore.mLayers.RemoveTO(to);
+    mLists.mLayers.RemoveTO(to);
     mTerrain.DeleteTO(index);
     if (upkeep)
     {

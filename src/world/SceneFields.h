@@ -17,6 +17,10 @@ struct BezierCurve;
 class RandomGenerator;
 struct SceneActivityLinks;
 struct SceneCore;
+struct SceneStep;
+struct SceneEditMode;
+struct SceneRuntime;
+struct SceneLists;
 class SceneStatusLine;
 class SceneTerrain;
 class TO;
@@ -24,10 +28,7 @@ class TO;
 class SceneFields
 {
 public:
-    SceneFields(SceneCore& core, SceneTerrain& terrain, SceneStatusLine& statusLine)
-        : mCore(core), mTerrain(terrain), mStatusLine(statusLine)
-    {
-    }
+    SceneFields(SceneCore& core, SceneTerrain& terrain, SceneStatusLine& statusLine);
 
     void SetGravityPoint(const VectorF& centre);
     void SetRadialGravity(bool radial);
@@ -131,7 +132,10 @@ private:
     int32_t NextZoneNode(int32_t node) const;
     TO* ZoneNodeTO(int32_t node) const;
 
-    SceneCore& mCore;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
     SceneTerrain& mTerrain;
     SceneStatusLine& mStatusLine;
 };

@@ -8,7 +8,9 @@
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -38,9 +40,14 @@ SceneHTMLElements::~SceneHTMLElements()
         ReleaseSlot(slot.second);
 }
 
+SceneHTMLElements::SceneHTMLElements(SceneCore& core)
+    : mStep(StepOf(core)), mRuntime(RuntimeOf(core)), mLists(ListsOf(core))
+{
+}
+
 void SceneHTMLElements::Debug(const std::string& text) const
 {
-    win::OutputDebugStringA(text + (mCore.mIsMenuScene ? "Menu Scene" : "Game Scene") + "\n");
+    win::OutputDebugStringA(text + (mStep.mIsMenuScene ? "Menu Scene" : "Game Scene") + "\n");
 }
 
 void SceneHTMLElements::ReleaseSlot(const std::map<int32_t, LuaKeptFunction>& handlers)
@@ -208,10 +215,9 @@ void SceneHTMLElements::CallUIHTMLEventHandler(const std::string& id, const std:
     std::string error;
     const int status = LuaMan::CallKept(handler, event, error);
     if (status == LuaMan::CallRunError && !error.empty() && handler.IsLive())
-        handler.mOwner->AddError(error,
-                                 "Lua GUI event callback failed for " + id + " " + event + " (id " +
-                                     IntToString(index) + ")",
-                                 mCore.mFrame);
+        handler.mOwner->AddError(
+            error, "Lua GUI event callback failed for " + id + " " + event + " (id " + IntToString(index) + ")",
+            mStep.mFrame);
 }
 
 bool SceneHTMLElements::TakeStatements(std::string& script)
@@ -244,9 +250,9 @@ VectorF SceneHTMLElements::Checked(const VectorF& point, const char* call) const
 {
     if (IsPixelCoordinate(point.mX) && IsPixelCoordinate(point.mY))
         return point;
-    if (call && mCore.mLuaMan)
-        mCore.mLuaMan->AddError(std::string(call) + ": a screen position that is no pixel coordinate was taken as 0",
-                                std::string("scene:") + call, mCore.mFrame);
+    if (call && mRuntime.mLuaMan)
+        mRuntime.mLuaMan->AddError(std::string(call) + ": a screen position that is no pixel coordinate was taken as 0",
+                                   std::string("scene:") + call, mStep.mFrame);
     return VectorF(IsPixelCoordinate(point.mX) ? point.mX : 0.0f, IsPixelCoordinate(point.mY) ? point.mY : 0.0f);
 }
 
@@ -273,7 +279,7 @@ void SceneHTMLElements::WriteToScreen(const std::string& text, const VectorF& po
 void SceneHTMLElements::WriteToScreenRel(const std::string& text, const VectorF& relative, const VectorF& offset,
                                          bool centred, const ColorRGBA& color, float size)
 {
-    const VectorF view = mCore.mViewport.GetVectorF();
+    const VectorF view = mStep.mViewport.GetVectorF();
     const VectorF at(relative.mX * view.mX + offset.mX, relative.mY * view.mY + offset.mY);
     Store(text, Truncated(Checked(at, "WriteToScreenRel")), centred, color, size);
 }
@@ -286,8 +292,8 @@ void SceneHTMLElements::WriteToScreenByWorldPos(const std::string& text, const V
 
 VectorI SceneHTMLElements::GetScreenPoint(const VectorF& world, const VectorF& offset, const char* call) const
 {
-    const VectorF view = mCore.mViewport.GetVectorF();
-    const VectorF r = mCore.mLayers.InvertLayerTransform(world, 0);
+    const VectorF view = mStep.mViewport.GetVectorF();
+    const VectorF r = mLists.mLayers.InvertLayerTransform(world, 0);
     const VectorF at = Checked(VectorF(r.mX * view.mX + offset.mX, r.mY * view.mY + offset.mY), call);
     return VectorI(int32_t(at.mX), int32_t(at.mY));
 }
@@ -309,7 +315,7 @@ std::string SceneHTMLElements::BuildScreenTextScript(int32_t windowHeight) const
     {
         const ScreenText& t = *mScreenTexts.data[i];
         // Stored positions are pixel coordinates; counted from the top they may pass the int range.
-        const int64_t top = int64_t(mCore.mViewport.mY) - int64_t(t.mPos.mY) - 1;
+        const int64_t top = int64_t(mStep.mViewport.mY) - int64_t(t.mPos.mY) - 1;
         script += "slvui_add_label(" + Quoted(t.mText) + "," + std::to_string(int64_t(t.mPos.mX)) + "," +
                   std::to_string(top) + ",'" + t.mAlign + "'," +
                   FloatToString(scale * t.mSize, 2) + ",'" + HexRGB(t.mColor) + "');";

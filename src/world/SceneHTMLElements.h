@@ -19,6 +19,9 @@ namespace SLV {
 
 class Mesh;
 struct SceneCore;
+struct SceneStep;
+struct SceneRuntime;
+struct SceneLists;
 
 struct ScreenText
 {
@@ -32,7 +35,7 @@ struct ScreenText
 class SceneHTMLElements
 {
 public:
-    explicit SceneHTMLElements(SceneCore& core) : mCore(core) {}
+    explicit SceneHTMLElements(SceneCore& core);
     ~SceneHTMLElements();
     SceneHTMLElements(const SceneHTMLElements&) = delete;
     SceneHTMLElements& operator=(const SceneHTMLElements&) = delete;
@@ -107,7 +110,9 @@ private:
     void ReleaseSlot(const std::map<int32_t, LuaKeptFunction>& handlers);
     int32_t Register(const std::string& slot, const LuaKeptFunction& handler);
 
-    SceneCore& mCore;
+    SceneStep& mStep;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
 };
 
 }  // namespace SLV

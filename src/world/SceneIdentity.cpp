@@ -2,16 +2,20 @@
 
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
-#include "world/SceneCore.h"
+#include "world/SceneNames.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
+SceneIdentity::SceneIdentity(SceneCore& core) : mNames(NamesOf(core)), mStep(StepOf(core))
+{
+}
 
 void SceneIdentity::SetName(const std::string& name)
 {
-    mCore.mName = MakeCleanName(name);
+    mNames.mName = MakeCleanName(name);
     // A new name is a new file: the next save goes by the name.
-    mCore.mFileName.clear();
+    mNames.mFileName.clear();
 }
 
 bool SceneIdentity::HasTags(const std::string& a, const std::string& b) const
@@ -111,12 +115,12 @@ void SceneIdentity::ClearAuthorStatistics()
 
 const char* SceneIdentity::GetSceneTypeName() const
 {
-    return mCore.mIsMenuScene ? "Menu Scene" : "Game Scene";
+    return mStep.mIsMenuScene ? "Menu Scene" : "Game Scene";
 }
 
 std::string SceneIdentity::GetSceneFileName() const
 {
-    return mCore.mFileName.empty() ? mCore.mName : mCore.mFileName;
+    return mNames.mFileName.empty() ? mNames.mName : mNames.mFileName;
 }
 
 std::u16string SceneIdentity::GetSceneFolderName() const

@@ -13,11 +13,13 @@
 namespace SLV {
 
 struct SceneCore;
+struct SceneNames;
+struct SceneStep;
 
 class SceneIdentity
 {
 public:
-    explicit SceneIdentity(SceneCore& core) : mCore(core) {}
+    explicit SceneIdentity(SceneCore& core);
     SceneIdentity(const SceneIdentity&) = delete;
     SceneIdentity& operator=(const SceneIdentity&) = delete;
 
@@ -75,7 +77,8 @@ public:
     bool mLoadedFromMetaGame = true;
 
 private:
-    SceneCore& mCore;
+    SceneNames& mNames;
+    SceneStep& mStep;
 };
 
 }  // namespace SLV

@@ -6,13 +6,16 @@
 
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "particles/PS.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/ExplosionWave.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/SceneLinks.h"
-#include "particles/PS.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -69,21 +72,24 @@ float AtLeastTiny(float r)
 
 }  // namespace
 
-ScenePhysics::ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks) : mHooks(hooks), mCore(core) {}
+ScenePhysics::ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks)
+    : mHooks(hooks), mCore(core), mStep(StepOf(core)), mLists(ListsOf(core))
+{
+}
 
 void ScenePhysics::SpreadTimeStep()
 {
-    const float dt = mCore.mDt;
-    for (int i = 0; i < mCore.mMOs.count; ++i)
-        if (MO* mo = mCore.mMOs.data[i])
+    const float dt = mStep.mDt;
+    for (int i = 0; i < mLists.mMOs.count; ++i)
+        if (MO* mo = mLists.mMOs.data[i])
             mo->SetTimeStep(dt);
-    for (int i = 0; i < mCore.mJoints.count; ++i)
-        if (Joint* joint = mCore.mJoints.data[i])
+    for (int i = 0; i < mLists.mJoints.count; ++i)
+        if (Joint* joint = mLists.mJoints.data[i])
         {
             joint->mDeltaTime = dt;
             joint->mInvDeltaTime = 1.0f / dt;
         }
-    const BasicArray<PS*>& pss = mCore.mPSs.mPSTable;
+    const BasicArray<PS*>& pss = mLists.mPSs.mPSTable;
     for (int i = 0; i < pss.count; ++i)
         if (PS* ps = pss.data[i])
             ps->SetTimeStep(dt);
@@ -92,10 +98,10 @@ void ScenePhysics::SpreadTimeStep()
 void ScenePhysics::InitLists()
 {
     SceneCore& s = mCore;
-    s.mMOs.Init(s.mMaxMOs);
-    s.mAssemblies.Init(s.mMaxAssemblies);
-    s.mBlueprintEditAssemblies.Init(s.mMaxAssemblies);
-    s.mMOPairs.Clear();
+    mLists.mMOs.Init(mLists.mMaxMOs);
+    mLists.mAssemblies.Init(mLists.mMaxAssemblies);
+    BlueprintEditListsOf(s).mBlueprintEditAssemblies.Init(mLists.mMaxAssemblies);
+    mLists.mMOPairs.Clear();
 }
 
 void ScenePhysics::ResetStatistics()
@@ -106,12 +112,11 @@ void ScenePhysics::ResetStatistics()
 
 void ScenePhysics::StepPhysics(const MOStepHooks& hooks)
 {
-    SceneCore& s = mCore;
-    JointList& joints = s.mJoints;
+    JointList& joints = mLists.mJoints;
     for (int i = 0; i < joints.mActiveList.count; ++i)
         joints.mActiveList.data[i]->PreStep();
 
-    DefaultMan<ExplosionWave>& waves = s.mExplosionWaves;
+    DefaultMan<ExplosionWave>& waves = mLists.mExplosionWaves;
     for (int i = waves.count - 1; i >= 0; --i)
         if (waves.data[i]->mDone)
             waves.Delete(i);
@@ -119,10 +124,10 @@ void ScenePhysics::StepPhysics(const MOStepHooks& hooks)
     {
         ExplosionWave& w = *waves.data[i];
         if (w.mDelay > 0.0f)
-            w.mDelay -= s.mDt;
+            w.mDelay -= mStep.mDt;
         else if (w.mHasLifetime)
         {
-            w.mLifetime -= s.mDt;
+            w.mLifetime -= mStep.mDt;
             if (w.mLifetime <= 0.0f)
                 w.mDone = true;
         }
@@ -131,21 +136,21 @@ void ScenePhysics::StepPhysics(const MOStepHooks& hooks)
         for (int i = 0; i < joints.mActiveList.count; ++i)
             joints.mActiveList.data[i]->ApplyForces();
 
-    s.mMOs.StepPhysics(s.mWorldGrid, joints, waves, hooks, s.mDt);
+    mLists.mMOs.StepPhysics(mLists.mWorldGrid, joints, waves, hooks, mStep.mDt);
     joints.UpdateMeasures();
     // The step marked the overlap pairs that still touch: the others end here,
     // or pieces that moved apart would ignore each other for good.
-    s.mMOs.UpdateOverlapPairs();
-    SetStatInt(StatOutlinePoints, s.mMOs.CountOutlinePoints());
-    SetStatInt(StatPenetrationRegions, s.mMOs.CountPenetrationRegions());
-    SetStatInt(StatWorldGridMemory, s.mWorldGrid.mMemoryEstimate);
+    mLists.mMOs.UpdateOverlapPairs();
+    SetStatInt(StatOutlinePoints, mLists.mMOs.CountOutlinePoints());
+    SetStatInt(StatPenetrationRegions, mLists.mMOs.CountPenetrationRegions());
+    SetStatInt(StatWorldGridMemory, mLists.mWorldGrid.mMemoryEstimate);
 }
 
 void ScenePhysics::UpdateBreakingJoints()
 {
     BreakTimer timer;
     SceneCore& s = mCore;
-    JointList& joints = s.mJoints;
+    JointList& joints = mLists.mJoints;
     for (int i = joints.mActiveList.count - 1; i >= 0; --i)
     {
         if (i >= joints.mActiveList.count)
@@ -156,8 +161,8 @@ void ScenePhysics::UpdateBreakingJoints()
         {
             j->mTerrainChecked = true;
             // A terrain about to be rebuilt cannot hold the joint yet.
-            const bool inside = !s.mTerrainRebuildPending && !s.mTerrainChangedWhilePaused &&
-                                s.mWorldGrid.IsPointInsideTerrain(j->mWorldPoint);
+            const bool inside = !EditModeOf(s).mTerrainRebuildPending && !EditModeOf(s).mTerrainChangedWhilePaused &&
+                                mLists.mWorldGrid.IsPointInsideTerrain(j->mWorldPoint);
             if (!inside)
             {
                 j->AddAssemblyReport(j->mAssemblyLinked, "Joint " + j->mName + " was broken: world joint out of terrain.");
@@ -194,7 +199,7 @@ void ScenePhysics::UpdateBreakingJoints()
 void ScenePhysics::MakeExplosionWave(VectorF centre, float radius, float power, float innerRadius, float innerPower,
                                      float delay)
 {
-    ExplosionWave* w = mCore.mExplosionWaves.AddNew();
+    ExplosionWave* w = mLists.mExplosionWaves.AddNew();
     if (!w)
         return;
     w->mPosition = centre;

@@ -16,6 +16,8 @@ class Joint;
 class MO;
 struct MOStepHooks;
 struct SceneCore;
+struct SceneStep;
+struct SceneLists;
 
 // What the physics asks of the owners above it (joints, MOs and pieces
 // leaving, shards and explosions); set by the scene, replaceable in a test.
@@ -72,6 +74,8 @@ private:
     // A new world MO right after the MO at index; null when the list is full.
     MO* AddMOAfter(int32_t index);
     SceneCore& mCore;
+    SceneStep& mStep;
+    SceneLists& mLists;
 };
 
 }  // namespace SLV

@@ -11,11 +11,15 @@
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneActivityLinks.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
@@ -35,7 +39,7 @@ bool CountsForGrid(const SceneCore& s, const TO& object)
 {
     if (!object.mCollisions || object.mPassDynamics)
         return false;
-    const Layer* layer = s.mLayers.GetLayer(object.mLayer);
+    const Layer* layer = ListsOf(s).mLayers.GetLayer(object.mLayer);
     return layer && layer->mVisible;
 }
 
@@ -69,6 +73,23 @@ int32_t LimitLog2(int32_t limit)
     return exponent;
 }
 
+SceneSetUp::SceneSetUp(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, ScenePhysics& physics,
+                       SceneSounds& sounds, SceneTimers& timers, const SceneSetUpHooks& hooks)
+    : mCore(core),
+      mNames(NamesOf(core)),
+      mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mTerrain(terrain),
+      mFields(fields),
+      mPhysics(physics),
+      mSounds(sounds),
+      mTimers(timers),
+      mHooks(hooks)
+{
+}
+
 void SceneSetUp::LoadingText(const std::string& text)
 {
     if (gSceneGameLinks.setLoadingStageText)
@@ -83,28 +104,27 @@ void SceneSetUp::Stage(SceneSetUpStage stage)
 
 void SceneSetUp::SetViewport(const VectorI& size)
 {
-    mCore.mViewport = size;
+    mStep.mViewport = size;
     Stage(SceneSetUpStage::Viewport);
 }
 
 void SceneSetUp::SetUp(const StringArray& defaultZOrder)
 {
-    mCore.mZOrderNames = defaultZOrder;
+    mRuntime.mZOrderNames = defaultZOrder;
     LogLine("Initializing Lua for scene");
-    mCore.mLuaMan->Open();
-    mCore.mLayers.ResetToDefaults();
-    mCore.mWorldGrid.Init();
+    mRuntime.mLuaMan->Open();
+    mLists.mLayers.ResetToDefaults();
+    mLists.mWorldGrid.Init();
     Stage(SceneSetUpStage::SetUpOwners);
 }
 
 void SceneSetUp::Reset()
 {
-    SceneCore& s = mCore;
     // Scripts close before anything they watch is deleted; the activity's
     // assemblies come only after every list is empty and the layers rebuilt.
-    win::OutputDebugStringA("Scene Reset : " + s.mName + "\n");
+    win::OutputDebugStringA("Scene Reset : " + mNames.mName + "\n");
     LoadingText("Scene Reset - Clean Up");
-    if (!s.mIsMenuScene && gUserConfig)
+    if (!mStep.mIsMenuScene && gUserConfig)
     {
         UserConfig& config = *gUserConfig;
         // The edits recorded for the blueprint being made start again.
@@ -115,17 +135,17 @@ void SceneSetUp::Reset()
             config.mBlueprintEditCount = 0;
         }
     }
-    s.mSceneFinished = false;
+    mStep.mSceneFinished = false;
     if (gSceneGameLinks.countScenePlay)
-        mPlayCount = gSceneGameLinks.countScenePlay(s.mName);
-    UnregisterActivityScript(mActivityLinks, s.mActivity);
+        mPlayCount = gSceneGameLinks.countScenePlay(mNames.mName);
+    UnregisterActivityScript(mActivityLinks, mRuntime.mActivity);
     // The handlers' references live in the state about to close.
     Stage(SceneSetUpStage::CloseScripts);
-    s.mLuaMan->Close();
+    mRuntime.mLuaMan->Close();
     Stage(SceneSetUpStage::ResetPlay);
-    s.mAssembliesToBuild.SetSize(0, s.mAssembliesToBuild.capacity);
-    s.mPSsToReindex.SetSize(0, s.mPSsToReindex.capacity);
-    s.mChangedLights.SetSize(0, s.mChangedLights.capacity);
+    mLists.mAssembliesToBuild.SetSize(0, mLists.mAssembliesToBuild.capacity);
+    mLists.mPSsToReindex.SetSize(0, mLists.mPSsToReindex.capacity);
+    mLists.mChangedLights.SetSize(0, mLists.mChangedLights.capacity);
 
     Stage(SceneSetUpStage::ResetView);
     mSounds.StopAllSounds();
@@ -140,32 +160,32 @@ void SceneSetUp::Reset()
     mFields.ComputeZonesGrid();
 
     Stage(SceneSetUpStage::ResetSteps);
-    if (s.mWorldGrid.mInitialised)
-        s.mWorldGrid.ResetAssemblyIndex();
-    for (int32_t i = 0; i < s.mAssemblies.count; ++i)
-        s.mAssemblies.AssemblyWorldGridRef(s.mAssemblies.data[i]) = -1;
+    if (mLists.mWorldGrid.mInitialised)
+        mLists.mWorldGrid.ResetAssemblyIndex();
+    for (int32_t i = 0; i < mLists.mAssemblies.count; ++i)
+        mLists.mAssemblies.AssemblyWorldGridRef(mLists.mAssemblies.data[i]) = -1;
     mTimers.ClearTimers();
     ClearWorkTables();
     Stage(SceneSetUpStage::ResetDayLight);
 
     Stage(SceneSetUpStage::DeleteObjects);
 
-    s.mRandom.SetSeed(1);
+    mStep.mRandom.SetSeed(1);
     ClearWorkTables();
-    s.mFrame = 0;
-    s.mTime = 0.0f;
+    mStep.mFrame = 0;
+    mStep.mTime = 0.0f;
     mDeterminismOK = true;
-    s.mDrawOptions.mLastUpdatedFrame = 0;
+    mRuntime.mDrawOptions.mLastUpdatedFrame = 0;
     Stage(SceneSetUpStage::ResetFrame);
 
     LoadingText("Scene Reset - Compute Layers");
     ComputeLayers();
-    s.mLuaMan->Open();
-    RegisterActivityScript(mActivityLinks, s.mActivity);
+    mRuntime.mLuaMan->Open();
+    RegisterActivityScript(mActivityLinks, mRuntime.mActivity);
     LoadingText("Scene Reset - Create Assemblies");
     CreateActivityAssemblies(gSLVOptions && gSLVOptions->mNoAssembliesMode);
     // Pairs the build entered for parts that no longer overlap end before the first step.
-    s.mMOs.UpdateOverlapPairs();
+    mLists.mMOs.UpdateOverlapPairs();
     Stage(SceneSetUpStage::AfterAssemblies);
 }
 
@@ -179,7 +199,7 @@ void SceneSetUp::CreateActivityAssemblies(bool playersOnly)
         "Scene Reset - Create Assemblies Done"};
     for (int32_t pass = 1; pass <= 7; ++pass)
     {
-        CreateActivityEntryAssemblies(mActivityLinks, *mCore.mScene, pass, playersOnly);
+        CreateActivityEntryAssemblies(mActivityLinks, *mNames.mScene, pass, playersOnly);
         LoadingText(passTexts[pass - 1]);
     }
     // Broken entries fall apart before the first step.
@@ -191,41 +211,39 @@ void SceneSetUp::CreateActivityAssemblies(bool playersOnly)
 
 void SceneSetUp::ComputeLayers()
 {
-    SceneCore& s = mCore;
-    LayerList& layers = s.mLayers;
-    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
+    LayerList& layers = mLists.mLayers;
+    for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
     {
-        layers.RemovePS(s.mPSs.mPSs.data[i]);
-        layers.RemoveChildPSs(s.mPSs.mPSs.data[i]);
+        layers.RemovePS(mLists.mPSs.mPSs.data[i]);
+        layers.RemoveChildPSs(mLists.mPSs.mPSs.data[i]);
     }
     for (int32_t i = 0; i < layers.mLayers.count; ++i)
         layers.mLayers.data[i]->Clear();
     const DefaultMan<TO>& tos = mTerrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         layers.AddTO(tos.data[i]);
-    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
-        layers.AddPSTree(s.mPSs.mPSs.data[i]);
-    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
-        if (s.mLights.GetAt(i)->mIncludeInScene)
-            layers.AddLight(s.mLights.GetAt(i));
+    for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
+        layers.AddPSTree(mLists.mPSs.mPSs.data[i]);
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        if (mLists.mLights.GetAt(i)->mIncludeInScene)
+            layers.AddLight(mLists.mLights.GetAt(i));
 }
 
 void SceneSetUp::RunPostLoadStages()
 {
-    SceneCore& s = mCore;
     LoadingText("Updating Edit-IDs");
     Stage(SceneSetUpStage::EditIds);
     const DefaultMan<TO>& tos = mTerrain.mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mSceneId == -1)
-            tos.data[i]->mSceneId = s.mNextEditId++;
-    GiveActivityEntriesEditIds(mActivityLinks, s.mActivity, s.mNextEditId);
-    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
-        if (PS* ps = s.mPSs.mPSs.data[i]; ps->mIncludeInScene && ps->mSceneID == -1)
-            ps->mSceneID = s.mNextEditId++;
-    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
-        if (Light* light = s.mLights.GetAt(i); light->mIncludeInScene && light->mSceneID == -1)
-            light->mSceneID = s.mNextEditId++;
+            tos.data[i]->mSceneId = mMode.mNextEditId++;
+    GiveActivityEntriesEditIds(mActivityLinks, mRuntime.mActivity, mMode.mNextEditId);
+    for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
+        if (PS* ps = mLists.mPSs.mPSs.data[i]; ps->mIncludeInScene && ps->mSceneID == -1)
+            ps->mSceneID = mMode.mNextEditId++;
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        if (Light* light = mLists.mLights.GetAt(i); light->mIncludeInScene && light->mSceneID == -1)
+            light->mSceneID = mMode.mNextEditId++;
     LoadingText("Creating Terrain Objects");
     for (int32_t i = 0; i < tos.count; ++i)
         tos.data[i]->ReloadTexture();
@@ -233,51 +251,52 @@ void SceneSetUp::RunPostLoadStages()
     mFields.RebuildZoneList();
     mFields.ComputeZonesGrid();
     LoadingText("Computing Terrain");
-    s.mWorldGrid.mTerrainEntered = false;
-    if (s.mEditMode)
+    mLists.mWorldGrid.mTerrainEntered = false;
+    if (mMode.mEditMode)
         OnTerrainChanged();
     else
         RebuildWorldGridTerrain();
     LoadingText("Computing Gravity and Heating");
-    s.mWorldGrid.SetGravity(mFields.mRadialGravity, mFields.mGravity, mFields.mGravityCenter, mFields.mGravityStrength);
+    mLists.mWorldGrid.SetGravity(mFields.mRadialGravity, mFields.mGravity, mFields.mGravityCenter,
+                                 mFields.mGravityStrength);
     mFields.ComputeHeatingField();
     LoadingText("Updating Layers");
     ComputeLayers();
     LoadingText("Updating WorldGrid wire meshes");
-    s.mWorldGrid.InvalidateWireMeshes();
+    mLists.mWorldGrid.InvalidateWireMeshes();
 }
 
 void SceneSetUp::PausePlaySwitch()
 {
-    if (mCore.mPaused)
+    if (mStep.mPaused)
         Resume();
-    else if (!mCore.mIsMenuScene)
-        mCore.mPaused = true;
+    else if (!mStep.mIsMenuScene)
+        mStep.mPaused = true;
 }
 
 void SceneSetUp::Resume()
 {
     // Editing the activity shows its start state: no single step.
-    if (!mCore.mEditMode || mCore.mEditWhat != 8)
-        mCore.mStepOnce = true;
-    mCore.mResumeFrames = 3;
-    mCore.mPaused = false;
+    if (!mMode.mEditMode || mMode.mEditWhat != 8)
+        mStep.mStepOnce = true;
+    mStep.mResumeFrames = 3;
+    mStep.mPaused = false;
 }
 
 void SceneSetUp::CountDownResume()
 {
-    if (mCore.mResumeFrames > 0)
-        --mCore.mResumeFrames;
+    if (mStep.mResumeFrames > 0)
+        --mStep.mResumeFrames;
 }
 
 const char* SceneSetUp::GetPausedIcoFN() const
 {
-    return mCore.mPaused ? "Editor\\btn_pause.png" : "Editor\\btn_play.png";
+    return mStep.mPaused ? "Editor\\btn_pause.png" : "Editor\\btn_play.png";
 }
 
 void SceneSetUp::RebuildWorldGridTerrain()
 {
-    WorldGrid& grid = mCore.mWorldGrid;
+    WorldGrid& grid = mLists.mWorldGrid;
     if (!grid.mInitialised)
         return;
     const double start = GetTimeMs();
@@ -307,10 +326,10 @@ void SceneSetUp::RebuildWorldGridTerrain()
 
 void SceneSetUp::RecomputeTerrain(bool allowAutoPause)
 {
-    mCore.mTerrainRebuildPending = true;
-    if (mCore.mEditMode && allowAutoPause && mTerrainComputeMs > AutoPauseRebuildMs && !mCore.mIsMenuScene)
-        mCore.mPaused = true;
-    if (mCore.mPaused)
+    mMode.mTerrainRebuildPending = true;
+    if (mMode.mEditMode && allowAutoPause && mTerrainComputeMs > AutoPauseRebuildMs && !mStep.mIsMenuScene)
+        mStep.mPaused = true;
+    if (mStep.mPaused)
         return;
     RebuildWorldGridTerrain();
     ForgetTerrainChanges();
@@ -318,16 +337,16 @@ void SceneSetUp::RecomputeTerrain(bool allowAutoPause)
 
 void SceneSetUp::MarkTerrainChanged()
 {
-    mCore.mTerrainRebuildPending = true;
+    mMode.mTerrainRebuildPending = true;
 }
 
 void SceneSetUp::RebuildTerrainIfDue(bool allowAutoPause)
 {
-    const bool owed = mCore.mTerrainRebuildPending || !mCore.mWorldGrid.mTerrainEntered ||
-                      (mCore.mTerrainChangedWhilePaused && ConsumeTOChangedFlags());
+    const bool owed = mMode.mTerrainRebuildPending || !mLists.mWorldGrid.mTerrainEntered ||
+                      (mMode.mTerrainChangedWhilePaused && ConsumeTOChangedFlags());
     if (!owed)
         return;
-    if (!mCore.mPaused)
+    if (!mStep.mPaused)
     {
         RecomputeTerrain(allowAutoPause);
         return;
@@ -338,23 +357,23 @@ void SceneSetUp::RebuildTerrainIfDue(bool allowAutoPause)
 
 void SceneSetUp::ForgetTerrainChanges()
 {
-    mCore.mTerrainRebuildPending = false;
-    mCore.mTerrainChangedWhilePaused = false;
+    mMode.mTerrainRebuildPending = false;
+    mMode.mTerrainChangedWhilePaused = false;
 }
 
 void SceneSetUp::OnTerrainChanged()
 {
-    if (mCore.mEditMode && mCore.mPaused)
+    if (mMode.mEditMode && mStep.mPaused)
     {
-        if (!mCore.mTerrainChangedWhilePaused)
-            mCore.mWorldGrid.mTerrainEntered = false;
-        mCore.mTerrainChangedWhilePaused = true;
+        if (!mMode.mTerrainChangedWhilePaused)
+            mLists.mWorldGrid.mTerrainEntered = false;
+        mMode.mTerrainChangedWhilePaused = true;
         // Nothing is rebuilt yet, but an object pushed past the grid's edge shows it now.
         const DefaultMan<TO>& tos = mTerrain.mTOs;
         for (int32_t i = tos.count - 1; i >= 0; --i)
         {
             TO& object = *tos.data[i];
-            const Layer* layer = mCore.mLayers.GetLayer(object.mLayer);
+            const Layer* layer = mLists.mLayers.GetLayer(object.mLayer);
             if (!object.mLinesChanged || !object.mCollisions || !object.HasOutline() || !layer ||
                 layer->mParallaxFactor != 1.0f)
                 continue;
@@ -365,8 +384,8 @@ void SceneSetUp::OnTerrainChanged()
         }
         return;
     }
-    if (mCore.mTerrainRebuildPending || ConsumeTOChangedFlags())
-        RecomputeTerrain(mCore.mAutoPauseSimWhenTerrainComputeLags);
+    if (mMode.mTerrainRebuildPending || ConsumeTOChangedFlags())
+        RecomputeTerrain(mMode.mAutoPauseSimWhenTerrainComputeLags);
 }
 
 bool SceneSetUp::ConsumeTOChangedFlags()
@@ -379,7 +398,7 @@ bool SceneSetUp::ConsumeTOChangedFlags()
         if (!object.mLinesChanged)
             continue;
         object.mLinesChanged = false;
-        const Layer* layer = mCore.mLayers.GetLayer(object.mLayer);
+        const Layer* layer = mLists.mLayers.GetLayer(object.mLayer);
         if (layer && layer->mVisible)
             visibleChange = true;
     }
@@ -388,22 +407,21 @@ bool SceneSetUp::ConsumeTOChangedFlags()
 
 void SceneSetUp::RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies)
 {
-    SceneCore& s = mCore;
-    s.mMaxMOsLog2 = LimitLog2(maxMOs);
-    s.mMaxMOs = 1 << s.mMaxMOsLog2;
-    s.mMaxAssembliesLog2 = LimitLog2(maxAssemblies);
-    s.mMaxAssemblies = 1 << s.mMaxAssembliesLog2;
-    const int64_t assemblyBytes = int64_t(s.mMaxAssemblies) * s.mMaxAssemblies;
+    mLists.mMaxMOsLog2 = LimitLog2(maxMOs);
+    mLists.mMaxMOs = 1 << mLists.mMaxMOsLog2;
+    mLists.mMaxAssembliesLog2 = LimitLog2(maxAssemblies);
+    mLists.mMaxAssemblies = 1 << mLists.mMaxAssembliesLog2;
+    const int64_t assemblyBytes = int64_t(mLists.mMaxAssemblies) * mLists.mMaxAssemblies;
     for (int i = 0; i < 3; ++i)
-        s.mAssemblyPairTables[i].SetSize(int(assemblyBytes), int(assemblyBytes));
-    s.mMOPairs.Clear();
-    s.mMOs.Init(s.mMaxMOs);
+        mLists.mAssemblyPairTables[i].SetSize(int(assemblyBytes), int(assemblyBytes));
+    mLists.mMOPairs.Clear();
+    mLists.mMOs.Init(mLists.mMaxMOs);
 }
 
 void SceneSetUp::ClearWorkTables()
 {
-    mCore.mMOPairs.Clear();
-    ResetPairTables(mCore.mAssemblyPairTables);
+    mLists.mMOPairs.Clear();
+    ResetPairTables(mLists.mAssemblyPairTables);
     EmptyWithRoom(mPhysics.mBreakList, 256);
     Stage(SceneSetUpStage::ClearWork);
 }

@@ -18,6 +18,11 @@ class SceneTerrain;
 class SceneTimers;
 struct SceneActivityLinks;
 struct SceneCore;
+struct SceneNames;
+struct SceneStep;
+struct SceneEditMode;
+struct SceneRuntime;
+struct SceneLists;
 
 // The parts of the set-up and the reset that belong to the owners above this
 // folder (cameras, day light, players, content, the step, constructs, tools),
@@ -47,12 +52,8 @@ struct SceneSetUpHooks
 class SceneSetUp
 {
 public:
-    SceneSetUp(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, ScenePhysics& physics,
-               SceneSounds& sounds, SceneTimers& timers, const SceneSetUpHooks& hooks)
-        : mCore(core), mTerrain(terrain), mFields(fields), mPhysics(physics), mSounds(sounds), mTimers(timers),
-          mHooks(hooks)
-    {
-    }
+    SceneSetUp(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, ScenePhysics& physics, SceneSounds& sounds,
+               SceneTimers& timers, const SceneSetUpHooks& hooks);
 
     // The window size for the scene and its cameras.
     void SetViewport(const VectorI& size);
@@ -106,6 +107,11 @@ private:
     void Stage(SceneSetUpStage stage);
 
     SceneCore& mCore;
+    SceneNames& mNames;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
     SceneTerrain& mTerrain;
     SceneFields& mFields;
     ScenePhysics& mPhysics;

@@ -7,7 +7,7 @@
 #include "audio/SoundMan.h"
 #include "foundation/PathText.h"
 #include "foundation/Strings.h"
-#include "world/SceneCore.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -25,9 +25,13 @@ float GetSoundZoomGain(float zoom)
     return gain;
 }
 
+SceneSounds::SceneSounds(SceneCore& core, void* soundOwner) : mStep(StepOf(core)), mSoundOwner(soundOwner)
+{
+}
+
 bool SceneSounds::BlocksSounds(const SceneCore& core)
 {
-    return core.mDayLightBaking || core.mFrame <= 0;
+    return StepOf(core).mDayLightBaking || StepOf(core).mFrame <= 0;
 }
 
 std::u16string SceneSounds::GetAmbienceFileName(const std::string& name)
@@ -41,7 +45,7 @@ Sound* SceneSounds::PlayEffectSound(SoundSet* set, const VectorF& position)
 {
     if (!set || !gSoundMan || !mSoundDelayList.Add(set, set->mMinDelay))
         return nullptr;
-    return gSoundMan->PlaySound(set, mCore.mRandom, mSoundOwner, SoundOwnerScene, position, false, 0.0f, -1.0f,
+    return gSoundMan->PlaySound(set, mStep.mRandom, mSoundOwner, SoundOwnerScene, position, false, 0.0f, -1.0f,
                                 SoundTypeWorld);
 }
 
@@ -50,7 +54,7 @@ Sound* SceneSounds::PlaySoundAt(const std::string& name, const VectorF& position
     SoundSet* set = FindSet(name);
     if (!set || !gSoundMan)
         return nullptr;
-    return gSoundMan->PlaySound(set, mCore.mRandom, mSoundOwner, SoundOwnerScene, position, false, pitch, -1.0f,
+    return gSoundMan->PlaySound(set, mStep.mRandom, mSoundOwner, SoundOwnerScene, position, false, pitch, -1.0f,
                                 SoundTypeWorld);
 }
 
@@ -59,7 +63,7 @@ Sound* SceneSounds::PlayNonPositional(const std::string& name, int32_t type)
     SoundSet* set = FindSet(name);
     if (!set || !gSoundMan)
         return nullptr;
-    return gSoundMan->PlaySound(set, mCore.mRandom, nullptr, SoundOwnerNone, VectorF(), false, 0.0f, -1.0f, type);
+    return gSoundMan->PlaySound(set, mStep.mRandom, nullptr, SoundOwnerNone, VectorF(), false, 0.0f, -1.0f, type);
 }
 
 Sound* SceneSounds::PlayAmbientSound(const std::string& name)
@@ -67,7 +71,7 @@ Sound* SceneSounds::PlayAmbientSound(const std::string& name)
     if (!gSoundMan)
         return nullptr;
     if (SoundSet* set = FindSet(name))
-        return gSoundMan->PlaySound(set, mCore.mRandom, mSoundOwner, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f,
+        return gSoundMan->PlaySound(set, mStep.mRandom, mSoundOwner, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f,
                                     SoundTypeAmbience);
     const std::u16string file = GetAmbienceFileName(name);
     if (gSoundMan->IsAmbiencePlaying(file) || !gSoundLib)
@@ -81,7 +85,7 @@ Sound* SceneSounds::PlaySoundLoopAt(const std::string& name, const VectorF& posi
     SoundSet* set = FindSet(name);
     if (!set || !gSoundMan)
         return nullptr;
-    return gSoundMan->PlaySoundLoop(set, mCore.mRandom, -1.0f,
+    return gSoundMan->PlaySoundLoop(set, mStep.mRandom, -1.0f,
                                     {.mOwner = mSoundOwner, .mOwnerKind = SoundOwnerScene, .mPosition = position});
 }
 
@@ -90,7 +94,7 @@ Sound* SceneSounds::PlayAmbientSoundLoop(const std::string& name, float fadeInSe
     if (!gSoundMan)
         return nullptr;
     if (SoundSet* set = FindSet(name))
-        return gSoundMan->PlayAmbienceLoop(set, mCore.mRandom, mSoundOwner, fadeInSeconds, fadeOutSeconds);
+        return gSoundMan->PlayAmbienceLoop(set, mStep.mRandom, mSoundOwner, fadeInSeconds, fadeOutSeconds);
     const std::u16string name16 = GetAmbienceFileName(name);
     if (gSoundMan->IsAmbiencePlaying(name16) || !gSoundLib)
         return nullptr;
@@ -112,7 +116,7 @@ Sound* SceneSounds::PlayVoice(const std::string& name, bool background)
         return nullptr;
     const int32_t type = background ? SoundTypeVoiceBG : SoundTypeVoice;
     Sound* sound =
-        gSoundMan->PlaySound(set, mCore.mRandom, mSoundOwner, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f, type);
+        gSoundMan->PlaySound(set, mStep.mRandom, mSoundOwner, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f, type);
     if (!sound)
         return nullptr;
     if (background)

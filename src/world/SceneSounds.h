@@ -18,6 +18,7 @@ namespace SLV {
 
 class Sound;
 struct SceneCore;
+struct SceneStep;
 
 // Loudness from the camera zoom: full up to 1.6, silent from about 70.
 float GetSoundZoomGain(float zoom);
@@ -26,7 +27,7 @@ class SceneSounds
 {
 public:
     // soundOwner: the scene, as the sound front knows the owner of these sounds.
-    SceneSounds(SceneCore& core, void* soundOwner) : mCore(core), mSoundOwner(soundOwner) {}
+    SceneSounds(SceneCore& core, void* soundOwner);
     SceneSounds(const SceneSounds&) = delete;
     SceneSounds& operator=(const SceneSounds&) = delete;
 
@@ -70,7 +71,7 @@ private:
     Sound* PlayNonPositional(const std::string& name, int32_t type);
     Sound* PlayVoice(const std::string& name, bool background);
 
-    SceneCore& mCore;
+    SceneStep& mStep;
     void* mSoundOwner;
 };
 

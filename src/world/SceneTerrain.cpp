@@ -6,13 +6,17 @@
 #include "physics/grid/WorldGrid.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/TO.h"
 #include "world/Water.h"
 
 namespace SLV {
 
-SceneTerrain::SceneTerrain(SceneCore& core) : mCore(core), mNewWater(new Water), mWorldGrid(&core.mWorldGrid) {}
+SceneTerrain::SceneTerrain(SceneCore& core)
+    : mNames(NamesOf(core)), mLists(ListsOf(core)), mNewWater(new Water), mWorldGrid(&ListsOf(core).mWorldGrid)
+{
+}
 
 SceneTerrain::~SceneTerrain()
 {
@@ -25,7 +29,7 @@ TO* SceneTerrain::AddTO()
 {
     TO* object = mTOs.AddNew();
     if (object)
-        object->mScene = mCore.mScene;
+        object->mScene = mNames.mScene;
     return object;
 }
 
@@ -106,13 +110,13 @@ RectF TOBounds(const TO& to)
 
 RectF SceneTerrain::GetTerrainRect() const
 {
-    if (mCore.mWorldGrid.mInitialised)
-        return mCore.mWorldGrid.GetTerrainCellRect();
+    if (mLists.mWorldGrid.mInitialised)
+        return mLists.mWorldGrid.GetTerrainCellRect();
     const DefaultMan<TO>& tos = mTOs;
     RectF total;
     for (int32_t i = 0; i < tos.count; ++i)
     {
-        const Layer* layer = mCore.mLayers.GetLayer(tos.data[i]->mLayer);
+        const Layer* layer = mLists.mLayers.GetLayer(tos.data[i]->mLayer);
         if (layer && layer->mParallaxFactor == 1.0f)
             UniteBounds(total, TOBounds(*tos.data[i]));
     }
@@ -125,16 +129,16 @@ RectF SceneTerrain::GetTerrainRect() const
 RectF SceneTerrain::GetLightsRect() const
 {
     RectF total;
-    for (int32_t i = 0; i < mCore.mLights.GetCount(); ++i)
-        UniteBounds(total, mCore.mLights.GetAt(i)->ComputeBounds());
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        UniteBounds(total, mLists.mLights.GetAt(i)->ComputeBounds());
     return total;
 }
 
 RectF SceneTerrain::GetPSsRect() const
 {
     RectF total;
-    for (int32_t i = 0; i < mCore.mPSs.mPSs.count; ++i)
-        UniteBounds(total, mCore.mPSs.mPSs.data[i]->GetBounds());
+    for (int32_t i = 0; i < mLists.mPSs.mPSs.count; ++i)
+        UniteBounds(total, mLists.mPSs.mPSs.data[i]->GetBounds());
     return total;
 }
 
@@ -154,9 +158,9 @@ RectF SceneTerrain::GetSceneRect() const
 bool SceneTerrain::GetLayerType1TerrainRect(RectF& out) const
 {
     bool found = false;
-    for (int32_t i = 0; i < mCore.mLayers.mLayers.count; ++i)
+    for (int32_t i = 0; i < mLists.mLayers.mLayers.count; ++i)
     {
-        const Layer& layer = *mCore.mLayers.mLayers.data[i];
+        const Layer& layer = *mLists.mLayers.mLayers.data[i];
         if (layer.mLightingType != 1)
             continue;
         for (int32_t k = layer.mTOs.count - 1; k >= 0; --k)

@@ -14,6 +14,8 @@
 namespace SLV {
 
 struct SceneCore;
+struct SceneNames;
+struct SceneLists;
 class TO;
 class Water;
 class WorldGrid;
@@ -56,7 +58,8 @@ public:
     bool IsLightInIncludedGroup(int32_t editId) const { return IsInIncludedGroup(&SceneGroup::mLights, editId); }
     bool IsInIncludedGroup(BasicArray<int32_t> SceneGroup::*list, int32_t editId) const;
 
-    SceneCore& mCore;
+    SceneNames& mNames;
+    SceneLists& mLists;
     DefaultMan<TO> mTOs;
     DefaultMan<Water> mWaters;
     Water* mNewWater = nullptr;

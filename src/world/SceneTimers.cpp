@@ -1,13 +1,20 @@
 #include "world/SceneTimers.h"
 
 #include "foundation/Timer.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
+SceneTimers::SceneTimers(SceneCore& core)
+    : mStep(StepOf(core)), mLists(ListsOf(core)), mEditLists(BlueprintEditListsOf(core))
+{
+}
+
 Timer* SceneTimers::CreateTimer()
 {
-    Timer* timer = mCore.mTimers.Create();
+    Timer* timer = mLists.mTimers.Create();
     if (timer)
         mTimerIDs.Add(timer->mID);
     return timer;
@@ -53,7 +60,7 @@ void SceneTimers::DestroyTimer(Timer* timer)
         return;
     if (timer->mInBlueprintEditList)
     {
-        mCore.mBlueprintEditTimers.Delete(timer);
+        mEditLists.mBlueprintEditTimers.Delete(timer);
         return;
     }
     BasicArray<int32_t>& ids = mTimerIDs;
@@ -64,22 +71,22 @@ void SceneTimers::DestroyTimer(Timer* timer)
             --ids.count;
             break;
         }
-    mCore.mTimers.Delete(timer);
+    mLists.mTimers.Delete(timer);
 }
 
 void SceneTimers::UpdateTimers()
 {
     const BasicArray<int32_t>& ids = mTimerIDs;
-    float dt = mCore.mDt;
+    float dt = mStep.mDt;
     for (int i = 0; i < ids.count; ++i)
-        if (Timer* timer = mCore.mTimers.GetByID(ids.data[i]))
+        if (Timer* timer = mLists.mTimers.GetByID(ids.data[i]))
             timer->Update(dt);
 }
 
 void SceneTimers::ClearTimers()
 {
-    mCore.mTimers.Clear();
-    mCore.mBlueprintEditTimers.Clear();
+    mLists.mTimers.Clear();
+    mEditLists.mBlueprintEditTimers.Clear();
     mTimerIDs.SetSize(0, mTimerIDs.capacity);
 }
 

@@ -10,12 +10,15 @@
 namespace SLV {
 
 struct SceneCore;
+struct SceneStep;
+struct SceneLists;
+struct BlueprintEditLists;
 struct Timer;
 
 class SceneTimers
 {
 public:
-    explicit SceneTimers(SceneCore& core) : mCore(core) {}
+    explicit SceneTimers(SceneCore& core);
 
     // A new timer of mTimers whose id joins the update order; null when none.
     Timer* CreateTimer();
@@ -32,7 +35,9 @@ public:
     BasicArray<int32_t> mTimerIDs;  // the scene scripts' timers in update order
 
 private:
-    SceneCore& mCore;
+    SceneStep& mStep;
+    SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
 };
 
 }  // namespace SLV

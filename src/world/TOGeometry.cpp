@@ -15,8 +15,8 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "render/TextureMaskCache.h"
-#include "world/SceneCore.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -223,7 +223,7 @@ bool TO::UpdateShape(bool force)
     if (!mRingPolygon)
     {
         const SceneCore* core = GetSceneCore(mScene);
-        const Layer* layer = core ? core->mLayers.GetLayer(mLayer) : nullptr;
+        const Layer* layer = core ? ListsOf(core)->mLayers.GetLayer(mLayer) : nullptr;
         if (force || mParalTex || !mScene || (layer && layer->mIsMainLayer))
         {
             ok = TraceOutline();
@@ -292,7 +292,7 @@ void TO::RefileInTree()
 {
     // The layer drawing culls by this tree, so a stale rectangle hides the object.
     SceneCore* core = GetSceneCore(mScene);
-    Layer* layer = core ? core->mLayers.GetLayer(mLayer) : nullptr;
+    Layer* layer = core ? ListsOf(core)->mLayers.GetLayer(mLayer) : nullptr;
     if (layer)
         layer->mTOTree.Update(this);
 }

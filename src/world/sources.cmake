@@ -20,6 +20,7 @@ set(SOURCES
   LayerRecord.cpp
   RayGridTable.cpp
   SceneAssemblySteps.cpp
+  SceneCore.cpp
   SceneFields.cpp
   SceneSetUp.cpp
   SceneWorldLinks.cpp

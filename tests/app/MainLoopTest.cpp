@@ -35,8 +35,9 @@
 #include "ui/LoadingScreen.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 
 #include <SDL2/SDL.h>
@@ -232,7 +233,7 @@ TEST_F(MainLoopTest, ResizeBurstAppliesTheLastSizeFivePassesLater)
     EXPECT_EQ(w.mWindowSize, VectorI(1024, 640));
     EXPECT_EQ(gRenderer->mWidth, 1024);
     EXPECT_EQ(gRenderer->mHeight, 640);
-    EXPECT_EQ(test::CoreOf(gSLVGame->mMenuScene).mViewport, VectorI(1024, 640));
+    EXPECT_EQ(StepOf(test::CoreOf(gSLVGame->mMenuScene)).mViewport, VectorI(1024, 640));
     EXPECT_TRUE(gRenderer->Context().mCreatedOk);
 
     // Another window's size is not the main window's, but the change countdown restarts.
@@ -256,7 +257,7 @@ TEST_F(MainLoopTest, AScriptsAskedSizeResizesTheRealWindow)
 {
     StartAndPlay();
     MainWindowState& w = gSLVGame->mWindow;
-    LuaMan& lua = *test::CoreOf(*gSLVGame->mCurrentScene).mLuaMan;
+    LuaMan& lua = *RuntimeOf(test::CoreOf(*gSLVGame->mCurrentScene)).mLuaMan;
     const auto ask = [&](int width, int height) {
         ASSERT_TRUE(lua.RunString("slv:SetWannaResizeWindowSizeX(" + std::to_string(width) +
                                       ") slv:SetWannaResizeWindowSizeY(" + std::to_string(height) +
@@ -285,7 +286,7 @@ TEST_F(MainLoopTest, AScriptsAskedSizeResizesTheRealWindow)
     EXPECT_EQ(w.mWindowSize, VectorI(720, 480));
     EXPECT_EQ(gRenderer->mWidth, 720);
     EXPECT_EQ(gRenderer->mHeight, 480);
-    EXPECT_EQ(test::CoreOf(gSLVGame->mMenuScene).mViewport, VectorI(720, 480));
+    EXPECT_EQ(StepOf(test::CoreOf(gSLVGame->mMenuScene)).mViewport, VectorI(720, 480));
     for (const VectorI bad : {VectorI(0, 480), VectorI(720, -1), VectorI(20000, 480)})
     {
         ask(bad.mX, bad.mY);
@@ -471,18 +472,18 @@ TEST_F(MainLoopTest, ShellPartOfInputEvents)
         RunPasses(1);
         EXPECT_EQ(gInputMan->FindJoystickByInstance(instance), -1);
     };
-    Controller* player = test::CoreOf(game.mGameScene).mControllers->AddController();
+    Controller* player = RuntimeOf(test::CoreOf(game.mGameScene)).mControllers->AddController();
     player->mGameControllerID = 7;
-    Controller* menuPlayer = test::CoreOf(game.mMenuScene).mControllers->AddController();
+    Controller* menuPlayer = RuntimeOf(test::CoreOf(game.mMenuScene)).mControllers->AddController();
     menuPlayer->mGameControllerID = 8;
     ASSERT_EQ(game.GetCurrentScene(), &game.mMenuScene);
     removeJoystick(40, 8);
-    EXPECT_FALSE(test::CoreOf(game.mMenuScene).mPaused);
+    EXPECT_FALSE(StepOf(test::CoreOf(game.mMenuScene)).mPaused);
     game.mCurrentScene = &game.mGameScene;
     removeJoystick(41, 9);
-    EXPECT_FALSE(test::CoreOf(game.mGameScene).mPaused) << "nobody played with that one";
+    EXPECT_FALSE(StepOf(test::CoreOf(game.mGameScene)).mPaused) << "nobody played with that one";
     removeJoystick(42, 7);
-    EXPECT_TRUE(test::CoreOf(game.mGameScene).mPaused);
+    EXPECT_TRUE(StepOf(test::CoreOf(game.mGameScene)).mPaused);
 }
 
 TEST_F(MainLoopTest, EditorPlacementRequestMovesTheWindow)

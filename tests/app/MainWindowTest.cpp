@@ -10,7 +10,7 @@
 #include "game/SLVGame.h"
 #include "game/WindowState.h"
 #include "platform/win/WinApi.h"
-#include "world/SceneCore.h"
+#include "world/SceneStep.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -242,7 +242,7 @@ TEST_F(WindowModes, SwitchesFollowTheModeTable)
             }
             shell.mEditorFrame.mLayout.ApplyPendingScreenSize();
             EXPECT_EQ(game.mWindow.mWindowSize, s.noted);
-            EXPECT_EQ(test::CoreOf(game.mSceneForLoadingEngine).mViewport, s.noted);
+            EXPECT_EQ(StepOf(test::CoreOf(game.mSceneForLoadingEngine)).mViewport, s.noted);
         }
     }
     SDL_Quit();

@@ -19,6 +19,7 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(ActivityDisplayTest, LabelsToOneTargetSpread16PixelsAboutTheMidpoint)
     for (int32_t i = 0; i < 2; ++i)
         Entry(i).UpdateMeshes(mScene.get(), true);
     // One world unit is one pixel, so the spread reads directly.
-    Core().mViewport = VectorI(1, 1);
+    StepOf(Core()).mViewport = VectorI(1, 1);
     auto labelXs = [&](int count) {
         ActivityBlueprint& from = Entry(0);
         from.mTargetAssemblies.DeleteAll();

@@ -30,7 +30,9 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 
 namespace SLV {
@@ -61,7 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        mCore->mActivity->ClearAll();
+        RuntimeOf(mCore)->mActivity->ClearAll();
         test::Shared<SceneSetUp>().Reset();
         mSaved.RemoveAll();
         TextureFolderTest::TearDown();
@@ -70,11 +72,11 @@ protected:
     std::string SaveBlueprint(const std::string& base, const std::string& script = "")
     {
         const std::string name = test::SavedBlueprints::Name(base);
-        Assembly* a = mCore->mAssemblies.Add();
+        Assembly* a = ListsOf(mCore)->mAssemblies.Add();
         EXPECT_NE(a, nullptr);
         if (!a)
             return "";
-        a->mScene = mCore->mScene;
+        a->mScene = NamesOf(mCore)->mScene;
         Blueprint& b = a->mBlueprint;
         b.mName = name;
         b.mScript = script;
@@ -127,7 +129,7 @@ protected:
     }
     bool GlobalIsNil(const char* name)
     {
-        lua_State* state = mCore->mLuaMan->mLuaState;
+        lua_State* state = RuntimeOf(mCore)->mLuaMan->mLuaState;
         lua_getglobal(state, name);
         const bool nil = lua_isnil(state, -1);
         lua_pop(state, 1);
@@ -181,8 +183,8 @@ TEST_F(ActivityEntryAssembliesTest, ConsecutiveHalvesOfOneBlueprintAreComplement
     ActivityBlueprint& first = Placed(name, {300, 300});
     ActivityBlueprint& second = Placed(name, {320, 300});
     first.mBrokenPart = second.mBrokenPart = 0.5f;
-    EXPECT_FLOAT_EQ(mCore->mActivity->GetBrokenPartPhase(0), 0.0f);
-    EXPECT_FLOAT_EQ(mCore->mActivity->GetBrokenPartPhase(1), 0.5f);
+    EXPECT_FLOAT_EQ(RuntimeOf(mCore)->mActivity->GetBrokenPartPhase(0), 0.0f);
+    EXPECT_FLOAT_EQ(RuntimeOf(mCore)->mActivity->GetBrokenPartPhase(1), 0.5f);
     Assembly* a = Create(first);
     Assembly* b = Create(second);
     ASSERT_NE(a, nullptr);
@@ -244,11 +246,11 @@ TEST_F(ActivityEntryAssembliesTest, StandardKelvanGetsAControllerAndRespawnMakes
     // Only the selected entry is made again.
     plain.mSelected = true;
     const int32_t oldId = plain.mAssemblyId;
-    const int32_t count = mCore->mAssemblies.count;
+    const int32_t count = ListsOf(mCore)->mAssemblies.count;
     test::Shared<SceneActivityAssemblies>().RespawnSelectedActivityBlueprints();
     ASSERT_NE(plain.GetAssembly(), nullptr);
     EXPECT_NE(plain.mAssemblyId, oldId);
-    EXPECT_EQ(mCore->mAssemblies.count, count);
+    EXPECT_EQ(ListsOf(mCore)->mAssemblies.count, count);
     EXPECT_EQ(standard.GetAssembly(), player);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/File.h"
 #include "foundation/PackedFile.h"
 #include "render/PictureFixtures.h"
+#include "world/SceneNames.h"
 
 namespace SLV::test {
 
@@ -83,7 +84,7 @@ void ActivityTest::SetUp()
         *Global(i) = &mLibraries[i];
     }
     mScene = MakeScene();
-    Core().mName = "Testscene";
+    NamesOf(Core()).mName = "Testscene";
 }
 
 void ActivityTest::TearDown()

@@ -17,7 +17,7 @@
 #include "persistence/FileLibrary.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaPresetMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 
@@ -60,7 +60,7 @@ protected:
     // Writes name + ".png" into a library and lets the library list it.
     void AddBlueprint(Library library, const std::string& name, const BlueprintHeader& header = {},
                       const std::vector<std::string>& art = {"####", "####", "####", "####"});
-    Activity& A() { return *Core().mActivity; }
+    Activity& A() { return *RuntimeOf(Core()).mActivity; }
     ActivityBlueprint& Entry(int32_t i) { return *A().GetAt(i); }
     // Appends count entries named "e0", "e1" ... without selecting them.
     void AddEntries(int32_t count);

@@ -13,6 +13,7 @@
 #include "persistence/SceneFileIO.h"
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
+#include "world/SceneLists.h"
 #include "world/SceneTimers.h"
 #include "world/TimerList.h"
 
@@ -25,27 +26,27 @@ protected:
     void SetUp() override
     {
         ActivityTest::SetUp();
-        Core().mLuaMan->Open();
-        ASSERT_TRUE(Core().mLuaMan->IsOpen());
+        RuntimeOf(Core()).mLuaMan->Open();
+        ASSERT_TRUE(RuntimeOf(Core()).mLuaMan->IsOpen());
         A().RegisterScript();
         ASSERT_TRUE(A().mScriptObject.mRegistered);
         Run("a = " + A().mScriptObject.mVarName);
     }
     void TearDown() override
     {
-        Core().mLuaMan->Close();
+        RuntimeOf(Core()).mLuaMan->Close();
         ActivityTest::TearDown();
     }
     void Run(const std::string& text)
     {
-        lua_State* state = Core().mLuaMan->mLuaState;
+        lua_State* state = RuntimeOf(Core()).mLuaMan->mLuaState;
         ASSERT_EQ(luaL_dostring(state, text.c_str()), 0) << lua_tostring(state, -1);
         lua_settop(state, 0);
     }
     // tostring of the chunk's result.
     std::string Eval(const std::string& expression)
     {
-        lua_State* state = Core().mLuaMan->mLuaState;
+        lua_State* state = RuntimeOf(Core()).mLuaMan->mLuaState;
         std::string text;
         if (luaL_dostring(state, ("return tostring(" + expression + ")").c_str()) == 0)
             text = lua_tostring(state, -1);
@@ -112,25 +113,25 @@ TEST_F(ActivityLuaTest, TimersBelongToTheActivity)
 {
     Run("t0 = a:CreateTimer() t1 = a:CreateTimer(3) t2 = a:CreateTimer(1, 0) t4 = a:CreateTimer(1, 2, true, true)");
     ASSERT_EQ(A().mTimerIds.count, 4);
-    const Timer* one = Core().mTimers.GetByID(A().mTimerIds.data[1]);
+    const Timer* one = ListsOf(Core()).mTimers.GetByID(A().mTimerIds.data[1]);
     EXPECT_FLOAT_EQ(one->mTimeLimit, 3.0f);
     EXPECT_FALSE(one->mHasLimit);
-    const Timer* two = Core().mTimers.GetByID(A().mTimerIds.data[2]);
+    const Timer* two = ListsOf(Core()).mTimers.GetByID(A().mTimerIds.data[2]);
     EXPECT_FLOAT_EQ(two->mTime, 1.0f);
     EXPECT_FALSE(two->mHasLimit);
-    const Timer* four = Core().mTimers.GetByID(A().mTimerIds.data[3]);
+    const Timer* four = ListsOf(Core()).mTimers.GetByID(A().mTimerIds.data[3]);
     EXPECT_TRUE(four->mHasLimit && four->mPaused && four->mLooping);
 
     // A timer the scene made is not the activity's to destroy.
     Timer* foreign = Own<SceneTimers>().CreateTimer();
     ASSERT_NE(foreign, nullptr);
-    lua_State* state = Core().mLuaMan->mLuaState;
+    lua_State* state = RuntimeOf(Core()).mLuaMan->mLuaState;
     luabind::globals(state)["foreign"] = TimerWrap(foreign->mID, mScene.get(), false, foreign->mSerial);
     Run("a:DestroyTimer(foreign) a:DestroyTimer(nil)");
-    EXPECT_EQ(Core().mTimers.GetByID(foreign->mID), foreign);
+    EXPECT_EQ(ListsOf(Core()).mTimers.GetByID(foreign->mID), foreign);
     const int32_t firstId = A().mTimerIds.data[0];
     Run("a:DestroyTimer(t0)");
-    EXPECT_EQ(Core().mTimers.GetByID(firstId), nullptr);
+    EXPECT_EQ(ListsOf(Core()).mTimers.GetByID(firstId), nullptr);
     EXPECT_EQ(A().mTimerIds.count, 3);
     // A handle whose timer is gone changes nothing.
     Run("a:DestroyTimer(t0)");

@@ -26,7 +26,9 @@
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 
 namespace SLV {
@@ -55,7 +57,7 @@ protected:
     void SetUp() override { sCore = mCore = &test::SharedCore(); }
     void TearDown() override
     {
-        mCore->mActivity->ClearAll();
+        RuntimeOf(mCore)->mActivity->ClearAll();
         test::Shared<SceneSetUp>().Reset();
         mSaved.RemoveAll();
     }
@@ -63,11 +65,11 @@ protected:
     // Saves a blueprint without parts under a process-unique name; returns the entry name.
     std::string SaveBlueprint(const std::string& base, const std::string& script = "")
     {
-        Assembly* a = mCore->mAssemblies.Add();
+        Assembly* a = ListsOf(mCore)->mAssemblies.Add();
         EXPECT_NE(a, nullptr);
         if (!a)
             return "";
-        a->mScene = mCore->mScene;
+        a->mScene = NamesOf(mCore)->mScene;
         a->mBlueprint.mName = test::SavedBlueprints::Name(base);
         a->mBlueprint.mScript = script;
         return mSaved.SaveAndDelete(a);
@@ -78,7 +80,7 @@ protected:
     }
     std::string Global(const char* name)
     {
-        lua_State* state = mCore->mLuaMan->mLuaState;
+        lua_State* state = RuntimeOf(mCore)->mLuaMan->mLuaState;
         lua_getglobal(state, name);
         const std::string text = lua_isnil(state, -1) ? "nil" : lua_tostring(state, -1);
         lua_pop(state, 1);
@@ -99,7 +101,7 @@ TEST_F(ActivitySpawnTest, EveryEntryBuildsBeforeTheActivityBuilds)
     Placed(first, {200, 200});
     Placed(second, {240, 200});
     Placed(first, {280, 200});
-    Activity& activity = *mCore->mActivity;
+    Activity& activity = *RuntimeOf(mCore)->mActivity;
     activity.mScript = "function Activity.Build(a) order = (order or '') .. 'S' end";
 
     test::Shared<SceneSetUp>().Reset();

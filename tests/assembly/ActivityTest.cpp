@@ -11,6 +11,7 @@
 #include "foundation/Timer.h"
 #include "persistence/SceneUndo.h"
 #include "script/LuaMan.h"
+#include "world/SceneLists.h"
 #include "world/TimerList.h"
 
 #include <lua.hpp>
@@ -497,18 +498,18 @@ TEST_F(ActivityTest, StepSkipsTimersDeletedElsewhereAndStillRunsUpdate)
     Timer* kept = A().CreateTimer(0.0f, 10.0f);
     Timer* gone = A().CreateTimer(0.0f, 10.0f);
     ASSERT_TRUE(kept && gone);
-    Core().mTimers.Delete(gone);
+    ListsOf(Core()).mTimers.Delete(gone);
     // A timer made later may take no id of the activity's.
-    Core().mLuaMan->Open();
+    RuntimeOf(Core()).mLuaMan->Open();
     A().mScript = "function Activity.Update(a) steps = (steps or 0) + 1 end";
     A().RegisterScript();
     A().Step(0.0f, 0.5f);
     EXPECT_FLOAT_EQ(kept->mTime, 0.5f);
-    lua_State* state = Core().mLuaMan->mLuaState;
-    ASSERT_TRUE(Core().mLuaMan->RunString("return steps", false));
+    lua_State* state = RuntimeOf(Core()).mLuaMan->mLuaState;
+    ASSERT_TRUE(RuntimeOf(Core()).mLuaMan->RunString("return steps", false));
     EXPECT_EQ(lua_tointeger(state, -1), 1);
     lua_settop(state, 0);
-    Core().mLuaMan->Close();
+    RuntimeOf(Core()).mLuaMan->Close();
 }
 
 TEST_F(ActivityTest, TargetHitsFollowTheEntriesBounds)

@@ -29,7 +29,8 @@
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 
@@ -45,13 +46,13 @@ protected:
         sHolder = MakeScene();
         sScene = sHolder.get();
         sCore = &CoreOf(*sScene);
-        sCore->mWorldGrid.Init();
-        sCore->mLuaMan->Open();
+        ListsOf(sCore)->mWorldGrid.Init();
+        RuntimeOf(sCore)->mLuaMan->Open();
     }
     static void TearDownTestSuite()
     {
         Clear();
-        sCore->mLuaMan->Close();
+        RuntimeOf(sCore)->mLuaMan->Close();
         sHolder.reset();
         delete sPresets;
         delete sClasses;
@@ -64,9 +65,9 @@ protected:
     {
         SceneCore& s = *sCore;
         // With their members: a member left behind would keep a link to the freed assembly.
-        for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-            Own<SceneContent>().DeleteAssembly(s.mAssemblies.data[i]);
-        s.mRadars.Clear();
+        for (int32_t i = ListsOf(s).mAssemblies.count - 1; i >= 0; --i)
+            Own<SceneContent>().DeleteAssembly(ListsOf(s).mAssemblies.data[i]);
+        ListsOf(s).mRadars.Clear();
         ClearScenePhysics(*sCore);
     }
 
@@ -80,7 +81,7 @@ protected:
     // A world joint of owner on a (and b when given).
     static Joint* NewJoint(Assembly& owner, MO* a, MO* b, bool mount, const char* name = "")
     {
-        Joint* joint = sCore->mJoints.Add();
+        Joint* joint = ListsOf(sCore)->mJoints.Add();
         joint->mName = name;
         joint->mMOA = a;
         joint->mMOB = b;
@@ -94,14 +95,14 @@ protected:
     template <typename T>
     static void SetGlobal(const char* name, const T& value)
     {
-        luabind::globals(sCore->mLuaMan->mLuaState)[name] = value;
+        luabind::globals(RuntimeOf(sCore)->mLuaMan->mLuaState)[name] = value;
     }
     // Runs the chunk and returns the text of its one result, or "(error) ..." when it raised one.
-    static std::string Run(const std::string& chunk) { return test::RunChunk(*sCore->mLuaMan, chunk); }
+    static std::string Run(const std::string& chunk) { return test::RunChunk(*RuntimeOf(sCore)->mLuaMan, chunk); }
     // The newest entry of the scene's Lua error ring, where dead handles report.
     static std::string LastError()
     {
-        const LuaMan& lua = *sCore->mLuaMan;
+        const LuaMan& lua = *RuntimeOf(sCore)->mLuaMan;
         return lua.GetErrorCount() ? lua.GetErrorEntry(0).mText : "";
     }
 

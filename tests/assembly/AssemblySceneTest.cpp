@@ -21,9 +21,10 @@
 #include "script/LuaPresetMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -55,7 +56,7 @@ protected:
         return a;
     }
     static AssemblyWrap Handle(const Assembly* a) { return HandleOfAssembly(a); }
-    static lua_State* State() { return sCore->mLuaMan->mLuaState; }
+    static lua_State* State() { return RuntimeOf(sCore)->mLuaMan->mLuaState; }
     template <typename T>
     static void SetGlobal(const char* name, const T& value)
     {
@@ -67,7 +68,7 @@ protected:
         lua_State* state = State();
         const int top = lua_gettop(state);
         std::string text = "(failed)";
-        if (sCore->mLuaMan->RunString(chunk, false))
+        if (RuntimeOf(sCore)->mLuaMan->RunString(chunk, false))
             text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
         else if (lua_isstring(state, -1))
             text = std::string("(error) ") + lua_tostring(state, -1);
@@ -117,8 +118,8 @@ TEST_F(AssemblySceneTest, FlyOutLinksLastWhileThePairTouchesThenCollisionsReturn
     EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
     // Out of reach of each other: the next update ends the link on both sides.
     mb->MoveTo(ma->mPosition + VectorF(3.0f, 0.0f), 0.0f);
-    sCore->mWorldGrid.DelMOObject(mb->mGridIndex);  // a move leaves the grid's lines behind
-    sCore->mWorldGrid.AddMOObject(mb);
+    ListsOf(sCore)->mWorldGrid.DelMOObject(mb->mGridIndex);  // a move leaves the grid's lines behind
+    ListsOf(sCore)->mWorldGrid.AddMOObject(mb);
     for (MO* mo : {ma, mb})
         mo->mVelocity = mo->mNewVelocity = VectorF();
     Own<SceneUpdate>().Update();
@@ -218,10 +219,10 @@ TEST_F(AssemblySceneTest, ScriptTargetsRandomsHidingAndMirroring)
 
     // A stale handle gives a neutral value.
     SetGlobal("stale", AssemblyWrap(4000, sScene, false, 0));
-    sCore->mLuaMan->ClearErrors();
+    RuntimeOf(sCore)->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("stale:Mirror() return tostring(stale:IsMirrored())"), "false");
-    ASSERT_EQ(sCore->mLuaMan->GetErrorCount(), 1) << "one entry for the repeated text";
-    EXPECT_EQ(sCore->mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil Assembly object");
+    ASSERT_EQ(RuntimeOf(sCore)->mLuaMan->GetErrorCount(), 1) << "one entry for the repeated text";
+    EXPECT_EQ(RuntimeOf(sCore)->mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil Assembly object");
 }
 
 TEST_F(AssemblySceneTest, AssemblingStampsTheFrameAndMakesAssembledDue)
@@ -328,11 +329,11 @@ TEST_F(AssemblySceneTest, APSListsItsRootsCollidedMOsAndAssemblies)
     MO* gone = test::AddBox(*sCore, {600.0f, 300.0f}, 1.0f);
     const int32_t goneID = gone->mID;
     Own<SceneContent>().DeleteMO(gone);
-    ASSERT_EQ(sCore->mMOs.GetMOByID(goneID), nullptr);
+    ASSERT_EQ(ListsOf(sCore)->mMOs.GetMOByID(goneID), nullptr);
 
     PS root;
     root.mScene = sScene;
-    root.mLinks = sCore->mPSs.mLinks;
+    root.mLinks = ListsOf(sCore)->mPSs.mLinks;
     PS* child = root.AddChildPS();
     EXPECT_TRUE(child->GetCollidedMOs().empty());
     EXPECT_TRUE(child->GetCollidedAssemblies().empty());

@@ -14,8 +14,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 namespace {
@@ -27,13 +27,13 @@ protected:
     void SetUp() override { mScene = test::MakeScene(); }
     void TearDown() override
     {
-        for (int32_t i = Core().mAssemblies.count - 1; i >= 0; --i)
-            Core().mAssemblies.Delete(Core().mAssemblies.data[i]);
+        for (int32_t i = ListsOf(Core()).mAssemblies.count - 1; i >= 0; --i)
+            ListsOf(Core()).mAssemblies.Delete(ListsOf(Core()).mAssemblies.data[i]);
         mScene.reset();
     }
     Assembly* NewAssembly(const std::string& name)
     {
-        Assembly* assembly = Core().mAssemblies.Add();
+        Assembly* assembly = ListsOf(Core()).mAssemblies.Add();
         assembly->mScene = mScene.get();
         assembly->mBlueprint.mName = name;
         return assembly;
@@ -83,7 +83,7 @@ TEST_F(AssemblyTargetsTest, DeletedTargetsShowAsDeletedAndLeaveTheAssemblyTables
     base->AddTargetAssembly(tower, "guard", "top");
     base->AddTargetAssembly(wall, "guard", "top");
     base->AddTargetAssembly(wall, "guard", "");
-    ASSERT_TRUE(Core().mAssemblies.Delete(tower));
+    ASSERT_TRUE(ListsOf(Core()).mAssemblies.Delete(tower));
 
     std::string expected = "[";
     AppendJsArrayItem(expected, "guard (deleted) Tower");

@@ -23,7 +23,9 @@
 #include "script/LuaPresetMan.h"
 #include "world/Light.h"
 #include "world/SceneAssemblySteps.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -218,18 +220,18 @@ protected:
     void SetUp() override
     {
         mScene = test::MakeScene();
-        Core().mLuaMan->Open();
-        ASSERT_TRUE(Core().mLuaMan->IsOpen());
+        RuntimeOf(Core()).mLuaMan->Open();
+        ASSERT_TRUE(RuntimeOf(Core()).mLuaMan->IsOpen());
     }
     void TearDown() override
     {
-        Core().mLuaMan->Close();
+        RuntimeOf(Core()).mLuaMan->Close();
         mScene.reset();
     }
 
     Assembly* NewAssembly(const std::string& script)
     {
-        Assembly* assembly = Core().mAssemblies.Add();
+        Assembly* assembly = ListsOf(Core()).mAssemblies.Add();
         assembly->mScene = mScene.get();
         assembly->mBlueprint.mName = "Walker";
         assembly->mBlueprint.mScript = script;
@@ -237,10 +239,10 @@ protected:
     }
     std::string Global(const std::string& name)
     {
-        lua_State* state = Core().mLuaMan->mLuaState;
+        lua_State* state = RuntimeOf(Core()).mLuaMan->mLuaState;
         const int top = lua_gettop(state);
         std::string text;
-        if (Core().mLuaMan->RunString("return tostring(" + name + ")", false) && lua_isstring(state, -1))
+        if (RuntimeOf(Core()).mLuaMan->RunString("return tostring(" + name + ")", false) && lua_isstring(state, -1))
             text = lua_tostring(state, -1);
         lua_settop(state, top);
         return text;
@@ -260,14 +262,14 @@ const char* const kWalkerScript = "function Blueprint.Build(a) error('no legs') 
 TEST_F(AssemblyScriptTest, HookErrorsGoToTheRingAndStopNothing)
 {
     Assembly* walker = NewAssembly(kWalkerScript);
-    Core().mAssembliesToBuild.Add(walker);
-    Core().mFrame = 7;
+    ListsOf(Core()).mAssembliesToBuild.Add(walker);
+    StepOf(Core()).mFrame = 7;
     RunSceneAssemblySteps(Core());
-    const LuaError& error = Core().mLuaMan->GetErrorEntry(0);
+    const LuaError& error = RuntimeOf(Core()).mLuaMan->GetErrorEntry(0);
     EXPECT_EQ(error.mSource, "SCRIPT ON BUILD of blueprint: Walker");
     EXPECT_EQ(error.mFrame, 7);
     EXPECT_NE(error.mText.find("no legs"), std::string::npos) << error.mText;
-    EXPECT_EQ(Core().mAssembliesToBuild.count, 0);
+    EXPECT_EQ(ListsOf(Core()).mAssembliesToBuild.count, 0);
     EXPECT_EQ(Global("steps"), "U");
 
     // No hook runs while the tools work on it; Assembled comes first after.
@@ -293,8 +295,8 @@ TEST_F(AssemblyScriptTest, AssembliesOfOneBlueprintShareTheirPreset)
     EXPECT_NE(a->mScriptObject.mVarName, b->mScriptObject.mVarName);
     // A queued assembly deleted before the next step does not run.
     Assembly* gone = NewAssembly("function Blueprint.Build(a) built = true end");
-    Core().mAssembliesToBuild.Add(gone);
-    Core().mAssemblies.Delete(gone);
+    ListsOf(Core()).mAssembliesToBuild.Add(gone);
+    ListsOf(Core()).mAssemblies.Delete(gone);
     RunSceneAssemblySteps(Core());
     EXPECT_EQ(Global("built"), "nil");
 }
@@ -347,7 +349,7 @@ protected:
     // An assembly of the world list built from the blueprint at (5, 5).
     Assembly* Build()
     {
-        Assembly* assembly = Core().mAssemblies.Add();
+        Assembly* assembly = ListsOf(Core()).mAssemblies.Add();
         FillBlueprint(assembly->mBlueprint);
         EXPECT_TRUE(IO().BuildAssemblyFromBlueprint(assembly, {.mPosition = {5.0f, 5.0f}}));
         return assembly;
@@ -421,7 +423,7 @@ TEST_F(AssemblyRecordTest, RecordRestoresEveryObject)
 
     File file;
     FromBytes(file, record);
-    Assembly* copy = Core().mAssemblies.Add();
+    Assembly* copy = ListsOf(Core()).mAssemblies.Add();
     ASSERT_TRUE(ReadRecord(file, copy, true));
     EXPECT_EQ(copy->mUndoLabel, "move wheel");
     EXPECT_EQ(copy->mMOs.data[0]->mRestitution, 0.5f);
@@ -448,7 +450,7 @@ TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
     v2[size_t(props)] = 2;
     File file;
     FromBytes(file, v2);
-    Assembly* older = Core().mAssemblies.Add();
+    Assembly* older = ListsOf(Core()).mAssemblies.Add();
     ASSERT_TRUE(ReadRecord(file, older, false));
     EXPECT_EQ(older->mJoints.data[0]->mMotorPower, 123.0f);
     EXPECT_EQ(older->mLights.data[0]->mRadius, 7.0f);
@@ -458,7 +460,7 @@ TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
     noLabel[0] = 2;
     File labelFile;
     FromBytes(labelFile, noLabel);
-    Assembly* unlabelled = Core().mAssemblies.Add();
+    Assembly* unlabelled = ListsOf(Core()).mAssemblies.Add();
     unlabelled->mUndoLabel = "previous";
     ASSERT_TRUE(
         ReadRecord(labelFile, unlabelled, false));
@@ -469,7 +471,7 @@ TEST_F(AssemblyRecordTest, OlderAndShorterRecords)
     const int32_t errorsBefore = mLogger->errors.count;
     File head;
     FromBytes(head, record.substr(0, size_t(props)));
-    Assembly* headOnly = Core().mAssemblies.Add();
+    Assembly* headOnly = ListsOf(Core()).mAssemblies.Add();
     ASSERT_TRUE(ReadRecord(head, headOnly, false));
     EXPECT_EQ(headOnly->mJoints.data[0]->mMotorPower, 1000.0f);
     EXPECT_EQ(mLogger->errors.count, errorsBefore);
@@ -482,7 +484,7 @@ TEST_F(AssemblyRecordTest, OneMOFewerAppliesNothing)
     const std::string record = Record(*original);
     const int props = PropsOffset(*original);
 
-    Assembly* fewer = Core().mAssemblies.Add();
+    Assembly* fewer = ListsOf(Core()).mAssemblies.Add();
     FillBlueprint(fewer->mBlueprint);
     fewer->mBlueprint.mMOs.RemoveAt(1);
     ASSERT_TRUE(IO().BuildAssemblyFromBlueprint(fewer, {.mPosition = {5.0f, 5.0f}}));

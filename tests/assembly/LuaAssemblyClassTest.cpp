@@ -30,8 +30,10 @@
 #include "world/Light.h"
 #include "world/PileScene.h"
 #include "world/Radar.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -44,7 +46,7 @@ protected:
         Clear();
         Own<SceneConstructs>().DeleteAllConstructs();
         Own<SceneDrawing>().mDebugWireMesh.ResetLines();
-        sCore->mLuaMan->ClearErrors();
+        RuntimeOf(sCore)->mLuaMan->ClearErrors();
         // "arm" with two MOs and joints "Hip" (mount, poses) and "Knee";
         // "rider" with one MO to mount.
         arm = NewAssembly({300.0f, 300.0f}, 2);
@@ -116,7 +118,7 @@ TEST_F(LuaAssemblyClassTest, ADeadHandleAnswersNeutrallyInEveryFamily)
     };
     for (const auto& row : rows)
     {
-        sCore->mLuaMan->ClearErrors();
+        RuntimeOf(sCore)->mLuaMan->ClearErrors();
         EXPECT_EQ(Run(std::string("return tostring(") + row.call + ")"), row.neutral) << row.call;
         EXPECT_EQ(LastError(), "attempt to dereference a nil Assembly object") << row.call;
     }
@@ -249,7 +251,7 @@ TEST_F(LuaAssemblyClassTest, MembersByNameIndexAndSelection)
 
 TEST_F(LuaAssemblyClassTest, LightsUnlinkOnlyFromTheirOwnAssembly)
 {
-    Light* lamp = sCore->mLights.AddLight(true);
+    Light* lamp = ListsOf(sCore)->mLights.AddLight(true);
     ASSERT_NE(lamp, nullptr);
     lamp->mName = "Lamp";
     rider->AddLight(lamp);
@@ -261,7 +263,7 @@ TEST_F(LuaAssemblyClassTest, LightsUnlinkOnlyFromTheirOwnAssembly)
     EXPECT_EQ(Run("return tostring(rider:UnlinkLightAndFromMO(rider:GetLight(0)))"), "true");
     EXPECT_EQ(lamp->mLinkedAssembly, nullptr);
     EXPECT_EQ(Run("return tostring(rider:UnlinkLightAndFromMO(rider:GetLightByName('Lamp')))"), "false");
-    sCore->mLights.DeleteAt(sCore->mLights.GetCount() - 1);
+    ListsOf(sCore)->mLights.DeleteAt(ListsOf(sCore)->mLights.GetCount() - 1);
 }
 
 TEST_F(LuaAssemblyClassTest, SetsAndKeptValuesTakeTheDeadPath)
@@ -277,7 +279,7 @@ TEST_F(LuaAssemblyClassTest, SetsAndKeptValuesTakeTheDeadPath)
 
     Own<SceneContent>().DeleteAssembly(arm);
     arm = nullptr;
-    sCore->mLuaMan->ClearErrors();
+    RuntimeOf(sCore)->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("kept:SetAngularSpringPower(1) return 'survived'"), "survived");
     EXPECT_EQ(LastError(), "attempt to dereference a nil JointsSet object");
 }
@@ -357,11 +359,11 @@ TEST_F(LuaAssemblyClassTest, RayCastsIgnoreAndDrawTheirMisses)
 TEST_F(LuaAssemblyClassTest, TimersRandomsAndRadars)
 {
     EXPECT_EQ(Run("t = arm:CreateTimer(0, 0) return tostring(t ~= nil)"), "true");
-    Timer* timer = sCore->mTimers.GetByID(arm->mTimerIds.data[0]);
+    Timer* timer = ListsOf(sCore)->mTimers.GetByID(arm->mTimerIds.data[0]);
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->mHasLimit);
     Run("rider:DestroyTimer(t) rider:DestroyTimer(nil)");
-    EXPECT_EQ(sCore->mTimers.GetByID(timer->mID), timer) << "another assembly's timer stays";
+    EXPECT_EQ(ListsOf(sCore)->mTimers.GetByID(timer->mID), timer) << "another assembly's timer stays";
     Run("arm:DestroyTimer(t)");
     EXPECT_EQ(arm->mTimerIds.count, 0);
 
@@ -389,7 +391,7 @@ TEST_F(LuaAssemblyClassTest, AVoiceCutsEveryOtherVoice)
     sound.AddWav("speech.wav", 3.0f);
     test::AddSoundSet(arm->mBlueprint.mSoundSets, "Speech", {"speech.wav"});
     test::AddSoundSet(rider->mBlueprint.mSoundSets, "Speech", {"speech.wav"});
-    sCore->mFrame = 1;
+    StepOf(sCore)->mFrame = 1;
     EXPECT_EQ(Run("first = rider:PlayVoiceSound('Speech') second = arm:PlayVoiceSound('Speech') "
                   "return tostring(first ~= nil and second ~= nil) .. ' ' .. tostring(arm:PlayVoiceSound('None'))"),
               "true nil");
@@ -490,7 +492,7 @@ TEST_F(LuaAssemblyClassTest, ConstructsAnswerWithHandlesThatMayBeDead)
               "true Assembly []");
 
     constructs.DeleteConstruct(0);
-    sCore->mLuaMan->ClearErrors();
+    RuntimeOf(sCore)->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("return c:GetID() .. ' ' .. tostring(c:IsRed())"), "0 false");
     EXPECT_EQ(LastError(), "attempt to dereference a nil Construct object");
 }

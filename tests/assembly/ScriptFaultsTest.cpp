@@ -28,18 +28,18 @@ protected:
     {
         ActivityTest::SetUp();
         mConfig = std::make_unique<SLVConfig>();
-        Core().mLuaMan->Open();
-        ASSERT_TRUE(Core().mLuaMan->IsOpen());
+        RuntimeOf(Core()).mLuaMan->Open();
+        ASSERT_TRUE(RuntimeOf(Core()).mLuaMan->IsOpen());
         A().RegisterScript();
         ASSERT_TRUE(A().mScriptObject.mRegistered);
     }
     void TearDown() override
     {
-        Core().mLuaMan->Close();
+        RuntimeOf(Core()).mLuaMan->Close();
         mConfig.reset();
         ActivityTest::TearDown();
     }
-    LuaMan& Lua() { return *Core().mLuaMan; }
+    LuaMan& Lua() { return *RuntimeOf(Core()).mLuaMan; }
     // tostring of the chunk's result, or "(error) <message>".
     std::string Eval(const std::string& chunk)
     {

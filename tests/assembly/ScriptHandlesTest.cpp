@@ -24,7 +24,7 @@
 #include "script/LuaPresetMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -175,7 +175,7 @@ TEST_F(ScriptHandlesTest, JointSettersMarkChangesAndStaleOrWrongCallsStaySafe)
     // A deleted joint: neutral answers and the stale handle reported.
     a->RemoveJoint(joint);
     Own<SceneContent>().DeleteJoint(joint);
-    sCore->mLuaMan->ClearErrors();
+    RuntimeOf(sCore)->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("return tostring(j:GetMOA()) .. ' ' .. tostring(j:IsDead()) .. ' ' .. j:GetName() .. '|' .. "
                   "j:type()"),
               "nil false |Joint");
@@ -257,7 +257,7 @@ TEST_F(ScriptHandlesTest, PlayersTheirBarsAndTheirScriptedButtons)
                   "tostring(bars[2]:GetID() == ammo:GetID())"),
               "2 HP 0.25 true");
     EXPECT_EQ(Run("return tostring(pc:DeleteUIBar(hp)) .. ' ' .. #pc:GetAllUIBars()"), "true 1");
-    sCore->mLuaMan->ClearErrors();
+    RuntimeOf(sCore)->mLuaMan->ClearErrors();
     EXPECT_EQ(Run("return hp:GetValue() .. ' ' .. hp:GetLabel() .. '|'"), "0 |") << "a deleted bar reads as nothing";
     EXPECT_EQ(LastError(), "attempt to dereference a nil UIBar object");
 

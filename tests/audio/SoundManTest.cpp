@@ -8,8 +8,8 @@
 #include "common/SoundSystem.h"
 #include "foundation/RandomGenerator.h"
 #include "physics/MO.h"
-#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -147,7 +147,7 @@ TEST_F(SoundManTest, CrossFadesBetweenTheCurrentAndTheOtherScene)
         EXPECT_FLOAT_EQ(free->mGain, free->mBaseVolume) << c.x;
     }
     // The menu scene plays at full zoom gain.
-    test::CoreOf(*current).mIsMenuScene = true;
+    StepOf(test::CoreOf(*current)).mIsMenuScene = true;
     mMan.UpdateGains(current.get(), other.get(), 0.0f);
     EXPECT_FLOAT_EQ(here->mGain / here->mBaseVolume, 0.8f);
     test::OwnerOf<SceneSounds>(*current).StopAllSounds();

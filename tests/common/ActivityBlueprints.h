@@ -25,7 +25,7 @@
 #include "render/PictureFixtures.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaPresetMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 
 namespace SLV::test {
@@ -46,11 +46,11 @@ public:
         {
             // The reset registers the activity's script again: clear after it.
             Shared<SceneSetUp>().Reset();
-            core->mActivity->ClearAll();
+            RuntimeOf(core)->mActivity->ClearAll();
             // Unregistered, the script object still points at its preset,
             // which dies with our preset list below: the next suite's reset
             // would unregister it again.
-            core->mActivity->mScriptObject.mPreset = nullptr;
+            RuntimeOf(core)->mActivity->mScriptObject.mPreset = nullptr;
         }
         delete sPresets;
         delete sClasses;
@@ -105,7 +105,7 @@ private:
 // A new entry of the activity.
 inline ActivityBlueprint& PlaceEntry(SceneCore& core, const std::string& name, VectorF position)
 {
-    ActivityBlueprint* entry = core.mActivity->AddNewBlueprint();
+    ActivityBlueprint* entry = RuntimeOf(core).mActivity->AddNewBlueprint();
     entry->mName = name;
     entry->mPosition = position;
     return *entry;

@@ -31,7 +31,7 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 
@@ -119,7 +119,7 @@ protected:
         BrowserPageTest::TearDown();
     }
 
-    LuaMan& Lua() { return *Current().mLuaMan; }
+    LuaMan& Lua() { return *RuntimeOf(Current()).mLuaMan; }
     // The current scene's core and owners.
     SceneCore& Current() { return CoreOf(*mGame.mCurrentScene); }
     template <class Owner>

@@ -9,7 +9,7 @@
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneUpdate.h"
 #include "physics/MO.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 
 namespace SLV::test {
 
@@ -56,9 +56,9 @@ MO* BuildLoop::NearestPartOf(const std::string& blueprint)
     MO* parts[256];
     int32_t count = 0;
     float mass = 0.0f;
-    for (int32_t i = 0; i < mCore.mMOs.count && count < 256; ++i)
+    for (int32_t i = 0; i < ListsOf(mCore).mMOs.count && count < 256; ++i)
     {
-        MO* mo = mCore.mMOs.data[i];
+        MO* mo = ListsOf(mCore).mMOs.data[i];
         const Assembly* owner = mo->mAssemblyLinked;
         if (!owner || owner == mPlayer.mAssemblyLinked || mo->mHidden || !mo->mAtomizable || mo->mWannaChangeToShard)
             continue;
@@ -244,7 +244,7 @@ Assembly* BuildLoop::AssembleUntilDone(int32_t limit)
         if (mConstructs.mConstructIds.data[id] != mPlaced)
         {
             mPlaced = nullptr;
-            return mCore.mAssemblies.GetByID(built);
+            return ListsOf(mCore).mAssemblies.GetByID(built);
         }
         built = mPlaced->mAssemblyID;
         Steps(1);

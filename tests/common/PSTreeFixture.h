@@ -22,7 +22,9 @@
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 
@@ -32,7 +34,7 @@ protected:
     void SetUp() override
     {
         mCore = &SharedCore();
-        mScene = mCore->mScene;
+        mScene = NamesOf(mCore)->mScene;
         Clear();
         mAssembly = Shared<SceneContent>().LoadAssemblyFromLibrary({.mPosition = {300.0f, 300.0f}});
         ASSERT_NE(mAssembly, nullptr);
@@ -62,7 +64,7 @@ protected:
     // A free root PS of the scene's world list.
     PS* NewPS(const char* name, VectorF position)
     {
-        PS* ps = mCore->mPSs.AddPS();
+        PS* ps = ListsOf(mCore)->mPSs.AddPS();
         ps->mScene = mScene;
         ps->SetName(name);
         ps->mPosition = position;
@@ -70,7 +72,7 @@ protected:
         return ps;
     }
     void Bind(const char* global, const PS* ps) { luabind::globals(Lua().mLuaState)[global] = HandleOfPS(ps); }
-    LuaMan& Lua() const { return *mCore->mLuaMan; }
+    LuaMan& Lua() const { return *RuntimeOf(mCore)->mLuaMan; }
 
     // The text of the chunk's one result, "nil", or "(error) ..." when it raised one.
     std::string Run(const std::string& chunk) const { return RunChunk(Lua(), chunk); }
@@ -79,11 +81,11 @@ protected:
     {
         SceneCore& s = *mCore;
         // The systems first: each leaves its assembly's list, which must still exist.
-        while (s.mPSs.mPSs.count > 0)
-            Shared<SceneContent>().DeletePS(s.mPSs.mPSs.data[0]);
-        for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
+        while (ListsOf(s).mPSs.mPSs.count > 0)
+            Shared<SceneContent>().DeletePS(ListsOf(s).mPSs.mPSs.data[0]);
+        for (int32_t i = ListsOf(s).mAssemblies.count - 1; i >= 0; --i)
         {
-            Assembly* a = s.mAssemblies.data[i];
+            Assembly* a = ListsOf(s).mAssemblies.data[i];
             a->ClearLists();
             Shared<SceneContent>().DeleteAssembly(a);
         }

@@ -15,7 +15,8 @@
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 
 namespace SLV::test {
 
@@ -27,7 +28,7 @@ protected:
         sLogger = new SLVLogger;
         sConfig = new SLVConfig;
         sScene = MakeScene();
-        Core().mWorldGrid.Init();
+        ListsOf(Core()).mWorldGrid.Init();
     }
     static void TearDownTestSuite()
     {
@@ -52,7 +53,7 @@ protected:
     static Joint* AddJoint(MO* a, MO* b, VectorF pointA, VectorF pointB)
     {
         SceneCore& s = Core();
-        Joint* j = s.mJoints.Add();
+        Joint* j = ListsOf(s).mJoints.Add();
         j->mMOA = a;
         j->mMOB = b;
         j->mWorldJoint = b == nullptr;
@@ -60,8 +61,8 @@ protected:
         j->mPointB = pointB;
         if (!b)
             j->mWorldPoint = a->GetWorldPointFromLocalPoint(pointA);
-        j->mDeltaTime = s.mDt;
-        j->mInvDeltaTime = 1.0f / s.mDt;
+        j->mDeltaTime = StepOf(s).mDt;
+        j->mInvDeltaTime = 1.0f / StepOf(s).mDt;
         a->AddJoint(j);
         if (b)
             b->AddJoint(j);

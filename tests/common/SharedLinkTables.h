@@ -18,8 +18,7 @@ inline const SceneLinkTables& SharedLinkTables()
 // makes without a front.
 inline const SoundOwnerTables& SharedSoundOwnerLinks()
 {
-    static const SoundOwnerTables tables = []
-    {
+    static const SoundOwnerTables tables = [] {
         SoundOwnerTables filled;
         LinkOwnersToSounds(filled);
         return filled;

@@ -19,8 +19,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
 #include "world/SceneSetUp.h"
 
 namespace SLV {
@@ -31,13 +31,13 @@ const std::string Rover = "Roduriv Rover";
 class DemoBuildLoopTest : public test::DemoSceneFixture
 {
 protected:
-    void TearDown() override { Core().mMOs.mParallelMinActive = MOList::ParallelMinActive; }
+    void TearDown() override { ListsOf(Core()).mMOs.mParallelMinActive = MOList::ParallelMinActive; }
     void SetUp() override
     {
         DemoSceneFixture::SetUp();
         sDemo->mOptions.mParallelismEnabled = true;
         // The demo is small: its threaded runs go to the pool at any size.
-        Core().mMOs.mParallelMinActive = 0;
+        ListsOf(Core()).mMOs.mParallelMinActive = 0;
         ASSERT_TRUE(Load());
     }
     float Height(VectorF p) const { return (p - Part<SceneFields>().mGravityCenter).GetLength(); }

@@ -22,7 +22,8 @@
 #include "render/Renderer.h"
 #include "render/draw/WorldDraw.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 
 namespace SLV {
@@ -56,7 +57,7 @@ protected:
         if (mRenderer)
             mRenderer->Frames().SetInstantMode(true);
         // The scene's textures go with this window's context.
-        Core().mActivity->ClearAll();
+        RuntimeOf(Core()).mActivity->ClearAll();
         test::ClearShared();
         Part<SceneSetUp>().Reset();
         mDraw.reset();
@@ -103,7 +104,7 @@ TEST_F(DemoFrameTest, PlayFrameAtThePlayerShowsTheWorld)
     SceneCameras& cameras = test::OwnerOf<SceneCameras>(holder);
     SceneServices& services = test::OwnerOf<SceneServices>(holder);
     SceneUpdate& stepping = test::OwnerOf<SceneUpdate>(holder);
-    ASSERT_FALSE(s.mEditMode);
+    ASSERT_FALSE(EditModeOf(s).mEditMode);
     Assembly* player = services.GetSelectedAssembly();
     ASSERT_NE(player, nullptr);
     for (int i = 0; i < 30; ++i)

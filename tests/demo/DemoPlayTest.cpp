@@ -13,28 +13,31 @@
 #include "DemoScene.h"
 #include "assembly/Activity.h"
 #include "assembly/Assembly.h"
+#include "assembly/Construct.h"
 #include "common/SharedOwners.h"
 #include "foundation/settings/UserConfig.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
-#include "assembly/Construct.h"
+#include "gameplay/SceneCameraFraming.h"
 #include "gameplay/SceneConstructs.h"
 #include "gameplay/SceneDrawLists.h"
 #include "gameplay/SceneUpdate.h"
-#include "persistence/SceneFileIO.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
+#include "persistence/SceneFileIO.h"
 #include "physics/MO.h"
-#include "world/LayerList.h"
-#include "world/SceneDrawing.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
-#include "gameplay/SceneCameraFraming.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Camera.h"
+#include "world/LayerList.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -67,7 +70,7 @@ protected:
         for (int i = 0; i < n; ++i)
         {
             test::OwnerOf<SceneUpdate>(*mScene).Update();
-            Core().mActivity->Step(Core().mDt, Core().mDt);
+            RuntimeOf(Core()).mActivity->Step(StepOf(Core()).mDt, StepOf(Core()).mDt);
         }
     }
     // Where an assembly stands around the planet, in radians (anticlockwise), and how high.
@@ -102,7 +105,7 @@ protected:
     }
     std::string LuaErrors() const
     {
-        const LuaMan& lua = *Core().mLuaMan;
+        const LuaMan& lua = *RuntimeOf(Core()).mLuaMan;
         return lua.GetErrorCount() > 0 ? lua.GetErrorText(0) : std::string();
     }
 
@@ -117,9 +120,9 @@ protected:
 TEST_F(DemoPlayTest, KelvanWalksBothWaysOnTheGround)
 {
     Assembly* rock = nullptr;
-    for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
-        if (Core().mAssemblies.data[i]->mBlueprint.mName == "Rock")
-            rock = Core().mAssemblies.data[i];
+    for (int32_t i = 0; i < ListsOf(Core()).mAssemblies.count; ++i)
+        if (ListsOf(Core()).mAssemblies.data[i]->mBlueprint.mName == "Rock")
+            rock = ListsOf(Core()).mAssemblies.data[i];
     ASSERT_NE(rock, nullptr);
     const float rockAt = Around(*rock);
     const float start = Around(*mKelvan);
@@ -227,11 +230,11 @@ TEST_F(DemoPlayTest, BuiltPartsAreKeptAcrossARestart)
     const VectorF at = mKelvan->GetApproxPos() + VectorF(-2.0f, 1.5f);
     char put[160];
     std::snprintf(put, sizeof put, "scene:AddAssembly('Plank', VectorF(%.3f, %.3f))", at.mX, at.mY);
-    ASSERT_TRUE(Core().mLuaMan->RunString(put, true)) << LuaErrors();
+    ASSERT_TRUE(RuntimeOf(Core()).mLuaMan->RunString(put, true)) << LuaErrors();
     auto plankOf = [this]() -> Assembly* {
-        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
-            if (Core().mAssemblies.data[i]->GetName() == "Plank")
-                return Core().mAssemblies.data[i];
+        for (int32_t i = 0; i < ListsOf(Core()).mAssemblies.count; ++i)
+            if (ListsOf(Core()).mAssemblies.data[i]->GetName() == "Plank")
+                return ListsOf(Core()).mAssemblies.data[i];
         return nullptr;
     };
     ASSERT_NE(plankOf(), nullptr) << "the plank was not made" << LuaErrors();
@@ -260,7 +263,8 @@ TEST_F(DemoPlayTest, AHologramRunsNoScriptAndStaysWhereItIsAimed)
     c.SetChosenBlueprint("Thruster");
     Steps(30);
     ASSERT_NE(c.mPlacingConstruct, nullptr) << LuaErrors();
-    Assembly* hologram = Core().mBlueprintEditAssemblies.GetByID(c.mPlacingConstruct->mHologramAssemblyID);
+    Assembly* hologram =
+        BlueprintEditListsOf(Core()).mBlueprintEditAssemblies.GetByID(c.mPlacingConstruct->mHologramAssemblyID);
     ASSERT_NE(hologram, nullptr);
     ASSERT_EQ(hologram->mPSs.count, 1);
     ASSERT_EQ(hologram->mMOs.count, 1);
@@ -298,15 +302,15 @@ TEST_F(DemoPlayTest, APutAwayHologramLeavesNoParticleSystemInTheLayers)
         frames(1);
     ASSERT_EQ(constructs.List().count, 0);
     auto live = [this](const PS* ps) {
-        for (const PSList* list : {&Core().mPSs, &Core().mBlueprintEditPSs})
+        for (const PSList* list : {&ListsOf(Core()).mPSs, &BlueprintEditListsOf(Core()).mBlueprintEditPSs})
             for (int32_t i = 0; i < list->mPSs.count; ++i)
                 if (list->mPSs.data[i] == ps || list->mPSs.data[i]->IsDescendant(ps))
                     return true;
         return false;
     };
-    for (int32_t l = 0; l < Core().mLayers.mLayers.count; ++l)
+    for (int32_t l = 0; l < ListsOf(Core()).mLayers.mLayers.count; ++l)
     {
-        Layer& layer = *Core().mLayers.mLayers.data[l];
+        Layer& layer = *ListsOf(Core()).mLayers.mLayers.data[l];
         layer.mCullRect = RectF(0.0f, 0.0f, 1024.0f, 1024.0f);
         layer.UpdateVisiblePSs();
         for (const BasicArray<PS*>* list : {&layer.mPSs, &layer.mVisiblePSs})

@@ -12,7 +12,7 @@
 #include "assembly/Assembly.h"
 #include "common/SharedOwners.h"
 #include "persistence/SceneFileIO.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/SceneSetUp.h"
 
 #include "foundation/SLVLogger.h"
@@ -83,16 +83,16 @@ protected:
     }
     Assembly* Tagged(const std::string& tag) const
     {
-        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
-            if (Core().mAssemblies.data[i]->mBlueprint.mTags.Contains(tag))
-                return Core().mAssemblies.data[i];
+        for (int32_t i = 0; i < ListsOf(Core()).mAssemblies.count; ++i)
+            if (ListsOf(Core()).mAssemblies.data[i]->mBlueprint.mTags.Contains(tag))
+                return ListsOf(Core()).mAssemblies.data[i];
         return nullptr;
     }
     Assembly* Named(const std::string& name) const
     {
-        for (int32_t i = 0; i < Core().mAssemblies.count; ++i)
-            if (Core().mAssemblies.data[i]->mBlueprint.mName == name)
-                return Core().mAssemblies.data[i];
+        for (int32_t i = 0; i < ListsOf(Core()).mAssemblies.count; ++i)
+            if (ListsOf(Core()).mAssemblies.data[i]->mBlueprint.mName == name)
+                return ListsOf(Core()).mAssemblies.data[i];
         return nullptr;
     }
     SceneCore& Core() const { return CoreOf(*mScene); }

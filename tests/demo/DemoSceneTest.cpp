@@ -29,8 +29,9 @@
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -41,13 +42,13 @@ namespace {
 class DemoSceneTest : public test::DemoSceneFixture
 {
 protected:
-    void TearDown() override { Core().mMOs.mParallelMinActive = MOList::ParallelMinActive; }
+    void TearDown() override { ListsOf(Core()).mMOs.mParallelMinActive = MOList::ParallelMinActive; }
     void SetUp() override
     {
         DemoSceneFixture::SetUp();
         sDemo->mOptions.mParallelismEnabled = true;
         // The demo is small: its threaded runs go to the pool at any size.
-        Core().mMOs.mParallelMinActive = 0;
+        ListsOf(Core()).mMOs.mParallelMinActive = 0;
     }
 
     void Steps(int n)
@@ -57,7 +58,7 @@ protected:
     }
     double Global(const char* name) const
     {
-        lua_State* state = Core().mLuaMan->mLuaState;
+        lua_State* state = RuntimeOf(Core()).mLuaMan->mLuaState;
         lua_getglobal(state, name);
         const double value = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : -1.0;
         lua_pop(state, 1);
@@ -72,9 +73,9 @@ protected:
             std::memcpy(&bits, &f, 4);
             h = (h ^ bits) * 1099511628211ull;
         };
-        for (int32_t i = 0; i < Core().mMOs.count; ++i)
+        for (int32_t i = 0; i < ListsOf(Core()).mMOs.count; ++i)
         {
-            const MO* mo = Core().mMOs.data[i];
+            const MO* mo = ListsOf(Core()).mMOs.data[i];
             mix(mo->mPosition.mX);
             mix(mo->mPosition.mY);
             mix(mo->mOrientation);
@@ -91,7 +92,7 @@ TEST_F(DemoSceneTest, ActivityBecomesLiveAssembliesThatStepAndRunTheirScripts)
     SceneFields& fields = test::OwnerOf<SceneFields>(holder);
     SceneServices& services = test::OwnerOf<SceneServices>(holder);
     // The player, the rover and a body of each material to atomize.
-    ASSERT_EQ(s.mActivity->GetCount(), 7);
+    ASSERT_EQ(RuntimeOf(s).mActivity->GetCount(), 7);
     Assembly* kelvan = Tagged("Kelvan");
     Assembly* rover = Named("Roduriv Rover");
     ASSERT_NE(kelvan, nullptr);
@@ -129,11 +130,11 @@ TEST_F(DemoSceneTest, ActivityBecomesLiveAssembliesThatStepAndRunTheirScripts)
         EXPECT_LT((joint.GetWorldPositionA() - joint.GetWorldPositionB()).GetLength(), 0.05f) << joint.mName;
     }
     // The scene's fountain and the rover's exhaust emit.
-    ASSERT_EQ(s.mPSs.mPSs.count >= 2, true);
+    ASSERT_EQ(ListsOf(s).mPSs.mPSs.count >= 2, true);
     int32_t sceneLive = 0;
-    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
-        if (s.mPSs.mPSs.data[i]->mIncludeInScene)
-            sceneLive += s.mPSs.mPSs.data[i]->mLiveCount;
+    for (int32_t i = 0; i < ListsOf(s).mPSs.mPSs.count; ++i)
+        if (ListsOf(s).mPSs.mPSs.data[i]->mIncludeInScene)
+            sceneLive += ListsOf(s).mPSs.mPSs.data[i]->mLiveCount;
     EXPECT_GT(sceneLive, 0);
     EXPECT_GT(rover->mPSs.data[0]->mLiveCount, 0);
     EXPECT_EQ(Global("roduriv_rover_builds"), 1.0);
@@ -147,17 +148,17 @@ TEST_F(DemoSceneTest, BreakingAnAxleSplitsOffTheWheel)
     Steps(60);
     Assembly* rover = Named("Roduriv Rover");
     ASSERT_NE(rover, nullptr);
-    const int32_t assemblies = Core().mAssemblies.count;
+    const int32_t assemblies = ListsOf(Core()).mAssemblies.count;
     MO* wheel = rover->GetMOByName("Wheel L");
     ASSERT_NE(wheel, nullptr);
     int32_t axle = -1;
-    for (int32_t i = 0; i < Core().mJoints.count; ++i)
-        if (Core().mJoints.data[i]->mName == "Axle L")
+    for (int32_t i = 0; i < ListsOf(Core()).mJoints.count; ++i)
+        if (ListsOf(Core()).mJoints.data[i]->mName == "Axle L")
             axle = i;
     ASSERT_GE(axle, 0);
     ASSERT_TRUE(Part<SceneContent>().BreakJointNow(axle));
     Steps(60);
-    EXPECT_EQ(Core().mAssemblies.count, assemblies + 1);
+    EXPECT_EQ(ListsOf(Core()).mAssemblies.count, assemblies + 1);
     EXPECT_EQ(rover->mMOs.count, 2);
     ASSERT_NE(wheel->mAssemblyLinked, nullptr);
     EXPECT_NE(wheel->mAssemblyLinked, rover);
@@ -173,14 +174,14 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
     SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(holder);
     SceneTerrain& terrain = test::OwnerOf<SceneTerrain>(holder);
     const int32_t tos = terrain.mTOs.count;
-    const int32_t layers = s.mLayers.GetCount();
+    const int32_t layers = ListsOf(s).mLayers.GetCount();
     const int32_t groups = terrain.mGroups.count;
     int32_t sceneLights = 0;
-    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
-        sceneLights += s.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
+    for (int32_t i = 0; i < ListsOf(s).mLights.GetCount(); ++i)
+        sceneLights += ListsOf(s).mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
     int32_t scenePSs = 0;
-    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
-        scenePSs += s.mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
+    for (int32_t i = 0; i < ListsOf(s).mPSs.mPSs.count; ++i)
+        scenePSs += ListsOf(s).mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
     EXPECT_EQ(tos, 2);
     EXPECT_EQ(sceneLights, 1);
     EXPECT_EQ(scenePSs, 1);
@@ -194,20 +195,20 @@ TEST_F(DemoSceneTest, SavedAndReloadedNothingIsLostAndTheBytesStay)
 
     ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}));
     EXPECT_EQ(terrain.mTOs.count, tos);
-    EXPECT_EQ(s.mLayers.GetCount(), layers);
+    EXPECT_EQ(ListsOf(s).mLayers.GetCount(), layers);
     EXPECT_EQ(terrain.mGroups.count, groups);
     int32_t lights = 0;
-    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
-        lights += s.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
+    for (int32_t i = 0; i < ListsOf(s).mLights.GetCount(); ++i)
+        lights += ListsOf(s).mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
     EXPECT_EQ(lights, sceneLights);
     int32_t pss = 0;
-    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
-        pss += s.mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
+    for (int32_t i = 0; i < ListsOf(s).mPSs.mPSs.count; ++i)
+        pss += ListsOf(s).mPSs.mPSs.data[i]->mIncludeInScene ? 1 : 0;
     EXPECT_EQ(pss, scenePSs);
-    ASSERT_EQ(s.mActivity->GetCount(), 7);
-    EXPECT_EQ(s.mActivity->GetAt(0)->mName, "Kelvan.png");
-    EXPECT_TRUE(s.mActivity->GetAt(0)->mIsPlayer);
-    EXPECT_EQ(s.mActivity->GetAt(1)->mName, "Roduriv Rover.png");
+    ASSERT_EQ(RuntimeOf(s).mActivity->GetCount(), 7);
+    EXPECT_EQ(RuntimeOf(s).mActivity->GetAt(0)->mName, "Kelvan.png");
+    EXPECT_TRUE(RuntimeOf(s).mActivity->GetAt(0)->mIsPlayer);
+    EXPECT_EQ(RuntimeOf(s).mActivity->GetAt(1)->mName, "Roduriv Rover.png");
     EXPECT_TRUE(fields.mRadialGravity);
     EXPECT_EQ(fields.mGravityCenter, VectorF(512.0f, 512.0f));
     EXPECT_EQ(fileIO.mEmbeddedBlueprints.mItems.count, 7);

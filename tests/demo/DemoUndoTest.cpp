@@ -11,8 +11,9 @@
 #include "particles/PS.h"
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneUndo.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneLists.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
@@ -39,8 +40,8 @@ void StillEmittingTimers(PS& ps)
 
 void StillEmittingTimers(SceneCore& scene)
 {
-    for (int32_t i = 0; i < scene.mPSs.mPSs.count; ++i)
-        StillEmittingTimers(*scene.mPSs.mPSs.data[i]);
+    for (int32_t i = 0; i < ListsOf(scene).mPSs.mPSs.count; ++i)
+        StillEmittingTimers(*ListsOf(scene).mPSs.mPSs.data[i]);
 }
 
 std::string Body(Scene& scene)
@@ -81,7 +82,7 @@ TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)
     SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
     ASSERT_TRUE(fileIO.LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}));
     lifecycle.Reset();
-    s.mEditWhat = EditWhatScene;
+    EditModeOf(s).mEditWhat = EditWhatScene;
     ASSERT_EQ(undo.mUndo.GetCount(), 0) << "a loaded scene starts with no history";
     ASSERT_GE(test::OwnerOf<SceneTerrain>(holder).mTOs.count, 1);
     const VectorF start = test::OwnerOf<SceneTerrain>(holder).mTOs.data[0]->mQuad.GetCenter();

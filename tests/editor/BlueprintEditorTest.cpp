@@ -16,7 +16,8 @@
 #include "persistence/SceneUndo.h"
 #include "persistence/UndoFixture.h"
 #include "ui/EditWindow.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 namespace {
@@ -86,8 +87,8 @@ protected:
     void SetUp() override
     {
         UndoFixture::SetUp();
-        mCore->mEditMode = true;
-        mCore->mEditWhat = EditWhatBlueprint;
+        EditModeOf(mCore)->mEditMode = true;
+        EditModeOf(mCore)->mEditWhat = EditWhatBlueprint;
         // 400 x 400 with its bottom-left corner at (100, 50) of the game window.
         ASSERT_TRUE(mWindow.Init(VectorF(400, 400), VectorF(100, 450), true, true, EditWindow::KindBlueprintEditor,
                                  "BLUEPRINT EDITOR (F4)", false));
@@ -178,7 +179,7 @@ TEST_F(BlueprintEditorTest, TheButtonsFollowTheModesAndTools)
     Frame({}, {}, true, false, false, Over("j_add"));
     EXPECT_EQ(gSLVOptions->mBPJointTool, 1);
     Frame({}, {}, true, false, false, Over("x grid"));
-    EXPECT_FALSE(mCore->mDrawOptions.mBlueprintBuilderGrid);
+    EXPECT_FALSE(RuntimeOf(mCore)->mDrawOptions.mBlueprintBuilderGrid);
     Frame({}, {}, true, false, false, Over("edit objects"));
     Frame({});
     EXPECT_FALSE(mWindow.mButtons.FindButton("j_add")->mVisible);
@@ -243,13 +244,13 @@ TEST_F(BlueprintEditorTest, NothingHappensWithoutAWindowOrAnEditedAssembly)
     BlueprintEditor(EditedSceneOf(*mScene)).Update(nullptr, mInput);
     EXPECT_EQ(blueprint.mMOs.data[0]->mPosition, VectorF(0.0f, 0.0f));
 
-    Assembly* edited = mCore->mEditAssembly;
-    mCore->mEditAssembly = nullptr;
+    Assembly* edited = EditModeOf(mCore)->mEditAssembly;
+    EditModeOf(mCore)->mEditAssembly = nullptr;
     BlueprintEditor editor(EditedSceneOf(*mScene));
     editor.Update(&mWindow, mInput);
     editor.RefreshEditedAssembly(16, &mWindow);
     editor.UpdateButtons(mWindow, VectorI(0, 0), 0.016f);
-    mCore->mEditAssembly = edited;
+    EditModeOf(mCore)->mEditAssembly = edited;
     EXPECT_EQ(blueprint.mMOs.data[0]->mPosition, VectorF(0.0f, 0.0f));
 }
 

@@ -34,8 +34,11 @@
 #include "render/TextureMan.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -77,24 +80,24 @@ protected:
         stbi_write_png_to_func(Append, &png, 90, 90, 4, pixels.data(), 0);
         std::ofstream(mNative + "/rock.png", std::ios::binary) << png;
 
-        mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
+        mScene.emplace(EditedSceneOf(*NamesOf(test::SharedCore()).mScene));
         // Cases count and undo snapshots: each starts from an empty history,
         // not from what an earlier case left (an undo keeps a redo tail that
         // the next snapshot drops).
         mScene->undo.mUndo.Empty();
         const EditedScene& scene = *mScene;
         mTOsBefore = scene.terrain.mTOs.count;
-        mLightsBefore = scene.core.mLights.GetCount();
-        mEntriesBefore = scene.core.mActivity->mBlueprints.count;
-        scene.core.mEditMode = true;
-        scene.core.mEditWhat = 0;
+        mLightsBefore = ListsOf(scene.core).mLights.GetCount();
+        mEntriesBefore = RuntimeOf(scene.core).mActivity->mBlueprints.count;
+        EditModeOf(scene.core).mEditMode = true;
+        EditModeOf(scene.core).mEditWhat = 0;
         scene.editorState.mEditInput = EditInputState();
         scene.editorState.mEditInput.mWindowSize = VectorI(1000, 1000);
         scene.editorState.mSelection = SelectionInfo();
         Camera& camera = scene.cameras.mEditCamera;
         camera.mOrientationAngle = Angle();
         camera.mViewportSize = VectorF(1000, 1000);
-        Layer* main = scene.core.mLayers.GetLayer(0);
+        Layer* main = ListsOf(scene.core).mLayers.GetLayer(0);
         ASSERT_NE(main, nullptr);
         main->mViewRect = RectF(-50, -50, 50, 50);
         main->mViewPosition = VectorF();
@@ -107,15 +110,15 @@ protected:
         DefaultMan<TO>& tos = scene.terrain.mTOs;
         while (tos.count > mTOsBefore)
         {
-            scene.core.mLayers.RemoveTO(tos.data[tos.count - 1]);
+            ListsOf(scene.core).mLayers.RemoveTO(tos.data[tos.count - 1]);
             scene.terrain.DeleteTO(tos.count - 1);
         }
-        while (scene.core.mLights.GetCount() > mLightsBefore)
-            scene.core.mLights.DeleteAt(scene.core.mLights.GetCount() - 1);
-        DefaultMan<ActivityBlueprint>& entries = scene.core.mActivity->mBlueprints;
+        while (ListsOf(scene.core).mLights.GetCount() > mLightsBefore)
+            ListsOf(scene.core).mLights.DeleteAt(ListsOf(scene.core).mLights.GetCount() - 1);
+        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(scene.core).mActivity->mBlueprints;
         while (entries.count > mEntriesBefore)
             entries.Delete(entries.count - 1);
-        scene.core.mEditMode = false;
+        EditModeOf(scene.core).mEditMode = false;
         mUser.reset();
         gSLVOptions = nullptr;
         mOptions.reset();
@@ -136,18 +139,18 @@ protected:
     TO* AddRock(const VectorF& centre, bool selected)
     {
         TO* to = mScene->terrain.AddTO();
-        to->mScene = mScene->core.mScene;
+        to->mScene = NamesOf(mScene->core).mScene;
         to->mLayer = 0;
         to->mTextureFileName = win::Utf8ToUtf16(mFolder + "\\rock.png");
         EXPECT_TRUE(to->SetTexture(to->ResolveTexturePath(), true));
         to->Move(centre - to->GetCenter());
         to->mSelected = selected;
-        mScene->core.mLayers.AddTO(to);
+        ListsOf(mScene->core).mLayers.AddTO(to);
         return to;
     }
     Light* AddLight(const VectorF& position, float radius, bool selected)
     {
-        Light* light = mScene->core.mLights.AddLight(true);
+        Light* light = ListsOf(mScene->core).mLights.AddLight(true);
         light->mPosition = position;
         light->SetRadius(radius);
         light->mIncludeInScene = true;
@@ -156,8 +159,8 @@ protected:
     }
     ActivityBlueprint* AddEntry(const VectorF& position, bool selected)
     {
-        ActivityBlueprint* entry = mScene->core.mActivity->AddNewBlueprint();
-        entry->mActivity = mScene->core.mActivity;
+        ActivityBlueprint* entry = RuntimeOf(mScene->core).mActivity->AddNewBlueprint();
+        entry->mActivity = RuntimeOf(mScene->core).mActivity;
         entry->mPosition = position;
         entry->mSelected = selected;
         return entry;
@@ -169,7 +172,7 @@ protected:
     {
         const EditedScene& scene = *mScene;
         EditInputState& in = scene.editorState.mEditInput;
-        in.mPointerWorld = scene.core.mLayers.ApplyLayerTransform(in.mPointerView, 0);
+        in.mPointerWorld = ListsOf(scene.core).mLayers.ApplyLayerTransform(in.mPointerView, 0);
         in.mNoToolKey = !in.mKeyA && !in.mKeyS && !in.mKeyD;
         SceneEditInput(scene).HandleSceneEditInput();
         if (in.mSubMode == 0)

@@ -22,8 +22,11 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -39,24 +42,24 @@ protected:
     {
         if (!gSLVLogger)
             mLogger = std::make_unique<SLVLogger>();
-        mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
+        mScene.emplace(EditedSceneOf(*NamesOf(test::SharedCore()).mScene));
         test::InstallShippedData({"Textures/Fonts/FontWhite32.png"});
         if (!gTextureMan)
         {
             mPictures = std::make_unique<PictureMan>();
             mTextures = std::make_unique<TextureMan>();
         }
-        mScene->core.mEditMode = true;
+        EditModeOf(mScene->core).mEditMode = true;
         mScene->cameras.mEditCamera.mViewportSize = VectorF(800.0f, 600.0f);
-        mSavedEdited = mScene->core.mEditAssembly;
+        mSavedEdited = EditModeOf(mScene->core).mEditAssembly;
     }
     void TearDown() override
     {
-        while (mScene->core.mMOs.count > mMOsBefore)
-            mScene->core.mMOs.Delete(mScene->core.mMOs.count - 1);
-        mScene->core.mEditAssembly = mSavedEdited;
+        while (ListsOf(mScene->core).mMOs.count > mMOsBefore)
+            ListsOf(mScene->core).mMOs.Delete(ListsOf(mScene->core).mMOs.count - 1);
+        EditModeOf(mScene->core).mEditAssembly = mSavedEdited;
         mScene->services.mPhysicsDebugDecimals = 0;
-        mScene->core.mEditMode = false;
+        EditModeOf(mScene->core).mEditMode = false;
         // The shared scene outlives this case's texture manager.
         for (Mesh* mesh :
              {&Slot(SceneServices::PhysicsDebugSlot), &Slot(SceneServices::BlueprintInfoSlot), &mScene->drawing.mHUDMesh})
@@ -64,7 +67,7 @@ protected:
     }
     MO* AddMO(const VectorF& position, float mass)
     {
-        MO* mo = mScene->core.mMOs.AddNew();
+        MO* mo = ListsOf(mScene->core).mMOs.AddNew();
         mo->mPosition = position;
         mo->mMass = mass;
         return mo;
@@ -95,11 +98,11 @@ protected:
 
 TEST_F(SceneDebugPanelsTest, PhysicsViewsDrawOnlyInEditModeAndNeverView9)
 {
-    mMOsBefore = mScene->core.mMOs.count;
+    mMOsBefore = ListsOf(mScene->core).mMOs.count;
     ASSERT_EQ(mMOsBefore, 0);
     const VectorF world(3.0f, 2.0f);
     AddMO(world, 12.5f);
-    const VectorF f = mScene->core.mLayers.InvertLayerTransform(world, 0);
+    const VectorF f = ListsOf(mScene->core).mLayers.InvertLayerTransform(world, 0);
     const VectorF at(float(int32_t(f.mX * 800.0f)), float(int32_t(f.mY * 600.0f)));
     const ColorRGBA green(0, 255, 0, 255);
     Mesh& mesh = Slot(SceneServices::PhysicsDebugSlot);
@@ -112,7 +115,7 @@ TEST_F(SceneDebugPanelsTest, PhysicsViewsDrawOnlyInEditModeAndNeverView9)
     for (const Case& c : {Case{0, true, false}, Case{9, true, false}, Case{1, false, false}, Case{8, false, false},
                           Case{1, true, true}})
     {
-        mScene->core.mEditMode = c.mEdit;
+        EditModeOf(mScene->core).mEditMode = c.mEdit;
         SceneDebugPanels(*mScene).DrawPhysicsDebugView(c.mMode);
         EXPECT_EQ(mesh.mVertices.count > 0, c.mDrawn) << c.mMode << c.mEdit;
     }
@@ -141,12 +144,12 @@ TEST_F(SceneDebugPanelsTest, ALogPanelTallerThanTheScreenGoesOnInColumns)
                        {"c", VectorF(810.0f, 500.0f), 8.0f, White}});
 
     // The whole panel from near the bottom of a short screen stays on it and spreads right.
-    const VectorI viewport = mScene->core.mViewport;
-    mScene->core.mViewport = VectorI(800, 300);
+    const VectorI viewport = StepOf(mScene->core).mViewport;
+    StepOf(mScene->core).mViewport = VectorI(800, 300);
     Mesh& hud = mScene->drawing.mHUDMesh;
     ASSERT_TRUE(hud.UseDefaultFont());
     SceneDebugPanels(*mScene).DrawLogPanel(VectorF(10.0f, 150.0f));
-    mScene->core.mViewport = viewport;
+    StepOf(mScene->core).mViewport = viewport;
     ASSERT_GT(hud.mVertices.count, 0);
     float right = 0.0f;
     for (int32_t i = 0; i < hud.mVertices.count; ++i)
@@ -164,13 +167,13 @@ TEST_F(SceneDebugPanelsTest, TheBlueprintPanelBlinksItsProblemAtTwoHertz)
 {
     Mesh& mesh = Slot(SceneServices::BlueprintInfoSlot);
     const VectorF size(600.0f, 400.0f);
-    mScene->core.mEditAssembly = nullptr;
+    EditModeOf(mScene->core).mEditAssembly = nullptr;
     SceneDebugPanels(*mScene).DrawBlueprintEditInfo(size);
     ExpectTexts(mesh, {{"blueprint editing error", VectorF(230.0f, 352.0f), 8.0f, White}});
 
     // A blueprint without a name cannot be saved: its problem blinks between full and half alpha.
     Assembly assembly;
-    mScene->core.mEditAssembly = &assembly;
+    EditModeOf(mScene->core).mEditAssembly = &assembly;
     const std::string problem = assembly.mBlueprint.Validate();
     ASSERT_FALSE(problem.empty());
     const std::pair<float, uint8_t> times[] = {{0.0f, 128}, {0.24f, 128}, {0.25f, 255}, {0.49f, 255}, {0.5f, 128},
@@ -183,18 +186,18 @@ TEST_F(SceneDebugPanelsTest, TheBlueprintPanelBlinksItsProblemAtTwoHertz)
         EXPECT_EQ(mesh.mColors.data[0], ColorRGBA(255, 55, 55, alpha)) << time;
     }
     mScene->services.mRealTime = 0.0f;
-    mScene->core.mEditAssembly = nullptr;
+    EditModeOf(mScene->core).mEditAssembly = nullptr;
 }
 
 TEST_F(SceneDebugPanelsTest, TheMemoryReportWritesItsBlocksWithGroupedNumbers)
 {
-    mMOsBefore = mScene->core.mMOs.count;
+    mMOsBefore = ListsOf(mScene->core).mMOs.count;
     AddMO(VectorF(), 1.0f);
     AddMO(VectorF(), 1.0f);
     const std::string text = SceneDebugPanels(*mScene).GetMemoryReport();
     size_t at = 0;
     for (const std::string& part :
-         {"SCENE: " + mScene->core.mFileName + "\r\n\r\n", std::string(" WorldGrid:\r\n  buffers: "),
+         {"SCENE: " + NamesOf(mScene->core).mFileName + "\r\n\r\n", std::string(" WorldGrid:\r\n  buffers: "),
           " TOs:  ( " + IntToString(mScene->terrain.mTOs.count) + " )\r\n  meshes: ", std::string("  parameters: "),
           std::string(" MOs:  ( 2 )\r\n  meshes: "), std::string("  polygons: "),
           "  parameters: " + IntToStringGrouped(int32_t(2 * sizeof(MO))) + "\r\n\r\n", std::string(" PSs:  ( ")})

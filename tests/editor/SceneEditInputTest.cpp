@@ -40,6 +40,7 @@
 
 #include "editor/EditInputFixture.h"
 #include "gameplay/SceneContent.h"
+#include "world/BlueprintEditLists.h"
 #include "world/SceneEditorState.h"
 
 namespace SLV {
@@ -86,7 +87,8 @@ TEST_F(SceneEditInputTest, ADragOnTheSelectionMovesItUnderOneUndoPointUnlessPann
         ASSERT_EQ(tos.count, mTOsBefore + 2);
         EXPECT_TRUE(Near(tos.data[first]->GetCenter(), VectorF(0, 0)));
         EXPECT_TRUE(Near(tos.data[first + 1]->GetCenter(), VectorF(10, 0)));
-        EXPECT_TRUE(Near(mScene->core.mLights.GetAt(mScene->core.mLights.GetCount() - 1)->mPosition, VectorF(-10, 10)));
+        EXPECT_TRUE(Near(ListsOf(mScene->core).mLights.GetAt(ListsOf(mScene->core).mLights.GetCount() - 1)->mPosition,
+                         VectorF(-10, 10)));
         TearDown();
         SetUp();
     }
@@ -556,7 +558,7 @@ TEST_F(SceneEditInputTest, ANewObjectTakesThePlacingSizeAndAngleLessTheCamera)
     mOptions->mTOsPlacingSizeMin = mOptions->mTOsPlacingSizeMax = VectorF(150, 150);
     mOptions->mTOsPlacingOrientationMin = mOptions->mTOsPlacingOrientationMax = 30.0f;
     mScene->cameras.mEditCamera.mOrientationAngle = Angle::FromRadians(10.0f * degree);
-    mScene->core.mLayers.SelectLayer(0);
+    ListsOf(mScene->core).mLayers.SelectLayer(0);
     SceneTransforms transforms = SceneTransforms::Of(*mScene);
     DefaultMan<TO>& tos = mScene->terrain.mTOs;
 
@@ -626,38 +628,43 @@ TEST_F(SceneEditInputTest, BlueprintEditorObjectsAreSelectedInTheirOwnLists)
     const EditedScene& scene = *mScene;
     SceneSelection selection = SceneSelection::Of(scene);
     // Without an edited blueprint nothing is found and nothing changes.
-    Assembly* edited = scene.core.mEditAssembly;
-    scene.core.mEditAssembly = nullptr;
-    scene.core.mBlueprintEditMOsOn = scene.core.mBlueprintEditJointsOn = scene.core.mBlueprintEditPSsOn = true;
-    scene.core.mBlueprintEditMOs.selected = scene.core.mBlueprintEditJoints.selected = -1;
+    Assembly* edited = EditModeOf(scene.core).mEditAssembly;
+    EditModeOf(scene.core).mEditAssembly = nullptr;
+    EditModeOf(scene.core).mBlueprintEditMOsOn = EditModeOf(scene.core).mBlueprintEditJointsOn =
+        EditModeOf(scene.core).mBlueprintEditPSsOn = true;
+    BlueprintEditListsOf(scene.core).mBlueprintEditMOs.selected =
+        BlueprintEditListsOf(scene.core).mBlueprintEditJoints.selected = -1;
     EXPECT_FALSE(scene.blueprintUndo.SelectEditBlueprintMO());
     EXPECT_FALSE(scene.blueprintUndo.SelectEditBlueprintJoint());
     EXPECT_FALSE(scene.blueprintUndo.SelectEditBlueprintPS());
-    EXPECT_TRUE(scene.core.mBlueprintEditMOsOn && scene.core.mBlueprintEditJointsOn && scene.core.mBlueprintEditPSsOn);
-    EXPECT_EQ(scene.core.mBlueprintEditMOs.selected, -1);
-    scene.core.mEditAssembly = edited;
+    EXPECT_TRUE(EditModeOf(scene.core).mBlueprintEditMOsOn && EditModeOf(scene.core).mBlueprintEditJointsOn &&
+                EditModeOf(scene.core).mBlueprintEditPSsOn);
+    EXPECT_EQ(BlueprintEditListsOf(scene.core).mBlueprintEditMOs.selected, -1);
+    EditModeOf(scene.core).mEditAssembly = edited;
 
     // A joint of the blueprint editor switches joint editing to the blueprint,
     // one of the scene switches it back.
-    Joint* twin = scene.core.mBlueprintEditJoints.Add();
-    Joint* world = scene.core.mJoints.Add();
+    Joint* twin = BlueprintEditListsOf(scene.core).mBlueprintEditJoints.Add();
+    Joint* world = ListsOf(scene.core).mJoints.Add();
     ASSERT_TRUE(twin && world);
     twin->mInBlueprintEditorList = true;
     EXPECT_TRUE(selection.SelectJoint(twin));
-    EXPECT_TRUE(scene.core.mBlueprintEditJointsOn);
-    EXPECT_EQ(scene.core.mBlueprintEditJoints.selected, scene.core.mBlueprintEditJoints.count - 1);
+    EXPECT_TRUE(EditModeOf(scene.core).mBlueprintEditJointsOn);
+    EXPECT_EQ(BlueprintEditListsOf(scene.core).mBlueprintEditJoints.selected,
+              BlueprintEditListsOf(scene.core).mBlueprintEditJoints.count - 1);
     EXPECT_TRUE(selection.SelectJoint(world));
-    EXPECT_FALSE(scene.core.mBlueprintEditJointsOn);
+    EXPECT_FALSE(EditModeOf(scene.core).mBlueprintEditJointsOn);
     EXPECT_FALSE(selection.SelectJoint(nullptr));
-    scene.core.mBlueprintEditJoints.Delete(scene.core.mBlueprintEditJoints.count - 1);
-    scene.core.mJoints.Delete(scene.core.mJoints.count - 1);
+    BlueprintEditListsOf(scene.core)
+        .mBlueprintEditJoints.Delete(BlueprintEditListsOf(scene.core).mBlueprintEditJoints.count - 1);
+    ListsOf(scene.core).mJoints.Delete(ListsOf(scene.core).mJoints.count - 1);
 
     MO* mo = scene.content.AddMO(false);
     ASSERT_NE(mo, nullptr);
-    scene.core.mBlueprintEditMOsOn = true;
+    EditModeOf(scene.core).mBlueprintEditMOsOn = true;
     EXPECT_TRUE(selection.SelectMO(mo));
-    EXPECT_EQ(scene.core.mMOs.data[scene.core.mMOs.selected], mo);
-    EXPECT_FALSE(scene.core.mBlueprintEditMOsOn);
+    EXPECT_EQ(ListsOf(scene.core).mMOs.data[ListsOf(scene.core).mMOs.selected], mo);
+    EXPECT_FALSE(EditModeOf(scene.core).mBlueprintEditMOsOn);
     EXPECT_FALSE(selection.SelectMO(nullptr));
     scene.content.DeleteMO(mo);
 }
@@ -672,7 +679,7 @@ TEST_F(SceneEditInputTest, BrokenObjectsAreSkippedWithoutNaN)
     broken->mOutline.mPoints.Add(VectorF(0, 0));
     broken->mOutline.mPoints.Add(VectorF(1, 1));
     broken->mSelected = true;
-    PS* loose = scene.core.mPSs.AddPS();
+    PS* loose = ListsOf(scene.core).mPSs.AddPS();
     loose->mLayer = 42;
     loose->mIncludeInScene = true;
     loose->mSelected = true;
@@ -692,7 +699,7 @@ TEST_F(SceneEditInputTest, BrokenObjectsAreSkippedWithoutNaN)
     transforms.ApplyFrameDeformation();
     for (const VectorF& p : {rock->GetCenter(), loose->mPosition, empty->mPosition, broken->mOutline.mPoints.data[0]})
         EXPECT_TRUE(std::isfinite(p.mX) && std::isfinite(p.mY));
-    scene.core.mPSs.DeletePS(scene.core.mPSs.mPSs.count - 1);
+    ListsOf(scene.core).mPSs.DeletePS(ListsOf(scene.core).mPSs.mPSs.count - 1);
 }
 
 }  // namespace

@@ -38,32 +38,32 @@ protected:
     {
         EditInputFixture::SetUp();
         const EditedScene& scene = *mScene;
-        mMOsBefore = scene.core.mMOs.count;
-        mJointsBefore = scene.core.mJoints.count;
-        mPSsBefore = scene.core.mPSs.mPSs.count;
+        mMOsBefore = ListsOf(scene.core).mMOs.count;
+        mJointsBefore = ListsOf(scene.core).mJoints.count;
+        mPSsBefore = ListsOf(scene.core).mPSs.mPSs.count;
         mWatersBefore = scene.terrain.mWaters.count;
         scene.terrain.mGroups.DeleteAll();
         scene.terrain.mGroups.selected = -1;
         // Earlier cases leave redo snapshots that a new point would drop.
         scene.undo.mUndo.Empty();
-        scene.core.mLights.mLights.selected = -1;
-        scene.core.mActivity->mBlueprints.selected = -1;
+        ListsOf(scene.core).mLights.mLights.selected = -1;
+        RuntimeOf(scene.core).mActivity->mBlueprints.selected = -1;
     }
     void TearDown() override
     {
         const EditedScene& scene = *mScene;
         SceneContent& content = scene.content;
-        while (scene.core.mPSs.mPSs.count > mPSsBefore)
-            content.DeletePS(scene.core.mPSs.mPSs.data[scene.core.mPSs.mPSs.count - 1]);
-        while (scene.core.mJoints.count > mJointsBefore)
-            content.DeleteJoint(scene.core.mJoints.data[scene.core.mJoints.count - 1]);
-        while (scene.core.mMOs.count > mMOsBefore)
-            content.DeleteMO(scene.core.mMOs.data[scene.core.mMOs.count - 1]);
+        while (ListsOf(scene.core).mPSs.mPSs.count > mPSsBefore)
+            content.DeletePS(ListsOf(scene.core).mPSs.mPSs.data[ListsOf(scene.core).mPSs.mPSs.count - 1]);
+        while (ListsOf(scene.core).mJoints.count > mJointsBefore)
+            content.DeleteJoint(ListsOf(scene.core).mJoints.data[ListsOf(scene.core).mJoints.count - 1]);
+        while (ListsOf(scene.core).mMOs.count > mMOsBefore)
+            content.DeleteMO(ListsOf(scene.core).mMOs.data[ListsOf(scene.core).mMOs.count - 1]);
         DefaultMan<Water>& waters = scene.terrain.mWaters;
         while (waters.count > mWatersBefore)
             waters.Delete(waters.count - 1);
         scene.terrain.mGroups.DeleteAll();
-        scene.core.mEditWhat = EditWhatScene;
+        EditModeOf(scene.core).mEditWhat = EditWhatScene;
         EditInputFixture::TearDown();
     }
 
@@ -128,18 +128,18 @@ protected:
                                     entry->mBounds.GetX1Y2()};
         for (int32_t k = 0; k < 4; ++k)
             entry->mCorners[k] = corners[k];
-        entry->mSceneID = mScene->core.mNextEditId++;
+        entry->mSceneID = EditModeOf(mScene->core).mNextEditId++;
         return entry;
     }
     int32_t IndexOf(const ActivityBlueprint* entry) const
     {
-        const DefaultMan<ActivityBlueprint>& entries = mScene->core.mActivity->mBlueprints;
+        const DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mScene->core).mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
             if (entries.data[i] == entry)
                 return i;
         return -1;
     }
-    ActivityBlueprint* EntryAt(int32_t index) const { return mScene->core.mActivity->GetAt(index); }
+    ActivityBlueprint* EntryAt(int32_t index) const { return RuntimeOf(mScene->core).mActivity->GetAt(index); }
 
     int32_t mMOsBefore = 0;
     int32_t mJointsBefore = 0;
@@ -149,12 +149,12 @@ protected:
 
 TEST_F(SceneEditModesTest, ALightIsPickedMovedAndScaledUnderOneSeriesEach)
 {
-    mScene->core.mEditWhat = EditWhatLight;
+    EditModeOf(mScene->core).mEditWhat = EditWhatLight;
     Light* light = AddLight(VectorF(10, 10), 3.0f, false);
-    light->mSceneID = mScene->core.mNextEditId++;
-    const int32_t index = mScene->core.mLights.GetCount() - 1;
+    light->mSceneID = EditModeOf(mScene->core).mNextEditId++;
+    const int32_t index = ListsOf(mScene->core).mLights.GetCount() - 1;
     ModeClick(VectorF(10.5f, 10));
-    ASSERT_EQ(mScene->core.mLights.mLights.selected, index);
+    ASSERT_EQ(ListsOf(mScene->core).mLights.mLights.selected, index);
 
     // A drag that starts off the light moves nothing, though it is selected.
     int32_t before = Snapshots();
@@ -184,22 +184,22 @@ TEST_F(SceneEditModesTest, ALightIsPickedMovedAndScaledUnderOneSeriesEach)
     EXPECT_TRUE(EndsWith(mScene->undo.mUndoLabel, "LIGHT - scale light radius"));
 
     mScene->undo.SceneUndoNow();
-    const Light* back = mScene->core.mLights.GetAt(index);
+    const Light* back = ListsOf(mScene->core).mLights.GetAt(index);
     EXPECT_TRUE(Near(back->mPosition, VectorF(14, 12)));
     EXPECT_NEAR(back->mRadius, 3.0f, 1e-3f);
     mScene->undo.SceneUndoNow();
-    EXPECT_TRUE(Near(mScene->core.mLights.GetAt(index)->mPosition, VectorF(10, 10)));
+    EXPECT_TRUE(Near(ListsOf(mScene->core).mLights.GetAt(index)->mPosition, VectorF(10, 10)));
 }
 
 TEST_F(SceneEditModesTest, LightRequestsAddCloneAndDeleteWithTheirLabels)
 {
-    mScene->core.mEditWhat = EditWhatLight;
-    const int32_t count = mScene->core.mLights.GetCount();
+    EditModeOf(mScene->core).mEditWhat = EditWhatLight;
+    const int32_t count = ListsOf(mScene->core).mLights.GetCount();
     // Nothing selected: the undo point is still taken, nothing changes.
     const int32_t first = Snapshots();
     Request(VectorF(0, 0), &EditInputState::mReqLightClone);
     Request(VectorF(0, 0), &EditInputState::mReqLightDelete);
-    EXPECT_EQ(mScene->core.mLights.GetCount(), count);
+    EXPECT_EQ(ListsOf(mScene->core).mLights.GetCount(), count);
     EXPECT_EQ(Snapshots() - first, 2);
 
     struct Case
@@ -216,28 +216,29 @@ TEST_F(SceneEditModesTest, LightRequestsAddCloneAndDeleteWithTheirLabels)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
-        const int32_t lights = mScene->core.mLights.GetCount();
+        const int32_t lights = ListsOf(mScene->core).mLights.GetCount();
         const int32_t before = Snapshots();
         Request(VectorF(-5, 7), c.flag);
-        EXPECT_EQ(mScene->core.mLights.GetCount() - lights, c.change);
+        EXPECT_EQ(ListsOf(mScene->core).mLights.GetCount() - lights, c.change);
         EXPECT_EQ(Snapshots() - before, 1);
         EXPECT_EQ(mScene->undo.mUndoLabel, c.label);
         if (c.change > 0)
         {
             EXPECT_TRUE(
-                Near(mScene->core.mLights.GetAt(mScene->core.mLights.mLights.selected)->mPosition, VectorF(-5, 7)));
+                Near(ListsOf(mScene->core).mLights.GetAt(ListsOf(mScene->core).mLights.mLights.selected)->mPosition,
+                     VectorF(-5, 7)));
         }
     }
     mScene->undo.SceneUndoNow();
-    EXPECT_EQ(mScene->core.mLights.GetCount(), count + 2);
+    EXPECT_EQ(ListsOf(mScene->core).mLights.GetCount(), count + 2);
     mScene->undo.SceneUndoNow();
     mScene->undo.SceneUndoNow();
-    EXPECT_EQ(mScene->core.mLights.GetCount(), count);
+    EXPECT_EQ(ListsOf(mScene->core).mLights.GetCount(), count);
 }
 
 TEST_F(SceneEditModesTest, AnActivityEntryIsDraggedOrJumpsToThePointer)
 {
-    mScene->core.mEditWhat = EditWhatActivity;
+    EditModeOf(mScene->core).mEditWhat = EditWhatActivity;
     ActivityBlueprint* entry = AddBoxEntry(VectorF(0, 0));
     const int32_t index = IndexOf(entry);
     const int32_t before = Snapshots();
@@ -245,7 +246,7 @@ TEST_F(SceneEditModesTest, AnActivityEntryIsDraggedOrJumpsToThePointer)
 
     // The drag that starts on the entry selects and moves it.
     ModeDrag(VectorF(0.5f, 0), {{1.5f, 0}, {2.5f, 1}, {3.5f, 2}}, -1);
-    EXPECT_EQ(mScene->core.mActivity->mBlueprints.selected, index);
+    EXPECT_EQ(RuntimeOf(mScene->core).mActivity->mBlueprints.selected, index);
     EXPECT_TRUE(Near(entry->mPosition, VectorF(3, 2)));
     EXPECT_EQ(Snapshots() - before, 1);
     EXPECT_EQ(mScene->undo.mUndoLabel, "ACTIVITY - blueprint start position");
@@ -273,15 +274,15 @@ TEST_F(SceneEditModesTest, AnActivityEntryIsDraggedOrJumpsToThePointer)
 
 TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
 {
-    mScene->core.mEditWhat = EditWhatActivity;
-    mScene->core.mActivity->mNewTargetName = "goal";
+    EditModeOf(mScene->core).mEditWhat = EditWhatActivity;
+    RuntimeOf(mScene->core).mActivity->mNewTargetName = "goal";
     ActivityBlueprint* source = AddBoxEntry(VectorF(0, 0));
     ActivityBlueprint* other = AddBoxEntry(VectorF(20, 0));
     const int32_t sourceIndex = IndexOf(source);
     const int32_t otherIndex = IndexOf(other);
     source->mTargetNames.Add("door");
     ModeClick(VectorF(0, 0));
-    ASSERT_EQ(mScene->core.mActivity->GetSelected(), source);
+    ASSERT_EQ(RuntimeOf(mScene->core).mActivity->GetSelected(), source);
 
     // Shift: a click on nothing adds a vector there, on an entry a link to it.
     ModeClick(VectorF(-10, 5), false, true);
@@ -298,7 +299,7 @@ TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
     EXPECT_EQ(source->TargetVectorAt(VectorF(-8, 6)), 0);
     EXPECT_EQ(Snapshots() - before, 1);
     EXPECT_EQ(mScene->undo.mUndoLabel, "ACTIVITY - blueprint target vector change");
-    EXPECT_EQ(mScene->core.mActivity->mDraggedTargetVector, -1);
+    EXPECT_EQ(RuntimeOf(mScene->core).mActivity->mDraggedTargetVector, -1);
 
     // A new target dragged out of the slot: onto nothing a vector of the
     // slot's name, onto the other entry a link of that name; no drag is left.
@@ -307,7 +308,7 @@ TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
     ASSERT_EQ(source->mTargetVectors.count, 2);
     EXPECT_EQ(source->mTargetVectors.data[1]->mName, "door");
     EXPECT_EQ(mScene->undo.mUndoLabel, "Activity - Add Target Vector");
-    EXPECT_FALSE(mScene->core.mActivity->mLinkDragging);
+    EXPECT_FALSE(RuntimeOf(mScene->core).mActivity->mLinkDragging);
     ModeDrag(handle, {handle + VectorF(3, 0), VectorF(20.5f, 0)}, -1);
     EXPECT_EQ(mScene->undo.mUndoLabel, "Activity - Target Blueprint");
     ASSERT_EQ(source->mTargetAssemblies.count, 2);
@@ -331,14 +332,14 @@ TEST_F(SceneEditModesTest, ActivityTargetsAreAddedDraggedAndDeleted)
 
 TEST_F(SceneEditModesTest, ActivityEntriesAreDeletedAndBrokenEntriesSkipped)
 {
-    mScene->core.mEditWhat = EditWhatActivity;
-    const int32_t count = mScene->core.mActivity->GetCount();
+    EditModeOf(mScene->core).mEditWhat = EditWhatActivity;
+    const int32_t count = RuntimeOf(mScene->core).mActivity->GetCount();
     // An entry from someone else's file: no picture, so a zero rectangle.
     ActivityBlueprint* flat = AddEntry(VectorF(3, 3), false);
     flat->mBounds = RectF();
-    mScene->core.mActivity->mBlueprints.selected = -1;
+    RuntimeOf(mScene->core).mActivity->mBlueprints.selected = -1;
     ModeClick(VectorF(3, 3));
-    EXPECT_EQ(mScene->core.mActivity->GetSelected(), nullptr);
+    EXPECT_EQ(RuntimeOf(mScene->core).mActivity->GetSelected(), nullptr);
     ModeDrag(VectorF(3, 3), {{4, 3}, {5, 3}}, -1);
     EXPECT_TRUE(Near(flat->mPosition, VectorF(3, 3)));
 
@@ -346,15 +347,15 @@ TEST_F(SceneEditModesTest, ActivityEntriesAreDeletedAndBrokenEntriesSkipped)
     int32_t before = Snapshots();
     Request(VectorF(0, 0), &EditInputState::mReqActivityDelete);
     EXPECT_EQ(Snapshots() - before, 1);
-    EXPECT_EQ(mScene->core.mActivity->GetCount(), count + 1);
+    EXPECT_EQ(RuntimeOf(mScene->core).mActivity->GetCount(), count + 1);
 
-    mScene->core.mActivity->SelectBlueprint(count);
+    RuntimeOf(mScene->core).mActivity->SelectBlueprint(count);
     before = Snapshots();
     Request(VectorF(0, 0), &EditInputState::mReqActivityDelete);
     EXPECT_EQ(mScene->undo.mUndoLabel, "ACTIVITY - delete blueprint");
-    EXPECT_EQ(mScene->core.mActivity->GetCount(), count);
+    EXPECT_EQ(RuntimeOf(mScene->core).mActivity->GetCount(), count);
     mScene->undo.SceneUndoNow();
-    EXPECT_EQ(mScene->core.mActivity->GetCount(), count + 1);
+    EXPECT_EQ(RuntimeOf(mScene->core).mActivity->GetCount(), count + 1);
 }
 
 TEST_F(SceneEditModesTest, TheFrameCarriesSelectedEntriesBilinearly)
@@ -378,7 +379,7 @@ TEST_F(SceneEditModesTest, ShiftCtrlClickSelectsTheGroupsOfTheObjectInTurn)
     TO* b = AddRock(VectorF(10, 0), false);
     TO* c = AddRock(VectorF(20, 0), false);
     for (TO* to : {a, b, c})
-        to->mSceneId = mScene->core.mNextEditId++;
+        to->mSceneId = EditModeOf(mScene->core).mNextEditId++;
     // Group 0 holds a and b, group 1 a and c.
     for (const std::vector<TO*>& members : {std::vector<TO*>{a, b}, std::vector<TO*>{a, c}})
     {
@@ -409,12 +410,12 @@ TEST_F(SceneEditModesTest, ShiftCtrlClickSelectsTheGroupsOfTheObjectInTurn)
     // A terrain object and a particle system of layers that do not exist are
     // passed over.
     TO* lost = AddRock(VectorF(40, 40), false);
-    lost->mSceneId = mScene->core.mNextEditId++;
+    lost->mSceneId = EditModeOf(mScene->core).mNextEditId++;
     lost->mLayer = 99;
     mScene->terrain.mGroups.AddNew()->mTOs.Add(lost->mSceneId);
     groupClick(VectorF(40, 40), false);
     EXPECT_FALSE(lost->mSelected);
-    PS* stray = mScene->core.mPSs.AddPS();
+    PS* stray = ListsOf(mScene->core).mPSs.AddPS();
     stray->mIncludeInScene = true;
     stray->mLayer = 99;
     stray->mPosition = VectorF(0, 0);
@@ -429,60 +430,60 @@ TEST_F(SceneEditModesTest, SingleObjectModesDeleteCopyAndFill)
     EditInputState& in = scene.editorState.mEditInput;
 
     // JOINT: the selected joint goes.
-    scene.core.mEditWhat = EditWhatJoint;
-    scene.core.mJoints.Add();
-    scene.core.mJoints.selected = scene.core.mJoints.count - 1;
-    scene.core.mBlueprintEditJointsOn = false;
+    EditModeOf(scene.core).mEditWhat = EditWhatJoint;
+    ListsOf(scene.core).mJoints.Add();
+    ListsOf(scene.core).mJoints.selected = ListsOf(scene.core).mJoints.count - 1;
+    EditModeOf(scene.core).mBlueprintEditJointsOn = false;
     in.mSubMode = 5;
     Frame();
-    EXPECT_EQ(scene.core.mJoints.count, mJointsBefore);
+    EXPECT_EQ(ListsOf(scene.core).mJoints.count, mJointsBefore);
     EXPECT_EQ(in.mSubMode, 0);
 
     // MOVABLE OBJECT: the selected MO goes with its PS and its light.
-    scene.core.mEditWhat = EditWhatMO;
+    EditModeOf(scene.core).mEditWhat = EditWhatMO;
     MO* mo = content.AddMO(false);
     ASSERT_NE(mo, nullptr);
-    PS* linked = scene.core.mPSs.AddPS();
+    PS* linked = ListsOf(scene.core).mPSs.AddPS();
     linked->mMOLinked = mo;
     mo->mLinkedPSs.Add(linked);
-    const int32_t lights = scene.core.mLights.GetCount();
+    const int32_t lights = ListsOf(scene.core).mLights.GetCount();
     Light* light = content.AddLight(VectorF(0, 0), 2.0f);
     ASSERT_NE(light, nullptr);
     light->mLinkedMO = mo;
     mo->mLinkedLights.Add(light);
-    scene.core.mMOs.selected = scene.core.mMOs.count - 1;
-    scene.core.mBlueprintEditMOsOn = false;
+    ListsOf(scene.core).mMOs.selected = ListsOf(scene.core).mMOs.count - 1;
+    EditModeOf(scene.core).mBlueprintEditMOsOn = false;
     in.mSubMode = 5;
     Frame();
-    EXPECT_EQ(scene.core.mMOs.count, mMOsBefore);
-    EXPECT_EQ(scene.core.mPSs.mPSs.count, mPSsBefore);
-    EXPECT_EQ(scene.core.mLights.GetCount(), lights);
+    EXPECT_EQ(ListsOf(scene.core).mMOs.count, mMOsBefore);
+    EXPECT_EQ(ListsOf(scene.core).mPSs.mPSs.count, mPSsBefore);
+    EXPECT_EQ(ListsOf(scene.core).mLights.GetCount(), lights);
     // With none selected the gesture only ends.
     in.mSubMode = 5;
     Frame();
     EXPECT_EQ(in.mSubMode, 0);
 
     // PARTICLE SYSTEM: a copy at the pointer becomes the edited one; delete takes it.
-    scene.core.mEditWhat = EditWhatPS;
-    PS* source = scene.core.mPSs.AddPS();
+    EditModeOf(scene.core).mEditWhat = EditWhatPS;
+    PS* source = ListsOf(scene.core).mPSs.AddPS();
     source->mIncludeInScene = true;
     source->mPosition = VectorF(1, 1);
-    scene.core.mPSs.mPSs.selected = scene.core.mPSs.mPSs.count - 1;
-    scene.core.mEditedPS = nullptr;
+    ListsOf(scene.core).mPSs.mPSs.selected = ListsOf(scene.core).mPSs.mPSs.count - 1;
+    EditModeOf(scene.core).mEditedPS = nullptr;
     in.mPointerView = View(VectorF(-12, 6));
     in.mSubMode = 4;
     Frame();
-    ASSERT_EQ(scene.core.mPSs.mPSs.count, mPSsBefore + 2);
-    PS* copy = scene.core.mPSs.mPSs.data[scene.core.mPSs.mPSs.selected];
+    ASSERT_EQ(ListsOf(scene.core).mPSs.mPSs.count, mPSsBefore + 2);
+    PS* copy = ListsOf(scene.core).mPSs.mPSs.data[ListsOf(scene.core).mPSs.mPSs.selected];
     EXPECT_NE(copy, source);
     EXPECT_TRUE(Near(copy->mPosition, VectorF(-12, 6)));
     EXPECT_EQ(in.mSubMode, 0);
     in.mSubMode = 5;
     Frame();
-    EXPECT_EQ(scene.core.mPSs.mPSs.count, mPSsBefore + 1);
+    EXPECT_EQ(ListsOf(scene.core).mPSs.mPSs.count, mPSsBefore + 1);
 
     // WATER: Ctrl+Shift previews without adding; the press adds one body.
-    scene.core.mEditWhat = EditWhatWater;
+    EditModeOf(scene.core).mEditWhat = EditWhatWater;
     in.mPointerView = View(VectorF(3, 3));
     in.mSubMode = 1;
     Frame();
@@ -500,48 +501,48 @@ TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtTheP
     const std::string rock = mFolder + "\\rock.png";
 
     // MOVABLE OBJECT: nothing without a picture chosen, else an MO at the pointer.
-    scene.core.mEditWhat = EditWhatMO;
+    EditModeOf(scene.core).mEditWhat = EditWhatMO;
     mTextures->mSelectedTexture.clear();
     Request(VectorF(8, -4), &EditInputState::mReqInsertMO);
-    EXPECT_EQ(scene.core.mMOs.count, mMOsBefore);
+    EXPECT_EQ(ListsOf(scene.core).mMOs.count, mMOsBefore);
     mTextures->mSelectedTexture = win::Utf8ToUtf16(rock);
     Request(VectorF(8, -4), &EditInputState::mReqInsertMO);
-    ASSERT_EQ(scene.core.mMOs.count, mMOsBefore + 1);
-    MO* mo = scene.core.mMOs.data[scene.core.mMOs.count - 1];
+    ASSERT_EQ(ListsOf(scene.core).mMOs.count, mMOsBefore + 1);
+    MO* mo = ListsOf(scene.core).mMOs.data[ListsOf(scene.core).mMOs.count - 1];
     EXPECT_TRUE(Near(mo->mPosition, VectorF(8, -4), 0.05f));
     // The press picks it; Ctrl with the press dents it, which an MO without
     // a material takes without harm.
     in.mPointerView = View(VectorF(8, -4));
     in.mLeftPressed = in.mLeftDown = in.mClick = true;
     Frame();
-    EXPECT_EQ(scene.core.mMOs.selected, scene.core.mMOs.count - 1);
+    EXPECT_EQ(ListsOf(scene.core).mMOs.selected, ListsOf(scene.core).mMOs.count - 1);
     in.mLeftPressed = in.mLeftDown = in.mCtrl = true;
     Frame();
-    EXPECT_EQ(scene.core.mMOs.count, mMOsBefore + 1);
+    EXPECT_EQ(ListsOf(scene.core).mMOs.count, mMOsBefore + 1);
 
     // BLUEPRINT: a world copy of the edited blueprint, built at the pointer;
     // a press on an MO then switches to MOVABLE OBJECT.
-    scene.core.mEditWhat = EditWhatBlueprint;
+    EditModeOf(scene.core).mEditWhat = EditWhatBlueprint;
     scene.blueprintEditLoads.ClearBlueprintForEditing();
-    Blueprint& blueprint = scene.core.mEditAssembly->mBlueprint;
+    Blueprint& blueprint = EditModeOf(scene.core).mEditAssembly->mBlueprint;
     blueprint.mName = "Crate";
     BlueprintMO& body = *blueprint.mMOs.AddNew();
     body.mName = "Body";
     body.mTextureFile = rock;
     body.mMaster = true;
-    ASSERT_TRUE(scene.blueprintFileIO.BuildAssemblyFromBlueprint(scene.core.mEditAssembly, {.mIntoBlueprintEditor = true},
-                                                             {.mRefresh = true}));
-    const int32_t assemblies = scene.core.mAssemblies.count;
+    ASSERT_TRUE(scene.blueprintFileIO.BuildAssemblyFromBlueprint(EditModeOf(scene.core).mEditAssembly,
+                                                                 {.mIntoBlueprintEditor = true}, {.mRefresh = true}));
+    const int32_t assemblies = ListsOf(scene.core).mAssemblies.count;
     Request(VectorF(-20, 10), &EditInputState::mReqInsertBlueprint);
-    ASSERT_EQ(scene.core.mAssemblies.count, assemblies + 1);
-    Assembly* placed = scene.core.mAssemblies.data[scene.core.mAssemblies.count - 1];
+    ASSERT_EQ(ListsOf(scene.core).mAssemblies.count, assemblies + 1);
+    Assembly* placed = ListsOf(scene.core).mAssemblies.data[ListsOf(scene.core).mAssemblies.count - 1];
     ASSERT_EQ(placed->mMOs.count, 1);
     EXPECT_TRUE(Near(placed->mMOs.data[0]->mPosition, VectorF(-20, 10), 0.05f));
     in.mPointerView = View(VectorF(-20, 10));
     in.mLeftPressed = in.mLeftDown = true;
     Frame();
-    EXPECT_EQ(scene.core.mEditWhat, EditWhatMO);
-    EXPECT_EQ(scene.core.mMOs.data[scene.core.mMOs.selected], placed->mMOs.data[0]);
+    EXPECT_EQ(EditModeOf(scene.core).mEditWhat, EditWhatMO);
+    EXPECT_EQ(ListsOf(scene.core).mMOs.data[ListsOf(scene.core).mMOs.selected], placed->mMOs.data[0]);
 
     scene.content.DeleteAssembly(placed);
     scene.blueprintEditLoads.ClearBlueprintForEditing();
@@ -551,17 +552,17 @@ TEST_F(SceneEditModesTest, TheLibraryPictureAndTheEditedBlueprintArePlacedAtTheP
 TEST_F(SceneEditModesTest, AParticleSystemIsMovedAndItsEmitLineDraggedUnderOneSeriesEach)
 {
     const EditedScene& scene = *mScene;
-    scene.core.mEditWhat = EditWhatPS;
-    PS* ps = scene.core.mPSs.AddPS();
+    EditModeOf(scene.core).mEditWhat = EditWhatPS;
+    PS* ps = ListsOf(scene.core).mPSs.AddPS();
     ps->mIncludeInScene = true;
     ps->mLayer = 0;
     ps->mPosition = VectorF(0, 0);
     ps->mLine = VectorF(2, 0);
-    ASSERT_TRUE(scene.core.mLayers.AddPS(ps));
-    const int32_t index = scene.core.mPSs.mPSs.count - 1;
-    scene.core.mPSs.mPSs.selected = index;
-    scene.core.mEditedPS = nullptr;
-    scene.core.mBlueprintEditPSsOn = false;
+    ASSERT_TRUE(ListsOf(scene.core).mLayers.AddPS(ps));
+    const int32_t index = ListsOf(scene.core).mPSs.mPSs.count - 1;
+    ListsOf(scene.core).mPSs.mPSs.selected = index;
+    EditModeOf(scene.core).mEditedPS = nullptr;
+    EditModeOf(scene.core).mBlueprintEditPSsOn = false;
 
     int32_t before = Snapshots();
     ModeDrag(VectorF(0, 0), {{1, 0}, {2, 1}, {3, 2}}, 1);
@@ -585,11 +586,11 @@ TEST_F(SceneEditModesTest, AParticleSystemIsMovedAndItsEmitLineDraggedUnderOneSe
     ps->mIncludeInScene = true;
 
     scene.undo.SceneUndoNow();
-    ASSERT_GT(scene.core.mPSs.mPSs.count, index);
-    EXPECT_TRUE(Near(scene.core.mPSs.mPSs.data[index]->mLine, VectorF(2, 0)));
-    EXPECT_TRUE(Near(scene.core.mPSs.mPSs.data[index]->mPosition, VectorF(3, 2)));
+    ASSERT_GT(ListsOf(scene.core).mPSs.mPSs.count, index);
+    EXPECT_TRUE(Near(ListsOf(scene.core).mPSs.mPSs.data[index]->mLine, VectorF(2, 0)));
+    EXPECT_TRUE(Near(ListsOf(scene.core).mPSs.mPSs.data[index]->mPosition, VectorF(3, 2)));
     scene.undo.SceneUndoNow();
-    EXPECT_TRUE(Near(scene.core.mPSs.mPSs.data[index]->mPosition, VectorF(0, 0)));
+    EXPECT_TRUE(Near(ListsOf(scene.core).mPSs.mPSs.data[index]->mPosition, VectorF(0, 0)));
 }
 
 }  // namespace

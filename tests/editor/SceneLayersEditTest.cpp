@@ -16,7 +16,8 @@
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/TO.h"
@@ -32,29 +33,29 @@ protected:
     void SetUp() override
     {
         EditedSceneFixture::SetUp();
-        mScene->core.mEditWhat = 0;
-        mScene->core.mTerrainChangedWhilePaused = false;
+        EditModeOf(mScene->core).mEditWhat = 0;
+        EditModeOf(mScene->core).mTerrainChangedWhilePaused = false;
     }
 
     SceneLayersEdit Edit() { return SceneLayersEdit(*mScene); }
     int32_t SelectedNumber() const
     {
-        const LayerList& layers = mScene->core.mLayers;
+        const LayerList& layers = ListsOf(mScene->core).mLayers;
         return layers.mLayers.selected + layers.mLowest;
     }
-    void SelectNumber(int32_t number) { Edit().SelectLayer(number - mScene->core.mLayers.mLowest); }
+    void SelectNumber(int32_t number) { Edit().SelectLayer(number - ListsOf(mScene->core).mLayers.mLowest); }
     TO* AddTO(int32_t layer, bool selected)
     {
         TO* to = mScene->terrain.AddTO();
         to->mLayer = layer;
         to->mSelected = selected;
-        to->mSceneId = mScene->core.mNextEditId++;
-        mScene->core.mLayers.AddTO(to);
+        to->mSceneId = EditModeOf(mScene->core).mNextEditId++;
+        ListsOf(mScene->core).mLayers.AddTO(to);
         return to;
     }
     Light* AddLight(const VectorF& position, float radius)
     {
-        Light* light = mScene->core.mLights.AddLight(true);
+        Light* light = ListsOf(mScene->core).mLights.AddLight(true);
         light->mPosition = position;
         light->mRadius = radius;
         light->mRadiusSq = radius * radius;
@@ -76,7 +77,7 @@ std::vector<std::string> Items(const std::string& list)
 
 TEST_F(SceneLayersEditTest, LayerTableListsHighestFirst)
 {
-    mScene->core.mLayers.GetLayer(0)->mEditColor = ColorRGB(0xAB, 0x01, 0xFF);
+    ListsOf(mScene->core).mLayers.GetLayer(0)->mEditColor = ColorRGB(0xAB, 0x01, 0xFF);
     const std::vector<std::string> items = Items(Edit().GetLayersListArray());
     ASSERT_EQ(items.size(), 5u + 27u * 7u);
     EXPECT_EQ(items[0], "Visible");
@@ -115,17 +116,17 @@ TEST_F(SceneLayersEditTest, LayerNumberingAfterAddsAndDeletes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        mScene->core.mLayers.ResetToDefaults();
+        ListsOf(mScene->core).mLayers.ResetToDefaults();
         const int32_t tracked = c.op == Add ? -1 : 6;
-        Layer* mark = mScene->core.mLayers.GetLayer(tracked);
-        Layer* main = mScene->core.mLayers.GetLayer(0);
+        Layer* mark = ListsOf(mScene->core).mLayers.GetLayer(tracked);
+        Layer* main = ListsOf(mScene->core).mLayers.GetLayer(0);
         SelectNumber(c.select);
         ASSERT_EQ(SelectedNumber(), c.select);
         if (c.op == Add)
             Edit().LayersAdd();
         else
             Edit().LayersDel();
-        const LayerList& layers = mScene->core.mLayers;
+        const LayerList& layers = ListsOf(mScene->core).mLayers;
         EXPECT_EQ(layers.mLowest, c.lowest);
         EXPECT_EQ(layers.mHighest, c.highest);
         EXPECT_EQ(layers.GetCount(), c.highest - c.lowest + 1);
@@ -137,49 +138,49 @@ TEST_F(SceneLayersEditTest, LayerNumberingAfterAddsAndDeletes)
             EXPECT_EQ(layers.GetLayer(n)->mIndex, n);
     }
     // A new layer takes the factor of the one it was added beside.
-    mScene->core.mLayers.ResetToDefaults();
+    ListsOf(mScene->core).mLayers.ResetToDefaults();
     SelectNumber(-5);
     Edit().LayersAdd();
-    EXPECT_FLOAT_EQ(mScene->core.mLayers.GetLayer(-5)->mParallaxFactor, 0.8f);
-    EXPECT_FALSE(mScene->core.mLayers.GetLayer(-5)->mIsMainLayer);
+    EXPECT_FLOAT_EQ(ListsOf(mScene->core).mLayers.GetLayer(-5)->mParallaxFactor, 0.8f);
+    EXPECT_FALSE(ListsOf(mScene->core).mLayers.GetLayer(-5)->mIsMainLayer);
 }
 
 TEST_F(SceneLayersEditTest, LayerDeletionIsRefusedForTheMainLayerAndOccupiedLayers)
 {
     AddTO(3, false);
-    PS* ps = mScene->core.mPSs.AddPS();
+    PS* ps = ListsOf(mScene->core).mPSs.AddPS();
     ps->mLayer = -2;
-    mScene->core.mLayers.AddPS(ps);
+    ListsOf(mScene->core).mLayers.AddPS(ps);
     for (int32_t number : {0, 3, -2})
     {
         SCOPED_TRACE(number);
         SelectNumber(number);
         Edit().LayersDel();
-        EXPECT_EQ(mScene->core.mLayers.GetCount(), 27);
+        EXPECT_EQ(ListsOf(mScene->core).mLayers.GetCount(), 27);
         EXPECT_EQ(SelectedNumber(), number);
     }
-    mScene->core.mLayers.RemovePS(ps);
-    mScene->core.mPSs.DeletePS(mScene->core.mPSs.mPSs.count - 1);
+    ListsOf(mScene->core).mLayers.RemovePS(ps);
+    ListsOf(mScene->core).mPSs.DeletePS(ListsOf(mScene->core).mPSs.mPSs.count - 1);
     // Nothing selected: nothing happens.
-    mScene->core.mLayers.mLayers.selected = -1;
+    ListsOf(mScene->core).mLayers.mLayers.selected = -1;
     Edit().LayersDel();
     Edit().LayersAdd();
-    EXPECT_EQ(mScene->core.mLayers.GetCount(), 27);
+    EXPECT_EQ(ListsOf(mScene->core).mLayers.GetCount(), 27);
 }
 
 TEST_F(SceneLayersEditTest, ParallaxFactorKeepsItsRangeAndTheMainLayer)
 {
     SelectNumber(0);
     Edit().LayerSetParallaxFactor(0.5f);
-    EXPECT_EQ(mScene->core.mLayers.GetLayer(0)->mParallaxFactor, 1.0f);
+    EXPECT_EQ(ListsOf(mScene->core).mLayers.GetLayer(0)->mParallaxFactor, 1.0f);
     SelectNumber(-4);
     for (float bad : {200.0f, 0.00001f, -1.0f})
         Edit().LayerSetParallaxFactor(bad);
-    EXPECT_FLOAT_EQ(mScene->core.mLayers.GetLayer(-4)->mParallaxFactor, 0.9f);
-    EXPECT_FALSE(mScene->core.mTerrainChangedWhilePaused);
+    EXPECT_FLOAT_EQ(ListsOf(mScene->core).mLayers.GetLayer(-4)->mParallaxFactor, 0.9f);
+    EXPECT_FALSE(EditModeOf(mScene->core).mTerrainChangedWhilePaused);
     Edit().LayerSetParallaxFactor(1.0f);
-    EXPECT_TRUE(mScene->core.mLayers.GetLayer(-4)->mIsMainLayer);
-    EXPECT_TRUE(mScene->core.mTerrainChangedWhilePaused);
+    EXPECT_TRUE(ListsOf(mScene->core).mLayers.GetLayer(-4)->mIsMainLayer);
+    EXPECT_TRUE(EditModeOf(mScene->core).mTerrainChangedWhilePaused);
 }
 
 TEST_F(SceneLayersEditTest, LayerTOsAreSelectedAndMovedBetweenLayers)
@@ -201,18 +202,18 @@ TEST_F(SceneLayersEditTest, LayerTOsAreSelectedAndMovedBetweenLayers)
     Edit().LayersMoveTOsIntoSelLayer();
     EXPECT_EQ(a->mLayer, -1);
     EXPECT_EQ(b->mLayer, 2);
-    const Layer* target = mScene->core.mLayers.GetLayer(-1);
+    const Layer* target = ListsOf(mScene->core).mLayers.GetLayer(-1);
     ASSERT_EQ(target->mTOs.count, 2);
     EXPECT_EQ(target->mTOs.data[1], a);  // drawn in front
-    EXPECT_EQ(mScene->core.mLayers.GetLayer(2)->mTOs.count, 1);
-    EXPECT_TRUE(mScene->core.mTerrainChangedWhilePaused);
+    EXPECT_EQ(ListsOf(mScene->core).mLayers.GetLayer(2)->mTOs.count, 1);
+    EXPECT_TRUE(EditModeOf(mScene->core).mTerrainChangedWhilePaused);
 }
 
 TEST_F(SceneLayersEditTest, LightsScaleWithinTheirLimits)
 {
     Light* ray = AddLight(VectorF(), 40.0f);
     ray->mRayLight = true;
-    mScene->core.mLights.mLights.selected = mScene->core.mLights.GetCount() - 1;
+    ListsOf(mScene->core).mLights.mLights.selected = ListsOf(mScene->core).mLights.GetCount() - 1;
     Edit().LightsScale(VectorF(8.0f, 7.0f));
     EXPECT_EQ(ray->mRadius, 50.0f);
     EXPECT_EQ(ray->mRadiusSq, 2500.0f);
@@ -226,7 +227,7 @@ TEST_F(SceneLayersEditTest, LightsScaleWithinTheirLimits)
 TEST_F(SceneLayersEditTest, AddedAndClonedLightsAreSelectedAndLit)
 {
     Edit().AddLightAt(VectorF(3.0f, 4.0f));
-    LightList& lights = mScene->core.mLights;
+    LightList& lights = ListsOf(mScene->core).mLights;
     Light* added = lights.GetAt(lights.GetCount() - 1);
     EXPECT_EQ(lights.mLights.selected, lights.GetCount() - 1);
     EXPECT_FALSE(added->mSelected);
@@ -234,7 +235,7 @@ TEST_F(SceneLayersEditTest, AddedAndClonedLightsAreSelectedAndLit)
     EXPECT_EQ(added->mRadius, 10.0f);
     EXPECT_EQ(added->mPosition, VectorF(3.0f, 4.0f));
 
-    const int32_t nextId = mScene->core.mNextEditId;
+    const int32_t nextId = EditModeOf(mScene->core).mNextEditId;
     Edit().LightsClone();
     Light* clone = lights.GetAt(lights.mLights.selected);
     ASSERT_NE(clone, added);
@@ -242,9 +243,9 @@ TEST_F(SceneLayersEditTest, AddedAndClonedLightsAreSelectedAndLit)
     EXPECT_EQ(clone->mSceneID, nextId);
     EXPECT_TRUE(clone->mIncludeInScene);
     // Filed in the main layer like every light the editor creates.
-    const Layer* main = mScene->core.mLayers.GetLayer(0);
+    const Layer* main = ListsOf(mScene->core).mLayers.GetLayer(0);
     BasicArray<Light*> found;
-    mScene->core.mLayers.GetLayer(0)->QueryLights(found, RectF(7.9f, 3.9f, 8.1f, 4.1f));
+    ListsOf(mScene->core).mLayers.GetLayer(0)->QueryLights(found, RectF(7.9f, 3.9f, 8.1f, 4.1f));
     bool inTree = false;
     for (int32_t i = 0; i < found.count; ++i)
         inTree = inTree || found.data[i] == clone;
@@ -263,7 +264,7 @@ TEST_F(SceneLayersEditTest, AddedAndClonedLightsAreSelectedAndLit)
 
 TEST_F(SceneLayersEditTest, APointSelectsTheNearestLitLight)
 {
-    const int32_t first = mScene->core.mLights.GetCount();
+    const int32_t first = ListsOf(mScene->core).mLights.GetCount();
     AddLight(VectorF(0.0f, 0.0f), 10.0f);
     AddLight(VectorF(4.0f, 0.0f), 10.0f);
     AddLight(VectorF(-4.0f, 0.0f), 10.0f);
@@ -277,13 +278,13 @@ TEST_F(SceneLayersEditTest, APointSelectsTheNearestLitLight)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.point.mX);
-        mScene->core.mLights.mLights.selected = 99;
-        mScene->core.mBlueprintEditLightsOn = true;
+        ListsOf(mScene->core).mLights.mLights.selected = 99;
+        EditModeOf(mScene->core).mBlueprintEditLightsOn = true;
         Edit().SelectLightAtPoint(c.point);
-        EXPECT_EQ(mScene->core.mLights.mLights.selected, c.selected < 0 ? 99 : first + c.selected);
-        EXPECT_EQ(mScene->core.mBlueprintEditLightsOn, c.selected < 0);
+        EXPECT_EQ(ListsOf(mScene->core).mLights.mLights.selected, c.selected < 0 ? 99 : first + c.selected);
+        EXPECT_EQ(EditModeOf(mScene->core).mBlueprintEditLightsOn, c.selected < 0);
     }
-    mScene->core.mBlueprintEditLightsOn = false;
+    EditModeOf(mScene->core).mBlueprintEditLightsOn = false;
 }
 
 TEST_F(SceneLayersEditTest, GroupsSelectTheirRemainingMembers)
@@ -304,7 +305,7 @@ TEST_F(SceneLayersEditTest, GroupsSelectTheirRemainingMembers)
     for (int32_t i = 0; i < mScene->terrain.mTOs.count; ++i)
         if (mScene->terrain.mTOs.data[i] == b)
         {
-            mScene->core.mLayers.RemoveTO(b);
+            ListsOf(mScene->core).mLayers.RemoveTO(b);
             mScene->terrain.DeleteTO(i);
         }
     EXPECT_EQ(Items(edit.GroupsGetInArray())[0], "(no name) (2,0,0,0)");
@@ -322,7 +323,7 @@ TEST_F(SceneLayersEditTest, GroupsSelectTheirRemainingMembers)
     for (int32_t i = 0; i < mScene->terrain.mTOs.count; ++i)
         if (mScene->terrain.mTOs.data[i] == a)
         {
-            mScene->core.mLayers.RemoveTO(a);
+            ListsOf(mScene->core).mLayers.RemoveTO(a);
             mScene->terrain.DeleteTO(i);
         }
     EXPECT_TRUE(edit.GroupHasNoObjects(0));

@@ -14,10 +14,13 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "platform/win/WinApi.h"
-#include "world/Light.h"
 #include "world/Camera.h"
 #include "world/EditInputState.h"
+#include "world/Light.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
@@ -47,11 +50,11 @@ protected:
     {
         mScene = std::make_unique<SmallScene>();
         SmallScene& scene = *mScene;
-        scene.core.mActivity = &scene.activity;
-        scene.core.mEditMode = true;
-        scene.core.mEditWhat = 0;
-        scene.core.mLayers.mLayers.AddNew();
-        Layer* main = scene.core.mLayers.GetLayer(0);
+        RuntimeOf(scene.core).mActivity = &scene.activity;
+        EditModeOf(scene.core).mEditMode = true;
+        EditModeOf(scene.core).mEditWhat = 0;
+        ListsOf(scene.core).mLayers.mLayers.AddNew();
+        Layer* main = ListsOf(scene.core).mLayers.GetLayer(0);
         ASSERT_NE(main, nullptr);
         main->mViewRect = RectF(-50, -50, 50, 50);
         main->mViewPosition = VectorF();
@@ -63,7 +66,7 @@ protected:
         SmallScene& scene = *mScene;
         while (scene.terrain.mTOs.count > 0)
             scene.terrain.DeleteTO(scene.terrain.mTOs.count - 1);
-        scene.core.mActivity = nullptr;
+        RuntimeOf(scene.core).mActivity = nullptr;
         mScene.reset();
     }
 
@@ -87,11 +90,11 @@ protected:
     }
     Joint* AddJoint()
     {
-        return mScene->core.mJoints.Add();  // no MOs: its anchor A lies at (0, 0)
+        return ListsOf(mScene->core).mJoints.Add();  // no MOs: its anchor A lies at (0, 0)
     }
     PS* AddPS(const VectorF& position)
     {
-        PS* ps = mScene->core.mPSs.AddPS();
+        PS* ps = ListsOf(mScene->core).mPSs.AddPS();
         ps->mPosition = position;
         ps->mStartSpeed = 0.0f;  // the start-move end stays on the position
         return ps;
@@ -105,8 +108,8 @@ TEST_F(SceneSelectionTest, JointsArePickedAtTenUnitsParticleSystemsBelowTen)
     AddJoint();
     AddJoint();
     AddPS(VectorF());
-    const int32_t later = mScene->core.mJoints.count - 1;
-    const int32_t ps = mScene->core.mPSs.mPSs.count - 1;
+    const int32_t later = ListsOf(mScene->core).mJoints.count - 1;
+    const int32_t ps = ListsOf(mScene->core).mPSs.mPSs.count - 1;
     struct Case
     {
         VectorF point;
@@ -126,10 +129,10 @@ TEST_F(SceneSelectionTest, JointsArePickedAtTenUnitsParticleSystemsBelowTen)
         EXPECT_EQ(selection.GetNearestPSIndex(c.point), c.ps);
     }
     EXPECT_EQ(selection.SelectJointAtPoint(VectorF(10, 0)), later);
-    EXPECT_EQ(mScene->core.mJoints.selected, later);
-    mScene->core.mPSs.mPSs.selected = -1;
+    EXPECT_EQ(ListsOf(mScene->core).mJoints.selected, later);
+    ListsOf(mScene->core).mPSs.mPSs.selected = -1;
     EXPECT_FALSE(selection.SelectPSAtPoint(VectorF(10, 0)));
-    EXPECT_EQ(mScene->core.mPSs.mPSs.selected, -1);
+    EXPECT_EQ(ListsOf(mScene->core).mPSs.mPSs.selected, -1);
 }
 
 TEST_F(SceneSelectionTest, NothingSelectedKeepsTheBoundsAndClearsTheCurrentObject)
@@ -155,12 +158,12 @@ TEST_F(SceneSelectionTest, TheSummaryCountsStackedObjectsAndFindsThePointer)
     AddBox(RectF(1, 1, 5, 5), true);
     AddBox(RectF(2, 2, 6, 6), true);
     mScene->terrain.mTOs.selected = first;
-    Light* light = mScene->core.mLights.AddLight(true);
+    Light* light = ListsOf(mScene->core).mLights.AddLight(true);
     light->mPosition = VectorF(20, 0);
     light->mSelected = true;
     PS* outside = AddPS(VectorF(-20, 0));
     outside->mSelected = true;  // not in the scene's editing: not counted
-    ActivityBlueprint* entry = mScene->core.mActivity->AddNewBlueprint();
+    ActivityBlueprint* entry = RuntimeOf(mScene->core).mActivity->AddNewBlueprint();
     entry->mBounds = RectF(-10, -10, -8, -8);
     entry->mSelected = true;
 
@@ -227,9 +230,9 @@ TEST_F(SceneSelectionTest, TheSelectionCornersFollowTheEditCamera)
 
 TEST_F(SceneSelectionTest, HiddenOrLockedKindsLeaveTheSelection)
 {
-    Light* light = mScene->core.mLights.AddLight(true);
+    Light* light = ListsOf(mScene->core).mLights.AddLight(true);
     PS* ps = AddPS(VectorF());
-    ActivityBlueprint* entry = mScene->core.mActivity->AddNewBlueprint();
+    ActivityBlueprint* entry = RuntimeOf(mScene->core).mActivity->AddNewBlueprint();
     struct Case
     {
         const char* what;
@@ -245,7 +248,7 @@ TEST_F(SceneSelectionTest, HiddenOrLockedKindsLeaveTheSelection)
         {"entries locked", false, true, false, true, true, true, true, true, false},
         {"entries hidden", false, true, false, true, false, false, true, true, false},
     };
-    DrawOptions& options = mScene->core.mDrawOptions;
+    DrawOptions& options = RuntimeOf(mScene->core).mDrawOptions;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -272,13 +275,13 @@ protected:
     void SetUp() override
     {
         SceneSelectionTest::SetUp();
-        DrawOptions& options = mScene->core.mDrawOptions;
+        DrawOptions& options = RuntimeOf(mScene->core).mDrawOptions;
         options.mSceneEditLockLights = options.mSceneEditLockPSs = options.mSceneEditLockBPs = false;
         options.mSceneEditShowLights = options.mSceneEditShowPSs = options.mSceneEditShowBPs = true;
     }
     void TearDown() override
     {
-        mScene->core.mDrawOptions = DrawOptions();
+        RuntimeOf(mScene->core).mDrawOptions = DrawOptions();
         SceneSelectionTest::TearDown();
     }
     bool Click(const VectorF& world, bool add = false, bool remove = false)
@@ -335,10 +338,10 @@ TEST_F(PickTest, AHitLightTakesTheClickFromEveryOtherKind)
     PS* ps = AddPS(VectorF(-20, 0));
     ps->mIncludeInScene = true;
     ps->mSelected = true;
-    ActivityBlueprint* entry = mScene->core.mActivity->AddNewBlueprint();
+    ActivityBlueprint* entry = RuntimeOf(mScene->core).mActivity->AddNewBlueprint();
     entry->mBounds = RectF(-30, -30, -28, -28);
     entry->SetSelected(true);
-    Light* light = mScene->core.mLights.AddLight(true);
+    Light* light = ListsOf(mScene->core).mLights.AddLight(true);
     light->mPosition = VectorF(30, 30);
 
     EXPECT_TRUE(Click(VectorF(30, 30)));
@@ -357,7 +360,7 @@ TEST_F(PickTest, AHiddenParticleSystemLetsTheClickThroughToTheObjectBeneath)
     for (const bool shown : {false, true})
     {
         SCOPED_TRACE(shown);
-        mScene->core.mDrawOptions.mSceneEditShowPSs = shown;
+        RuntimeOf(mScene->core).mDrawOptions.mSceneEditShowPSs = shown;
         ps->mSelected = false;
         Selection().DeselectAllTOs();
         EXPECT_TRUE(Click(VectorF(2, 2)));
@@ -384,7 +387,7 @@ TEST_F(PickTest, ARectangleSelectsOnlyWholeOutlines)
 TEST_F(PickTest, SelectionByTextureResolutionWithBothLimitsOffDeselectsEverything)
 {
     AddBox(RectF(0, 0, 4, 4), true);
-    Light* light = mScene->core.mLights.AddLight(true);
+    Light* light = ListsOf(mScene->core).mLights.AddLight(true);
     light->mSelected = true;
     Selection().SelectTOsByPPM(0.0f, 0.0f);
     EXPECT_TRUE(SelectedTOs().empty());

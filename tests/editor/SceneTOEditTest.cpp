@@ -17,9 +17,11 @@
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
 #include "world/SelectionInfo.h"
@@ -46,8 +48,8 @@ protected:
         to->mLayer = layer;
         to->mQuad.SetRect(rect);
         to->mSelected = selected;
-        to->mSceneId = mScene->core.mNextEditId++;
-        mScene->core.mLayers.AddTO(to);
+        to->mSceneId = EditModeOf(mScene->core).mNextEditId++;
+        ListsOf(mScene->core).mLayers.AddTO(to);
         return to;
     }
     int32_t Index(const TO* to) const
@@ -62,7 +64,7 @@ protected:
 TEST_F(SceneTOEditTest, CloningTwiceClonesTheClones)
 {
     TO* source = AddTO(2, RectF(0, 0, 4, 4), true);
-    Light* light = mScene->core.mLights.AddLight(true);
+    Light* light = ListsOf(mScene->core).mLights.AddLight(true);
     light->mPosition = VectorF(10, 10);
     light->mSelected = true;
 
@@ -78,12 +80,12 @@ TEST_F(SceneTOEditTest, CloningTwiceClonesTheClones)
     EXPECT_EQ(first->GetCenter(), VectorF(3, 2));
     EXPECT_EQ(second->GetCenter(), VectorF(4, 2));
     EXPECT_EQ(second->mLayer, 2);
-    EXPECT_EQ(mScene->core.mLayers.GetLayer(2)->mTOs.count, 3);
+    EXPECT_EQ(ListsOf(mScene->core).mLayers.GetLayer(2)->mTOs.count, 3);
     EXPECT_NE(first->mSceneId, source->mSceneId);
     EXPECT_NE(second->mSceneId, first->mSceneId);
 
-    ASSERT_EQ(mScene->core.mLights.GetCount(), mLightsBefore + 3);
-    const Light* lastLight = mScene->core.mLights.GetAt(mScene->core.mLights.GetCount() - 1);
+    ASSERT_EQ(ListsOf(mScene->core).mLights.GetCount(), mLightsBefore + 3);
+    const Light* lastLight = ListsOf(mScene->core).mLights.GetAt(ListsOf(mScene->core).mLights.GetCount() - 1);
     EXPECT_EQ(lastLight->mPosition, VectorF(12, 10));
     EXPECT_TRUE(lastLight->mSelected);
     EXPECT_FALSE(light->mSelected);
@@ -91,8 +93,8 @@ TEST_F(SceneTOEditTest, CloningTwiceClonesTheClones)
     // Nothing selected: nothing cloned.
     for (int32_t i = 0; i < tos.count; ++i)
         tos.data[i]->mSelected = false;
-    for (int32_t i = 0; i < mScene->core.mLights.GetCount(); ++i)
-        mScene->core.mLights.GetAt(i)->mSelected = false;
+    for (int32_t i = 0; i < ListsOf(mScene->core).mLights.GetCount(); ++i)
+        ListsOf(mScene->core).mLights.GetAt(i)->mSelected = false;
     EXPECT_FALSE(Edit().CloneSelected());
 }
 
@@ -107,7 +109,7 @@ TEST_F(SceneTOEditTest, DeletingMovesTheCurrentEntryToAnUnselectedObject)
     EXPECT_TRUE(Edit().DeleteSelected());
     EXPECT_EQ(tos.count, 0);
     EXPECT_EQ(tos.selected, -1);
-    EXPECT_EQ(mScene->core.mLayers.GetLayer(-3)->mTOs.count, 0);
+    EXPECT_EQ(ListsOf(mScene->core).mLayers.GetLayer(-3)->mTOs.count, 0);
 
     // An unselected object met after the deletions becomes current anyway.
     AddTO(-3, RectF(0, 0, 1, 1), true);
@@ -145,10 +147,10 @@ TEST_F(SceneTOEditTest, LayerMovesStopAtTheOutermostLayers)
     TO* middle = AddTO(0, RectF(0, 0, 1, 1), true);
     Edit().MoveSelectedTOsLayerFarther();
     EXPECT_EQ(lowest->mLayer, -13);
-    EXPECT_EQ(mScene->core.mLayers.GetLayer(-13)->mTOs.count, 1);
+    EXPECT_EQ(ListsOf(mScene->core).mLayers.GetLayer(-13)->mTOs.count, 1);
     EXPECT_EQ(middle->mLayer, -1);
-    EXPECT_EQ(mScene->core.mLayers.GetLayer(-1)->mTOs.data[0], middle);
-    EXPECT_EQ(mScene->core.mLayers.GetLayer(0)->mTOs.count, 0);
+    EXPECT_EQ(ListsOf(mScene->core).mLayers.GetLayer(-1)->mTOs.data[0], middle);
+    EXPECT_EQ(ListsOf(mScene->core).mLayers.GetLayer(0)->mTOs.count, 0);
 
     lowest->mSelected = middle->mSelected = false;
     highest->mSelected = true;
@@ -175,7 +177,7 @@ TEST_F(SceneTOEditTest, OverlapSelectsAllButTheLastOfEachStack)
     EXPECT_EQ(mScene->terrain.mTOs.data[mScene->terrain.mTOs.selected], a);
     // The bake deletes what was selected: one of the stack is left.
     Edit().DeleteSelected();
-    EXPECT_EQ(mScene->core.mLayers.GetLayer(0)->mTOs.count, 2);
+    EXPECT_EQ(ListsOf(mScene->core).mLayers.GetLayer(0)->mTOs.count, 2);
 }
 
 TEST_F(SceneTOEditTest, BlurWindowHoldsValuesExactlyATenthAway)
@@ -221,7 +223,7 @@ TEST_F(SceneTOEditTest, RandomColoursGoLowestLayerFirstAndLastObjectFirst)
     lowFirst->mMainMesh.mVerticesChanged = false;
     lowFirst->mChangeFrames = 30;
 
-    RandomGenerator expected = mScene->core.mRandom;
+    RandomGenerator expected = StepOf(mScene->core).mRandom;
     Edit().RandomColorizeSelectedTOs();
     auto next = [&] { return options.mTOsColorizeColor1.GetMorphedTo(options.mTOsColorizeColor2, expected.GetRandom()); };
     for (TO* to : {lowLast, lowFirst, high})
@@ -265,7 +267,7 @@ TEST_F(SceneTOEditTest, ClonesTurnByTheGravityChangeWhenMovesDo)
     std::unique_ptr<UserConfig> own;
     if (!gUserConfig)
         own = std::make_unique<UserConfig>();
-    WorldGrid& grid = mScene->core.mWorldGrid;
+    WorldGrid& grid = ListsOf(mScene->core).mWorldGrid;
     ASSERT_TRUE(grid.mInitialised);
     // Gravity pulls towards (0, 0): one unit to the right of (0, 10) it is turned.
     grid.SetGravity(true, VectorF(0, -20), VectorF(0, 0), 20.0f);
@@ -332,7 +334,7 @@ TEST_F(SceneTOEditTest, TheSummaryGivesOneSelectedObjectsPixelsPerUnitInItsLayer
     const SelectionInfo before = selection;
     selection.mTOCount = 1;
     selection.mFirstLayer = selection.mLastLayer = -1;
-    Layer* layer = mScene->core.mLayers.GetLayer(-1);
+    Layer* layer = ListsOf(mScene->core).mLayers.GetLayer(-1);
     ASSERT_NE(layer, nullptr);
 
     struct Case
@@ -366,19 +368,19 @@ TEST_F(SceneTOEditTest, TheSummaryGivesOneSelectedObjectsPixelsPerUnitInItsLayer
 
 TEST_F(SceneTOEditTest, TheEditedSystemMovesByThePointerInItsLayer)
 {
-    Layer* layer = mScene->core.mLayers.GetLayer(2);
+    Layer* layer = ListsOf(mScene->core).mLayers.GetLayer(2);
     ASSERT_NE(layer, nullptr);
     layer->mViewRect = RectF(0, 0, 10, 20);
     layer->mViewAngle = 0.0f;
-    PS* ps = mScene->core.mPSs.AddPS();
+    PS* ps = ListsOf(mScene->core).mPSs.AddPS();
     ps->mLayer = 2;
-    ASSERT_TRUE(mScene->core.mLayers.AddPS(ps));
+    ASSERT_TRUE(ListsOf(mScene->core).mLayers.AddPS(ps));
     ps->mPosition = VectorF(1, 1);
     ps->mLine = VectorF(3, 0);
     ps->mStartSpeed = 4.0f;
     ps->mStartDirection = 0.0f;
     ps->mStartMoveVectorValid = false;
-    mScene->core.mPSs.mPSs.selected = mScene->core.mPSs.mPSs.count - 1;
+    ListsOf(mScene->core).mPSs.mPSs.selected = ListsOf(mScene->core).mPSs.mPSs.count - 1;
 
     // A tenth of the window across, half of it up: (1, 10) in that layer.
     SceneTOEdit edit = Edit();
@@ -394,13 +396,13 @@ TEST_F(SceneTOEditTest, TheEditedSystemMovesByThePointerInItsLayer)
     EXPECT_NEAR(ps->GetStartMoveVector().mY, 3.0f, 1e-5f);
 
     // Out of every layer it stays put; with nothing edited nothing moves.
-    mScene->core.mLayers.RemovePS(ps);
+    ListsOf(mScene->core).mLayers.RemovePS(ps);
     edit.MoveSelectedPS(VectorF(0.1f, 0.5f));
     EXPECT_NEAR(ps->mPosition.mX, 2.0f, 1e-5f);
-    mScene->core.mPSs.mPSs.selected = -1;
+    ListsOf(mScene->core).mPSs.mPSs.selected = -1;
     edit.MoveSelectedPS(VectorF(0.1f, 0.5f));
-    mScene->core.mPSs.DeletePS(mScene->core.mPSs.mPSs.count - 1);
-    mScene->core.mLayers.ResetToDefaults();
+    ListsOf(mScene->core).mPSs.DeletePS(ListsOf(mScene->core).mPSs.mPSs.count - 1);
+    ListsOf(mScene->core).mLayers.ResetToDefaults();
 }
 
 }  // namespace

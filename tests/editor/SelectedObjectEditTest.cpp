@@ -16,8 +16,12 @@
 #include "script/LuaMan.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Water.h"
@@ -32,11 +36,11 @@ class SelectedObjectEditTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mScene.emplace(EditedSceneOf(*test::SharedCore().mScene));
-        mScene->core.mEditMode = true;
-        mScene->core.mPaused = true;
+        mScene.emplace(EditedSceneOf(*NamesOf(test::SharedCore()).mScene));
+        EditModeOf(mScene->core).mEditMode = true;
+        StepOf(mScene->core).mPaused = true;
         mTOsBefore = mScene->terrain.mTOs.count;
-        mPSsBefore = mScene->core.mPSs.mPSs.count;
+        mPSsBefore = ListsOf(mScene->core).mPSs.mPSs.count;
     }
     void TearDown() override
     {
@@ -44,12 +48,12 @@ protected:
         DefaultMan<TO>& tos = scene.terrain.mTOs;
         while (tos.count > mTOsBefore)
             scene.terrain.DeleteTO(tos.count - 1);
-        while (scene.core.mPSs.mPSs.count > mPSsBefore)
-            scene.core.mPSs.DeletePS(scene.core.mPSs.mPSs.count - 1);
-        scene.core.mPSs.mPSs.selected = -1;
+        while (ListsOf(scene.core).mPSs.mPSs.count > mPSsBefore)
+            ListsOf(scene.core).mPSs.DeletePS(ListsOf(scene.core).mPSs.mPSs.count - 1);
+        ListsOf(scene.core).mPSs.mPSs.selected = -1;
         scene.editorState.mEditChildPS = nullptr;
         scene.editorState.mEditMaterialPSSlot = 0;
-        scene.core.mBlueprintEditPSsOn = false;
+        EditModeOf(scene.core).mBlueprintEditPSsOn = false;
     }
 
     SelectedObjectEdit Edit() { return SelectedObjectEdit(*mScene); }
@@ -96,25 +100,25 @@ TEST_F(SelectedObjectEditTest, AZoneStopsCollidingAndHidesForGood)
 
 TEST_F(SelectedObjectEditTest, AChildThatLeftTheTreeIsDropped)
 {
-    PS* parent = mScene->core.mPSs.AddPS();
+    PS* parent = ListsOf(mScene->core).mPSs.AddPS();
     PS* child = parent->AddChildPS();
     PS* grandchild = child->AddChildPS();
-    mScene->core.mPSs.mPSs.selected = mScene->core.mPSs.mPSs.count - 1;
+    ListsOf(mScene->core).mPSs.mPSs.selected = ListsOf(mScene->core).mPSs.mPSs.count - 1;
     mScene->editorState.mEditChildPS = grandchild;
     EXPECT_EQ(Edit().GetSelectedPS(), grandchild);
 
-    PS* stranger = mScene->core.mPSs.AddPS();
+    PS* stranger = ListsOf(mScene->core).mPSs.AddPS();
     mScene->editorState.mEditChildPS = stranger;
     EXPECT_EQ(Edit().GetSelectedPS(), parent);
     EXPECT_EQ(mScene->editorState.mEditChildPS, nullptr);
 
-    mScene->core.mPSs.mPSs.selected = -1;
+    ListsOf(mScene->core).mPSs.mPSs.selected = -1;
     EXPECT_EQ(Edit().GetSelectedPS(), nullptr);
 }
 
 TEST_F(SelectedObjectEditTest, WhereTheEditedSystemLives)
 {
-    PS* child = mScene->core.mPSs.AddPS();
+    PS* child = ListsOf(mScene->core).mPSs.AddPS();
     struct Case
     {
         int32_t slot;
@@ -135,7 +139,7 @@ TEST_F(SelectedObjectEditTest, WhereTheEditedSystemLives)
         SCOPED_TRACE(c.where);
         mScene->editorState.mEditMaterialPSSlot = c.slot;
         mScene->editorState.mEditChildPS = c.child ? child : nullptr;
-        mScene->core.mBlueprintEditPSsOn = c.blueprint;
+        EditModeOf(mScene->core).mBlueprintEditPSsOn = c.blueprint;
         EXPECT_EQ(Edit().GetSelectedPSWhere(), c.where);
     }
 }
@@ -289,7 +293,7 @@ namespace {
 TEST(SceneEditLuaNames, AnswerNeutralValuesWithoutAScene)
 {
     SceneCore& scene = test::SharedCore();
-    lua_State* state = scene.mLuaMan->mLuaState;
+    lua_State* state = RuntimeOf(scene).mLuaMan->mLuaState;
     const std::pair<const char*, const char*> cases[] = {
         {"scene:GetLayersListArray()", ""},
         {"scene:GroupsGetSelectedIndex()", "-1"},
@@ -308,7 +312,8 @@ TEST(SceneEditLuaNames, AnswerNeutralValuesWithoutAScene)
         SCOPED_TRACE(call);
         const int top = lua_gettop(state);
         std::string text = "(failed)";
-        if (scene.mLuaMan->RunString(std::string("scene:LightsScale(VectorF(0/0, 1)) return ") + call, false))
+        if (RuntimeOf(scene).mLuaMan->RunString(std::string("scene:LightsScale(VectorF(0/0, 1)) return ") + call,
+                                                false))
             text = lua_isnil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
         lua_settop(state, top);
         EXPECT_EQ(text, expected);

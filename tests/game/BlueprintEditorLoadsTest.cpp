@@ -12,7 +12,7 @@
 #include "game/FrameClock.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 
 namespace SLV {
 namespace {
@@ -113,11 +113,11 @@ TEST_F(BlueprintEditorLoadsTest, AVersionLoadGlidesToTheBlueprintFromWhereTheCam
 
 TEST_F(BlueprintEditorLoadsTest, AFailedSaveLeavesTheConfigurationAsItWas)
 {
-    test::CoreOf(*mGame.mCurrentScene).mEditWhat = 4;
+    EditModeOf(test::CoreOf(*mGame.mCurrentScene)).mEditWhat = 4;
     mConfig.mLastEditMode = 1;
     BlueprintEditorLoads(mGame).SaveEditedBlueprint();
     EXPECT_EQ(mConfig.mLastEditMode, 1);
-    test::CoreOf(*mGame.mCurrentScene).mEditWhat = 1;
+    EditModeOf(test::CoreOf(*mGame.mCurrentScene)).mEditWhat = 1;
 }
 
 }  // namespace

@@ -42,7 +42,9 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/BlueprintEditState.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -312,7 +314,7 @@ protected:
         SceneCore& scene = test::CoreOf(holder);
         BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
         SceneContent& content = test::OwnerOf<SceneContent>(holder);
-        Assembly* assembly = scene.mAssemblies.Add();
+        Assembly* assembly = ListsOf(scene).mAssemblies.Add();
         assembly->mScene = &holder;
         assembly->mBlueprint.mName = name;
         for (const std::string& tag : tags)
@@ -394,10 +396,10 @@ TEST_F(DragDropCopyTest, AWorkshopBlueprintKeptOutOfTheLibrarySpawnsFromTheWorks
     const std::string& queued = browser->mQueuedScript;
     EXPECT_EQ(queued.find("select_file"), queued.rfind("select_file")) << "only the workshop tab is told";
 
-    const int32_t before = scene.mAssemblies.count;
+    const int32_t before = ListsOf(scene).mAssemblies.count;
     Calls().SpawnDraggedBlueprint();
-    ASSERT_EQ(scene.mAssemblies.count, before + 1);
-    Assembly* spawned = scene.mAssemblies.data[scene.mAssemblies.count - 1];
+    ASSERT_EQ(ListsOf(scene).mAssemblies.count, before + 1);
+    Assembly* spawned = ListsOf(scene).mAssemblies.data[ListsOf(scene).mAssemblies.count - 1];
     EXPECT_TRUE(spawned->HasTag("workshop"));
     EXPECT_FALSE(spawned->HasTag("own"));
     content.DeleteAssembly(spawned);
@@ -429,7 +431,7 @@ TEST_F(DragDropCopyTest, ADroppedKelvanBecomesThePlayersCharacter)
     DropBlueprint("", hero);
     Calls().CopyDroppedFilesToLibraries("");
     Calls().SpawnDraggedBlueprint();
-    Assembly* spawned = scene.mAssemblies.data[scene.mAssemblies.count - 1];
+    Assembly* spawned = ListsOf(scene).mAssemblies.data[ListsOf(scene).mAssemblies.count - 1];
     ASSERT_NE(spawned, walker);
     EXPECT_TRUE(spawned->HasTag("Kelvan"));
     EXPECT_EQ(config.mStandardKelvanPicture, "Hero.png");
@@ -484,21 +486,21 @@ TEST_F(DragDropCopyTest, APictureDroppedOnTheBlueprintEditorBecomesAnObject)
     Scene& holder = *mGame->mCurrentScene;
     SceneCore& scene = test::CoreOf(holder);
     BlueprintUndo& editedBlueprint = test::OwnerOf<BlueprintUndo>(holder);
-    ASSERT_TRUE(scene.mEditAssembly);
+    ASSERT_TRUE(EditModeOf(scene).mEditAssembly);
     PictureMan pictures;
     TextureMan textures;
     textures.mSelectedTexture = u"Rocks\\grey.png";
     ASSERT_TRUE(Window(EditWindow::KindBlueprintEditor, 0, Height, 400, 300));
     Drag(FileTypeTexture, 200, Height - 150);
     editedBlueprint.mBlueprintEdit.mEditWhat = BlueprintEditState::Particles;
-    DefaultMan<BlueprintMO>& objects = scene.mEditAssembly->mBlueprint.mMOs;
+    DefaultMan<BlueprintMO>& objects = EditModeOf(scene).mEditAssembly->mBlueprint.mMOs;
     const int32_t before = objects.count;
 
     Calls().DropFileToBPEditor();
     ASSERT_EQ(objects.count, before + 1);
     EXPECT_EQ(objects.data[objects.selected]->mTextureFile, "Rocks\\grey.png");
     EXPECT_EQ(editedBlueprint.mBlueprintEdit.mEditWhat, BlueprintEditState::Objects);
-    EXPECT_FALSE(scene.mEditAssembly->mUndoSerieOpen) << "the drop's undo series is closed";
+    EXPECT_FALSE(EditModeOf(scene).mEditAssembly->mUndoSerieOpen) << "the drop's undo series is closed";
     objects.RemoveAt(objects.selected);
 }
 
@@ -511,7 +513,7 @@ TEST_F(DragDropCopyTest, WhileTheActivityIsEditedOrShownADroppedBlueprintAlsoBec
     SceneCore& scene = test::CoreOf(holder);
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
     SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
-    ASSERT_TRUE(scene.mActivity);
+    ASSERT_TRUE(RuntimeOf(scene).mActivity);
     const std::string cart = SavedBlueprint("Elsewhere", "Cart");
     const struct
     {
@@ -519,19 +521,19 @@ TEST_F(DragDropCopyTest, WhileTheActivityIsEditedOrShownADroppedBlueprintAlsoBec
         bool shown;
         bool entry;
     } cases[] = {{EditWhatActivity, false, true}, {EditWhatScene, true, true}, {EditWhatScene, false, false}};
-    scene.mEditMode = true;
+    EditModeOf(scene).mEditMode = true;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mode * 10 + c.shown);
         DropBlueprint("", cart);
         Calls().CopyDroppedFilesToLibraries("");
-        scene.mEditWhat = c.mode;
-        scene.mDrawOptions.mSceneEditShowBPs = c.shown;
-        Activity& activity = *scene.mActivity;
-        const int32_t entries = activity.GetCount(), assemblies = scene.mAssemblies.count;
+        EditModeOf(scene).mEditWhat = c.mode;
+        RuntimeOf(scene).mDrawOptions.mSceneEditShowBPs = c.shown;
+        Activity& activity = *RuntimeOf(scene).mActivity;
+        const int32_t entries = activity.GetCount(), assemblies = ListsOf(scene).mAssemblies.count;
         Calls().SpawnDraggedBlueprint();
-        ASSERT_EQ(scene.mAssemblies.count, assemblies + 1);
-        content.DeleteAssembly(scene.mAssemblies.data[scene.mAssemblies.count - 1]);
+        ASSERT_EQ(ListsOf(scene).mAssemblies.count, assemblies + 1);
+        content.DeleteAssembly(ListsOf(scene).mAssemblies.data[ListsOf(scene).mAssemblies.count - 1]);
         ASSERT_EQ(activity.GetCount(), entries + (c.entry ? 1 : 0));
         if (!c.entry)
             continue;
@@ -541,9 +543,9 @@ TEST_F(DragDropCopyTest, WhileTheActivityIsEditedOrShownADroppedBlueprintAlsoBec
         EXPECT_FALSE(undo.mUndoSeriesOpen);
         activity.DeleteSelectedBlueprint();
     }
-    scene.mEditMode = false;
-    scene.mEditWhat = 0;
-    scene.mDrawOptions.mSceneEditShowBPs = true;
+    EditModeOf(scene).mEditMode = false;
+    EditModeOf(scene).mEditWhat = 0;
+    RuntimeOf(scene).mDrawOptions.mSceneEditShowBPs = true;
 }
 
 TEST_F(DragDropCopyTest, HeaderNamesThatClimbOutAreRefused)
@@ -562,7 +564,7 @@ TEST_F(DragDropCopyTest, ADropRunsItsZoneScriptOrLeavesThePageTheFiles)
 {
     Scene& holder = *mGame->mCurrentScene;
     SceneCore& scene = test::CoreOf(holder);
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *RuntimeOf(scene).mLuaMan;
 
     // A zone script that fails: one ring entry, and the drop is still finished.
     DropBlueprint("", test::PackedBlueprintBytes("Boom"));
@@ -600,9 +602,9 @@ TEST_F(DragDropCopyTest, ADropRunsItsZoneScriptOrLeavesThePageTheFiles)
     DroppedFile* pack = mDrop.NewFile();
     pack->mKind = 1;
     pack->mSupported = true;
-    const Assembly* before = scene.mEditAssembly;
+    const Assembly* before = EditModeOf(scene).mEditAssembly;
     Calls().DropFileToBPEditor();
-    EXPECT_EQ(scene.mEditAssembly, before);
+    EXPECT_EQ(EditModeOf(scene).mEditAssembly, before);
 }
 
 }  // namespace

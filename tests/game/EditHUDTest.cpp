@@ -23,9 +23,11 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneNames.h"
 #include "world/SceneStatusLine.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -113,13 +115,13 @@ protected:
         SceneCameras& cameras = test::OwnerOf<SceneCameras>(holder);
         SceneFileIO& fileIO = test::OwnerOf<SceneFileIO>(holder);
         SceneServices& services = test::OwnerOf<SceneServices>(holder);
-        scene.mName = "hudtest";
-        scene.mEditMode = true;
-        scene.mEditWhat = 0;
-        scene.mTime = 0.0f;
-        scene.mIsMenuScene = false;
-        scene.mPaused = false;
-        scene.mResumeFrames = 0;
+        NamesOf(scene).mName = "hudtest";
+        EditModeOf(scene).mEditMode = true;
+        EditModeOf(scene).mEditWhat = 0;
+        StepOf(scene).mTime = 0.0f;
+        StepOf(scene).mIsMenuScene = false;
+        StepOf(scene).mPaused = false;
+        StepOf(scene).mResumeFrames = 0;
         services.mShowLogPanel = false;
         services.mPlayWhileEditing = false;
         // A save or an undo of an earlier case leaves its message on until
@@ -135,7 +137,7 @@ protected:
     }
     void TearDown() override
     {
-        Core().mEditMode = false;
+        EditModeOf(Core()).mEditMode = false;
         gUserConfig = mSavedConfig;
     }
     Scene& Current() { return *mGame->mCurrentScene; }
@@ -178,7 +180,7 @@ TEST_F(EditHUDTest, EachModeShowsItsTitleSceneLineAndKeyHelpAtTheirHeights)
                  {11, "EDIT MODE -", 0}};  // a space draws nothing
     for (const auto& c : cases)
     {
-        Core().mEditWhat = c.mode;
+        EditModeOf(Core()).mEditWhat = c.mode;
         Draw();
         const std::vector<Line> lines = HUD();
         ASSERT_EQ(lines.size(), 3 + c.keyLines) << c.title;
@@ -202,7 +204,7 @@ TEST_F(EditHUDTest, EachModeShowsItsTitleSceneLineAndKeyHelpAtTheirHeights)
 
 TEST_F(EditHUDTest, TheAssemblyAndMovableObjectHelpKeepTheirOwnSpelling)
 {
-    Core().mEditWhat = 2;
+    EditModeOf(Core()).mEditWhat = 2;
     Draw();
     EXPECT_EQ(TextsOf(HUD()),
               (std::vector<std::string>{"EDIT MODE - ASSEMBLY", "SCENE: hudtest", "edit-what keys: 0..9",
@@ -210,7 +212,7 @@ TEST_F(EditHUDTest, TheAssemblyAndMovableObjectHelpKeepTheirOwnSpelling)
                                         "MOUSE DRAG (+ SHIFT): DRAG MOVABLE OBJECT",
                                         "R: PLACE SELECTET OBJECT AT MOUSE POSTION",
                                         "U: PULL ALL OBJECTS TO MOUSE POSITION"}));
-    Core().mEditWhat = 3;
+    EditModeOf(Core()).mEditWhat = 3;
     Draw();
     const std::vector<std::string> texts = TextsOf(HUD());
     ASSERT_EQ(texts.size(), 10u);
@@ -239,7 +241,7 @@ TEST_F(EditHUDTest, PauseTexts)
     Scene& holder = Current();
     SceneCore& scene = test::CoreOf(holder);
     SceneServices& services = test::OwnerOf<SceneServices>(holder);
-    scene.mPaused = true;
+    StepOf(scene).mPaused = true;
     Draw();
     std::vector<Line> pause = LinesOf(services.PauseMesh());
     ASSERT_EQ(TextsOf(pause), (std::vector<std::string>{"- PAUSED -", "press P to resume", "or O to step one frame"}));
@@ -247,13 +249,13 @@ TEST_F(EditHUDTest, PauseTexts)
     EXPECT_EQ(pause[2].pen, VectorF(W / 2 - 88, H - 216));
     EXPECT_EQ(pause[1].color, ColorRGBA(192, 192, 96, 255));
     // Paused and resuming at once: only the resume line.
-    scene.mResumeFrames = 2;
+    StepOf(scene).mResumeFrames = 2;
     Draw();
     pause = LinesOf(services.PauseMesh());
     ASSERT_EQ(TextsOf(pause), std::vector<std::string>{"UNPAUSING..."});
     EXPECT_EQ(pause[0].pen, VectorF(W / 2 - 36, H - 188));
-    scene.mPaused = false;
-    scene.mResumeFrames = 0;
+    StepOf(scene).mPaused = false;
+    StepOf(scene).mResumeFrames = 0;
     Draw();
     EXPECT_TRUE(LinesOf(services.PauseMesh()).empty());
 }
@@ -261,7 +263,7 @@ TEST_F(EditHUDTest, PauseTexts)
 TEST_F(EditHUDTest, TheFPSValueEndsTenPixelsFromTheRightEdge)
 {
     mConfig.mShowFPS = true;
-    Core().mEditMode = false;
+    EditModeOf(Core()).mEditMode = false;
     const Mesh& mesh = test::OwnerOf<SceneDrawing>(Current()).mHUDMesh;
     for (int32_t fps : {7, 60, 144})
     {
@@ -285,22 +287,22 @@ TEST_F(EditHUDTest, TheF2HintWaitsTwoMinutesOfAGameSceneAndEndsOnceTheWindowsWer
 {
     Scene& holder = Current();
     SceneCore& scene = test::CoreOf(holder);
-    scene.mEditMode = false;
+    EditModeOf(scene).mEditMode = false;
     mGame->mEditWindows.mShownOnce = false;
-    scene.mTime = 119.0f;
+    StepOf(scene).mTime = 119.0f;
     Draw();
     EXPECT_TRUE(HUD().empty());
-    scene.mTime = 121.0f;
+    StepOf(scene).mTime = 121.0f;
     Draw();
     std::vector<Line> lines = HUD();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "F2: GAME MODE / EDIT MODE");
     EXPECT_EQ(lines[0].pen, VectorF(15, H - 23));
     EXPECT_EQ(lines[1].pen, VectorF(15, H - 39));
-    scene.mIsMenuScene = true;
+    StepOf(scene).mIsMenuScene = true;
     Draw();
     EXPECT_TRUE(HUD().empty());
-    scene.mIsMenuScene = false;
+    StepOf(scene).mIsMenuScene = false;
     mGame->mEditWindows.mShownOnce = true;
     Draw();
     EXPECT_TRUE(HUD().empty());
@@ -322,7 +324,7 @@ TEST_F(EditHUDTest, MessagesOfHiddenWindowsAndPlayWhileEditing)
     EXPECT_EQ(lines[0].color, ColorRGBA(255, 255, 0, 255));
     EXPECT_EQ(lines[1].pen, VectorF(W / 2 - 4.0f * float(play.size()), 34));
     // Out of edit mode neither shows.
-    scene.mEditMode = false;
+    EditModeOf(scene).mEditMode = false;
     Draw(true);
     EXPECT_TRUE(LinesOf(drawing.mMessageMesh).empty());
 }

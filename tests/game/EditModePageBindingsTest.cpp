@@ -26,19 +26,22 @@
 #include "game/GameMusic.h"
 #include "game/GameSceneFiles.h"
 #include "game/SLVGame.h"
-#include "particles/PS.h"
-#include "physics/materials/MaterialMan.h"
-#include "persistence/FileLibrary.h"
 #include "gameplay/SceneContent.h"
+#include "particles/PS.h"
+#include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
-#include "world/SceneEditorHooks.h"
-#include "world/SceneFields.h"
+#include "physics/materials/MaterialMan.h"
 #include "script/LuaMan.h"
 #include "ui/EditModePages.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneEditorHooks.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SelectionInfo.h"
 #include "world/scene/Scene.h"
 
@@ -132,10 +135,10 @@ TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
 {
     SLVGame& game = test::SharedGame();
     SceneCore& scene = LoadDemoScene(game);
-    ASSERT_EQ(scene.mName, "Roduriv");
+    ASSERT_EQ(NamesOf(scene).mName, "Roduriv");
     ZurOzududa& pages = game.mEditModePages;
     ASSERT_EQ(pages.mPages.count, 11);
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *RuntimeOf(scene).mLuaMan;
     SceneEditorCalls editor;
     MaterialMan materials;
     materials.AddNew()->mName = "Stone";
@@ -179,7 +182,7 @@ TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
     int runs = 0;
     for (int32_t mode = 0; mode < 11; ++mode)
     {
-        scene.mEditWhat = mode;
+        EditModeOf(scene).mEditWhat = mode;
         game.mEditWindows.SetCurrentWindow(mode);
         if (mode != 3 && mode != 7)
         {
@@ -213,7 +216,7 @@ TEST(EditModePageBindings, EveryControlsLuaRunsOnTheDemoScene)
     }
     EXPECT_GT(runs, 300);
     game.mEditWindows.SetCurrentWindow(-1);
-    scene.mEditWhat = 0;
+    EditModeOf(scene).mEditWhat = 0;
 }
 
 // The SCENE page's texture from the selected terrain: its button asks the
@@ -233,7 +236,7 @@ TEST(EditModePageBindings, TheScenePageAsksForATextureOfTheSelectedTerrainsLayer
     const EdyControl* button = FindControl(page, "scene_texture");
     const EdyControl* scale = FindControl(page, "scene_createtexturescale");
     ASSERT_TRUE(button && scale);
-    LuaMan& lua = *test::CoreOf(game.mGameScene).mLuaMan;
+    LuaMan& lua = *RuntimeOf(test::CoreOf(game.mGameScene)).mLuaMan;
     SelectionInfo& selection = game.mCurrentScene->EditorState().mSelection;
 
     struct Case
@@ -276,11 +279,11 @@ TEST(EditModePageBindings, OnlyChangesOfTheSceneAreUndoSteps)
 {
     SLVGame& game = test::SharedGame();
     SceneCore& scene = LoadDemoScene(game);
-    ASSERT_EQ(scene.mName, "Roduriv");
+    ASSERT_EQ(NamesOf(scene).mName, "Roduriv");
     ASSERT_TRUE(gSLVOptions);
     game.mMusicLocked = false;
     const UndoHistory& history = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *RuntimeOf(scene).mLuaMan;
     GameMusic& music = *game.mMusic;
     const int32_t song = music.FindSong("7 Genesis.ogg");
     ASSERT_GE(song, 0);
@@ -307,7 +310,7 @@ TEST(EditModePageBindings, OnlyChangesOfTheSceneAreUndoSteps)
     };
     for (const Case& c : cases)
     {
-        scene.mEditWhat = c.mode;
+        EditModeOf(scene).mEditWhat = c.mode;
         const EdyControl* control = FindControl(*game.mEditModePages.mPages.data[c.mode], c.id);
         ASSERT_TRUE(control) << c.id;
         const int32_t before = history.GetCount();
@@ -323,7 +326,7 @@ TEST(EditModePageBindings, OnlyChangesOfTheSceneAreUndoSteps)
     music.mAutoPlayNextSong = true;
     music.mStopped = false;
     gSLVOptions->SetMOSubPlayEnabled(3, true);
-    scene.mEditWhat = 0;
+    EditModeOf(scene).mEditWhat = 0;
 }
 
 // The PARTICLE SYSTEM page: its ADD places nothing and records nothing
@@ -349,10 +352,10 @@ TEST(EditModePageBindings, ThePSPagesEmissionIsOneUndoStepAndItsAddNeedsAChoice)
     } restore;
     SetSceneEditorHooks(&editor);
     gPSLib = &nothingChosen;
-    scene.mEditWhat = 5;
+    EditModeOf(scene).mEditWhat = 5;
     const EdyPage& page = *game.mEditModePages.mPages.data[5];
     const UndoHistory& history = test::OwnerOf<SceneUndo>(game.mGameScene).mUndo;
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *RuntimeOf(scene).mLuaMan;
     const auto run = [&](const char* id, const char* script, const std::string& value) {
         const EdyControl* control = FindControl(page, id);
         ASSERT_TRUE(control) << id;
@@ -363,22 +366,22 @@ TEST(EditModePageBindings, ThePSPagesEmissionIsOneUndoStepAndItsAddNeedsAChoice)
         EXPECT_EQ(error, "") << id;
     };
 
-    const int32_t systems = scene.mPSs.mPSs.count;
+    const int32_t systems = ListsOf(scene).mPSs.mPSs.count;
     const int32_t steps = history.GetCount();
     run("ps_add", "lua on click", "nil");
-    EXPECT_EQ(scene.mPSs.mPSs.count, systems);
+    EXPECT_EQ(ListsOf(scene).mPSs.mPSs.count, systems);
     EXPECT_EQ(history.GetCount(), steps);
 
     ASSERT_TRUE(PlaceSystem(game));
     ASSERT_TRUE(lua.RunString("scene:SelectPSByIndex(" + std::to_string(systems) + ") assert(scene:SPS())", true));
-    const int32_t count = scene.mPSs.mPSs.data[systems]->mEmittingCount;
+    const int32_t count = ListsOf(scene).mPSs.mPSs.data[systems]->mEmittingCount;
     run("ps_emittingcount", "lua onchange", std::to_string(count + 20));
-    EXPECT_EQ(scene.mPSs.mPSs.data[systems]->mEmittingCount, count + 20);
+    EXPECT_EQ(ListsOf(scene).mPSs.mPSs.data[systems]->mEmittingCount, count + 20);
     EXPECT_EQ(history.GetCount(), steps + 1);
     run("ps_undo", "lua on click", "nil");
-    ASSERT_EQ(scene.mPSs.mPSs.count, systems + 1);
-    EXPECT_EQ(scene.mPSs.mPSs.data[systems]->mEmittingCount, count);
-    scene.mEditWhat = 0;
+    ASSERT_EQ(ListsOf(scene).mPSs.mPSs.count, systems + 1);
+    EXPECT_EQ(ListsOf(scene).mPSs.mPSs.data[systems]->mEmittingCount, count);
+    EditModeOf(scene).mEditWhat = 0;
 }
 
 // The LIGHT page's COLOR PICKER: what the picker runs with the page's
@@ -389,9 +392,9 @@ TEST(EditModePageBindings, AColourChosenInThePickerIsTheLightsAndOneUndoStep)
 {
     SLVGame& game = test::SharedGame();
     SceneCore& scene = LoadDemoScene(game);
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *RuntimeOf(scene).mLuaMan;
     ASSERT_TRUE(lua.RunString("scene:SelectLightByIndex(0) assert(scene:SLI())", true));
-    scene.mEditWhat = 6;
+    EditModeOf(scene).mEditWhat = 6;
     const EdyControl* button = FindControl(*game.mEditModePages.mPages.data[6], "light_color_pick");
     ASSERT_TRUE(button);
     // The picker gets T1, T2 and T3 as the button's Lua hands them over, in
@@ -409,7 +412,7 @@ TEST(EditModePageBindings, AColourChosenInThePickerIsTheLightsAndOneUndoStep)
                               "c.mBlue == 0, tostring(c)) assert(edy_keys.light == nil)",
                               true));
     EXPECT_EQ(history.GetCount(), steps + 1) << "one series, one step";
-    scene.mEditWhat = 0;
+    EditModeOf(scene).mEditWhat = 0;
 }
 
 // A Hinge in an emptied world and a Kelvan in the blueprint editor.
@@ -433,7 +436,7 @@ TEST(EditModePageBindings, TheJointPageTellsABlueprintsJointFromItsTwinAndUndoes
 {
     SLVGame& game = test::SharedGame();
     SceneCore& scene = LoadDemoScene(game);
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *RuntimeOf(scene).mLuaMan;
     // The editor answers which joint is edited, as in the game.
     SceneEditorCalls editor;
     struct Restore
@@ -457,7 +460,7 @@ TEST(EditModePageBindings, TheJointPageTellsABlueprintsJointFromItsTwinAndUndoes
         EXPECT_EQ(error, "") << script;
     };
 
-    scene.mEditWhat = 4;
+    EditModeOf(scene).mEditWhat = 4;
     game.mEditWindows.SetCurrentWindow(4);
     // The world's first joint and one of the editor's have the same id (the
     // lists count their ids apart).
@@ -481,7 +484,7 @@ TEST(EditModePageBindings, TheJointPageTellsABlueprintsJointFromItsTwinAndUndoes
         "'UNDO left ' .. scene:SJ():GetAngularSpringAngle())");
     run("scene:ClearBlueprintForEditing() world_key = nil joint_angle = nil twin = nil");
     game.mEditWindows.SetCurrentWindow(-1);
-    scene.mEditWhat = 0;
+    EditModeOf(scene).mEditWhat = 0;
 }
 
 // A placed object of the world is built from the activity, not from the
@@ -493,7 +496,7 @@ TEST(EditModePageBindings, ThePagesUndoAndRedoAWorldObjectsChangeThemselves)
 {
     SLVGame& game = test::SharedGame();
     SceneCore& scene = LoadDemoScene(game);
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *RuntimeOf(scene).mLuaMan;
     SceneEditorCalls editor;
     struct Restore
     {
@@ -557,7 +560,7 @@ TEST(EditModePageBindings, ThePagesUndoAndRedoAWorldObjectsChangeThemselves)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        scene.mEditWhat = c.mode;
+        EditModeOf(scene).mEditWhat = c.mode;
         game.mEditWindows.SetCurrentWindow(c.mode);
         const EdyPage& page = *game.mEditModePages.mPages.data[c.mode];
         // The page's controls are named after it: mo_density, mo_undo.
@@ -599,7 +602,7 @@ TEST(EditModePageBindings, ThePagesUndoAndRedoAWorldObjectsChangeThemselves)
     }
     run("scene:ClearBlueprintForEditing() edited = nil before = nil");
     game.mEditWindows.SetCurrentWindow(-1);
-    scene.mEditWhat = 0;
+    EditModeOf(scene).mEditWhat = 0;
 }
 
 // The LIGHT page on a light of the edited blueprint: its change goes to the
@@ -610,7 +613,7 @@ TEST(EditModePageBindings, TheLightPageUndoesABlueprintsLightInItsHistory)
 {
     SLVGame& game = test::SharedGame();
     SceneCore& scene = LoadDemoScene(game);
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *RuntimeOf(scene).mLuaMan;
     SceneEditorCalls editor;
     struct Restore
     {
@@ -635,7 +638,7 @@ TEST(EditModePageBindings, TheLightPageUndoesABlueprintsLightInItsHistory)
     };
 
     test::InstallShippedData({"Blueprints/Kelvan Crazy Bob.png"});
-    scene.mEditWhat = 6;
+    EditModeOf(scene).mEditWhat = 6;
     game.mEditWindows.SetCurrentWindow(6);
     run("scene:ClearBlueprintForEditing() "
         "slv:LoadBlueprintForEditing('Blueprints\\\\Kelvan Crazy Bob.png', false, 0, false) scene:RefreshEditBP()");
@@ -655,7 +658,7 @@ TEST(EditModePageBindings, TheLightPageUndoesABlueprintsLightInItsHistory)
     run("assert(scene:SLI():GetRadius() == 7.5, 'REDO left ' .. scene:SLI():GetRadius())");
     run("scene:ClearBlueprintForEditing() world_key = nil light_radius = nil");
     game.mEditWindows.SetCurrentWindow(-1);
-    scene.mEditWhat = 0;
+    EditModeOf(scene).mEditWhat = 0;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "common/SharedOwners.h"
 #include "game/GameUpdate.h"
 #include "ui/EditModePages.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 
 namespace SLV {
 namespace {
@@ -14,7 +14,7 @@ TEST(GameEditModePages, TheUpdateSelectsThePageOfTheEditedMode)
 {
     SLVGame& game = test::SharedGame();
     SceneCore& scene = test::CoreOf(game.mGameScene);
-    const int32_t editWhat = scene.mEditWhat;
+    const int32_t editWhat = EditModeOf(scene).mEditWhat;
     DefaultMan<EdyPage>& pages = game.mEditModePages.mPages;
     pages.selected = 0;
 
@@ -28,13 +28,13 @@ TEST(GameEditModePages, TheUpdateSelectsThePageOfTheEditedMode)
     const Step steps[] = {{false, 4, 0}, {true, 6, 6}, {true, 11, 6}, {true, -1, 6}, {true, 10, 10}};
     for (const Step& step : steps)
     {
-        scene.mEditMode = step.mEditMode;
-        scene.mEditWhat = step.mEditWhat;
+        EditModeOf(scene).mEditMode = step.mEditMode;
+        EditModeOf(scene).mEditWhat = step.mEditWhat;
         game.mUpdate->Update();
         EXPECT_EQ(pages.selected, step.mSelected) << step.mEditMode << " " << step.mEditWhat;
     }
-    scene.mEditMode = false;
-    scene.mEditWhat = editWhat;
+    EditModeOf(scene).mEditMode = false;
+    EditModeOf(scene).mEditWhat = editWhat;
     pages.selected = 0;
 }
 

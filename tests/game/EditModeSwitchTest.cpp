@@ -22,7 +22,9 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -50,15 +52,15 @@ protected:
         mFrame.mPanel.mOpenAddress = [this](const std::string& address) { mOpened.push_back(address); };
         Scene& holder = *mGame->mCurrentScene;
         SceneCore& scene = test::CoreOf(holder);
-        scene.mEditMode = true;
-        scene.mEditWhat = 0;
+        EditModeOf(scene).mEditMode = true;
+        EditModeOf(scene).mEditWhat = 0;
         mGame->mUpdate->mHelpPageRequest = "none";
     }
     void TearDown() override
     {
         mGame->SetShellHooks(nullptr, nullptr, nullptr);
         test::DeleteEditWindows(*mGame);
-        test::CoreOf(*mGame->mCurrentScene).mEditMode = false;
+        EditModeOf(test::CoreOf(*mGame->mCurrentScene)).mEditMode = false;
         gUserConfig = mSavedConfig;
     }
 
@@ -77,7 +79,7 @@ protected:
     std::string Run(const std::string& chunk, EditWindow* caller = nullptr)
     {
         mGame->mEditWindows.mCurrentWindow = caller;
-        LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
+        LuaMan& lua = *RuntimeOf(test::CoreOf(*mGame->mCurrentScene)).mLuaMan;
         std::string text = "(failed)";
         if (lua.RunString(chunk, true))
             text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
@@ -127,7 +129,7 @@ TEST_F(EditModeSwitch, TheNewPageTakesTheOldPagesPlaceOrOpensBesideIt)
         mConfig.mLastEditMode = 0;
         mConfig.mName = "not saved";
         Run(std::string("slv:EdyRequestEditWhat(5, ") + (c.mKeep ? "true" : "false") + ", -1)");
-        EXPECT_EQ(scene.mEditWhat, 5) << c.mName;
+        EXPECT_EQ(EditModeOf(scene).mEditWhat, 5) << c.mName;
         EXPECT_EQ(Window(5).GetPosition(), c.mNewPosition) << c.mName;
         if (!c.mNewShown)
         {
@@ -150,31 +152,31 @@ TEST_F(EditModeSwitch, InvalidModesChangeNothingAndTheSameModeOnlyTheScene)
     for (const char* mode : {"11", "-1"})
     {
         Run(std::string("slv:EdyRequestEditWhat(") + mode + ", false, 0)");
-        EXPECT_EQ(scene.mEditWhat, 0) << mode;
+        EXPECT_EQ(EditModeOf(scene).mEditWhat, 0) << mode;
         EXPECT_EQ(mGame->mEditWindows.mFocusedWindow, -1) << mode;
     }
     // Previous equals the mode: the scene switches, the pages stay.
     mConfig.mLastEditMode = 1;
     Run("slv:EdyRequestEditWhat(3, false, 3)");
-    EXPECT_EQ(scene.mEditWhat, 3);
+    EXPECT_EQ(EditModeOf(scene).mEditWhat, 3);
     EXPECT_EQ(mGame->mEditWindows.mFocusedWindow, -1);
     EXPECT_EQ(mConfig.mLastEditMode, 1);
     // Too few windows: nothing at all.
     while (mGame->mEditWindows.mWindows.count > 10)
         mGame->mEditWindows.mWindows.Delete(mGame->mEditWindows.mWindows.count - 1);
     Run("slv:EdyRequestEditWhat(4, false, -1)");
-    EXPECT_EQ(scene.mEditWhat, 3);
+    EXPECT_EQ(EditModeOf(scene).mEditWhat, 3);
 }
 
 TEST_F(EditModeSwitch, SwitchingToActivityMarksEveryEntryChanged)
 {
-    Activity& activity = *test::CoreOf(*mGame->mCurrentScene).mActivity;
+    Activity& activity = *RuntimeOf(test::CoreOf(*mGame->mCurrentScene)).mActivity;
     ActivityBlueprint* entry = activity.mBlueprints.AddNew();
     ASSERT_TRUE(entry);
     entry->mPictureChanged = 0;
-    test::CoreOf(*mGame->mCurrentScene).mEditWhat = 3;
+    EditModeOf(test::CoreOf(*mGame->mCurrentScene)).mEditWhat = 3;
     Run("slv:EdyRequestEditWhat(8, false, -1)");
-    EXPECT_EQ(test::CoreOf(*mGame->mCurrentScene).mEditWhat, 8);
+    EXPECT_EQ(EditModeOf(test::CoreOf(*mGame->mCurrentScene)).mEditWhat, 8);
     EXPECT_EQ(entry->mPictureChanged, 1);
     activity.mBlueprints.Delete(activity.mBlueprints.count - 1);
 }
@@ -213,7 +215,7 @@ TEST_F(EditModeSwitch, ThePanelLightsTheModeTheKeysChoseOnceEachChange)
     EXPECT_EQ(panel.TakeQueuedScript(), "update_main_buttons(0);");
     mFrame.UpdateSceneEditing(*mGame->mCurrentScene);
     EXPECT_EQ(panel.TakeQueuedScript(), "");
-    scene.mEditWhat = 6;  // LIGHT, by its key
+    EditModeOf(scene).mEditWhat = 6;  // LIGHT, by its key
     mFrame.UpdateSceneEditing(*mGame->mCurrentScene);
     EXPECT_EQ(panel.TakeQueuedScript(), "update_main_buttons(6);");
     mFrame.UpdateSceneEditing(*mGame->mCurrentScene);
@@ -225,7 +227,7 @@ TEST_F(EditModeSwitch, ThePanelLightsTheModeTheKeysChoseOnceEachChange)
     mFrame.UpdateSceneEditing(*mGame->mCurrentScene);
     EXPECT_EQ(panel.TakeQueuedScript(), "update_main_buttons(6);");
     panel.mVisible = false;
-    scene.mEditWhat = 0;
+    EditModeOf(scene).mEditWhat = 0;
 }
 
 TEST_F(EditModeSwitch, ThePanelButtonsShowAndHideTheirWindows)
@@ -244,7 +246,7 @@ TEST_F(EditModeSwitch, ThePanelButtonsShowAndHideTheirWindows)
     // Button 1 with no mode page shown: the pages marked to come back, else the current mode's.
     Window(4).mVisible = false;
     OfKind(EditWindow::KindColorPicker).mVisible = false;
-    test::CoreOf(*mGame->mCurrentScene).mEditWhat = 6;
+    EditModeOf(test::CoreOf(*mGame->mCurrentScene)).mEditWhat = 6;
     Run("slv:MasterPanelRequestShowHideWindow(1)");
     EXPECT_TRUE(Window(6).mVisible);
     Run("slv:MasterPanelRequestShowHideWindow(1)");
@@ -300,9 +302,9 @@ TEST_F(EditModeSwitch, GoEditTerrainClosesTheBlueprintEditorTheBlueprintSwitches
     for (const Case& c : cases)
     {
         editor.mVisible = true;
-        scene.mEditWhat = 2;
+        EditModeOf(scene).mEditWhat = 2;
         EXPECT_EQ(Run(std::string("slv:") + c.mMethod + "() return 0"), "0") << c.mMethod;
-        EXPECT_EQ(scene.mEditWhat, c.mMode) << c.mMethod;
+        EXPECT_EQ(EditModeOf(scene).mEditWhat, c.mMode) << c.mMethod;
         EXPECT_EQ(editor.mVisible, c.mEditorOpen) << c.mMethod;
     }
 }
@@ -312,19 +314,19 @@ TEST_F(EditModeSwitch, SetEditModeBeforeTheAgreementShowsOnlyTheModePage)
     Scene& holder = *mGame->mCurrentScene;
     SceneCore& scene = test::CoreOf(holder);
     EditWindowMan& windows = mGame->mEditWindows;
-    scene.mEditMode = false;
-    scene.mEditWhat = 9;
+    EditModeOf(scene).mEditMode = false;
+    EditModeOf(scene).mEditWhat = 9;
     mConfig.mEulaAccepted = false;
     OfKind(EditWindow::KindTextureLibrary).mRestoreOnShow = true;
     Run("slv:SetEditMode()");
-    EXPECT_FALSE(scene.mEditMode);
+    EXPECT_FALSE(EditModeOf(scene).mEditMode);
     EXPECT_EQ(windows.mWindowsHidden, 1);
     EXPECT_TRUE(Window(9).mVisible);
     EXPECT_FALSE(OfKind(EditWindow::KindTextureLibrary).mVisible);
 
     mConfig.mEulaAccepted = true;
     Run("slv:SetEditMode()");
-    EXPECT_TRUE(scene.mEditMode);
+    EXPECT_TRUE(EditModeOf(scene).mEditMode);
     EXPECT_EQ(windows.mWindowsHidden, 0);
     EXPECT_TRUE(OfKind(EditWindow::KindTextureLibrary).mVisible);
 }
@@ -368,7 +370,7 @@ TEST_F(EditModeSwitch, HelpRequestsWaitOpenAndAreRefusedToDownloadedScripts)
 
     // A downloaded item's script opens neither the browser nor the editor's help.
     request = "none";
-    LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
+    LuaMan& lua = *RuntimeOf(test::CoreOf(*mGame->mCurrentScene)).mLuaMan;
     {
         DownloadedRun downloaded(&lua, true);
         Run("slv:OpenHelpWindow('https://example.org/b')");
@@ -392,16 +394,16 @@ TEST_F(EditModeSwitch, TheEndOfAPagesVideoReleasesThePausedScene)
     Window(2).mVisible = true;
     Scene& holder = *mGame->mCurrentScene;
     SceneCore& scene = test::CoreOf(holder);
-    scene.mPaused = true;
-    scene.mEditMode = false;
-    scene.mStepOnce = false;
+    StepOf(scene).mPaused = true;
+    EditModeOf(scene).mEditMode = false;
+    StepOf(scene).mStepOnce = false;
     Run("slv:VideoPlaybackEndedEvent()");
-    EXPECT_FALSE(scene.mPaused);
-    EXPECT_TRUE(scene.mStepOnce);
+    EXPECT_FALSE(StepOf(scene).mPaused);
+    EXPECT_TRUE(StepOf(scene).mStepOnce);
     EXPECT_FALSE(video.mVisible);
     EXPECT_FALSE(Window(2).mVisible);
     EXPECT_EQ(mGame->mEditWindows.mWindowsHidden, 1);
-    scene.mStepOnce = false;
+    StepOf(scene).mStepOnce = false;
 }
 
 }  // namespace

@@ -25,7 +25,8 @@
 #include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "script/LuaMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -39,18 +40,18 @@ protected:
         mGame->SetShellHooks(&mFrame, nullptr, nullptr);
         mSavedConfig = gUserConfig;
         gUserConfig = &mConfig;
-        mSavedEdited = test::CoreOf(*mGame->mCurrentScene).mEditAssembly;
+        mSavedEdited = EditModeOf(test::CoreOf(*mGame->mCurrentScene)).mEditAssembly;
     }
     void TearDown() override
     {
-        test::CoreOf(*mGame->mCurrentScene).mEditAssembly = mSavedEdited;
+        EditModeOf(test::CoreOf(*mGame->mCurrentScene)).mEditAssembly = mSavedEdited;
         mGame->SetShellHooks(nullptr, nullptr, nullptr);
         gUserConfig = mSavedConfig;
     }
     EditorClipboards& Clips() { return mFrame.mClipboards; }
     std::string Run(const std::string& chunk)
     {
-        LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
+        LuaMan& lua = *RuntimeOf(test::CoreOf(*mGame->mCurrentScene)).mLuaMan;
         std::string text = "(failed)";
         if (lua.RunString(chunk, true))
             text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
@@ -74,7 +75,7 @@ protected:
                 p->mAngle = std::stof(pose.substr(pose.find('=') + 1));
             }
         }
-        test::CoreOf(*mGame->mCurrentScene).mEditAssembly = mAssembly.get();
+        EditModeOf(test::CoreOf(*mGame->mCurrentScene)).mEditAssembly = mAssembly.get();
         return mAssembly->mBlueprint;
     }
     static std::string Poses(const Blueprint& blueprint, int32_t joint)
@@ -139,7 +140,7 @@ TEST_F(EditorClipboardsTest, SoundSetsAndTheirListsPasteWhatWasCopied)
 // as none and leaves the clipboards as they were.
 TEST_F(EditorClipboardsTest, ScriptsPassCheckedSetsAndAGoneOneCountsAsNone)
 {
-    LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
+    LuaMan& lua = *RuntimeOf(test::CoreOf(*mGame->mCurrentScene)).mLuaMan;
     EXPECT_EQ(Run("light = scene:AddLight(VectorF(0, 0), 10)\n"
                   "sets = light:GetSoundSets()\n"
                   "kept = sets:Add() kept:SetName('hum')\n"
@@ -174,7 +175,7 @@ TEST(EditorClipboards, SlvsTableRunsInAPrivateDataFolder)
 
 TEST_F(EditorClipboardsTest, DISABLED_EveryNameOfSlvHolds)
 {
-    LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
+    LuaMan& lua = *RuntimeOf(test::CoreOf(*mGame->mCurrentScene)).mLuaMan;
     ASSERT_EQ(Run("fixture = { slv = slv, light = scene:AddLight(VectorF(0, 0), 10) }\n"
                   "fixture.sets = fixture.light:GetSoundSets() fixture.set = fixture.sets:Add()\n"
                   "return fixture.set ~= nil"),
@@ -232,22 +233,22 @@ TEST_F(EditorClipboardsTest, TheActivityPastesTheLastCopyWithOneUndoPoint)
     Scene& holder = *mGame->mCurrentScene;
     SceneCore& scene = test::CoreOf(holder);
     SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
-    ASSERT_TRUE(scene.mActivity);
-    const std::string script = scene.mActivity->mScript;
+    ASSERT_TRUE(RuntimeOf(scene).mActivity);
+    const std::string script = RuntimeOf(scene).mActivity->mScript;
     Run("slv:EdyPasteActivity()");
-    EXPECT_EQ(scene.mActivity->mScript, script);
+    EXPECT_EQ(RuntimeOf(scene).mActivity->mScript, script);
 
-    scene.mActivity->mScript = "first";
+    RuntimeOf(scene).mActivity->mScript = "first";
     Run("slv:EdyCopyActivity()");
-    scene.mActivity->mScript = "second";
+    RuntimeOf(scene).mActivity->mScript = "second";
     Run("slv:EdyCopyActivity()");
-    scene.mActivity->mScript = "changed";
+    RuntimeOf(scene).mActivity->mScript = "changed";
     const int32_t points = undo.mUndo.mSnapshots.count;
     Run("slv:EdyPasteActivity()");
-    EXPECT_EQ(scene.mActivity->mScript, "second");
+    EXPECT_EQ(RuntimeOf(scene).mActivity->mScript, "second");
     EXPECT_EQ(undo.mUndo.mSnapshots.count, points + 1);
     EXPECT_EQ(undo.mUndoLabel, "Paste Activity");
-    scene.mActivity->mScript = script;
+    RuntimeOf(scene).mActivity->mScript = script;
 }
 
 // ---- Blueprint poses
@@ -313,7 +314,7 @@ TEST_F(EditorClipboardsTest, NoOverwritePasteKeepsExistingPoses)
     EXPECT_EQ(Poses(target, 0), "Idle 1=3,Walk=4");
     // Only the selected joint moved to the pasted one.
     EXPECT_EQ(target.mJoints.selected, 1);
-    test::CoreOf(*mGame->mCurrentScene).mEditAssembly = nullptr;
+    EditModeOf(test::CoreOf(*mGame->mCurrentScene)).mEditAssembly = nullptr;
     Run("slv:EdyPasteBlueprintPoses() slv:EdyPasteBlueprintPosesNoOverwrite()");
 }
 

@@ -41,9 +41,10 @@
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -201,7 +202,7 @@ TEST_F(EngineFileWatchersTest, MissingLibrariesAndEmptyListsAreHarmless)
 {
     gSceneLib = nullptr;
     gPSLib = nullptr;
-    test::CoreOf(*mGame.mCurrentScene).mEditAssembly = nullptr;
+    EditModeOf(test::CoreOf(*mGame.mCurrentScene)).mEditAssembly = nullptr;
     Route(EngineFileWatchers::WatchScenes, {{u"Rocks.png", FileChanged}});
     Route(EngineFileWatchers::WatchPSs, {{u"Fire.png", FileChanged}});
     Route(EngineFileWatchers::WatchScripts, {{u"Kelvan.lua", FileChanged}});
@@ -270,20 +271,20 @@ protected:
         // The blueprint's script object in the scene's own Lua state, its
         // preset loaded with the file's text.
         LuaObj& script = mBlueprint.mScriptObject;
-        script.mLuaMan = test::CoreOf(*mGame.mCurrentScene).mLuaMan;
+        script.mLuaMan = RuntimeOf(test::CoreOf(*mGame.mCurrentScene)).mLuaMan;
         script.mLuaMan->Open();
         script.Register(&mBlueprint, "Blueprint", "Kelvan");
         ASSERT_NE(script.mPreset, nullptr);
         script.SetScriptPath(u"Scripts\\" + Folder() + u"\\Kelvan.lua");
         WriteScript("return 1\n");
         script.SetScript("return 1\n");
-        test::CoreOf(*mGame.mCurrentScene).mEditAssembly = &mBlueprint;
+        EditModeOf(test::CoreOf(*mGame.mCurrentScene)).mEditAssembly = &mBlueprint;
         mGame.InitEngineState();
     }
     void TearDown() override
     {
-        test::CoreOf(*mGame.mCurrentScene).mLuaMan->Close();
-        test::CoreOf(*mGame.mCurrentScene).mEditAssembly = nullptr;
+        RuntimeOf(test::CoreOf(*mGame.mCurrentScene)).mLuaMan->Close();
+        EditModeOf(test::CoreOf(*mGame.mCurrentScene)).mEditAssembly = nullptr;
         std::error_code ignored;
         for (const std::string& folder : mFolders)
             fs::remove_all(folder, ignored);
@@ -413,7 +414,7 @@ TEST_F(ScriptChangeTest, NothingHappensWithoutARealChange)
 
     // Without an edited blueprint a scripts change does nothing.
     WriteScript("return 4\n");
-    test::CoreOf(*mGame.mCurrentScene).mEditAssembly = nullptr;
+    EditModeOf(test::CoreOf(*mGame.mCurrentScene)).mEditAssembly = nullptr;
     ScriptsChanged();
     EXPECT_FALSE(test::OwnerOf<SceneRequests>(*mGame.mCurrentScene).mResetRequest);
 }

@@ -12,7 +12,7 @@
 #include "common/SharedOwners.h"
 #include "foundation/SLVLogger.h"
 #include "persistence/FileLibrary.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 namespace {
@@ -29,12 +29,12 @@ TEST(ExtractAll, EveryFileIsReadOnceAndNoAssemblyStays)
     ASSERT_EQ(blueprints.mFiles.files.count, 2);
     gBlueprintLib = &blueprints;
 
-    const int32_t assemblies = test::CoreOf(*game.mCurrentScene).mAssemblies.count;
+    const int32_t assemblies = ListsOf(test::CoreOf(*game.mCurrentScene)).mAssemblies.count;
     const int32_t errors = gSLVLogger->errors.count;
     LibraryReloads(game.mCurrentScene, game.mEditModePages, *game.mReloadScheduler).ExtractAllBlueprints();
     gBlueprintLib = nullptr;
 
-    EXPECT_EQ(test::CoreOf(*game.mCurrentScene).mAssemblies.count, assemblies);
+    EXPECT_EQ(ListsOf(test::CoreOf(*game.mCurrentScene)).mAssemblies.count, assemblies);
     int32_t skipped = 0;
     for (const std::string& entry : gSLVLogger->errors.entries)
         if (entry.find(": the file does not load, skipped") != std::string::npos)

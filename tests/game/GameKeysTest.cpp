@@ -7,19 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "assembly/Assembly.h"
 #include "common/GameEvents.h"
 #include "common/PackedFiles.h"
 #include "common/ScratchFolder.h"
 #include "common/SharedGame.h"
-#include "assembly/Assembly.h"
 #include "common/SharedOwners.h"
 #include "editor/EditorFrame.h"
 #include "editor/SceneEditorCalls.h"
 #include "foundation/settings/UserConfig.h"
 #include "game/FrameClock.h"
 #include "game/GameStats.h"
-#include "game/SceneSwitcher.h"
 #include "game/GameUpdate.h"
+#include "game/SceneSwitcher.h"
 #include "gameplay/Controller.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
@@ -33,10 +33,13 @@
 #include "ui/EditWindowMan.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneStatusLine.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -76,23 +79,23 @@ protected:
         SceneCore& scene = test::CoreOf(holder);
         SceneEditorState& editorState = test::OwnerOf<SceneEditorState>(holder);
         SceneServices& services = test::OwnerOf<SceneServices>(holder);
-        scene.mDrawOptions = DrawOptions();
+        RuntimeOf(scene).mDrawOptions = DrawOptions();
         services.mPhysicsDebugView = 0;
         services.mPhysicsDebugDecimals = 0;
         services.mShowLogPanel = false;
-        scene.mEditWhat = 0;
+        EditModeOf(scene).mEditWhat = 0;
         editorState.mEditInput.mSubMode = 0;
-        scene.mIsMenuScene = false;
-        scene.mResumeFrames = 0;
+        StepOf(scene).mIsMenuScene = false;
+        StepOf(scene).mResumeFrames = 0;
     }
     void TearDown() override
     {
         mEvents.reset();
         Scene& holder = Current();
         SceneCore& scene = test::CoreOf(holder);
-        scene.mEditMode = false;
-        scene.mIsMenuScene = false;
-        scene.mTransitionIn = scene.mTransitionOut = false;
+        EditModeOf(scene).mEditMode = false;
+        StepOf(scene).mIsMenuScene = false;
+        StepOf(scene).mTransitionIn = StepOf(scene).mTransitionOut = false;
         mGame->mEditWindows.HideWindows();
         mGame->SetShellHooks(nullptr, nullptr, nullptr);
         gUserConfig = mSavedConfig;
@@ -107,7 +110,7 @@ protected:
     void EnterEditor()
     {
         Events().Chord({SDLK_F2});
-        ASSERT_TRUE(Core().mEditMode);
+        ASSERT_TRUE(EditModeOf(Core()).mEditMode);
         ASSERT_TRUE(mConfig.mDebugKeysEnabled);
     }
 
@@ -123,18 +126,18 @@ TEST_F(GameKeysTest, TheFirstF2EntersWithTheWindowsAwayTheSecondLeavesAndShiftF2
     EditWindowMan& windows = mGame->mEditWindows;
     Events().Key(SDLK_F2, true);
     Events().Update();
-    EXPECT_TRUE(Core().mEditMode);
+    EXPECT_TRUE(EditModeOf(Core()).mEditMode);
     EXPECT_TRUE(windows.mWindowsHidden);
     EXPECT_TRUE(mConfig.mDebugKeysEnabled);
     Events().Key(SDLK_F2, false);
     Events().Update();
 
     Events().Chord({SDLK_F2});
-    EXPECT_FALSE(Core().mEditMode);
+    EXPECT_FALSE(EditModeOf(Core()).mEditMode);
     EXPECT_TRUE(windows.mWindowsHidden);
 
     Events().Chord({SDLK_LSHIFT, SDLK_F2});
-    EXPECT_TRUE(Core().mEditMode);
+    EXPECT_TRUE(EditModeOf(Core()).mEditMode);
     EXPECT_FALSE(windows.mWindowsHidden);
     EXPECT_TRUE(windows.mShownOnce);
 }
@@ -173,7 +176,7 @@ TEST_F(GameKeysTest, WithoutTheAgreementTheEditorKeysOnlyOpenTheAgreementWindow)
         windows.mAgreementShown = false;
         Events().Chord(c.keys);
         EXPECT_TRUE(windows.mAgreementShown) << c.name;
-        EXPECT_FALSE(Core().mEditMode) << c.name;
+        EXPECT_FALSE(EditModeOf(Core()).mEditMode) << c.name;
         EXPECT_FALSE(windows.mShownOnce) << c.name;
     }
     // Allowed, F11 has nothing to open.
@@ -203,9 +206,9 @@ TEST_F(GameKeysTest, F2EntersTheEditorOnlyUnderAnEditionsTitleOnceTheAgreementIs
         mConfig.mForeignTitle = c.foreignTitle;
         mConfig.mEulaAccepted = c.accepted;
         windows.mAgreementShown = false;
-        Core().mEditMode = false;
+        EditModeOf(Core()).mEditMode = false;
         Events().Chord({SDLK_F2});
-        EXPECT_EQ(Core().mEditMode, c.enters) << c.name;
+        EXPECT_EQ(EditModeOf(Core()).mEditMode, c.enters) << c.name;
         // Refused, the key shows the agreement or the welcome page instead.
         EXPECT_EQ(windows.mAgreementShown, !c.enters) << c.name;
     }
@@ -224,19 +227,19 @@ TEST_F(GameKeysTest, TheNumberKeysChooseTheEditModesAndWaterHasNone)
     {
         Part<SceneEditorState>().mEditInput.mSubMode = 3;
         Events().Chord({c.key});
-        EXPECT_EQ(Core().mEditWhat, c.mode) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(EditModeOf(Core()).mEditWhat, c.mode) << SDL_GetKeyName(c.key);
         // A mode change starts its tool afresh.
         EXPECT_EQ(Part<SceneEditorState>().mEditInput.mSubMode, 0) << SDL_GetKeyName(c.key);
     }
     // With Ctrl the number keys are developer keys, not modes.
     Events().Chord({SDLK_LCTRL, SDLK_3});
-    EXPECT_EQ(Core().mEditWhat, 0);
+    EXPECT_EQ(EditModeOf(Core()).mEditWhat, 0);
 }
 
 TEST_F(GameKeysTest, AParticleSystemGestureKeepsItsSubModeAndHoldsTheNumberKeys)
 {
     EnterEditor();
-    Core().mEditWhat = 5;
+    EditModeOf(Core()).mEditWhat = 5;
     Events().MouseMove(600, 300);
     Events().Button(SDL_BUTTON_LEFT, true);
     Events().Update();
@@ -246,7 +249,7 @@ TEST_F(GameKeysTest, AParticleSystemGestureKeepsItsSubModeAndHoldsTheNumberKeys)
     Events().Key(SDLK_1, true);
     Events().Update();
     EXPECT_EQ(Part<SceneEditorState>().mEditInput.mSubMode, 0);
-    EXPECT_EQ(Core().mEditWhat, 5);
+    EXPECT_EQ(EditModeOf(Core()).mEditWhat, 5);
     Events().Key(SDLK_1, false);
     Events().Button(SDL_BUTTON_LEFT, false);
     Events().Update();
@@ -269,11 +272,11 @@ TEST_F(GameKeysTest, HeldCtrlZUndoesStepAfterStepInSceneModeOnly)
     const int32_t last = undo.mUndo.GetCurrentIndex();
     ASSERT_GE(last, 3);
 
-    scene.mEditWhat = 3;  // MOVABLE OBJECT: the scene's history stays
+    EditModeOf(scene).mEditWhat = 3;  // MOVABLE OBJECT: the scene's history stays
     Events().Chord({SDLK_LCTRL, SDLK_z});
     EXPECT_EQ(undo.mUndo.GetCurrentIndex(), last);
 
-    scene.mEditWhat = 0;
+    EditModeOf(scene).mEditWhat = 0;
     Events().Key(SDLK_LCTRL, true);
     Events().Key(SDLK_z, true);
     Events().Update();
@@ -307,8 +310,8 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
     Events().MouseMove(start.mX, start.mY);
     Events().Update();
     const VectorF from = test::OwnerOf<SceneEditorState>(holder).mMouseWorldPoint;
-    scene.mDrawOptions.mSceneEditLockLights = false;
-    Light* light = scene.mLights.AddLight(true);
+    RuntimeOf(scene).mDrawOptions.mSceneEditLockLights = false;
+    Light* light = ListsOf(scene).mLights.AddLight(true);
     ASSERT_TRUE(light);
     light->mPosition = from;
     light->SetRadius(3.0f);
@@ -336,7 +339,7 @@ TEST_F(GameKeysTest, ADragOnTheSelectionWithRealMouseEventsRecordsOneUndoPoint)
     EXPECT_EQ(undo.mUndo.GetCount() - before, 1);
     EXPECT_EQ(undo.mUndoLabel, "TERRAIN - move selected objects");
     EXPECT_FALSE(undo.mUndoSeriesOpen);
-    scene.mLights.DeleteAt(scene.mLights.GetCount() - 1);
+    ListsOf(scene).mLights.DeleteAt(ListsOf(scene).mLights.GetCount() - 1);
 }
 
 TEST_F(GameKeysTest, ALightDraggedAndThenClonedInLightModeAreTwoUndoStepsNamedAsDone)
@@ -345,12 +348,12 @@ TEST_F(GameKeysTest, ALightDraggedAndThenClonedInLightModeAreTwoUndoStepsNamedAs
     Scene& holder = Current();
     SceneCore& scene = test::CoreOf(holder);
     SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
-    scene.mEditWhat = 6;  // LIGHT
+    EditModeOf(scene).mEditWhat = 6;  // LIGHT
     const VectorI start(640, 360);
     Events().MouseMove(start.mX, start.mY);
     Events().Update();
     const VectorF from = test::OwnerOf<SceneEditorState>(holder).mMouseWorldPoint;
-    Light* light = scene.mLights.AddLight(true);
+    Light* light = ListsOf(scene).mLights.AddLight(true);
     ASSERT_TRUE(light);
     light->mPosition = from;
     light->SetRadius(3.0f);
@@ -371,26 +374,26 @@ TEST_F(GameKeysTest, ALightDraggedAndThenClonedInLightModeAreTwoUndoStepsNamedAs
     }
     Events().Button(SDL_BUTTON_LEFT, false);
     Events().Update();
-    ASSERT_EQ(scene.mLights.GetCount(), 1);
-    Light* moved = scene.mLights.GetAt(0);
+    ASSERT_EQ(ListsOf(scene).mLights.GetCount(), 1);
+    Light* moved = ListsOf(scene).mLights.GetAt(0);
     EXPECT_GT(moved->mPosition.mX, from.mX + 1.0f) << "the light did not follow the drag";
     EXPECT_EQ(undo.mUndo.GetCount() - before, 1);
     EXPECT_FALSE(undo.mUndoSeriesOpen);
 
     // A clone after the move is a step of its own, and Ctrl+Z names it.
     Events().Chord({SDLK_c});
-    ASSERT_EQ(scene.mLights.GetCount(), 2) << "C cloned nothing";
+    ASSERT_EQ(ListsOf(scene).mLights.GetCount(), 2) << "C cloned nothing";
     Events().Chord({SDLK_LCTRL, SDLK_z});
     EXPECT_EQ(test::OwnerOf<SceneStatusLine>(holder).mStatusMessage, "UNDO APPLIED > LIGHT - clone light");
-    EXPECT_EQ(scene.mLights.GetCount(), 1);
+    EXPECT_EQ(ListsOf(scene).mLights.GetCount(), 1);
 
     // One more Ctrl+Z takes the light back to where it was.
     Events().Chord({SDLK_LCTRL, SDLK_z});
-    ASSERT_EQ(scene.mLights.GetCount(), 1);
-    EXPECT_NEAR(scene.mLights.GetAt(0)->mPosition.mX, from.mX, 1e-3);
-    EXPECT_NEAR(scene.mLights.GetAt(0)->mPosition.mY, from.mY, 1e-3);
-    scene.mLights.DeleteAt(0);
-    scene.mEditWhat = 0;
+    ASSERT_EQ(ListsOf(scene).mLights.GetCount(), 1);
+    EXPECT_NEAR(ListsOf(scene).mLights.GetAt(0)->mPosition.mX, from.mX, 1e-3);
+    EXPECT_NEAR(ListsOf(scene).mLights.GetAt(0)->mPosition.mY, from.mY, 1e-3);
+    ListsOf(scene).mLights.DeleteAt(0);
+    EditModeOf(scene).mEditWhat = 0;
     // The shared scene's history ends at its newest point again.
     while (undo.mUndo.GetCount() > 0 && !undo.mUndo.IsCurrentLast())
         undo.mUndo.Delete(undo.mUndo.GetCount() - 1);
@@ -413,15 +416,15 @@ TEST_F(GameKeysTest, BackFromTheMapThePlayersCameraIsAtThePlayZoom)
     mGame->mSwitchToGameScene = true;
     mGame->mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_EQ(mGame->mCurrentScene, &holder);
-    EXPECT_TRUE(scene.mTransitionIn);
+    EXPECT_TRUE(StepOf(scene).mTransitionIn);
     EXPECT_FLOAT_EQ(player->mCamera.mZoom, 1.28f);
     EXPECT_FLOAT_EQ(player->mCamera.mZoomTarget, 1.28f);
     EXPECT_LT(test::OwnerOf<SceneCameras>(holder).mGameCamera.mZoomTarget, 50.0f) << "the game camera shows the map";
 
-    scene.mTransitionIn = scene.mTransitionOut = false;
+    StepOf(scene).mTransitionIn = StepOf(scene).mTransitionOut = false;
     const int32_t id = body->mID;
     players.DeleteController(player);
-    if (scene.mAssemblies.GetByID(id) == body)
+    if (ListsOf(scene).mAssemblies.GetByID(id) == body)
         content.DeleteAssembly(body);
 }
 
@@ -433,18 +436,19 @@ TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
     ScenePlayers& players = test::OwnerOf<ScenePlayers>(holder);
     ASSERT_EQ(&holder, &mGame->mGameScene);
-    ASSERT_TRUE(scene.mLuaMan->RunString("fades = 0\nslv_update = {}\n"
-                                         "function slv_update.on_start_fading_to_menu() fades = fades + 1 end",
-                                         true));
+    ASSERT_TRUE(
+        RuntimeOf(scene).mLuaMan->RunString("fades = 0\nslv_update = {}\n"
+                                            "function slv_update.on_start_fading_to_menu() fades = fades + 1 end",
+                                            true));
     Assembly* body = content.LoadAssemblyFromLibrary({});
     ASSERT_TRUE(body);
     Controller* player = players.AddController(body, true, true);
     ASSERT_TRUE(player);
     player->mHasKeyboardMouse = true;
     auto fades = [&] {
-        EXPECT_TRUE(scene.mLuaMan->RunString("return fades", true));
-        const int32_t n = int32_t(lua_tointeger(scene.mLuaMan->mLuaState, -1));
-        scene.mLuaMan->ClearStack();
+        EXPECT_TRUE(RuntimeOf(scene).mLuaMan->RunString("return fades", true));
+        const int32_t n = int32_t(lua_tointeger(RuntimeOf(scene).mLuaMan->mLuaState, -1));
+        RuntimeOf(scene).mLuaMan->ClearStack();
         return n;
     };
     Camera& camera = cameras.mGameCamera;
@@ -455,7 +459,7 @@ TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
     mGame->mClock.mStepsDue = 1;
     Events().Wheel(-1);
     Events().Update();
-    EXPECT_TRUE(scene.mTransitionOut);
+    EXPECT_TRUE(StepOf(scene).mTransitionOut);
     EXPECT_EQ(fades(), 1);
     // While the transition runs the check waits.
     camera.mZoomTarget = 99.0f;
@@ -464,10 +468,10 @@ TEST_F(GameKeysTest, ZoomingOutFullyLeavesTheGameForTheMenuOnce)
     EXPECT_EQ(fades(), 1);
     mGame->mClock.mStepsDue = 0;
 
-    scene.mTransitionOut = false;
+    StepOf(scene).mTransitionOut = false;
     players.DeleteController(player);
     // The step drops an assembly without objects by itself.
-    if (scene.mAssemblies.GetByID(id) == body)
+    if (ListsOf(scene).mAssemblies.GetByID(id) == body)
         content.DeleteAssembly(body);
 }
 
@@ -504,15 +508,15 @@ TEST_F(GameKeysTest, TenCtrlShiftGReturnToViewZeroAndViewThreeShowsOnlyImpulses)
         EXPECT_EQ(services.mPhysicsDebugView, press % 10) << press;
         if (press == 3)
         {
-            EXPECT_TRUE(scene.mDrawOptions.mMOImpulses);
-            EXPECT_FALSE(scene.mDrawOptions.mMOSprings);
-            EXPECT_FALSE(scene.mDrawOptions.mJoints);
+            EXPECT_TRUE(RuntimeOf(scene).mDrawOptions.mMOImpulses);
+            EXPECT_FALSE(RuntimeOf(scene).mDrawOptions.mMOSprings);
+            EXPECT_FALSE(RuntimeOf(scene).mDrawOptions.mJoints);
         }
     }
     // G alone is its own switch.
-    EXPECT_FALSE(scene.mDrawOptions.mDebugSwitchG);
+    EXPECT_FALSE(RuntimeOf(scene).mDrawOptions.mDebugSwitchG);
     Events().Chord({SDLK_g});
-    EXPECT_TRUE(scene.mDrawOptions.mDebugSwitchG);
+    EXPECT_TRUE(RuntimeOf(scene).mDrawOptions.mDebugSwitchG);
 }
 
 TEST_F(GameKeysTest, DrawOptionKeysWorkInPlayOnlyWithTheirSwitch)
@@ -521,36 +525,36 @@ TEST_F(GameKeysTest, DrawOptionKeysWorkInPlayOnlyWithTheirSwitch)
     Events().Chord({SDLK_F2});
     Scene& holder = Current();
     SceneCore& scene = test::CoreOf(holder);
-    ASSERT_FALSE(scene.mEditMode);
+    ASSERT_FALSE(EditModeOf(scene).mEditMode);
     Events().Chord({SDLK_LCTRL, SDLK_LSHIFT, SDLK_t});
-    EXPECT_FALSE(scene.mDrawOptions.mTerrain);
+    EXPECT_FALSE(RuntimeOf(scene).mDrawOptions.mTerrain);
     Events().Chord({SDLK_RCTRL, SDLK_RSHIFT, SDLK_8});
-    ASSERT_TRUE(scene.mDrawOptions.mDebugKeysInPlay);
+    ASSERT_TRUE(RuntimeOf(scene).mDrawOptions.mDebugKeysInPlay);
     Events().Chord({SDLK_RCTRL, SDLK_RSHIFT, SDLK_t});
-    EXPECT_TRUE(scene.mDrawOptions.mTerrain);
+    EXPECT_TRUE(RuntimeOf(scene).mDrawOptions.mTerrain);
 }
 
 TEST_F(GameKeysTest, PPausesAndResumesAndTheResumePhaseRunsOutInThreeFrames)
 {
     SceneCore& scene = Core();
-    scene.mPaused = false;
+    StepOf(scene).mPaused = false;
     Events().Chord({SDLK_p});
-    ASSERT_TRUE(scene.mPaused);
+    ASSERT_TRUE(StepOf(scene).mPaused);
     Events().Key(SDLK_p, true);
     Events().Update();
-    EXPECT_FALSE(scene.mPaused);
-    EXPECT_EQ(scene.mResumeFrames, 3);
+    EXPECT_FALSE(StepOf(scene).mPaused);
+    EXPECT_EQ(StepOf(scene).mResumeFrames, 3);
     Events().Key(SDLK_p, false);
     Events().Update();
-    EXPECT_EQ(scene.mResumeFrames, 2) << "one a frame";
+    EXPECT_EQ(StepOf(scene).mResumeFrames, 2) << "one a frame";
     Events().Update();
     Events().Update();
-    EXPECT_EQ(scene.mResumeFrames, 0) << "\"UNPAUSING...\" is gone";
+    EXPECT_EQ(StepOf(scene).mResumeFrames, 0) << "\"UNPAUSING...\" is gone";
     // The next press pauses again at once.
     Events().Chord({SDLK_p});
-    EXPECT_TRUE(scene.mPaused);
-    scene.mPaused = false;
-    scene.mResumeFrames = 0;
+    EXPECT_TRUE(StepOf(scene).mPaused);
+    StepOf(scene).mPaused = false;
+    StepOf(scene).mResumeFrames = 0;
 }
 
 TEST_F(GameKeysTest, OPausesAGameSceneButNeverTheMenuScene)
@@ -559,19 +563,19 @@ TEST_F(GameKeysTest, OPausesAGameSceneButNeverTheMenuScene)
     Events().Chord({SDLK_F2});
     Scene& holder = Current();
     SceneCore& scene = test::CoreOf(holder);
-    scene.mIsMenuScene = true;
+    StepOf(scene).mIsMenuScene = true;
     Events().Chord({SDLK_o});
-    EXPECT_FALSE(scene.mPaused);
-    scene.mIsMenuScene = false;
+    EXPECT_FALSE(StepOf(scene).mPaused);
+    StepOf(scene).mIsMenuScene = false;
     Events().Chord({SDLK_o});
-    EXPECT_TRUE(scene.mPaused);
+    EXPECT_TRUE(StepOf(scene).mPaused);
     // While paused, O asks for one step.
     Events().Key(SDLK_o, true);
     Events().Update();
     EXPECT_TRUE(mGame->mUpdate->mSingleStepRequested);
     Events().Key(SDLK_o, false);
     Events().Update();
-    scene.mPaused = false;
+    StepOf(scene).mPaused = false;
 }
 
 TEST_F(GameKeysTest, TheEditCameraFollowsItsTargetsFrameByFrameInEditModeOnly)
@@ -666,11 +670,11 @@ TEST_F(GameKeysTest, WithoutInputDevicesNoKeyActs)
     gGameInput = nullptr;
     mGame->mUpdate->Update();
     gGameInput = saved;
-    EXPECT_TRUE(scene.mEditMode);
+    EXPECT_TRUE(EditModeOf(scene).mEditMode);
     EXPECT_FALSE(editorState.mEditInput.mReqInsert);
     EXPECT_FALSE(editorState.mEditInput.mLeftDown);
     EXPECT_FALSE(editorState.mEditInput.mCtrl);
-    EXPECT_EQ(scene.mEditWhat, 0);
+    EXPECT_EQ(EditModeOf(scene).mEditWhat, 0);
     EXPECT_EQ(editorState.mEditInput.UpdateKeys(nullptr, 5), 11);
 }
 
@@ -681,17 +685,17 @@ TEST_F(GameKeysTest, KeysThatNeedAMissingObjectDoNothing)
     SceneCore& scene = test::CoreOf(holder);
     BlueprintEditLoads& blueprintLoads = test::OwnerOf<BlueprintEditLoads>(holder);
     // Ctrl+B with no object of an assembly selected.
-    const Assembly* edited = scene.mEditAssembly;
+    const Assembly* edited = EditModeOf(scene).mEditAssembly;
     Events().Chord({SDLK_LCTRL, SDLK_b});
-    EXPECT_EQ(scene.mEditWhat, 0);
-    EXPECT_EQ(scene.mEditAssembly, edited);
+    EXPECT_EQ(EditModeOf(scene).mEditWhat, 0);
+    EXPECT_EQ(EditModeOf(scene).mEditAssembly, edited);
     EXPECT_FALSE(blueprintLoads.mPendingBlueprintLoad);
     // I with no local player.
     Events().Chord({SDLK_F2});
     mGame->mClock.mStepsDue = 1;
     Events().Chord({SDLK_i});
     mGame->mClock.mStepsDue = 0;
-    EXPECT_FALSE(scene.mEditMode);
+    EXPECT_FALSE(EditModeOf(scene).mEditMode);
 }
 
 // B: the selected object's blueprint in the blueprint library window, on the
@@ -721,7 +725,7 @@ TEST_F(GameKeysTest, BShowsTheSelectedObjectsBlueprintInTheFirstLibraryThatHasIt
     MO* mo = content.AddMO(false);
     ASSERT_TRUE(mo);
     mo->mAssemblyLinked = assembly;
-    scene.mMOs.selected = scene.mMOs.count - 1;
+    ListsOf(scene).mMOs.selected = ListsOf(scene).mMOs.count - 1;
     EditWindow* library = mGame->mEditWindows.GetWindowOfKind(EditWindow::KindBlueprintLibrary);
     ASSERT_TRUE(library);
     library->TakeQueuedScript();
@@ -734,10 +738,10 @@ TEST_F(GameKeysTest, BShowsTheSelectedObjectsBlueprintInTheFirstLibraryThatHasIt
     EXPECT_EQ(workshop.GetSelectedName(), "Rover.png");
     EXPECT_NE(library->mQueuedScript.find("tab_show_lib(1);"), std::string::npos) << library->mQueuedScript;
     EXPECT_NE(library->mQueuedScript.find("workshopbplib.select_file('Rover%2Epng');"), std::string::npos);
-    EXPECT_EQ(scene.mEditAssembly->GetName(), "") << "B opens nothing for editing";
+    EXPECT_EQ(EditModeOf(scene).mEditAssembly->GetName(), "") << "B opens nothing for editing";
 
     mo->mAssemblyLinked = nullptr;
-    scene.mMOs.selected = -1;
+    ListsOf(scene).mMOs.selected = -1;
     content.DeleteMO(mo);
     content.DeleteAssembly(assembly);
     gBlueprintLib = gWorkshopBPLib = gDownloadedBPLib = nullptr;
@@ -748,7 +752,7 @@ TEST_F(GameKeysTest, HighlightTimersCountDownByScaledFrameTimeOnlyInEditMode)
     Scene& holder = Current();
     SceneCore& scene = test::CoreOf(holder);
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
-    MO* mo = scene.mMOs.AddNew();
+    MO* mo = ListsOf(scene).mMOs.AddNew();
     ASSERT_TRUE(mo);
     FrameClock& clock = mGame->mClock;
     const float frameTime = clock.mFrameTime;
@@ -786,22 +790,22 @@ TEST_F(GameKeysTest, TheResetKeysPreviewTheActivityWhileItIsEdited)
     };
     for (const auto& c : cases)
     {
-        scene.mEditWhat = 8;
-        scene.mPaused = true;
-        scene.mStepOnce = false;
+        EditModeOf(scene).mEditWhat = 8;
+        StepOf(scene).mPaused = true;
+        StepOf(scene).mStepOnce = false;
         mGame->mResetRequested = false;
         Events().Chord(c.keys);
         // Back to the scene, unpaused with one step, and reset while the editor stays open.
-        EXPECT_EQ(scene.mEditWhat, 0) << c.name;
-        EXPECT_FALSE(scene.mPaused) << c.name;
-        EXPECT_TRUE(scene.mStepOnce) << c.name;
-        EXPECT_EQ(scene.mResumeFrames, 3) << c.name;
+        EXPECT_EQ(EditModeOf(scene).mEditWhat, 0) << c.name;
+        EXPECT_FALSE(StepOf(scene).mPaused) << c.name;
+        EXPECT_TRUE(StepOf(scene).mStepOnce) << c.name;
+        EXPECT_EQ(StepOf(scene).mResumeFrames, 3) << c.name;
         EXPECT_TRUE(mGame->mResetRequested) << c.name;
-        EXPECT_TRUE(scene.mEditMode) << c.name;
+        EXPECT_TRUE(EditModeOf(scene).mEditMode) << c.name;
     }
     mGame->mResetRequested = false;
-    scene.mResumeFrames = 0;
-    scene.mStepOnce = false;
+    StepOf(scene).mResumeFrames = 0;
+    StepOf(scene).mStepOnce = false;
 }
 
 TEST_F(GameKeysTest, LeftCtrlZeroWritesTheMemoryLogOnlyWithTheEditorKeys)

@@ -21,9 +21,10 @@
 #include "persistence/BlueprintFileIO.h"
 #include "script/LuaMan.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -36,13 +37,13 @@ const char* const CountingHook =
 
 void RunLua(SceneCore& scene, const std::string& text)
 {
-    ASSERT_TRUE(scene.mLuaMan->RunString(text, true)) << text;
+    ASSERT_TRUE(RuntimeOf(scene).mLuaMan->RunString(text, true)) << text;
 }
 
 // The integer value of a Lua expression in the scene's state.
 int32_t LuaInt(SceneCore& scene, const std::string& expression)
 {
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *RuntimeOf(scene).mLuaMan;
     EXPECT_TRUE(lua.RunString("return " + expression, true)) << expression;
     const int32_t value = int32_t(lua_tointeger(lua.mLuaState, -1));
     lua.ClearStack();
@@ -86,7 +87,7 @@ TEST(GameLoop, FixedStepsPerFrame)
         RunLua(scene, CountingHook);
         RunLua(scene, "slv:SetPhysicsFrequency(" + std::to_string(c.frequency) + ")");
         EXPECT_EQ(game.mClock.mPhysicsFrequency, c.frequency) << c.name;
-        EXPECT_FLOAT_EQ(scene.mDt, 1.0f / float(c.frequency)) << c.name;
+        EXPECT_FLOAT_EQ(StepOf(scene).mDt, 1.0f / float(c.frequency)) << c.name;
         uint32_t now = 1000;
         game.mClock.mLastTimeMs = now;
         int32_t hooks = 0;
@@ -204,7 +205,7 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
         SLVGame& game = test::SharedGame();
         Scene& holder = *game.mCurrentScene;
         SceneCore& scene = test::CoreOf(holder);
-        lua_register(scene.mLuaMan->mLuaState, "request", &RaiseRequest);
+        lua_register(RuntimeOf(scene).mLuaMan->mLuaState, "request", &RaiseRequest);
         RunLua(scene, std::string(CountingHook) + "requested = false\n"
                                                "function slv_update.update(part)\n"
                                                "  calls[#calls + 1] = part\n"
@@ -215,7 +216,7 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
         EXPECT_EQ(game.mClock.mStepsDue, 4u) << c.name;
         EXPECT_EQ(StatInt(StatFramesComputed), 1) << c.name;
         EXPECT_EQ(LuaInt(scene, "#calls"), 1) << c.name;
-        EXPECT_EQ(scene.mFrame, 1) << c.name;
+        EXPECT_EQ(StepOf(scene).mFrame, 1) << c.name;
     }
 
     // The reset itself runs at the start of the next update, before its
@@ -229,10 +230,10 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
     game.mClock.mLastTimeMs = 1000;
     game.mFrameDriver->Advance(1100);
     EXPECT_TRUE(game.IsResetRequested());
-    EXPECT_EQ(scene.mFrame, 1);
+    EXPECT_EQ(StepOf(scene).mFrame, 1);
     game.mFrameDriver->Advance(1200);
     EXPECT_FALSE(game.IsResetRequested());
-    EXPECT_EQ(scene.mFrame, 4);
+    EXPECT_EQ(StepOf(scene).mFrame, 4);
     // The reset reopened the scene's Lua state: the hook and its table are gone.
     EXPECT_EQ(LuaInt(scene, "calls == nil and 1 or 0"), 1);
 }
@@ -267,9 +268,9 @@ TEST(GameLoop, AHookErrorGoesToTheRingAndTheNextStepCallsAgain)
     // The frame's drawing collects what the steps left.
     game.mClock.mMicroPause = 1.0f;
     game.mFrameDriver->Run();
-    ASSERT_GE(scene.mLuaMan->GetErrorCount(), 1);
-    EXPECT_NE(scene.mLuaMan->GetErrorEntry(0).mText.find("hook broke"), std::string::npos);
-    EXPECT_EQ(scene.mLuaMan->GetErrorEntry(0).mSource, "undefined");
+    ASSERT_GE(RuntimeOf(scene).mLuaMan->GetErrorCount(), 1);
+    EXPECT_NE(RuntimeOf(scene).mLuaMan->GetErrorEntry(0).mText.find("hook broke"), std::string::npos);
+    EXPECT_EQ(RuntimeOf(scene).mLuaMan->GetErrorEntry(0).mSource, "undefined");
     EXPECT_EQ(LuaInt(scene, "calls"), 4);
 }
 

@@ -26,8 +26,8 @@
 #include "gameplay/SceneUpdate.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -45,7 +45,7 @@ protected:
         gUserConfig = &mConfig;
         mGame.mMusicLocked = false;
         // A scene that has not stepped yet starts no sound.
-        test::CoreOf(mGame.mGameScene).mFrame = 1;
+        StepOf(test::CoreOf(mGame.mGameScene)).mFrame = 1;
         mGame.mMusic = std::make_unique<GameMusic>(mGame);
     }
     ~GameMusicTest() override
@@ -214,13 +214,13 @@ TEST_F(GameMusicTest, TheGameScenesSoundsFadeAgainstTheMenuOnlyInACameraTransiti
     };
     for (const Case& c : cases)
     {
-        scene.mTransitionOut = c.leaving;
-        scene.mTransitionIn = c.arriving;
+        StepOf(scene).mTransitionOut = c.leaving;
+        StepOf(scene).mTransitionIn = c.arriving;
         stepping.mMappableWorld = c.mappable;
         mGame.mCurrentScene = c.current;
         EXPECT_EQ(mGame.mFrameDriver->GetSoundMixWeight(), c.weight) << c.name;
     }
-    scene.mTransitionOut = scene.mTransitionIn = stepping.mMappableWorld = false;
+    StepOf(scene).mTransitionOut = StepOf(scene).mTransitionIn = stepping.mMappableWorld = false;
     mGame.mCurrentScene = &mGame.mGameScene;
     transition.mZoom = zoom;
 }

@@ -27,19 +27,23 @@
 #include "physics/MO.h"
 #include "render/TextureFileLinks.h"
 #include "script/LuaMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
 
 void RunLua(SceneCore& scene, const std::string& text)
 {
-    ASSERT_TRUE(scene.mLuaMan->RunString(text, true)) << text;
+    ASSERT_TRUE(RuntimeOf(scene).mLuaMan->RunString(text, true)) << text;
 }
 
 double LuaNumber(SceneCore& scene, const std::string& expression)
 {
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *RuntimeOf(scene).mLuaMan;
     EXPECT_TRUE(lua.RunString("return " + expression, true)) << expression;
     const double value = lua_tonumber(lua.mLuaState, -1);
     lua.ClearStack();
@@ -49,12 +53,12 @@ double LuaNumber(SceneCore& scene, const std::string& expression)
 TEST(GameObject, ScenesAndTheirNames)
 {
     SLVGame& game = test::SharedGame();
-    EXPECT_EQ(test::CoreOf(game.mSceneForPreloading).mName, "SceneForPreloading");
-    EXPECT_EQ(test::CoreOf(game.mSceneForLoadingEngine).mName, "mSceneForLoadingEngine");
-    EXPECT_EQ(test::CoreOf(game.mCopyScene).mName, "mCopyScene");
-    EXPECT_EQ(test::CoreOf(game.mSFScene).mName, "mSFScene");
-    EXPECT_TRUE(test::CoreOf(game.mMenuScene).mIsMenuScene);
-    EXPECT_FALSE(test::CoreOf(game.mGameScene).mIsMenuScene);
+    EXPECT_EQ(NamesOf(test::CoreOf(game.mSceneForPreloading)).mName, "SceneForPreloading");
+    EXPECT_EQ(NamesOf(test::CoreOf(game.mSceneForLoadingEngine)).mName, "mSceneForLoadingEngine");
+    EXPECT_EQ(NamesOf(test::CoreOf(game.mCopyScene)).mName, "mCopyScene");
+    EXPECT_EQ(NamesOf(test::CoreOf(game.mSFScene)).mName, "mSFScene");
+    EXPECT_TRUE(StepOf(test::CoreOf(game.mMenuScene)).mIsMenuScene);
+    EXPECT_FALSE(StepOf(test::CoreOf(game.mGameScene)).mIsMenuScene);
     // A fresh game object starts on its game scene.
     SLVGame fresh;
     EXPECT_EQ(fresh.GetCurrentScene(), &fresh.mGameScene);
@@ -74,8 +78,8 @@ TEST(GameObject, TextureFileChangesReachTheGameAndMenuScenes)
         for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
         {
             test::OwnerOf<BlueprintEditLoads>(*scene).ClearBlueprintForEditing();
-            ASSERT_NE(test::CoreOf(*scene).mEditAssembly, nullptr);
-            BlueprintMO* entry = test::CoreOf(*scene).mEditAssembly->mBlueprint.mMOs.AddNew();
+            ASSERT_NE(EditModeOf(test::CoreOf(*scene)).mEditAssembly, nullptr);
+            BlueprintMO* entry = EditModeOf(test::CoreOf(*scene)).mEditAssembly->mBlueprint.mMOs.AddNew();
             entry->mTextureFile = "Rocks\\Stone.png";
             entries.push_back(entry);
         }
@@ -85,8 +89,8 @@ TEST(GameObject, TextureFileChangesReachTheGameAndMenuScenes)
     }
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene})
     {
-        test::OwnerOf<SceneContent>(*scene).DeleteAssembly(test::CoreOf(*scene).mEditAssembly);
-        test::CoreOf(*scene).mEditAssembly = nullptr;
+        test::OwnerOf<SceneContent>(*scene).DeleteAssembly(EditModeOf(test::CoreOf(*scene)).mEditAssembly);
+        EditModeOf(test::CoreOf(*scene)).mEditAssembly = nullptr;
     }
 }
 
@@ -145,9 +149,9 @@ TEST(GameObject, TestSwitchSetsTheElasticityOfTheCurrentScenesObjectsOnly)
     SceneCore& scene = test::CoreOf(holder);
     Scene& otherHolder = game.mMenuScene;
     SceneCore& other = test::CoreOf(otherHolder);
-    other.mMOs.Init(16);
-    MO* here = scene.mMOs.Add(-1);
-    MO* there = other.mMOs.Add(-1);
+    ListsOf(other).mMOs.Init(16);
+    MO* here = ListsOf(scene).mMOs.Add(-1);
+    MO* there = ListsOf(other).mMOs.Add(-1);
     ASSERT_NE(here, nullptr);
     ASSERT_NE(there, nullptr);
     here->SetTimeStep(1.0f / 120.0f);
@@ -166,8 +170,8 @@ TEST(GameObject, TestSwitchSetsTheElasticityOfTheCurrentScenesObjectsOnly)
     EXPECT_FLOAT_EQ(here->mRestitutionWithTerrain, 0.6f);
     EXPECT_NE(there->mRestitution, 0.6f);
 
-    scene.mMOs.Delete(scene.mMOs.IndexOf(here));
-    other.mMOs.Delete(other.mMOs.IndexOf(there));
+    ListsOf(scene).mMOs.Delete(ListsOf(scene).mMOs.IndexOf(here));
+    ListsOf(other).mMOs.Delete(ListsOf(other).mMOs.IndexOf(there));
 }
 
 TEST(GameObject, TuningValuesAndWhatTheySave)
@@ -202,7 +206,7 @@ TEST(GameObject, TuningValuesAndWhatTheySave)
     {
         EXPECT_EQ(LuaNumber(scene, std::string("slv:SetPhysicsFrequency(") + refused + ") and 1 or 0"), 0.0);
         EXPECT_EQ(game.mTuning->GetPhysicsFrequency(), 120) << refused;
-        EXPECT_FLOAT_EQ(scene.mDt, 1.0f / 120.0f) << refused;
+        EXPECT_FLOAT_EQ(StepOf(scene).mDt, 1.0f / 120.0f) << refused;
         EXPECT_NE(SLVLogger::GetLastError().find(refused), std::string::npos) << refused;
     }
     gSLVOptions->mSettingsPath = settingsPath;

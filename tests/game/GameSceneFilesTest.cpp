@@ -23,9 +23,11 @@
 #include "render/TextureMan.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneNames.h"
 #include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -56,11 +58,11 @@ protected:
     }
     void Run(const std::string& script)
     {
-        ASSERT_TRUE(test::CoreOf(mGame->mGameScene).mLuaMan->RunString(script, true)) << script;
+        ASSERT_TRUE(RuntimeOf(test::CoreOf(mGame->mGameScene)).mLuaMan->RunString(script, true)) << script;
     }
     std::string Answer(const std::string& expression)
     {
-        LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
+        LuaMan& lua = *RuntimeOf(test::CoreOf(mGame->mGameScene)).mLuaMan;
         lua.RunString("answer = " + expression, true);
         lua.RunString("return tostring(answer)", true);
         std::string text;
@@ -101,7 +103,7 @@ TEST_F(GameSceneFilesTest, TheSaveKeySavesAnotherAuthorsSceneAsACopy)
     {
         requests.mSaveRequested = false;
         identity.SetName(c.fileName.empty() ? "New Place" : c.fileName);
-        scene.mFileName = c.fileName;
+        NamesOf(scene).mFileName = c.fileName;
         identity.mAuthor = c.author;
         mGame->mSceneFiles->SaveSceneFromKeys();
         EXPECT_TRUE(requests.mSaveRequested) << c.what;
@@ -123,7 +125,7 @@ TEST_F(GameSceneFilesTest, ASavedSceneLoadsBackByTheLastSceneOfTheUser)
     const std::string name = "Round Trip " + std::to_string(getpid());
     identity.SetDescription("kept across the save");
     Run("slv:SaveScene('" + name + "')");
-    EXPECT_EQ(scene.mName, name);
+    EXPECT_EQ(NamesOf(scene).mName, name);
     EXPECT_TRUE(requests.mSaveRequested);
     EXPECT_EQ(gSLVOptions->mLastActionString, "Scene saved: " + name + ".png");
     EXPECT_EQ(gUserConfig->mLastSceneFile, name + ".png");
@@ -143,7 +145,7 @@ TEST_F(GameSceneFilesTest, ASavedSceneLoadsBackByTheLastSceneOfTheUser)
     ASSERT_EQ(game.mSceneSwitcher->PendingSceneLoad().mFile, StringToWString(name + ".png"));
     game.mSceneFiles->LoadSceneNow(game.mSceneSwitcher->PendingSceneLoad().mFile);
     EXPECT_TRUE(game.mSceneSwitcher->PendingSceneLoad().mFile.empty());
-    EXPECT_EQ(scene.mName, name);
+    EXPECT_EQ(NamesOf(scene).mName, name);
     EXPECT_EQ(identity.mDescription, "kept across the save");
     EXPECT_EQ(gSLVOptions->mLastActionString, "Scene loaded: " + name + ".png");
     EXPECT_EQ(game.mCurrentScene, &holder);
@@ -167,7 +169,7 @@ TEST_F(GameSceneFilesTest, ALoadOutsideTheDataFolderIsRefusedAndTheSceneKept)
     for (const char16_t* name : {u"..\\..\\etc\\passwd.png", u"/etc/passwd.png", u"SYSTEM:x.png", u"DATA:..\\x.png"})
     {
         game.mSceneFiles->LoadSceneNow(name);
-        EXPECT_EQ(test::CoreOf(game.mGameScene).mName, "Stays");
+        EXPECT_EQ(NamesOf(test::CoreOf(game.mGameScene)).mName, "Stays");
         EXPECT_EQ(gUserConfig->mLastSceneFile, "Before.png");
     }
     EXPECT_TRUE(IsDataDriveName(u"DATA:Scenes\\A.png"));
@@ -202,9 +204,9 @@ TEST_F(GameSceneFilesTest, RequestsTakePlainNamesUnchangedAndRefuseOthers)
             EXPECT_EQ(*c.request, "  Spaced  Name  ") << bad;
         }
     }
-    const std::string before = test::CoreOf(game.mGameScene).mName;
+    const std::string before = NamesOf(test::CoreOf(game.mGameScene)).mName;
     Run("slv:SaveScene('..')");
-    EXPECT_EQ(test::CoreOf(game.mGameScene).mName, before);
+    EXPECT_EQ(NamesOf(test::CoreOf(game.mGameScene)).mName, before);
     EXPECT_FALSE(test::OwnerOf<SceneRequests>(game.mGameScene).mSaveRequested);
 }
 
@@ -235,18 +237,18 @@ TEST_F(GameSceneFilesTest, ActivityEditIsOffOutsideEditMode)
     SLVGame& game = *mGame;
     Scene& holder = game.mGameScene;
     SceneCore& scene = test::CoreOf(holder);
-    scene.mEditMode = true;
+    EditModeOf(scene).mEditMode = true;
     Run("slv:SetActivityEditEnabled(true)");
     EXPECT_EQ(Answer("slv:GetActivityEditEnabled()"), "true");
     Run("slv:SetActivityEditEnabled(false)");
     EXPECT_EQ(Answer("slv:GetActivityEditEnabled()"), "false");
     Run("slv:SetActivityEditEnabled(true)");
-    scene.mEditMode = false;
+    EditModeOf(scene).mEditMode = false;
     EXPECT_EQ(Answer("slv:GetActivityEditEnabled()"), "false");
-    scene.mEditMode = true;
+    EditModeOf(scene).mEditMode = true;
     EXPECT_EQ(Answer("slv:GetActivityEditEnabled()"), "false") << "switched off, not only answered off";
-    scene.mEditMode = false;
-    scene.mEditWhat = 1;
+    EditModeOf(scene).mEditMode = false;
+    EditModeOf(scene).mEditWhat = 1;
 }
 
 // The unload hook runs in the game scene even while the menu is current; the

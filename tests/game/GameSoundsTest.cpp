@@ -10,8 +10,8 @@
 #include "foundation/RandomGenerator.h"
 #include "game/FrameDriver.h"
 #include "game/SLVGame.h"
-#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -27,18 +27,18 @@ TEST(GameSounds, NoSoundStartsWhileTheGameResetsOrTheSceneHasNotStepped)
     SoundSet* set = test::AddSoundSet(sounds.mSoundSets, "Hit", {"hit.wav"});
     system.AddWav("hit.wav");
     auto play = [&] {
-        return system.mSounds.PlaySound(set, scene.mRandom, &scene, SoundOwnerScene, VectorF(), false, 0.0f, -1.0f,
-                                        SoundTypeWorld) != nullptr;
+        return system.mSounds.PlaySound(set, StepOf(scene).mRandom, &scene, SoundOwnerScene, VectorF(), false, 0.0f,
+                                        -1.0f, SoundTypeWorld) != nullptr;
     };
     EXPECT_TRUE(IsSoundPlayBlocked());
     EXPECT_FALSE(play());
-    scene.mFrame = 1;
+    StepOf(scene).mFrame = 1;
     EXPECT_TRUE(play());
     game.mResetting = true;
     EXPECT_FALSE(play());
     game.DoSceneReset(false);
     EXPECT_FALSE(game.mResetting);
-    scene.mFrame = 1;
+    StepOf(scene).mFrame = 1;
     EXPECT_TRUE(play());
 
     // The game's gain pass deletes what is over: with audio off, every play.

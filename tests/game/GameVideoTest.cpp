@@ -32,7 +32,7 @@
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -55,7 +55,7 @@ struct VideoGame
         previousConfig = gUserConfig;
         gUserConfig = &config;
         // A scene that has not stepped yet starts no sound, the intro music neither.
-        test::CoreOf(game.mGameScene).mFrame = 1;
+        StepOf(test::CoreOf(game.mGameScene)).mFrame = 1;
     }
     ~VideoGame()
     {
@@ -119,7 +119,7 @@ TEST(GameVideo, TheIntroPlaysWithItsMusicAndItsEndResumesTheScene)
     v.Frame();
     ASSERT_TRUE(game.mVideoPlaying);
     ASSERT_TRUE(v.window->IsVideoPlaying());
-    EXPECT_TRUE(test::CoreOf(game.mGameScene).mPaused);
+    EXPECT_TRUE(StepOf(test::CoreOf(game.mGameScene)).mPaused);
     EXPECT_TRUE(game.mVideoToPlay.empty());
 
     // The decoder runs five frames ahead and then waits for the picture.
@@ -181,10 +181,10 @@ TEST(GameVideo, TheIntroPlaysWithItsMusicAndItsEndResumesTheScene)
     v.Frame();
     EXPECT_FALSE(game.mVideoPlaying);
     EXPECT_FALSE(v.window->mVisible);
-    EXPECT_FALSE(test::CoreOf(game.mGameScene).mPaused);
+    EXPECT_FALSE(StepOf(test::CoreOf(game.mGameScene)).mPaused);
     // Its step ran in the same frame.
-    EXPECT_GT(test::CoreOf(game.mGameScene).mFrame, 1);
-    EXPECT_EQ(test::CoreOf(game.mGameScene).mResumeFrames, 3);
+    EXPECT_GT(StepOf(test::CoreOf(game.mGameScene)).mFrame, 1);
+    EXPECT_EQ(StepOf(test::CoreOf(game.mGameScene)).mResumeFrames, 3);
     EXPECT_EQ(test::OwnerOf<SceneCameras>(game.mGameScene).mGameCamera.mZoom, 1.28f);
     EXPECT_EQ(v.window->CountQueuedVideoFrames(), 0);
     EXPECT_EQ(v.window->GetVideoMesh(), nullptr);
@@ -260,11 +260,11 @@ TEST(GameVideo, AVideoThatCannotPlayOrBreaksOffEnds)
     game.mVideoToPlay = u"Missing.avi";
     v.Frame();
     EXPECT_TRUE(game.mVideoPlaying);
-    EXPECT_TRUE(test::CoreOf(game.mGameScene).mPaused);
+    EXPECT_TRUE(StepOf(test::CoreOf(game.mGameScene)).mPaused);
     game.mVideoTime = VideoPlayback::LeastSecondsBeforeSkip;
     v.Frame();
     EXPECT_FALSE(game.mVideoPlaying);
-    EXPECT_FALSE(test::CoreOf(game.mGameScene).mPaused);
+    EXPECT_FALSE(StepOf(test::CoreOf(game.mGameScene)).mPaused);
 
     // A file cut off in the middle plays what it holds and ends.
     const std::string shipped = win::NativePath(ResolvePath(u"DATA:Video\\Intro.avi"));

@@ -30,8 +30,9 @@
 #include "render/Picture.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
-#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 
 namespace SLV {
 namespace {
@@ -177,9 +178,9 @@ TEST_F(LibraryReloadSchedulerTest, ABlueprintRescanRefreshesTheScenesReferences)
 
     FileLibrary sceneBPs;
     gSceneBPLib = &sceneBPs;
-    const std::string savedName = scene.mName, savedFile = scene.mFileName;
-    scene.mName = "ReloadTest" + std::to_string(getpid());
-    scene.mFileName.clear();
+    const std::string savedName = NamesOf(scene).mName, savedFile = NamesOf(scene).mFileName;
+    NamesOf(scene).mName = "ReloadTest" + std::to_string(getpid());
+    NamesOf(scene).mFileName.clear();
     const std::string folder = win::NativePath(ResolvePath(u"DATA:" + identity.GetSceneBlueprintsFolder()));
     for (bool present : {false, true})
     {
@@ -194,8 +195,8 @@ TEST_F(LibraryReloadSchedulerTest, ABlueprintRescanRefreshesTheScenesReferences)
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);
-    scene.mName = savedName;
-    scene.mFileName = savedFile;
+    NamesOf(scene).mName = savedName;
+    NamesOf(scene).mFileName = savedFile;
     fileIO.mIncludeBlueprints = true;
     gSceneBPLib = nullptr;
 }
@@ -211,7 +212,7 @@ TEST_F(LibraryReloadSchedulerTest, ATextureRescanGivesParticleSystemsTheirTextur
     const std::u16string name = StringToWString(folder) + u"\\spark.png";
     Scene& holder = *mGame.mCurrentScene;
     SceneCore& scene = test::CoreOf(holder);
-    PS* ps = scene.mPSs.AddPS();
+    PS* ps = ListsOf(scene).mPSs.AddPS();
     ASSERT_TRUE(ps);
     ps->SetTexture(WStringToString(name));
     EXPECT_EQ(ps->mParticleTexture, nullptr);
@@ -224,7 +225,7 @@ TEST_F(LibraryReloadSchedulerTest, ATextureRescanGivesParticleSystemsTheirTextur
     Reloads().ProcessLibraryReloads(0.2f, false);
     EXPECT_NE(ps->mParticleTexture, nullptr);
 
-    scene.mPSs.DeletePS(scene.mPSs.mPSs.count - 1);
+    ListsOf(scene).mPSs.DeletePS(ListsOf(scene).mPSs.mPSs.count - 1);
     std::error_code error;
     std::filesystem::remove_all(native, error);
 }

@@ -23,10 +23,11 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneEditorState.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -83,7 +84,7 @@ protected:
     std::string Run(const std::string& chunk, EditWindow* caller = nullptr)
     {
         mGame->mEditWindows.mCurrentWindow = caller;
-        LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
+        LuaMan& lua = *RuntimeOf(test::CoreOf(*mGame->mCurrentScene)).mLuaMan;
         std::string text = "(failed)";
         if (lua.RunString(chunk, true))
             text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
@@ -231,10 +232,10 @@ TEST_F(MaterialEditingTest, AnEffectSlotWithoutASystemIsLeft)
     Scene& holder = *mGame->mCurrentScene;
     SceneCore& scene = test::CoreOf(holder);
     SceneServices& services = test::OwnerOf<SceneServices>(holder);
-    scene.mEditWhat = 9;
+    EditModeOf(scene).mEditWhat = 9;
     Run("slv:GoEditMaterialPS(4)");
     EXPECT_EQ(test::OwnerOf<SceneEditorState>(holder).mEditMaterialPSSlot, 0);
-    EXPECT_EQ(scene.mEditWhat, 9);
+    EXPECT_EQ(EditModeOf(scene).mEditWhat, 9);
     Run("slv:GoEditMaterialPS(-3)");
     EXPECT_EQ(test::OwnerOf<SceneEditorState>(holder).mEditMaterialPSSlot, -3);
     test::OwnerOf<SceneEditorState>(holder).mEditMaterialPSSlot = 0;
@@ -249,7 +250,7 @@ TEST_F(MaterialEditingTest, AnEffectSlotWithoutASystemIsLeft)
 
 TEST_F(MaterialEditingTest, AKeptMaterialDiesWithItsEntry)
 {
-    LuaMan& lua = *test::CoreOf(*mGame->mCurrentScene).mLuaMan;
+    LuaMan& lua = *RuntimeOf(test::CoreOf(*mGame->mCurrentScene)).mLuaMan;
     lua.ClearErrors();
     mMaterials->selected = 2;
     EXPECT_EQ(Run("kept = slv:AddPhysicsMaterial() kept:SetDensity(4) return kept:GetDensity()"), "4");

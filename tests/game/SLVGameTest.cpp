@@ -14,20 +14,21 @@
 
 #include "app/InputMan.h"
 #include "assembly/Activity.h"
+#include "common/ScratchFolder.h"
 #include "foundation/Drives.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "game/FrameClock.h"
+#include "game/WindowState.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaClassMan.h"
 #include "script/LuaMan.h"
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
-#include "common/ScratchFolder.h"
-#include "game/FrameClock.h"
-#include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -52,18 +53,18 @@ TEST(SLVGame, StartStateAndPhysicsFrequency)
     game.mTuning->SetPhysicsFrequency(60);
     EXPECT_EQ(game.mClock.mPhysicsFrequency, 60);
     EXPECT_EQ(options.mPhysicsFrequency, 60);
-    EXPECT_FLOAT_EQ(test::CoreOf(*game.GetCurrentScene()).mPhysicsFrequency, 60.0f);
-    EXPECT_EQ(test::CoreOf(*game.GetCurrentScene()).mDt, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(StepOf(test::CoreOf(*game.GetCurrentScene())).mPhysicsFrequency, 60.0f);
+    EXPECT_EQ(StepOf(test::CoreOf(*game.GetCurrentScene())).mDt, 1.0f / 60.0f);
 
     // A reset forgets input and brings time back to normal speed.
     input.AddKeyboard();
     input.GetKeyboard(0)->KeyDown(SDLK_a);
     game.mClock.mTimeScale = 0.25f;
-    test::CoreOf(*game.GetCurrentScene()).mFrame = 50;
+    StepOf(test::CoreOf(*game.GetCurrentScene())).mFrame = 50;
     game.DoSceneReset(true);
     EXPECT_FALSE(input.IsKeyDown(0, SDLK_a));
     EXPECT_EQ(game.mClock.mTimeScale, 1.0f);
-    EXPECT_EQ(test::CoreOf(*game.GetCurrentScene()).mFrame, 0);
+    EXPECT_EQ(StepOf(test::CoreOf(*game.GetCurrentScene())).mFrame, 0);
 
     game.SetCurrentScene(&game.mMenuScene, false);
     EXPECT_EQ(game.GetCurrentScene(), &game.mMenuScene);
@@ -83,9 +84,9 @@ TEST(SLVGame, AResetRunsTheActivityBuildOnceInAFreshScript)
     SLVGame game;
     Scene& holder = *game.GetCurrentScene();
     SceneCore& scene = test::CoreOf(holder);
-    scene.mActivity->mScript = "function Activity.Build(a) built = (built or 0) + 1 end";
+    RuntimeOf(scene).mActivity->mScript = "function Activity.Build(a) built = (built or 0) + 1 end";
     auto built = [&] {
-        lua_State* state = scene.mLuaMan->mLuaState;
+        lua_State* state = RuntimeOf(scene).mLuaMan->mLuaState;
         lua_getglobal(state, "built");
         const std::string text = lua_isnil(state, -1) ? "nil" : lua_tostring(state, -1);
         lua_pop(state, 1);
@@ -95,7 +96,7 @@ TEST(SLVGame, AResetRunsTheActivityBuildOnceInAFreshScript)
     {
         game.DoSceneReset(false);
         EXPECT_EQ(built(), "1") << reset;
-        EXPECT_TRUE(scene.mActivity->mScriptObject.mRegistered);
+        EXPECT_TRUE(RuntimeOf(scene).mActivity->mScriptObject.mRegistered);
     }
     game.DoSceneReset(true);
     EXPECT_EQ(built(), "nil") << "the developer's reset skips the hook";

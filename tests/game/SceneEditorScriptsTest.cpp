@@ -20,8 +20,8 @@
 #include "common/SharedOwners.h"
 #include "editor/DropFiles.h"
 #include "editor/SceneEditorCalls.h"
-#include "game/EditingSwitches.h"
 #include "foundation/Drives.h"
+#include "game/EditingSwitches.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/SceneCopies.h"
 #include "particles/PS.h"
@@ -37,11 +37,13 @@
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -79,14 +81,14 @@ protected:
         for (const char* name : {"a.png", "b.png"})
             std::ofstream(mNative + "/" + name, std::ios::binary) << png;
         mTOsBefore = Part<SceneTerrain>().mTOs.count;
-        mLightsBefore = Core().mLights.GetCount();
+        mLightsBefore = ListsOf(Core()).mLights.GetCount();
     }
     void TearDown() override
     {
         while (Part<SceneTerrain>().mTOs.count > mTOsBefore)
             Part<SceneTerrain>().DeleteTO(Part<SceneTerrain>().mTOs.count - 1);
-        while (Core().mLights.GetCount() > mLightsBefore)
-            Core().mLights.DeleteAt(Core().mLights.GetCount() - 1);
+        while (ListsOf(Core()).mLights.GetCount() > mLightsBefore)
+            ListsOf(Core()).mLights.DeleteAt(ListsOf(Core()).mLights.GetCount() - 1);
         SetSceneEditorHooks(nullptr);
         mTextures.reset();
         mPictures.reset();
@@ -109,7 +111,7 @@ protected:
     // The text the chunk returns; "(error) ..." when it raised one.
     std::string Run(const std::string& chunk)
     {
-        LuaMan& lua = *Core().mLuaMan;
+        LuaMan& lua = *RuntimeOf(Core()).mLuaMan;
         std::string text = "(failed)";
         if (lua.RunString(chunk, true))
             text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
@@ -146,7 +148,7 @@ TEST_F(SceneEditorScripts, SelectionsByTextureDroppedFileAndTexelDensity)
     AddRock("a.png", VectorF(0, 0), 2.0f);
     AddRock("b.png", VectorF(5, 0), 4.0f);
     AddRock("a.png", VectorF(10, 0), 4.0f);
-    Light* light = Core().mLights.AddLight(true);
+    Light* light = ListsOf(Core()).mLights.AddLight(true);
     light->mIncludeInScene = true;
     light->mSelected = true;
     const int32_t first = mTOsBefore;
@@ -197,7 +199,7 @@ TEST_F(SceneEditorScripts, TransformsOfTheSelectionTakeNoNaN)
 {
     TO* rock = AddRock("a.png", VectorF(4, 0), 2.0f);
     rock->mSelected = true;
-    Light* light = Core().mLights.AddLight(true);
+    Light* light = ListsOf(Core()).mLights.AddLight(true);
     light->mIncludeInScene = true;
     light->mSelected = true;
     light->mPosition = VectorF(-4, 0);
@@ -309,7 +311,7 @@ TEST_F(SceneEditorScripts, MaterialUndoAndRedoRelinkEveryScene)
 // the selected one, a name cleaned and cut.
 TEST_F(SceneEditorScripts, LightsAddedClonedAndNamedThroughScripts)
 {
-    LightList& lights = Core().mLights;
+    LightList& lights = ListsOf(Core()).mLights;
     Light* first = lights.AddLight(true);
     ASSERT_NE(first, nullptr);
     first->mScene = mScene;
@@ -326,7 +328,7 @@ TEST_F(SceneEditorScripts, LightsAddedClonedAndNamedThroughScripts)
     EXPECT_FALSE(added->mDoBlink);
     EXPECT_TRUE(added->mIncludeInScene);
     bool inLayer = false;
-    const Layer* main = Core().mLayers.GetLayer(0);
+    const Layer* main = ListsOf(Core()).mLayers.GetLayer(0);
     for (int32_t i = 0; i < main->mLights.count; ++i)
         inLayer = inLayer || main->mLights.data[i] == added;
     EXPECT_TRUE(inLayer) << "the main layer files the new light";
@@ -370,10 +372,10 @@ TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
     tos.selected = tos.count - 1;
     ASSERT_EQ(tos.data[tos.selected], rock);
     const int32_t keptTO = tos.selected;
-    const int32_t joints = Core().mJoints.count;
-    Core().mJoints.Add();
-    Core().mJoints.Add();
-    Core().mBlueprintEditJointsOn = true;
+    const int32_t joints = ListsOf(Core()).mJoints.count;
+    ListsOf(Core()).mJoints.Add();
+    ListsOf(Core()).mJoints.Add();
+    EditModeOf(Core()).mBlueprintEditJointsOn = true;
     const struct
     {
         int32_t index;
@@ -383,12 +385,12 @@ TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
     for (const auto& r : rows)
     {
         EXPECT_EQ(Run("return scene:SelectTOByIndex(" + std::to_string(r.index) + ")"), r.result) << r.index;
-        EXPECT_EQ(Core().mJoints.selected, r.selected) << r.index;
+        EXPECT_EQ(ListsOf(Core()).mJoints.selected, r.selected) << r.index;
         EXPECT_EQ(tos.selected, keptTO) << "the terrain selection stays";
     }
-    EXPECT_FALSE(Core().mBlueprintEditJointsOn);
-    while (Core().mJoints.count > joints)
-        Core().mJoints.Delete(Core().mJoints.count - 1);
+    EXPECT_FALSE(EditModeOf(Core()).mBlueprintEditJointsOn);
+    while (ListsOf(Core()).mJoints.count > joints)
+        ListsOf(Core()).mJoints.Delete(ListsOf(Core()).mJoints.count - 1);
 
     std::unique_ptr<MaterialMan> own;
     if (!gMaterialMan)
@@ -402,7 +404,7 @@ TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
     MO* mo = Part<SceneContent>().AddMO(false);
     ASSERT_NE(mo, nullptr);
     mo->SetPhysicsMaterialName("Basalt test");
-    Run("scene:SelectMOByIndex(" + std::to_string(Core().mMOs.IndexOf(mo)) + ")");
+    Run("scene:SelectMOByIndex(" + std::to_string(ListsOf(Core()).mMOs.IndexOf(mo)) + ")");
     const std::string show = "local m, o = scene:SM(), scene:SMMO() "
                              "return (m and m:GetName() or 'nil') .. ' ' .. tostring(o ~= nil and o:GetID() == "
                              + std::to_string(mo->mID) + ")";
@@ -421,15 +423,17 @@ TEST_F(SceneEditorScripts, SelectionsOfJointsMaterialsAndMissingObjects)
     materials.selected = listSelected;
 
     tos.selected = -1;
-    Activity* activity = Core().mActivity;
-    Core().mActivity = nullptr;
-    EXPECT_EQ(Run("return tostring(scene:STO()) .. tostring(scene:SCN()) .. tostring(scene:SM()) .. "
-                  "tostring(scene:GetLight(99)) .. tostring(scene:GetLightByID(99)) .. tostring(scene:GetMOByID(-1)) .. "
-                  "tostring(scene:GetMOByID(" + std::to_string(Core().mMOs.mIDTable.count) + "))"),
-              "nilnilnilnilnilnilnil");
-    Core().mActivity = activity;
-    Core().mLights.mLights.selected = -1;
-    Core().mBlueprintEditLightsOn = false;
+    Activity* activity = RuntimeOf(Core()).mActivity;
+    RuntimeOf(Core()).mActivity = nullptr;
+    EXPECT_EQ(
+        Run("return tostring(scene:STO()) .. tostring(scene:SCN()) .. tostring(scene:SM()) .. "
+            "tostring(scene:GetLight(99)) .. tostring(scene:GetLightByID(99)) .. tostring(scene:GetMOByID(-1)) .. "
+            "tostring(scene:GetMOByID(" +
+            std::to_string(ListsOf(Core()).mMOs.mIDTable.count) + "))"),
+        "nilnilnilnilnilnilnil");
+    RuntimeOf(Core()).mActivity = activity;
+    ListsOf(Core()).mLights.mLights.selected = -1;
+    EditModeOf(Core()).mBlueprintEditLightsOn = false;
     EXPECT_EQ(Run("return tostring(scene:SLI())"), "nil");
 }
 
@@ -458,15 +462,15 @@ TEST_F(SceneEditorScripts, TheSceneListsSelectedPSIsTheOneTheSwitchesEdit)
     SceneCore& scene = test::CoreOf(holder);
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
     SceneCopies& copies = test::OwnerOf<SceneCopies>(holder);
-    ASSERT_EQ(scene.mEditedPS, nullptr);
-    PS* root = scene.mPSs.AddPS();
+    ASSERT_EQ(EditModeOf(scene).mEditedPS, nullptr);
+    PS* root = ListsOf(scene).mPSs.AddPS();
     ASSERT_NE(root, nullptr);
     PS* child = root->mChildPSs.AddNew();
     child->mParentPS = root;
     PS* grandchild = child->mChildPSs.AddNew();
     grandchild->mParentPS = child;
-    const int32_t selectedBefore = scene.mPSs.mPSs.selected;
-    scene.mPSs.mPSs.selected = scene.mPSs.mPSs.count - 1;
+    const int32_t selectedBefore = ListsOf(scene).mPSs.mPSs.selected;
+    ListsOf(scene).mPSs.mPSs.selected = ListsOf(scene).mPSs.mPSs.count - 1;
 
     EXPECT_EQ(copies.GetSelectedPS(), root);
     mGame->mEditingSwitches->GoEditChildPSInTree(2);
@@ -479,11 +483,11 @@ TEST_F(SceneEditorScripts, TheSceneListsSelectedPSIsTheOneTheSwitchesEdit)
     EXPECT_EQ(copies.GetSelectedPS(), root);
 
     // Another system selected in the list: the old child no longer counts.
-    scene.mPSs.mPSs.selected = -1;
+    ListsOf(scene).mPSs.mPSs.selected = -1;
     EXPECT_EQ(copies.GetSelectedPS(), nullptr);
     EXPECT_EQ(test::OwnerOf<SceneEditorState>(holder).mEditChildPS, nullptr);
 
-    scene.mPSs.mPSs.selected = selectedBefore;
+    ListsOf(scene).mPSs.mPSs.selected = selectedBefore;
     content.DeletePS(root);
 }
 
@@ -495,13 +499,13 @@ TEST_F(SceneEditorScripts, AnEditOfTheListsSelectedScenePSIsUndoable)
     SceneCore& scene = test::CoreOf(holder);
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
     SceneUndo& undo = test::OwnerOf<SceneUndo>(holder);
-    ASSERT_EQ(scene.mEditedPS, nullptr);
-    PS* ps = scene.mPSs.AddPS();
+    ASSERT_EQ(EditModeOf(scene).mEditedPS, nullptr);
+    PS* ps = ListsOf(scene).mPSs.AddPS();
     ASSERT_NE(ps, nullptr);
-    const int32_t selectedBefore = scene.mPSs.mPSs.selected;
-    const int32_t editWhatBefore = scene.mEditWhat;
-    scene.mPSs.mPSs.selected = scene.mPSs.mPSs.count - 1;
-    scene.mEditWhat = EditWhatPS;
+    const int32_t selectedBefore = ListsOf(scene).mPSs.mPSs.selected;
+    const int32_t editWhatBefore = EditModeOf(scene).mEditWhat;
+    ListsOf(scene).mPSs.mPSs.selected = ListsOf(scene).mPSs.mPSs.count - 1;
+    EditModeOf(scene).mEditWhat = EditWhatPS;
 
     struct Case
     {
@@ -519,8 +523,8 @@ TEST_F(SceneEditorScripts, AnEditOfTheListsSelectedScenePSIsUndoable)
         EXPECT_EQ(undo.mUndo.GetCount() - before, c.steps);
     }
 
-    scene.mEditWhat = editWhatBefore;
-    scene.mPSs.mPSs.selected = selectedBefore;
+    EditModeOf(scene).mEditWhat = editWhatBefore;
+    ListsOf(scene).mPSs.mPSs.selected = selectedBefore;
     content.DeletePS(ps);
 }
 

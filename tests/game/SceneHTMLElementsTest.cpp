@@ -17,8 +17,10 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
-#include "world/SceneCore.h"
 #include "world/SceneHTMLElements.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -37,16 +39,16 @@ protected:
     }
 
     SceneHTMLElements& Elements() { return Part<SceneHTMLElements>(); }
-    void Run(const std::string& script) { ASSERT_TRUE(Core().mLuaMan->RunString(script, true)) << script; }
+    void Run(const std::string& script) { ASSERT_TRUE(RuntimeOf(Core()).mLuaMan->RunString(script, true)) << script; }
     int Number(const std::string& name)
     {
-        Core().mLuaMan->RunString("return " + name, true);
+        RuntimeOf(Core()).mLuaMan->RunString("return " + name, true);
         return int(std::stoi(Result()));
     }
     std::string Result()
     {
         std::string text;
-        Core().mLuaMan->GetError(text);
+        RuntimeOf(Core()).mLuaMan->GetError(text);
         return text;
     }
     // What the next update sends to the text layer.
@@ -139,11 +141,11 @@ TEST_F(SceneHTMLElementsTest, ScreenTextsAreScaledToTheLayerAndCountedFromTheTop
 // pixels, plus the offset, truncated.
 TEST_F(SceneHTMLElementsTest, WorldPointTextsAndLabelsStandWhereThePointShows)
 {
-    const VectorI viewport = Core().mViewport;
-    Core().mViewport = VectorI(1280, 720);
+    const VectorI viewport = StepOf(Core()).mViewport;
+    StepOf(Core()).mViewport = VectorI(1280, 720);
     // The first layer shows x -100 .. 100 and y -50 .. 50, unturned.
-    ASSERT_TRUE(Core().mLayers.GetLayer(0));
-    Layer& layer = *Core().mLayers.GetLayer(0);
+    ASSERT_TRUE(ListsOf(Core()).mLayers.GetLayer(0));
+    Layer& layer = *ListsOf(Core()).mLayers.GetLayer(0);
     const RectF savedRect = layer.mViewRect;
     const VectorF savedPosition = layer.mViewPosition;
     const float savedAngle = layer.mViewAngle;
@@ -199,7 +201,7 @@ TEST_F(SceneHTMLElementsTest, WorldPointTextsAndLabelsStandWhereThePointShows)
     ASSERT_EQ(label.mVertices.count, expectedLabel.mVertices.count);
     for (int32_t i = 0; i < label.mVertices.count; ++i)
         EXPECT_EQ(label.mVertices.data[i], expectedLabel.mVertices.data[i]) << i;
-    Core().mViewport = viewport;
+    StepOf(Core()).mViewport = viewport;
     layer.mViewRect = savedRect;
     layer.mViewPosition = savedPosition;
     layer.mViewAngle = savedAngle;
@@ -222,7 +224,7 @@ TEST_F(SceneHTMLElementsTest, HandlersGetIndexesAndRunOneByOne)
     gSceneHTMLUIHooks.mCallEventHandler("btn", "click", a + 1);
     gSceneHTMLUIHooks.mCallEventHandler("btn", "click", a);
     gSceneHTMLUIHooks.mCallEventHandler("nobody", "click", a);
-    Core().mLuaMan->RunString("return calls", true);
+    RuntimeOf(Core()).mLuaMan->RunString("return calls", true);
     EXPECT_EQ(Result(), "bclickaclick");
 
     // Indexes go on across a reset.
@@ -233,7 +235,7 @@ TEST_F(SceneHTMLElementsTest, HandlersGetIndexesAndRunOneByOne)
     EXPECT_EQ(c, a + 2) << "one counter for both kinds, kept through the reset";
 
     // And across scenes: the menu scene's next handler comes after them.
-    LuaMan& menu = *test::CoreOf(mGame->mMenuScene).mLuaMan;
+    LuaMan& menu = *RuntimeOf(test::CoreOf(mGame->mMenuScene)).mLuaMan;
     const bool wasOpen = menu.IsOpen();
     if (!wasOpen)
         menu.Open();
@@ -255,10 +257,10 @@ TEST_F(SceneHTMLElementsTest, AFailingHandlerAddsOneErrorAndTheNextRuns)
         "igood = scene:AddUIHTMLEventHandler('btn', 'click', '', good)");
     const int bad = Number("ibad");
     const int good = Number("igood");
-    Core().mLuaMan->ClearErrors();
+    RuntimeOf(Core()).mLuaMan->ClearErrors();
     gSceneHTMLUIHooks.mCallEventHandler("btn", "click", bad);
-    ASSERT_EQ(Core().mLuaMan->GetErrorCount(), 1);
-    EXPECT_EQ(Core().mLuaMan->GetErrorEntry(0).mSource,
+    ASSERT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorCount(), 1);
+    EXPECT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorEntry(0).mSource,
               "Lua GUI event callback failed for btn click (id " + std::to_string(bad) + ")");
     gSceneHTMLUIHooks.mCallEventHandler("btn", "click", good);
     EXPECT_EQ(Number("ran"), 1);
@@ -278,8 +280,8 @@ TEST_F(SceneHTMLElementsTest, RemovingAnElementKeepsOthersWithTheSameStart)
 // and the relative and world forms truncate, the others keep the position.
 TEST_F(SceneHTMLElementsTest, ScreenTextFormsStoreTheirPositionsColoursAndSizes)
 {
-    const VectorI viewport = Core().mViewport;
-    Core().mViewport = VectorI(1280, 720);
+    const VectorI viewport = StepOf(Core()).mViewport;
+    StepOf(Core()).mViewport = VectorI(1280, 720);
     const ColorRGBA white(255, 255, 255, 255), red(255, 0, 0, 255);
     struct Case
     {
@@ -320,9 +322,9 @@ TEST_F(SceneHTMLElementsTest, ScreenTextFormsStoreTheirPositionsColoursAndSizes)
     EXPECT_EQ(Elements().mScreenTexts.count, 0);
 
     // Wrong types match no form.
-    EXPECT_FALSE(Core().mLuaMan->RunString("scene:WriteToScreen('t', 1, true)", true));
+    EXPECT_FALSE(RuntimeOf(Core()).mLuaMan->RunString("scene:WriteToScreen('t', 1, true)", true));
     EXPECT_NE(Result().find("No matching overload"), std::string::npos);
-    Core().mViewport = viewport;
+    StepOf(Core()).mViewport = viewport;
 }
 
 // A coordinate that is no pixel position is reported once per call, naming
@@ -339,18 +341,20 @@ TEST_F(SceneHTMLElementsTest, NonFiniteScreenPositionsAreReportedAndTakenAsZero)
         {"WriteToScreen('a', VectorF(0/0, 5.5), true)", "WriteToScreen", {0.0f, 5.0f}},
         {"WriteToScreen('b', VectorF(1/0, -1/0), true, ColorRGBA(1, 2, 3, 4))", "WriteToScreen", {0.0f, 0.0f}},
         {"WriteToScreen('c', VectorF(3e9, 7), false, ColorRGBA(1, 2, 3, 4), 20)", "WriteToScreen", {0.0f, 7.0f}},
-        {"WriteToScreenRel('d', VectorF(1e30, 0.5))", "WriteToScreenRel", {0.0f, 0.5f * float(Core().mViewport.mY)}},
+        {"WriteToScreenRel('d', VectorF(1e30, 0.5))",
+         "WriteToScreenRel",
+         {0.0f, 0.5f * float(StepOf(Core()).mViewport.mY)}},
         {"WriteToScreenByWorldPos('e', VectorF(0/0, 0/0))", "WriteToScreenByWorldPos", {0.0f, 0.0f}},
     };
     for (const Case& c : cases)
     {
         Elements().ClearScreenTexts();
-        Core().mLuaMan->ClearErrors();
+        RuntimeOf(Core()).mLuaMan->ClearErrors();
         Run(std::string("scene:") + c.mCall);
         ASSERT_EQ(Elements().mScreenTexts.count, 1) << c.mCall;
         EXPECT_EQ(Elements().mScreenTexts.data[0]->mPos, c.mPos) << c.mCall;
-        ASSERT_EQ(Core().mLuaMan->GetErrorCount(), 1) << c.mCall;
-        EXPECT_NE(Core().mLuaMan->GetErrorEntry(0).mText.find(c.mName), std::string::npos) << c.mCall;
+        ASSERT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorCount(), 1) << c.mCall;
+        EXPECT_NE(RuntimeOf(Core()).mLuaMan->GetErrorEntry(0).mText.find(c.mName), std::string::npos) << c.mCall;
     }
     // The page gets whole pixels.
     EXPECT_NE(Sent().find("slvui_add_label('e',0,"), std::string::npos);
@@ -417,7 +421,7 @@ TEST_F(SceneHTMLElementsTest, AHandlerFromAnotherStateRunsThereAndGoesWithIt)
     ASSERT_TRUE(other.RunString("return hits", true));
     other.GetError(text);
     EXPECT_EQ(text, "1");
-    Core().mLuaMan->RunString("return hits", true);
+    RuntimeOf(Core()).mLuaMan->RunString("return hits", true);
     EXPECT_EQ(Result(), "untouched");
 
     // A coroutine of the other state registers in that state too.
@@ -433,9 +437,9 @@ TEST_F(SceneHTMLElementsTest, AHandlerFromAnotherStateRunsThereAndGoesWithIt)
 
     other.Close();
     EXPECT_FALSE(Elements().HasHandler("m", "click", index));
-    Core().mLuaMan->ClearErrors();
+    RuntimeOf(Core()).mLuaMan->ClearErrors();
     gSceneHTMLUIHooks.mCallEventHandler("m", "click", index);
-    EXPECT_EQ(Core().mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorCount(), 0);
     Elements().ClearUIHTMLElements();
 }
 

@@ -19,8 +19,10 @@
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -28,7 +30,7 @@ namespace {
 // The text the chunk returns; "(error) ..." when it raised one.
 std::string RunText(SceneCore& scene, const std::string& chunk)
 {
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *RuntimeOf(scene).mLuaMan;
     std::string text = "(failed)";
     if (lua.RunString(chunk, true))
         text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
@@ -55,15 +57,15 @@ TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
     for (int i = 0; i < 3; ++i)
         added.push_back(content.AddMO(false));
     ASSERT_TRUE(added[0] && added[1] && added[2]);
-    Joint* joint = scene.mJoints.Add();
+    Joint* joint = ListsOf(scene).mJoints.Add();
     Light* light = content.AddLight(VectorF(10.0f, 10.0f), 2.0f);
     Controller* player = players.AddController(nullptr, false, false);
     PS* sparks = content.AddBlueprintPS("Sparks", nullptr, "", 0, false);
     ASSERT_TRUE(joint && light && player && sparks);
 
     std::string ids;
-    for (int32_t i = 0; i < scene.mMOs.count; ++i)
-        ids += std::to_string(scene.mMOs.data[i]->mID) + ",";
+    for (int32_t i = 0; i < ListsOf(scene).mMOs.count; ++i)
+        ids += std::to_string(ListsOf(scene).mMOs.data[i]->mID) + ",";
     EXPECT_EQ(RunText(scene, "local s = '' for i, mo in ipairs(scene:GetMOs()) do s = s .. mo:GetID() .. ',' end "
                          "return s"),
               ids);
@@ -74,12 +76,12 @@ TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
         int32_t count;
     };
     const Case cases[] = {
-        {"GetAssemblies", scene.mAssemblies.count},
-        {"GetMOs", scene.mMOs.count},
-        {"GetPSs", scene.mPSs.mPSs.count},
-        {"GetJoints", scene.mJoints.count},
-        {"GetLights", scene.mLights.GetCount()},
-        {"GetControllers", scene.mControllers->mControllers.count},
+        {"GetAssemblies", ListsOf(scene).mAssemblies.count},
+        {"GetMOs", ListsOf(scene).mMOs.count},
+        {"GetPSs", ListsOf(scene).mPSs.mPSs.count},
+        {"GetJoints", ListsOf(scene).mJoints.count},
+        {"GetLights", ListsOf(scene).mLights.GetCount()},
+        {"GetControllers", RuntimeOf(scene).mControllers->mControllers.count},
     };
     for (const Case& c : cases)
     {
@@ -93,7 +95,7 @@ TEST(SceneScriptLists, WholeListsHoldEveryObjectInListOrder)
     EXPECT_EQ(RunText(scene, "local t = scene:GetPSs() return t[#t]:GetName() .. ' ' .. t[#t]:type()"), "Sparks PS");
 
     // A deleted object leaves no gap.
-    const int32_t before = scene.mMOs.count;
+    const int32_t before = ListsOf(scene).mMOs.count;
     content.DeleteMO(added[1]);
     EXPECT_EQ(RunText(scene, std::string(TableShape) + "return shape(scene:GetMOs())"),
               std::to_string(before - 1) + "/" + std::to_string(before - 1));
@@ -143,7 +145,7 @@ TEST(SceneScriptLists, ScriptsNameAndTagTheCurrentScene)
     Scene& holder = game.mGameScene;
     SceneCore& scene = test::CoreOf(holder);
     SceneIdentity& identity = test::OwnerOf<SceneIdentity>(holder);
-    const std::string name = scene.mName;
+    const std::string name = NamesOf(scene).mName;
     const int32_t tags = identity.mTags.count;
     EXPECT_EQ(RunText(scene, "scene:SetName('  Duna  ') return scene:GetName() .. '|' .. scene:type()"), "Duna|Scene");
     EXPECT_EQ(RunText(scene, "return tostring(scene:AddTag('Moon')) .. ' ' .. tostring(scene:AddTag(' Moon ')) .. ' ' .. "
@@ -151,7 +153,7 @@ TEST(SceneScriptLists, ScriptsNameAndTagTheCurrentScene)
                          "tostring(scene:HasTag('Rock'))"),
               "true false true true false");
     EXPECT_EQ(RunText(scene, "scene:SetGoalString('Reach the pole') return scene:GetGoalString()"), "Reach the pole");
-    scene.mName = name;
+    NamesOf(scene).mName = name;
     identity.mTags.SetCount(tags);
     identity.mGoal.clear();
 }

@@ -26,6 +26,7 @@
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
@@ -35,16 +36,19 @@
 #include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneDrawing.h"
-#include "world/SceneEditorState.h"
-#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 namespace {
@@ -80,7 +84,7 @@ protected:
     // The text the chunk returns; "(error) ..." when it raised one.
     std::string Run(const std::string& chunk)
     {
-        LuaMan& lua = *Core().mLuaMan;
+        LuaMan& lua = *RuntimeOf(Core()).mLuaMan;
         std::string text = "(failed)";
         if (lua.RunString(chunk, true))
             text = lua_isnil(lua.mLuaState, -1) ? "nil" : luaL_tolstring(lua.mLuaState, -1, nullptr);
@@ -109,7 +113,7 @@ protected:
 
 TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
 {
-    const std::string name = Core().mName;
+    const std::string name = NamesOf(Core()).mName;
     const VectorF centre = Part<SceneFields>().mGravityCenter;
     TO* to = AddTO(true);
     Part<SceneTerrain>().mTOs.selected = Part<SceneTerrain>().mTOs.count - 1;
@@ -173,46 +177,46 @@ TEST_F(SceneScriptObject, WithoutCurrentSceneEveryMethodAnswersNeutrally)
     EXPECT_EQ(Part<SceneDrawing>().mFullScrFadeEndColor, before.mFadeEnd);
     EXPECT_EQ(Part<SceneHTMLElements>().mScreenTexts.count, before.mTexts);
     EXPECT_EQ(Part<SceneCameras>().mUseCamera, before.mUseCamera);
-    EXPECT_EQ(Core().mName, name);
+    EXPECT_EQ(NamesOf(Core()).mName, name);
     EXPECT_EQ(Part<SceneFields>().mGravityCenter, centre);
-    EXPECT_FALSE(Core().mPaused);
+    EXPECT_FALSE(StepOf(Core()).mPaused);
     EXPECT_TRUE(to->mVisible);
-    EXPECT_EQ(Core().mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorCount(), 0);
 }
 
 TEST_F(SceneScriptObject, FollowsTheCurrentSceneAndItsPlayState)
 {
     Scene& menuHolder = mGame->mMenuScene;
     SceneCore& menu = test::CoreOf(menuHolder);
-    menu.mName = "The Menu";
-    Core().mName = "The Game";
+    NamesOf(menu).mName = "The Menu";
+    NamesOf(Core()).mName = "The Game";
     EXPECT_EQ(Run("return scene:GetName()"), "The Game");
     mGame->mCurrentScene = &menuHolder;
     EXPECT_EQ(Run("return scene:GetName()"), "The Menu");
     EXPECT_EQ(Run("return scene == scene"), "true");
 
     // The menu scene never pauses.
-    menu.mIsMenuScene = true;
-    menu.mPaused = true;
+    StepOf(menu).mIsMenuScene = true;
+    StepOf(menu).mPaused = true;
     Run("scene:Pause()");
-    EXPECT_FALSE(menu.mPaused);
+    EXPECT_FALSE(StepOf(menu).mPaused);
     mGame->mCurrentScene = mScene;
 
     // Play on a running scene neither steps nor counts down.
-    Core().mStepOnce = false;
-    Core().mResumeFrames = 0;
+    StepOf(Core()).mStepOnce = false;
+    StepOf(Core()).mResumeFrames = 0;
     Run("scene:Play()");
-    EXPECT_FALSE(Core().mStepOnce);
-    EXPECT_EQ(Core().mResumeFrames, 0);
+    EXPECT_FALSE(StepOf(Core()).mStepOnce);
+    EXPECT_EQ(StepOf(Core()).mResumeFrames, 0);
     EXPECT_EQ(Run("return scene:GetPausedIcoFN()"), "Editor\\btn_play.png");
     Run("scene:Pause()");
     EXPECT_EQ(Run("return scene:GetPausedIcoFN()"), "Editor\\btn_pause.png");
     Run("scene:Play()");
-    EXPECT_FALSE(Core().mPaused);
-    EXPECT_TRUE(Core().mStepOnce);
-    EXPECT_EQ(Core().mResumeFrames, 3);
-    Core().mStepOnce = false;
-    Core().mResumeFrames = 0;
+    EXPECT_FALSE(StepOf(Core()).mPaused);
+    EXPECT_TRUE(StepOf(Core()).mStepOnce);
+    EXPECT_EQ(StepOf(Core()).mResumeFrames, 3);
+    StepOf(Core()).mStepOnce = false;
+    StepOf(Core()).mResumeFrames = 0;
 }
 
 TEST_F(SceneScriptObject, TagsAreTrimmedAndTheSelectionFollowsRemovals)
@@ -284,35 +288,36 @@ TEST_F(SceneScriptObject, TimeOfDayAndTheAuthorsText)
 TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
 {
     EXPECT_EQ(Run("local l = scene:AddLight(VectorF(5, 6), 0) return l:GetRadius()"), "0.10000000149012");
-    Light* small = Core().mLights.mLights.data[Core().mLights.GetCount() - 1];
-    EXPECT_TRUE(Holds(Core().mLayers.GetLayer(0)->mLights, small));
+    Light* small = ListsOf(Core()).mLights.mLights.data[ListsOf(Core()).mLights.GetCount() - 1];
+    EXPECT_TRUE(Holds(ListsOf(Core()).mLayers.GetLayer(0)->mLights, small));
     EXPECT_FALSE(small->mIncludeInScene);
     Run("scene:AddLight(VectorF(5, 6), 80)");
-    Light* large = Core().mLights.mLights.data[Core().mLights.GetCount() - 1];
+    Light* large = ListsOf(Core()).mLights.mLights.data[ListsOf(Core()).mLights.GetCount() - 1];
     EXPECT_FLOAT_EQ(large->mRadius, 80.0f);
     Part<SceneContent>().DeleteLight(large);
     Part<SceneContent>().DeleteLight(small);
 
     std::vector<Joint*> joints;
     for (int i = 0; i < 3; ++i)
-        joints.push_back(Core().mJoints.Add());
-    const int32_t third = Core().mJoints.IndexOf(joints[2]);
+        joints.push_back(ListsOf(Core()).mJoints.Add());
+    const int32_t third = ListsOf(Core()).mJoints.IndexOf(joints[2]);
     for (const char* method : {"SelectTOByIndex", "SelectJointByIndex"})
     {
-        Core().mJoints.selected = -1;
-        Core().mBlueprintEditJointsOn = true;
+        ListsOf(Core()).mJoints.selected = -1;
+        EditModeOf(Core()).mBlueprintEditJointsOn = true;
         EXPECT_EQ(Run(std::string("return scene:") + method + "(" + std::to_string(third) + ")"), "true");
-        EXPECT_EQ(Core().mJoints.selected, third) << method;
-        EXPECT_FALSE(Core().mBlueprintEditJointsOn) << method;
-        EXPECT_EQ(Run(std::string("return scene:") + method + "(" + std::to_string(Core().mJoints.count) + ")"),
-                  "false");
-        EXPECT_EQ(Core().mJoints.selected, third) << method;
+        EXPECT_EQ(ListsOf(Core()).mJoints.selected, third) << method;
+        EXPECT_FALSE(EditModeOf(Core()).mBlueprintEditJointsOn) << method;
+        EXPECT_EQ(
+            Run(std::string("return scene:") + method + "(" + std::to_string(ListsOf(Core()).mJoints.count) + ")"),
+            "false");
+        EXPECT_EQ(ListsOf(Core()).mJoints.selected, third) << method;
     }
     for (Joint* joint : joints)
         Part<SceneContent>().DeleteJoint(joint);
 
     // The selected assembly's MO selection keeps a valid index, else takes 0.
-    Assembly* assembly = Core().mAssemblies.Add();
+    Assembly* assembly = ListsOf(Core()).mAssemblies.Add();
     ASSERT_NE(assembly, nullptr);
     assembly->mScene = mScene;
     for (int i = 0; i < 3; ++i)
@@ -321,7 +326,7 @@ TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
         mo->mAssemblyLinked = assembly;
         assembly->mMOs.Add(mo);
     }
-    Core().mAssemblies.selected = Core().mAssemblies.count - 1;
+    ListsOf(Core()).mAssemblies.selected = ListsOf(Core()).mAssemblies.count - 1;
     struct Case
     {
         int32_t before;
@@ -330,11 +335,12 @@ TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
     for (const Case& c : {Case{2, 2}, Case{5, 0}})
     {
         assembly->mSelectedMO = c.before;
-        Core().mBlueprintEditMOsOn = true;
+        EditModeOf(Core()).mBlueprintEditMOsOn = true;
         Run("scene:SAS_SelectMO(7)");
         EXPECT_EQ(assembly->mSelectedMO, c.after) << c.before;
-        EXPECT_EQ(Core().mMOs.selected, Core().mMOs.IndexOf(assembly->mMOs.data[c.after])) << c.before;
-        EXPECT_FALSE(Core().mBlueprintEditMOsOn);
+        EXPECT_EQ(ListsOf(Core()).mMOs.selected, ListsOf(Core()).mMOs.IndexOf(assembly->mMOs.data[c.after]))
+            << c.before;
+        EXPECT_FALSE(EditModeOf(Core()).mBlueprintEditMOsOn);
     }
     EXPECT_EQ(Run("return scene:SAS():GetID() == scene:GetAssemblyByID(" + std::to_string(assembly->mID) +
                   "):GetID()"),
@@ -343,7 +349,7 @@ TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
     Part<SceneContent>().DeleteAssembly(assembly);
     for (const std::string& arg : {std::to_string(id), std::string("-1"), std::string("100000")})
         EXPECT_EQ(Run("return scene:GetAssemblyByID(" + arg + ")"), "nil") << arg;
-    EXPECT_EQ(Core().mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorCount(), 0);
 }
 
 TEST_F(SceneScriptObject, BlueprintEditingModes)
@@ -378,20 +384,20 @@ TEST_F(SceneScriptObject, BlueprintEditingModes)
 
 TEST_F(SceneScriptObject, TerrainQueriesWaitForTheRebuildAndDeadArgumentsReport)
 {
-    Core().mTerrainRebuildPending = true;
+    EditModeOf(Core()).mTerrainRebuildPending = true;
     EXPECT_EQ(Run("return scene:IsInsideTerrain(VectorF(512, 512))"), "false");
-    Core().mTerrainRebuildPending = false;
+    EditModeOf(Core()).mTerrainRebuildPending = false;
 
     MO* mo = Part<SceneContent>().AddMO(false);
     ASSERT_NE(mo, nullptr);
-    const std::string keep = "kept = scene:GetMOs()[" + std::to_string(Core().mMOs.count) + "]";
+    const std::string keep = "kept = scene:GetMOs()[" + std::to_string(ListsOf(Core()).mMOs.count) + "]";
     Run(keep);
     Part<SceneContent>().DeleteMO(mo);
-    const int32_t joints = Core().mJoints.count;
+    const int32_t joints = ListsOf(Core()).mJoints.count;
     EXPECT_EQ(Run("scene:DeleteMO(kept) scene:DeleteJoint(nil) scene:ExplodeMO(kept) return 0"), "0");
-    EXPECT_EQ(Core().mJoints.count, joints);
-    ASSERT_EQ(Core().mLuaMan->GetErrorCount(), 1);
-    EXPECT_EQ(Core().mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil MO object");
+    EXPECT_EQ(ListsOf(Core()).mJoints.count, joints);
+    ASSERT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorCount(), 1);
+    EXPECT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil MO object");
     EXPECT_EQ(Run("return scene:GetMOLinkedAssembly(kept)"), "nil");
     Run("kept = nil");
 }
@@ -404,8 +410,8 @@ TEST_F(SceneScriptObject, MaterialSelectionAndItsHistory)
     materials.selected = 1;
     MO* mo = Part<SceneContent>().AddMO(false);
     ASSERT_NE(mo, nullptr);
-    Core().mMOs.selected = Core().mMOs.IndexOf(mo);
-    Core().mBlueprintEditMOsOn = false;
+    ListsOf(Core()).mMOs.selected = ListsOf(Core()).mMOs.IndexOf(mo);
+    EditModeOf(Core()).mBlueprintEditMOsOn = false;
 
     Run("scene:SelectPhysicsMaterial(-1)");
     EXPECT_EQ(materials.selected, 1);
@@ -441,8 +447,8 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     ASSERT_NE(root, nullptr);
     root->AddChildPS()->mName = "one";
     root->AddChildPS()->mName = "two";
-    Core().mPSs.mPSs.selected = Core().mPSs.mPSs.count - 1;
-    Core().mBlueprintEditPSsOn = false;
+    ListsOf(Core()).mPSs.mPSs.selected = ListsOf(Core()).mPSs.mPSs.count - 1;
+    EditModeOf(Core()).mBlueprintEditPSsOn = false;
     Part<SceneCopies>().mPSPropsClipboard.Clear();
 
     // Nothing to paste yet.
@@ -479,10 +485,10 @@ TEST_F(SceneScriptObject, EditedPSCopyPasteAndTree)
     EXPECT_EQ(root->mLayerIndex, filed + 1);
     EXPECT_EQ(root->mChildPSs.data[0]->mLayerIndex, root->mChildPSs.data[0]->mLayer);
 
-    Core().mBlueprintEditPSsOn = true;
-    EXPECT_EQ(Run("return scene:SelectPSByIndex(" + std::to_string(Core().mPSs.mPSs.count) + ")"), "false");
-    EXPECT_TRUE(Core().mBlueprintEditPSsOn);
-    Core().mBlueprintEditPSsOn = false;
+    EditModeOf(Core()).mBlueprintEditPSsOn = true;
+    EXPECT_EQ(Run("return scene:SelectPSByIndex(" + std::to_string(ListsOf(Core()).mPSs.mPSs.count) + ")"), "false");
+    EXPECT_TRUE(EditModeOf(Core()).mBlueprintEditPSsOn);
+    EditModeOf(Core()).mBlueprintEditPSsOn = false;
     test::OwnerOf<SceneEditorState>(*mScene).mEditChildPS = nullptr;
 
     // The edited tree goes to the library under its root's name; an unnamed root saves nothing.
@@ -544,14 +550,14 @@ TEST_F(SceneScriptObject, SelectedTerrainObjectsReadThePrimaryAndWriteAll)
     EXPECT_FALSE(zone->mCollisions);
 
     // A heating change while editing waits for the timer.
-    Core().mEditMode = true;
+    EditModeOf(Core()).mEditMode = true;
     Timer& heating = Part<SceneFields>().mHeatingTimer;
     heating.mPaused = true;
     heating.mTime = 0.4f;
     Run("scene:STO_SetHeatingMax(3)");
     EXPECT_FALSE(heating.mPaused);
     EXPECT_FLOAT_EQ(heating.mTime, 0.0f);
-    Core().mEditMode = false;
+    EditModeOf(Core()).mEditMode = false;
 
     Run("scene:STO_SetZoneText('a%20b')");
     EXPECT_EQ(plain->mZoneText, "a b");
@@ -598,7 +604,7 @@ TEST_F(SceneScriptObject, GroupsAndMetaMapObjectsThroughTheEditor)
     TO* a = AddTO(true);
     AddTO(true);
     AddTO(false);
-    Light* light = Core().mLights.AddLight(true);
+    Light* light = ListsOf(Core()).mLights.AddLight(true);
     ASSERT_NE(light, nullptr);
     light->mSelected = true;
     light->mIncludeInScene = true;
@@ -635,7 +641,7 @@ TEST_F(SceneScriptObject, GroupsAndMetaMapObjectsThroughTheEditor)
 
 TEST_F(SceneScriptObject, LayerPanelRules)
 {
-    LayerList& layers = Core().mLayers;
+    LayerList& layers = ListsOf(Core()).mLayers;
     DefaultMan<Layer>& list = layers.mLayers;
     ASSERT_GT(list.count, 2);
     const int32_t main = -layers.mLowest;
@@ -698,11 +704,11 @@ TEST_F(SceneScriptObject, LayerPanelRules)
 
 TEST_F(SceneScriptObject, SpawningNamesAndTheBlueprintEditor)
 {
-    const int32_t assemblies = Core().mAssemblies.count;
+    const int32_t assemblies = ListsOf(Core()).mAssemblies.count;
     EXPECT_EQ(Run("local a = scene:AddAssembly('No Such Blueprint', VectorF(10, 10)) "
                   "return tostring(a ~= nil) .. a:GetName()"),
               "true");
-    EXPECT_EQ(Core().mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorCount(), 0);
 
     // Names that would leave the library folder load nothing.
     for (const char* name : {"..\\\\..\\\\secret", "C:\\\\x", "\\\\x", "a/../../b"})
@@ -714,12 +720,12 @@ TEST_F(SceneScriptObject, SpawningNamesAndTheBlueprintEditor)
         EXPECT_EQ(Run("return scene:BoomPS(" + quoted + ", VectorF(1, 1))"), "nil") << name;
     }
     EXPECT_EQ(Run("return scene:BoomPS('', VectorF(1, 1))"), "nil");
-    EXPECT_EQ(Core().mAssemblies.count, assemblies);
+    EXPECT_EQ(ListsOf(Core()).mAssemblies.count, assemblies);
 
     Part<SceneCopies>().mPSClipboardFull = false;
     EXPECT_EQ(Run("return scene:PasteEditBlueprintPS()"), "false");
     EXPECT_EQ(Run("return scene:GetSaveBlueprintButtonLabel()"), "Save Blueprint");
-    EXPECT_EQ(Core().mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorCount(), 0);
 }
 
 // A particle-system library file below a sub-folder of "Particle Systems",
@@ -730,7 +736,7 @@ TEST_F(SceneScriptObject, SpawnedSystemsComeFromTheLibrary)
     const std::string sub = "h71_" + std::to_string(getpid());
     const std::string native = win::NativePath(ResolvePath(u"DATA:Particle Systems")) + "/" + sub;
     fs::create_directories(native);
-    Assembly* maker = Core().mAssemblies.Add();
+    Assembly* maker = ListsOf(Core()).mAssemblies.Add();
     ASSERT_NE(maker, nullptr);
     maker->mScene = mScene;
     maker->mBlueprint.mName = "Spark";
@@ -742,29 +748,29 @@ TEST_F(SceneScriptObject, SpawnedSystemsComeFromTheLibrary)
                                                 "Solvane Particle System", false, false, RectF());
     Part<SceneContent>().DeleteAssembly(maker);
     ASSERT_TRUE(saved);
-    const int32_t assemblies = Core().mAssemblies.count;
-    const int32_t systems = Core().mPSs.mPSs.count;
+    const int32_t assemblies = ListsOf(Core()).mAssemblies.count;
+    const int32_t systems = ListsOf(Core()).mPSs.mPSs.count;
     const std::string name = "'" + sub + "\\\\Spark'";
 
     EXPECT_EQ(Run("return scene:AddPS(" + name + ", VectorF(40, 50)):GetName()"), "Spark");
     EXPECT_EQ(Run("return scene:BoomPS(" + name + ", VectorF(40, 50)):GetName()"), "Spark");
-    ASSERT_EQ(Core().mPSs.mPSs.count, systems + 2);
-    PS* boom = Core().mPSs.mPSs.data[systems + 1];
+    ASSERT_EQ(ListsOf(Core()).mPSs.mPSs.count, systems + 2);
+    PS* boom = ListsOf(Core()).mPSs.mPSs.data[systems + 1];
     EXPECT_TRUE(boom->mEmitBoomRequested);
     EXPECT_TRUE(boom->mDeleteWhenEmpty);
     EXPECT_EQ(boom->GetPositionValue(), VectorF(40, 50));
-    EXPECT_FALSE(Core().mPSs.mPSs.data[systems]->mDeleteWhenEmpty);
+    EXPECT_FALSE(ListsOf(Core()).mPSs.mPSs.data[systems]->mDeleteWhenEmpty);
     // The temporary assemblies are gone again.
-    EXPECT_EQ(Core().mAssemblies.count, assemblies);
+    EXPECT_EQ(ListsOf(Core()).mAssemblies.count, assemblies);
     EXPECT_EQ(Run("local a = scene:AddAssemblyPS(" + name + ", VectorF(7, 8)) return a ~= nil"), "true");
-    EXPECT_EQ(Core().mAssemblies.count, assemblies + 1);
+    EXPECT_EQ(ListsOf(Core()).mAssemblies.count, assemblies + 1);
 
-    Part<SceneContent>().DeleteAssembly(Core().mAssemblies.data[assemblies]);
-    while (Core().mPSs.mPSs.count > systems)
-        Part<SceneContent>().DeletePS(Core().mPSs.mPSs.data[Core().mPSs.mPSs.count - 1]);
+    Part<SceneContent>().DeleteAssembly(ListsOf(Core()).mAssemblies.data[assemblies]);
+    while (ListsOf(Core()).mPSs.mPSs.count > systems)
+        Part<SceneContent>().DeletePS(ListsOf(Core()).mPSs.mPSs.data[ListsOf(Core()).mPSs.mPSs.count - 1]);
     std::error_code ignored;
     fs::remove_all(native, ignored);
-    EXPECT_EQ(Core().mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorCount(), 0);
 }
 
 TEST_F(SceneScriptObject, TheSelectedTerrainObjectAsAScriptValue)
@@ -798,7 +804,7 @@ TEST_F(SceneScriptObject, TheSelectedTerrainObjectAsAScriptValue)
 
     // Deleted by the editor: the kept value reads nothing of it.
     Part<SceneTerrain>().DeleteTO(Part<SceneTerrain>().mTOs.count - 1);
-    Core().mLuaMan->ClearErrors();
+    RuntimeOf(Core()).mLuaMan->ClearErrors();
     const Case dead[] = {
         {"return kept:GetLayer()", "0"},
         {"return kept:GetMainTexture()", ""},
@@ -806,8 +812,9 @@ TEST_F(SceneScriptObject, TheSelectedTerrainObjectAsAScriptValue)
     for (const Case& c : dead)
     {
         EXPECT_EQ(Run(c.chunk), c.expected) << c.chunk;
-        ASSERT_GE(Core().mLuaMan->GetErrorCount(), 1) << c.chunk;
-        EXPECT_EQ(Core().mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil TO object") << c.chunk;
+        ASSERT_GE(RuntimeOf(Core()).mLuaMan->GetErrorCount(), 1) << c.chunk;
+        EXPECT_EQ(RuntimeOf(Core()).mLuaMan->GetErrorEntry(0).mText, "attempt to dereference a nil TO object")
+            << c.chunk;
     }
     EXPECT_EQ(Run("return tostring(kept)"), "");
     Run("kept = nil");

@@ -15,8 +15,12 @@
 #include "game/FrameDriver.h"
 #include "game/SceneSwitcher.h"
 #include "script/LuaMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -30,17 +34,18 @@ protected:
         test::ClearSceneLoads(*mGame);
         mGame->mRestartRequested = false;
         mGame->mNoFadeInOnNextSwitchToGameScene = false;
-        test::CoreOf(mGame->mGameScene).mTransitionIn = test::CoreOf(mGame->mGameScene).mTransitionOut = false;
+        StepOf(test::CoreOf(mGame->mGameScene)).mTransitionIn = StepOf(test::CoreOf(mGame->mGameScene)).mTransitionOut =
+            false;
     }
     void TearDown() override { mGame->mCurrentScene = &mGame->mGameScene; }
     void Run(const std::string& script)
     {
         // The game scene is the one set up: its state runs the scripts.
-        ASSERT_TRUE(test::CoreOf(mGame->mGameScene).mLuaMan->RunString(script, true)) << script;
+        ASSERT_TRUE(RuntimeOf(test::CoreOf(mGame->mGameScene)).mLuaMan->RunString(script, true)) << script;
     }
     bool Answer(const std::string& expression)
     {
-        LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
+        LuaMan& lua = *RuntimeOf(test::CoreOf(mGame->mGameScene)).mLuaMan;
         lua.RunString("answer = " + expression, true);
         lua.RunString("return tostring(answer)", true);
         std::string text;
@@ -68,7 +73,7 @@ TEST_F(SceneSwitchingTest, ALoadAndASwitchInOneUpdateSwitchAfterTheLoad)
     game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_EQ(game.mCurrentScene, &game.mGameScene);
     EXPECT_FALSE(game.mSwitchToGameScene);
-    EXPECT_TRUE(test::CoreOf(game.mGameScene).mTransitionIn);
+    EXPECT_TRUE(StepOf(test::CoreOf(game.mGameScene)).mTransitionIn);
 }
 
 TEST_F(SceneSwitchingTest, LoadingTheSameSceneOnlyIfDifferentLoadsNothing)
@@ -85,15 +90,15 @@ TEST_F(SceneSwitchingTest, LoadingTheSameSceneOnlyIfDifferentLoadsNothing)
 TEST_F(SceneSwitchingTest, SwitchingToTheMenuWhileEditingIsDropped)
 {
     SLVGame& game = *mGame;
-    test::CoreOf(game.mGameScene).mEditMode = true;
+    EditModeOf(test::CoreOf(game.mGameScene)).mEditMode = true;
     Run("slv:SwitchToMenuScene()");
     game.mSceneSwitcher->UpdateSceneSwitch();
     EXPECT_FALSE(game.mSwitchToMenuScene);
-    EXPECT_FALSE(test::CoreOf(game.mGameScene).mTransitionOut);
-    test::CoreOf(game.mGameScene).mEditMode = false;
+    EXPECT_FALSE(StepOf(test::CoreOf(game.mGameScene)).mTransitionOut);
+    EditModeOf(test::CoreOf(game.mGameScene)).mEditMode = false;
     Run("slv:SwitchToMenuScene()");
     game.mSceneSwitcher->UpdateSceneSwitch();
-    EXPECT_TRUE(test::CoreOf(game.mGameScene).mTransitionOut);
+    EXPECT_TRUE(StepOf(test::CoreOf(game.mGameScene)).mTransitionOut);
 }
 
 TEST_F(SceneSwitchingTest, OnlyTheStepMayResetTheUserConfiguration)
@@ -111,11 +116,11 @@ TEST_F(SceneSwitchingTest, LoadedAndPlayingOnlyAfterTheFirstStep)
 {
     SLVGame& game = *mGame;
     const std::string name = test::OwnerOf<SceneIdentity>(game.mGameScene).GetSceneFileName();
-    test::CoreOf(game.mGameScene).mFrame = 0;
-    test::CoreOf(game.mGameScene).mTime = 0.0f;
+    StepOf(test::CoreOf(game.mGameScene)).mFrame = 0;
+    StepOf(test::CoreOf(game.mGameScene)).mTime = 0.0f;
     EXPECT_FALSE(Answer("slv:GetGameSceneLoadedAndPlaying('" + name + "')"));
-    test::CoreOf(game.mGameScene).mFrame = 1;
-    test::CoreOf(game.mGameScene).mTime = 0.01f;
+    StepOf(test::CoreOf(game.mGameScene)).mFrame = 1;
+    StepOf(test::CoreOf(game.mGameScene)).mTime = 0.01f;
     EXPECT_TRUE(Answer("slv:GetGameSceneLoadedAndPlaying('" + name + "')"));
     EXPECT_FALSE(Answer("slv:GetGameSceneLoadedAndPlaying('other')"));
 }
@@ -133,11 +138,11 @@ TEST_F(SceneSwitchingTest, ARestartStartsAfreshAndDrawsNothing)
 
     // A scene name that tries to end the literal stays a name.
     const std::string hostile = "x') deleted = 'code' --\"]]";
-    test::CoreOf(game.mGameScene).mFileName = hostile;
+    NamesOf(test::CoreOf(game.mGameScene)).mFileName = hostile;
     Run("deleted = nil save = {delete = function(n) deleted = n end}");
     // Edit mode ends with the editor's lists emptied.
-    test::CoreOf(game.mGameScene).mEditMode = true;
-    test::CoreOf(game.mGameScene).mActiveFragmentPoints.Add(VectorF(1, 2));
+    EditModeOf(test::CoreOf(game.mGameScene)).mEditMode = true;
+    ListsOf(test::CoreOf(game.mGameScene)).mActiveFragmentPoints.Add(VectorF(1, 2));
     game.mRestartRequested = true;
     std::vector<FrameStep> steps;
     game.mFrameDriver->mStepObserverUser = &steps;
@@ -153,14 +158,14 @@ TEST_F(SceneSwitchingTest, ARestartStartsAfreshAndDrawsNothing)
     EXPECT_FALSE(config.mEulaAccepted);
     EXPECT_EQ(game.mSceneSwitcher->PendingSceneLoad().mFile, u"Roduriv");
     EXPECT_EQ(game.mCurrentScene, &game.mGameScene);
-    EXPECT_FALSE(test::CoreOf(game.mGameScene).mEditMode);
-    EXPECT_EQ(test::CoreOf(game.mGameScene).mActiveFragmentPoints.count, 0);
-    LuaMan& lua = *test::CoreOf(game.mGameScene).mLuaMan;
+    EXPECT_FALSE(EditModeOf(test::CoreOf(game.mGameScene)).mEditMode);
+    EXPECT_EQ(ListsOf(test::CoreOf(game.mGameScene)).mActiveFragmentPoints.count, 0);
+    LuaMan& lua = *RuntimeOf(test::CoreOf(game.mGameScene)).mLuaMan;
     lua.RunString("return deleted", true);
     std::string deleted;
     lua.GetError(deleted);
     EXPECT_EQ(deleted, hostile);
-    test::CoreOf(game.mGameScene).mFileName.clear();
+    NamesOf(test::CoreOf(game.mGameScene)).mFileName.clear();
     game.mRestarted = false;
 }
 
@@ -169,7 +174,7 @@ TEST_F(SceneSwitchingTest, ARestartStartsAfreshAndDrawsNothing)
 TEST_F(SceneSwitchingTest, TheMenuSceneActivationHookRunsWhenItBecomesCurrent)
 {
     SLVGame& game = *mGame;
-    LuaMan& menu = *test::CoreOf(game.mMenuScene).mLuaMan;
+    LuaMan& menu = *RuntimeOf(test::CoreOf(game.mMenuScene)).mLuaMan;
     const bool wasOpen = menu.IsOpen();
     if (!wasOpen)
         menu.Open();
@@ -202,20 +207,20 @@ TEST_F(SceneSwitchingTest, SettlingRunsOneSecondOfStepsOnTheCurrentScene)
     Scene& scene = game.mGameScene;
     game.mCurrentScene = &scene;
     SceneCore& core = test::CoreOf(scene);
-    const float frequency = core.mPhysicsFrequency;
-    const bool paused = core.mPaused;
-    core.mPaused = false;
+    const float frequency = StepOf(core).mPhysicsFrequency;
+    const bool paused = StepOf(core).mPaused;
+    StepOf(core).mPaused = false;
     Run("steps = 0 slv_update = slv_update or {} slv_update.update = function() steps = steps + 1 end");
     for (const auto& [given, expected] : {std::pair{60.0f, "60"}, std::pair{30.4f, "30"}})
     {
-        core.mPhysicsFrequency = given;
+        StepOf(core).mPhysicsFrequency = given;
         Run("steps = 0");
         game.mSceneSwitcher->SettleScene();
         EXPECT_TRUE(Answer("steps == " + std::string(expected))) << given;
     }
     Run("slv_update.update = nil");
-    core.mPhysicsFrequency = frequency;
-    core.mPaused = paused;
+    StepOf(core).mPhysicsFrequency = frequency;
+    StepOf(core).mPaused = paused;
 }
 
 }  // namespace

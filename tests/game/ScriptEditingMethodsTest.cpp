@@ -32,7 +32,7 @@
 #include "platform/win/WinApi.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 
 namespace SLV {
@@ -115,7 +115,7 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
     EXPECT_EQ(editorState.mEditChildPS, nullptr);
     EXPECT_TRUE(editorState.mPSEditViewRefresh);
 
-    scene.mEditedPS = &root;
+    EditModeOf(scene).mEditedPS = &root;
     PS* const expected[] = {&root, a, a1, a2, b};
     for (int i = 0; i < 5; ++i)
     {
@@ -135,7 +135,7 @@ TEST_F(ScriptEditingMethodsTest, ChildSystemsAreChosenDepthFirst)
     mGame.mEditingSwitches->GoEditParentPS();
     mGame.mEditingSwitches->GoEditParentPS();
     EXPECT_EQ(editorState.mEditChildPS, &root);
-    scene.mEditedPS = nullptr;
+    EditModeOf(scene).mEditedPS = nullptr;
     editorState.mEditChildPS = nullptr;
 }
 
@@ -193,12 +193,12 @@ protected:
         chmod(editor.c_str(), 0755);
         luaide::SetEditorCommandForTests(editor);
         mBlueprint.mScriptObject.mScriptPath = win::Utf8ToUtf16(mFolderName) + u"\\My \"Kelvan\"; rm -rf x.lua";
-        test::CoreOf(*mGame.mCurrentScene).mEditAssembly = &mBlueprint;
+        EditModeOf(test::CoreOf(*mGame.mCurrentScene)).mEditAssembly = &mBlueprint;
     }
     void TearDown() override
     {
         mGame.mScriptEditing->TerminateExternalEditors();
-        test::CoreOf(*mGame.mCurrentScene).mEditAssembly = nullptr;
+        EditModeOf(test::CoreOf(*mGame.mCurrentScene)).mEditAssembly = nullptr;
         luaide::UnsetEditorCommandForTests();
         std::error_code ignored;
         fs::remove_all(mNative, ignored);
@@ -275,7 +275,7 @@ TEST_F(ExternalScriptTest, NothingStartsWithoutAScriptOrAnEditor)
 
     mBlueprint.mScriptObject.mScriptPath.clear();
     mGame.mScriptEditing->StartExternalEditor(mGame.mCurrentScene);
-    test::CoreOf(*mGame.mCurrentScene).mEditAssembly = nullptr;
+    EditModeOf(test::CoreOf(*mGame.mCurrentScene)).mEditAssembly = nullptr;
     mOptions.mLastActionString.clear();
     mGame.mScriptEditing->StartExternalEditor(mGame.mCurrentScene);
     EXPECT_EQ(mOptions.mLastActionString, "Editing Blueprint Script");

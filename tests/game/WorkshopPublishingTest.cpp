@@ -42,8 +42,11 @@
 #include "steam/SteamService.h"
 #include "steam/WorkshopPublisher.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -128,7 +131,7 @@ protected:
         gDownloadedBPLib = &mDownloadedBPs;
         ASSERT_TRUE(mSteam.Init());
         mSteam.Update();
-        test::CoreOf(mGame->mGameScene).mLuaMan->ClearErrors();
+        RuntimeOf(test::CoreOf(mGame->mGameScene)).mLuaMan->ClearErrors();
     }
     void TearDown() override
     {
@@ -175,11 +178,11 @@ protected:
     }
     void Run(const std::string& script)
     {
-        EXPECT_TRUE(test::CoreOf(mGame->mGameScene).mLuaMan->RunString(script, true)) << script;
+        EXPECT_TRUE(RuntimeOf(test::CoreOf(mGame->mGameScene)).mLuaMan->RunString(script, true)) << script;
     }
     std::string Answer(const std::string& expression)
     {
-        LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
+        LuaMan& lua = *RuntimeOf(test::CoreOf(mGame->mGameScene)).mLuaMan;
         lua.RunString("answer = " + expression, true);
         lua.RunString("return tostring(answer)", true);
         std::string text;
@@ -248,7 +251,7 @@ protected:
         SceneCore& scene = test::CoreOf(holder);
         BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
         SceneContent& content = test::OwnerOf<SceneContent>(holder);
-        Assembly* assembly = scene.mAssemblies.Add();
+        Assembly* assembly = ListsOf(scene).mAssemblies.Add();
         assembly->mScene = &holder;
         assembly->mBlueprint.mName = name;
         assembly->mBlueprint.mScript = script;
@@ -538,10 +541,10 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_UploadEditBlueprintOpensTheLibraryOnI
     edited.mBlueprint.mName = "Rover";
     Scene& holder = mGame->mGameScene;
     SceneCore& scene = test::CoreOf(holder);
-    Assembly* saved = scene.mEditAssembly;
-    scene.mEditAssembly = &edited;
+    Assembly* saved = EditModeOf(scene).mEditAssembly;
+    EditModeOf(scene).mEditAssembly = &edited;
     Run("slv:UploadEditBlueprint()");
-    scene.mEditAssembly = saved;
+    EditModeOf(scene).mEditAssembly = saved;
     EXPECT_EQ(mBlueprints.GetSelectedName(), "Rover.png");
     EXPECT_FALSE(particles->mVisible);
     const std::string queued = library->TakeQueuedScript();
@@ -676,7 +679,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_EveryOutsideReachingMethodIsRefusedIn
         " slv:WorkshopGoToHub() slv:WorkshopGoToAgreementPage() slv:WorkshopItemBPShowInOverlay(0)"
         " slv:WorkshopItemSceneShowInOverlay(0) slv:HTTPPost('https://stats.invalid/')"
         " slv:SaveSelPSAs('Rover') slv:SaveSelMatPSAs('Rover')";
-    LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
+    LuaMan& lua = *RuntimeOf(test::CoreOf(mGame->mGameScene)).mLuaMan;
     const size_t items = mSteam.mItems.size();
     const std::string page = steamworks::GetLastOverlayWebPageForTests();
     {
@@ -716,7 +719,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_ADownloadedBlueprintsHookIsRefused)
         classes = std::make_unique<LuaClassMan>();
     if (!gLuaPresetMan)
         presets = std::make_unique<LuaPresetMan>();
-    LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
+    LuaMan& lua = *RuntimeOf(test::CoreOf(mGame->mGameScene)).mLuaMan;
     lua.Close();
     lua.Open();
     Save("Rover", false);
@@ -731,8 +734,8 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_ADownloadedBlueprintsHookIsRefused)
     SceneCore& scene = test::CoreOf(holder);
     BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
-    Assembly* loaded = scene.mAssemblies.Add();
-    loaded->mScene = scene.mScene;
+    Assembly* loaded = ListsOf(scene).mAssemblies.Add();
+    loaded->mScene = NamesOf(scene).mScene;
     ASSERT_TRUE(blueprintIO.LoadBlueprintFile({.mFolder = u"Blueprints\\Downloaded",
                                                .mFileName = u"Reacher.png",
                                                .mRead = {.mPlacement = {.mPosition = {5.0f, 5.0f}}}},
@@ -767,7 +770,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEve
         classes = std::make_unique<LuaClassMan>();
     if (!gLuaPresetMan)
         presets = std::make_unique<LuaPresetMan>();
-    LuaMan& lua = *test::CoreOf(mGame->mGameScene).mLuaMan;
+    LuaMan& lua = *RuntimeOf(test::CoreOf(mGame->mGameScene)).mLuaMan;
     lua.Open();
     Save("Rover", false);
     SaveBlueprint(u"Blueprints\\Downloaded", "Victim", {});
@@ -791,8 +794,8 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEve
     SceneCore& scene = test::CoreOf(holder);
     BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
-    Assembly* loaded = scene.mAssemblies.Add();
-    loaded->mScene = scene.mScene;
+    Assembly* loaded = ListsOf(scene).mAssemblies.Add();
+    loaded->mScene = NamesOf(scene).mScene;
     ASSERT_TRUE(blueprintIO.LoadBlueprintFile({.mFolder = u"Blueprints\\Downloaded",
                                                .mFileName = u"Lender.png",
                                                .mRead = {.mPlacement = {.mPosition = {5.0f, 5.0f}}}},

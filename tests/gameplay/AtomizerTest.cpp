@@ -12,7 +12,7 @@
 #include "gameplay/ToolsFixture.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 
 namespace SLV::test {
 namespace {
@@ -103,7 +103,7 @@ TEST_F(ToolsTest, TerrainGivesAQuarterOfItsCompositionPerShotAndStaysWhole)
     EXPECT_NEAR(mPlayer->mResMetals - metals, 60 * 0.25f * 0.5f, 0.25f * 0.5f + 1e-3f);
     EXPECT_NEAR(mPlayer->mResCarbon - carbon, 60 * 0.25f * 0.5f, 0.25f * 0.5f + 1e-3f);
     EXPECT_EQ(mGround.mOutline.mPoints.data[2], corner);
-    EXPECT_TRUE(mCore->mWorldGrid.IsPointInsideTerrain({PlayerX + 1.5f, GroundY - 0.01f}));
+    EXPECT_TRUE(ListsOf(mCore)->mWorldGrid.IsPointInsideTerrain({PlayerX + 1.5f, GroundY - 0.01f}));
 
     // Full stocks of what the ground holds: nothing more, only the full blinks.
     mPlayer->mResMetals = mPlayer->mResMaxMetals;
@@ -194,15 +194,15 @@ TEST_F(ToolsTest, WhereNoTriangleComesOffTheMOCracksAndTheShotGoesOnInTheLargerP
     ASSERT_LT(strip->mShape.FindBoundaryTriangleAtPoint(3, &neighbour), 0);
     ASSERT_GE(neighbour, 0);
     const float mass = strip->mMass;
-    const int32_t mos = mCore->mMOs.count;
+    const int32_t mos = ListsOf(mCore)->mMOs.count;
 
     mBody->mAtomizerPower = 1.0f;
     Shoot(Nozzle + VectorF(2.0f, 0.0f));
-    EXPECT_EQ(mCore->mMOs.count, mos + 1) << "the strip is cut in two";
+    EXPECT_EQ(ListsOf(mCore)->mMOs.count, mos + 1) << "the strip is cut in two";
     float left = 0.0f;
     int32_t pieces = 0;
-    for (int32_t i = 0; i < mCore->mMOs.count; ++i)
-        if (MO* mo = mCore->mMOs.data[i]; mo->mAssemblyLinked != mBody)
+    for (int32_t i = 0; i < ListsOf(mCore)->mMOs.count; ++i)
+        if (MO* mo = ListsOf(mCore)->mMOs.data[i]; mo->mAssemblyLinked != mBody)
         {
             left += mo->mMass;
             ++pieces;

@@ -18,7 +18,6 @@
 #include "gameplay/ToolsFixture.h"
 #include "persistence/FileLibrary.h"
 #include "physics/MO.h"
-#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
 
 namespace SLV::test {

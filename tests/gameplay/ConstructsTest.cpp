@@ -20,15 +20,18 @@
 #include "gameplay/SceneTools.h"
 #include "gameplay/SceneUpdate.h"
 #include "gameplay/ToolsFixture.h"
-#include "physics/Joint.h"
 #include "particles/PS.h"
 #include "particles/PSList.h"
+#include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
 #include "script/bind/CurrentScene.h"
 #include "script/bind/LuaFields.h"
+#include "world/BlueprintEditLists.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 namespace {
@@ -38,7 +41,10 @@ namespace fs = std::filesystem;
 // Where a placed crate rests clear of the ground, 3 units ahead.
 const VectorF Ahead{ToolsTest::PlayerX + 3.0f, ToolsTest::GroundY + 0.35f};
 
-Assembly* BuiltOf(SceneCore& s, const Construct* c) { return c ? s.mAssemblies.GetByID(c->mAssemblyID) : nullptr; }
+Assembly* BuiltOf(SceneCore& s, const Construct* c)
+{
+    return c ? ListsOf(s).mAssemblies.GetByID(c->mAssemblyID) : nullptr;
+}
 
 class ConstructsTest : public ToolsTest
 {
@@ -84,9 +90,9 @@ TEST_F(ConstructsTest, APlacedCrateIsBuiltToCompletionAndPaidForByTheStocks)
     EXPECT_EQ(mPlayer->mAimingAtConstruct, nullptr);
     EXPECT_FALSE(mBody->mAssemblerActive);
     Assembly* built = nullptr;
-    for (int32_t i = 0; i < mCore->mAssemblies.count; ++i)
-        if (mCore->mAssemblies.data[i]->GetName() == mCrate.substr(0, mCrate.size() - 4))
-            built = mCore->mAssemblies.data[i];
+    for (int32_t i = 0; i < ListsOf(mCore)->mAssemblies.count; ++i)
+        if (ListsOf(mCore)->mAssemblies.data[i]->GetName() == mCrate.substr(0, mCrate.size() - 4))
+            built = ListsOf(mCore)->mAssemblies.data[i];
     ASSERT_NE(built, nullptr);
     EXPECT_FALSE(built->mBeingConstructed);
     ASSERT_EQ(built->mMOs.count, 2);
@@ -117,7 +123,7 @@ TEST_F(ConstructsTest, ACompletedPostIsFixedToTheGroundByItsTerrainMount)
     Construct* k = PlaceAt(mPost, {PlayerX + 3.0f, GroundY + 0.25f});
     ASSERT_NE(k, nullptr);
     ASSERT_LT(BuildUntilDone(3000), 3000);
-    Assembly* post = mCore->mAssemblies.data[mCore->mAssemblies.count - 1];
+    Assembly* post = ListsOf(mCore)->mAssemblies.data[ListsOf(mCore)->mAssemblies.count - 1];
     ASSERT_EQ(post->mJoints.count, 1);
     EXPECT_TRUE(post->mJoints.data[0]->mWorldJoint);
     // The joint pass that follows keeps it: its point lies inside the ground.
@@ -293,8 +299,8 @@ TEST_F(ConstructsTest, AScriptInterruptingTheHologramBeingPlacedGetsANewOneNextS
 
 bool HasPS(SceneCore& s, const PS* ps)
 {
-    for (int32_t i = 0; i < s.mPSs.mPSs.count; ++i)
-        if (s.mPSs.mPSs.data[i] == ps)
+    for (int32_t i = 0; i < ListsOf(s).mPSs.mPSs.count; ++i)
+        if (ListsOf(s).mPSs.mPSs.data[i] == ps)
             return true;
     return false;
 }
@@ -303,18 +309,18 @@ bool HasPS(SceneCore& s, const PS* ps)
 // a PS of someone else's on it only when asked, the started parts stay.
 TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
 {
-    CurrentScene current(*mCore->mScene);
-    LuaMan& lua = *mCore->mLuaMan;
+    CurrentScene current(*NamesOf(mCore)->mScene);
+    LuaMan& lua = *RuntimeOf(mCore)->mLuaMan;
     auto run = [&lua](const std::string& chunk) {
         const int top = lua_gettop(lua.mLuaState);
         EXPECT_TRUE(lua.RunString(chunk, false)) << chunk;
         lua_settop(lua.mLuaState, top);
     };
     auto foreignOn = [this](const Construct* k) {
-        Assembly* hologram = mCore->mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID);
+        Assembly* hologram = BlueprintEditListsOf(mCore)->mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID);
         EXPECT_TRUE(hologram && hologram->mMOs.count > 0);
-        PS* ps = mCore->mPSs.AddPS();
-        ps->mScene = mCore->mScene;
+        PS* ps = ListsOf(mCore)->mPSs.AddPS();
+        ps->mScene = NamesOf(mCore)->mScene;
         if (hologram && hologram->mMOs.count > 0)
         {
             EXPECT_TRUE(mContent->LinkPSToMO(ps, hologram->mMOs.data[0], VectorF(), 0.0f));
@@ -350,7 +356,8 @@ TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
         lua_pop(lua.mLuaState, 1);
         run(withForeign ? "scene:InterruptConstruct(k, true)" : "scene:InterruptConstruct(k)");
         EXPECT_EQ(ConstructCount(), 0);
-        EXPECT_EQ(mCore->mBlueprintEditAssemblies.GetByID(hologramID), nullptr) << "the hologram went with it";
+        EXPECT_EQ(BlueprintEditListsOf(mCore)->mBlueprintEditAssemblies.GetByID(hologramID), nullptr)
+            << "the hologram went with it";
         EXPECT_EQ(HasPS(*mCore, foreign), !withForeign);
         if (!withForeign)
             mContent->DeletePS(foreign);
@@ -375,9 +382,9 @@ TEST_F(ConstructsTest, AScriptInterruptsAConstructThroughItsValue)
             }
         }
         // The kept value and nil change nothing.
-        const int32_t assemblies = mCore->mAssemblies.count;
+        const int32_t assemblies = ListsOf(mCore)->mAssemblies.count;
         run("scene:InterruptConstruct(k, true) scene:InterruptConstruct(nil) k = nil");
-        EXPECT_EQ(mCore->mAssemblies.count, assemblies);
+        EXPECT_EQ(ListsOf(mCore)->mAssemblies.count, assemblies);
         if (built)
             mContent->DeleteAssembly(built);
     }

@@ -8,7 +8,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/ScenePlayers.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -171,7 +171,7 @@ TEST(ControllerInputStep, AimButtonsSwingTheAimTowardsTheirDirection)
 class RemoteControlTest : public ::testing::Test
 {
 protected:
-    Controller* Add() { return test::CoreOf(*mScene).mControllers->AddController(); }
+    Controller* Add() { return RuntimeOf(test::CoreOf(*mScene)).mControllers->AddController(); }
     // A scene of the case's own: remote control reaches the players through it.
     test::OwnScene mScene = test::MakeScene();
 };

@@ -16,7 +16,7 @@
 #include "physics/materials/Material.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -113,7 +113,7 @@ class ControllerListTest : public ::testing::Test
 {
 protected:
     test::OwnScene mScene = test::MakeScene();
-    ControllerList& mList = *test::CoreOf(*mScene).mControllers;
+    ControllerList& mList = *RuntimeOf(test::CoreOf(*mScene)).mControllers;
     ScenePlayers& mPlayers = test::OwnerOf<ScenePlayers>(*mScene);
 };
 

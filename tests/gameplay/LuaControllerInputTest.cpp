@@ -20,7 +20,8 @@
 #include "gameplay/ScenePlayers.h"
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV::test {
 namespace {
@@ -36,8 +37,8 @@ protected:
         if (!gSLVOptions)
             mConfig = std::make_unique<SLVConfig>();
         mHoldMinimum = gSLVOptions->mHoldButtonTimeStart;
-        mDt = mCore->mDt;
-        mCore->mDt = Dt;
+        mDt = StepOf(mCore)->mDt;
+        StepOf(mCore)->mDt = Dt;
         ASSERT_TRUE(mPlayers->AttachGameController(0, mP1, mInput.get()));
         mP3 = mPlayers->AddController(nullptr, false, true);
         luabind::globals(Lua().mLuaState)["p1"] = HandleOfController(mP1);
@@ -49,12 +50,12 @@ protected:
     {
         Run("p1 = nil p2 = nil p3 = nil collectgarbage()");
         gSLVOptions->mHoldButtonTimeStart = mHoldMinimum;
-        mCore->mDt = mDt;
+        StepOf(mCore)->mDt = mDt;
         mConfig.reset();
         PlayersInputTest::TearDown();
     }
 
-    LuaMan& Lua() { return *mCore->mLuaMan; }
+    LuaMan& Lua() { return *RuntimeOf(mCore)->mLuaMan; }
     // The text of the chunk's last result, or "(error) ...".
     std::string Run(const std::string& chunk) { return test::RunChunk(Lua(), chunk); }
     bool Is(const std::string& expression) { return Run("return " + expression) == "true"; }

@@ -21,7 +21,7 @@
 #include "persistence/FileLibrary.h"
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 namespace {
@@ -54,9 +54,9 @@ protected:
     template <typename T>
     void Global(const char* name, const T& value)
     {
-        luabind::globals(mCore->mLuaMan->mLuaState)[name] = value;
+        luabind::globals(RuntimeOf(mCore)->mLuaMan->mLuaState)[name] = value;
     }
-    std::string Run(const std::string& chunk) { return test::RunChunk(*mCore->mLuaMan, chunk); }
+    std::string Run(const std::string& chunk) { return test::RunChunk(*RuntimeOf(mCore)->mLuaMan, chunk); }
     const BlueprintMenuEntry* Entry(const std::string& name) const
     {
         const DefaultMan<BlueprintMenuCategory>& categories = mPlayer->mBlueprintMenu.mCategories;

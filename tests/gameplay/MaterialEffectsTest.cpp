@@ -28,10 +28,12 @@
 #include "physics/grid/WorldGrid.h"
 #include "physics/materials/Material.h"
 #include "render/Texture.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -54,7 +56,7 @@ protected:
         mCore = &test::SharedCore();
         SceneCore& s = *mCore;
         test::ClearScenePhysics(s);
-        s.mFrame = 1;
+        StepOf(s).mFrame = 1;
         mRock.mName = "rock";
         mSteel.mName = "steel";
         for (Material* m : {&mRock, &mSteel})
@@ -77,7 +79,7 @@ protected:
         // Steps until both boxes touch what is below them.
         for (int i = 0; i < 200 && !(FindContact(mLower, true) && FindContact(mUpper, false)); ++i)
         {
-            s.mMOs.ResetContactLists();
+            ListsOf(s).mMOs.ResetContactLists();
             test::Shared<ScenePhysics>().StepPhysics(test::Shared<MaterialEffects>().StepHooks());
         }
     }
@@ -86,8 +88,8 @@ protected:
     {
         SceneCore& s = *mCore;
         test::Shared<SceneSounds>().StopAllSounds();
-        s.mEditMode = false;
-        s.mPhysicsFrequency = 210.0f;
+        EditModeOf(s).mEditMode = false;
+        StepOf(s).mPhysicsFrequency = 210.0f;
         test::ClearScenePhysics(s);
         test::Shared<SceneSetUp>().Reset();
         mSound.reset();
@@ -114,7 +116,7 @@ protected:
             return nullptr;
         mo->mName = "box";
         mo->mPhysicsMaterial = &mSteel;
-        s.mWorldGrid.AddMOObject(mo);
+        ListsOf(s).mWorldGrid.AddMOObject(mo);
         return mo;
     }
 
@@ -158,8 +160,8 @@ protected:
     int Copies(const std::string& name) const
     {
         int n = 0;
-        for (int32_t i = 0; i < mCore->mPSs.mPSs.count; ++i)
-            n += mCore->mPSs.mPSs.data[i]->mName == name ? 1 : 0;
+        for (int32_t i = 0; i < ListsOf(mCore)->mPSs.mPSs.count; ++i)
+            n += ListsOf(mCore)->mPSs.mPSs.data[i]->mName == name ? 1 : 0;
         return n;
     }
 
@@ -190,8 +192,8 @@ TEST_F(MaterialEffectsTest, ContactThresholdsOnATerrainLineAndOnAnotherMO)
 {
     SceneCore& s = *mCore;
     MaterialEffects& effects = test::Shared<MaterialEffects>();
-    s.mEditMode = true;
-    s.mPhysicsFrequency = Frequency;
+    EditModeOf(s).mEditMode = true;
+    StepOf(s).mPhysicsFrequency = Frequency;
     const MOContact* onGround = FindContact(mLower, true);
     const MOContact* onBox = FindContact(mUpper, false);
     ASSERT_NE(onGround, nullptr);
@@ -273,8 +275,8 @@ TEST_F(MaterialEffectsTest, PenetrationRangesHoldBackMOContactEffects)
 {
     SceneCore& s = *mCore;
     MaterialEffects& effects = test::Shared<MaterialEffects>();
-    s.mEditMode = true;
-    s.mPhysicsFrequency = Frequency;
+    EditModeOf(s).mEditMode = true;
+    StepOf(s).mPhysicsFrequency = Frequency;
     const MOContact* onBox = FindContact(mUpper, false);
     ASSERT_NE(onBox, nullptr);
     const int32_t x = onBox->mIndex;
@@ -321,7 +323,7 @@ TEST_F(MaterialEffectsTest, FootstepsFollowTheNumberedSetsThenThePlainOne)
 {
     SceneCore& s = *mCore;
     MaterialEffects& effects = test::Shared<MaterialEffects>();
-    s.mEditMode = true;
+    EditModeOf(s).mEditMode = true;
     const MOContact* onGround = FindContact(mLower, true);
     ASSERT_NE(onGround, nullptr);
     mLower->mFoot = true;
@@ -373,21 +375,21 @@ TEST_F(MaterialEffectsTest, ShardCountsAndTheirDraws)
 {
     SceneCore& s = *mCore;
     MaterialEffects& effects = test::Shared<MaterialEffects>();
-    PS* shards = s.mPSs.AddPS();
-    shards->SetTimeStep(s.mDt);
+    PS* shards = ListsOf(s).mPSs.AddPS();
+    shards->SetTimeStep(StepOf(s).mDt);
     // Every block of the grid already has its shards system.
-    for (int32_t i = 0; i < s.mWorldGrid.mShardSlots.count; ++i)
-        s.mWorldGrid.mShardSlots.data[i] = shards->mID;
-    s.mWorldGrid.mDefaultShardSlot = shards->mID;
+    for (int32_t i = 0; i < ListsOf(s).mWorldGrid.mShardSlots.count; ++i)
+        ListsOf(s).mWorldGrid.mShardSlots.data[i] = shards->mID;
+    ListsOf(s).mWorldGrid.mDefaultShardSlot = shards->mID;
     Material glass;
     mLower->mPhysicsMaterial = &glass;
     const VectorF centre = mLower->mPosition;
     auto hit = [&](IntervalI range, int32_t seed, bool& drew) {
         glass.mHitShardsCount = range;
-        s.mRandom.SetSeed(seed);
+        StepOf(s).mRandom.SetSeed(seed);
         const int32_t before = shards->mLiveCount;
         effects.HitMO(mLower, &glass, centre, {0.0f, -3.0f}, {0.0f, 1.0f}, 300.0f, -1);
-        drew = s.mRandom.GetState() != seed;
+        drew = StepOf(s).mRandom.GetState() != seed;
         return shards->mLiveCount - before;
     };
     bool drew = true;
@@ -435,11 +437,11 @@ TEST_F(MaterialEffectsTest, EffectSystemsScaleWithTheImpulse)
     {
         mSteel.mHitScalingImpulse = c.mImpulses;
         mSteel.mHitScalingScale = {2.0f, 4.0f};
-        const int32_t first = s.mPSs.mPSs.count;
+        const int32_t first = ListsOf(s).mPSs.mPSs.count;
         test::Shared<MaterialEffects>().HitMO(mUpper, &mSteel, mUpper->mPosition, {0.0f, -3.0f}, {0.0f, 1.0f},
                                               c.mImpulse, -1);
-        ASSERT_EQ(s.mPSs.mPSs.count, first + 1) << c.mName;
-        PS* copy = s.mPSs.mPSs.data[first];
+        ASSERT_EQ(ListsOf(s).mPSs.mPSs.count, first + 1) << c.mName;
+        PS* copy = ListsOf(s).mPSs.mPSs.data[first];
         EXPECT_EQ(copy->mName, "spark") << c.mName;
         EXPECT_FLOAT_EQ(copy->mScalingRatio, c.mScale) << c.mName;
         // The copy goes by itself once empty and sets off no effects of its own.
@@ -455,7 +457,7 @@ TEST_F(MaterialEffectsTest, InfoLinesOfEveryEffectAndTheirColours)
     SceneCore& s = *mCore;
     MaterialEffects& effects = test::Shared<MaterialEffects>();
     SceneSounds& sounds = test::Shared<SceneSounds>();
-    s.mEditMode = true;
+    EditModeOf(s).mEditMode = true;
     for (const char* set : {"Dent", "Entry", "Exit", "Break", "Grind", "Hit", "Footstep"})
     {
         test::AddSoundSet(mSteel.mSoundSets, set, {"hit.wav"});
@@ -540,7 +542,7 @@ TEST_F(MaterialEffectsTest, InfoLinesOfEveryEffectAndTheirColours)
     ASSERT_EQ(effects.mEffTriggeredInfo.count, 30);
     EXPECT_EQ(effects.mEffTriggeredInfo.strings[0], "line 30");
     EXPECT_EQ(effects.mEffTriggeredInfo.strings[29], "line 1");
-    s.mEditMode = false;
+    EditModeOf(s).mEditMode = false;
     effects.mEffTriggeredInfo.Clear();
     Forget(mLower);
     const int playing = mSound->mSounds.mSounds.count;
@@ -558,7 +560,7 @@ TEST_F(MaterialEffectsTest, BreakLinesChooseTheirSoundByLength)
     SceneCore& s = *mCore;
     MaterialEffects& effects = test::Shared<MaterialEffects>();
     SceneContent& content = test::Shared<SceneContent>();
-    s.mEditMode = true;
+    EditModeOf(s).mEditMode = true;
     test::AddSoundSet(mSteel.mSoundSets, "Crack", {"break.wav"});
     test::AddSoundSet(mSteel.mSoundSets, "Snap", {"break.wav"});
     mSteel.SetBreakSound(0, "Crack");
@@ -651,16 +653,16 @@ TEST_F(MaterialEffectsTest, ExplosionsMarkTheMO)
     SceneCore& s = *mCore;
     MaterialEffects& effects = test::Shared<MaterialEffects>();
     mSteel.mExplosionPSs.Add(System("blast"));
-    const int32_t before = s.mPSs.mPSs.count;
+    const int32_t before = ListsOf(s).mPSs.mPSs.count;
     mLower->mPhysicsMaterial = nullptr;
     effects.ExplodeMO(mLower);
     EXPECT_TRUE(mLower->mExploded);
-    EXPECT_EQ(s.mPSs.mPSs.count, before);
+    EXPECT_EQ(ListsOf(s).mPSs.mPSs.count, before);
     mLower->mPhysicsMaterial = &mSteel;
     effects.ExplodeMO(mUpper);
     EXPECT_TRUE(mUpper->mExploded);
-    ASSERT_EQ(s.mPSs.mPSs.count, before + 1);
-    PS* blast = s.mPSs.mPSs.data[before];
+    ASSERT_EQ(ListsOf(s).mPSs.mPSs.count, before + 1);
+    PS* blast = ListsOf(s).mPSs.mPSs.data[before];
     EXPECT_EQ(blast->mName, "blast");
     EXPECT_EQ(blast->mPosition, mUpper->mPosition);
     effects.ExplodeMO(nullptr);
@@ -721,7 +723,7 @@ TEST_F(MaterialEffectsTest, AuriumChargeSystemsStopSoonAfterTheLastRequest)
         EXPECT_TRUE(copy->mParticleEmitting) << step;
         copy->UpdateEmitting();
     }
-    const int steps = int(0.1f / s.mDt);
+    const int steps = int(0.1f / StepOf(s).mDt);
     for (int step = 0; step < steps - 2; ++step)
     {
         effects.UpdateMOAuriumCharge(mLower);
@@ -762,7 +764,7 @@ TEST_F(MaterialEffectsTest, BrokenPiecesCollideAgainOnceSeparated)
     second->UpdateGridRegistration();
     for (int i = 0; i < 420; ++i)
     {
-        s.mMOs.ResetContactLists();
+        ListsOf(s).mMOs.ResetContactLists();
         physics.StepPhysics(test::Shared<MaterialEffects>().StepHooks());
     }
     float top = -1e9f, bottom = 1e9f;

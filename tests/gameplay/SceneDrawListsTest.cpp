@@ -23,8 +23,11 @@
 #include "world/Light.h"
 #include "world/LightList.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -46,24 +49,24 @@ protected:
         SceneContent& content = Shared<SceneContent>();
         SceneTerrain& terrain = Shared<SceneTerrain>();
         SceneCameras& cameras = Shared<SceneCameras>();
-        for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-            content.DeleteAssembly(s.mAssemblies.data[i]);
-        for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
-            s.mMOs.data[i]->mTexture = nullptr;
+        for (int32_t i = ListsOf(s).mAssemblies.count - 1; i >= 0; --i)
+            content.DeleteAssembly(ListsOf(s).mAssemblies.data[i]);
+        for (int32_t i = ListsOf(s).mMOs.count - 1; i >= 0; --i)
+            ListsOf(s).mMOs.data[i]->mTexture = nullptr;
         content.DeleteAllMOs(false);
-        for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
+        for (int32_t i = ListsOf(s).mLights.GetCount() - 1; i >= 0; --i)
         {
-            s.mLights.GetAt(i)->mTexture = nullptr;
+            ListsOf(s).mLights.GetAt(i)->mTexture = nullptr;
             content.DeleteLightAt(i, false);
         }
-        for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
+        for (int32_t i = ListsOf(s).mPSs.mPSs.count - 1; i >= 0; --i)
             content.DeletePSAt(i, false);
         for (int32_t i = terrain.mTOs.count - 1; i >= 0; --i)
             terrain.DeleteTO(i);
-        s.mEditedPS = nullptr;
+        EditModeOf(s).mEditedPS = nullptr;
         Shared<SceneCopies>().mSaveBPRequested = false;
         Shared<SceneEditorState>().mSaveBPAssembly = nullptr;
-        s.mBlueprintEditLightsOn = false;
+        EditModeOf(s).mBlueprintEditLightsOn = false;
         cameras.mGameCamera.mZoom = 1.28f;
         cameras.mGameCamera.mPosition = VectorF(512.0f, 512.0f);
     }
@@ -84,7 +87,7 @@ protected:
         }
         a->mApproxPos = position;
         a->mApproxPosValid = true;
-        s.mWorldGrid.AddAssembly(a);
+        ListsOf(s).mWorldGrid.AddAssembly(a);
         Shared<SceneServices>().SetAssemblyActive(a, false);
         return a;
     }
@@ -179,7 +182,7 @@ TEST_F(SceneDrawListsTest, ClonedLightsKeepAnEditIdOnlyWhileItIsFree)
     Light* present = content.AddLight(VectorF(10.0f, 10.0f), 2.0f);
     present->SetIncludeInScene(true);
     present->mSceneID = 5;
-    s.mNextEditId = 20;
+    EditModeOf(s).mNextEditId = 20;
 
     LightList source;
     for (int32_t id : {5, 9})
@@ -193,9 +196,9 @@ TEST_F(SceneDrawListsTest, ClonedLightsKeepAnEditIdOnlyWhileItIsFree)
     excluded->mSelected = true;  // not in the scene: not copied
 
     ASSERT_TRUE(Shared<SceneCopies>().CloneSelectedLightsFrom(source));
-    ASSERT_EQ(s.mLights.GetCount(), 3);
-    const Light* collided = s.mLights.GetAt(1);
-    const Light* free = s.mLights.GetAt(2);
+    ASSERT_EQ(ListsOf(s).mLights.GetCount(), 3);
+    const Light* collided = ListsOf(s).mLights.GetAt(1);
+    const Light* free = ListsOf(s).mLights.GetAt(2);
     // Loaded lights arrive unmarked: a colliding edit-ID gives way to a fresh one.
     EXPECT_GE(collided->mSceneID, 20);
     EXPECT_EQ(free->mSceneID, 9);
@@ -214,20 +217,20 @@ TEST_F(SceneDrawListsTest, ClonedPSsTakeTheirRecordAndAFreeEditId)
     from->mSceneID = 7;
     from->AddChildPS();
     source.AddPS()->mIncludeInScene = true;  // not selected: not copied
-    PS* present = s.mPSs.AddPS();
-    present->mScene = s.mScene;
+    PS* present = ListsOf(s).mPSs.AddPS();
+    present->mScene = NamesOf(s).mScene;
     present->mIncludeInScene = true;
     present->mSceneID = 7;
-    s.mNextEditId = 30;
+    EditModeOf(s).mNextEditId = 30;
 
     ASSERT_TRUE(Shared<SceneCopies>().CloneSelectedPSsFrom(source));
-    ASSERT_EQ(s.mPSs.mPSs.count, 2);
-    const PS* copy = s.mPSs.mPSs.data[1];
+    ASSERT_EQ(ListsOf(s).mPSs.mPSs.count, 2);
+    const PS* copy = ListsOf(s).mPSs.mPSs.data[1];
     EXPECT_EQ(copy->mName, "Smoke");
     EXPECT_EQ(copy->mChildPSs.count, 1);
     EXPECT_TRUE(copy->mIncludeInScene);
     EXPECT_GE(copy->mSceneID, 30);
-    EXPECT_EQ(copy->mScene, s.mScene);
+    EXPECT_EQ(copy->mScene, NamesOf(s).mScene);
 }
 
 TEST_F(SceneDrawListsTest, FadeColour)
@@ -280,7 +283,7 @@ TEST_F(SceneDrawListsTest, TerrainRectIsTheGridsOnceSetUp)
 {
     SceneCore& s = *mCore;
     SceneTerrain& terrain = Shared<SceneTerrain>();
-    WorldGrid& grid = s.mWorldGrid;
+    WorldGrid& grid = ListsOf(s).mWorldGrid;
     ASSERT_TRUE(grid.mInitialised);
     // An object the grid does not hold yet counts for nothing.
     terrain.AddTO();
@@ -303,13 +306,13 @@ TEST_F(SceneDrawListsTest, LayersAreCopiedOnlyIntoASceneWithoutTerrain)
     source.ResetToDefaults();
     source.DeleteLayerAt(0);
     const int32_t count = source.GetCount();
-    ASSERT_NE(count, s.mLayers.GetCount());
+    ASSERT_NE(count, ListsOf(s).mLayers.GetCount());
     EXPECT_TRUE(copies.CopyLayersFrom(source));
-    EXPECT_EQ(s.mLayers.GetCount(), count);
+    EXPECT_EQ(ListsOf(s).mLayers.GetCount(), count);
     source.ResetToDefaults();
     terrain.AddTO();
     EXPECT_FALSE(copies.CopyLayersFrom(source));
-    EXPECT_EQ(s.mLayers.GetCount(), count);
+    EXPECT_EQ(ListsOf(s).mLayers.GetCount(), count);
     terrain.DeleteTO(0);
     copies.CopyLayersFrom(source);
 }
@@ -320,11 +323,11 @@ TEST_F(SceneDrawListsTest, LightSelectionText)
     SceneDrawLists& drawLists = Shared<SceneDrawLists>();
     for (int i = 0; i < 3; ++i)
         Shared<SceneContent>().AddLight(VectorF(10.0f + float(i), 10.0f), 2.0f);
-    s.mLights.mLights.selected = -1;
+    ListsOf(s).mLights.mLights.selected = -1;
     EXPECT_EQ(drawLists.GetLightSelectedInfo(), "0 of 3");
-    s.mLights.mLights.selected = 2;
+    ListsOf(s).mLights.mLights.selected = 2;
     EXPECT_EQ(drawLists.GetLightSelectedInfo(), "3 of 3");
-    s.mBlueprintEditLightsOn = true;
+    EditModeOf(s).mBlueprintEditLightsOn = true;
     EXPECT_EQ(drawLists.GetLightSelectedInfo(), "INSIDE BUILT BLUEPRINT");
 }
 
@@ -332,36 +335,36 @@ TEST_F(SceneDrawListsTest, EditModeSwitchIgnoresElevenAndTheCurrentMode)
 {
     SceneCore& s = *mCore;
     SceneDrawLists& drawLists = Shared<SceneDrawLists>();
-    s.mActivity->DeleteAllBlueprints();
-    ActivityBlueprint* entry = s.mActivity->AddBlueprint(std::string(), -1);
+    RuntimeOf(s).mActivity->DeleteAllBlueprints();
+    ActivityBlueprint* entry = RuntimeOf(s).mActivity->AddBlueprint(std::string(), -1);
     ASSERT_NE(entry, nullptr);
-    s.mEditWhat = 1;
+    EditModeOf(s).mEditWhat = 1;
     for (int32_t mode : {11, 1, -1})
     {
         entry->mPictureChanged = 0;
         drawLists.mEditWhatState = 3;
         drawLists.SetEditWhat(mode);
-        EXPECT_EQ(s.mEditWhat, 1) << mode;
+        EXPECT_EQ(EditModeOf(s).mEditWhat, 1) << mode;
         EXPECT_EQ(drawLists.mEditWhatState, 3) << mode;
         EXPECT_EQ(entry->mPictureChanged, 0) << mode;
     }
     drawLists.SetEditWhat(8);
-    EXPECT_EQ(s.mEditWhat, 8);
+    EXPECT_EQ(EditModeOf(s).mEditWhat, 8);
     EXPECT_EQ(drawLists.mEditWhatState, 0);
     EXPECT_EQ(entry->mPictureChanged, 1);
     entry->mPictureChanged = 0;
     drawLists.SetEditWhat(5);
     EXPECT_EQ(entry->mPictureChanged, 0);
-    s.mActivity->DeleteAllBlueprints();
+    RuntimeOf(s).mActivity->DeleteAllBlueprints();
 }
 
 TEST_F(SceneDrawListsTest, PSLibrarySaveTakesOnlyPlainFileNames)
 {
     SceneCore& s = *mCore;
     SceneCopies& copies = Shared<SceneCopies>();
-    PS* ps = s.mPSs.AddPS();
-    ps->mScene = s.mScene;
-    s.mEditedPS = ps;
+    PS* ps = ListsOf(s).mPSs.AddPS();
+    ps->mScene = NamesOf(s).mScene;
+    EditModeOf(s).mEditedPS = ps;
     struct Case
     {
         const char* encoded;

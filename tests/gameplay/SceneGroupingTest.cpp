@@ -23,8 +23,8 @@
 #include "physics/MO.h"
 #include "world/PileScene.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
@@ -63,7 +63,7 @@ protected:
         a->mApproxPosValid = false;
         for (const char* tag : tags)
             a->mBlueprint.mTags.Add(tag);
-        mCore->mWorldGrid.AddAssembly(a);
+        ListsOf(mCore)->mWorldGrid.AddAssembly(a);
         return a;
     }
     // A mount joint on a's box, holding b's box when b is given.
@@ -132,8 +132,8 @@ TEST_F(SceneGroupingTest, ToolsAndMountsWithinReachOfALivingPlayer)
     Assembly* crate = Body({303.0f, 300.0f});
     Joint* crateFree = Mount(crate, nullptr, true);
     Joint* crateInvoluntary = Mount(crate, nullptr, false);
-    s.mAssemblies.ActivateAll();
-    s.mJoints.ActivateAll();
+    ListsOf(s).mAssemblies.ActivateAll();
+    ListsOf(s).mJoints.ActivateAll();
 
     grouping.GetAllToolsForArrowTip(5.0f);
     ASSERT_EQ(queries.mQueryWork.mAssemblies.count, 1);
@@ -163,7 +163,7 @@ TEST_F(SceneGroupingTest, AnAutoTerrainJointOutsideTerrainStaysOpenAndBreaks)
     test::Shared<SceneGrouping>().ConnectAssemblyJoints(a);
     EXPECT_FALSE(j->mWorldJoint);
     EXPECT_EQ(j->mMOB, nullptr);
-    s.mJoints.ActivateAll();
+    ListsOf(s).mJoints.ActivateAll();
     test::Shared<ScenePhysics>().UpdateBreakingJoints();
     EXPECT_NE(a->mReport.find("world joint out of terrain"), std::string::npos) << a->mReport;
 }
@@ -189,7 +189,7 @@ TEST_F(SceneGroupingTest, ConnectingMountsWhatLiesUnderTheAnchorAndFixesTerrainJ
     EXPECT_TRUE(toTerrain->mWorldJoint);
     EXPECT_EQ(toTerrain->mMOB, nullptr);
     EXPECT_FLOAT_EQ(toTerrain->mMinMassRatio, 0.05f);
-    EXPECT_TRUE(s.mWorldGrid.IsPointInsideTerrain(toTerrain->mWorldPoint));
+    EXPECT_TRUE(ListsOf(s).mWorldGrid.IsPointInsideTerrain(toTerrain->mWorldPoint));
 }
 
 TEST_F(SceneGroupingTest, GroupsFollowTheKindOfMount)
@@ -202,7 +202,7 @@ TEST_F(SceneGroupingTest, GroupsFollowTheKindOfMount)
     Assembly* d = Body({306.0f, 300.0f});
     Mount(a, b, false);
     Mount(c, d, true);
-    s.mAssemblies.ActivateAll();
+    ListsOf(s).mAssemblies.ActivateAll();
     grouping.BuildAssemblyGroups();
     const SceneGrouping& g = grouping;
     EXPECT_EQ(g.mMountGroupCount, 2);

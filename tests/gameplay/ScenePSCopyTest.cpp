@@ -5,7 +5,7 @@
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
-#include "world/SceneCore.h"
+#include "world/SceneNames.h"
 
 namespace SLV {
 namespace {
@@ -49,7 +49,7 @@ TEST(ScenePSCopy, ACopyReadsTheCachedOrTheCurrentRecordAndIsAWorldPSOfItsOwn)
         EXPECT_NE(copy->mSceneID, source->mSceneID);
         EXPECT_TRUE(content.IsEditIdUnique(copy->mSceneID, copy));
         EXPECT_TRUE(copy->mIncludeInScene);
-        EXPECT_EQ(copy->mScene, scene.mScene);
+        EXPECT_EQ(copy->mScene, NamesOf(scene).mScene);
     }
     for (PS* copy : copies)
         content.DeletePS(copy);

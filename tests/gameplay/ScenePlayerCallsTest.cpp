@@ -26,8 +26,12 @@
 #include "script/bind/LuaFields.h"
 #include "world/PileScene.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -38,18 +42,18 @@ protected:
     void SetUp() override
     {
         PlayersInputTest::SetUp();
-        mCurrent = std::make_unique<CurrentScene>(*mCore->mScene);
-        mCore->mLuaMan->ClearErrors();
+        mCurrent = std::make_unique<CurrentScene>(*NamesOf(mCore)->mScene);
+        RuntimeOf(mCore)->mLuaMan->ClearErrors();
     }
     void TearDown() override
     {
         mCurrent.reset();
         test::Shared<SceneFields>().ResetGravity();
-        mCore->mWorldGrid.mRadialGravity = false;
+        ListsOf(mCore)->mWorldGrid.mRadialGravity = false;
         PlayersInputTest::TearDown();
     }
 
-    lua_State* State() const { return mCore->mLuaMan->mLuaState; }
+    lua_State* State() const { return RuntimeOf(mCore)->mLuaMan->mLuaState; }
     template <typename T>
     void Global(const char* name, T* object)
     {
@@ -57,17 +61,17 @@ protected:
         SetLuaField(State(), -1, name, object);
         lua_pop(State(), 1);
     }
-    void Run(const std::string& script) { ASSERT_TRUE(mCore->mLuaMan->RunString(script, true)) << Text(); }
+    void Run(const std::string& script) { ASSERT_TRUE(RuntimeOf(mCore)->mLuaMan->RunString(script, true)) << Text(); }
     // The text a failing script left, or the value a script returned.
     std::string Text()
     {
         std::string text;
-        mCore->mLuaMan->GetError(text);
+        RuntimeOf(mCore)->mLuaMan->GetError(text);
         return text;
     }
     std::string Eval(const std::string& expression)
     {
-        mCore->mLuaMan->RunString("return tostring(" + expression + ")", true);
+        RuntimeOf(mCore)->mLuaMan->RunString("return tostring(" + expression + ")", true);
         return Text();
     }
     // A bodiless assembly for the queries, tagged "Kelvan" unless said otherwise.
@@ -93,7 +97,7 @@ TEST_F(ScenePlayerCallsTest, ControllersAreAddedQueriedRespawnedAndDeleted)
     Assembly* body = Body({0.0f, 0.0f}, 0);
     Global("body", body);
     Run("c = scene:AddController(body, true, true, 7)");
-    Controller* added = s.mControllers->At(s.mControllers->Count() - 1);
+    Controller* added = RuntimeOf(s).mControllers->At(RuntimeOf(s).mControllers->Count() - 1);
     EXPECT_EQ(Eval("c:GetID()"), std::to_string(added->mID));
     EXPECT_EQ(added->mAssemblyLinked, body);
     EXPECT_TRUE(added->mIsPlayer && added->mIsOnThisComputer);
@@ -147,9 +151,9 @@ TEST_F(ScenePlayerCallsTest, ControllersAreAddedQueriedRespawnedAndDeleted)
     Run("scene:DetachGameController(stale) scene:LoadAllBlueprintsToController(stale)");
 
     // A number where a handle is expected matches no form.
-    EXPECT_FALSE(s.mLuaMan->RunString("scene:DeleteController(3)", true));
+    EXPECT_FALSE(RuntimeOf(s).mLuaMan->RunString("scene:DeleteController(3)", true));
     EXPECT_NE(Text().find("No matching overload"), std::string::npos);
-    EXPECT_FALSE(s.mLuaMan->RunString("scene:AddController(5, true, true, 0)", true));
+    EXPECT_FALSE(RuntimeOf(s).mLuaMan->RunString("scene:AddController(5, true, true, 0)", true));
     EXPECT_NE(Text().find("No matching overload"), std::string::npos);
 }
 
@@ -174,7 +178,7 @@ TEST_F(ScenePlayerCallsTest, TheKelvanSitsDownOnTheNearestFreeVoluntarySeat)
         return std::make_pair(v, hull);
     };
     auto seat = [&](Assembly* v, MO* hull, VectorF local, bool voluntary) {
-        Joint* j = s.mJoints.Add();
+        Joint* j = ListsOf(s).mJoints.Add();
         j->mMOA = hull;
         j->mPointA = local;
         j->mIsMountJoint = true;
@@ -279,12 +283,12 @@ TEST_F(ScenePlayerCallsTest, CamerasFrameAssembliesAndGravityTurnsVectorsAndAngl
     } finals[] = {{true, true, false, "1"}, {false, true, false, "2"}, {false, false, true, "2"}, {false, false, false, "3"}};
     for (const auto& c : finals)
     {
-        s.mEditMode = c.edit;
-        s.mTransitionIn = c.in;
-        s.mTransitionOut = c.out;
+        EditModeOf(s).mEditMode = c.edit;
+        StepOf(s).mTransitionIn = c.in;
+        StepOf(s).mTransitionOut = c.out;
         EXPECT_EQ(Eval("scene:GetFinalCamera():GetPosition().x"), c.x) << c.edit << c.in << c.out;
     }
-    s.mEditMode = s.mTransitionIn = s.mTransitionOut = false;
+    EditModeOf(s).mEditMode = StepOf(s).mTransitionIn = StepOf(s).mTransitionOut = false;
     cameras.mEditCamera.mPosition = kept[0];
     cameras.mTransitionCamera.mPosition = kept[1];
     cameras.mGameCamera.mPosition = kept[2];
@@ -318,9 +322,11 @@ TEST_F(ScenePlayerCallsTest, CamerasFrameAssembliesAndGravityTurnsVectorsAndAngl
     Run("q = VectorF(7, 7) scene:GetCameraPositionByAssemblies(nil, q, " + ids + ", -1, -1, -1, -1, -1, -1)");
     EXPECT_EQ(Eval("q.y == az.y"), "true");
     // One argument short is the binding library's no-match error.
-    EXPECT_FALSE(s.mLuaMan->RunString("scene:GetCameraPositionByAssemblies(p, az, 1, 2, 3, 4, 5, 6, 7)", true));
+    EXPECT_FALSE(
+        RuntimeOf(s).mLuaMan->RunString("scene:GetCameraPositionByAssemblies(p, az, 1, 2, 3, 4, 5, 6, 7)", true));
     EXPECT_NE(Text().find("No matching overload found, candidates:"), std::string::npos);
-    EXPECT_FALSE(s.mLuaMan->RunString("scene:GetCameraPositionByAssemblies(p, 3, 1, 2, 3, 4, 5, 6, 7, 8)", true));
+    EXPECT_FALSE(
+        RuntimeOf(s).mLuaMan->RunString("scene:GetCameraPositionByAssemblies(p, 3, 1, 2, 3, 4, 5, 6, 7, 8)", true));
     EXPECT_NE(Text().find("No matching overload found, candidates:"), std::string::npos);
 
     // A stale MO makes no shards.
@@ -329,9 +335,9 @@ TEST_F(ScenePlayerCallsTest, CamerasFrameAssembliesAndGravityTurnsVectorsAndAngl
     Run("scene:EmitShards(dead, 3, 0, 1)");
 
     // Radial gravity: towards the centre, along +x at the centre itself.
-    s.mWorldGrid.mRadialGravity = true;
-    s.mWorldGrid.mGravityCentre = VectorF(100.0f, 100.0f);
-    s.mWorldGrid.mGravityStrength = 20.0f;
+    ListsOf(s).mWorldGrid.mRadialGravity = true;
+    ListsOf(s).mWorldGrid.mGravityCentre = VectorF(100.0f, 100.0f);
+    ListsOf(s).mWorldGrid.mGravityStrength = 20.0f;
     EXPECT_EQ(Eval("scene:GetGravityAtPoint(VectorF(100, 100)).x"), "20");
     EXPECT_EQ(Eval("scene:GetGravityAtPoint(VectorF(100, 100)).y"), "0");
     const char* pairs[][2] = {

@@ -13,8 +13,8 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
-#include "world/SceneCore.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -155,7 +155,7 @@ TEST_F(ScenePlayersTest, BlueprintRecordsAndTheMenuSelectionStayValid)
     menu.Open();
     player->mActionsPrevious = ActionBit(Action::MenuAccept);
     player->mActions = 0;
-    player->UpdateBlueprintMenu(s.mDt);
+    player->UpdateBlueprintMenu(StepOf(s).mDt);
     EXPECT_EQ(player->GetChosenBlueprint(), "Drill");
     EXPECT_FALSE(menu.mOpen);
 

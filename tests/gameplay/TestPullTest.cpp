@@ -10,8 +10,9 @@
 #include "gameplay/SceneGrouping.h"
 #include "physics/MO.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -24,10 +25,10 @@ TEST_F(PlayersInputTest, TheTestPullFollowsTheMouseAndTeleportsOnlyWhenAllowed)
     SceneGrouping& grouping = test::Shared<SceneGrouping>();
     MO* mo = test::AddBox(s, {500.0f, 500.0f}, 1.0f);
     ASSERT_NE(mo, nullptr);
-    s.mMOs.selected = s.mMOs.IndexOf(mo);
+    ListsOf(s).mMOs.selected = ListsOf(s).mMOs.IndexOf(mo);
     test::Shared<SceneEditorState>().mMouseWorldPoint = {510.0f, 500.0f};
-    const bool paused = s.mPaused;
-    s.mPaused = false;
+    const bool paused = StepOf(s).mPaused;
+    StepOf(s).mPaused = false;
 
     Key(true, SDLK_BACKQUOTE);
     Mouse(true, SDL_BUTTON_LEFT);
@@ -56,9 +57,9 @@ TEST_F(PlayersInputTest, TheTestPullFollowsTheMouseAndTeleportsOnlyWhenAllowed)
         Drain();
         EndFrame();
     }
-    s.mMOs.selected = -1;
+    ListsOf(s).mMOs.selected = -1;
     test::Shared<SceneContent>().DeleteMO(mo);
-    s.mPaused = paused;
+    StepOf(s).mPaused = paused;
 }
 
 TEST_F(PlayersInputTest, ThePressedSelectedMOFollowsThePointerWhileTheButtonIsHeld)
@@ -68,7 +69,7 @@ TEST_F(PlayersInputTest, ThePressedSelectedMOFollowsThePointerWhileTheButtonIsHe
     MO* mo = test::AddBox(s, {500.0f, 500.0f}, 1.0f);
     MO* other = test::AddBox(s, {520.0f, 500.0f}, 1.0f);
     ASSERT_TRUE(mo && other);
-    const float dt = mo->mDeltaTime > 0.0f ? mo->mDeltaTime : s.mDt;
+    const float dt = mo->mDeltaTime > 0.0f ? mo->mDeltaTime : StepOf(s).mDt;
     ASSERT_GT(dt, 0.0f);
     struct Case
     {
@@ -86,7 +87,7 @@ TEST_F(PlayersInputTest, ThePressedSelectedMOFollowsThePointerWhileTheButtonIsHe
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        s.mMOs.selected = s.mMOs.IndexOf(mo);
+        ListsOf(s).mMOs.selected = ListsOf(s).mMOs.IndexOf(mo);
         mo->mVelocity = VectorF();
         test::Shared<SceneEditorState>().mMouseWorldPoint = c.press;
         if (c.ctrl)
@@ -118,7 +119,7 @@ TEST_F(PlayersInputTest, ThePressedSelectedMOFollowsThePointerWhileTheButtonIsHe
         EXPECT_EQ(mo->mVelocity, flying);
         EndFrame();
     }
-    s.mMOs.selected = -1;
+    ListsOf(s).mMOs.selected = -1;
     test::Shared<SceneContent>().DeleteMO(other);
     test::Shared<SceneContent>().DeleteMO(mo);
 }

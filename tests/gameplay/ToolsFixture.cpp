@@ -19,7 +19,9 @@
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 
 namespace SLV::test {
@@ -76,9 +78,9 @@ void ToolsTest::TearDown()
 {
     SceneCore& s = *mCore;
     mConstructs->DeleteAllConstructs();
-    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        mContent->DeleteAssembly(s.mAssemblies.data[i]);
-    s.mControllers->Clear();
+    for (int32_t i = ListsOf(s).mAssemblies.count - 1; i >= 0; --i)
+        mContent->DeleteAssembly(ListsOf(s).mAssemblies.data[i]);
+    RuntimeOf(s).mControllers->Clear();
     ClearScenePhysics(s);
     Shared<SceneSetUp>().Reset();
     std::error_code ec;
@@ -91,8 +93,8 @@ std::string ToolsTest::SaveBlueprint(const std::string& base, const std::vector<
                                      const std::string& tag)
 {
     SceneCore& s = *mCore;
-    Assembly* a = s.mAssemblies.Add();
-    a->mScene = s.mScene;
+    Assembly* a = ListsOf(s).mAssemblies.Add();
+    a->mScene = NamesOf(s).mScene;
     Blueprint& b = a->mBlueprint;
     b.mName = base;
     if (!tag.empty())

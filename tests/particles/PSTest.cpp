@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../render/PictureFixtures.h"
 #include "audio/SoundSet.h"
 #include "common/SharedOwners.h"
 #include "common/SharedWorldGrid.h"
@@ -21,20 +22,21 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "gameplay/MaterialEffects.h"
 #include "particles/PS.h"
 #include "particles/PSLinks.h"
 #include "particles/PSList.h"
 #include "physics/MO.h"
-#include "physics/materials/Material.h"
 #include "physics/grid/WorldGrid.h"
+#include "physics/materials/Material.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
-#include "gameplay/MaterialEffects.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 #include "world/TO.h"
-#include "../render/PictureFixtures.h"
 
 // Every allocation of the program passes here, so a test can count them.
 namespace {
@@ -136,7 +138,7 @@ protected:
         if (!mList)
         {
             mList = std::make_unique<PSList>();
-            mList->mLinks = Core().mPSs.mLinks;
+            mList->mLinks = ListsOf(Core()).mPSs.mLinks;
         }
         PS* ps = mList->AddPS();
         ps->mScene = mScene.get();
@@ -151,7 +153,7 @@ protected:
         auto mo = std::make_unique<MO>();
         mo->mID = id;
         mo->mScene = mScene.get();
-        mo->mLinks = Core().mMOs.mLinks;
+        mo->mLinks = ListsOf(Core()).mMOs.mLinks;
         std::u16string name = Name("block.png");
         bool offset = false;
         EXPECT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), position, &offset, 0.0f, {24, 24},
@@ -183,7 +185,7 @@ protected:
     PSLinkCalls SceneCalls() const
     {
         PSLinkCalls calls;
-        calls.mLinks = Core().mPSs.mLinks;
+        calls.mLinks = ListsOf(Core()).mPSs.mLinks;
         return calls;
     }
     template <class Owner>
@@ -480,7 +482,7 @@ TEST_F(PSTest, ParticlesHitAnMOAndPushIt)
     Material material;
     material.mDentShardsCount = {0, 0};
     mo->mPhysicsMaterial = &material;
-    Core().mEditMode = true;
+    EditModeOf(Core()).mEditMode = true;
     const int32_t k = mGrid->AddMOObject(mo.get());
     ASSERT_GE(k, 0);
     PS* ps = NewPS();
@@ -499,7 +501,7 @@ TEST_F(PSTest, ParticlesHitAnMOAndPushIt)
     EXPECT_GT(mo->mNewVelocity.mX, before.mX);
     EXPECT_LT(ps->mVelocities.data[ps->mLiveHead].mX, 0.0f);
     EXPECT_EQ(Lines("DENT on MO: "), 1);
-    Core().mEditMode = false;
+    EditModeOf(Core()).mEditMode = false;
     mGrid->DelMOObject(k);
 }
 
@@ -532,7 +534,7 @@ TEST_F(PSTest, SkippedQueriesChangeNoParticle)
 
     static int sFound = 0;
     static bool (*sQuery)(WorldGrid*, const VectorF&, const VectorF&, bool, bool, MO*, Assembly*, PSLineHit&);
-    sQuery = Core().mPSs.mLinks->mo.findLineHit;
+    sQuery = ListsOf(Core()).mPSs.mLinks->mo.findLineHit;
     auto run = [&](bool askEveryMove) {
         std::vector<std::unique_ptr<Terrain>> rings;
         std::unique_ptr<MO> box;
@@ -540,7 +542,7 @@ TEST_F(PSTest, SkippedQueriesChangeNoParticle)
         world(rings, box, material);
         // The systems ask through a table of the test's own: the scene's, with
         // the query counted and, when asked, every move queried.
-        PSLinks links = *Core().mPSs.mLinks;
+        PSLinks links = *ListsOf(Core()).mPSs.mLinks;
         links.mo.findLineHit = [](WorldGrid* grid, const VectorF& a, const VectorF& b, bool terrain, bool mos, MO* ignoreMO,
                                     Assembly* ignoreAssembly, PSLineHit& hit) {
             const bool found = sQuery(grid, a, b, terrain, mos, ignoreMO, ignoreAssembly, hit);
@@ -615,7 +617,7 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
     Material material;
     material.mDentShardsCount = material.mEntryHoleShardsCount = {0, 0};
     mo->mPhysicsMaterial = &material;
-    Core().mEditMode = true;
+    EditModeOf(Core()).mEditMode = true;
     const int32_t k = mGrid->AddMOObject(mo.get());
     ASSERT_GE(k, 0);
     struct Case
@@ -663,7 +665,7 @@ TEST_F(PSTest, TheMaterialsThresholdsDecideDentOrWound)
     mo->mPhysicsMaterial = nullptr;
     SceneCalls().GetMOPenetrationInfoForPS(mo.get(), info);
     EXPECT_FALSE(info.mAllowed);
-    Core().mEditMode = false;
+    EditModeOf(Core()).mEditMode = false;
     mGrid->DelMOObject(k);
 }
 
@@ -676,7 +678,7 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
     material.mEntryHoleParticlePowerMin = 1.0f;
     material.mExitHoleParticlePowerMin = 1.0f;
     material.mDentShardsCount = material.mEntryHoleShardsCount = material.mExitHoleShardsCount = {0, 0};
-    Core().mEditMode = true;
+    EditModeOf(Core()).mEditMode = true;
     struct Case
     {
         const char* mName;
@@ -696,7 +698,7 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
         auto mo = std::make_unique<MO>();
         mo->mID = 9;
         mo->mScene = mScene.get();
-        mo->mLinks = Core().mMOs.mLinks;
+        mo->mLinks = ListsOf(Core()).mMOs.mLinks;
         std::u16string name = Name("block.png");
         bool offset = false;
         ASSERT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), centre, &offset, c.mAngle, {24, 24},
@@ -704,7 +706,7 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
         mo->mPhysicsMaterial = &material;
         const int32_t k = mGrid->AddMOObject(mo.get());
         ASSERT_GE(k, 0);
-        ASSERT_TRUE(Core().mMOs.SetMOByID(9, mo.get()));
+        ASSERT_TRUE(ListsOf(Core()).mMOs.SetMOByID(9, mo.get()));
         Get<MaterialEffects>().mEffTriggeredInfo.Clear();
         PS* ps = NewPS();
         ps->SetPenetratingParticles(true);
@@ -737,10 +739,10 @@ TEST_F(PSTest, APenetratingParticleCrossesTheMOAndLeavesThroughTheFarSide)
         EXPECT_FALSE(mo->IsPointInside(ps->mPositions.data[s])) << c.mName;
         EXPECT_EQ(Lines("ENTRY WOUND on MO: ") + Lines("DENT on MO: "), 1) << c.mName;
         EXPECT_GT((ps->mPositions.data[s] - centre).GetDotProduct(c.mDirection), 0.05f) << c.mName;
-        Core().mMOs.SetMOByID(9, nullptr);
+        ListsOf(Core()).mMOs.SetMOByID(9, nullptr);
         mGrid->DelMOObject(k);
     }
-    Core().mEditMode = false;
+    EditModeOf(Core()).mEditMode = false;
 }
 
 TEST_F(PSTest, BurnEffectsEmitAtTheBurningTrianglesOfTheirMO)
@@ -856,7 +858,7 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
     };
     for (const CameraCase& c : cameras)
     {
-        Core().mEditMode = c.mEdit;
+        EditModeOf(Core()).mEditMode = c.mEdit;
         Get<SceneFields>().mGravity = c.mGravity;
         PS* locked = NewPS();
         locked->mLockPSPositionToCamera = true;
@@ -866,7 +868,7 @@ TEST_F(PSTest, StartPositionsFollowTheirKind)
         EXPECT_NEAR(locked->mPositions.data[slot].mX, c.mExpected.mX, 1e-4f) << c.mEdit;
         EXPECT_NEAR(locked->mPositions.data[slot].mY, c.mExpected.mY, 1e-4f) << c.mEdit;
     }
-    Core().mEditMode = false;
+    EditModeOf(Core()).mEditMode = false;
     Get<SceneFields>().mGravity = {0.0f, -20.0f};
 
     PS* laser = NewPS();
@@ -1093,7 +1095,7 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
     test::SoundSystem sound(true);
     for (const char* name : {"a.wav", "b.wav", "c.wav"})
         sound.AddWav(name);
-    Core().mFrame = 1;
+    StepOf(Core()).mFrame = 1;
     Terrain ground({{590, 580}, {700, 580}, {700, 590}, {590, 590}});
     // The ground's dents copy one small system of its material into the scene.
     Material rock;
@@ -1112,7 +1114,7 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
         auto mo = Box(11, {612.0f, 600.0f});
         const int32_t k = mGrid->AddMOObject(mo.get());
         PSList list;
-        list.mLinks = Core().mPSs.mLinks;
+        list.mLinks = ListsOf(Core()).mPSs.mLinks;
         PS* root = list.AddPS();
         root->mScene = mScene.get();
         root->mOffScene = true;
@@ -1171,13 +1173,13 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
         return bytes;
     };
     const std::vector<uint8_t> a = run(500, true);
-    const int32_t waves = Core().mExplosionWaves.count;
+    const int32_t waves = ListsOf(Core()).mExplosionWaves.count;
     const int32_t played = sound.mSounds.mSounds.count;
     const std::vector<uint8_t> b = run(500, true);
     EXPECT_EQ(a, b);
     EXPECT_GT(waves, 0);
     EXPECT_GT(played, 100);
-    EXPECT_GT(Core().mPSs.mPSs.count, 0);
+    EXPECT_GT(ListsOf(Core()).mPSs.mPSs.count, 0);
     EXPECT_GT(hottest, 0.0f);
     // Without the sound events the same seeds make other particles.
     EXPECT_NE(run(500, false), a);
@@ -1189,7 +1191,7 @@ TEST_F(PSTest, TheBoomsLoopStartsOnceAndIsReleased)
 {
     test::SoundSystem sound(true);
     sound.AddWav("loop.wav", 1.0f);
-    Core().mFrame = 1;
+    StepOf(Core()).mFrame = 1;
     PS* ps = NewPS();
     test::AddSoundSet(ps->mSoundSets, "Booms", {"loop.wav"});
     ps->SetSoundEventBoomsEmitLoop("Booms");
@@ -1217,7 +1219,7 @@ TEST_F(PSTest, ARebuiltIndexReplaysTheRootsOwnParticles)
     Terrain ground({{590, 580}, {700, 580}, {700, 590}, {590, 590}});
     ASSERT_GE(mGrid->AddTerrainObject(&ground.object), 0);
     PSList list;
-    list.mLinks = Core().mPSs.mLinks;
+    list.mLinks = ListsOf(Core()).mPSs.mLinks;
     PS* root = list.AddPS();
     root->mScene = mScene.get();
     root->mOffScene = true;

@@ -17,7 +17,9 @@
 #include "particles/PS.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 #include "world/scene/SceneLinkTables.h"
 
 using namespace SLV;
@@ -247,9 +249,9 @@ TEST_F(PSSceneTest, ActivationNotesFramesUnlessAStructure)
 {
     PS ps;
     ps.mScene = mScene.get();
-    ps.mLinks = Core().mPSs.mLinks;
+    ps.mLinks = ListsOf(Core()).mPSs.mLinks;
     ps.mParentPS = nullptr;
-    Core().mFrame = 42;
+    StepOf(Core()).mFrame = 42;
     ps.mAlwaysActive = true;
     ps.SetActive(false);
     EXPECT_TRUE(ps.mActive);
@@ -271,10 +273,10 @@ TEST_F(PSSceneTest, ActivationNotesFramesUnlessAStructure)
     ps.mAssemblyLinked = nullptr;
 
     // Included in the scene: a fresh edit-ID when it has none.
-    Core().mNextEditId = 9;
+    EditModeOf(Core()).mNextEditId = 9;
     ps.SetIncludeInScene(true);
     EXPECT_EQ(ps.mSceneID, 9);
-    EXPECT_EQ(Core().mNextEditId, 10);
+    EXPECT_EQ(EditModeOf(Core()).mNextEditId, 10);
 }
 
 // MOs joined in a chain a - b - c - d; c and d belong to assemblies with controllers.

@@ -15,6 +15,8 @@
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "render/Texture.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -54,13 +56,13 @@ TEST_F(BlueprintBuildTest, ColoursTouchTexturesOnlyWhenAsked)
 TEST_F(BlueprintBuildTest, AVarianceDrawsOneValuePerBuildWhateverTheMOCount)
 {
     auto stateAfterBuild = [&](uint8_t variance) {
-        mCore->mRandom.SetSeed(77);
+        StepOf(mCore)->mRandom.SetSeed(77);
         Assembly* a = NewAssembly("Many");
         for (int i = 0; i < 3; ++i)
             AddMO(a->mBlueprint, "M" + std::to_string(i), "box.png", {float(i) * 3.0f, 0.0f});
         a->mBlueprint.mRandomHueShift = variance;
         Build(a);
-        const int32_t state = mCore->mRandom.GetState();
+        const int32_t state = StepOf(mCore)->mRandom.GetState();
         Own<SceneContent>().DeleteAssembly(a);
         return state;
     };
@@ -120,8 +122,8 @@ TEST_F(BlueprintBuildTest, ARefreshFollowsDeletedAndAddedEntriesInEntryOrder)
     added->mName = "New";
     added->mTextureFile = Texture("red.png");
     ASSERT_TRUE(Build(a, {}, 0.0f, true));
-    EXPECT_EQ(mCore->mMOs.GetMOByID(idOfB), nullptr);
-    EXPECT_EQ(mCore->mMOs.count, 3);
+    EXPECT_EQ(ListsOf(mCore)->mMOs.GetMOByID(idOfB), nullptr);
+    EXPECT_EQ(ListsOf(mCore)->mMOs.count, 3);
     ASSERT_EQ(a->mMOs.count, 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(a->mMOs.data[i]->mName, b.mMOs.data[i]->mName);

@@ -14,6 +14,7 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 namespace {
@@ -288,7 +289,7 @@ TEST_F(BlueprintFilesTest, AVersion9HeaderComputesTheMassAfterBuilding)
     out.SaveInt(dataSize);
     ASSERT_TRUE(out.Save(mData->DrivePath() + u"\\Old.png"));
 
-    Assembly* target = mCore->mAssemblies.Add();
+    Assembly* target = ListsOf(mCore)->mAssemblies.Add();
     target->mScene = mScene.get();
     target->mBlueprint.mTargets.Add("Stale");
     target->mBlueprint.mMass = 99.0f;
@@ -308,8 +309,8 @@ TEST_F(BlueprintFilesTest, CutOrDamagedFilesBuildNothing)
 {
     ASSERT_TRUE(Save(Pair("Whole")));
     const std::string bytes = FileBytes("Whole.png");
-    const int32_t mosBefore = mCore->mMOs.count;
-    const int32_t assembliesBefore = mCore->mAssemblies.count;
+    const int32_t mosBefore = ListsOf(mCore)->mMOs.count;
+    const int32_t assembliesBefore = ListsOf(mCore)->mAssemblies.count;
     // Cut inside the picture, the header, the record; a garbled middle.
     const size_t cuts[] = {10, bytes.size() / 2, bytes.size() - 13};
     for (size_t cut : cuts)
@@ -325,8 +326,8 @@ TEST_F(BlueprintFilesTest, CutOrDamagedFilesBuildNothing)
         huge[i] = char(0x7f);
     mData->WriteFile("Huge.png", huge);
     EXPECT_EQ(Load("Huge"), nullptr);
-    EXPECT_EQ(mCore->mAssemblies.count, assembliesBefore);
-    EXPECT_EQ(mCore->mMOs.count, mosBefore);
+    EXPECT_EQ(ListsOf(mCore)->mAssemblies.count, assembliesBefore);
+    EXPECT_EQ(ListsOf(mCore)->mMOs.count, mosBefore);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "persistence/BlueprintFileIO.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
 
 namespace SLV::test {
 
@@ -71,7 +72,7 @@ BlueprintJoint& BlueprintFixture::AddJoint(Blueprint& b, const std::string& name
 
 Assembly* BlueprintFixture::NewAssembly(const std::string& name) const
 {
-    Assembly* assembly = mCore->mAssemblies.Add();
+    Assembly* assembly = ListsOf(mCore)->mAssemblies.Add();
     assembly->mScene = mScene.get();
     assembly->mBlueprint.mName = name;
     return assembly;
@@ -96,7 +97,7 @@ bool BlueprintFixture::Save(Assembly* assembly, const std::string& type) const
 Assembly* BlueprintFixture::Load(const std::string& name, bool startPose, int32_t scriptMode,
                                  const std::u16string& explicitPath) const
 {
-    Assembly* assembly = mCore->mAssemblies.Add();
+    Assembly* assembly = ListsOf(mCore)->mAssemblies.Add();
     assembly->mScene = mScene.get();
     if (Own<BlueprintFileIO>().LoadBlueprintFile(
             {.mFolder = Library(),

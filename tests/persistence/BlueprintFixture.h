@@ -13,7 +13,6 @@
 #include "common/SharedOwners.h"
 #include "foundation/Vector.h"
 #include "render/PictureFixtures.h"
-#include "world/SceneCore.h"
 
 namespace SLV::test {
 

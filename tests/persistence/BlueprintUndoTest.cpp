@@ -8,6 +8,7 @@
 #include "persistence/SceneUndo.h"
 #include "persistence/UndoFixture.h"
 #include "physics/MO.h"
+#include "world/SceneEditMode.h"
 
 namespace SLV {
 namespace {
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         UndoFixture::SetUp();
-        mCore->mEditWhat = EditWhatBlueprint;
+        EditModeOf(mCore)->mEditWhat = EditWhatBlueprint;
     }
     BlueprintMO& Entry(int32_t index) const { return *Edited().mBlueprint.mMOs.data[index]; }
     int32_t Snapshots() const { return Edited().mUndoHistory.GetCount(); }
@@ -36,7 +37,7 @@ TEST_F(BlueprintUndoTest, UndoAndRedoRebuildTheEditedAssembly)
     const int32_t edits = edited->mBlueprint.mUnsavedEditCount;
 
     editedBlueprint.BlueprintUndoNow();
-    ASSERT_EQ(scene.mEditAssembly, edited) << "rebuilt in place";
+    ASSERT_EQ(EditModeOf(scene).mEditAssembly, edited) << "rebuilt in place";
     EXPECT_EQ(Entry(1).mPosition, VectorF(2.0f, 0.0f));
     EXPECT_EQ(Entry(1).mName, "Wheel");
     EXPECT_EQ(edited->mMOs.count, 2);
@@ -63,14 +64,14 @@ TEST_F(BlueprintUndoTest, AutoSavesOutsideTheEditedBlueprintDoNothing)
     SceneCore& scene = *mCore;
     BlueprintUndo& editedBlueprint = Own<BlueprintUndo>();
     SceneUndo& undo = Own<SceneUndo>();
-    scene.mEditWhat = EditWhatScene;
+    EditModeOf(scene).mEditWhat = EditWhatScene;
     editedBlueprint.BlueprintUndoAutoSave("label only");
     editedBlueprint.BlueprintUndoAutoSaveStartSerie("no series");
     EXPECT_EQ(Snapshots(), 0);
     EXPECT_FALSE(Edited().mUndoSerieOpen);
     EXPECT_EQ(gUserConfig->mLastAction, "label only") << "the text is set before the test";
 
-    scene.mEditWhat = EditWhatBlueprint;
+    EditModeOf(scene).mEditWhat = EditWhatBlueprint;
     undo.UndoAutoSaveStartSerie("drag", "bp1");
     undo.UndoAutoSave("step");
     EXPECT_EQ(Snapshots(), 1);

@@ -4,6 +4,8 @@
 #include "persistence/BlueprintFixture.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
 
 namespace SLV {
@@ -37,25 +39,25 @@ protected:
     }
     int32_t IndexOf(Assembly* a, const std::string& joint) const
     {
-        return mCore->mJoints.IndexOf(a->GetJointByName(joint));
+        return ListsOf(mCore)->mJoints.IndexOf(a->GetJointByName(joint));
     }
 };
 
 TEST_F(BreakingTest, TwoSidedJointsSplitOnlyWhatFallsApart)
 {
     Assembly* ring = Chain("Ring", true);
-    const int32_t assemblies = mCore->mAssemblies.count;
+    const int32_t assemblies = ListsOf(mCore)->mAssemblies.count;
     EXPECT_TRUE(Own<SceneContent>().BreakJointNow(IndexOf(ring, "AB")));
     EXPECT_EQ(ring->GetJointByName("AB"), nullptr);
-    EXPECT_EQ(mCore->mAssemblies.count, assemblies);
+    EXPECT_EQ(ListsOf(mCore)->mAssemblies.count, assemblies);
     EXPECT_EQ(ring->mMOs.count, 3);
 
     Assembly* chain = Chain("Chain", false);
     MO* b = chain->GetMOByName("B");
     MO* c = chain->GetMOByName("C");
     EXPECT_TRUE(Own<SceneContent>().BreakJointNow(IndexOf(chain, "BC")));
-    ASSERT_EQ(mCore->mAssemblies.count, assemblies + 2);
-    Assembly* piece = mCore->mAssemblies.data[mCore->mAssemblies.count - 1];
+    ASSERT_EQ(ListsOf(mCore)->mAssemblies.count, assemblies + 2);
+    Assembly* piece = ListsOf(mCore)->mAssemblies.data[ListsOf(mCore)->mAssemblies.count - 1];
     EXPECT_EQ(piece->mMOs.count, 1);
     EXPECT_EQ(c->mAssemblyLinked, piece);
     EXPECT_TRUE(piece->mDead);
@@ -78,14 +80,14 @@ TEST_F(BreakingTest, AMountBrokenInTheSolverOnlyLetsGo)
     ASSERT_TRUE(Build(a));
     Joint* mount = a->GetJointByName("Mount");
     mount->mBrokenInSolver = true;
-    EXPECT_FALSE(Own<SceneContent>().BreakJointNow(mCore->mJoints.IndexOf(mount)));
+    EXPECT_FALSE(Own<SceneContent>().BreakJointNow(ListsOf(mCore)->mJoints.IndexOf(mount)));
     EXPECT_EQ(a->GetJointByName("Mount"), mount);
     EXPECT_EQ(mount->mMOB, nullptr);
     EXPECT_EQ(a->GetMOByName("B")->mJoints.count, 0);
     EXPECT_FALSE(mount->mBrokenInSolver);
 
     EXPECT_FALSE(Own<SceneContent>().BreakJointNow(-1));
-    EXPECT_FALSE(Own<SceneContent>().BreakJointNow(mCore->mJoints.count));
+    EXPECT_FALSE(Own<SceneContent>().BreakJointNow(ListsOf(mCore)->mJoints.count));
 }
 
 TEST_F(BreakingTest, TheJointPassDisablesOrBreaksByItsTests)
@@ -104,7 +106,7 @@ TEST_F(BreakingTest, TheJointPassDisablesOrBreaksByItsTests)
     Joint* root = post->GetJointByName("Root");
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->mMOB, nullptr);
-    mCore->mTerrainRebuildPending = true;
+    EditModeOf(mCore)->mTerrainRebuildPending = true;
 
     Own<ScenePhysics>().UpdateBreakingJoints();
     for (const char* name : {"AB", "BC"})
@@ -145,8 +147,8 @@ TEST_F(BreakingTest, WornMOsGoUnlessTheirAssemblyKeepsThem)
         if (!c.assembly)
             a->RemoveMO(mo);
         Own<ScenePhysics>().DestroyWornMOs();
-        EXPECT_EQ(mCore->mMOs.GetMOByID(id) != nullptr, c.kept);
-        if (mCore->mMOs.GetMOByID(id))
+        EXPECT_EQ(ListsOf(mCore)->mMOs.GetMOByID(id) != nullptr, c.kept);
+        if (ListsOf(mCore)->mMOs.GetMOByID(id))
             Own<SceneContent>().DeleteMO(mo);
         Own<SceneContent>().DeleteAssembly(a);
     }

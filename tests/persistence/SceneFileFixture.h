@@ -19,8 +19,8 @@
 #include "persistence/SceneFileIO.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"
-#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneNames.h"
 
 namespace SLV::test {
 
@@ -36,7 +36,7 @@ protected:
         Remove();
         SceneCore& scene = SharedCore();
         ClearShared();
-        scene.mName = mName;
+        NamesOf(scene).mName = mName;
         Shared<SceneIdentity>().mAuthorId = "saver-pc";
     }
     void TearDown() override

@@ -30,12 +30,15 @@
 #include "persistence/SceneUndo.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinFile.h"
-#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 
 namespace SLV {
@@ -132,7 +135,7 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         SceneDayLight& dayLight = test::Shared<SceneDayLight>();
         SceneEditorState& editorState = test::Shared<SceneEditorState>();
         SceneTerrain& terrain = test::Shared<SceneTerrain>();
-        scene.mName = "  Round Trip  ";
+        NamesOf(scene).mName = "  Round Trip  ";
         identity.mTags.SetSize(0, 0);
         identity.mTags.Add("moon");
         identity.mDescription = "about";
@@ -182,7 +185,7 @@ TEST_F(SceneFileTest, BodyRoundTripsEveryFieldInBothForms)
         }
         File& source = xml ? back : file;
         files.ReadScene(source, nullptr, nullptr, nullptr, nullptr, u"", u"");
-        EXPECT_EQ(read.mName, "Round Trip");
+        EXPECT_EQ(NamesOf(read).mName, "Round Trip");
         EXPECT_EQ(identity.mTags.count, 1);
         EXPECT_EQ(identity.mDescription, "about");
         EXPECT_EQ(identity.mGoal, "win");
@@ -337,12 +340,12 @@ TEST_F(SceneFileTest, OldHeaderTurnsCarriedBlueprintsOnAndMarksTheSceneChanged)
     SceneFileIO& files = test::Shared<SceneFileIO>();
     SceneIdentity& identity = test::Shared<SceneIdentity>();
     files.mIncludeBlueprints = false;
-    scene.mSceneChanged = false;
+    EditModeOf(scene).mSceneChanged = false;
     ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(mName)));
-    EXPECT_EQ(scene.mName, mName);
+    EXPECT_EQ(NamesOf(scene).mName, mName);
     EXPECT_EQ(identity.mAuthor, "old-author");
     EXPECT_TRUE(files.mIncludeBlueprints);
-    EXPECT_TRUE(scene.mSceneChanged);
+    EXPECT_TRUE(EditModeOf(scene).mSceneChanged);
     EXPECT_FLOAT_EQ(test::Shared<SceneDayLight>().mDayLight.mSpeed, 6.2831855f / 120.0f);
     // The loading author joins the authors.
     EXPECT_GE(identity.mAuthors.Find("old-author", identity.mAuthors.count), 0);
@@ -361,9 +364,9 @@ TEST_F(SceneFileTest, SceneFromTheWorkshopIsSavedToTheMainFolder)
     const bool loaded = test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName), {.mLookUp = true});
     gWorkshopSceneLib = nullptr;
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(scene.mFilePath, u"Scenes\\Workshop\\" + win::Utf8ToUtf16(mName));
+    EXPECT_EQ(NamesOf(scene).mFilePath, u"Scenes\\Workshop\\" + win::Utf8ToUtf16(mName));
     ASSERT_TRUE(Save());
-    EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
+    EXPECT_EQ(NamesOf(scene).mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
     EXPECT_TRUE(fs::exists(Native("Scenes/" + mName + ".png")));
 }
 
@@ -388,13 +391,13 @@ TEST_F(SceneFileTest, ADownloadedSceneNeverReplacesThePlayersSceneOfItsName)
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(Save());
     const std::string copy = mName + " 3";
-    EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(copy));
+    EXPECT_EQ(NamesOf(scene).mFilePath, u"Scenes\\" + win::Utf8ToUtf16(copy));
     EXPECT_EQ(Bytes("Scenes/" + mName + ".png"), own);
     EXPECT_EQ(Bytes("Scenes/" + mName + " 2.png"), own);
     EXPECT_TRUE(fs::exists(Native("Scenes/" + copy + ".png")));
-    EXPECT_EQ(scene.mName, mName) << "the header keeps the scene's name";
+    EXPECT_EQ(NamesOf(scene).mName, mName) << "the header keeps the scene's name";
     ASSERT_TRUE(Save());
-    EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(copy));
+    EXPECT_EQ(NamesOf(scene).mFilePath, u"Scenes\\" + win::Utf8ToUtf16(copy));
     EXPECT_FALSE(fs::exists(Native("Scenes/" + mName + " 4.png")));
     for (const std::string& name : {mName + " 2", copy})
         fs::remove(Native("Scenes/" + name + ".png"));
@@ -405,15 +408,15 @@ TEST_F(SceneFileTest, SavedFileHasItsLayoutAndTheLibraryReadsItsHeader)
 {
     SceneCore& scene = test::SharedCore();
     SceneIdentity& identity = test::Shared<SceneIdentity>();
-    scene.mName = mName;
+    NamesOf(scene).mName = mName;
     test::Shared<SceneFileIO>().mIncludeBlueprints = false;
     identity.mTags.Add("cave");
     test::Shared<SceneDrawing>().mMapRect = RectF(-10.0f, -20.0f, 30.0f, 40.0f);
     identity.mEditCount = 5;
     identity.mEditSeconds = 7.0f;
-    scene.mSceneChanged = true;
+    EditModeOf(scene).mSceneChanged = true;
     ASSERT_TRUE(Save());
-    EXPECT_FALSE(scene.mSceneChanged);
+    EXPECT_FALSE(EditModeOf(scene).mSceneChanged);
     EXPECT_EQ(identity.mEditCount, 0);
     EXPECT_EQ(identity.mEditSeconds, 0.0f);
     const int32_t me = identity.mAuthors.Find("saver-pc", identity.mAuthors.count);
@@ -492,7 +495,7 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
     SceneCore& scene = test::SharedCore();
     SceneIdentity& identity = test::Shared<SceneIdentity>();
     SceneFields& fields = test::Shared<SceneFields>();
-    scene.mName = mName;
+    NamesOf(scene).mName = mName;
     identity.mGoal = "reach the top";
     fields.mGravityStrength = 11.0f;
     ASSERT_TRUE(Save());
@@ -501,10 +504,10 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackAndSavesToTheSameBytes)
 
     test::ClearShared();
     ASSERT_TRUE(test::Shared<SceneFileIO>().LoadScene(win::Utf8ToUtf16(mName)));
-    EXPECT_EQ(scene.mName, mName);
+    EXPECT_EQ(NamesOf(scene).mName, mName);
     EXPECT_EQ(identity.mGoal, "reach the top");
     EXPECT_EQ(fields.mGravityStrength, 11.0f);
-    EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
+    EXPECT_EQ(NamesOf(scene).mFilePath, u"Scenes\\" + win::Utf8ToUtf16(mName));
     ASSERT_TRUE(Save());
     EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), first);
 }
@@ -515,15 +518,15 @@ TEST_F(SceneFileTest, MissingFileIsRestoredFromItsBackupCopy)
     SceneFileIO& files = test::Shared<SceneFileIO>();
     ASSERT_TRUE(Save());
     fs::remove(Native("Scenes/" + mName + ".png"));
-    scene.mName = "elsewhere";
+    NamesOf(scene).mName = "elsewhere";
     ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(mName)));
-    EXPECT_EQ(scene.mName, mName);
+    EXPECT_EQ(NamesOf(scene).mName, mName);
     EXPECT_TRUE(fs::exists(Native("Scenes/" + mName + ".png")));
 
     // Nothing at all: false, and the scene is as it was.
-    scene.mName = "kept";
+    NamesOf(scene).mName = "kept";
     EXPECT_FALSE(files.LoadScene(u"NoSuchScene" + win::Utf8ToUtf16(mName)));
-    EXPECT_EQ(scene.mName, "kept");
+    EXPECT_EQ(NamesOf(scene).mName, "kept");
 }
 
 TEST_F(SceneFileTest, FragmentCarriesItsTypeAndNoDayLight)
@@ -592,14 +595,14 @@ TEST_F(SceneFileTest, FailedWriteKeepsTheOldFileAndTheChangedFlag)
     ASSERT_TRUE(Save());
     const std::string old = Bytes("Scenes\\" + mName + ".png");
     identity.mGoal = "new";
-    scene.mSceneChanged = true;
+    EditModeOf(scene).mSceneChanged = true;
     identity.mEditCount = 3;
     win::SetWriteFaultHookForTests([](const std::u16string&, win::WriteStage stage) {
         return stage == win::WriteStage::Write ? 28 : 0;
     });
     EXPECT_FALSE(Save());
     win::SetWriteFaultHookForTests(nullptr);
-    EXPECT_TRUE(scene.mSceneChanged);
+    EXPECT_TRUE(EditModeOf(scene).mSceneChanged);
     EXPECT_EQ(identity.mEditCount, 3);
     EXPECT_EQ(Bytes("Scenes\\" + mName + ".png"), old);
     EXPECT_NE(SLVLogger::GetLastError().find(mName), std::string::npos);
@@ -706,14 +709,14 @@ TEST_F(SceneFileTest, ReindexQueueDropsEveryEntryOfAGonePS)
 {
     SceneCore& scene = test::SharedCore();
     SceneDrawing& drawing = test::Shared<SceneDrawing>();
-    PS* ps = scene.mPSs.AddPS();
+    PS* ps = ListsOf(scene).mPSs.AddPS();
     ASSERT_NE(ps, nullptr);
-    ps->mScene = scene.mScene;
+    ps->mScene = NamesOf(scene).mScene;
     drawing.QueuePSReindex(ps);
     drawing.QueuePSReindex(ps);
-    EXPECT_EQ(scene.mPSsToReindex.count, 2);
+    EXPECT_EQ(ListsOf(scene).mPSsToReindex.count, 2);
     drawing.UnqueuePSReindex(ps);
-    EXPECT_EQ(scene.mPSsToReindex.count, 0);
+    EXPECT_EQ(ListsOf(scene).mPSsToReindex.count, 0);
 
     // Not filed in a layer: only the queued flag goes.
     ps->mLayerIndex = 0xFFFF;
@@ -721,7 +724,7 @@ TEST_F(SceneFileTest, ReindexQueueDropsEveryEntryOfAGonePS)
     drawing.QueuePSReindex(ps);
     drawing.ReindexQueuedPSs();
     EXPECT_FALSE(ps->mReindexQueued);
-    EXPECT_EQ(scene.mPSsToReindex.count, 0);
+    EXPECT_EQ(ListsOf(scene).mPSsToReindex.count, 0);
     test::ClearShared();
 }
 
@@ -1011,8 +1014,8 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     SceneFileIO& files = test::Shared<SceneFileIO>();
     SceneIdentity& identity = test::Shared<SceneIdentity>();
     files.mIncludeBlueprints = true;
-    scene.mActivity->AddNewBlueprint()->mName = blueprint;
-    scene.mActivity->AddNewBlueprint()->mName = blueprint + "x.png.png";
+    RuntimeOf(scene).mActivity->AddNewBlueprint()->mName = blueprint;
+    RuntimeOf(scene).mActivity->AddNewBlueprint()->mName = blueprint + "x.png.png";
     ASSERT_TRUE(Save());
     ASSERT_EQ(files.mEmbeddedBlueprints.mItems.count, 2);
     fs::rename(Native("Scenes/" + mName + ".png"), Native("Scenes/" + other + ".png"));
@@ -1021,9 +1024,9 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     write("Blueprints/Scenes/" + mName + "/" + blueprint + ".png", "VICTIM");
 
     ASSERT_TRUE(files.LoadScene(win::Utf8ToUtf16(other)));
-    EXPECT_EQ(scene.mName, mName);
+    EXPECT_EQ(NamesOf(scene).mName, mName);
     EXPECT_EQ(identity.GetSceneFileName(), other);
-    EXPECT_EQ(scene.mFilePath, u"Scenes\\" + win::Utf8ToUtf16(other));
+    EXPECT_EQ(NamesOf(scene).mFilePath, u"Scenes\\" + win::Utf8ToUtf16(other));
     EXPECT_EQ(read("Blueprints/Scenes/" + mName + "/" + blueprint + ".png"), "VICTIM");
     EXPECT_EQ(read("Blueprints/Scenes/" + other + "/" + blueprint + ".png"), "CARRIED");
     EXPECT_EQ(read("Blueprints/Scenes/" + other + "/" + blueprint + "x.png"), "DOTTED");
@@ -1057,7 +1060,7 @@ TEST_F(SceneFileTest, AFileNamingAnotherSceneKeepsToItsOwnName)
     }
     fs::remove(Native("Blueprints/" + blueprint + ".png"), ec);
     fs::remove(Native("Blueprints/" + blueprint + "x.png.png"), ec);
-    scene.mActivity->DeleteAllBlueprints();
+    RuntimeOf(scene).mActivity->DeleteAllBlueprints();
     files.mIncludeBlueprints = false;
 }
 

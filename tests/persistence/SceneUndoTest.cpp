@@ -8,9 +8,12 @@
 #include "physics/MO.h"
 #include "physics/materials/Material.h"
 #include "physics/materials/MaterialMan.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
 #include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -24,7 +27,7 @@ protected:
     void SetUp() override
     {
         UndoFixture::SetUp();
-        mCore->mEditWhat = EditWhatScene;
+        EditModeOf(mCore)->mEditWhat = EditWhatScene;
     }
     UndoHistory& History() const { return Own<SceneUndo>().mUndo; }
     // Terrain objects come back in their saved order: rock A, then rock B.
@@ -109,7 +112,7 @@ TEST_F(SceneUndoTest, RestoredBodyWritesTheSnapshotsBytes)
     EXPECT_EQ(at, before.size()) << "first difference at byte " << at << " of " << before.size() << "/" << restored.size();
     EXPECT_EQ(editorState.mSelection.mTOCount, 2) << "the terrain-edit state comes back with the body";
     EXPECT_EQ(mSkips, 1);
-    EXPECT_TRUE(scene.mSceneChanged);
+    EXPECT_TRUE(EditModeOf(scene).mSceneChanged);
     undo.SceneRedoNow();
     EXPECT_EQ(Body(), after);
     EXPECT_EQ(mSkips, 2);
@@ -166,7 +169,7 @@ TEST_F(SceneUndoTest, ZeroLimitRecordsNothing)
     EXPECT_EQ(Body(), body);
     EXPECT_EQ(mSkips, 0);
     EXPECT_EQ(History().GetCount(), 0);
-    EXPECT_TRUE(scene.mSceneChanged) << "the changes still mark the scene";
+    EXPECT_TRUE(EditModeOf(scene).mSceneChanged) << "the changes still mark the scene";
 }
 
 // Which history an auto-save in each edit mode lands in.
@@ -176,8 +179,8 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
     SceneCore& scene = *mCore;
     SceneUndo& undo = Own<SceneUndo>();
     Assembly& edited = Edited();
-    PS* assemblyPS = scene.mPSs.AddPS();  // a PS of an assembly not being edited
-    Light* blueprintLight = scene.mBlueprintEditLights.AddLight(false);
+    PS* assemblyPS = ListsOf(scene).mPSs.AddPS();  // a PS of an assembly not being edited
+    Light* blueprintLight = BlueprintEditListsOf(scene).mBlueprintEditLights.AddLight(false);
     MO* editedMO = edited.mMOs.data[0];
 
     struct Case
@@ -195,23 +198,24 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
         {"blueprint", EditWhatBlueprint, [] {}, 0, 1, 0},
         {"material", EditWhatMaterial, [] {}, 0, 0, 1},
         {"material PS slot", EditWhatPS, [&] { Own<SceneEditorState>().mEditMaterialPSSlot = 1; }, 0, 0, 1},
-        {"scene PS", EditWhatPS, [&] { scene.mEditedPS = mSmoke; }, 1, 0, 0},
-        {"other assembly's PS", EditWhatPS, [&] { scene.mEditedPS = assemblyPS; }, 0, 0, 0},
-        {"no PS", EditWhatPS, [&] { scene.mEditedPS = nullptr; }, 0, 0, 0},
-        {"scene light", EditWhatLight, [&] { scene.mLights.mLights.selected = 0; }, 1, 0, 0},
+        {"scene PS", EditWhatPS, [&] { EditModeOf(scene).mEditedPS = mSmoke; }, 1, 0, 0},
+        {"other assembly's PS", EditWhatPS, [&] { EditModeOf(scene).mEditedPS = assemblyPS; }, 0, 0, 0},
+        {"no PS", EditWhatPS, [&] { EditModeOf(scene).mEditedPS = nullptr; }, 0, 0, 0},
+        {"scene light", EditWhatLight, [&] { ListsOf(scene).mLights.mLights.selected = 0; }, 1, 0, 0},
         {"blueprint light not edited", EditWhatLight,
          [&] {
-             scene.mBlueprintEditLightsOn = true;
-             scene.mBlueprintEditLights.mLights.selected = 0;
+             EditModeOf(scene).mBlueprintEditLightsOn = true;
+             BlueprintEditListsOf(scene).mBlueprintEditLights.mLights.selected = 0;
          },
          0, 0, 0},
         {"edited blueprint MO", EditWhatMO,
          [&] {
-             scene.mBlueprintEditMOsOn = true;
-             scene.mBlueprintEditMOs.selected = scene.mBlueprintEditMOs.count - 1;
-             for (int32_t i = 0; i < scene.mBlueprintEditMOs.count; ++i)
-                 if (scene.mBlueprintEditMOs.data[i] == editedMO)
-                     scene.mBlueprintEditMOs.selected = i;
+             EditModeOf(scene).mBlueprintEditMOsOn = true;
+             BlueprintEditListsOf(scene).mBlueprintEditMOs.selected =
+                 BlueprintEditListsOf(scene).mBlueprintEditMOs.count - 1;
+             for (int32_t i = 0; i < BlueprintEditListsOf(scene).mBlueprintEditMOs.count; ++i)
+                 if (BlueprintEditListsOf(scene).mBlueprintEditMOs.data[i] == editedMO)
+                     BlueprintEditListsOf(scene).mBlueprintEditMOs.selected = i;
          },
          0, 1, 0},
         {"MO mode without blueprint editing", EditWhatMO, [] {}, 1, 0, 0},
@@ -220,8 +224,8 @@ TEST_F(SceneUndoTest, AutoSaveGoesToTheHistoryOfTheEditMode)
     {
         SCOPED_TRACE(c.name);
         Own<SceneEditorState>().mEditMaterialPSSlot = 0;
-        scene.mBlueprintEditMOsOn = scene.mBlueprintEditLightsOn = false;
-        scene.mEditWhat = c.mode;
+        EditModeOf(scene).mBlueprintEditMOsOn = EditModeOf(scene).mBlueprintEditLightsOn = false;
+        EditModeOf(scene).mEditWhat = c.mode;
         c.select();
         const int32_t sceneCount = History().GetCount();
         const int32_t blueprintCount = edited.mUndoHistory.GetCount();
@@ -271,7 +275,7 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
     {
         SCOPED_TRACE(c.name);
         dust->mModified = spark->mModified = false;
-        scene.mEditWhat = c.mode;
+        EditModeOf(scene).mEditWhat = c.mode;
         Own<SceneEditorState>().mEditMaterialPSSlot = c.slot;
         const int32_t snapshots = materials.mUndo.GetCount();
         undo.UndoAutoSave("tint", "colour");
@@ -286,7 +290,7 @@ TEST_F(SceneUndoTest, MaterialEditsAreCountedAndMarkTheEditedEffectPS)
     EXPECT_EQ(gUserConfig->mMaterialEditTexts.strings[size_t(counted - 1)], "colour");
 
     // A series takes one snapshot; the steps inside it count all the same.
-    scene.mEditWhat = EditWhatPS;
+    EditModeOf(scene).mEditWhat = EditWhatPS;
     Own<SceneEditorState>().mEditMaterialPSSlot = 3;
     dust->mModified = false;
     materials.mChanged = false;

@@ -7,7 +7,10 @@
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneFileIO.h"
 #include "world/Light.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -22,9 +25,9 @@ TO* AddRock(SceneCore& scene, SceneTerrain& terrain, const std::u16string& textu
             VectorF position)
 {
     TO* to = terrain.AddTO();
-    to->mScene = scene.mScene;
+    to->mScene = NamesOf(scene).mScene;
     // The editor numbers every object it makes; a read scene numbers the rest.
-    to->mSceneId = scene.mNextEditId++;
+    to->mSceneId = EditModeOf(scene).mNextEditId++;
     to->mName = name;
     to->mTextureFileName = texture;
     to->SetTexture(to->ResolveTexturePath(), true);
@@ -42,20 +45,20 @@ void UndoFixture::SetUp()
     mUser = std::make_unique<UserConfig>();
     Write("rock.png", ArtPng(std::vector<std::string>(16, std::string(16, '#'))));
     SceneCore& scene = *mCore;
-    scene.mName = "Undo Scene";
-    scene.mLayers.ResetToDefaults();
+    NamesOf(scene).mName = "Undo Scene";
+    ListsOf(scene).mLayers.ResetToDefaults();
     mRockA = AddRock(scene, Own<SceneTerrain>(), Name("rock.png"), "Rock A", VectorF(10.0f, 0.0f));
     mRockB = AddRock(scene, Own<SceneTerrain>(), Name("rock.png"), "Rock B", VectorF(-10.0f, 0.0f));
-    mLight = scene.mLights.AddLight(true);
+    mLight = ListsOf(scene).mLights.AddLight(true);
     mLight->mName = "Lamp";
     mLight->mPosition = VectorF(0.0f, 5.0f);
     mLight->mSceneID = 5;
-    mSmoke = scene.mPSs.AddPS();
-    mSmoke->mScene = scene.mScene;
+    mSmoke = ListsOf(scene).mPSs.AddPS();
+    mSmoke->mScene = NamesOf(scene).mScene;
     mSmoke->mName = "Smoke";
     mSmoke->mIncludeInScene = true;
     mSmoke->mSceneID = 6;
-    scene.mNextEditId = 7;
+    EditModeOf(scene).mNextEditId = 7;
     Own<SceneSetUp>().ComputeLayers();
 
     Own<BlueprintEditLoads>().ClearBlueprintForEditing();
@@ -90,7 +93,7 @@ std::string UndoFixture::Body()
 
 void UndoFixture::RebuildEdited() const
 {
-    Own<BlueprintFileIO>().BuildAssemblyFromBlueprint(mCore->mEditAssembly, {.mIntoBlueprintEditor = true},
+    Own<BlueprintFileIO>().BuildAssemblyFromBlueprint(EditModeOf(mCore)->mEditAssembly, {.mIntoBlueprintEditor = true},
                                                       {.mRefresh = true});
 }
 

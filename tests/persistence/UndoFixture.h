@@ -11,6 +11,7 @@
 #include "foundation/settings/UserConfig.h"
 
 #include "persistence/BlueprintFixture.h"
+#include "world/SceneEditMode.h"
 
 namespace SLV {
 class Light;
@@ -29,7 +30,7 @@ protected:
 
     // The scene body as a snapshot would hold it.
     std::string Body();
-    Assembly& Edited() const { return *mCore->mEditAssembly; }
+    Assembly& Edited() const { return *EditModeOf(mCore)->mEditAssembly; }
     // The edited blueprint rebuilt into the editor from its entries.
     void RebuildEdited() const;
 

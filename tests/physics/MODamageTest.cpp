@@ -20,9 +20,10 @@
 #include "script/handles/Handles.h"
 #include "world/Light.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneStep.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -52,7 +53,7 @@ protected:
         sConfig->mParallelismEnabled = false;
         Own<SceneFields>().mLightHeatingOrCoolingON = false;
         Own<SceneFields>().mAmbientTemperatureChangeSpeed = Own<SceneFields>().mLightHeatingSpeed = 0.0f;
-        Core().mWorldGrid.ResetHeatingField(1.0f, -1.0f);
+        ListsOf(Core()).mWorldGrid.ResetHeatingField(1.0f, -1.0f);
     }
 
     // An MO of the given outline (already centred on its centroid) in the scene and its grid.
@@ -82,7 +83,7 @@ protected:
         mo->UpdateMass();
         mo->UpdateInertia();
         mo->SetPositionAndOrientation(centre, 0.0f, true);
-        s.mWorldGrid.AddMOObject(mo);
+        ListsOf(s).mWorldGrid.AddMOObject(mo);
         return mo;
     }
 
@@ -130,11 +131,11 @@ TEST_F(MODamageTest, BreakSharesMassAndAuriumByTrianglesAndHandsOnJoints)
     EXPECT_FLOAT_EQ(second->mMass, mass * 5.0f / 8.0f);
     EXPECT_FLOAT_EQ(first->mAurium, 3.0f);
     EXPECT_FLOAT_EQ(second->mAurium, 5.0f);
-    EXPECT_EQ(s.mMOs.count, 2);
+    EXPECT_EQ(ListsOf(s).mMOs.count, 2);
     // The larger piece takes the old id.
     MO* larger = first->mArea > second->mArea ? first : second;
     EXPECT_EQ(larger->mID, oldID);
-    EXPECT_EQ(s.mMOs.GetMOByID(oldID), larger);
+    EXPECT_EQ(ListsOf(s).mMOs.GetMOByID(oldID), larger);
     // Joints go to the piece that holds their anchor, to the second when none does.
     MO* holder = held->mMOA;
     ASSERT_TRUE(holder == first || holder == second);
@@ -198,14 +199,14 @@ TEST_F(MODamageTest, ASplitHandsSelectionAndScriptHandleToTheStayingPiece)
         AddShape(Regular(6, 0.5f), {470.0f, 110.0f}, 30.0f);
         MO* mo = AddShape(Regular(10, 1.0f), {500.0f, 110.0f}, 30.0f);
         ASSERT_TRUE(mo);
-        s.mMOs.selected = s.mMOs.IndexOf(mo);
+        ListsOf(s).mMOs.selected = ListsOf(s).mMOs.IndexOf(mo);
         const MOWrap handle = HandleOfMO(mo);
         MO *first = nullptr, *second = nullptr;
         ASSERT_TRUE(SplitWith(mo, wantA, wantB, first, second));
         MO* staying = first->mArea > second->mArea ? first : second;
         EXPECT_EQ(Get(handle), staying);
-        ASSERT_GE(s.mMOs.selected, 0);
-        EXPECT_EQ(s.mMOs.data[s.mMOs.selected], staying);
+        ASSERT_GE(ListsOf(s).mMOs.selected, 0);
+        EXPECT_EQ(ListsOf(s).mMOs.data[ListsOf(s).mMOs.selected], staying);
     }
 }
 
@@ -245,16 +246,16 @@ TEST_F(MODamageTest, MultiPieceBreaksRunInOnePassAndFailuresDropTheCrack)
     ASSERT_GE(mo->mBreakAtPoint, 0);
     Own<ScenePhysics>().UpdateBreakingMOs();
     // Three parts asked for: the first piece breaks again in the same pass.
-    EXPECT_EQ(s.mMOs.count, 3);
-    for (int i = 0; i < s.mMOs.count; ++i)
-        EXPECT_LT(s.mMOs.data[i]->mBreakAtPoint, 0);
+    EXPECT_EQ(ListsOf(s).mMOs.count, 3);
+    for (int i = 0; i < ListsOf(s).mMOs.count; ++i)
+        EXPECT_LT(ListsOf(s).mMOs.data[i]->mBreakAtPoint, 0);
 
     // An outline point that is no index clears the request without a break.
     MO* other = AddShape(Regular(6, 1.0f), {530.0f, 110.0f}, 30.0f);
     other->mBreakAtPoint = 99;
     Own<ScenePhysics>().UpdateBreakingMOs();
     EXPECT_EQ(other->mBreakAtPoint, -1);
-    EXPECT_EQ(s.mMOs.IndexOf(other) >= 0, true);
+    EXPECT_EQ(ListsOf(s).mMOs.IndexOf(other) >= 0, true);
 }
 
 TEST_F(MODamageTest, RemovingATriangleKeepsAttachmentsOnTheirMaterialPoints)
@@ -311,8 +312,8 @@ TEST_F(MODamageTest, AHitAboveTheThresholdSplitsTheMOAtTheNextUpdate)
     Own<SceneUpdate>().Update();
     // The crack cuts one triangle off the box: that part turns into a shard and
     // leaves the world in the same step; the rest keeps the MO's place.
-    ASSERT_EQ(s.mMOs.count, 1);
-    MO* kept = s.mMOs.data[0];
+    ASSERT_EQ(ListsOf(s).mMOs.count, 1);
+    MO* kept = ListsOf(s).mMOs.data[0];
     EXPECT_GT(kept->mShape.mTriangles.count, 1);
     EXPECT_NE(kept, mo);
     EXPECT_TRUE(kept->mJoints.count == 0 || joint->mMOA == kept);
@@ -553,7 +554,7 @@ TEST_F(MODamageTest, WavesPushPointsByDistanceAndTerrainShields)
         w.mInnerRadiusSqr = radius * radius;
         w.mInnerStrength = 1.0f;
         w.mThroughTerrain = through;
-        w.Apply(s.mWorldGrid);
+        w.Apply(ListsOf(s).mWorldGrid);
         // The step keeps the strongest push per axis.
         const int hits = box->mBlastHits.count;
         return std::pair<int, float>(hits, std::max(std::fabs(box->mDeferredImpulses[0]),
@@ -582,15 +583,15 @@ TEST_F(MODamageTest, WavesPushPointsByDistanceAndTerrainShields)
     w.mRadius = 5.0f;
     w.mRadiusSqr = 25.0f;
     w.mStrength = 10.0f;
-    s.mWorldGrid.mEnabled = true;
+    ListsOf(s).mWorldGrid.mEnabled = true;
     shielded->mBlastHits.SetSize(0, shielded->mBlastHits.capacity);
     w.mInnerRadius = 5.0f;
     w.mInnerRadiusSqr = 25.0f;
     w.mInnerStrength = 1.0f;
-    w.Apply(s.mWorldGrid);
+    w.Apply(ListsOf(s).mWorldGrid);
     const int blocked = shielded->mBlastHits.count;
     w.mThroughTerrain = true;
-    w.Apply(s.mWorldGrid);
+    w.Apply(ListsOf(s).mWorldGrid);
     EXPECT_GT(shielded->mBlastHits.count - blocked, blocked);
 }
 
@@ -603,11 +604,11 @@ TEST_F(MODamageTest, WavesLiveOneStepOrUntilTheirDelayRunsOut)
     box->mBlastHits.SetSize(0, box->mBlastHits.capacity);
     Own<SceneUpdate>().Update();
     EXPECT_GT(box->mBlastHits.count, 0);
-    EXPECT_TRUE(s.mExplosionWaves.data[0]->mDone);
+    EXPECT_TRUE(ListsOf(s).mExplosionWaves.data[0]->mDone);
     Own<SceneUpdate>().Update();
-    EXPECT_EQ(s.mExplosionWaves.count, 0);
+    EXPECT_EQ(ListsOf(s).mExplosionWaves.count, 0);
 
-    Own<ScenePhysics>().MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 1.5f * s.mDt);
+    Own<ScenePhysics>().MakeExplosionWave({499.0f, 110.0f}, 2.0f, 5.0f, 2.0f, 1.0f, 1.5f * StepOf(s).mDt);
     int acted = 0;
     for (int step = 0; step < 5; ++step)
     {
@@ -615,7 +616,7 @@ TEST_F(MODamageTest, WavesLiveOneStepOrUntilTheirDelayRunsOut)
         acted += box->mBlastHits.count > 0 ? 1 : 0;
     }
     EXPECT_EQ(acted, 2);
-    EXPECT_EQ(s.mExplosionWaves.count, 0);
+    EXPECT_EQ(ListsOf(s).mExplosionWaves.count, 0);
 }
 
 TEST_F(MODamageTest, LinksJointGraphAndShapeQueries)

@@ -8,7 +8,8 @@
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 
 namespace SLV {
 namespace {
@@ -310,7 +311,7 @@ TEST_F(MORecordTest, OlderRecords)
 TEST_F(MORecordTest, OldSoundNamesLoseTheScenesFolder)
 {
     test::OwnScene scene = test::MakeScene();
-    test::CoreOf(*scene).mFilePath = u"Scenes\\Harbour.slv";
+    NamesOf(test::CoreOf(*scene)).mFilePath = u"Scenes\\Harbour.slv";
     SoundSetMan sounds;
     SoundSet* set = sounds.Add();
     set->mName = "Clang";
@@ -321,7 +322,7 @@ TEST_F(MORecordTest, OldSoundNamesLoseTheScenesFolder)
         WriteOldRecord(f, version, "Default", 0.8f, 2, &sounds);
         MO inScene;
         inScene.mScene = scene.get();
-        inScene.mLinks = test::CoreOf(*scene).mMOs.mLinks;
+        inScene.mLinks = ListsOf(test::CoreOf(*scene)).mMOs.mLinks;
         inScene.Load(f);
         ASSERT_EQ(inScene.mSoundSets.count, 1) << version;
         EXPECT_EQ(inScene.mSoundSets.data[0]->mSoundNames.strings[0], version <= 16 ? "clang.wav" : "Scenes\\clang.wav")

@@ -4,14 +4,16 @@
 #include <limits>
 #include <sstream>
 
-#include "common/SharedLinkTables.h"
+#include "MOStepFixture.h"
 #include "assembly/Assembly.h"
+#include "common/SharedLinkTables.h"
 #include "gameplay/Controller.h"
 #include "physics/Joint.h"
 #include "physics/PairFlags.h"
-#include "physics/materials/Material.h"
 #include "physics/PhysicsStats.h"
-#include "MOStepFixture.h"
+#include "physics/materials/Material.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -150,22 +152,22 @@ TEST_F(MOStepTest, FadesCountInSceneFramesAndSkipStructuresAndTheEditor)
 {
     MO& box = Box({20.0f, 30.0f});
     box.mActive = false;
-    mCore->mFrame = 100;
+    StepOf(mCore)->mFrame = 100;
     box.SetActive(true);
-    mCore->mFrame = 114;
+    StepOf(mCore)->mFrame = 114;
     EXPECT_LT(box.GetFadeAlpha(), 1.0f);
-    mCore->mFrame = 115;
+    StepOf(mCore)->mFrame = 115;
     EXPECT_FLOAT_EQ(box.GetFadeAlpha(), 1.0f);
     EXPECT_EQ(box.mFadeInStartFrame, -1);
 
     box.SetActive(false);
-    mCore->mFrame = 174;
+    StepOf(mCore)->mFrame = 174;
     EXPECT_GT(box.GetFadeAlpha(), 0.0f);
-    mCore->mFrame = 175;
+    StepOf(mCore)->mFrame = 175;
     EXPECT_FLOAT_EQ(box.GetFadeAlpha(), 0.0f);
-    mCore->mEditMode = true;
+    EditModeOf(mCore)->mEditMode = true;
     EXPECT_EQ(box.GetFadeAlpha(), 1.0f);
-    mCore->mEditMode = false;
+    EditModeOf(mCore)->mEditMode = false;
 
     Assembly structure;
     structure.mBlueprint.mTags.Add("Structure");

@@ -16,7 +16,7 @@
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/TO.h"
 
 namespace SLV::test {
@@ -69,10 +69,10 @@ protected:
         auto mo = std::make_unique<MO>();
         mo->mID = int32_t(mMOs.size());
         mo->mScene = mScene.get();
-        mo->mLinks = mCore->mMOs.mLinks;
+        mo->mLinks = ListsOf(mCore)->mMOs.mLinks;
         mo->mRandom.SetSeed(mo->mID + 1);
         mo->SetTimeStep(1.0f / 120.0f);
-        mCore->mMOs.SetMOByID(mo->mID, mo.get());
+        ListsOf(mCore)->mMOs.SetMOByID(mo->mID, mo.get());
         const std::u16string name = Name("box.png");
         bool offset = false;
         EXPECT_TRUE(mo->CreateFromTexture(std::string(name.begin(), name.end()), position, &offset, angle, {60, 60},

@@ -12,8 +12,8 @@
 #include "physics/MO.h"
 #include "physics/PairFlags.h"
 #include "render/Texture.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 namespace {
@@ -56,10 +56,10 @@ protected:
         auto mo = std::make_unique<MO>();
         mo->mID = id;
         mo->mScene = mScene.get();
-        mo->mLinks = test::CoreOf(*mScene).mMOs.mLinks;
+        mo->mLinks = ListsOf(test::CoreOf(*mScene)).mMOs.mLinks;
         mo->mDeltaTime = 1.0f / 120.0f;
         mo->mRandom.SetSeed(id + 1);
-        test::CoreOf(*mScene).mMOs.SetMOByID(id, mo.get());
+        ListsOf(test::CoreOf(*mScene)).mMOs.SetMOByID(id, mo.get());
         return mo;
     }
 
@@ -187,7 +187,7 @@ TEST_F(MOTest, DeletingAnMOLeavesNoPartnerWithItsId)
     EXPECT_TRUE(pairs.Touched(0, 2));
 
     a.reset();
-    test::CoreOf(*mScene).mMOs.SetMOByID(3, nullptr);
+    ListsOf(test::CoreOf(*mScene)).mMOs.SetMOByID(3, nullptr);
     EXPECT_EQ(b->mOverlapIDs.count, 0);
     EXPECT_EQ(c->mOverlapIDs.count, 0);
     EXPECT_FALSE(pairs.Overlaps(0, 1));
@@ -241,7 +241,7 @@ TEST_F(MOTest, CreationFromAPictureGivesSizeAreaThicknessAndMass)
         EXPECT_FALSE(mo->mSleeping);
         EXPECT_TRUE(mo->IsPointInside({5.0f, 7.0f}));
         EXPECT_FALSE(mo->IsPointInside({5.0f + c.size.mX / 100.0f, 7.0f}));
-        test::CoreOf(*mScene).mMOs.SetMOByID(1, nullptr);
+        ListsOf(test::CoreOf(*mScene)).mMOs.SetMOByID(1, nullptr);
     }
 }
 
@@ -291,7 +291,7 @@ TEST_F(MOTest, TextureCoordinatesSpanThePictureOverTheOutline)
             EXPECT_NEAR(uv.mX, (p.mX - low.mX) / (high.mX - low.mX) * c.extent.mX, 2e-4) << i;
             EXPECT_NEAR(uv.mY, (p.mY - low.mY) / (high.mY - low.mY) * c.extent.mY, 2e-4) << i;
         }
-        test::CoreOf(*mScene).mMOs.SetMOByID(1, nullptr);
+        ListsOf(test::CoreOf(*mScene)).mMOs.SetMOByID(1, nullptr);
     }
 }
 

@@ -19,7 +19,8 @@
 #include "persistence/FileLibrary.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 #include "world/scene/SceneLinkTables.h"
 
 namespace SLV {
@@ -180,7 +181,7 @@ protected:
         mNative = fs::path(win::NativePath(ResolvePath(u"DATA:"))) / "Material PSs" / mUnique;
         fs::create_directories(mNative);
         gMaterialPSLib = &mLibrary;
-        mCore.mDt = 1.0f / 100.0f;
+        StepOf(mCore).mDt = 1.0f / 100.0f;
     }
     void TearDown() override
     {
@@ -193,7 +194,7 @@ protected:
     // name; in the library's own folder with atRoot.
     void AddPSFile(const std::string& file, const std::string& psName, bool atRoot = false)
     {
-        Assembly* a = mCore.mAssemblies.Add();
+        Assembly* a = ListsOf(mCore).mAssemblies.Add();
         ASSERT_NE(a, nullptr);
         a->mScene = mScene.get();
         a->mBlueprint.mName = psName;
@@ -243,7 +244,7 @@ TEST_F(MaterialPSTest, PSsComeFromTheLibraryAndMaterialsLinkToThem)
     EXPECT_EQ(pss.data[2]->mName, "Smoke Puff 2");
     EXPECT_FLOAT_EQ(pss.data[0]->mTimeStep, 0.01f);
     EXPECT_EQ(pss.data[0]->mRandomGenerator.GetSeed(), 0);
-    EXPECT_EQ(mCore.mPSs.mPSs.count, 0) << "the temporary assemblies are gone";
+    EXPECT_EQ(ListsOf(mCore).mPSs.mPSs.count, 0) << "the temporary assemblies are gone";
 
     EXPECT_EQ(mList.GetPSByName("Sparks"), pss.data[1]);
     ASSERT_EQ(m->mGrindPSs.count, 1);

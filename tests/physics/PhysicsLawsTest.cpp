@@ -22,8 +22,8 @@
 #include "gameplay/SceneUpdate.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
 #include "world/TO.h"
 #include "world/scene/Scene.h"
 
@@ -69,8 +69,8 @@ protected:
         SceneFields& fields = test::OwnerOf<SceneFields>(*sScene);
         fields.mRadialGravity = false;
         fields.mGravity = g;
-        Core().mWorldGrid.SetGravity(false, g, {}, 0.0f);
-        Core().mWorldGrid.ResetTerrainIndex();
+        ListsOf(Core()).mWorldGrid.SetGravity(false, g, {}, 0.0f);
+        ListsOf(Core()).mWorldGrid.ResetTerrainIndex();
     }
     // Radial gravity of that strength towards centre.
     void RadialGravity(VectorF centre, float strength)
@@ -79,7 +79,7 @@ protected:
         fields.mRadialGravity = true;
         fields.mGravityCenter = centre;
         fields.mGravityStrength = strength;
-        Core().mWorldGrid.SetGravity(true, fields.mGravity, centre, strength);
+        ListsOf(Core()).mWorldGrid.SetGravity(true, fields.mGravity, centre, strength);
     }
 
     // A terrain polygon (counter-clockwise), entered in the grid.
@@ -96,7 +96,7 @@ protected:
         }
         to->mOutlineBounds.mP1 = low;
         to->mOutlineBounds.mP2 = high;
-        WorldGrid& grid = Core().mWorldGrid;
+        WorldGrid& grid = ListsOf(Core()).mWorldGrid;
         grid.AddTerrainObject(to.get());
         grid.AddTerrainObjectToCells(to.get());
         grid.FinishTerrainCells();

@@ -16,7 +16,7 @@
 #include "physics/MO.h"
 #include "physics/PairFlags.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 namespace {
@@ -46,7 +46,7 @@ protected:
         auto mo = std::make_unique<MO>();
         mo->mID = id;
         mo->mScene = mScene.get();
-        mo->mLinks = test::CoreOf(*mScene).mMOs.mLinks;
+        mo->mLinks = ListsOf(test::CoreOf(*mScene)).mMOs.mLinks;
         mo->mRandom.SetSeed(id + 1);
         std::u16string name = Name("block.png");
         bool offset = false;

@@ -18,6 +18,7 @@
 #include "render/gl/GLTextureBytes.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneNames.h"
 
 namespace SLV::test {
 
@@ -172,11 +173,11 @@ protected:
         mRenderer->Frames().SetInstantMode(true);
         mWorld = std::make_unique<WorldFixture>();
         mWorld->MakeScene();
-        mWorld->Core().mName = "Alpha";
+        NamesOf(mWorld->Core()).mName = "Alpha";
         // The file lands below Discoveries\ in a folder named after this
         // test's scratch folder, removed at the end.
         mFolderName = std::filesystem::path(mScratch.NativePath()).filename().string();
-        mWorld->Core().mFilePath = std::u16string(mFolderName.begin(), mFolderName.end());
+        NamesOf(mWorld->Core()).mFilePath = std::u16string(mFolderName.begin(), mFolderName.end());
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include "render/Texture.h"
 #include "render/draw/WorldDraw.h"
 #include "render/gl/GLMesh.h"
+#include "world/LayerList.h"
 #include "world/SceneCore.h"
 
 namespace SLV::test {

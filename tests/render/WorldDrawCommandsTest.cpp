@@ -12,6 +12,8 @@
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
+#include "foundation/Drives.h"
+#include "foundation/File.h"
 #include "foundation/StringArray.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
@@ -19,22 +21,25 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneConstructs.h"
-#include "physics/Joint.h"
 #include "gameplay/SceneServices.h"
-#include "world/Radar.h"
-#include "world/SceneLibraryLinks.h"
-#include "foundation/Drives.h"
-#include "foundation/File.h"
+#include "persistence/BlueprintUndo.h"
+#include "physics/Joint.h"
 #include "render/Picture.h"
 #include "render/Texture.h"
-#include "ui/LoadingScreen.h"
-#include "world/SceneCameras.h"
-#include "world/BlueprintEditState.h"
-#include "world/SceneDayLight.h"
 #include "render/draw/WorldDraw.h"
+#include "ui/LoadingScreen.h"
+#include "world/BlueprintEditLists.h"
+#include "world/BlueprintEditState.h"
+#include "world/Radar.h"
+#include "world/SceneCameras.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
-#include "persistence/BlueprintUndo.h"
+#include "world/SceneLibraryLinks.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV::test {
 
@@ -172,8 +177,8 @@ TEST_F(WorldDrawCommandsTest, ZoomedOutPlayLeavesOutTheLightPassesAndTheLitLayer
     {
         SCOPED_TRACE(c.mName);
         const FrameScene& scene = BuildWorld();
-        scene.mCore.mEditMode = c.mEdit;
-        scene.mCore.mIsMenuScene = c.mMenu;
+        EditModeOf(scene.mCore).mEditMode = c.mEdit;
+        StepOf(scene.mCore).mIsMenuScene = c.mMenu;
         scene.mCameras.GetFinalCamera().mZoom = c.mZoom;
         DrawWorld();
         EXPECT_EQ(Targets(), c.mTargets);
@@ -202,11 +207,11 @@ TEST_F(WorldDrawCommandsTest, HiddenAndTransparentLayersAreLeftOut)
 {
     const FrameScene& scene = BuildWorld();
     mWorld->LayerAt(-1).mVisible = false;
-    scene.mCore.mEditMode = true;
+    EditModeOf(scene.mCore).mEditMode = true;
     DrawWorld();
     EXPECT_FALSE(Drawn(mWorld->TOAt(-1).mMainMesh));
     EXPECT_TRUE(Drawn(mWorld->TOAt(0).mMainMesh));
-    scene.mCore.mEditMode = false;
+    EditModeOf(scene.mCore).mEditMode = false;
     DrawWorld();
     EXPECT_TRUE(Drawn(mWorld->TOAt(-1).mMainMesh));
 
@@ -233,7 +238,7 @@ TEST_F(WorldDrawCommandsTest, AZoneFadeDimsTheTerrainOutsideEditModeOnly)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "edit " << c.mEdit << " alpha " << c.mAlpha);
-        scene.mCore.mEditMode = c.mEdit;
+        EditModeOf(scene.mCore).mEditMode = c.mEdit;
         to.mAlpha = c.mAlpha;
         DrawWorld();
         EXPECT_EQ(DrawnAlpha(to.mMainMesh), c.mDrawnAlpha);
@@ -243,11 +248,11 @@ TEST_F(WorldDrawCommandsTest, AZoneFadeDimsTheTerrainOutsideEditModeOnly)
 TEST_F(WorldDrawCommandsTest, QuadTreesShowOnlyWhileTheirSwitchesAreOn)
 {
     const FrameScene& scene = BuildWorld({3, 0});
-    scene.mCore.mLayers.mLayers.selected = 0;  // layer -1
+    ListsOf(scene.mCore).mLayers.mLayers.selected = 0;  // layer -1
     Layer& selected = mWorld->LayerAt(-1);
     Layer& main = mWorld->LayerAt(0);
     mWorld->AddLight(VectorF(32.0f, 32.0f), 5.0f);  // filed in layer 0's light tree
-    DrawOptions& o = scene.mCore.mDrawOptions;
+    DrawOptions& o = RuntimeOf(scene.mCore).mDrawOptions;
     auto shown = [&](const Mesh& mesh) {
         for (const RecordedCommand& c : ReadCommands(Com()))
             if (c.mType == Type::BindMesh && GLMeshOf(mesh) && c.Payload<BindMeshPayload>().mMesh == GLMeshOf(mesh))
@@ -292,7 +297,7 @@ TEST_F(WorldDrawCommandsTest, ActivityEntriesShowAsAskedAndQueueTheirBlueprintsF
     gSceneLibraryLinks.findBlueprintTexture = &FindInKind;
     WStringArray resave;
     mDraw->Layers().SetBlueprintsToResave(&resave);
-    ActivityBlueprint* entry = scene.mCore.mActivity->AddNewBlueprint();
+    ActivityBlueprint* entry = RuntimeOf(scene.mCore).mActivity->AddNewBlueprint();
     ASSERT_NE(entry, nullptr);
     entry->mName = "Crate";
     auto drawLayers = [&](bool viewOverride, bool entries) {
@@ -321,19 +326,19 @@ TEST_F(WorldDrawCommandsTest, ActivityEntriesShowAsAskedAndQueueTheirBlueprintsF
         {"scene edit, unselected", true, 0, false, false, false, false},
         {"scene edit, selected", true, 0, true, false, false, true},
     };
-    scene.mCore.mDrawOptions.mSceneEditShowBPs = false;
+    RuntimeOf(scene.mCore).mDrawOptions.mSceneEditShowBPs = false;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        scene.mCore.mEditMode = c.mEdit;
-        scene.mCore.mEditWhat = c.mEditWhat;
+        EditModeOf(scene.mCore).mEditMode = c.mEdit;
+        EditModeOf(scene.mCore).mEditWhat = c.mEditWhat;
         entry->mSelected = c.mSelected;
         EXPECT_EQ(drawLayers(c.mViewOverride, c.mEntries), c.mDrawn);
     }
 
     // An entry without its own preview queues its file once, from the scene's own
     // blueprints or the main library only.
-    scene.mCore.mEditMode = false;
+    EditModeOf(scene.mCore).mEditMode = false;
     for (const int32_t kind : {1, 2, -1})
     {
         gFoundKind = kind;
@@ -352,14 +357,14 @@ TEST_F(WorldDrawCommandsTest, ActivityEntriesShowAsAskedAndQueueTheirBlueprintsF
     mDraw->Layers().SetBlueprintsToResave(nullptr);
     gSceneLibraryLinks = saved;
     gFoundKind = -1;
-    scene.mCore.mDrawOptions = DrawOptions();
+    RuntimeOf(scene.mCore).mDrawOptions = DrawOptions();
 }
 
 TEST_F(WorldDrawCommandsTest, ShowingTheLightMapDrawsNoLayers)
 {
     const FrameScene& scene = BuildWorld();
-    scene.mCore.mDrawOptions.mShowLightMap = true;
-    scene.mCore.mEditMode = true;
+    RuntimeOf(scene.mCore).mDrawOptions.mShowLightMap = true;
+    EditModeOf(scene.mCore).mEditMode = true;
     DrawWorld();
     EXPECT_FALSE(Drawn(mWorld->TOAt(0).mMainMesh));
     // The light map is shown instead.
@@ -445,7 +450,7 @@ TEST_F(WorldDrawCommandsTest, CollidingSystemsShowWiresWhileTheirSceneAsks)
     {
         SCOPED_TRACE(c.mName);
         scene.mDrawing.mDrawCollidingPSsWires = c.mAsked;
-        ps->mScene = c.mOwnScene ? scene.mCore.mScene : nullptr;
+        ps->mScene = c.mOwnScene ? NamesOf(scene.mCore).mScene : nullptr;
         DrawWorld();
         int32_t filled = 0;
         int32_t wires = 0;
@@ -472,9 +477,9 @@ TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePr
     MO* mo = mWorld->AddMO();
     mo->mMeshes[0].SetQuad(nullptr, RectF(0.0f, 0.0f, 1.0f, 1.0f), ColorRGBA(255, 255, 255, 255), false, false);
     assembly.mMOs.Add(mo);
-    scene.mCore.mEditAssembly = &assembly;
+    EditModeOf(scene.mCore).mEditAssembly = &assembly;
     scene.mEditorState.mEditInput.mPointerWorld = VectorF(5.0f, 7.0f);
-    const RectF layerView = scene.mCore.mLayers.GetLayer(0)->mViewRect;
+    const RectF layerView = ListsOf(scene.mCore).mLayers.GetLayer(0)->mViewRect;
 
     struct Case
     {
@@ -493,7 +498,7 @@ TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePr
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        scene.mCore.mEditMode = c.mEditMode;
+        EditModeOf(scene.mCore).mEditMode = c.mEditMode;
         scene.mBlueprintUndo.mBlueprintEdit.mEditWhat = c.mEditWhat;
         assembly.mBlueprint.SetPlayingAnim(c.mPlaying);
         Com().Empty();
@@ -517,7 +522,7 @@ TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePr
         EXPECT_FLOAT_EQ(views[1].mX0, layerView.mP1.mX);
         EXPECT_FLOAT_EQ(views[1].mY1, layerView.mP2.mY);
     }
-    scene.mCore.mEditAssembly = nullptr;
+    EditModeOf(scene.mCore).mEditAssembly = nullptr;
 }
 
 TEST_F(WorldDrawCommandsTest, MotionBlurDrawsFadingCopiesOnlyAboveThreeSteps)
@@ -555,7 +560,7 @@ TEST_F(WorldDrawCommandsTest, LightOfAFadingObjectIsFadedInTheLightMapOnly)
     // Half faded: one frame of a 0.25 s step into the fade-out.
     mo->mDeltaTime = 0.25f;
     mo->mFadeOutStartFrame = 0;
-    scene.mCore.mFrame = 1;
+    StepOf(scene.mCore).mFrame = 1;
     ASSERT_FLOAT_EQ(mo->GetFadeAlpha(), 0.5f);
 
     Com().Empty();
@@ -574,11 +579,11 @@ TEST_F(WorldDrawCommandsTest, ALightMissingFromTheLightTableIsReportedAndDrawn)
 {
     const FrameScene& scene = BuildWorld({3});
     Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
-    scene.mCore.mLights.mIds.data[light->mID] = nullptr;
+    ListsOf(scene.mCore).mLights.mIds.data[light->mID] = nullptr;
     mDraw->Lights().DrawLightMap(&scene, 1.0f);
     EXPECT_TRUE(ErrorLogged("light"));
     EXPECT_TRUE(Drawn(light->mQuadMesh));
-    scene.mCore.mLights.mIds.data[light->mID] = light;
+    ListsOf(scene.mCore).mLights.mIds.data[light->mID] = light;
 }
 
 // A construct whose hologram (off the world lists) holds one white MO at
@@ -590,7 +595,7 @@ protected:
     {
         WorldDrawCommandsTest::SetUp();
         BuildWorld({3});
-        mHologram = mWorld->Core().mBlueprintEditAssemblies.Add();
+        mHologram = BlueprintEditListsOf(mWorld->Core()).mBlueprintEditAssemblies.Add();
         ASSERT_NE(mHologram, nullptr);
         mHologram->mSecondaryList = true;
         mMO = mWorld->AddMO();
@@ -599,7 +604,7 @@ protected:
         mMO->mAssemblyLinked = mHologram;
         mHologram->mMOs.Add(mMO);
         mConstruct = mWorld->Frame().mConstructs.List().Add();
-        mConstruct->mScene = mWorld->Core().mScene;
+        mConstruct->mScene = NamesOf(mWorld->Core()).mScene;
         mConstruct->mHologramAssemblyID = mHologram->mID;
     }
     void TearDown() override
@@ -668,7 +673,7 @@ TEST_F(ConstructDrawTest, JointMarksAreGreenWhereTheyHoldAndBlinkRedWhereNot)
     for (const Case& c : {Case{0.1f, 1, 1}, Case{0.34f, 1, 1}, Case{0.4f, 1, 0}, Case{0.6f, 1, 1}})
     {
         SCOPED_TRACE(c.time);
-        mWorld->Core().mTime = c.time;
+        StepOf(mWorld->Core()).mTime = c.time;
         DrawLayers();
         EXPECT_EQ(DrawCount(joined.mMeshes[0]), c.joinedDraws);
         EXPECT_EQ(DrawCount(open.mMeshes[0]), c.openDraws);
@@ -693,14 +698,14 @@ TEST_F(ConstructDrawTest, ConstructWithoutItsHologramDrawsNothing)
     DrawLayers();
     EXPECT_EQ(DrawCount(mMO->mMeshes[0]), 0);
     Com().Empty();
-    mWorld->Core().mDrawOptions.mLightingEnabled = true;
+    RuntimeOf(mWorld->Core()).mDrawOptions.mLightingEnabled = true;
     mDraw->Lights().DrawLightMap(&mWorld->Frame(), 1.0f);
     EXPECT_EQ(DrawCount(mMO->mMeshes[0]), 0);
 }
 
 TEST_F(ConstructDrawTest, HologramGlowsTwiceInTheLightMap)
 {
-    mWorld->Core().mDrawOptions.mLightingEnabled = true;
+    RuntimeOf(mWorld->Core()).mDrawOptions.mLightingEnabled = true;
     mMO->mFlickerValue = 1.0f;
     Com().Empty();
     mDraw->Lights().DrawLightMap(&mWorld->Frame(), 1.0f);
@@ -716,9 +721,9 @@ TEST_F(WorldDrawCommandsTest, AllRadarsAddTheirRaysToTheDrawnWires)
     SLVConfig options;
     SLVConfig* saved = gSLVOptions;
     gSLVOptions = &options;
-    Assembly* assembly = scene.mCore.mAssemblies.Add();
+    Assembly* assembly = ListsOf(scene.mCore).mAssemblies.Add();
     ASSERT_NE(assembly, nullptr);
-    assembly->mScene = scene.mCore.mScene;
+    assembly->mScene = NamesOf(scene.mCore).mScene;
     Radar* radar = assembly->mRadarMan.AddRadar("Eye");
     ASSERT_NE(radar, nullptr);
     radar->mScanned = true;
@@ -816,7 +821,7 @@ TEST_F(BlueprintMenuDrawTest, EntryShowsItsStateAndFlashesAdded)
 TEST_F(BlueprintMenuDrawTest, MenusDrawForLocalPlayersWhileShown)
 {
     const FrameScene& scene = mWorld->Frame();
-    Controller* player = scene.mCore.mControllers->AddController();
+    Controller* player = RuntimeOf(scene.mCore).mControllers->AddController();
     ASSERT_NE(player, nullptr);
     player->mIsPlayer = true;
     player->mIsOnThisComputer = true;
@@ -838,13 +843,13 @@ TEST_F(BlueprintMenuDrawTest, MenusDrawForLocalPlayersWhileShown)
         menu.mOpen = c.mOpen;
         menu.mOpenTimer.mTime = menu.mOpenTimer.mTimeLimit;
         menu.mCloseTimer.mTime = menu.mCloseTimer.mTimeLimit;
-        scene.mCore.mEditMode = c.mEditMode;
+        EditModeOf(scene.mCore).mEditMode = c.mEditMode;
         scene.mServices.mPlayWhileEditing = c.mPlayWhileEditing;
         Com().Empty();
         mDraw->HUD().DrawBlueprintMenus(&scene);
         EXPECT_EQ(CountCommands(Com(), Type::SetScissor), c.mDrawn ? 2 : 0) << "cut to the carousel, then uncut";
     }
-    scene.mCore.mEditMode = false;
+    EditModeOf(scene.mCore).mEditMode = false;
 }
 
 TEST_F(WorldDrawCommandsTest, ClosingScreenShowsTheRightText)

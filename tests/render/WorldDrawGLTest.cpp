@@ -15,15 +15,17 @@
 #include "gameplay/SceneServices.h"
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
-#include "render/gl/FramePasses.h"
-#include "render/gl/GLTextureBytes.h"
-#include "render/gl/GLTexture.h"
 #include "render/draw/WorldDraw.h"
+#include "render/gl/FramePasses.h"
+#include "render/gl/GLTexture.h"
+#include "render/gl/GLTextureBytes.h"
 #include "world/Light.h"
 #include "world/RayGridTable.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV::test {
 
@@ -94,19 +96,19 @@ TEST_F(WorldDrawGLTest, LitLayerShowsTheLightMapInEveryProcessingMode)
 {
     // Black ambient light, one white sprite light of radius 10 at the view's centre.
     // The unexplored world's fog would hide both points: discovery is off here.
-    mWorld->Frame().mCore.mDrawOptions.mDiscoveryEnabled = false;
+    RuntimeOf(mWorld->Frame().mCore).mDrawOptions.mDiscoveryEnabled = false;
     mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
     for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
     {
         SCOPED_TRACE(int(mode));
         SetMode(mode);
-        mWorld->Frame().mCore.mDrawOptions.mLightingEnabled = true;
+        RuntimeOf(mWorld->Frame().mCore).mDrawOptions.mLightingEnabled = true;
         DrawFrame();
         EXPECT_TRUE(ColorNear(ReadPixel(32, 32), White));
         EXPECT_TRUE(ColorNear(ReadPixel(47, 32), Black));
 
         // Without lighting both show the plain texture.
-        mWorld->Frame().mCore.mDrawOptions.mLightingEnabled = false;
+        RuntimeOf(mWorld->Frame().mCore).mDrawOptions.mLightingEnabled = false;
         DrawFrame();
         EXPECT_TRUE(ColorNear(ReadPixel(32, 32), White));
         EXPECT_TRUE(ColorNear(ReadPixel(47, 32), White));
@@ -121,11 +123,11 @@ TEST_F(WorldDrawGLTest, RayLightIsCutByTerrainAndParticlesShowWhereTheyAre)
     mWorld = std::make_unique<WorldFixture>();
     mWorld->Build(*mTextures, {0, 3});   // layer 0 unlit, layer -1 lit
     const FrameScene& scene = mWorld->Frame();
-    scene.mCore.mDrawOptions.mDiscoveryEnabled = false;
-    scene.mCore.mWorldGrid.Init();
+    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
+    ListsOf(scene.mCore).mWorldGrid.Init();
     scene.mDrawing.mRayTable256 = &SharedRayGridTable(256, scene.mDrawing.mRayCellSize);
     scene.mDrawing.mRayTable1024 = &SharedRayGridTable(1024, scene.mDrawing.mRayCellSize);
-    WorldGrid& grid = scene.mCore.mWorldGrid;
+    WorldGrid& grid = ListsOf(scene.mCore).mWorldGrid;
     const VectorF bar[4] = {{40.0f, 28.0f}, {41.0f, 28.0f}, {41.0f, 36.0f}, {40.0f, 36.0f}};
     const int32_t k = grid.mTerrainLines.AddObject(nullptr);
     ASSERT_TRUE(grid.RegisterTerrainLines(k, bar, 4));
@@ -158,8 +160,8 @@ TEST_F(WorldDrawGLTest, TheLightMapIsDrawnOnlyWhereTheLitLayersRead)
     mWorld = std::make_unique<WorldFixture>();
     mWorld->Build(*mTextures, {3, 3});
     const FrameScene& scene = mWorld->Frame();
-    scene.mCore.mDrawOptions.mDiscoveryEnabled = false;
-    scene.mCore.mDrawOptions.mLightingEnabled = true;
+    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
+    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = true;
     mWorld->AddLight(VectorF(32.0f, 32.0f), 60.0f);
     mWorld->TOAt(0).mMainMesh.SetQuad(mWorld->mWhite, RectF(36.0f, 6.0f, 50.0f, 20.0f), White, false, false);
     mWorld->TOAt(-1).mMainMesh.SetQuad(mWorld->mWhite, RectF(4.0f, 40.0f, 14.0f, 50.0f), White, false, false);
@@ -224,7 +226,7 @@ TEST_F(WorldDrawGLTest, ParticleSpritesGlowAndTrailsShowWhereTheyAre)
 {
     mWorld = std::make_unique<WorldFixture>();
     mWorld->Build(*mTextures, {0});
-    mWorld->Frame().mCore.mDrawOptions.mDiscoveryEnabled = false;
+    RuntimeOf(mWorld->Frame().mCore).mDrawOptions.mDiscoveryEnabled = false;
     mWorld->TOAt(0).mMainMesh.Reset();
     mWorld->AddPS(VectorF(12.0f, 20.0f), 0);
     PS* glow = mWorld->AddPS(VectorF(32.0f, 20.0f), 0);
@@ -389,12 +391,12 @@ TEST_F(WorldDrawGLTest, DiscoveryOverlayDarkensOnlyTheUnexploredWorld)
         {"discovery off", false, 0.0f, White, White},
     };
     const FrameScene& scene = mWorld->Frame();
-    scene.mCore.mDrawOptions.mLightingEnabled = false;
+    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = false;
     SetMode(Mode::Deferred);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        scene.mCore.mDrawOptions.mDiscoveryEnabled = c.enabled;
+        RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = c.enabled;
         scene.mDayLight.mDayLight.mSurfaceAmbientMesh.Reset();
         if (c.surfaceRight > 0.0f)
             scene.mDayLight.mDayLight.mSurfaceAmbientMesh.SetQuad(
@@ -429,8 +431,8 @@ TEST_F(WorldDrawGLTest, TheFogIsDrawnUnlessEveryTexelItCanReadIsDiscovered)
         {"the view's first texel", 0, 0, true},
     };
     const FrameScene& scene = mWorld->Frame();
-    scene.mCore.mDrawOptions.mLightingEnabled = false;
-    scene.mCore.mDrawOptions.mDiscoveryEnabled = true;
+    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = false;
+    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = true;
     scene.mDayLight.mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, 1024.0f, 1024.0f), White,
                                                           false, false);
     scene.mDrawing.mDiscoveryMapReset = true;
@@ -468,8 +470,8 @@ TEST_F(WorldDrawGLTest, TheFogIsDrawnUnlessEveryTexelItCanReadIsDiscovered)
 TEST_F(WorldDrawGLTest, AStillScenesLightMapIsKeptUntilWhatLightsItChanges)
 {
     const FrameScene& scene = mWorld->Frame();
-    scene.mCore.mDrawOptions.mDiscoveryEnabled = false;
-    scene.mCore.mDrawOptions.mLightingEnabled = true;
+    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
+    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = true;
     Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
     ASSERT_NE(light, nullptr);
     struct Case
@@ -477,8 +479,8 @@ TEST_F(WorldDrawGLTest, AStillScenesLightMapIsKeptUntilWhatLightsItChanges)
         const char* name;
         std::function<void()> change;
         bool drawn;
-        VectorI lit;    // x < 0: none
-        VectorI dark;   // x < 0: none
+        VectorI lit;   // x < 0: none
+        VectorI dark;  // x < 0: none
     };
     const Case cases[] = {
         {"nothing changed", [] {}, false, {32, 32}, {47, 32}},
@@ -486,10 +488,16 @@ TEST_F(WorldDrawGLTest, AStillScenesLightMapIsKeptUntilWhatLightsItChanges)
         {"still again", [] {}, false, {20, 32}, {35, 32}},
         {"switched off", [&] { light->SetSwitchedOn(false); }, true, {-1, 0}, {20, 32}},
         {"switched on", [&] { light->SetSwitchedOn(true); }, true, {20, 32}, {35, 32}},
-        {"the ambient light", [&] { scene.mDrawing.mAmbientLightColor = ColorRGBAF(1.0f, 1.0f, 1.0f, 1.0f); }, true,
-         {50, 50}, {-1, 0}},
-        {"the ambient light back", [&] { scene.mDrawing.mAmbientLightColor = ColorRGBAF(0.0f, 0.0f, 0.0f, 1.0f); },
-         true, {20, 32}, {50, 50}},
+        {"the ambient light",
+         [&] { scene.mDrawing.mAmbientLightColor = ColorRGBAF(1.0f, 1.0f, 1.0f, 1.0f); },
+         true,
+         {50, 50},
+         {-1, 0}},
+        {"the ambient light back",
+         [&] { scene.mDrawing.mAmbientLightColor = ColorRGBAF(0.0f, 0.0f, 0.0f, 1.0f); },
+         true,
+         {20, 32},
+         {50, 50}},
     };
     for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
     {
@@ -528,8 +536,8 @@ TEST_F(WorldDrawGLTest, TheFogSkipReadsTheMapBackOnlyAfterAWriteThatMayLowerIt)
     struct Step
     {
         const char* name;
-        float surfaceRight;   // a reset with the day-lit surface this wide; 0: none
-        bool upload;          // the whole map loaded as all discovered
+        float surfaceRight;  // a reset with the day-lit surface this wide; 0: none
+        bool upload;         // the whole map loaded as all discovered
         bool readsBack, drawn;
     };
     const Step steps[] = {
@@ -542,8 +550,8 @@ TEST_F(WorldDrawGLTest, TheFogSkipReadsTheMapBackOnlyAfterAWriteThatMayLowerIt)
         {"the light paints on again", 0.0f, false, false, false},
     };
     const FrameScene& scene = mWorld->Frame();
-    scene.mCore.mDrawOptions.mLightingEnabled = false;
-    scene.mCore.mDrawOptions.mDiscoveryEnabled = true;
+    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = false;
+    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = true;
     Light* light = mWorld->AddLight(VectorF(8.0f, 8.0f), 4.0f);
     light->mDiscovery = true;
     light->mDiscoverForNumOfFrames = -1;
@@ -605,8 +613,8 @@ TEST_F(WorldDrawGLTest, HUDPiecesShowOverTheWorld)
     SetMode(Mode::Instant);
     InstallShippedData(ShippedTextures());
     const FrameScene& scene = mWorld->Frame();
-    scene.mCore.mDrawOptions.mDiscoveryEnabled = false;
-    scene.mCore.mViewport = VectorI(WindowSize, WindowSize);
+    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
+    StepOf(scene.mCore).mViewport = VectorI(WindowSize, WindowSize);
     Texture* white = mWorld->mWhite;
     const ColorRGBA red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
     SceneMeasureLines& measure = scene.mMeasureLines;

@@ -5,6 +5,7 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneNames.h"
 
 namespace SLV::test {
 
@@ -37,11 +38,11 @@ void WorldFixture::Build(TextureMan& textures, const std::vector<int32_t>& types
     s.mCameras.mEditCamera.mZoom = 1.0f;
     const RectF view(0.0f, 0.0f, WorldViewSize, WorldViewSize);
     const int32_t count = int32_t(types.size());
-    s.mCore.mLayers.mLowest = 1 - count;
-    s.mCore.mLayers.mHighest = 0;
+    ListsOf(s.mCore).mLayers.mLowest = 1 - count;
+    ListsOf(s.mCore).mLayers.mHighest = 0;
     for (int32_t index = 1 - count; index <= 0; ++index)
     {
-        Layer* layer = s.mCore.mLayers.mLayers.AddNew();
+        Layer* layer = ListsOf(s.mCore).mLayers.mLayers.AddNew();
         layer->mIndex = index;
         layer->mLightingType = types[size_t(-index)];
         layer->mViewRect = view;
@@ -52,40 +53,40 @@ void WorldFixture::Build(TextureMan& textures, const std::vector<int32_t>& types
         auto to = std::make_unique<TO>();
         to->mLayer = index;
         to->mMainMesh.SetQuad(mWhite, view, ColorRGBA(255, 255, 255, 255), false, false);
-        s.mCore.mLayers.AddTO(to.get());
+        ListsOf(s.mCore).mLayers.AddTO(to.get());
         mTOs.push_back(std::move(to));
     }
 }
 
 Light* WorldFixture::AddLight(const VectorF& position, float radius)
 {
-    Light* light = Core().mLights.AddLight(true);
+    Light* light = ListsOf(Core()).mLights.AddLight(true);
     light->mPosition = position;
     light->mRadius = radius;
     light->mTexture = mTextures->AddRef(mWhite, nullptr);
-    light->mScene = Core().mScene;
-    Core().mLayers.AddLight(light);
+    light->mScene = NamesOf(Core()).mScene;
+    ListsOf(Core()).mLayers.AddLight(light);
     return light;
 }
 
 MO* WorldFixture::AddMO()
 {
     mMO = std::make_unique<MO>();
-    mMO->mScene = Core().mScene;
-    mMO->mLinks = Core().mMOs.mLinks;
+    mMO->mScene = NamesOf(Core()).mScene;
+    mMO->mLinks = ListsOf(Core()).mMOs.mLinks;
     return mMO.get();
 }
 
 PS* WorldFixture::AddPS(const VectorF& position, int32_t layer)
 {
     auto ps = std::make_unique<PS>();
-    ps->mLinks = Core().mPSs.mLinks;
+    ps->mLinks = ListsOf(Core()).mPSs.mLinks;
     ps->mLayer = layer;
     ps->mParticleTexture = mTextures->AddRef(mWhite, nullptr);
     ps->AddParticle(position, 2.0f, ColorRGBA(255, 255, 255, 255));
     ps->ComputeBounds();
     PS* raw = ps.get();
-    Core().mLayers.AddPS(raw);
+    ListsOf(Core()).mLayers.AddPS(raw);
     mPSs.push_back(std::move(ps));
     return raw;
 }

@@ -14,7 +14,7 @@
 #include "render/FrameRequest.h"
 #include "render/Renderer.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -43,9 +43,9 @@ public:
     MO* AddMO();
     // A particle system with one particle at the position, filed in the layer.
     PS* AddPS(const VectorF& position, int32_t layer);
-    Layer& LayerAt(int32_t index) { return *Core().mLayers.GetLayer(index); }
+    Layer& LayerAt(int32_t index) { return *ListsOf(Core()).mLayers.GetLayer(index); }
     // The terrain object of a layer index (the first ones made are the layers' own).
-    TO& TOAt(int32_t index) { return *mTOs[size_t(int32_t(Core().mLayers.GetCount()) - 1 + index)]; }
+    TO& TOAt(int32_t index) { return *mTOs[size_t(int32_t(ListsOf(Core()).mLayers.GetCount()) - 1 + index)]; }
 
     // The scene as the drawing takes it; valid once the scene is made.
     const FrameScene& Frame() const { return mScene->Frame(); }

@@ -20,7 +20,7 @@
 #include "platform/win/WinApi.h"
 #include "script/LuaAPI.h"
 #include "script/LuaObj.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 
 // Counts the engine's heap allocations while a test asks for it. Every
 // unaligned form of new and delete is replaced, so that each pair matches.
@@ -112,7 +112,7 @@ TEST_F(LuaObjTest, ObjectsOfOnePresetShareItsTableAndSeeTheirOwnVariables)
     Assembly* owners[3];
     for (Assembly*& owner : owners)
     {
-        owner = test::CoreOf(*scene).mAssemblies.Add();
+        owner = ListsOf(test::CoreOf(*scene)).mAssemblies.Add();
         ASSERT_NE(owner, nullptr);
         owner->mScene = scene.get();
     }

@@ -50,7 +50,9 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -435,7 +437,7 @@ TEST_F(ControlUpdatesTest, CallTextsQuoteIdsAsTheyAreAndEncodeTextValues)
 // Lua picks the overload by the value's type.
 TEST_F(ControlUpdatesTest, LuaReachesEachFormByTheValuesType)
 {
-    LuaMan& lua = *test::CoreOf(*mGame.mCurrentScene).mLuaMan;
+    LuaMan& lua = *RuntimeOf(test::CoreOf(*mGame.mCurrentScene)).mLuaMan;
     lua.Open();
     struct Case
     {
@@ -604,8 +606,8 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
     std::vector<std::string> made;
     for (const char16_t* root : {u"", u"Scripts\\", u"Textures\\", u"Audio\\"})
         made.push_back(win::NativePath(ResolvePath(u"DATA:" + std::u16string(root) + folder)));
-    Assembly* saved = scene.mAssemblies.Add();
-    saved->mScene = scene.mScene;
+    Assembly* saved = ListsOf(scene).mAssemblies.Add();
+    saved->mScene = NamesOf(scene).mScene;
     saved->mBlueprint.mName = "reacher";
     saved->mBlueprint.mScript = "function Blueprint.Build(a) built = true slv:BlueprintEditExternalScript() end";
     File picture;
@@ -614,8 +616,8 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
                                                                   false, false, RectF()));
     CurrentOwner<SceneContent>().DeleteAssembly(saved);
 
-    Assembly* loaded = scene.mAssemblies.Add();
-    loaded->mScene = scene.mScene;
+    Assembly* loaded = ListsOf(scene).mAssemblies.Add();
+    loaded->mScene = NamesOf(scene).mScene;
     ASSERT_TRUE(CurrentOwner<BlueprintFileIO>().LoadBlueprintFile(
         {.mFolder = folder, .mFileName = u"reacher.png", .mRead = {.mPlacement = {.mPosition = {5.0f, 5.0f}}}},
         loaded));

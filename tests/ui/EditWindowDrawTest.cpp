@@ -37,7 +37,10 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -233,7 +236,7 @@ protected:
     void TearDown() override
     {
         if (mScene)
-            mScene->Core().mEditAssembly = nullptr;
+            EditModeOf(mScene->Core()).mEditAssembly = nullptr;
         mAssembly.reset();
         mScene.reset();
         mWindows.reset();
@@ -445,10 +448,11 @@ TEST_F(EditWindowDrawTest, ATextLayerShowsItsTextWhereItIsNowAndNothingWhereItWa
     test::SharedHtmlUI();
     ASSERT_TRUE(gCoherentUI && gCoherentUI->mStarted);
     test::TempDataFolder folder;
-    folder.WriteFile("layer.html", "<!DOCTYPE html><html><body style='margin:0'><div id='b' style='position:absolute;"
-                                   "left:20px;top:20px;width:30px;height:30px;background:#00ff00'></div></body></html>");
+    folder.WriteFile("layer.html",
+                     "<!DOCTYPE html><html><body style='margin:0'><div id='b' style='position:absolute;"
+                     "left:20px;top:20px;width:30px;height:30px;background:#00ff00'></div></body></html>");
     EditWindow& w = AddWindow(EditWindow::KindMenuTextLayer, test::FileUrl(folder.NativePath() + "/layer.html"));
-    mScene->Core().mIsMenuScene = true;
+    StepOf(mScene->Core()).mIsMenuScene = true;
     auto drawLayer = [&] {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -527,11 +531,11 @@ TEST_F(EditWindowDrawTest, TheBlueprintEditorShowsItsGreyAndItsSaveQuestion)
     DrawWindows();
     mAssembly = std::make_unique<Assembly>();
     mAssembly->mBlueprint.mName = "Cart";
-    mScene->Core().mEditAssembly = mAssembly.get();
-    mScene->Core().mDrawOptions.mBlueprintBuilderGrid = false;
+    EditModeOf(mScene->Core()).mEditAssembly = mAssembly.get();
+    RuntimeOf(mScene->Core()).mDrawOptions.mBlueprintBuilderGrid = false;
     mUser->SetInt("BP Edit Window BG", 127);
     // The editor places its bar at the window's top left.
-    BlueprintEditor(EditedSceneOf(*mScene->Core().mScene)).UpdateButtons(w, VectorI(), 0.016f);
+    BlueprintEditor(EditedSceneOf(*NamesOf(mScene->Core()).mScene)).UpdateButtons(w, VectorI(), 0.016f);
     std::vector<ColorRGBA> frame = DrawWindows();
     for (const VectorI& p : {VectorI(234, 84), VectorI(160, 170)})
         EXPECT_EQ(At(frame, p.mX, p.mY), ColorRGBA(127, 127, 127, 255)) << p.mX << ", " << p.mY;

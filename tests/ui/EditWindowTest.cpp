@@ -24,7 +24,8 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -626,7 +627,7 @@ TEST_F(EditWindowPageTest, ThePollRunsTheLuaOfLocalPagesOnly)
                           "</script></body></html>");
     SLVGame game;
     EditorFrame frame(game);
-    LuaMan& lua = *test::CoreOf(*game.mCurrentScene).mLuaMan;
+    LuaMan& lua = *RuntimeOf(test::CoreOf(*game.mCurrentScene)).mLuaMan;
     lua.Open();
     EditWindowMan& windows = game.mEditWindows;
     const std::string remote = "data:text/html," + PercentEncode(page("'remote = 1'"));
@@ -697,7 +698,7 @@ TEST_F(EditWindowPageTest, TheAgreementAnswerReachesTheUserConfiguration)
     SLVGame game;
     EditorFrame frame(game);
     SceneCore& core = test::CoreOf(*game.mCurrentScene);
-    core.mLuaMan->Open();
+    RuntimeOf(core).mLuaMan->Open();
     EditWindowMan& windows = game.mEditWindows;
     EditWindow* w = windows.AddWindow(VectorF(64, 48), VectorF(0, 48), true, true, EditWindow::KindAgreement,
                                       "agreement", test::FileUrl(mFolder.NativePath() + "/agreement.html"), "", false);
@@ -719,9 +720,9 @@ TEST_F(EditWindowPageTest, TheAgreementAnswerReachesTheUserConfiguration)
     EXPECT_FALSE(config.mEulaAccepted);
     EXPECT_FALSE(windows.mAgreementShown);
     EXPECT_FALSE(w->mVisible);
-    core.mLuaMan->RunString("return tostring(asked_for_lua)", true);
+    RuntimeOf(core).mLuaMan->RunString("return tostring(asked_for_lua)", true);
     std::string value;
-    core.mLuaMan->GetError(value);
+    RuntimeOf(core).mLuaMan->GetError(value);
     EXPECT_EQ(value, "nil");
 
     // Accepted: the page is told once, the agreement goes and the editor opens with the help.
@@ -729,18 +730,18 @@ TEST_F(EditWindowPageTest, TheAgreementAnswerReachesTheUserConfiguration)
     windows.ToggleAgreementWindow(VectorI(1000, 800));
     ASSERT_TRUE(w->mVisible);
     w->ExecuteScript("answer = 'accepted'; function slv_decline_eula() { answer = 'told'; }");
-    core.mEditMode = false;
+    EditModeOf(core).mEditMode = false;
     frame.PollEditWindows(false, false);
     EXPECT_TRUE(config.mEulaAccepted);
     EXPECT_FALSE(w->mVisible);
-    EXPECT_TRUE(core.mEditMode);
+    EXPECT_TRUE(EditModeOf(core).mEditMode);
     EXPECT_FALSE(windows.mWindowsHidden);
     EXPECT_TRUE(windows.mHelpShown);
     ASSERT_TRUE(w->ExecuteScriptGetResult("return answer", value));
     EXPECT_EQ(value, "told");
     gUserConfig = previous;
     Close(*w);
-    core.mLuaMan->Close();
+    RuntimeOf(core).mLuaMan->Close();
 }
 
 // The shipped text layer runs the scene's statements and calls back.

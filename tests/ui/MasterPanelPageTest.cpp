@@ -28,7 +28,8 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(MasterPanelPage, ButtonsShowWhichWindowsAreOpenAndClicksToggleThem)
                                             EditWindow::KindTextureLibrary, "textures", "", "", false);
     ASSERT_TRUE(library);
     windows.mWindows.data[4]->mVisible = true;
-    Current().mEditWhat = 4;
+    EditModeOf(Current()).mEditWhat = 4;
     EditWindow* panel = Shipped(EditWindow::KindMasterEditPanel, "slv_master_panel.html");
     ASSERT_TRUE(panel && panel->mView);
 
@@ -102,10 +103,10 @@ TEST_F(MasterPanelPage, ButtonsShowWhichWindowsAreOpenAndClicksToggleThem)
     // A mode button switches the mode and the panel follows.
     ASSERT_TRUE(panel->ExecuteScript("document.getElementById('mode7').click();"));
     Poll(*panel);
-    EXPECT_EQ(Current().mEditWhat, 7);
+    EXPECT_EQ(EditModeOf(Current()).mEditWhat, 7);
     EXPECT_EQ(Read(*panel, "document.getElementById('mode7').className"), "lit");
     EXPECT_EQ(Read(*panel, "document.getElementById('mode4').className"), "");
-    EXPECT_EQ(Current().mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(RuntimeOf(Current()).mLuaMan->GetErrorCount(), 0);
 }
 
 TEST_F(MasterPanelPage, TheColourPickerShowsAndStoresItsTable)
@@ -122,7 +123,7 @@ TEST_F(MasterPanelPage, TheColourPickerShowsAndStoresItsTable)
     Poll(*picker);
     EXPECT_EQ(mFrame.mMaterials.mColorTable[2 * 12 + 3], ColorRGBA(10, 20, 30, 40));
     EXPECT_TRUE(std::filesystem::exists(mFolder.NativePath() + "/ColorPickerTable.slv"));
-    EXPECT_EQ(Current().mLuaMan->GetErrorCount(), 0);
+    EXPECT_EQ(RuntimeOf(Current()).mLuaMan->GetErrorCount(), 0);
 }
 
 }  // namespace

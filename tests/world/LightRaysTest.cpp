@@ -4,7 +4,9 @@
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "world/RayGridTable.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneStep.h"
 
 #include "common/SharedOwners.h"
 #include "common/SharedWorldGrid.h"
@@ -281,10 +283,10 @@ TEST_F(LightRaysTest, TheLinkedMOsFadeDimsTheFan)
 {
     const test::OwnScene holder = test::MakeScene();
     SceneCore& scene = test::CoreOf(*holder);
-    scene.mFrame = 100;
+    StepOf(scene).mFrame = 100;
     MO carrier;
-    carrier.mScene = scene.mScene;
-    carrier.mLinks = scene.mMOs.mLinks;
+    carrier.mScene = NamesOf(scene).mScene;
+    carrier.mLinks = ListsOf(scene).mMOs.mLinks;
     carrier.mDeltaTime = 1.0f / 120.0f;
     Texture texture;
     texture.mUVSize = VectorF(1.0f, 1.0f);

@@ -6,7 +6,9 @@
 #include "foundation/SLVLogger.h"
 #include "physics/MO.h"
 #include "world/LightList.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneStep.h"
 
 #include "common/ScratchFolder.h"
 #include "common/SharedOwners.h"
@@ -80,16 +82,16 @@ TEST_F(LightScriptTest, SetLightMarksTheLightChangedInItsScene)
 {
     const test::OwnScene holder = test::MakeScene();
     SceneCore& scene = test::CoreOf(*holder);
-    mLight.mScene = scene.mScene;
+    mLight.mScene = NamesOf(scene).mScene;
     mLight.mChanged = false;
     Run("light:SetLight(3, 4, 9, ColorRGBA(1, 2, 3, 4), false)");
     EXPECT_TRUE(mLight.mChanged);
-    ASSERT_EQ(scene.mChangedLights.count, 1);
-    EXPECT_EQ(scene.mChangedLights.data[0], &mLight);
+    ASSERT_EQ(ListsOf(scene).mChangedLights.count, 1);
+    EXPECT_EQ(ListsOf(scene).mChangedLights.data[0], &mLight);
     EXPECT_FLOAT_EQ(mLight.mRadiusSq, 81.0f);
     // A second change does not list the light twice; a scene-less light is never listed.
     Run("light:MoveXY(VectorF(1, 0))");
-    EXPECT_EQ(scene.mChangedLights.count, 1);
+    EXPECT_EQ(ListsOf(scene).mChangedLights.count, 1);
     EXPECT_FLOAT_EQ(mLight.GetPosition().mX, 4.0f);
     Run("light:SetName('  A light whose name is longer than thirty-two  ')");
     EXPECT_EQ(mLight.mName, "A light whose name is longer tha");
@@ -97,7 +99,7 @@ TEST_F(LightScriptTest, SetLightMarksTheLightChangedInItsScene)
               "Light, name: A light whose name is longer tha; linked to MO: No; linked to assembly: No");
     EXPECT_EQ(mScript.Return<std::string>("return light:GeLinkedAssemblyName()"), "(none)");
     mLight.mScene = nullptr;
-    scene.mChangedLights.Free();
+    ListsOf(scene).mChangedLights.Free();
 }
 
 // Each setter's value read back through its getter, as text.
@@ -147,8 +149,8 @@ TEST_F(LightScriptTest, SoundsAndTheAssemblyThroughScripts)
     sound.AddWav("humEnd.wav");
     const test::OwnScene holder = test::MakeScene();
     SceneCore& scene = test::CoreOf(*holder);
-    scene.mFrame = 1;
-    mLight.mScene = scene.mScene;
+    StepOf(scene).mFrame = 1;
+    mLight.mScene = NamesOf(scene).mScene;
     mLight.mPosition = VectorF(3.0f, 4.0f);
     test::AddSoundSet(mLight.mSoundSets, "Hum", {"hum.wav", "humEnd.wav"})->mMinDelay = 0.0f;
     Run("assert(light:GetSoundSets():GetSelected() ~= nil)");
@@ -216,8 +218,8 @@ TEST(LightFlash, FadesHoldsAndQueuesOnce)
 {
     const test::OwnScene holder = test::MakeScene();
     SceneCore& scene = test::CoreOf(*holder);
-    Light* light = scene.mLights.AddLight(true);
-    light->mScene = scene.mScene;
+    Light* light = ListsOf(scene).mLights.AddLight(true);
+    light->mScene = NamesOf(scene).mScene;
     EXPECT_TRUE(light->MakeFlash(0.5f, 1.0f, 0.5f, true));
     const struct
     {
@@ -233,8 +235,8 @@ TEST(LightFlash, FadesHoldsAndQueuesOnce)
     }
     EXPECT_FALSE(light->mFlashOn);
     light->Update(0.5f);
-    ASSERT_EQ(scene.mLightsToDelete.count, 1);
-    EXPECT_EQ(scene.mLightsToDelete.data[0], light->mID);
+    ASSERT_EQ(ListsOf(scene).mLightsToDelete.count, 1);
+    EXPECT_EQ(ListsOf(scene).mLightsToDelete.data[0], light->mID);
     EXPECT_TRUE(light->mToDelete);
 }
 
@@ -427,12 +429,12 @@ TEST(LightList, RebuildsIdsResetsAndSavesOnlySceneLights)
 {
     const test::OwnScene holder = test::MakeScene();
     SceneCore& scene = test::CoreOf(*holder);
-    LightList& list = scene.mLights;
+    LightList& list = ListsOf(scene).mLights;
     Light* a = list.AddLight(true);
     Light* assemblyLight = list.AddLight(false);
     Light* c = list.AddLight(true);
     for (Light* light : {a, assemblyLight, c})
-        light->mScene = scene.mScene;
+        light->mScene = NamesOf(scene).mScene;
     list.mLights.selected = 2;
     ASSERT_TRUE(list.DeleteAt(0));
     EXPECT_EQ(list.GetLightByID(0), nullptr);
@@ -449,7 +451,7 @@ TEST(LightList, RebuildsIdsResetsAndSavesOnlySceneLights)
     EXPECT_EQ(file.ReadInt(), 0);  // the selected light, counted among the saved ones
     file.Seek(0);
     LightList loaded;
-    ASSERT_TRUE(loaded.Load(file, scene.mScene));
+    ASSERT_TRUE(loaded.Load(file, NamesOf(scene).mScene));
     ASSERT_EQ(loaded.GetCount(), 1);
     EXPECT_TRUE(loaded.GetAt(0)->mIncludeInScene);
     EXPECT_EQ(loaded.mLights.selected, 0);

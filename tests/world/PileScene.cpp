@@ -2,9 +2,13 @@
 
 #include "gameplay/SceneContent.h"
 #include "physics/MO.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneStep.h"
 #include "world/TO.h"
 #include "world/scene/SceneOwners.h"
 
@@ -58,8 +62,8 @@ void AddGround(SceneCore& scene, TO& ground, float halfWidth)
     ground.mOutline.mPoints.data[3] = {PileCentreX - halfWidth, PileGroundY};
     ground.mOutlineBounds.mP1 = ground.mOutline.mPoints.data[0];
     ground.mOutlineBounds.mP2 = ground.mOutline.mPoints.data[2];
-    WorldGrid& grid = scene.mWorldGrid;
-    grid.SetGravity(false, OwnerOf<SceneFields>(scene.mScene)->mGravity, {}, 0.0f);
+    WorldGrid& grid = ListsOf(scene).mWorldGrid;
+    grid.SetGravity(false, OwnerOf<SceneFields>(NamesOf(scene).mScene)->mGravity, {}, 0.0f);
     grid.ResetTerrainIndex();
     grid.AddTerrainObject(&ground);
     grid.AddTerrainObjectToCells(&ground);
@@ -70,37 +74,37 @@ void AddGround(SceneCore& scene, TO& ground, float halfWidth)
 
 MO* AddBox(SceneCore& scene, VectorF centre, float side)
 {
-    MO* mo = OwnerOf<SceneContent>(scene.mScene)->AddMO(false);
+    MO* mo = OwnerOf<SceneContent>(NamesOf(scene).mScene)->AddMO(false);
     if (!mo)
         return nullptr;
     if (!MakeBoxMO(*mo, centre, side))
         return nullptr;
-    scene.mWorldGrid.AddMOObject(mo);
+    ListsOf(scene).mWorldGrid.AddMOObject(mo);
     return mo;
 }
 
 void ClearScenePhysics(SceneCore& scene)
 {
-    SceneContent& content = *OwnerOf<SceneContent>(scene.mScene);
+    SceneContent& content = *OwnerOf<SceneContent>(NamesOf(scene).mScene);
     // The off-world assemblies (the edited blueprint's, the drop assembly)
     // go first, and the scene forgets them: their list is made anew below.
-    for (int i = scene.mBlueprintEditAssemblies.count - 1; i >= 0; --i)
-        content.DeleteAssembly(scene.mBlueprintEditAssemblies.data[i]);
-    scene.mEditAssembly = scene.mDropAssembly = nullptr;
-    for (int i = scene.mJoints.count - 1; i >= 0; --i)
-        content.DeleteJoint(scene.mJoints.data[i]);
-    while (scene.mMOs.count > 0)
+    for (int i = BlueprintEditListsOf(scene).mBlueprintEditAssemblies.count - 1; i >= 0; --i)
+        content.DeleteAssembly(BlueprintEditListsOf(scene).mBlueprintEditAssemblies.data[i]);
+    EditModeOf(scene).mEditAssembly = EditModeOf(scene).mDropAssembly = nullptr;
+    for (int i = ListsOf(scene).mJoints.count - 1; i >= 0; --i)
+        content.DeleteJoint(ListsOf(scene).mJoints.data[i]);
+    while (ListsOf(scene).mMOs.count > 0)
     {
-        MO* mo = scene.mMOs.data[0];
+        MO* mo = ListsOf(scene).mMOs.data[0];
         if (mo->mGrid && mo->mGridIndex >= 0)
             mo->mGrid->DelMOObject(mo->mGridIndex);
-        scene.mMOs.Delete(0);
+        ListsOf(scene).mMOs.Delete(0);
     }
-    OwnerOf<ScenePhysics>(scene.mScene)->InitLists();
-    scene.mRandom.SetSeed(1);
-    scene.mExplosionWaves.DeleteAll();
-    scene.mWorldGrid.mEnabled = true;
-    scene.mWorldGrid.Clear();
+    OwnerOf<ScenePhysics>(NamesOf(scene).mScene)->InitLists();
+    StepOf(scene).mRandom.SetSeed(1);
+    ListsOf(scene).mExplosionWaves.DeleteAll();
+    ListsOf(scene).mWorldGrid.mEnabled = true;
+    ListsOf(scene).mWorldGrid.Clear();
 }
 
 }  // namespace SLV::test

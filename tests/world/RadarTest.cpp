@@ -22,8 +22,9 @@
 #include "script/LuaPresetMan.h"
 #include "world/PileScene.h"
 #include "world/Radar.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -58,7 +59,7 @@ protected:
     // Square terrain blocks of half size 2 around the centres, in the grid.
     void AddBlocks(const std::vector<VectorF>& centres, const std::vector<bool>& atomizable)
     {
-        WorldGrid& grid = Core().mWorldGrid;
+        WorldGrid& grid = ListsOf(Core()).mWorldGrid;
         grid.ResetTerrainIndex();
         mBlocks.clear();
         for (size_t i = 0; i < centres.size(); ++i)
@@ -83,7 +84,7 @@ protected:
     }
     static Radar* NewRadar(VectorF point)
     {
-        Radar* radar = Core().mRadars.AddRadar();
+        Radar* radar = ListsOf(Core()).mRadars.AddRadar();
         EXPECT_NE(radar, nullptr);
         if (radar)
             radar->SetConePoint(point);
@@ -321,7 +322,7 @@ TEST_F(RadarTest, AssembliesKeepTheirRadarsByIdInTheScenesList)
 
     const int32_t secondID = second->mID;
     EXPECT_TRUE(radars.DeleteRadar("eye"));
-    EXPECT_EQ(Core().mRadars.GetByID(secondID), nullptr) << "the later radar went";
+    EXPECT_EQ(ListsOf(Core()).mRadars.GetByID(secondID), nullptr) << "the later radar went";
     EXPECT_EQ(radars.GetRadar("eye"), first);
     EXPECT_EQ(radars.GetRadarByIndex(1), third) << "later ids move down";
     EXPECT_FALSE(radars.DeleteRadar("nose"));
@@ -329,8 +330,8 @@ TEST_F(RadarTest, AssembliesKeepTheirRadarsByIdInTheScenesList)
     EXPECT_FALSE(radars.DeleteRadarByIndex(-1));
 
     // A radar deleted behind the manager's back leaves a stale id.
-    Core().mRadars.DeleteRadar(first);
-    Core().mRadars.DeleteRadar(nullptr);
+    ListsOf(Core()).mRadars.DeleteRadar(first);
+    ListsOf(Core()).mRadars.DeleteRadar(nullptr);
     EXPECT_EQ(radars.GetRadarByIndex(0), nullptr);
     EXPECT_TRUE(radars.DeleteRadarByIndex(0));
     EXPECT_EQ(radars.GetRadarsCount(), 1);
@@ -341,7 +342,7 @@ TEST_F(RadarTest, AssembliesKeepTheirRadarsByIdInTheScenesList)
     EXPECT_EQ(fourth->mID, 3);
     a->ClearLists();
     Content().DeleteAssembly(a);
-    EXPECT_EQ(Core().mRadars.mRadars.count, 0);
+    EXPECT_EQ(ListsOf(Core()).mRadars.mRadars.count, 0);
 
     Assembly alone;
     EXPECT_EQ(alone.AddRadar("eye"), nullptr) << "no scene, no radar";
@@ -358,13 +359,13 @@ TEST_F(RadarTest, TheSceneUpdatesTheRadarsOfActiveAssembliesOnly)
     Radar* off = active->AddRadar("off");
     ASSERT_TRUE(moving && still && off);
     off->SetEnabled(false);
-    Core().mAssemblies.mActiveList.count = 0;
-    Core().mAssemblies.mActiveList.Add(active);
+    ListsOf(Core()).mAssemblies.mActiveList.count = 0;
+    ListsOf(Core()).mAssemblies.mActiveList.Add(active);
     test::OwnerOf<SceneServices>(*sScene).UpdateRadars();
-    EXPECT_NEAR(moving->mSweep, Core().mDt * 21.21f, 1e-6f);
+    EXPECT_NEAR(moving->mSweep, StepOf(Core()).mDt * 21.21f, 1e-6f);
     EXPECT_EQ(still->mSweep, 0.0f);
     EXPECT_EQ(off->mSweep, 0.0f) << "a disabled radar keeps its sweep";
-    Core().mAssemblies.mActiveList.count = 0;
+    ListsOf(Core()).mAssemblies.mActiveList.count = 0;
 }
 
 }  // namespace

@@ -17,9 +17,11 @@
 #include "render/TextureMan.h"
 #include "world/PileScene.h"
 #include "world/SceneDayLight.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
 #include "world/SceneGameLinks.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -40,7 +42,7 @@ protected:
         sLogger = new SLVLogger;
         sTextures = new TextureMan;
         sScene = test::MakeScene();
-        Core().mWorldGrid.Init();
+        ListsOf(Core()).mWorldGrid.Init();
     }
     static void TearDownTestSuite()
     {
@@ -54,7 +56,7 @@ protected:
         sResets = 0;
         gSceneGameLinks.resetScene = [] { ++sResets; };
         SceneCore& s = Core();
-        s.mDayLightBaking = false;
+        StepOf(s).mDayLightBaking = false;
         Fields().mRadialGravity = false;
         Fields().mLightHeatingOrCoolingON = true;
         DayLightAnim& anim = DayLight().mDayLight;
@@ -84,7 +86,7 @@ protected:
         to->mOutline.mPoints.data[2] = r.mP2;
         to->mOutline.mPoints.data[3] = {r.mP1.mX, r.mP2.mY};
         to->mOutlineBounds = r;
-        WorldGrid& grid = Core().mWorldGrid;
+        WorldGrid& grid = ListsOf(Core()).mWorldGrid;
         grid.ResetTerrainIndex();
         grid.AddTerrainObject(to);
         grid.AddTerrainObjectToCells(to);
@@ -112,7 +114,7 @@ TEST_F(SceneDayLightTest, ABakeRendersTheNonEmptyFramesAndWritesThemAll)
     AddBlock({500.0f, 500.0f, 520.0f, 520.0f});
     DayLight().mDayLight.mPresetFramesCount = 5;
     DayLight().ComputeDayLightAnim();
-    ASSERT_TRUE(s.mDayLightBaking);
+    ASSERT_TRUE(StepOf(s).mDayLightBaking);
     ASSERT_NE(DayLight().mDayLightRenderTexture, nullptr);
     ASSERT_EQ(DayLight().mDayLightRenderTexture->mBytePixels.count, MapBytes);
     EXPECT_EQ(DayLight().mDayLightMesh.mTexture, DayLight().mDayLightRenderTexture);
@@ -127,13 +129,13 @@ TEST_F(SceneDayLightTest, ABakeRendersTheNonEmptyFramesAndWritesThemAll)
     for (const auto& state : expected)
     {
         DayLight().BakeDayLightStep();
-        EXPECT_TRUE(s.mDayLightBaking);
+        EXPECT_TRUE(StepOf(s).mDayLightBaking);
         EXPECT_EQ(DayLight().mDayLightBakeState[0], state[0]);
         EXPECT_EQ(DayLight().mDayLightBakeState[1], state[1]);
     }
     EXPECT_EQ(sResets, 0);
     DayLight().BakeDayLightStep();
-    EXPECT_FALSE(s.mDayLightBaking);
+    EXPECT_FALSE(StepOf(s).mDayLightBaking);
     EXPECT_EQ(sResets, 1) << "the last step resets the scene";
     // Frame 4 stands for the sun at 4 / 5 x 2 pi + pi / 2: its light map is what the texture holds.
     std::vector<uint8_t> last(static_cast<size_t>(MapBytes));
@@ -162,16 +164,16 @@ TEST_F(SceneDayLightTest, WithoutPixelsOrTexturesNothingIsRendered)
     gTextureMan = nullptr;
     DayLight().ComputeDayLightAnim();
     gTextureMan = sTextures;
-    EXPECT_FALSE(s.mDayLightBaking);
+    EXPECT_FALSE(StepOf(s).mDayLightBaking);
     EXPECT_EQ(DayLight().mDayLightRenderTexture, nullptr);
 
     // A texture without pixels still writes its frames, all empty.
     DayLight().ComputeDayLightAnim();
-    ASSERT_TRUE(s.mDayLightBaking);
+    ASSERT_TRUE(StepOf(s).mDayLightBaking);
     DayLight().mDayLightRenderTexture->mBytePixels.Free();
-    for (int32_t i = 0; i < 4 && s.mDayLightBaking; ++i)
+    for (int32_t i = 0; i < 4 && StepOf(s).mDayLightBaking; ++i)
         DayLight().BakeDayLightStep();
-    EXPECT_FALSE(s.mDayLightBaking);
+    EXPECT_FALSE(StepOf(s).mDayLightBaking);
     File& data = DayLight().mDayLight.mDataFile;
     ASSERT_TRUE(data.Seek(0));
     DayLightAnim stored;
@@ -186,11 +188,11 @@ TEST_F(SceneDayLightTest, ACancelledBakeLeavesNoData)
 {
     SceneCore& s = Core();
     DayLight().ComputeDayLightAnim();
-    ASSERT_TRUE(s.mDayLightBaking);
+    ASSERT_TRUE(StepOf(s).mDayLightBaking);
     DayLight().BakeDayLightStep();
     EXPECT_TRUE(DayLight().mDayLight.HasBakedData());
     DayLight().CancelDayLightBake();
-    EXPECT_FALSE(s.mDayLightBaking);
+    EXPECT_FALSE(StepOf(s).mDayLightBaking);
     EXPECT_FALSE(DayLight().mDayLight.HasBakedData());
     DayLight().BakeDayLightStep();
     EXPECT_FALSE(DayLight().mDayLight.HasBakedData()) << "a step after the cancel does nothing";
@@ -321,8 +323,8 @@ TEST_F(SceneDayLightTest, DiscoveryNeedsAMapInsideTheGrid)
     DayLight().mDiscoveryMapFile = 12345;
     EXPECT_FALSE(DayLight().IsDiscovered({500.0f, 500.0f}));
     EXPECT_TRUE(DayLight().IsDiscovered({-3.0f, 500.0f})) << "outside the grid";
-    s.mFilePath = u"Scenes";
-    s.mName = "Roduriv";
+    NamesOf(s).mFilePath = u"Scenes";
+    NamesOf(s).mName = "Roduriv";
     EXPECT_EQ(DayLight().GetDiscoveryBaseName(), u"Scenes\\Roduriv.png");
 }
 

@@ -18,7 +18,11 @@
 #include "platform/win/WinApi.h"
 #include "world/Light.h"
 #include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -37,9 +41,9 @@ protected:
     }
     void TearDown() override
     {
-        mScene->mActivity->ClearAll();
+        RuntimeOf(mScene)->mActivity->ClearAll();
         FileIO().mEmbeddedBlueprints.Clear();
-        mScene->mLights.DeleteSceneLights();
+        ListsOf(mScene)->mLights.DeleteSceneLights();
         std::error_code ec;
         for (const std::string& path : mWritten)
             fs::remove_all(path, ec);
@@ -58,14 +62,14 @@ protected:
     std::string Unique(const std::string& base) const { return base + std::to_string(getpid()); }
     std::u16string SceneFolder()
     {
-        mScene->mName = Unique("Carrier");
+        NamesOf(mScene)->mName = Unique("Carrier");
         const std::u16string folder = test::Shared<SceneIdentity>().GetSceneBlueprintsFolder();
         mWritten.push_back(win::NativePath(ResolvePath(u"DATA:" + folder)));
         return folder;
     }
     void Place(const std::string& name)
     {
-        ActivityBlueprint* entry = mScene->mActivity->AddNewBlueprint();
+        ActivityBlueprint* entry = RuntimeOf(mScene)->mActivity->AddNewBlueprint();
         ASSERT_NE(entry, nullptr);
         entry->mName = name;
     }
@@ -126,9 +130,9 @@ TEST_F(SceneIdentityTest, LightsBoundTheSceneWithoutTerrainObjects)
     } lights[] = {{{110.0f, 120.0f}, 5.0f}, {{70.0f, 100.0f}, 10.0f}};
     for (const auto& l : lights)
     {
-        Light* light = mScene->mLights.AddLight(true);
+        Light* light = ListsOf(mScene)->mLights.AddLight(true);
         ASSERT_NE(light, nullptr);
-        light->mScene = mScene->mScene;
+        light->mScene = NamesOf(mScene)->mScene;
         light->SetPosition(l.position);
         light->SetRadius(l.radius);
     }
@@ -153,9 +157,9 @@ TEST_F(SceneIdentityTest, CopiedEntriesKeepOnlyTargetsAmongTheCopies)
     ASSERT_TRUE(source.GetAt(0)->AddTargetAssembly("Tow", "", "Truck", 1));
     ASSERT_TRUE(source.GetAt(0)->AddTargetAssembly("Guard", "", "Tower", 2));
 
-    EXPECT_TRUE(mScene->mActivity->CopySelectedActivityEntries(source));
+    EXPECT_TRUE(RuntimeOf(mScene)->mActivity->CopySelectedActivityEntries(source));
 
-    const Activity& activity = *mScene->mActivity;
+    const Activity& activity = *RuntimeOf(mScene)->mActivity;
     ASSERT_EQ(activity.GetCount(), 3);
     EXPECT_EQ(activity.GetAt(1)->mName, "Tank");
     EXPECT_EQ(activity.GetAt(2)->mName, "Truck");
@@ -205,11 +209,11 @@ TEST_F(SceneIdentityTest, EditIdsAreOneNumberSpaceOverTheFourKinds)
 {
     SceneCore& scene = *mScene;
     TO* rock = Terrain().AddTO();
-    PS* smoke = scene.mPSs.AddPS();
+    PS* smoke = ListsOf(scene).mPSs.AddPS();
     smoke->mIncludeInScene = true;
     Place("Cart.png");
-    ActivityBlueprint* entry = scene.mActivity->GetAt(0);
-    Light* lamp = scene.mLights.AddLight(true);
+    ActivityBlueprint* entry = RuntimeOf(scene).mActivity->GetAt(0);
+    Light* lamp = ListsOf(scene).mLights.AddLight(true);
     rock->mSceneId = 4;
     smoke->mSceneID = 1;
     entry->mSceneID = 9;
@@ -236,13 +240,13 @@ TEST_F(SceneIdentityTest, EditIdsAreOneNumberSpaceOverTheFourKinds)
     EXPECT_TRUE(Content().IsEditIdUnique(3, nullptr));
 
     Content().UpdateEditIds();
-    EXPECT_EQ(scene.mNextEditId, 10) << "the entry holds the highest";
+    EXPECT_EQ(EditModeOf(scene).mNextEditId, 10) << "the entry holds the highest";
     entry->mSceneID = 0;
     Content().UpdateEditIds();
-    EXPECT_EQ(scene.mNextEditId, 5) << "then the terrain object";
+    EXPECT_EQ(EditModeOf(scene).mNextEditId, 5) << "then the terrain object";
 
     Terrain().DeleteTO(Terrain().mTOs.count - 1);
-    Content().DeletePSAt(scene.mPSs.mPSs.count - 1, false);
+    Content().DeletePSAt(ListsOf(scene).mPSs.mPSs.count - 1, false);
 }
 
 }  // namespace

@@ -21,7 +21,10 @@
 #include "physics/MO.h"
 #include "physics/PairFlags.h"
 #include "physics/SceneLinks.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneStep.h"
 #include "world/TO.h"
 
 #include "common/PhysicsSceneFixture.h"
@@ -87,7 +90,7 @@ protected:
         Stepping().mAllActive = true;
         sConfig->mParallelismEnabled = false;
         // The cases on the pool are small scenes: they go to it at any size.
-        Core().mMOs.mParallelMinActive = 0;
+        ListsOf(Core()).mMOs.mParallelMinActive = 0;
         for (int n = 1; n <= SLVConfig::MOSubPlayCount; ++n)
             sConfig->SetMOSubPlayEnabled(n, true);
         for (int slot = StatMOs; slot <= StatLast + 1; ++slot)
@@ -137,7 +140,7 @@ protected:
     {
         std::string out;
         auto put = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
-        const MOList& list = Core().mMOs;
+        const MOList& list = ListsOf(Core()).mMOs;
         for (int i = 0; i < list.count; ++i)
         {
             const MO& mo = *list.data[i];
@@ -208,9 +211,9 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
     sConfig->SetMOSubPlayEnabled(11, false);
     const StatTimerValue before11 = sLogger->items[StatPass11].Timer();
     const StatTimerValue before11b = sLogger->items[StatPass11b + 1].Timer();
-    const VectorF pose = s.mMOs.data[0]->mPosition;
+    const VectorF pose = ListsOf(s).mMOs.data[0]->mPosition;
     Stepping().Update();
-    EXPECT_EQ(s.mMOs.data[0]->mPosition, pose);
+    EXPECT_EQ(ListsOf(s).mMOs.data[0]->mPosition, pose);
     EXPECT_EQ(std::memcmp(&sLogger->items[StatPass11].Timer(), &before11, sizeof before11), 0);
     EXPECT_EQ(std::memcmp(&sLogger->items[StatPass11b + 1].Timer(), &before11b, sizeof before11b), 0);
     EXPECT_EQ(Samples(StatPass1 + 1), 2);
@@ -228,11 +231,11 @@ TEST_F(ScenePhysicsTest, SwitchesLeaveTheirPassesAndTimersAlone)
     // Switch 6 off: no point contacts are made, but islands still come from the lists as they stand.
     Stepping().Update();
     sConfig->SetMOSubPlayEnabled(6, false);
-    const int builds = s.mMOs.mIslandBuildCount;
+    const int builds = ListsOf(s).mMOs.mIslandBuildCount;
     Stepping().Update();
-    EXPECT_EQ(s.mMOs.mIslandBuildCount, builds + 1);
-    EXPECT_GE(s.mMOs.mIslandCount, 1);
-    EXPECT_LT(s.mMOs.mIslandCount, s.mMOs.count);
+    EXPECT_EQ(ListsOf(s).mMOs.mIslandBuildCount, builds + 1);
+    EXPECT_GE(ListsOf(s).mMOs.mIslandCount, 1);
+    EXPECT_LT(ListsOf(s).mMOs.mIslandCount, ListsOf(s).mMOs.count);
 }
 
 // The step asks its owner's per-MO passes through the hooks it is handed:
@@ -261,7 +264,8 @@ TEST_F(ScenePhysicsTest, StepHooksRunPerVisibleMOInOrder)
     hooks.updateThermalEffects = [](void* context, MO* mo) { Record::Note(context, mo, 't'); };
     hooks.updateAuriumCharge = [](void* context, MO* mo) { Record::Note(context, mo, 'a'); };
 
-    s.mMOs.StepPhysics(s.mWorldGrid, s.mJoints, s.mExplosionWaves, hooks, s.mDt);
+    ListsOf(s).mMOs.StepPhysics(ListsOf(s).mWorldGrid, ListsOf(s).mJoints, ListsOf(s).mExplosionWaves, hooks,
+                                StepOf(s).mDt);
     std::string order;
     std::vector<MO*> mos;
     for (const Call& call : record.calls)
@@ -274,7 +278,8 @@ TEST_F(ScenePhysicsTest, StepHooksRunPerVisibleMOInOrder)
 
     hooks.updateThermalEffects = nullptr;
     record.calls.clear();
-    s.mMOs.StepPhysics(s.mWorldGrid, s.mJoints, s.mExplosionWaves, hooks, s.mDt);
+    ListsOf(s).mMOs.StepPhysics(ListsOf(s).mWorldGrid, ListsOf(s).mJoints, ListsOf(s).mExplosionWaves, hooks,
+                                StepOf(s).mDt);
     EXPECT_EQ(record.calls.size(), 4u);
 }
 
@@ -286,7 +291,7 @@ TEST_F(ScenePhysicsTest, EmptySceneRunsEveryTimerAndQueuesNothing)
     Stepping().Update();
     for (int slot = StatMOs; slot <= StatLast; slot += 2)
         EXPECT_EQ(Samples(slot + 1), 1) << sLogger->items[slot].name;
-    EXPECT_EQ(s.mMOs.mIslandCount, 0);
+    EXPECT_EQ(ListsOf(s).mMOs.mIslandCount, 0);
     std::lock_guard<std::recursive_mutex> lock(pools.mMainPool.mMutex);
     EXPECT_TRUE(pools.mMainPool.mTasks.empty());
 }
@@ -432,14 +437,14 @@ TEST_F(ScenePhysicsTest, SettledPileStepsWithoutArrayAllocations)
         sConfig->mParallelismEnabled = parallel;
         Stepping().Update();
         std::vector<int32_t> capacities;
-        ContactListGrowths(s.mMOs, capacities);
+        ContactListGrowths(ListsOf(s).mMOs, capacities);
         int32_t growths = 0;
         for (int slot : {183, 184, 185})
             sLogger->items[slot].Int() = 0;
         for (int step = 0; step < 500; ++step)
         {
             Stepping().Update();
-            growths += ContactListGrowths(s.mMOs, capacities);
+            growths += ContactListGrowths(ListsOf(s).mMOs, capacities);
         }
         EXPECT_EQ(sLogger->items[183].Int() + sLogger->items[184].Int() + sLogger->items[185].Int(), growths)
             << (parallel ? "parallel" : "serial");
@@ -495,7 +500,7 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesNoHeapMemoryButThePoolQueuesBlocks)
 TEST_F(ScenePhysicsTest, SmallScenesStepWithoutThePool)
 {
     sConfig->mParallelismEnabled = true;
-    Core().mMOs.mParallelMinActive = MOList::ParallelMinActive;
+    ListsOf(Core()).mMOs.mParallelMinActive = MOList::ParallelMinActive;
     for (const int base : {8, 22})  // 108 and 759 boxes in three piles
     {
         ThreadPoolPair pools;
@@ -529,28 +534,28 @@ TEST_F(ScenePhysicsTest, OverlapPairsLastUntilTheMOsSeparate)
     MO* b = test::AddBox(Core(), {500.2f, 110.0f}, 1.0f);
     ASSERT_TRUE(a && b);
     a->AddOverlapID(b->mID);
-    PairFlags& pairs = s.mMOPairs;
+    PairFlags& pairs = ListsOf(s).mMOPairs;
     const int32_t pa = a->mPairIndex, pb = b->mPairIndex;
     ASSERT_TRUE(pairs.Overlaps(pa, pb));
     ASSERT_TRUE(pairs.Touched(pb, pa));
 
     // A new pair counts as touched once; its mark is cleared for the next step.
-    s.mMOs.UpdateOverlapPairs();
+    ListsOf(s).mMOs.UpdateOverlapPairs();
     EXPECT_EQ(a->mOverlapIDs.count, 1);
     EXPECT_FALSE(pairs.Touched(pa, pb));
     // Untouched, but each centre still lies inside the other.
-    s.mMOs.UpdateOverlapPairs();
+    ListsOf(s).mMOs.UpdateOverlapPairs();
     EXPECT_EQ(a->mOverlapIDs.count, 1);
 
     b->SetPositionAndOrientation({505.0f, 110.0f}, 0.0f, true);
     pairs.Touch(pa, pb);
-    s.mMOs.UpdateOverlapPairs();
+    ListsOf(s).mMOs.UpdateOverlapPairs();
     EXPECT_EQ(a->mOverlapIDs.count, 1) << "touched in the step";
     b->mSleeping = true;
-    s.mMOs.UpdateOverlapPairs();
+    ListsOf(s).mMOs.UpdateOverlapPairs();
     EXPECT_EQ(a->mOverlapIDs.count, 1) << "a sleeping partner ends nothing";
     b->mSleeping = false;
-    s.mMOs.UpdateOverlapPairs();
+    ListsOf(s).mMOs.UpdateOverlapPairs();
     EXPECT_EQ(a->mOverlapIDs.count, 0);
     EXPECT_EQ(b->mOverlapIDs.count, 0);
     EXPECT_FALSE(pairs.Overlaps(pa, pb));
@@ -569,14 +574,14 @@ TEST_F(ScenePhysicsTest, AnOverlapPairEndsInPlayOnceItsMOsSeparate)
     for (int step = 0; step < 10; ++step)
         Stepping().Update();
     ASSERT_EQ(a->mOverlapIDs.count, 1) << "still inside each other";
-    ASSERT_TRUE(s.mMOPairs.Overlaps(a->mPairIndex, b->mPairIndex));
+    ASSERT_TRUE(ListsOf(s).mMOPairs.Overlaps(a->mPairIndex, b->mPairIndex));
 
     b->SetPositionAndOrientation({510.0f, b->mPosition.mY}, 0.0f, true);
     Stepping().Update();
     Stepping().Update();
     EXPECT_EQ(a->mOverlapIDs.count, 0);
     EXPECT_EQ(b->mOverlapIDs.count, 0);
-    EXPECT_EQ(s.mMOPairs.Count(), 0);
+    EXPECT_EQ(ListsOf(s).mMOPairs.Count(), 0);
 }
 
 TEST_F(ScenePhysicsTest, DrawOptionsReachTheGivenMOsAndThePiles)
@@ -587,20 +592,20 @@ TEST_F(ScenePhysicsTest, DrawOptionsReachTheGivenMOsAndThePiles)
     MO* c = test::AddBox(Core(), {520.0f, 110.0f}, 1.0f);
     AddJoint(a, b, {0.5f, 0.0f}, {-0.5f, 0.0f});
     Stepping().Update();
-    ASSERT_GT(s.mMOs.mIslandCount, 0);
+    ASSERT_GT(ListsOf(s).mMOs.mIslandCount, 0);
     BasicArray<MO*> shown;
     shown.Add(a);
     MODrawOptions options;
     options.mStamp = 7;
     options.mCollisions = true;
-    s.mMOs.ApplyDrawOptions(options, shown);
+    ListsOf(s).mMOs.ApplyDrawOptions(options, shown);
     EXPECT_EQ(a->mMeshStamps[1], 7);
     EXPECT_EQ(c->mMeshStamps[1], -1) << "only the given MOs";
-    EXPECT_EQ(s.mMOs.mIslandMesh.mVertices.count, 0);
+    EXPECT_EQ(ListsOf(s).mMOs.mIslandMesh.mVertices.count, 0);
     options.mStamp = 8;
     options.mMOPiles = true;
-    s.mMOs.ApplyDrawOptions(options, shown);
-    EXPECT_GT(s.mMOs.mIslandMesh.mVertices.count, 0);
+    ListsOf(s).mMOs.ApplyDrawOptions(options, shown);
+    EXPECT_GT(ListsOf(s).mMOs.mIslandMesh.mVertices.count, 0);
 }
 
 TEST_F(ScenePhysicsTest, TwinMOsGoToTheBlueprintEditorsList)
@@ -609,27 +614,27 @@ TEST_F(ScenePhysicsTest, TwinMOsGoToTheBlueprintEditorsList)
     MO* world = Content().AddMO(false);
     MO* twin = Content().AddMO(true);
     ASSERT_TRUE(world && twin);
-    EXPECT_EQ(s.mMOs.IndexOf(twin), -1);
-    EXPECT_EQ(s.mBlueprintEditMOs.IndexOf(twin), 0);
+    EXPECT_EQ(ListsOf(s).mMOs.IndexOf(twin), -1);
+    EXPECT_EQ(BlueprintEditListsOf(s).mBlueprintEditMOs.IndexOf(twin), 0);
     EXPECT_TRUE(twin->mInBlueprintEditorList);
-    EXPECT_EQ(twin->mScene, s.mScene);
+    EXPECT_EQ(twin->mScene, NamesOf(s).mScene);
     EXPECT_EQ(twin->mPairs, nullptr);
     EXPECT_EQ(twin->mGrid, nullptr);
     EXPECT_NE(world->mGrid, nullptr);
-    EXPECT_TRUE(s.mBlueprintEditMOs.Delete(0));
+    EXPECT_TRUE(BlueprintEditListsOf(s).mBlueprintEditMOs.Delete(0));
 }
 
 TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
 {
     SceneCore& s = Core();
     std::vector<uint8_t> pairs(16, 0), touched(16, 0);
-    Assembly* a = s.mAssemblies.Add();
-    Assembly* b = s.mAssemblies.Add();
-    Assembly* c = s.mAssemblies.Add();
+    Assembly* a = ListsOf(s).mAssemblies.Add();
+    Assembly* b = ListsOf(s).mAssemblies.Add();
+    Assembly* c = ListsOf(s).mAssemblies.Add();
     ASSERT_TRUE(a && b && c);
     for (Assembly* x : {a, b, c})
     {
-        x->mScene = s.mScene;
+        x->mScene = NamesOf(s).mScene;
         x->mFlyOutPairs = pairs.data();
         x->mFlyOutTouched = touched.data();
         x->mPairRowCount = 4;
@@ -645,40 +650,40 @@ TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
     EXPECT_EQ(pairs[ab], 1);
 
     // A new link survives its first update; a step without contact ends it.
-    s.mAssemblies.UpdateFlyOutLinks();
+    ListsOf(s).mAssemblies.UpdateFlyOutLinks();
     EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
     EXPECT_EQ(touched[ab], 0);
     touched[ab] = 1;  // the step met the pair
-    s.mAssemblies.UpdateFlyOutLinks();
+    ListsOf(s).mAssemblies.UpdateFlyOutLinks();
     EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
-    s.mAssemblies.UpdateFlyOutLinks();
+    ListsOf(s).mAssemblies.UpdateFlyOutLinks();
     EXPECT_EQ(a->mFlyOutAssemblies.count, 0);
     EXPECT_EQ(b->mFlyOutAssemblies.count, 0);
     EXPECT_EQ(pairs[ab], 0);
 
     // A deleted assembly takes its links with it, on both sides.
     a->AddFlyOutAssembly(c->mID);
-    Assembly* d = s.mAssemblies.Add();
+    Assembly* d = ListsOf(s).mAssemblies.Add();
     ASSERT_TRUE(d);
-    d->mScene = s.mScene;
+    d->mScene = NamesOf(s).mScene;
     a->AddFlyOutAssembly(d->mID);
     ASSERT_EQ(a->mFlyOutAssemblies.count, 2);
-    ASSERT_TRUE(s.mAssemblies.Delete(d));
+    ASSERT_TRUE(ListsOf(s).mAssemblies.Delete(d));
     EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
 
     // A link to an assembly that is gone (one that kept no link back): reported
     // while it stays, dropped at the next update.
     c->mFlyOutAssemblies.SetSize(0, c->mFlyOutAssemblies.capacity);
-    ASSERT_TRUE(s.mAssemblies.Delete(c));
+    ASSERT_TRUE(ListsOf(s).mAssemblies.Delete(c));
     sLogger->errors.Clear();
     a->ClearFlyOutPairs();
     ASSERT_EQ(sLogger->errors.count, 1);
     EXPECT_EQ(sLogger->errors.entries[sLogger->errors.index], "fly out assemblies error 6");
     EXPECT_EQ(a->mFlyOutAssemblies.count, 1);
-    s.mAssemblies.UpdateFlyOutLinks();
+    ListsOf(s).mAssemblies.UpdateFlyOutLinks();
     EXPECT_EQ(a->mFlyOutAssemblies.count, 0);
-    ASSERT_TRUE(s.mAssemblies.Delete(a));
-    ASSERT_TRUE(s.mAssemblies.Delete(b));
+    ASSERT_TRUE(ListsOf(s).mAssemblies.Delete(a));
+    ASSERT_TRUE(ListsOf(s).mAssemblies.Delete(b));
 }
 
 }  // namespace
@@ -694,9 +699,9 @@ TEST_F(ScenePhysicsTest, PhysicsFrequencyReachesEveryBodyJointAndPS)
     MO* a = test::AddBox(Core(), {500.0f, 101.0f}, 1.0f);
     MO* b = test::AddBox(Core(), {501.0f, 101.0f}, 1.0f);
     Joint* j = AddJoint(a, b, {0.5f, 0.0f}, {-0.5f, 0.0f});
-    PS* ps = Core().mPSs.AddPS();
+    PS* ps = ListsOf(Core()).mPSs.AddPS();
     ASSERT_NE(ps, nullptr);
-    const int32_t before = int32_t(std::lround(Core().mPhysicsFrequency));
+    const int32_t before = int32_t(std::lround(StepOf(Core()).mPhysicsFrequency));
     sScene->SetPhysicsFrequency(60);
     for (MO* mo : {a, b})
     {
@@ -719,7 +724,7 @@ TEST_F(ScenePhysicsTest, PhysicsFrequencyReachesEveryBodyJointAndPS)
     Stepping().Update();
     EXPECT_NEAR(a->mPosition.mY - start.mY, 0.1f, 1e-4f);
     sScene->SetPhysicsFrequency(before);
-    Core().mPSs.DeletePS(ps->mID);
+    ListsOf(Core()).mPSs.DeletePS(ps->mID);
 }
 
 }  // namespace

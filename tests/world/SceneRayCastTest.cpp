@@ -8,7 +8,8 @@
 #include "gameplay/SceneQueries.h"
 #include "physics/MO.h"
 #include "physics/grid/WorldGrid.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/TO.h"
 
 #include "common/SharedOwners.h"
@@ -19,8 +20,8 @@ namespace {
 // An MO whose outline is the square of half size h around centre.
 void MakeSquare(MO& mo, SceneCore& scene, VectorF centre, float h, float mass)
 {
-    mo.mScene = scene.mScene;
-    mo.mLinks = scene.mMOs.mLinks;
+    mo.mScene = NamesOf(scene).mScene;
+    mo.mLinks = ListsOf(scene).mMOs.mLinks;
     mo.mPosition = mo.mNewPosition = centre;
     mo.mMass = mass;
     mo.mInvMass = 1.0f / mass;
@@ -30,7 +31,7 @@ void MakeSquare(MO& mo, SceneCore& scene, VectorF centre, float h, float mass)
     mo.mOutline.data[2] = centre + VectorF(h, h);
     mo.mOutline.data[3] = centre + VectorF(-h, h);
     mo.mOutline.data[4] = mo.mOutline.data[0];
-    ASSERT_GE(scene.mWorldGrid.AddMOObject(&mo), 0);
+    ASSERT_GE(ListsOf(scene).mWorldGrid.AddMOObject(&mo), 0);
 }
 
 TEST(SceneRayCast, GroundSpeedAndTheFirstMOBelow)
@@ -39,7 +40,7 @@ TEST(SceneRayCast, GroundSpeedAndTheFirstMOBelow)
     const test::OwnScene holder = test::MakeScene();
     SceneCore& scene = test::CoreOf(*holder);
     SceneQueries& queries = test::OwnerOf<SceneQueries>(*holder);
-    scene.mWorldGrid.Init();
+    ListsOf(scene).mWorldGrid.Init();
     MO below, above;
     MakeSquare(below, scene, {20.0f, 20.0f}, 0.5f, 5.0f);
     MakeSquare(above, scene, {20.0f, 21.2f}, 0.5f, 1.0f);
@@ -68,10 +69,10 @@ TEST(SceneRayCast, GroundSpeedAndTheFirstMOBelow)
     shelf.mOutline.mPoints.data[3] = {19.0f, 20.6f};
     shelf.mOutlineBounds.mP1 = {19.0f, 20.55f};
     shelf.mOutlineBounds.mP2 = {21.0f, 20.6f};
-    ASSERT_GE(scene.mWorldGrid.AddTerrainObject(&shelf), 0);
+    ASSERT_GE(ListsOf(scene).mWorldGrid.AddTerrainObject(&shelf), 0);
     EXPECT_EQ(queries.RayCastMO({20.0f, 21.2f}, {20.0f, 11.2f}, nullptr, &above, nullptr), nullptr);
     EXPECT_EQ(above.GetRelativeGroundSpeed(), VectorF(2.0f, 0.0f));
-    scene.mWorldGrid.Clear();
+    ListsOf(scene).mWorldGrid.Clear();
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "world/SceneCore.h"
+#include "world/SceneNames.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -30,7 +32,7 @@ protected:
         test::AddSoundSet(mSounds.mSoundSets, "Hit", {"hit.wav"})->mMinDelay = 0.5f;
         test::AddSoundSet(mSounds.mSoundSets, "Speech", {"speech.wav"});
         test::AddSoundSet(mSounds.mSoundSets, "Hum", {"Hum.wav", "HumEnd.wav"});
-        mScene.mFrame = 1;
+        StepOf(mScene).mFrame = 1;
     }
     ~SceneSoundsTest() override { mSounds.StopAllSounds(); }
 
@@ -58,7 +60,7 @@ TEST(SceneSoundsStepTest, TheStepCountsDelaysDownAndMovesTheListener)
     ASSERT_TRUE(stepping.Update());  // past the first step sounds play
     EXPECT_NE(sounds.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
     EXPECT_EQ(sounds.PlayEffectSound(hit, {1.0f, 2.0f}), nullptr);
-    const int delaySteps = int(std::ceil(0.5f / s.mDt));
+    const int delaySteps = int(std::ceil(0.5f / StepOf(s).mDt));
     for (int i = 0; i < delaySteps - 2; ++i)
         ASSERT_TRUE(stepping.Update());
     EXPECT_EQ(sounds.PlayEffectSound(hit, VectorF()), nullptr);
@@ -67,7 +69,7 @@ TEST(SceneSoundsStepTest, TheStepCountsDelaysDownAndMovesTheListener)
     EXPECT_EQ(sounds.mSoundDelayList.mEntries.count, 0);
     Sound* again = sounds.PlayEffectSound(hit, VectorF());
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->mOwner, s.mScene);
+    EXPECT_EQ(again->mOwner, NamesOf(s).mScene);
     EXPECT_EQ(again->mType, SoundTypeWorld);
 
     cameras.mGameCamera.mPosition = {300.0f, 200.0f};
@@ -127,7 +129,7 @@ TEST_F(SceneSoundsTest, VoicesCutEachOther)
     // A voice cuts every other voice, whoever owns it: an MO's too.
     MO mo;
     SoundSet* speech = mSounds.mSoundSets.GetByName("Speech");
-    Sound* spoken = mSystem.mSounds.PlaySound(speech, mScene.mRandom, &mo, SoundOwnerMO, VectorF(), false, 0.0f,
+    Sound* spoken = mSystem.mSounds.PlaySound(speech, StepOf(mScene).mRandom, &mo, SoundOwnerMO, VectorF(), false, 0.0f,
                                               -1.0f, SoundTypeVoice);
     ASSERT_NE(spoken, nullptr);
     Sound* second = mSounds.PlayVoiceSound("Speech");
@@ -138,8 +140,8 @@ TEST_F(SceneSoundsTest, VoicesCutEachOther)
     spoken->Detach(true);
 
     // A background voice cuts only the scene's other background voices.
-    Sound* elsewhere = mSystem.mSounds.PlaySound(speech, mScene.mRandom, &mo, SoundOwnerMO, VectorF(), false, 0.0f,
-                                                 -1.0f, SoundTypeVoiceBG);
+    Sound* elsewhere = mSystem.mSounds.PlaySound(speech, StepOf(mScene).mRandom, &mo, SoundOwnerMO, VectorF(), false,
+                                                 0.0f, -1.0f, SoundTypeVoiceBG);
     Sound* bg1 = mSounds.PlayVoiceSoundBG("Speech");
     Sound* bg2 = mSounds.PlayVoiceSoundBG("Speech");
     ASSERT_TRUE(elsewhere && bg1 && bg2);
@@ -191,7 +193,7 @@ TEST(SceneSounds, ZoomGainAndThePlayGuard)
 TEST_F(SceneSoundsTest, JointsPlayAtTheirAnchorAndReleaseTheirSounds)
 {
     MO body;
-    body.mScene = mScene.mScene;
+    body.mScene = NamesOf(mScene).mScene;
     body.mPosition = VectorF(10.0f, 20.0f);
     auto joint = std::make_unique<Joint>();
     joint->mMOA = &body;

@@ -21,18 +21,20 @@
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/handles/Handles.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
-#include "world/SceneCore.h"
-#include "world/SceneDrawing.h"
-#include "world/SceneEditorState.h"
 
 namespace SLV {
 namespace {
@@ -61,12 +63,12 @@ protected:
         a->mMOs.Add(mo);
         mo->mAssemblyLinked = a;
         a->mApproxPosValid = false;  // its position was taken while it had no MOs
-        mScene->mWorldGrid.AddAssembly(a);
+        ListsOf(mScene)->mWorldGrid.AddAssembly(a);
         return a;
     }
     Controller* Player(Assembly* a, bool human)
     {
-        Controller* c = mScene->mControllers->AddController();
+        Controller* c = RuntimeOf(mScene)->mControllers->AddController();
         c->mIsPlayer = human;
         c->mIsOnThisComputer = human;
         c->LinkAssembly(a);
@@ -125,19 +127,19 @@ TEST_F(SceneStepTest, TransitionsHoldTheStepOutsideTheirShare)
     Cameras().mTransitionCamera.mTransitionTimer = Timer{.mTimeLimit = 1.0f, .mHasLimit = true};
     for (const Case& c : cases)
     {
-        s.mFrame = 5;
-        s.mTransitionOut = c.out;
-        s.mTransitionIn = !c.out;
+        StepOf(s).mFrame = 5;
+        StepOf(s).mTransitionOut = c.out;
+        StepOf(s).mTransitionIn = !c.out;
         Cameras().mTransitionCamera.mTransitionTimer.mTime = c.time;
         EXPECT_EQ(Stepping().Update(), c.runs) << c.out << " " << c.time;
-        EXPECT_EQ(s.mFrame, c.runs ? 6 : 5) << c.out << " " << c.time;
+        EXPECT_EQ(StepOf(s).mFrame, c.runs ? 6 : 5) << c.out << " " << c.time;
     }
     // The first step of a scene always runs.
-    s.mFrame = 0;
-    s.mTransitionOut = true;
+    StepOf(s).mFrame = 0;
+    StepOf(s).mTransitionOut = true;
     Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.9f;
     EXPECT_TRUE(Stepping().Update());
-    s.mTransitionIn = s.mTransitionOut = false;
+    StepOf(s).mTransitionIn = StepOf(s).mTransitionOut = false;
 }
 
 // ---- Active sets
@@ -159,29 +161,29 @@ TEST_F(SceneStepTest, OnlyObjectsNearPlayersOrInTheirZonesSimulate)
     // point and the same zones the sets are left as they are.
     Zone(RectF(100.0f, 100.0f, 200.0f, 140.0f), "Mine", true);
     Player(AssemblyWith(Box({110.0f, 120.0f})), true);
-    s.mControllers->DeleteController(0);
+    RuntimeOf(s).mControllers->DeleteController(0);
     MO* farInZone = Box({190.0f, 120.0f});
     MO* outside = Box({250.0f, 120.0f});
     Stepping().mActiveSetsReset = true;
     Stepping().CollectActivePoints();
     Stepping().UpdateActiveSets();
-    EXPECT_EQ(s.mActivePoints.count, 0);
-    EXPECT_EQ(s.mActiveFragments.count, 1);
+    EXPECT_EQ(ListsOf(s).mActivePoints.count, 0);
+    EXPECT_EQ(ListsOf(s).mActiveFragments.count, 1);
     EXPECT_TRUE(farInZone->mActive);
     EXPECT_FALSE(outside->mActive);
     EXPECT_FALSE(near->mActive);
     Drawing().mMiniMapChanged = false;
-    s.mMOs.SetActive(outside, true);
+    ListsOf(s).mMOs.SetActive(outside, true);
     Stepping().CollectActivePoints();
     Stepping().UpdateActiveSets();
     EXPECT_TRUE(outside->mActive) << "recomputed although nothing changed";
 
     // In the menu scene everything simulates.
-    s.mIsMenuScene = true;
+    StepOf(s).mIsMenuScene = true;
     Stepping().UpdateActiveSets();
-    for (int32_t i = 0; i < s.mMOs.count; ++i)
-        EXPECT_TRUE(s.mMOs.data[i]->mActive) << i;
-    s.mIsMenuScene = false;
+    for (int32_t i = 0; i < ListsOf(s).mMOs.count; ++i)
+        EXPECT_TRUE(ListsOf(s).mMOs.data[i]->mActive) << i;
+    StepOf(s).mIsMenuScene = false;
 }
 
 // ---- The step seen from outside
@@ -201,10 +203,10 @@ TEST_F(SceneStepTest, OneStepClearsWhatLivesForOneStep)
     Assembly* kept = EmptyAssembly();
     test::Shared<SceneEditorState>().mSaveBPAssembly = kept;
     EmptyAssembly();
-    EXPECT_EQ(s.mAssemblies.count, 2);
+    EXPECT_EQ(ListsOf(s).mAssemblies.count, 2);
     Steps(1);
-    ASSERT_EQ(s.mAssemblies.count, 1);
-    EXPECT_EQ(s.mAssemblies.data[0], kept);
+    ASSERT_EQ(ListsOf(s).mAssemblies.count, 1);
+    EXPECT_EQ(ListsOf(s).mAssemblies.data[0], kept);
 }
 
 TEST_F(SceneStepTest, TheResetFadeAndTheMiniMapRunOnSteps)
@@ -249,9 +251,9 @@ TEST_F(SceneStepTest, StepsAreDeterministicFromAReset)
             Box(c + VectorF(0.0f, 0.2f));
         Steps(150);
         std::string poses;
-        for (int32_t i = 0; i < s.mMOs.count; ++i)
+        for (int32_t i = 0; i < ListsOf(s).mMOs.count; ++i)
         {
-            const MO* mo = s.mMOs.data[i];
+            const MO* mo = ListsOf(s).mMOs.data[i];
             poses.append(reinterpret_cast<const char*>(&mo->mPosition), sizeof(VectorF));
             poses.append(reinterpret_cast<const char*>(&mo->mOrientation), sizeof(float));
         }
@@ -259,7 +261,7 @@ TEST_F(SceneStepTest, StepsAreDeterministicFromAReset)
     };
     const std::string first = run();
     EXPECT_EQ(first, run());
-    EXPECT_EQ(s.mFrame, 150);
+    EXPECT_EQ(StepOf(s).mFrame, 150);
 }
 
 // ---- Creation and deletion
@@ -268,22 +270,22 @@ TEST_F(SceneStepTest, NewWorldMOsStayBehindTheFrontMOs)
 {
     SceneCore& s = *mScene;
     MO* first = Content().AddMO(false);
-    EXPECT_EQ(s.mMOs.IndexOf(first), 0);
+    EXPECT_EQ(ListsOf(s).mMOs.IndexOf(first), 0);
     MO* a = Content().AddMO(false);
     MO* f1 = Content().AddMO(false);
     MO* f2 = Content().AddMO(false);
     f1->mZOrderFront = f2->mZOrderFront = true;
     MO* added = Content().AddMO(false);
-    EXPECT_EQ(s.mMOs.IndexOf(added), s.mMOs.IndexOf(a) - 1) << "at the last non-front MO's place";
-    EXPECT_EQ(s.mMOs.data[s.mMOs.count - 1], f2);
-    for (int32_t i = 0; i < s.mMOs.count; ++i)
-        s.mMOs.data[i]->mZOrderFront = true;
-    EXPECT_EQ(s.mMOs.IndexOf(Content().AddMO(false)), 0);
+    EXPECT_EQ(ListsOf(s).mMOs.IndexOf(added), ListsOf(s).mMOs.IndexOf(a) - 1) << "at the last non-front MO's place";
+    EXPECT_EQ(ListsOf(s).mMOs.data[ListsOf(s).mMOs.count - 1], f2);
+    for (int32_t i = 0; i < ListsOf(s).mMOs.count; ++i)
+        ListsOf(s).mMOs.data[i]->mZOrderFront = true;
+    EXPECT_EQ(ListsOf(s).mMOs.IndexOf(Content().AddMO(false)), 0);
 
     // The second twin MO would be seeded with 0, which holds the generator still.
     MO* twin1 = Content().AddMO(true);
     MO* twin2 = Content().AddMO(true);
-    EXPECT_EQ(s.mBlueprintEditMOs.count, 2);
+    EXPECT_EQ(BlueprintEditListsOf(s).mBlueprintEditMOs.count, 2);
     EXPECT_TRUE(twin1->mInBlueprintEditorList);
     EXPECT_EQ(twin1->mRandom.GetSeed(), 1);
     const float r1 = twin2->mRandom.GetRandom(), r2 = twin2->mRandom.GetRandom();
@@ -291,7 +293,7 @@ TEST_F(SceneStepTest, NewWorldMOsStayBehindTheFrontMOs)
     EXPECT_LT(r1, 1.0f);
     Content().DeleteMO(twin1);
     Content().DeleteMO(twin2);
-    EXPECT_EQ(s.mBlueprintEditMOs.count, 0);
+    EXPECT_EQ(BlueprintEditListsOf(s).mBlueprintEditMOs.count, 0);
 }
 
 TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
@@ -314,9 +316,10 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     EXPECT_EQ(j->mGearRatio, 1.0f);
     EXPECT_FLOAT_EQ(j->mGearReferenceAngle, -0.5f);
     EXPECT_EQ(j->mAssemblyLinked, assembly);
-    EXPECT_FALSE(s.mMOPairs.Bounces(a->mPairIndex, b->mPairIndex)) << "joined MOs do not bounce off each other";
+    EXPECT_FALSE(ListsOf(s).mMOPairs.Bounces(a->mPairIndex, b->mPairIndex))
+        << "joined MOs do not bounce off each other";
     Light* light = Content().AddBlueprintLight("lamp", assembly, false, false);
-    PS* ps = s.mPSs.AddPS();
+    PS* ps = ListsOf(s).mPSs.AddPS();
     ps->mAssemblyLinked = assembly;
     assembly->mPSs.Add(ps);
     Content().LinkLightToMO(light, a, {}, 0.0f);
@@ -329,18 +332,18 @@ TEST_F(SceneStepTest, BlueprintJointsAndTheDeletionOfAssemblies)
     const int32_t pairA = a->mPairIndex, pairB = b->mPairIndex;
     EXPECT_TRUE(Content().DeleteAssembly(assembly));
     EXPECT_FALSE(Content().DeleteAssembly(nullptr));
-    EXPECT_EQ(s.mControllers->Count(), 1);
-    EXPECT_NE(s.mControllers->At(0), script);
+    EXPECT_EQ(RuntimeOf(s).mControllers->Count(), 1);
+    EXPECT_NE(RuntimeOf(s).mControllers->At(0), script);
     Content().DeleteAssembly(other);
-    ASSERT_EQ(s.mControllers->Count(), 1);
+    ASSERT_EQ(RuntimeOf(s).mControllers->Count(), 1);
     EXPECT_EQ(human->mAssemblyLinked, nullptr);
-    EXPECT_EQ(s.mMOs.count, 0);
-    EXPECT_EQ(s.mJoints.count, 0);
-    EXPECT_EQ(s.mPSs.mPSs.count, 0);
-    EXPECT_EQ(s.mLights.GetCount(), 0);
-    EXPECT_EQ(s.mAssemblies.count, 0);
-    EXPECT_TRUE(s.mMOPairs.Bounces(pairA, pairB));
-    EXPECT_EQ(s.mMOPairs.Count(), 0) << "the deleted MOs leave no pair behind";
+    EXPECT_EQ(ListsOf(s).mMOs.count, 0);
+    EXPECT_EQ(ListsOf(s).mJoints.count, 0);
+    EXPECT_EQ(ListsOf(s).mPSs.mPSs.count, 0);
+    EXPECT_EQ(ListsOf(s).mLights.GetCount(), 0);
+    EXPECT_EQ(ListsOf(s).mAssemblies.count, 0);
+    EXPECT_TRUE(ListsOf(s).mMOPairs.Bounces(pairA, pairB));
+    EXPECT_EQ(ListsOf(s).mMOPairs.Count(), 0) << "the deleted MOs leave no pair behind";
     // Nothing is left in the grid to meet.
     EXPECT_EQ(Queries().RayCastMO({300.0f, 310.0f}, {300.0f, 290.0f}, nullptr, nullptr, nullptr), nullptr);
     VectorF none;
@@ -391,7 +394,7 @@ TEST_F(SceneStepTest, CreatingAndDeletingInAnyOrderLeavesNoReferences)
             Content().AddBlueprintJoint("hinge", assembly, "a", "b", {0.5f, 0.0f}, {-0.5f, 0.0f}, false, false,
                                           false);
             Content().LinkLightToMO(Content().AddBlueprintLight("lamp", assembly, false, false), a, {}, 0.0f);
-            PS* ps = s.mPSs.AddPS();
+            PS* ps = ListsOf(s).mPSs.AddPS();
             ps->mAssemblyLinked = assembly;
             assembly->mPSs.Add(ps);
             Content().LinkPSToMO(ps, b, {}, 0.0f);
@@ -400,33 +403,33 @@ TEST_F(SceneStepTest, CreatingAndDeletingInAnyOrderLeavesNoReferences)
             break;
         }
         case 2:
-            if (s.mMOs.count > 0)
-                Content().DeleteMO(s.mMOs.data[next(uint32_t(s.mMOs.count))]);
+            if (ListsOf(s).mMOs.count > 0)
+                Content().DeleteMO(ListsOf(s).mMOs.data[next(uint32_t(ListsOf(s).mMOs.count))]);
             break;
         case 3:
-            if (s.mAssemblies.count > 0)
-                Content().DeleteAssembly(s.mAssemblies.data[next(uint32_t(s.mAssemblies.count))]);
+            if (ListsOf(s).mAssemblies.count > 0)
+                Content().DeleteAssembly(ListsOf(s).mAssemblies.data[next(uint32_t(ListsOf(s).mAssemblies.count))]);
             break;
         case 4:
-            if (s.mJoints.count > 0)
-                Content().DeleteJoint(s.mJoints.data[next(uint32_t(s.mJoints.count))]);
-            else if (s.mPSs.mPSs.count > 0)
-                Content().DeletePS(s.mPSs.mPSs.data[next(uint32_t(s.mPSs.mPSs.count))]);
+            if (ListsOf(s).mJoints.count > 0)
+                Content().DeleteJoint(ListsOf(s).mJoints.data[next(uint32_t(ListsOf(s).mJoints.count))]);
+            else if (ListsOf(s).mPSs.mPSs.count > 0)
+                Content().DeletePS(ListsOf(s).mPSs.mPSs.data[next(uint32_t(ListsOf(s).mPSs.mPSs.count))]);
             break;
         default:
-            if (s.mLights.GetCount() > 0)
-                Content().DeleteLight(s.mLights.GetAt(int32_t(next(uint32_t(s.mLights.GetCount())))));
+            if (ListsOf(s).mLights.GetCount() > 0)
+                Content().DeleteLight(ListsOf(s).mLights.GetAt(int32_t(next(uint32_t(ListsOf(s).mLights.GetCount())))));
             break;
         }
         if (round % 10 == 9)
             Steps(2);
     }
-    while (s.mAssemblies.count > 0)
-        Content().DeleteAssembly(s.mAssemblies.data[s.mAssemblies.count - 1]);
-    while (s.mMOs.count > 0)
-        Content().DeleteMO(s.mMOs.data[s.mMOs.count - 1]);
+    while (ListsOf(s).mAssemblies.count > 0)
+        Content().DeleteAssembly(ListsOf(s).mAssemblies.data[ListsOf(s).mAssemblies.count - 1]);
+    while (ListsOf(s).mMOs.count > 0)
+        Content().DeleteMO(ListsOf(s).mMOs.data[ListsOf(s).mMOs.count - 1]);
     Steps(3);
-    EXPECT_EQ(s.mJoints.count, 0);
+    EXPECT_EQ(ListsOf(s).mJoints.count, 0);
     EXPECT_EQ(Queries().RayCastMO({300.0f, 260.0f}, {300.0f, 190.0f}, nullptr, nullptr, nullptr), nullptr);
     Queries().GetAssembliesInRange({300.0f, 220.0f}, 200.0f, "", Queries().mQueryWork.mAssemblies);
     EXPECT_EQ(Queries().mQueryWork.mAssemblies.count, 0);
@@ -437,22 +440,22 @@ TEST_F(SceneStepTest, AResetKeepsSceneLightsAndPSsAndRestartsTheClock)
     SceneCore& s = *mScene;
     Content().AddBlueprintLight("scene", nullptr, false, true);
     Content().AddLight({10.0f, 10.0f}, 3.0f);
-    PS* scenePS = s.mPSs.AddPS();
+    PS* scenePS = ListsOf(s).mPSs.AddPS();
     scenePS->mIncludeInScene = true;
-    s.mPSs.AddPS();
+    ListsOf(s).mPSs.AddPS();
     Box({300.0f, 300.0f});
     Steps(3);
     for (int pass = 0; pass < 2; ++pass)
     {
         Lifecycle().Reset();
-        EXPECT_EQ(s.mFrame, 0);
-        EXPECT_EQ(s.mTime, 0.0f);
-        EXPECT_EQ(s.mRandom.GetState(), 1);
-        EXPECT_EQ(s.mLights.GetCount(), 1);
-        EXPECT_TRUE(s.mLights.GetAt(0)->mIncludeInScene);
-        ASSERT_EQ(s.mPSs.mPSs.count, 1);
-        EXPECT_EQ(s.mPSs.mPSs.data[0], scenePS);
-        EXPECT_EQ(s.mMOs.count, 0);
+        EXPECT_EQ(StepOf(s).mFrame, 0);
+        EXPECT_EQ(StepOf(s).mTime, 0.0f);
+        EXPECT_EQ(StepOf(s).mRandom.GetState(), 1);
+        EXPECT_EQ(ListsOf(s).mLights.GetCount(), 1);
+        EXPECT_TRUE(ListsOf(s).mLights.GetAt(0)->mIncludeInScene);
+        ASSERT_EQ(ListsOf(s).mPSs.mPSs.count, 1);
+        EXPECT_EQ(ListsOf(s).mPSs.mPSs.data[0], scenePS);
+        EXPECT_EQ(ListsOf(s).mMOs.count, 0);
     }
     Content().DeletePS(scenePS);
     Content().DeleteLightAt(0, false);
@@ -511,7 +514,7 @@ TEST_F(SceneStepTest, TerrainInFrontHidesAnMO)
     EXPECT_NEAR(hit.mY, 100.0f, 1e-3f);
     EXPECT_TRUE(Queries().RayCastTerrain({512.0f, 110.0f}, {512.0f, 90.0f}, &hit));
     EXPECT_EQ(gSLVLogger->items[166].Int(), rayCasts + 3);
-    s.mWorldGrid.ResetTerrainIndex();
+    ListsOf(s).mWorldGrid.ResetTerrainIndex();
 }
 
 // ---- Services
@@ -548,7 +551,7 @@ TEST_F(SceneStepTest, RandomNumbersZoomFadeAndSelection)
     Services().SelectAssemblyMO(2);
     Services().SelectAssemblyMO(7);
     EXPECT_EQ(a->mSelectedMO, 2);
-    EXPECT_EQ(s.mMOs.data[s.mMOs.selected], a->mMOs.data[2]);
+    EXPECT_EQ(ListsOf(s).mMOs.data[ListsOf(s).mMOs.selected], a->mMOs.data[2]);
     Content().DeleteMO(a->mMOs.data[2]);
     Services().SelectAssemblyMO(7);
     EXPECT_EQ(a->mSelectedMO, 0);
@@ -602,10 +605,10 @@ TEST_F(SceneStepTest, ATimerHandleOfADestroyedTimerGivesNull)
 {
     SceneCore& s = *mScene;
     Timer* timer = Timers().CreateTimer(2.0f);
-    const TimerWrap handle(timer->mID, s.mScene, false, timer->mSerial);
+    const TimerWrap handle(timer->mID, NamesOf(s).mScene, false, timer->mSerial);
     EXPECT_EQ(Get(handle), timer);
-    EXPECT_EQ(Get(TimerWrap(timer->mID, s.mScene, true, timer->mSerial)), nullptr);
-    EXPECT_EQ(Get(TimerWrap(timer->mID, s.mScene, false, timer->mSerial + 1)), nullptr);
+    EXPECT_EQ(Get(TimerWrap(timer->mID, NamesOf(s).mScene, true, timer->mSerial)), nullptr);
+    EXPECT_EQ(Get(TimerWrap(timer->mID, NamesOf(s).mScene, false, timer->mSerial + 1)), nullptr);
     Timers().DestroyTimer(timer);
     EXPECT_EQ(Get(handle), nullptr);
 }

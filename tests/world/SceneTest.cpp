@@ -23,11 +23,14 @@
 #include "physics/grid/WorldGrid.h"
 #include "script/LuaMan.h"
 #include "world/LayerList.h"
-#include "world/SceneCore.h"
-#include "world/SceneGameLinks.h"
-#include "world/SceneSetUp.h"
 #include "world/RayGridTable.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneGameLinks.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneStatusLine.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -97,18 +100,18 @@ TEST(SceneTest, SetUpBuildsTheGridAndTheRayTables)
 {
     SceneCore& scene = test::SharedCore();
     SceneDrawing& drawing = test::Shared<SceneDrawing>();
-    EXPECT_TRUE(scene.mLuaMan->IsOpen());
-    EXPECT_TRUE(scene.mWorldGrid.mInitialised);
+    EXPECT_TRUE(RuntimeOf(scene).mLuaMan->IsOpen());
+    EXPECT_TRUE(ListsOf(scene).mWorldGrid.mInitialised);
     ASSERT_TRUE(drawing.mRayTable256 && drawing.mRayTable1024);
     EXPECT_EQ(drawing.mRayTable256->mCount, 256);
     EXPECT_EQ(drawing.mRayTable1024->mCount, 1024);
     // Every scene shares the program's tables.
     EXPECT_EQ(drawing.mRayTable1024, &SharedRayGridTable(1024, drawing.mRayCellSize));
     // The blueprint editor's assembly and the library's drop assembly: two, empty, off-world.
-    ASSERT_TRUE(scene.mEditAssembly && scene.mDropAssembly);
-    EXPECT_NE(scene.mEditAssembly, scene.mDropAssembly);
-    EXPECT_EQ(scene.mEditAssembly->mMOs.count, 0);
-    EXPECT_EQ(scene.mAssemblies.count, 0) << "neither is in the world";
+    ASSERT_TRUE(EditModeOf(scene).mEditAssembly && EditModeOf(scene).mDropAssembly);
+    EXPECT_NE(EditModeOf(scene).mEditAssembly, EditModeOf(scene).mDropAssembly);
+    EXPECT_EQ(EditModeOf(scene).mEditAssembly->mMOs.count, 0);
+    EXPECT_EQ(ListsOf(scene).mAssemblies.count, 0) << "neither is in the world";
 }
 
 TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
@@ -118,11 +121,11 @@ TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
     SceneSetUp& setUp = test::Shared<SceneSetUp>();
     SceneDrawing& drawing = test::Shared<SceneDrawing>();
     SceneCameras& cameras = test::Shared<SceneCameras>();
-    scene.mFrame = 77;
-    scene.mTime = 3.0f;
-    scene.mRandom.GetRandom();
+    StepOf(scene).mFrame = 77;
+    StepOf(scene).mTime = 3.0f;
+    StepOf(scene).mRandom.GetRandom();
     fields.mGravityCenter = VectorF(300.0f, 200.0f);
-    scene.mMOPairs.SetOverlap(0, 5, true);
+    ListsOf(scene).mMOPairs.SetOverlap(0, 5, true);
     LoadingTexts loading;
     setUp.Reset();
 
@@ -133,12 +136,12 @@ TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
     expected.push_back("Scene Reset - Create Assemblies Done");
     EXPECT_EQ(LoadingTexts::texts(), expected);
 
-    EXPECT_EQ(scene.mFrame, 0);
-    EXPECT_EQ(scene.mTime, 0.0f);
-    EXPECT_EQ(scene.mRandom.GetSeed(), 1);
-    EXPECT_EQ(scene.mRandom.GetState(), 1);
-    EXPECT_FALSE(scene.mMOPairs.Overlaps(0, 5));
-    EXPECT_TRUE(scene.mLuaMan->IsOpen());
+    EXPECT_EQ(StepOf(scene).mFrame, 0);
+    EXPECT_EQ(StepOf(scene).mTime, 0.0f);
+    EXPECT_EQ(StepOf(scene).mRandom.GetSeed(), 1);
+    EXPECT_EQ(StepOf(scene).mRandom.GetState(), 1);
+    EXPECT_FALSE(ListsOf(scene).mMOPairs.Overlaps(0, 5));
+    EXPECT_TRUE(RuntimeOf(scene).mLuaMan->IsOpen());
     EXPECT_EQ(cameras.mCamera.mPosition, VectorF(300.0f, 200.0f));
     EXPECT_EQ(cameras.mCamera.mZoom, 1.28f);
     EXPECT_EQ(cameras.mGameCamera.mPositionTarget, VectorF(300.0f, 200.0f));
@@ -155,10 +158,10 @@ TEST(SceneTest, PauseSwitch)
 {
     SceneCore& scene = test::SharedCore();
     SceneSetUp& setUp = test::Shared<SceneSetUp>();
-    scene.mIsMenuScene = true;
+    StepOf(scene).mIsMenuScene = true;
     setUp.PausePlaySwitch();
-    EXPECT_FALSE(scene.mPaused) << "the menu scene never pauses";
-    scene.mIsMenuScene = false;
+    EXPECT_FALSE(StepOf(scene).mPaused) << "the menu scene never pauses";
+    StepOf(scene).mIsMenuScene = false;
 
     struct Case
     {
@@ -168,15 +171,15 @@ TEST(SceneTest, PauseSwitch)
     };
     for (const Case& c : {Case{false, 8, true}, Case{true, 1, true}, Case{true, 8, false}})
     {
-        scene.mEditMode = c.editMode;
-        scene.mEditWhat = c.editWhat;
-        scene.mStepOnce = false;
+        EditModeOf(scene).mEditMode = c.editMode;
+        EditModeOf(scene).mEditWhat = c.editWhat;
+        StepOf(scene).mStepOnce = false;
         setUp.PausePlaySwitch();
-        EXPECT_TRUE(scene.mPaused);
+        EXPECT_TRUE(StepOf(scene).mPaused);
         setUp.PausePlaySwitch();
-        EXPECT_FALSE(scene.mPaused);
-        EXPECT_EQ(scene.mStepOnce, c.stepOnce) << c.editMode << " " << c.editWhat;
-        EXPECT_EQ(scene.mResumeFrames, 3);
+        EXPECT_FALSE(StepOf(scene).mPaused);
+        EXPECT_EQ(StepOf(scene).mStepOnce, c.stepOnce) << c.editMode << " " << c.editWhat;
+        EXPECT_EQ(StepOf(scene).mResumeFrames, 3);
     }
     EXPECT_STREQ(setUp.GetPausedIcoFN(), "Editor\\btn_play.png");
 }
@@ -186,20 +189,20 @@ TEST(SceneTest, TerrainChangesWaitWhileTheEditorIsPaused)
     SceneCore& scene = test::SharedCore();
     SceneSetUp& setUp = test::Shared<SceneSetUp>();
     setUp.RebuildWorldGridTerrain();
-    ASSERT_TRUE(scene.mWorldGrid.mTerrainEntered);
-    scene.mEditMode = true;
-    scene.mPaused = true;
+    ASSERT_TRUE(ListsOf(scene).mWorldGrid.mTerrainEntered);
+    EditModeOf(scene).mEditMode = true;
+    StepOf(scene).mPaused = true;
     setUp.OnTerrainChanged();
-    EXPECT_FALSE(scene.mWorldGrid.mTerrainEntered) << "the first change marks the terrain as not entered";
-    EXPECT_TRUE(scene.mTerrainChangedWhilePaused);
-    scene.mWorldGrid.mTerrainEntered = true;
+    EXPECT_FALSE(ListsOf(scene).mWorldGrid.mTerrainEntered) << "the first change marks the terrain as not entered";
+    EXPECT_TRUE(EditModeOf(scene).mTerrainChangedWhilePaused);
+    ListsOf(scene).mWorldGrid.mTerrainEntered = true;
     setUp.OnTerrainChanged();
-    EXPECT_TRUE(scene.mWorldGrid.mTerrainEntered) << "only the first change clears it";
+    EXPECT_TRUE(ListsOf(scene).mWorldGrid.mTerrainEntered) << "only the first change clears it";
 
     setUp.Resume();
     setUp.RecomputeTerrain(false);
-    EXPECT_FALSE(scene.mTerrainChangedWhilePaused);
-    EXPECT_FALSE(scene.mTerrainRebuildPending);
+    EXPECT_FALSE(EditModeOf(scene).mTerrainChangedWhilePaused);
+    EXPECT_FALSE(EditModeOf(scene).mTerrainRebuildPending);
 }
 
 TEST(SceneTest, ASlowRebuildPausesEditorPlay)
@@ -214,13 +217,13 @@ TEST(SceneTest, ASlowRebuildPausesEditorPlay)
     {
         SceneCore& scene = test::SharedCore();
         SceneSetUp& setUp = test::Shared<SceneSetUp>();
-        scene.mEditMode = true;
-        scene.mAutoPauseSimWhenTerrainComputeLags = c.autoPause;
+        EditModeOf(scene).mEditMode = true;
+        EditModeOf(scene).mAutoPauseSimWhenTerrainComputeLags = c.autoPause;
         setUp.mTerrainComputeMs = c.previousMs;
         setUp.MarkTerrainChanged();
         setUp.OnTerrainChanged();
-        EXPECT_EQ(scene.mPaused, c.paused) << c.previousMs << " " << c.autoPause;
-        EXPECT_EQ(scene.mTerrainRebuildPending, c.paused) << "a paused rebuild waits";
+        EXPECT_EQ(StepOf(scene).mPaused, c.paused) << c.previousMs << " " << c.autoPause;
+        EXPECT_EQ(EditModeOf(scene).mTerrainRebuildPending, c.paused) << "a paused rebuild waits";
     }
 }
 
@@ -240,14 +243,15 @@ TEST(SceneTest, TheStepRebuildsTheTerrainAChangeOwes)
         SceneSetUp& setUp = test::Shared<SceneSetUp>();
         TO* block = AddBlock(test::Shared<SceneTerrain>(), {100.0f, 100.0f, 120.0f, 120.0f});
         ASSERT_NE(block, nullptr);
-        scene.mPaused = c.paused;
-        scene.mWorldGrid.GetDebugMesh(0);
+        StepOf(scene).mPaused = c.paused;
+        ListsOf(scene).mWorldGrid.GetDebugMesh(0);
         if (c.marked)
             setUp.MarkTerrainChanged();
         setUp.RebuildTerrainIfDue(false);
-        EXPECT_FALSE(scene.mTerrainRebuildPending) << c.name;
+        EXPECT_FALSE(EditModeOf(scene).mTerrainRebuildPending) << c.name;
         EXPECT_EQ(block->mGridIndex >= 0, c.rebuilt) << c.name;
-        EXPECT_EQ(scene.mWorldGrid.mWireMeshStale[0], c.rebuilt) << c.name << ": the terrain wires follow a rebuild";
+        EXPECT_EQ(ListsOf(scene).mWorldGrid.mWireMeshStale[0], c.rebuilt)
+            << c.name << ": the terrain wires follow a rebuild";
         RemoveBlocks();
     }
 }
@@ -256,16 +260,16 @@ TEST(SceneTest, FieldChangesWaitHalfASecondWhileEditing)
 {
     SceneCore& scene = test::SharedCore();
     SceneFields& fields = test::Shared<SceneFields>();
-    const HeatingRecord& fragment = scene.mWorldGrid.mHeatingField[0];
+    const HeatingRecord& fragment = ListsOf(scene).mWorldGrid.mHeatingField[0];
     fields.SetAmbientTemperatureMax(3.0f);
     EXPECT_EQ(fragment.mMaxTemperature, 3.0f) << "outside edit mode at once";
 
-    scene.mEditMode = true;
+    EditModeOf(scene).mEditMode = true;
     fields.SetAmbientTemperatureMax(5.0f);
     EXPECT_EQ(fragment.mMaxTemperature, 3.0f);
     fields.RecomputeHeatingFieldIfDue();
     EXPECT_EQ(fragment.mMaxTemperature, 3.0f) << "not due yet";
-    const int steps = int(0.5f / scene.mDt) + 1;
+    const int steps = int(0.5f / StepOf(scene).mDt) + 1;
     for (int i = 0; i < steps; ++i)
         fields.UpdateFieldTimers();
     EXPECT_EQ(test::Shared<SceneStatusLine>().mStatusMessage, "Computing heating field");
@@ -277,7 +281,7 @@ TEST(SceneTest, FieldChangesWaitHalfASecondWhileEditing)
     EXPECT_TRUE(fields.mHeatingTimer.mPaused);
     EXPECT_EQ(fields.mHeatingTimer.mTime, 0.0f);
     fields.SetAmbientTemperatureMax(1.0f);
-    scene.mEditMode = false;
+    EditModeOf(scene).mEditMode = false;
     fields.ComputeHeatingField();
 }
 
@@ -296,13 +300,13 @@ TEST(SceneTest, GravityCentreAndRotations)
         EXPECT_NEAR(fields.UnRotateAngleForGravity(fields.RotateAngleForGravity(x, p), p), x, 1e-5f) << x;
     }
 
-    scene.mEditMode = true;
+    EditModeOf(scene).mEditMode = true;
     fields.mRadialGravity = true;
     fields.SetGravityPoint(fields.mGravityCenter);
     EXPECT_TRUE(fields.mGravityTimer.mPaused) << "the same centre recomputes nothing";
     fields.SetGravityPoint(VectorF(400.0f, 400.0f));
     EXPECT_FALSE(fields.mGravityTimer.mPaused) << "edit mode waits";
-    EXPECT_EQ(scene.mWorldGrid.mGravityTable.count, 0);
+    EXPECT_EQ(ListsOf(scene).mWorldGrid.mGravityTable.count, 0);
     EXPECT_EQ(fields.GetGravityAtPoint(VectorF(400.0f, 300.0f)), VectorF(0.0f, 20.0f)) << "per query meanwhile";
 
     // What is not a number is reported and taken as zero.
@@ -339,10 +343,10 @@ TEST(SceneTest, AZoneIndexOutsideTheTerrainObjectsIsReportedAndSkipped)
     EXPECT_FALSE(fields.mZonesDirty);
 
     // In edit mode a zone change waits for the edits to stop.
-    scene.mEditMode = true;
+    EditModeOf(scene).mEditMode = true;
     fields.OnZonesChanged();
     EXPECT_FALSE(fields.mZonesTimer.mPaused);
-    const int steps = int(0.5f / scene.mDt) + 1;
+    const int steps = int(0.5f / StepOf(scene).mDt) + 1;
     for (int i = 0; i < steps; ++i)
         fields.UpdateFieldTimers();
     EXPECT_EQ(test::Shared<SceneStatusLine>().mStatusMessage, "Computing zones grid");
@@ -366,7 +370,7 @@ TEST(SceneTest, TerrainRebuildEntersTheObjectsThatCount)
                           {"no collisions", false, false, true, false},
                           {"dynamics pass through", true, true, true, false},
                           {"hidden layer", true, false, false, false}};
-    Layer* main = scene.mLayers.GetLayer(0);
+    Layer* main = ListsOf(scene).mLayers.GetLayer(0);
     ASSERT_NE(main, nullptr);
     for (const Case& c : cases)
     {
@@ -376,17 +380,18 @@ TEST(SceneTest, TerrainRebuildEntersTheObjectsThatCount)
         block->mPassDynamics = c.passDynamics;
         block->mLinesChanged = true;
         main->mVisible = c.layerShown;
-        scene.mWorldGrid.mTerrainEntered = false;
+        ListsOf(scene).mWorldGrid.mTerrainEntered = false;
         setUp.RebuildWorldGridTerrain();
         main->mVisible = true;
-        EXPECT_TRUE(scene.mWorldGrid.mTerrainEntered) << c.name;
+        EXPECT_TRUE(ListsOf(scene).mWorldGrid.mTerrainEntered) << c.name;
         EXPECT_FALSE(block->mLinesChanged) << c.name;
         EXPECT_EQ(block->mGridIndex >= 0, c.entered) << c.name;
         // The middle lies in a cell no line crosses: only a finished terrain knows it is solid.
-        EXPECT_EQ(scene.mWorldGrid.IsPointInsideTerrain({110.0f, 110.0f}), c.entered) << c.name;
-        EXPECT_FALSE(scene.mWorldGrid.IsPointInsideTerrain({130.0f, 110.0f})) << c.name;
+        EXPECT_EQ(ListsOf(scene).mWorldGrid.IsPointInsideTerrain({110.0f, 110.0f}), c.entered) << c.name;
+        EXPECT_FALSE(ListsOf(scene).mWorldGrid.IsPointInsideTerrain({130.0f, 110.0f})) << c.name;
         RemoveBlocks();
-        EXPECT_FALSE(scene.mWorldGrid.IsPointInsideTerrain({110.0f, 110.0f})) << c.name << ": a rebuild drops what left";
+        EXPECT_FALSE(ListsOf(scene).mWorldGrid.IsPointInsideTerrain({110.0f, 110.0f}))
+            << c.name << ": a rebuild drops what left";
     }
 }
 
@@ -400,13 +405,13 @@ TEST(SceneTest, AnObjectEditedPastTheGridEdgeIsMarkedWhilePaused)
     ASSERT_TRUE(outside && inside);
     inside->mOutsideGrid = true;
     outside->mLinesChanged = inside->mLinesChanged = true;
-    scene.mEditMode = true;
-    scene.mPaused = true;
+    EditModeOf(scene).mEditMode = true;
+    StepOf(scene).mPaused = true;
     setUp.OnTerrainChanged();
     EXPECT_TRUE(outside->mOutsideGrid);
     EXPECT_FALSE(inside->mOutsideGrid);
     EXPECT_EQ(inside->mGridIndex, -1) << "nothing is rebuilt while paused";
-    scene.mEditMode = false;
+    EditModeOf(scene).mEditMode = false;
     RemoveBlocks();
 }
 
@@ -434,14 +439,14 @@ TEST(SceneTest, ZonesAndHeatComeFromTheTerrainObjects)
     EXPECT_TRUE(fields.IsInsideZone({305.0f, 105.0f}, "cave"));
 
     fields.ComputeHeatingField();
-    const WorldGrid& grid = scene.mWorldGrid;
+    const WorldGrid& grid = ListsOf(scene).mWorldGrid;
     const HeatingRecord& warm = grid.mHeatingField[205 + (105 << grid.mFragmentShift)];
     EXPECT_EQ(warm.mHeat, 2.0f);
     EXPECT_EQ(warm.mMaxTemperature, 0.5f) << "the smaller upper bound";
     EXPECT_EQ(grid.mHeatingField[105 + (105 << grid.mFragmentShift)].mHeat, 0.0f);
 
     // While editing, the zones are gone until the edits have rested half a second and a frame was drawn.
-    scene.mEditMode = true;
+    EditModeOf(scene).mEditMode = true;
     fields.OnZonesChanged();
     EXPECT_FALSE(fields.IsInsideZone({105.0f, 105.0f}, "Cave"));
     for (int i = 0; i < 100; ++i)  // 0.476 s
@@ -453,7 +458,7 @@ TEST(SceneTest, ZonesAndHeatComeFromTheTerrainObjects)
     EXPECT_FALSE(fields.IsInsideZone({105.0f, 105.0f}, "Cave")) << "due, but no frame drawn yet";
     fields.RecomputeZonesGridIfDue();
     EXPECT_TRUE(fields.IsInsideZone({105.0f, 105.0f}, "Cave"));
-    scene.mEditMode = false;
+    EditModeOf(scene).mEditMode = false;
     RemoveBlocks();
 }
 
@@ -464,7 +469,7 @@ TEST(SceneTest, MovingTheRadialCentreTurnsTheActivityEntries)
     UserConfig config;
     UserConfig* previous = gUserConfig;
     gUserConfig = &config;
-    ActivityBlueprint* entry = scene.mActivity->mBlueprints.AddNew();
+    ActivityBlueprint* entry = RuntimeOf(scene).mActivity->mBlueprints.AddNew();
     ASSERT_NE(entry, nullptr);
     entry->mPosition = VectorF(612.0f, 512.0f);
     fields.mRadialGravity = true;
@@ -477,7 +482,7 @@ TEST(SceneTest, MovingTheRadialCentreTurnsTheActivityEntries)
     EXPECT_NEAR(entry->mOrientation, Pi / 4, 1e-5f);
     EXPECT_EQ(entry->mPosition, VectorF(612.0f, 512.0f));
     EXPECT_EQ(entry->mPictureChanged, 1);
-    EXPECT_TRUE(scene.mDrawOptions.mCircleGrid);
+    EXPECT_TRUE(RuntimeOf(scene).mDrawOptions.mCircleGrid);
     EXPECT_EQ(fields.GetGravityAtPoint(VectorF(512.0f, 512.0f)), VectorF(0.0f, 20.0f));
 
     config.mRotateContentWithGravityPoint = false;
@@ -491,8 +496,8 @@ TEST(SceneTest, MovingTheRadialCentreTurnsTheActivityEntries)
         fields.SetGravityStrength(bad);
         EXPECT_EQ(fields.mGravityStrength, 0.0f);
     }
-    scene.mActivity->mBlueprints.Clear();
-    scene.mDrawOptions.mCircleGrid = false;
+    RuntimeOf(scene).mActivity->mBlueprints.Clear();
+    RuntimeOf(scene).mDrawOptions.mCircleGrid = false;
     gUserConfig = previous;
 }
 
@@ -524,21 +529,21 @@ TEST(SceneTest, ADrawnFrameRefreshesMovedPSsAndLetsThemQueueAgain)
     SceneContent& content = test::Shared<SceneContent>();
     PS* ps = content.AddBlueprintPS("moving", nullptr, "", 0, false);
     ASSERT_NE(ps, nullptr);
-    ASSERT_TRUE(scene.mLayers.GetLayer(0)->mPSTree.Contains(ps));
-    ASSERT_EQ(scene.mPSsToReindex.count, 0);
+    ASSERT_TRUE(ListsOf(scene).mLayers.GetLayer(0)->mPSTree.Contains(ps));
+    ASSERT_EQ(ListsOf(scene).mPSsToReindex.count, 0);
 
     for (int32_t frame = 0; frame < 2; ++frame)
     {
         ps->Update(false);
         ASSERT_TRUE(ps->mReindexQueued) << frame;
-        ASSERT_EQ(scene.mPSsToReindex.count, 1) << frame;
+        ASSERT_EQ(ListsOf(scene).mPSsToReindex.count, 1) << frame;
         drawing.ReindexQueuedPSs();
         EXPECT_FALSE(ps->mReindexQueued) << frame;
-        EXPECT_EQ(scene.mPSsToReindex.count, 0) << frame;
-        EXPECT_TRUE(scene.mLayers.GetLayer(0)->mPSTree.Contains(ps)) << frame;
+        EXPECT_EQ(ListsOf(scene).mPSsToReindex.count, 0) << frame;
+        EXPECT_TRUE(ListsOf(scene).mLayers.GetLayer(0)->mPSTree.Contains(ps)) << frame;
     }
     content.DeletePS(ps);
-    EXPECT_EQ(scene.mPSsToReindex.count, 0);
+    EXPECT_EQ(ListsOf(scene).mPSsToReindex.count, 0);
 }
 
 // Systems no layer holds (the blueprint editor's and the holograms', or a
@@ -561,15 +566,15 @@ TEST(SceneTest, TheRefreshFilesNoSystemThatIsInNoLayer)
         ASSERT_NE(ps, nullptr) << c.what;
         if (!c.twin)
         {
-            ASSERT_TRUE(scene.mLayers.RemovePS(ps)) << c.what;
+            ASSERT_TRUE(ListsOf(scene).mLayers.RemovePS(ps)) << c.what;
         }
         ps->Update(false);
         ASSERT_TRUE(ps->mReindexQueued) << c.what;
         drawing.ReindexQueuedPSs();
         EXPECT_FALSE(ps->mReindexQueued) << c.what;
-        for (int32_t i = 0; i < scene.mLayers.mLayers.count; ++i)
+        for (int32_t i = 0; i < ListsOf(scene).mLayers.mLayers.count; ++i)
         {
-            Layer& layer = *scene.mLayers.mLayers.data[i];
+            Layer& layer = *ListsOf(scene).mLayers.mLayers.data[i];
             EXPECT_FALSE(layer.mPSTree.Contains(ps)) << c.what << " layer " << layer.mIndex;
             for (int32_t j = 0; j < layer.mPSs.count; ++j)
                 EXPECT_NE(layer.mPSs.data[j], ps) << c.what << " layer " << layer.mIndex;

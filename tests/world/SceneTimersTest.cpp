@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Timer.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
 #include "world/SceneTimers.h"
 
 using namespace SLV;
@@ -19,12 +22,12 @@ TEST(SceneTimerTest, CreatesDestroysAndUpdatesInIdOrder)
     ASSERT_TRUE(first && second && third);
     EXPECT_EQ(first->mID, 0);
     EXPECT_EQ(third->mID, 2);
-    EXPECT_EQ(third->mOwner, scene.mScene);
+    EXPECT_EQ(third->mOwner, NamesOf(scene).mScene);
     EXPECT_FALSE(second->mHasLimit) << "the one-argument form sets the limit only";
     EXPECT_TRUE(third->mHasLimit && third->mLooping);
 
     timers.DestroyTimer(first);
-    EXPECT_EQ(scene.mTimers.GetByID(0), nullptr) << "a null slot stays";
+    EXPECT_EQ(ListsOf(scene).mTimers.GetByID(0), nullptr) << "a null slot stays";
     ASSERT_EQ(timers.mTimerIDs.count, 2);
     EXPECT_EQ(timers.mTimerIDs.data[0], 2);
     EXPECT_EQ(timers.mTimerIDs.data[1], 1);
@@ -34,16 +37,16 @@ TEST(SceneTimerTest, CreatesDestroysAndUpdatesInIdOrder)
     EXPECT_EQ(fourth->mID, 3) << "ids are not reused";
 
     timers.UpdateTimers();
-    EXPECT_FLOAT_EQ(second->mTime, scene.mDt);
-    EXPECT_FLOAT_EQ(third->mTime, 0.5f + scene.mDt);
+    EXPECT_FLOAT_EQ(second->mTime, StepOf(scene).mDt);
+    EXPECT_FLOAT_EQ(third->mTime, 0.5f + StepOf(scene).mDt);
 
     timers.DestroyTimer(nullptr);
     Timer stranger;
     timers.DestroyTimer(&stranger);
-    EXPECT_EQ(scene.mTimers.mTimers.count, 3) << "unknown timers change nothing";
+    EXPECT_EQ(ListsOf(scene).mTimers.mTimers.count, 3) << "unknown timers change nothing";
 
     test::Shared<SceneSetUp>().Reset();
-    EXPECT_EQ(scene.mTimers.mTimers.count, 0);
+    EXPECT_EQ(ListsOf(scene).mTimers.mTimers.count, 0);
     EXPECT_EQ(timers.mTimerIDs.count, 0);
     Timer* afterReset = timers.CreateTimer();
     ASSERT_NE(afterReset, nullptr);
@@ -55,12 +58,12 @@ TEST(SceneTimerTest, BlueprintEditTimersLeaveTheUpdateOrderAlone)
     SceneCore& scene = test::SharedCore();
     SceneTimers& timers = test::Shared<SceneTimers>();
     Timer* world = timers.CreateTimer();
-    Timer* edited = scene.mBlueprintEditTimers.Create();
+    Timer* edited = BlueprintEditListsOf(scene).mBlueprintEditTimers.Create();
     ASSERT_TRUE(world && edited);
     edited->mInBlueprintEditList = true;
     EXPECT_EQ(edited->mID, 0) << "each list has its own ids";
     timers.DestroyTimer(edited);
-    EXPECT_EQ(scene.mBlueprintEditTimers.mTimers.count, 0);
+    EXPECT_EQ(BlueprintEditListsOf(scene).mBlueprintEditTimers.mTimers.count, 0);
     EXPECT_EQ(timers.mTimerIDs.count, 1);
-    EXPECT_EQ(scene.mTimers.GetByID(0), world);
+    EXPECT_EQ(ListsOf(scene).mTimers.GetByID(0), world);
 }

@@ -8,6 +8,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "render/Texture.h"
 #include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 
@@ -168,9 +169,9 @@ TEST_F(TOGeometryTest, ParallaxLayersShowTheMeshRectangleUntilSelected)
     Write("blob.png", LPng());
     OwnScene holder = MakeScene();
     SceneCore& scene = CoreOf(*holder);
-    scene.mLayers.mLayers.AddNew()->SetParallaxFactor(0.5f);  // layer -1
-    scene.mLayers.mLayers.AddNew();                            // layer 0
-    scene.mLayers.mLowest = -1;
+    ListsOf(scene).mLayers.mLayers.AddNew()->SetParallaxFactor(0.5f);  // layer -1
+    ListsOf(scene).mLayers.mLayers.AddNew();                           // layer 0
+    ListsOf(scene).mLayers.mLowest = -1;
     TO* object = OwnerOf<SceneTerrain>(*holder).AddTO();
     object->mLayer = -1;
     object->mTextureFileName = Name("blob.png");
@@ -204,11 +205,11 @@ TEST_F(TOGeometryTest, TransformsRefileTheObjectInItsLayersTree)
     {
         OwnScene holder = MakeScene();
         SceneCore& scene = CoreOf(*holder);
-        Layer* layer = scene.mLayers.mLayers.AddNew();
+        Layer* layer = ListsOf(scene).mLayers.mLayers.AddNew();
         TO* object = OwnerOf<SceneTerrain>(*holder).AddTO();
         object->mTextureFileName = Name("tree.png");
         ASSERT_TRUE(object->SetTexture(object->ResolveTexturePath(), true)) << c.name;
-        ASSERT_TRUE(scene.mLayers.AddTO(object)) << c.name;
+        ASSERT_TRUE(ListsOf(scene).mLayers.AddTO(object)) << c.name;
         BasicArray<TO*> found;
         ASSERT_EQ(layer->QueryTOs(found, RectF(0.5f, 0.5f, 1, 1)), 1) << c.name;
         c.apply(*object);

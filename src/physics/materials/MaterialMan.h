@@ -13,8 +13,8 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/UndoHistory.h"
 #include "particles/PSList.h"
-#include "physics/materials/MaterialLinks.h"
 #include "physics/materials/Material.h"
+#include "physics/materials/MaterialLinks.h"
 
 namespace SLV {
 

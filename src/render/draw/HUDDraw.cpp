@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "assembly/Assembly.h"
-#include "gameplay/BlueprintMenu.h"
 #include "foundation/settings/UserConfig.h"
+#include "gameplay/BlueprintMenu.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "gameplay/SceneDrawLists.h"
@@ -21,8 +21,10 @@
 #include "render/Renderer.h"
 #include "render/draw/OverlayDraw.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/ScreenButton.h"
 
 namespace SLV {
@@ -119,7 +121,7 @@ void HUDDraw::DrawControllerHUDs(const FrameScene* scene, bool noBars)
     mRenderer.SetScreenView();
     RectF view = mRenderer.mViewRect;
     Camera& camera = scene->mCameras.GetFinalCamera();
-    const ControllerList& list = *scene->mCore.mControllers;
+    const ControllerList& list = *RuntimeOf(scene->mCore).mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         Controller& c = *list.At(i);
@@ -176,11 +178,11 @@ void HUDDraw::DrawFadeQuad(const FrameScene* scene, const ColorRGBA& color)
 
 void HUDDraw::DrawBlueprintMenus(const FrameScene* scene)
 {
-    if (!scene || !scene->mCore.mControllers)
+    if (!scene || !RuntimeOf(scene->mCore).mControllers)
         return;
-    if (scene->mCore.mEditMode && !scene->mServices.mPlayWhileEditing)
+    if (EditModeOf(scene->mCore).mEditMode && !scene->mServices.mPlayWhileEditing)
         return;
-    const ControllerList& list = *scene->mCore.mControllers;
+    const ControllerList& list = *RuntimeOf(scene->mCore).mControllers;
     bool first = true;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
@@ -288,11 +290,11 @@ void HUDDraw::DrawEditorOverlays(const FrameScene* scene)
 void HUDDraw::DrawGravityIndicator(const FrameScene* scene)
 {
     // Outside edit mode the view stays as it was.
-    if (!scene || !scene->mCore.mEditMode)
+    if (!scene || !EditModeOf(scene->mCore).mEditMode)
         return;
-    if (const Layer* layer = scene->mCore.mLayers.GetLayer(0))
+    if (const Layer* layer = ListsOf(scene->mCore).mLayers.GetLayer(0))
         mRenderer.SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
-    if (!scene->mCore.mDrawOptions.mDebugSwitchG)
+    if (!RuntimeOf(scene->mCore).mDrawOptions.mDebugSwitchG)
         return;
     Mesh& grid = scene->mServices.HUDMesh(SceneServices::GravityGridSlot);
     scene->mDrawLists.BuildGravityGridMesh(grid, scene->mCameras.GetFinalCamera());
@@ -310,7 +312,7 @@ void HUDDraw::DrawSceneTexts(const FrameScene* scene)
         for (SceneServices::HUDMeshSlot slot :
              {SceneServices::PhysicsDebugSlot, SceneServices::PhysicsPanelSlot, SceneServices::LuaErrorSlot})
             mRenderer.DrawMesh(&services.HUDMesh(slot));
-        if (scene->mCore.mDrawOptions.mDebugSwitchK)
+        if (RuntimeOf(scene->mCore).mDrawOptions.mDebugSwitchK)
             AddActiveObjectMarks(*scene);
     }
     mRenderer.DrawMesh(&scene->mDrawing.mWorldTextMesh);
@@ -319,13 +321,13 @@ void HUDDraw::DrawSceneTexts(const FrameScene* scene)
 void HUDDraw::AddActiveObjectMarks(const FrameScene& scene)
 {
     const VectorF size = scene.mCameras.mEditCamera.mViewportSize;
-    const MOList& mos = scene.mCore.mMOs;
+    const MOList& mos = ListsOf(scene.mCore).mMOs;
     for (int32_t i = mos.count - 1; i >= 0; --i)
     {
         const MO* mo = mos.data[i];
         if (!mo || !mo->mActive)
             continue;
-        const VectorF f = scene.mCore.mLayers.InvertLayerTransform(mo->mPosition, 0);
+        const VectorF f = ListsOf(scene.mCore).mLayers.InvertLayerTransform(mo->mPosition, 0);
         VectorF pen(std::trunc(f.mX * size.mX), std::trunc(f.mY * size.mY));
         const Assembly* assembly = mo->mAssemblyLinked;
         if (assembly && assembly->mBlueprint.mUpdateWhenOutOfSight)

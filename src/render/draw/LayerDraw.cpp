@@ -28,10 +28,14 @@
 #include "render/draw/PSDraw.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneLibraryLinks.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -220,20 +224,21 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
     GLRenderCom& com = *mRenderer.mCurrentCom;
     const FrameScene& s = *scene;
     const float angleFraction = s.mDayLight.GetTimeShiftAtPoint(s.mCameras.GetFinalCamera().mPosition);
-    const Layer* mainLayer = s.mCore.mLayers.GetLayer(0);
+    const Layer* mainLayer = ListsOf(s.mCore).mLayers.GetLayer(0);
     const RectF parallaxCull = mainLayer ? mainLayer->mViewRect : mRenderer.mCullRect;
     com.SetLightMapMode(false);
-    const bool lighting = s.mCore.mDrawOptions.mLightingEnabled;
-    const bool onlyFarLayers = !viewOverride && !s.mCore.mIsMenuScene && !s.mCore.mEditMode && s.mDrawing.IsZoomedOut();
-    const bool wires = s.mCore.mEditMode || s.mDrawing.mDrawCollidingPSsWires;
+    const bool lighting = RuntimeOf(s.mCore).mDrawOptions.mLightingEnabled;
+    const bool onlyFarLayers =
+        !viewOverride && !StepOf(s.mCore).mIsMenuScene && !EditModeOf(s.mCore).mEditMode && s.mDrawing.IsZoomedOut();
+    const bool wires = EditModeOf(s.mCore).mEditMode || s.mDrawing.mDrawCollidingPSsWires;
 
     const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
-    for (int32_t index = s.mCore.mLayers.mLowest; index <= s.mCore.mLayers.mHighest; ++index)
+    for (int32_t index = ListsOf(s.mCore).mLayers.mLowest; index <= ListsOf(s.mCore).mLayers.mHighest; ++index)
     {
-        Layer* layer = s.mCore.mLayers.GetLayer(index);
+        Layer* layer = ListsOf(s.mCore).mLayers.GetLayer(index);
         if (!layer)
             continue;
-        if (s.mCore.mEditMode && !layer->mVisible)
+        if (EditModeOf(s.mCore).mEditMode && !layer->mVisible)
             continue;
         const int32_t type = layer->mLightingType;
         if (onlyFarLayers && type != Unlit && type != DayLayer)
@@ -288,7 +293,7 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
             Mesh& mesh = parallaxTextured ? to->mParalMesh : to->mMainMesh;
             if (parallaxTextured ? !Overlaps(mesh.mBounds, parallaxCull) : !toTree && !mRenderer.IsVisible(mesh.mBounds))
                 continue;
-            if (!to->mVisible && !(s.mCore.mEditMode && !viewOverride))
+            if (!to->mVisible && !(EditModeOf(s.mCore).mEditMode && !viewOverride))
                 continue;
             if (parallaxTextured && index != 0 && !inMainView && mainLayer)
             {
@@ -302,9 +307,9 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
             }
             // A parallax texture moves with its layer.
             if (parallaxTextured)
-                com.SetTransform(VectorF(), 0.0f, s.mCore.mLayers.GetParallaxOffset(index));
+                com.SetTransform(VectorF(), 0.0f, ListsOf(s.mCore).mLayers.GetParallaxOffset(index));
             mRenderer.UpdateTexture(mesh.mTexture);
-            if (s.mCore.mEditMode)
+            if (EditModeOf(s.mCore).mEditMode)
             {
                 const bool hidden = !to->mVisible;
                 const int blend = to->mChangeFrames < to->mChangeFramesLimit ? 10 : -1;
@@ -327,9 +332,10 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
             mConstructsLeft.count = 0;
             for (int32_t i = 0; i < constructs.count; ++i)
                 mConstructsLeft.Add(constructs.data[i]);
-            for (int32_t i = 0; i < s.mCore.mMOs.count; ++i)
+            const MOList& mos = ListsOf(s.mCore).mMOs;
+            for (int32_t i = 0; i < mos.count; ++i)
             {
-                MO* mo = s.mCore.mMOs.data[i];
+                MO* mo = mos.data[i];
                 if (!mo || mo->mHidden)
                     continue;
                 if (mConstructsLeft.count > 0 && mo->mAssemblyLinked)
@@ -345,15 +351,16 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
                         }
                 if (!viewOverride)
                     for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-                        mPS.DrawPS(
-                            mo->mLinkedPSs.data[j],
-                            {.mLayerFilter = 0, .mAllowWires = s.mCore.mEditMode, .mLinked = true, .mBehind = true});
+                        mPS.DrawPS(mo->mLinkedPSs.data[j], {.mLayerFilter = 0,
+                                                            .mAllowWires = EditModeOf(s.mCore).mEditMode,
+                                                            .mLinked = true,
+                                                            .mBehind = true});
                 if (!mo->mInvisible)
                     DrawMO(mo);
                 if (!viewOverride)
                     for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
                         mPS.DrawPS(mo->mLinkedPSs.data[j],
-                                   {.mLayerFilter = 0, .mAllowWires = s.mCore.mEditMode, .mLinked = true});
+                                   {.mLayerFilter = 0, .mAllowWires = EditModeOf(s.mCore).mEditMode, .mLinked = true});
             }
             com.SetColorFogMode(false);
             for (int32_t k = 0; k < mConstructsLeft.count; ++k)
@@ -378,7 +385,7 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
 
     // The scene map stands in for the layers left out when zoomed far out.
     const float zoom = s.mCameras.GetFinalCamera().mZoom;
-    if (!viewOverride && !s.mCore.mIsMenuScene && !s.mCore.mEditMode && zoom > SceneMapZoomStart)
+    if (!viewOverride && !StepOf(s.mCore).mIsMenuScene && !EditModeOf(s.mCore).mEditMode && zoom > SceneMapZoomStart)
     {
         const uint8_t alpha = uint8_t(std::min((zoom - SceneMapZoomStart) * 0.25f, 1.0f) * 255.0f);
         mRenderer.UpdateTexture(s.mDrawing.mPreviewMesh.mTexture);
@@ -387,11 +394,14 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
 
     const bool allRadars = gSLVOptions && gSLVOptions->mShowAllRadars;
     if (allRadars)
-        for (int32_t i = 0; i < s.mCore.mAssemblies.count; ++i)
-            if (Assembly* assembly = s.mCore.mAssemblies.data[i])
+    {
+        const AssemblyList& assemblies = ListsOf(s.mCore).mAssemblies;
+        for (int32_t i = 0; i < assemblies.count; ++i)
+            if (Assembly* assembly = assemblies.data[i])
                 assembly->DrawWiresAllRadars();
+    }
     const bool debugWires =
-        s.mCore.mEditMode || allRadars || (gSLVOptions && gSLVOptions->mShowBPDebugWiresInGameMode);
+        EditModeOf(s.mCore).mEditMode || allRadars || (gSLVOptions && gSLVOptions->mShowBPDebugWiresInGameMode);
     if (debugWires && s.mDrawing.mDebugWireMesh.mVertices.count > 0)
     {
         s.mDrawing.mDebugWireMesh.ComputeBounds();
@@ -402,15 +412,16 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
 bool LayerDraw::LitWindowArea(const FrameScene& s, const VectorI& window, RectI& area)
 {
     area.SetZero();
-    const bool lighting = s.mCore.mDrawOptions.mLightingEnabled;
-    if (s.mCore.mEditMode || s.mCore.mDrawOptions.mShowLightMap || window.mX <= 0 || window.mY <= 0)
+    const bool lighting = RuntimeOf(s.mCore).mDrawOptions.mLightingEnabled;
+    if (EditModeOf(s.mCore).mEditMode || RuntimeOf(s.mCore).mDrawOptions.mShowLightMap || window.mX <= 0 ||
+        window.mY <= 0)
         return false;
-    const bool onlyFarLayers = !s.mCore.mIsMenuScene && s.mDrawing.IsZoomedOut();
+    const bool onlyFarLayers = !StepOf(s.mCore).mIsMenuScene && s.mDrawing.IsZoomedOut();
     const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
     bool any = false;
-    for (int32_t index = s.mCore.mLayers.mLowest; index <= s.mCore.mLayers.mHighest; ++index)
+    for (int32_t index = ListsOf(s.mCore).mLayers.mLowest; index <= ListsOf(s.mCore).mLayers.mHighest; ++index)
     {
-        Layer* layer = s.mCore.mLayers.GetLayer(index);
+        Layer* layer = ListsOf(s.mCore).mLayers.GetLayer(index);
         if (!layer || onlyFarLayers || !DrawsLit(layer->mLightingType, lighting))
             continue;
         WindowBox box(*layer, window, area, any);
@@ -422,10 +433,11 @@ bool LayerDraw::LitWindowArea(const FrameScene& s, const VectorI& window, RectI&
         {
             const bool visibleOnly =
                 gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled;
-            const int32_t count = visibleOnly ? s.mDrawing.mVisibleLights.count : s.mCore.mLights.GetCount();
+            const int32_t count = visibleOnly ? s.mDrawing.mVisibleLights.count : ListsOf(s.mCore).mLights.GetCount();
             for (int32_t i = 0; i < count; ++i)
             {
-                const Light* light = visibleOnly ? s.mDrawing.mVisibleLights.data[i] : s.mCore.mLights.GetAt(i);
+                const Light* light =
+                    visibleOnly ? s.mDrawing.mVisibleLights.data[i] : ListsOf(s.mCore).mLights.GetAt(i);
                 if (light && light->mLightGlow != 0)
                     box.Add(RectF(light->mPosition - VectorF(light->mRadius, light->mRadius),
                                   light->mPosition + VectorF(light->mRadius, light->mRadius)));
@@ -448,8 +460,8 @@ bool LayerDraw::LitWindowArea(const FrameScene& s, const VectorI& window, RectI&
         }
         if (index == 0)
         {
-            for (int32_t i = 0; i < s.mCore.mMOs.count; ++i)
-                if (MO* mo = s.mCore.mMOs.data[i]; mo && !mo->mHidden)
+            for (int32_t i = 0; i < ListsOf(s.mCore).mMOs.count; ++i)
+                if (MO* mo = ListsOf(s.mCore).mMOs.data[i]; mo && !mo->mHidden)
                     AddMO(box, *mo);
             const ConstructList& constructs = s.mConstructs.List();
             for (int32_t i = 0; i < constructs.count; ++i)
@@ -504,7 +516,7 @@ void LayerDraw::DrawConstruct(const Construct* construct, const FrameScene& scen
     Assembly* hologram = construct ? scene.mConstructs.GetHologram(*construct) : nullptr;
     if (!hologram)
         return;
-    const bool wires = scene.mCore.mEditMode;
+    const bool wires = EditModeOf(scene.mCore).mEditMode;
     for (int32_t i = 0; i < hologram->mMOs.count; ++i)
     {
         MO* mo = hologram->mMOs.data[i];
@@ -530,7 +542,7 @@ void LayerDraw::DrawConstruct(const Construct* construct, const FrameScene& scen
 void LayerDraw::DrawConstructJoints(const FrameScene& s)
 {
     const ConstructList& constructs = s.mConstructs.List();
-    const float time = s.mCore.mTime;
+    const float time = StepOf(s.mCore).mTime;
     const bool blinkOn = std::fmod(time, 0.5f) < 0.35f;
     for (int32_t i = 0; i < constructs.count; ++i)
     {
@@ -558,14 +570,14 @@ void LayerDraw::DrawConstructJoints(const FrameScene& s)
 
 void LayerDraw::DrawLightGlows(const FrameScene* scene)
 {
-    if (!scene || !scene->mCore.mDrawOptions.mLightingEnabled)
+    if (!scene || !RuntimeOf(scene->mCore).mDrawOptions.mLightingEnabled)
         return;
     const bool visibleOnly =
         gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled;
-    const int32_t count = visibleOnly ? scene->mDrawing.mVisibleLights.count : scene->mCore.mLights.GetCount();
+    const int32_t count = visibleOnly ? scene->mDrawing.mVisibleLights.count : ListsOf(scene->mCore).mLights.GetCount();
     for (int32_t i = 0; i < count; ++i)
     {
-        Light* light = visibleOnly ? scene->mDrawing.mVisibleLights.data[i] : scene->mCore.mLights.GetAt(i);
+        Light* light = visibleOnly ? scene->mDrawing.mVisibleLights.data[i] : ListsOf(scene->mCore).mLights.GetAt(i);
         if (!light || light->mLightGlow == 0 || !light->mSwitchedOn || light->mHidden || !(light->mFlashIntensity > 0.0f))
             continue;
         const VectorF r(light->mRadius, light->mRadius);
@@ -573,7 +585,8 @@ void LayerDraw::DrawLightGlows(const FrameScene* scene)
             continue;
         if (light->mRayLight)
         {
-            light->CastRays(&scene->mCore.mWorldGrid, scene->mDrawing.mRayTable1024, scene->mDrawing.mRayTable256);
+            light->CastRays(&ListsOf(scene->mCore).mWorldGrid, scene->mDrawing.mRayTable1024,
+                            scene->mDrawing.mRayTable256);
             Mesh& glow = light->mRayGlowMesh;
             mRenderer.UpdateTexture(glow.mTexture);
             if (glow.mTexture && glow.mVertices.count > 0 && glow.mTriangles.count > 0)
@@ -600,9 +613,9 @@ void LayerDraw::DrawPSsOnTop(const FrameScene* scene)
 {
     if (!scene)
         return;
-    const bool wires = scene->mCore.mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
-    for (int32_t i = 0; i < scene->mCore.mLayers.mLayers.count; ++i)
-        if (Layer* layer = scene->mCore.mLayers.mLayers.data[i])
+    const bool wires = EditModeOf(scene->mCore).mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
+    for (int32_t i = 0; i < ListsOf(scene->mCore).mLayers.mLayers.count; ++i)
+        if (Layer* layer = ListsOf(scene->mCore).mLayers.mLayers.data[i])
             for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
@@ -615,9 +628,9 @@ void LayerDraw::DrawMiniMap(const FrameScene* scene)
 {
     if (!scene || !(scene->mDrawing.mMiniMapOpacity > 0.0f))
         return;
-    const bool wires = scene->mCore.mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
-    for (int32_t i = 0; i < scene->mCore.mLayers.mLayers.count; ++i)
-        if (Layer* layer = scene->mCore.mLayers.mLayers.data[i])
+    const bool wires = EditModeOf(scene->mCore).mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
+    for (int32_t i = 0; i < ListsOf(scene->mCore).mLayers.mLayers.count; ++i)
+        if (Layer* layer = ListsOf(scene->mCore).mLayers.mLayers.data[i])
             for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
@@ -629,19 +642,19 @@ void LayerDraw::DrawMiniMap(const FrameScene* scene)
 
 void LayerDraw::DrawActivityEntries(const FrameScene& s, bool viewOverride, bool drawActivityEntries)
 {
-    Activity* activity = s.mCore.mActivity;
+    Activity* activity = RuntimeOf(s.mCore).mActivity;
     if (!activity)
         return;
-    const bool editing = s.mCore.mEditMode;
-    const bool activityEdit = !viewOverride && editing && s.mCore.mEditWhat == EditModeActivity;
-    const bool sceneEdit = editing && s.mCore.mEditWhat == EditModeScene;
+    const bool editing = EditModeOf(s.mCore).mEditMode;
+    const bool activityEdit = !viewOverride && editing && EditModeOf(s.mCore).mEditWhat == EditModeActivity;
+    const bool sceneEdit = editing && EditModeOf(s.mCore).mEditWhat == EditModeScene;
     bool all = drawActivityEntries;
     bool selectedOnly = false;
     if (activityEdit)
         all = true;
     else if (!viewOverride && sceneEdit)
     {
-        all = drawActivityEntries || s.mCore.mDrawOptions.mSceneEditShowBPs;
+        all = drawActivityEntries || RuntimeOf(s.mCore).mDrawOptions.mSceneEditShowBPs;
         selectedOnly = !all;
     }
     if (!all && !selectedOnly)
@@ -651,14 +664,14 @@ void LayerDraw::DrawActivityEntries(const FrameScene& s, bool viewOverride, bool
         ActivityBlueprint* entry = activity->GetAt(i);
         if (!entry || (selectedOnly && !entry->mSelected))
             continue;
-        entry->UpdateMeshes(s.mCore.mScene, false);
+        entry->UpdateMeshes(NamesOf(s.mCore).mScene, false);
         // A blueprint saved before previews had their own picture gets one by a resave.
         if (!entry->mPreviewFromFolder && mBlueprintsToResave)
         {
             std::u16string path;
             int32_t kind = -1;
-            if (FindBlueprintTexture(s.mCore.mScene, RemoveExtension(entry->ResolveBlueprintName()), path, kind,
-                                     nullptr) &&
+            if (FindBlueprintTexture(NamesOf(s.mCore).mScene, RemoveExtension(entry->ResolveBlueprintName()), path,
+                                     kind, nullptr) &&
                 (kind == 0 || kind == 3) && mBlueprintsToResave->Find(path, 0, mBlueprintsToResave->count) < 0)
                 mBlueprintsToResave->Add(path);
         }
@@ -678,8 +691,8 @@ void LayerDraw::DrawQuadTrees(const FrameScene* scene)
 {
     if (!scene)
         return;
-    const DrawOptions& o = scene->mCore.mDrawOptions;
-    const DefaultMan<Layer>& layers = scene->mCore.mLayers.mLayers;
+    const DrawOptions& o = RuntimeOf(scene->mCore).mDrawOptions;
+    const DefaultMan<Layer>& layers = ListsOf(scene->mCore).mLayers.mLayers;
     Layer* selected = layers.selected >= 0 && layers.selected < layers.count ? layers.data[layers.selected] : nullptr;
     auto draw = [this](const Layer& layer, const QuadTreeBase& tree, Mesh& mesh) {
         layer.DrawTreeView(tree, mesh);
@@ -694,7 +707,7 @@ void LayerDraw::DrawQuadTrees(const FrameScene* scene)
         if (o.mSceneEditShowTOTree)
             draw(*selected, selected->mTOTree, selected->mTOTreeMesh);
     }
-    Layer* main = scene->mCore.mLayers.GetLayer(0);
+    Layer* main = ListsOf(scene->mCore).mLayers.GetLayer(0);
     if (o.mSceneEditShowLightsTree && main)
     {
         SetLayerView(mRenderer, *main);
@@ -704,7 +717,7 @@ void LayerDraw::DrawQuadTrees(const FrameScene* scene)
 
 void LayerDraw::SetViewFromLayer(const SceneCore& core)
 {
-    const LayerList& layers = core.mLayers;
+    const LayerList& layers = ListsOf(core).mLayers;
     if (layers.mCurrent > 0 || layers.mSecond < 0 || layers.GetCount() <= 0)
         return;
     const Layer* layer = layers.GetLayer(layers.mCurrent);
@@ -715,7 +728,7 @@ void LayerDraw::SetViewFromLayer(const SceneCore& core)
 
 bool LayerDraw::SetSceneView(const FrameScene* scene)
 {
-    const Layer* layer = scene ? scene->mCore.mLayers.GetLayer(0) : nullptr;
+    const Layer* layer = scene ? ListsOf(scene->mCore).mLayers.GetLayer(0) : nullptr;
     if (!layer)
         return false;
     mRenderer.SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);

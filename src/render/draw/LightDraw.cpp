@@ -24,9 +24,11 @@
 #include "render/draw/PSDraw.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -43,12 +45,12 @@ bool VisibleLightsOnly()
 
 int32_t LightCount(const FrameScene& scene)
 {
-    return VisibleLightsOnly() ? scene.mDrawing.mVisibleLights.count : scene.mCore.mLights.GetCount();
+    return VisibleLightsOnly() ? scene.mDrawing.mVisibleLights.count : ListsOf(scene.mCore).mLights.GetCount();
 }
 
 Light* LightAt(const FrameScene& scene, int32_t i)
 {
-    return VisibleLightsOnly() ? scene.mDrawing.mVisibleLights.data[i] : scene.mCore.mLights.GetAt(i);
+    return VisibleLightsOnly() ? scene.mDrawing.mVisibleLights.data[i] : ListsOf(scene.mCore).mLights.GetAt(i);
 }
 
 bool GivesLight(const Light& light)
@@ -190,9 +192,9 @@ bool LightDraw::LightMapAsLastDrawn(const FrameScene& s, float t, const RectI& d
     for (int32_t i = 0; i < constructs.count; ++i)
         if (s.mConstructs.GetHologram(*constructs.data[i]))
             return false;
-    for (int32_t i = 0; i < s.mCore.mLayers.mLayers.count; ++i)
+    for (int32_t i = 0; i < ListsOf(s.mCore).mLayers.mLayers.count; ++i)
     {
-        const Layer* layer = s.mCore.mLayers.mLayers.data[i];
+        const Layer* layer = ListsOf(s.mCore).mLayers.mLayers.data[i];
         if (layer && layer->mVisiblePSs.count > 0)
             return false;
     }
@@ -269,7 +271,7 @@ bool LightDraw::LightMapAsLastDrawn(const FrameScene& s, float t, const RectI& d
 void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
 {
     (void)lightGamma;
-    if (!scene || !scene->mCore.mDrawOptions.mLightingEnabled || !scene->mCore.mLayers.GetLayer(0))
+    if (!scene || !RuntimeOf(scene->mCore).mDrawOptions.mLightingEnabled || !ListsOf(scene->mCore).mLayers.GetLayer(0))
         return;
     const FrameScene& s = *scene;
     GLRenderCom& com = *mRenderer.mCurrentCom;
@@ -340,7 +342,7 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
         Light* light = LightAt(s, i);
         if (!light)
             continue;
-        if (s.mCore.mLights.GetLightByID(light->mID) != light)
+        if (ListsOf(s.mCore).mLights.GetLightByID(light->mID) != light)
             SLVLogger::Error("light");
         if (light->mRayLight)
             light->PrepareRays();
@@ -348,7 +350,7 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
             continue;
         if (light->mRayLight)
         {
-            light->CastRays(&s.mCore.mWorldGrid, s.mDrawing.mRayTable1024, s.mDrawing.mRayTable256);
+            light->CastRays(&ListsOf(s.mCore).mWorldGrid, s.mDrawing.mRayTable1024, s.mDrawing.mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);
@@ -375,11 +377,11 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
         mRenderer.DrawMesh(&sprite, false, ColorRGBA(255, 255, 255, alpha), alpha != 255, false, AdditiveBlend);
     }
 
-    const bool wires = s.mCore.mEditMode || s.mDrawing.mDrawCollidingPSsWires;
+    const bool wires = EditModeOf(s.mCore).mEditMode || s.mDrawing.mDrawCollidingPSsWires;
 
-    for (int32_t i = 0; i < s.mCore.mLayers.mLayers.count; ++i)
+    for (int32_t i = 0; i < ListsOf(s.mCore).mLayers.mLayers.count; ++i)
     {
-        Layer* layer = s.mCore.mLayers.mLayers.data[i];
+        Layer* layer = ListsOf(s.mCore).mLayers.mLayers.data[i];
         if (!layer || layer->mVisiblePSs.count == 0)
             continue;
         mLayers.SetSceneView(scene);
@@ -394,7 +396,7 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
 
 void LightDraw::DrawLightMapView(const FrameScene* scene)
 {
-    if (!scene || !scene->mCore.mDrawOptions.mShowLightMap || !scene->mCore.mEditMode ||
+    if (!scene || !RuntimeOf(scene->mCore).mDrawOptions.mShowLightMap || !EditModeOf(scene->mCore).mEditMode ||
         !mRenderer.Records().mMainRenderTexture)
         return;
     mLayers.SetSceneView(scene);
@@ -446,7 +448,7 @@ void LightDraw::DrawDiscoveryMap(const FrameScene* scene)
             light->PrepareRays();
             if (!light->mRayLight)
                 continue;
-            light->CastRays(&s.mCore.mWorldGrid, s.mDrawing.mRayTable1024, s.mDrawing.mRayTable256);
+            light->CastRays(&ListsOf(s.mCore).mWorldGrid, s.mDrawing.mRayTable1024, s.mDrawing.mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);

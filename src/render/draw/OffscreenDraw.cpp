@@ -21,10 +21,11 @@
 #include "render/draw/LayerDraw.h"
 #include "render/draw/LightDraw.h"
 #include "render/draw/PSDraw.h"
-#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneWorldLinks.h"
 #include "world/TO.h"
@@ -86,7 +87,7 @@ RectF AssemblyRect(Assembly& assembly, bool withPSs)
 bool DrawsParticles(const Assembly& assembly)
 {
     const SceneCore* core = GetSceneCore(assembly.mScene);
-    return !core || core->mDrawOptions.mBlueprintBuilderParticles;
+    return !core || RuntimeOf(core)->mDrawOptions.mBlueprintBuilderParticles;
 }
 
 // Caps the larger side at limit keeping the proportions, width first.
@@ -230,19 +231,20 @@ void OffscreenDraw::RenderSceneToPicture(const FrameScene* scene, const RectF& v
     const FrameScene& s = *scene;
     const float zoom =
         view.GetSize().mX / (float(size.mX) * 25.0f / std::sqrt(std::fabs(float(size.mX) * float(size.mY))));
-    s.mCore.mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f, s.mFields.mGravityCenter,
-                                s.mServices.mZoomFadeInnerLimit, s.mServices.mZoomFadeOuterLimit);
+    ListsOf(s.mCore).mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f,
+                                         s.mFields.mGravityCenter, s.mServices.mZoomFadeInnerLimit,
+                                         s.mServices.mZoomFadeOuterLimit);
 
     // Unlit and at dawn, so every picture of a scene looks alike.
-    const bool lighting = s.mCore.mDrawOptions.mLightingEnabled;
-    s.mCore.mDrawOptions.mLightingEnabled = false;
+    const bool lighting = RuntimeOf(s.mCore).mDrawOptions.mLightingEnabled;
+    RuntimeOf(s.mCore).mDrawOptions.mLightingEnabled = false;
     DayLightAnim& day = s.mDayLight.mDayLight;
     const float dayTime = day.mDayTimer.mTime;
     day.SetTime(0.0f);
     mLayers.DrawLayers(
         scene,
         {.mViewOverride = true, .mActivityEntries = activityEntries, .mUnlitLayers = false, .mUseFixedTint = true});
-    s.mCore.mDrawOptions.mLightingEnabled = lighting;
+    RuntimeOf(s.mCore).mDrawOptions.mLightingEnabled = lighting;
     day.SetTime(dayTime);
 
     if (discoveryOverlay)
@@ -290,11 +292,12 @@ void OffscreenDraw::RenderLayerSelectionToPicture(const FrameScene* scene, int32
     const FrameScene& s = *scene;
     const float zoom =
         view.GetSize().mX / (float(size.mX) * 25.0f / std::sqrt(std::fabs(float(size.mX) * float(size.mY))));
-    s.mCore.mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f, s.mFields.mGravityCenter,
-                                s.mServices.mZoomFadeInnerLimit, s.mServices.mZoomFadeOuterLimit);
+    ListsOf(s.mCore).mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f,
+                                         s.mFields.mGravityCenter, s.mServices.mZoomFadeInnerLimit,
+                                         s.mServices.mZoomFadeOuterLimit);
     mLayers.SetSceneView(scene);
     com.SetLightMapMode(false);
-    if (Layer* l = s.mCore.mLayers.GetLayer(layer))
+    if (Layer* l = ListsOf(s.mCore).mLayers.GetLayer(layer))
     {
         for (int32_t i = 0; i < l->mTOs.count; ++i)
         {
@@ -312,7 +315,7 @@ void OffscreenDraw::RenderLayerSelectionToPicture(const FrameScene* scene, int32
 
 bool OffscreenDraw::RenderLayerTexture(const FrameScene* scene, File& file, int32_t layer, float scale)
 {
-    Layer* l = scene ? scene->mCore.mLayers.GetLayer(layer) : nullptr;
+    Layer* l = scene ? ListsOf(scene->mCore).mLayers.GetLayer(layer) : nullptr;
     if (!l)
         return false;
     // Room for 128 to start with; Add grows the list beyond.
@@ -357,7 +360,7 @@ bool OffscreenDraw::RenderLayerTexture(const FrameScene* scene, File& file, int3
         bestTurn -= Pi / 2.0f;
     }
     // Upright for the gravity where the selection stands.
-    const VectorF g = scene->mCore.mWorldGrid.GetGravityAt(pivot);
+    const VectorF g = ListsOf(scene->mCore).mWorldGrid.GetGravityAt(pivot);
     float a = std::fmod(std::atan2(g.mY, g.mX) + Pi / 2.0f + bestTurn + Pi, 2.0f * Pi) - Pi;
     if (a < -Pi)
         a += 2.0f * Pi;

@@ -24,13 +24,17 @@
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "render/draw/HUDDraw.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
 #include "world/Water.h"
@@ -97,9 +101,9 @@ bool OverlayDraw::SetLayerView(const Layer* layer)
 
 void OverlayDraw::Draw(const FrameScene& scene)
 {
-    const bool editing = scene.mCore.mEditMode;
-    const int32_t mode = scene.mCore.mEditWhat;
-    SetLayerView(scene.mCore.mLayers.GetLayer(0));
+    const bool editing = EditModeOf(scene.mCore).mEditMode;
+    const int32_t mode = EditModeOf(scene.mCore).mEditWhat;
+    SetLayerView(ListsOf(scene.mCore).mLayers.GetLayer(0));
 
     // The posed blueprint at the pointer is drawn just before, by the edit
     // windows' drawing; it stays while the view is panned.
@@ -107,11 +111,11 @@ void OverlayDraw::Draw(const FrameScene& scene)
     {
         if (editing)
             DrawActivityEntries(scene, mode);
-        if (editing || scene.mCore.mDrawOptions.mDebugKeysInPlay)
+        if (editing || RuntimeOf(scene.mCore).mDrawOptions.mDebugKeysInPlay)
         {
             // The list keeps its layers from the lowest index up.
-            for (int32_t i = 0; i < scene.mCore.mLayers.mLayers.count; ++i)
-                if (Layer* layer = scene.mCore.mLayers.mLayers.data[i])
+            for (int32_t i = 0; i < ListsOf(scene.mCore).mLayers.mLayers.count; ++i)
+                if (Layer* layer = ListsOf(scene.mCore).mLayers.mLayers.data[i])
                 {
                     SetLayerView(layer);
                     DrawLayerObjects(scene, *layer, editing ? mode : ModeNone);
@@ -124,7 +128,7 @@ void OverlayDraw::Draw(const FrameScene& scene)
         DrawMeasureLines(scene);
     }
     mRenderer.SetScreenView();
-    if (editing && mode == ModeScene && scene.mCore.mDrawOptions.mShowZoneNames &&
+    if (editing && mode == ModeScene && RuntimeOf(scene.mCore).mDrawOptions.mShowZoneNames &&
         !scene.mEditorState.mEditInput.mPanning)
         DrawZoneNames(scene);
 }
@@ -133,8 +137,8 @@ void OverlayDraw::DrawActivityEntries(const FrameScene& scene, int32_t mode)
 {
     if (mode != ModeActivity && mode != ModeScene)
         return;
-    Activity& activity = *scene.mCore.mActivity;
-    const bool all = mode == ModeActivity || scene.mCore.mDrawOptions.mSceneEditShowBPs;
+    Activity& activity = *RuntimeOf(scene.mCore).mActivity;
+    const bool all = mode == ModeActivity || RuntimeOf(scene.mCore).mDrawOptions.mSceneEditShowBPs;
     const float zoom = scene.mCameras.GetFinalCamera().mZoom;
     ActivityBlueprint* selected = activity.GetSelected();
     for (int32_t i = activity.GetCount() - 1; i >= 0; --i)
@@ -147,18 +151,18 @@ void OverlayDraw::DrawActivityEntries(const FrameScene& scene, int32_t mode)
         if (mode != ModeActivity)
             continue;
         if (zoom < 3.0f && mRenderer.IsVisible(entry->mBounds))
-            entry->DrawLabels(entry == selected, std::string(), scene.mCore.mScene);
+            entry->DrawLabels(entry == selected, std::string(), NamesOf(scene.mCore).mScene);
     }
 }
 
 void OverlayDraw::DrawLayerObjects(const FrameScene& scene, Layer& layer, int32_t mode)
 {
-    if (layer.mIndex == 0 && (mode != ModeActivity || !scene.mCore.mEditMode))
+    if (layer.mIndex == 0 && (mode != ModeActivity || !EditModeOf(scene.mCore).mEditMode))
     {
         DrawMOs(scene, mode);
         DrawJoints(scene, mode);
     }
-    if (mode == ModeScene && scene.mCore.mEditMode)
+    if (mode == ModeScene && EditModeOf(scene.mCore).mEditMode)
         for (int32_t i = 0; i < layer.mTOs.count; ++i)
             if (TO* to = layer.mTOs.data[i])
                 DrawTO(scene, layer, *to);
@@ -173,7 +177,7 @@ void OverlayDraw::DrawLayerObjects(const FrameScene& scene, Layer& layer, int32_
                 continue;
             if (mode == ModeScene)
             {
-                if (!(scene.mCore.mDrawOptions.mSceneEditShowPSs || ps->mSelected) || !ps->mIncludeInScene)
+                if (!(RuntimeOf(scene.mCore).mDrawOptions.mSceneEditShowPSs || ps->mSelected) || !ps->mIncludeInScene)
                     continue;
                 ps->DrawEditorMarks(ps->mSelected);
             }
@@ -190,12 +194,12 @@ void OverlayDraw::DrawLayerObjects(const FrameScene& scene, Layer& layer, int32_
 
 void OverlayDraw::DrawMOs(const FrameScene& scene, int32_t mode)
 {
-    const DrawOptions& o = scene.mCore.mDrawOptions;
-    const MOList& mos = scene.mCore.mMOs;
+    const DrawOptions& o = RuntimeOf(scene.mCore).mDrawOptions;
+    const MOList& mos = ListsOf(scene.mCore).mMOs;
     MO* selected = mos.selected >= 0 && mos.selected < mos.count ? mos.data[mos.selected] : nullptr;
     const VectorF pointer = scene.mEditorState.mEditInput.mPointerWorld;
     const bool outlineModes = (mode == ModeAssembly || mode == ModeMO || mode == ModeMaterial || mode == ModeTests) &&
-                              (!scene.mCore.mBlueprintEditMOsOn || mode == ModeMaterial);
+                              (!EditModeOf(scene.mCore).mBlueprintEditMOsOn || mode == ModeMaterial);
     for (int32_t i = 0; i < mos.count; ++i)
     {
         MO* mo = mos.data[i];
@@ -246,26 +250,27 @@ void OverlayDraw::DrawJoints(const FrameScene& scene, int32_t mode)
 {
     const float size = 0.5f * scene.mCameras.mEditCamera.mZoom;
     Joint* selected = nullptr;
-    if (scene.mCore.mBlueprintEditJointsOn && !Selected(scene.mCore.mBlueprintEditJoints, selected))
-        scene.mCore.mBlueprintEditJointsOn = false;
-    if (!scene.mCore.mBlueprintEditJointsOn)
-        Selected(scene.mCore.mJoints, selected);
-    if (scene.mCore.mDrawOptions.mJoints || mode == ModeJoint)
-        for (int32_t i = 0; i < scene.mCore.mJoints.count; ++i)
+    if (EditModeOf(scene.mCore).mBlueprintEditJointsOn &&
+        !Selected(BlueprintEditListsOf(scene.mCore).mBlueprintEditJoints, selected))
+        EditModeOf(scene.mCore).mBlueprintEditJointsOn = false;
+    if (!EditModeOf(scene.mCore).mBlueprintEditJointsOn)
+        Selected(ListsOf(scene.mCore).mJoints, selected);
+    if (RuntimeOf(scene.mCore).mDrawOptions.mJoints || mode == ModeJoint)
+        for (int32_t i = 0; i < ListsOf(scene.mCore).mJoints.count; ++i)
         {
-            Joint* joint = scene.mCore.mJoints.data[i];
+            Joint* joint = ListsOf(scene.mCore).mJoints.data[i];
             if (!joint)
                 continue;
             joint->DrawEditorShape(joint == selected, size, OpaqueWhite);
             mRenderer.DrawMeshVBO(&joint->mMeshes[2]);
-            if (scene.mCore.mDrawOptions.mJointConstraints)
+            if (RuntimeOf(scene.mCore).mDrawOptions.mJointConstraints)
             {
                 joint->DrawLines(joint == selected);
                 mRenderer.DrawMeshVBO(&joint->mMeshes[6]);
             }
         }
     Joint* sceneSelected = nullptr;
-    if (mode == ModeTests && Selected(scene.mCore.mJoints, sceneSelected))
+    if (mode == ModeTests && Selected(ListsOf(scene.mCore).mJoints, sceneSelected))
     {
         sceneSelected->DrawEditorShape(true, size, OpaqueWhite);
         mRenderer.DrawMeshVBO(&sceneSelected->mMeshes[2]);
@@ -284,9 +289,9 @@ void OverlayDraw::DrawTO(const FrameScene& scene, Layer& layer, TO& to)
 {
     if (to.mChangeFrames < to.mChangeFramesLimit)
         return;
-    const DrawOptions& o = scene.mCore.mDrawOptions;
+    const DrawOptions& o = RuntimeOf(scene.mCore).mDrawOptions;
     const EditInputState& input = scene.mEditorState.mEditInput;
-    Layer* layer0 = scene.mCore.mLayers.GetLayer(0);
+    Layer* layer0 = ListsOf(scene.mCore).mLayers.GetLayer(0);
     const bool parallax = to.mParalTex && layer.mIndex != 0;
     if (parallax)
         SetLayerView(layer0);
@@ -353,12 +358,12 @@ void OverlayDraw::DrawTO(const FrameScene& scene, Layer& layer, TO& to)
 
 void OverlayDraw::DrawWorldGridViews(const FrameScene& scene, int32_t mode)
 {
-    const DrawOptions& o = scene.mCore.mDrawOptions;
-    WorldGrid& grid = scene.mCore.mWorldGrid;
-    Layer* layer0 = scene.mCore.mLayers.GetLayer(0);
+    const DrawOptions& o = RuntimeOf(scene.mCore).mDrawOptions;
+    WorldGrid& grid = ListsOf(scene.mCore).mWorldGrid;
+    Layer* layer0 = ListsOf(scene.mCore).mLayers.GetLayer(0);
     PS* const selPS = mode == ModePS || mode == ModeTests ? scene.mCopies.GetSelectedPS() : nullptr;
     if (selPS)
-        if (SetLayerView(scene.mCore.mLayers.GetLayer(selPS->mLayer)))
+        if (SetLayerView(ListsOf(scene.mCore).mLayers.GetLayer(selPS->mLayer)))
         {
             selPS->DrawEditorMarks(true);
             mRenderer.DrawMeshVBO(&selPS->mEditorMesh);
@@ -377,7 +382,8 @@ void OverlayDraw::DrawWorldGridViews(const FrameScene& scene, int32_t mode)
     if (o.mDebugSwitchR)
     {
         Mesh& cells = grid.GetDebugMesh(TerrainCells);
-        const bool changed = scene.mCore.mTerrainRebuildPending || scene.mCore.mTerrainChangedWhilePaused;
+        const bool changed =
+            EditModeOf(scene.mCore).mTerrainRebuildPending || EditModeOf(scene.mCore).mTerrainChangedWhilePaused;
         if (!changed && grid.IsPointInsideTerrain(scene.mEditorState.mEditInput.mPointerWorld))
             mRenderer.DrawMeshVBOTinted(&cells, OpaqueRed);
         else
@@ -432,7 +438,7 @@ void OverlayDraw::DrawLights(const FrameScene& scene, int32_t mode)
 {
     if (mode != ModeScene && mode != ModeLight && mode != ModeTests)
         return;
-    LightList& lights = scene.mCore.mLights;
+    LightList& lights = ListsOf(scene.mCore).mLights;
     Light* selLight = scene.mBlueprintUndo.GetSelectedLight();
     for (int32_t i = 0; i < lights.GetCount(); ++i)
         if (Light* light = lights.GetAt(i))
@@ -441,12 +447,12 @@ void OverlayDraw::DrawLights(const FrameScene& scene, int32_t mode)
     Light* sceneSelected = own.selected >= 0 && own.selected < own.count ? own.data[own.selected] : nullptr;
     if (mode == ModeScene)
     {
-        const uint8_t alpha = scene.mCore.mDrawOptions.mSceneEditLockLights ? 63 : 255;
+        const uint8_t alpha = RuntimeOf(scene.mCore).mDrawOptions.mSceneEditLockLights ? 63 : 255;
         for (int32_t i = 0; i < lights.GetCount(); ++i)
         {
             Light* light = lights.GetAt(i);
             if (!light || !light->mIncludeInScene ||
-                !(scene.mCore.mDrawOptions.mSceneEditShowLights || light->mSelected))
+                !(RuntimeOf(scene.mCore).mDrawOptions.mSceneEditShowLights || light->mSelected))
                 continue;
             ColorRGBA color = light->mSelected ? SelectedOrange : LightBlue;
             color.mAlpha = alpha;
@@ -458,10 +464,10 @@ void OverlayDraw::DrawLights(const FrameScene& scene, int32_t mode)
         for (int32_t i = 0; i < lights.GetCount(); ++i)
             if (Light* light = lights.GetAt(i))
                 mRenderer.DrawMeshVBOTinted(&light->mMarksMesh, light == selLight ? OpaqueYellow : LightBlue);
-        if (!scene.mCore.mBlueprintEditLightsOn && sceneSelected)
+        if (!EditModeOf(scene.mCore).mBlueprintEditLightsOn && sceneSelected)
         {
             sceneSelected->PrepareRays();
-            if (scene.mCore.mDrawOptions.mDrawLightRays)
+            if (RuntimeOf(scene.mCore).mDrawOptions.mDrawLightRays)
             {
                 sceneSelected->BuildRayDebugMesh();
                 mRenderer.DrawMeshVBO(&sceneSelected->mRayDebugMesh);
@@ -478,7 +484,7 @@ void OverlayDraw::DrawSelectionSummary(const FrameScene& scene)
     if (s.mTOCount <= 0 && s.mLightCount <= 0 && s.mPSCount <= 0 && s.mActivityCount <= 0 && !s.mRectSelect)
         return;
     SceneServices& services = scene.mServices;
-    SceneOverlays(EditedSceneOf(*scene.mCore.mScene)).BuildSelectionOverlay();
+    SceneOverlays(EditedSceneOf(*NamesOf(scene.mCore).mScene)).BuildSelectionOverlay();
     Mesh& line = services.HUDMesh(SceneServices::SelectionLineSlot);
     if (s.mHiddenSelected)
         mRenderer.DrawMeshVBOTinted(&line, OpaqueRed);
@@ -510,7 +516,7 @@ void OverlayDraw::DrawSelectionSummary(const FrameScene& scene)
 
 void OverlayDraw::DrawMeasureLines(const FrameScene& scene)
 {
-    if (!SetLayerView(scene.mCore.mLayers.GetLayer(0)))
+    if (!SetLayerView(ListsOf(scene.mCore).mLayers.GetLayer(0)))
         return;
     SceneMeasureLines& measure = scene.mMeasureLines;
     mRenderer.DrawMeshVBO(&measure.mLineMesh);
@@ -533,10 +539,11 @@ void OverlayDraw::DrawZoneNames(const FrameScene& scene)
             TO* to = index >= 0 && index < tos.count ? tos.data[index] : nullptr;
             if (!to || to->mZoneName != zone.mName)
                 continue;
-            const Layer* layer = scene.mCore.mLayers.GetLayer(to->mLayer);
+            const Layer* layer = ListsOf(scene.mCore).mLayers.GetLayer(to->mLayer);
             if (layer && !layer->mVisible)
                 continue;
-            const VectorF fraction = scene.mCore.mLayers.InvertLayerTransform(to->mMainMesh.mBounds.GetCenter(), 0);
+            const VectorF fraction =
+                ListsOf(scene.mCore).mLayers.InvertLayerTransform(to->mMainMesh.mBounds.GetCenter(), 0);
             to->BuildZoneLabel(
                 VectorF(std::trunc(fraction.mX * viewport.mX), std::trunc(fraction.mY * viewport.mY)));
             DrawTextured(mRenderer, to->mZoneLabelMesh);

@@ -20,10 +20,13 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
 #include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneStatusLine.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -72,7 +75,7 @@ void DrawScreenMesh(Renderer& renderer, Mesh& mesh)
 // The light pass and the discovery pass are left out in play while zoomed out.
 bool DrawsLightPass(const FrameScene& scene)
 {
-    return scene.mCore.mEditMode || !scene.mDrawing.IsZoomedOut();
+    return EditModeOf(scene.mCore).mEditMode || !scene.mDrawing.IsZoomedOut();
 }
 
 }  // namespace
@@ -268,7 +271,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
     GLRenderCom& com = *mRenderer.mCurrentCom;
     if (!editWindowsOnly && !text.empty())
         scene->mStatusLine.ShowStatusMessage(text);
-    if (scene->mCore.mDrawOptions.mDoRenderScene)
+    if (RuntimeOf(scene->mCore).mDrawOptions.mDoRenderScene)
     {
         if (editWindowsOnly)
         {
@@ -284,8 +287,8 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             if (com.mTintEnabled)
                 com.SetTintEnabled(false);
             scene->mDrawing.ReindexQueuedPSs();
-            for (int32_t i = 0; i < scene->mCore.mLayers.GetCount(); ++i)
-                scene->mCore.mLayers.mLayers.data[i]->UpdateVisiblePSs();
+            for (int32_t i = 0; i < ListsOf(scene->mCore).mLayers.GetCount(); ++i)
+                ListsOf(scene->mCore).mLayers.mLayers.data[i]->UpdateVisiblePSs();
             if (gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled)
             {
                 scene->mUpdate.ReindexChangedLights();
@@ -318,7 +321,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             SetupView(toSceneTexture, scene, gamma);
             mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
             com.SetLightMapMode(true);
-            if (!scene->mCore.mDrawOptions.mShowLightMap)
+            if (!RuntimeOf(scene->mCore).mDrawOptions.mShowLightMap)
                 mLayers.DrawLayers(scene, {});
             layers.Stop();
 
@@ -328,7 +331,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             mLights.DrawLightMapView(scene);
             com.SetLightMapMode(false);
             com.BeginPass(FramePass::Overlays);
-            if (scene->mCore.mDrawOptions.mDiscoveryEnabled)
+            if (RuntimeOf(scene->mCore).mDrawOptions.mDiscoveryEnabled)
                 mLights.DrawDiscoveryOverlay(scene);
             mLayers.SetSceneView(scene);
             mLayers.DrawPSsOnTop(scene);
@@ -339,7 +342,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             overlays.Stop();
 
             FrameTimer editor(StatPreRenderEditor);
-            const bool hideEditor = cleanView && !scene->mCore.mEditMode;
+            const bool hideEditor = cleanView && !EditModeOf(scene->mCore).mEditMode;
             com.BeginPass(FramePass::Editor);
             if (!hideEditor)
             {
@@ -357,9 +360,10 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
                     EditWindow* window = windows.data[i];
                     if (!window)
                         continue;
-                    const bool paint = window->mKind == EditWindow::KindGameTextLayer   ? !scene->mCore.mIsMenuScene
-                                       : window->mKind == EditWindow::KindMenuTextLayer ? scene->mCore.mIsMenuScene
-                                                                                        : window->mVisible;
+                    const bool paint =
+                        window->mKind == EditWindow::KindGameTextLayer   ? !StepOf(scene->mCore).mIsMenuScene
+                        : window->mKind == EditWindow::KindMenuTextLayer ? StepOf(scene->mCore).mIsMenuScene
+                                                                         : window->mVisible;
                     if (paint)
                         mEditWindows.PaintPage(*window);
                 }
@@ -368,14 +372,16 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             com.ResetState();
             com.SetViewport(0, 0, mRenderer.mWidth, mRenderer.mHeight);
             com.BeginPass(FramePass::ScreenTexts);
-            if (!scene->mCore.mTransitionIn && !scene->mCore.mTransitionOut && request.mDrawSceneTexts && !cleanView)
+            if (!StepOf(scene->mCore).mTransitionIn && !StepOf(scene->mCore).mTransitionOut &&
+                request.mDrawSceneTexts && !cleanView)
             {
                 mHUD.DrawSceneTexts(scene);
                 mEditWindows.DrawTextLayerWindow(scene, game.mEditWindows);
             }
-            if (scene->mCore.mEditMode && !cleanView)
+            if (EditModeOf(scene->mCore).mEditMode && !cleanView)
                 mHUD.DrawCompass(scene);
-            if (scene->mCore.mEditMode ? scene->mDrawing.mRenderFullScrFadeInEditMode : !scene->mCore.mTransitionIn)
+            if (EditModeOf(scene->mCore).mEditMode ? scene->mDrawing.mRenderFullScrFadeInEditMode
+                                                   : !StepOf(scene->mCore).mTransitionIn)
                 mHUD.DrawFadeQuad(scene, scene->mDrawing.GetFullScrFadeColor());
             com.BeginPass(FramePass::HUD);
             if (request.mShowLogo)

@@ -138,7 +138,8 @@ int32_t GLRenderCom::ExecuteCommand(uint8_t type, uint8_t* p)
     case RenderCommandType::SwapBuffers: return DoSwapBuffers(p);
     case RenderCommandType::BeginPass: return DoBeginPass(p);
     case RenderCommandType::DrawMeshUnlessDiscovered: return DoDrawMeshUnlessDiscovered(p);
-    case RenderCommandType::DrawMeshOverPainted: return DoDrawMeshOverPainted(p);
+    case RenderCommandType::DrawMeshOverPainted:
+        return DoDrawMeshOverPainted(p);
     }
     return -1;
 }

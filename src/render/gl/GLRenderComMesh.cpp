@@ -326,9 +326,8 @@ bool GLRenderCom::ReadMapCells(RenderTexture& map, int32_t x0, int32_t y0, int32
 bool GLRenderCom::MapAllDiscovered(RenderTexture& map, float u0, float v0, float u1, float v1)
 {
     int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    if (!FramebuffersReady() || map.mFramebuffer == 0 || map.mChannels != 1 ||
-        CellSize(map.mWidth) <= 0 || CellSize(map.mHeight) <= 0 ||
-        !TexelSpan(u0, u1, map.mWidth, x0, x1) || !TexelSpan(v0, v1, map.mHeight, y0, y1))
+    if (!FramebuffersReady() || map.mFramebuffer == 0 || map.mChannels != 1 || CellSize(map.mWidth) <= 0 ||
+        CellSize(map.mHeight) <= 0 || !TexelSpan(u0, u1, map.mWidth, x0, x1) || !TexelSpan(v0, v1, map.mHeight, y0, y1))
         return false;
     RectI cells;
     if (!map.mFullCellsKnown)

@@ -9,7 +9,7 @@
 #include "script/bind/LuaBlueprint.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "script/bind/detail/LuaOperators.h"
-#include "world/SceneCore.h"
+#include "world/SceneStep.h"
 #include "world/scene/SceneOwners.h"
 
 namespace SLV {
@@ -56,7 +56,7 @@ float DeltaTime(const AssemblyWrap& h)
     if (!a)
         return 0.0f;
     if (a->mScene)
-        return CoreOf(a->mScene)->mDt;
+        return StepOf(CoreOf(a->mScene))->mDt;
     return gSLVOptions && gSLVOptions->mPhysicsFrequency > 0 ? 1.0f / float(gSLVOptions->mPhysicsFrequency) : 0.0f;
 }
 float AssemblyInvDeltaTime(const AssemblyWrap& h)
@@ -65,7 +65,7 @@ float AssemblyInvDeltaTime(const AssemblyWrap& h)
     if (!a)
         return 0.0f;
     if (a->mScene)
-        return CoreOf(a->mScene)->mPhysicsFrequency;
+        return StepOf(CoreOf(a->mScene))->mPhysicsFrequency;
     return gSLVOptions ? float(gSLVOptions->mPhysicsFrequency) : 0.0f;
 }
 

@@ -7,7 +7,7 @@
 #include "assembly/AssemblyPhysicsLinks.h"
 #include "physics/AssemblyLinks.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/scene/SceneOwners.h"
 
 namespace SLV {
@@ -40,7 +40,7 @@ object FlyOutAssemblies(const AssemblyWrap& h, lua_State* state)
     BasicArray<Assembly*>& list = self->mTargetScratch;
     list.SetSize(0, list.capacity);
     for (int32_t i = 0; i < self->mFlyOutAssemblies.count; ++i)
-        if (Assembly* other = CoreOf(self->mScene)->mAssemblies.GetByID(self->mFlyOutAssemblies.data[i]))
+        if (Assembly* other = ListsOf(CoreOf(self->mScene))->mAssemblies.GetByID(self->mFlyOutAssemblies.data[i]))
             list.Add(other);
     return Table(state, *self, list);
 }

@@ -7,8 +7,8 @@
 #include "gameplay/SceneServices.h"
 #include "physics/MO.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
 #include "world/scene/SceneOwners.h"
 
 namespace SLV {
@@ -91,7 +91,7 @@ object BrokenOffMOs(const AssemblyWrap& h, lua_State* state)
         return object();
     BasicArray<MO*> list;
     for (int32_t i = 0; i < a->mBrokenOffMOs.count; ++i)
-        if (MO* mo = CoreOf(a->mScene)->mMOs.GetMOByID(a->mBrokenOffMOs.data[i]))
+        if (MO* mo = ListsOf(CoreOf(a->mScene))->mMOs.GetMOByID(a->mBrokenOffMOs.data[i]))
             list.Add(mo);
     return Table(state, *a, list);
 }

@@ -5,15 +5,15 @@
 
 #include "assembly/Assembly.h"
 #include "assembly/JointsSet.h"
-#include "script/handles/CheckedRef.h"
 #include "particles/PS.h"
+#include "physics/AssemblyList.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "script/bind/LightRef.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
-#include "physics/AssemblyList.h"
+#include "script/handles/CheckedRef.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
 namespace SLV {
@@ -289,7 +289,7 @@ object MOsCollidedWith(const AssemblyWrap& h, lua_State* state)
     a->CollectCollidedMOs(ids);
     BasicArray<MO*> list;
     for (int32_t i = 0; i < ids.count; ++i)
-        if (MO* mo = scene->mMOs.GetMOByID(ids.data[i]))
+        if (MO* mo = ListsOf(scene)->mMOs.GetMOByID(ids.data[i]))
             list.Add(mo);
     return Table(state, *a, list);
 }
@@ -303,7 +303,7 @@ object AssembliesCollidedWith(const AssemblyWrap& h, lua_State* state)
     a->CollectCollidedAssemblies(ids);
     BasicArray<Assembly*> list;
     for (int32_t i = 0; i < ids.count; ++i)
-        if (Assembly* other = scene->mAssemblies.GetByID(ids.data[i]))
+        if (Assembly* other = ListsOf(scene)->mAssemblies.GetByID(ids.data[i]))
             list.Add(other);
     return Table(state, *a, list);
 }
@@ -315,7 +315,7 @@ object CollidedPSs(const AssemblyWrap& h, lua_State* state)
         return object();
     BasicArray<int32_t> ids;
     a->CollectCollidedPSs(ids);
-    const BasicArray<PS*>& byId = scene->mPSs.mPSTable;
+    const BasicArray<PS*>& byId = ListsOf(scene)->mPSs.mPSTable;
     BasicArray<PS*> list;
     for (int32_t i = 0; i < ids.count; ++i)
         if (byId.IsValidIndex(ids.data[i]) && byId.data[ids.data[i]])

@@ -13,7 +13,7 @@
 #include "script/bind/detail/LuaBlueprintParts.h"
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaOperators.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 
 namespace SLV {
 
@@ -67,7 +67,7 @@ CheckedRef<Blueprint> RefOfBlueprint(Assembly* assembly)
 luabind::object GetEditBlueprint(const SceneWrap&, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    Assembly* edited = core ? core->mEditAssembly : nullptr;
+    Assembly* edited = core ? EditModeOf(core)->mEditAssembly : nullptr;
     return edited ? luabind::object(state, RefOfBlueprint(edited)) : luabind::object();
 }
 

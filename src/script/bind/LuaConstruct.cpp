@@ -13,7 +13,8 @@
 #include "gameplay/ScenePlayers.h"
 #include "script/bind/detail/LuaAssemblyParts.h"
 #include "script/bind/detail/LuaOperators.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
+#include "world/SceneLists.h"
 #include "world/scene/SceneOwners.h"
 
 #include <luabind/operator.hpp>
@@ -92,7 +93,7 @@ object ConstructAssembly(const ConstructWrap& h, lua_State* state)
     const Construct* c = Get(h);
     if (!c)
         return object();
-    const Assembly* a = c->mScene ? CoreOf(c->mScene)->mAssemblies.GetByID(c->mAssemblyID) : nullptr;
+    const Assembly* a = c->mScene ? ListsOf(CoreOf(c->mScene))->mAssemblies.GetByID(c->mAssemblyID) : nullptr;
     return object(state, HandleOfAssembly(a));
 }
 object ConstructHologram(const ConstructWrap& h, lua_State* state)
@@ -101,7 +102,8 @@ object ConstructHologram(const ConstructWrap& h, lua_State* state)
     if (!c)
         return object();
     const Assembly* a =
-        c->mScene ? CoreOf(c->mScene)->mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID) : nullptr;
+        c->mScene ? BlueprintEditListsOf(CoreOf(c->mScene))->mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID)
+                  : nullptr;
     return object(state, HandleOfAssembly(a));
 }
 VectorF ConstructApproxPos(const ConstructWrap& h)
@@ -109,7 +111,9 @@ VectorF ConstructApproxPos(const ConstructWrap& h)
     const Construct* c = Get(h);
     if (!c)
         return VectorF();
-    Assembly* a = c->mScene ? CoreOf(c->mScene)->mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID) : nullptr;
+    Assembly* a =
+        c->mScene ? BlueprintEditListsOf(CoreOf(c->mScene))->mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID)
+                  : nullptr;
     return a ? a->GetApproxPos() : c->mPosition;
 }
 object ConstructController(const ConstructWrap& h, lua_State* state)

@@ -11,7 +11,7 @@
 #include "script/bind/detail/LuaMOParts.h"
 #include "script/handles/MOCalls.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/scene/SceneOwners.h"
 
 #include <luabind/adopt_policy.hpp>
@@ -34,7 +34,7 @@ AssemblyWrap* MOAssembly(const MOWrap& h)
 MOWrap* MOCollidedMO(const MOWrap& h)
 {
     const MO* mo = Get(h);
-    const MO* collided = mo && mo->mScene ? CoreOf(mo->mScene)->mMOs.GetMOByID(mo->mCollidedMOID) : nullptr;
+    const MO* collided = mo && mo->mScene ? ListsOf(CoreOf(mo->mScene))->mMOs.GetMOByID(mo->mCollidedMOID) : nullptr;
     return AdoptOrNil(collided, &HandleOfMO);
 }
 bool MODirectlyJointed(const MOWrap& h, const MOWrap* other, bool skipGears, bool skipMounted)
@@ -98,7 +98,7 @@ object MOCollidedMOs(const MOWrap& h, lua_State* state)
     object table = luabind::newtable(state);
     int32_t n = 0;
     for (int32_t i = 0; i < mo->mCollidedMOIDs.count; ++i)
-        if (const MO* collided = CoreOf(mo->mScene)->mMOs.GetMOByID(mo->mCollidedMOIDs.data[i]))
+        if (const MO* collided = ListsOf(CoreOf(mo->mScene))->mMOs.GetMOByID(mo->mCollidedMOIDs.data[i]))
             table[++n] = HandleOfMO(collided);
     return table;
 }
@@ -111,7 +111,7 @@ object MOCollidedAssemblies(const MOWrap& h, lua_State* state)
     object table = luabind::newtable(state);
     int32_t n = 0;
     for (int32_t i = 0; i < mo->mCollidedAssemblyIDs.count; ++i)
-        if (const Assembly* a = CoreOf(mo->mScene)->mAssemblies.GetByID(mo->mCollidedAssemblyIDs.data[i]))
+        if (const Assembly* a = ListsOf(CoreOf(mo->mScene))->mAssemblies.GetByID(mo->mCollidedAssemblyIDs.data[i]))
             table[++n] = HandleOfAssembly(a);
     return table;
 }
@@ -121,7 +121,7 @@ object MOCollidedPSs(const MOWrap& h, lua_State* state)
     if (!mo || !mo->mScene)
         return object();
     object table = luabind::newtable(state);
-    const BasicArray<PS*>& byId = CoreOf(mo->mScene)->mPSs.mPSTable;
+    const BasicArray<PS*>& byId = ListsOf(CoreOf(mo->mScene))->mPSs.mPSTable;
     int32_t n = 0;
     for (int32_t i = 0; i < mo->mCollidedPSIDs.count; ++i)
     {

@@ -9,7 +9,7 @@
 #include "script/bind/LuaClasses.h"
 #include "script/bind/detail/LuaOperators.h"
 #include "script/handles/Handles.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/scene/SceneOwners.h"
 
 namespace SLV {
@@ -27,7 +27,8 @@ VectorF SignalPoint(const RadarSignal& signal)
 }
 luabind::object SignalMO(const RadarSignal& signal, lua_State* state)
 {
-    const MO* mo = signal.mMOID >= 0 && signal.mScene ? CoreOf(signal.mScene)->mMOs.GetMOByID(signal.mMOID) : nullptr;
+    const MO* mo =
+        signal.mMOID >= 0 && signal.mScene ? ListsOf(CoreOf(signal.mScene))->mMOs.GetMOByID(signal.mMOID) : nullptr;
     return mo ? luabind::object(state, HandleOfMO(mo)) : luabind::object();
 }
 bool SignalTO(const RadarSignal& signal)

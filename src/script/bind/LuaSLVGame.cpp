@@ -10,7 +10,6 @@
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "steam/SteamService.h"
 #include "ui/EditModePages.h"
-#include "world/SceneCore.h"
 #include "world/scene/SceneOwners.h"
 
 namespace SLV {

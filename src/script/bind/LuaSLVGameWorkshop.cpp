@@ -14,7 +14,6 @@
 #include "script/bind/detail/LuaSLVGameParts.h"
 #include "steam/SteamService.h"
 #include "steam/WorkshopPublisher.h"
-#include "world/SceneCore.h"
 #include "world/scene/SceneOwners.h"
 
 namespace SLV {

@@ -24,8 +24,9 @@
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneNames.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -49,7 +50,7 @@ VectorF Finite(const VectorF& v, const char* method) { return VectorF(Finite(v.m
 std::ostream& operator<<(std::ostream& out, const SceneWrap&)
 {
     if (const SceneCore* core = CurrentCore())
-        out << "Scene, file name: " << core->mName << "; current frame: " << core->mFrame;
+        out << "Scene, file name: " << NamesOf(core)->mName << "; current frame: " << StepOf(core)->mFrame;
     return out;
 }
 

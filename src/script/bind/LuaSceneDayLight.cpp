@@ -8,11 +8,11 @@
 #include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/DayLightAnim.h"
-#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -136,12 +136,12 @@ void SetTemperatureMin(W, float value)
 bool DiscoveryEnabled(W)
 {
     SceneCore* core = CurrentCore();
-    return core && core->mDrawOptions.mDiscoveryEnabled;
+    return core && RuntimeOf(core)->mDrawOptions.mDiscoveryEnabled;
 }
 void SetDiscoveryEnabled(W, bool on)
 {
     if (SceneCore* core = CurrentCore())
-        core->mDrawOptions.mDiscoveryEnabled = on;
+        RuntimeOf(core)->mDrawOptions.mDiscoveryEnabled = on;
 }
 // The world drawing and the game's frame carry the requests out in their next frame.
 void ResetDiscoveryMap(W)

@@ -8,8 +8,9 @@
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/DrawOptions.h"
-#include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneUserTags.h"
 
 namespace SLV {
@@ -19,7 +20,7 @@ namespace {
 std::string SceneName(const SceneWrap&)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mName : std::string();
+    return core ? NamesOf(core)->mName : std::string();
 }
 void SetSceneName(const SceneWrap&, const std::string& name)
 {
@@ -127,7 +128,7 @@ DrawOptions* GetDrawOptions(const SceneWrap&)
 {
     static DrawOptions defaults;
     SceneCore* core = CurrentCore();
-    return core ? &core->mDrawOptions : &defaults;
+    return core ? &RuntimeOf(core)->mDrawOptions : &defaults;
 }
 
 // A copy of the tags, in order; the selection is TagsGetSelectedIndex's.

@@ -11,7 +11,7 @@
 #include "world/Camera.h"
 #include "world/LayerList.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 
@@ -19,7 +19,7 @@ namespace {
 
 Layer* SelectedLayer(SceneCore& core)
 {
-    const DefaultMan<Layer>& layers = core.mLayers.mLayers;
+    const DefaultMan<Layer>& layers = ListsOf(core).mLayers.mLayers;
     return layers.selected >= 0 && layers.selected < layers.count ? layers.data[layers.selected] : nullptr;
 }
 
@@ -92,7 +92,7 @@ void SetEditColor(W, const ColorRGBA& color)
 int32_t SelectedLayerIndex(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mLayers.mLayers.selected : 0;
+    return core ? ListsOf(core)->mLayers.mLayers.selected : 0;
 }
 bool SelectedIs0(W)
 {
@@ -103,7 +103,7 @@ bool SelectedIs0(W)
 int32_t LayerCount(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mLayers.GetCount() : 0;
+    return core ? ListsOf(core)->mLayers.GetCount() : 0;
 }
 
 // Every layer's flag set to the value.
@@ -111,21 +111,21 @@ template <bool Layer::*Flag, bool Value>
 void SetAll(W)
 {
     if (SceneCore* core = CurrentCore())
-        for (int32_t i = 0; i < core->mLayers.mLayers.count; ++i)
-            core->mLayers.mLayers.data[i]->*Flag = Value;
+        for (int32_t i = 0; i < ListsOf(core)->mLayers.mLayers.count; ++i)
+            ListsOf(core)->mLayers.mLayers.data[i]->*Flag = Value;
 }
 template <void (LayerList::*Op)(int32_t)>
 void AtPosition(W, int32_t position)
 {
     if (SceneCore* core = CurrentCore())
-        (core->mLayers.*Op)(position);
+        (ListsOf(core)->mLayers.*Op)(position);
 }
 template <bool Layer::*Flag>
 void Toggle(W, int32_t position)
 {
     SceneCore* core = CurrentCore();
-    if (core && position >= 0 && position < core->mLayers.mLayers.count)
-        core->mLayers.mLayers.data[position]->*Flag = !(core->mLayers.mLayers.data[position]->*Flag);
+    if (core && position >= 0 && position < ListsOf(core)->mLayers.mLayers.count)
+        ListsOf(core)->mLayers.mLayers.data[position]->*Flag = !(ListsOf(core)->mLayers.mLayers.data[position]->*Flag);
 }
 
 template <bool (LayerList::*Swap)(int32_t, bool)>
@@ -133,13 +133,13 @@ void MoveSelected(W)
 {
     SceneCore* core = CurrentCore();
     if (const Layer* layer = core ? SelectedLayer(*core) : nullptr)
-        (core->mLayers.*Swap)(layer->mIndex, true);
+        (ListsOf(core)->mLayers.*Swap)(layer->mIndex, true);
 }
 void ReorderByParallax(W)
 {
     SceneCore* core = CurrentCore();
     if (core && SelectedLayer(*core))
-        core->mLayers.ReorderByParallax();
+        ListsOf(core)->mLayers.ReorderByParallax();
 }
 
 float CurrentZoom(W)

@@ -14,8 +14,10 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -28,30 +30,31 @@ luabind::object LightOrNil(lua_State* state, Light* light)
 
 Light* SelectedSceneLight(SceneCore& core)
 {
-    const DefaultMan<Light>& list = core.mLights.mLights;
+    const DefaultMan<Light>& list = ListsOf(core).mLights.mLights;
     return list.selected >= 0 && list.selected < list.count ? list.data[list.selected] : nullptr;
 }
 
 int32_t LightsCount(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mLights.GetCount() : 0;
+    return core ? ListsOf(core)->mLights.GetCount() : 0;
 }
 int32_t SelectedLightIndex(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mLights.mLights.selected : 0;
+    return core ? ListsOf(core)->mLights.mLights.selected : 0;
 }
 luabind::object SceneLightAt(W, int32_t index, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return LightOrNil(state,
-                      core && index >= 0 && index < core->mLights.GetCount() ? core->mLights.GetAt(index) : nullptr);
+    return LightOrNil(state, core && index >= 0 && index < ListsOf(core)->mLights.GetCount()
+                                 ? ListsOf(core)->mLights.GetAt(index)
+                                 : nullptr);
 }
 bool SelectedEdit(W)
 {
     SceneCore* core = CurrentCore();
-    return core && core->mBlueprintEditLightsOn;
+    return core && EditModeOf(core)->mBlueprintEditLightsOn;
 }
 
 ColorRGBA AmbientColor(W)
@@ -71,13 +74,13 @@ template <bool DrawOptions::*Flag>
 bool GetOption(W)
 {
     SceneCore* core = CurrentCore();
-    return core && core->mDrawOptions.*Flag;
+    return core && RuntimeOf(core)->mDrawOptions.*Flag;
 }
 template <bool DrawOptions::*Flag>
 void SetOption(W, bool on)
 {
     if (SceneCore* core = CurrentCore())
-        core->mDrawOptions.*Flag = on;
+        RuntimeOf(core)->mDrawOptions.*Flag = on;
 }
 
 void LightsDelete(W)
@@ -88,26 +91,26 @@ void LightsDelete(W)
 void LightsSelectNext(W)
 {
     SceneCore* core = CurrentCore();
-    if (!core || core->mLights.GetCount() < 1)
+    if (!core || ListsOf(core)->mLights.GetCount() < 1)
         return;
-    DefaultMan<Light>& list = core->mLights.mLights;
+    DefaultMan<Light>& list = ListsOf(core)->mLights.mLights;
     list.selected = list.selected + 1 >= list.count ? 0 : list.selected + 1;
 }
 void LightsSelectPrev(W)
 {
     SceneCore* core = CurrentCore();
-    if (!core || core->mLights.GetCount() < 1)
+    if (!core || ListsOf(core)->mLights.GetCount() < 1)
         return;
-    DefaultMan<Light>& list = core->mLights.mLights;
+    DefaultMan<Light>& list = ListsOf(core)->mLights.mLights;
     list.selected = list.selected - 1 < 0 ? list.count - 1 : list.selected - 1;
 }
 bool SelectLightByIndex(W, int32_t index)
 {
     SceneCore* core = CurrentCore();
-    if (!core || index < 0 || index >= core->mLights.GetCount())
+    if (!core || index < 0 || index >= ListsOf(core)->mLights.GetCount())
         return false;
-    core->mLights.mLights.selected = index;
-    core->mBlueprintEditLightsOn = false;
+    ListsOf(core)->mLights.mLights.selected = index;
+    EditModeOf(core)->mBlueprintEditLightsOn = false;
     return true;
 }
 void FocusLight(W)

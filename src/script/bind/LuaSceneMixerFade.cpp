@@ -7,8 +7,8 @@
 #include "gameplay/SceneUpdate.h"
 #include "script/bind/CurrentOwners.h"
 #include "script/bind/detail/LuaSceneParts.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -59,12 +59,12 @@ bool GetFadeInEditMode(W)
 bool IsMenuScene(W)
 {
     SceneCore* core = CurrentCore();
-    return core && core->mIsMenuScene;
+    return core && StepOf(core)->mIsMenuScene;
 }
 bool FadingToOrFromMenu(W)
 {
     SceneCore* core = CurrentCore();
-    return core && (core->mTransitionIn || core->mTransitionOut);
+    return core && (StepOf(core)->mTransitionIn || StepOf(core)->mTransitionOut);
 }
 
 }  // namespace

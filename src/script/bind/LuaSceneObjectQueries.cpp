@@ -21,7 +21,8 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
 
 namespace SLV {
@@ -55,55 +56,55 @@ T* AtID(const BasicArray<T*>& table, int32_t id)
 luabind::object MOByID(W, int32_t id, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return ObjectHandleOrNil(state, core ? AtID(core->mMOs.mIDTable, id) : nullptr);
+    return ObjectHandleOrNil(state, core ? AtID(ListsOf(core)->mMOs.mIDTable, id) : nullptr);
 }
 luabind::object PSByID(W, int32_t id, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return ObjectHandleOrNil(state, core ? AtID(core->mPSs.mPSTable, id) : nullptr);
+    return ObjectHandleOrNil(state, core ? AtID(ListsOf(core)->mPSs.mPSTable, id) : nullptr);
 }
 luabind::object JointByID(W, int32_t id, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return ObjectHandleOrNil(state, core ? AtID(core->mJoints.mIDTable, id) : nullptr);
+    return ObjectHandleOrNil(state, core ? AtID(ListsOf(core)->mJoints.mIDTable, id) : nullptr);
 }
 luabind::object LightByID(W, int32_t id, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return ObjectHandleOrNil(state, core ? AtID(core->mLights.mIds, id) : nullptr);
+    return ObjectHandleOrNil(state, core ? AtID(ListsOf(core)->mLights.mIds, id) : nullptr);
 }
 luabind::object AssemblyAt(W, int32_t index, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    const AssemblyList* list = core ? &core->mAssemblies : nullptr;
+    const AssemblyList* list = core ? &ListsOf(core)->mAssemblies : nullptr;
     return ObjectHandleOrNil(state, list && index >= 0 && index < list->count ? list->data[index] : nullptr);
 }
 int32_t AssembliesCount(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mAssemblies.count : 0;
+    return core ? ListsOf(core)->mAssemblies.count : 0;
 }
 
 bool SelectMOByIndex(W, int32_t index)
 {
     SceneCore* core = CurrentCore();
-    if (!core || index < 0 || index >= core->mMOs.count)
+    if (!core || index < 0 || index >= ListsOf(core)->mMOs.count)
         return false;
-    core->mMOs.selected = index;
-    core->mBlueprintEditMOsOn = false;
+    ListsOf(core)->mMOs.selected = index;
+    EditModeOf(core)->mBlueprintEditMOsOn = false;
     return true;
 }
 int32_t SelectedMOIndex(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mMOs.selected : 0;
+    return core ? ListsOf(core)->mMOs.selected : 0;
 }
 void FocusMO(W)
 {
     SceneCore* core = CurrentCore();
-    if (!core || core->mMOs.selected < 0 || core->mMOs.selected >= core->mMOs.count)
+    if (!core || ListsOf(core)->mMOs.selected < 0 || ListsOf(core)->mMOs.selected >= ListsOf(core)->mMOs.count)
         return;
-    if (MO* mo = core->mMOs.data[core->mMOs.selected])
+    if (MO* mo = ListsOf(core)->mMOs.data[ListsOf(core)->mMOs.selected])
         CurrentOwner<SceneCameras>()->mEditCamera.mPositionTarget = mo->mPosition;
 }
 

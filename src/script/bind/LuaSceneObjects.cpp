@@ -26,8 +26,10 @@
 #include "world/Camera.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
 #include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -87,9 +89,9 @@ bool IsInsideTerrain(W, const VectorF& point)
 {
     SceneCore* core = CurrentCore();
     // The grid's lines are out of date until the rebuild runs.
-    if (!core || core->mTerrainRebuildPending || core->mTerrainChangedWhilePaused)
+    if (!core || EditModeOf(core)->mTerrainRebuildPending || EditModeOf(core)->mTerrainChangedWhilePaused)
         return false;
-    return core->mWorldGrid.IsPointInsideTerrain(point);
+    return ListsOf(core)->mWorldGrid.IsPointInsideTerrain(point);
 }
 
 luabind::object MOLinkedAssembly(W, const MOWrap* mo, lua_State* state)
@@ -100,7 +102,7 @@ luabind::object MOLinkedAssembly(W, const MOWrap* mo, lua_State* state)
 luabind::object AssemblyByID(W, int32_t id, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return core ? AssemblyObject(state, core->mAssemblies.GetByID(id)) : luabind::object();
+    return core ? AssemblyObject(state, ListsOf(core)->mAssemblies.GetByID(id)) : luabind::object();
 }
 void MakeNewPhoto(W, const AssemblyWrap* assembly)
 {
@@ -135,7 +137,7 @@ void SetBlueprintEditingWhatUnlessTurnedView(W, int32_t what)
 bool JointInEditBP(W)
 {
     SceneCore* core = CurrentCore();
-    return core && core->mBlueprintEditJointsOn;
+    return core && EditModeOf(core)->mBlueprintEditJointsOn;
 }
 
 template <typename List>
@@ -147,12 +149,12 @@ auto* SelectedEntryIn(List& list)
 luabind::object SelectedAssembly(W, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return core ? AssemblyObject(state, SelectedEntryIn(core->mAssemblies)) : luabind::object();
+    return core ? AssemblyObject(state, SelectedEntryIn(ListsOf(core)->mAssemblies)) : luabind::object();
 }
 Activity* SceneActivity(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mActivity : nullptr;
+    return core ? RuntimeOf(core)->mActivity : nullptr;
 }
 
 template <void (SceneServices::*Select)(int32_t)>
@@ -167,29 +169,29 @@ void SelectInAssembly(W, int32_t index)
 bool SelectJointByIndex(W, int32_t index)
 {
     SceneCore* core = CurrentCore();
-    if (!core || index < 0 || index >= core->mJoints.count)
+    if (!core || index < 0 || index >= ListsOf(core)->mJoints.count)
         return false;
-    core->mJoints.selected = index;
-    core->mBlueprintEditJointsOn = false;
+    ListsOf(core)->mJoints.selected = index;
+    EditModeOf(core)->mBlueprintEditJointsOn = false;
     return true;
 }
 int32_t SelectedJointIndex(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mJoints.selected : 0;
+    return core ? ListsOf(core)->mJoints.selected : 0;
 }
 bool SelectAssemblyByIndex(W, int32_t index)
 {
     SceneCore* core = CurrentCore();
-    if (!core || index < 0 || index >= core->mAssemblies.count)
+    if (!core || index < 0 || index >= ListsOf(core)->mAssemblies.count)
         return false;
-    core->mAssemblies.selected = index;
+    ListsOf(core)->mAssemblies.selected = index;
     return true;
 }
 int32_t SelectedAssemblyIndex(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mAssemblies.selected : 0;
+    return core ? ListsOf(core)->mAssemblies.selected : 0;
 }
 std::string AllAssembliesInArray(W)
 {
@@ -200,13 +202,13 @@ std::string AllAssembliesInArray(W)
 void FocusJoint(W)
 {
     SceneCore* core = CurrentCore();
-    if (Joint* joint = core ? SelectedEntryIn(core->mJoints) : nullptr)
+    if (Joint* joint = core ? SelectedEntryIn(ListsOf(core)->mJoints) : nullptr)
         CurrentOwner<SceneCameras>()->mEditCamera.mPositionTarget = joint->GetWorldPositionA();
 }
 void FocusAssembly(W)
 {
     SceneCore* core = CurrentCore();
-    if (Assembly* assembly = core ? SelectedEntryIn(core->mAssemblies) : nullptr)
+    if (Assembly* assembly = core ? SelectedEntryIn(ListsOf(core)->mAssemblies) : nullptr)
         CurrentOwner<SceneCameras>()->mEditCamera.mPositionTarget = assembly->GetApproxPos();
 }
 

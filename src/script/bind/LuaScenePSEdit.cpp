@@ -14,10 +14,11 @@
 #include "script/handles/Handles.h"
 #include "world/Camera.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorHooks.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 
@@ -80,9 +81,9 @@ void DeselectAll(W)
     SceneCore* core = CurrentCore();
     if (!core)
         return;
-    for (int32_t i = 0; i < core->mPSs.mPSs.count; ++i)
-        core->mPSs.mPSs.data[i]->mSelected = false;
-    core->mPSs.mPSs.selected = -1;
+    for (int32_t i = 0; i < ListsOf(core)->mPSs.mPSs.count; ++i)
+        ListsOf(core)->mPSs.mPSs.data[i]->mSelected = false;
+    ListsOf(core)->mPSs.mPSs.selected = -1;
 }
 
 // A root is filed again under the layer indexes its tree now carries.
@@ -92,31 +93,31 @@ void LayerChange(W, const PSWrap* handle)
     SceneCore* core = CurrentCore();
     if (!core || !ps || ps->mParentPS)
         return;
-    if (core->mLayers.RemovePS(ps))
-        core->mLayers.RemoveChildPSs(ps);
-    core->mLayers.AddPSTree(ps);
+    if (ListsOf(core)->mLayers.RemovePS(ps))
+        ListsOf(core)->mLayers.RemoveChildPSs(ps);
+    ListsOf(core)->mLayers.AddPSTree(ps);
 }
 
 bool SelectByIndex(W, int32_t index)
 {
     SceneCore* core = CurrentCore();
-    if (!core || index < 0 || index >= core->mPSs.mPSs.count)
+    if (!core || index < 0 || index >= ListsOf(core)->mPSs.mPSs.count)
         return false;
-    core->mPSs.mPSs.selected = index;
-    core->mBlueprintEditPSsOn = false;
+    ListsOf(core)->mPSs.mPSs.selected = index;
+    EditModeOf(core)->mBlueprintEditPSsOn = false;
     return true;
 }
 int32_t SelectedPSIndex(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mPSs.mPSs.selected : 0;
+    return core ? ListsOf(core)->mPSs.mPSs.selected : 0;
 }
 void FocusPS(W)
 {
     Scene* s = Current();
     if (!s)
         return;
-    const auto& list = CoreOf(s)->mPSs.mPSs;
+    const auto& list = ListsOf(CoreOf(s))->mPSs.mPSs;
     if (list.selected >= 0 && list.selected < list.count)
         OwnerOf<SceneCameras>(s)->mEditCamera.mPositionTarget = list.data[list.selected]->GetPositionValue();
 }

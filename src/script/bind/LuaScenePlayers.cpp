@@ -14,7 +14,7 @@
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -37,7 +37,7 @@ object SelectedController(W, lua_State* state)
     SceneCore* core = CurrentCore();
     if (!core)
         return object();
-    const ControllerList& list = *core->mControllers;
+    const ControllerList& list = *RuntimeOf(core)->mControllers;
     const int32_t i = list.mControllers.selected;
     return i >= 0 && i < list.Count() ? ControllerObject(state, list.At(i)) : object();
 }
@@ -67,14 +67,14 @@ object AddController(W, const AssemblyWrap* assembly, bool human, bool thisCompu
 int32_t ControllersCount(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mControllers->Count() : 0;
+    return core ? RuntimeOf(core)->mControllers->Count() : 0;
 }
 object ControllerAt(W, int32_t index, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    if (!core || index < 0 || index >= core->mControllers->Count())
+    if (!core || index < 0 || index >= RuntimeOf(core)->mControllers->Count())
         return object();
-    return ControllerObject(state, core->mControllers->At(index));
+    return ControllerObject(state, RuntimeOf(core)->mControllers->At(index));
 }
 object ControllerByID(W, int32_t id, lua_State* state)
 {
@@ -168,7 +168,7 @@ bool NoGameControllerAttachedYet(W)
     SceneCore* core = CurrentCore();
     if (!core)
         return false;
-    const ControllerList& list = *core->mControllers;
+    const ControllerList& list = *RuntimeOf(core)->mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
         if (list.At(i)->mHasKeyboardMouse || list.At(i)->mGameControllerID > 0)
             return false;

@@ -13,7 +13,6 @@
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
-#include "world/SceneCore.h"
 #include "world/SceneDrawing.h"
 
 #include <luabind/out_value_policy.hpp>

@@ -17,7 +17,7 @@
 #include "script/bind/detail/LuaConventions.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 
 namespace SLV {
 
@@ -110,12 +110,12 @@ void MoveAssemblyToPosition(W, const AssemblyWrap* assembly, const VectorF& posi
 luabind::object EditAssembly(W, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return core ? AssemblyObject(state, core->mEditAssembly) : luabind::object();
+    return core ? AssemblyObject(state, EditModeOf(core)->mEditAssembly) : luabind::object();
 }
 void RefreshEditBP(W)
 {
     SceneCore* core = CurrentCore();
-    if (core && core->mEditAssembly)
+    if (core && EditModeOf(core)->mEditAssembly)
         CurrentOwner<BlueprintUndo>()->mBlueprintEdit.mRebuildRequested = true;
 }
 bool SaveBlueprint(W)
@@ -126,8 +126,8 @@ bool SaveBlueprint(W)
 void EndSceneUndoSerie(W)
 {
     SceneCore* core = CurrentCore();
-    if (core && core->mEditAssembly)
-        core->mEditAssembly->EndUndoSerie();
+    if (core && EditModeOf(core)->mEditAssembly)
+        EditModeOf(core)->mEditAssembly->EndUndoSerie();
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/SceneTimers.h"
 
 namespace SLV {
@@ -78,7 +80,7 @@ void SetFlag(W, bool on)
 void ClearSceneZOrder(W)
 {
     if (SceneCore* core = CurrentCore())
-        core->mZOrderNames.Clear();
+        RuntimeOf(core)->mZOrderNames.Clear();
 }
 void AddSceneZOrderName(W, const std::string& name)
 {
@@ -93,7 +95,7 @@ std::string SceneZOrderNameAt(W, int32_t index)
 int32_t SceneZOrderCount(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mZOrderNames.count : 0;
+    return core ? RuntimeOf(core)->mZOrderNames.count : 0;
 }
 void ZOrderByMO4(W, const AssemblyWrap* assembly, const MOWrap* reference, bool under, bool withJoined)
 {
@@ -110,53 +112,55 @@ void ZOrderByMO3(W w, const AssemblyWrap* assembly, const MOWrap* reference, boo
 luabind::object MostTopMO(W, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return MOObject(state, core && core->mMOs.count > 0 ? core->mMOs.data[core->mMOs.count - 1] : nullptr);
+    return MOObject(state, core && ListsOf(core)->mMOs.count > 0
+                               ? ListsOf(core)->mMOs.data[ListsOf(core)->mMOs.count - 1]
+                               : nullptr);
 }
 luabind::object MostBottomMO(W, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return MOObject(state, core && core->mMOs.count > 0 ? core->mMOs.data[0] : nullptr);
+    return MOObject(state, core && ListsOf(core)->mMOs.count > 0 ? ListsOf(core)->mMOs.data[0] : nullptr);
 }
 
 int32_t RandomI(W, int32_t n)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mRandom.GetRandomI(n) : 0;
+    return core ? StepOf(core)->mRandom.GetRandomI(n) : 0;
 }
 int32_t RandomIRange(W, int32_t a, int32_t b)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mRandom.GetRandomI(a, b) : 0;
+    return core ? StepOf(core)->mRandom.GetRandomI(a, b) : 0;
 }
 bool SceneRandomBool(W)
 {
     SceneCore* core = CurrentCore();
-    return core && core->mRandom.GetRandomBool();
+    return core && StepOf(core)->mRandom.GetRandomBool();
 }
 float SceneRandom(W)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mRandom.GetRandom() : 0.0f;
+    return core ? StepOf(core)->mRandom.GetRandom() : 0.0f;
 }
 float RandomF(W, float x)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mRandom.GetRandomF(x) : 0.0f;
+    return core ? StepOf(core)->mRandom.GetRandomF(x) : 0.0f;
 }
 float RandomFRange(W, float a, float b)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mRandom.GetRandomF(a, b) : 0.0f;
+    return core ? StepOf(core)->mRandom.GetRandomF(a, b) : 0.0f;
 }
 float RandomFS(W, float x)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mRandom.GetRandomFS(x) : 0.0f;
+    return core ? StepOf(core)->mRandom.GetRandomFS(x) : 0.0f;
 }
 float RandomFSRange(W, float a, float b)
 {
     SceneCore* core = CurrentCore();
-    return core ? core->mRandom.GetRandomFS(a, b) : 0.0f;
+    return core ? StepOf(core)->mRandom.GetRandomFS(a, b) : 0.0f;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "persistence/BlueprintUndo.h"
 #include "persistence/SceneUndo.h"
 #include "script/bind/CurrentOwners.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 
 namespace SLV {
 
@@ -86,12 +86,12 @@ void SetMaximumSize(const SceneWrap&, int32_t bytes)
 bool SceneChanged(const SceneWrap&)
 {
     const SceneCore* core = CurrentCore();
-    return core && core->mSceneChanged;
+    return core && EditModeOf(core)->mSceneChanged;
 }
 void SetChanged(const SceneWrap&)
 {
     if (SceneCore* core = CurrentCore())
-        core->mSceneChanged = true;
+        EditModeOf(core)->mSceneChanged = true;
 }
 bool PasteMO(const SceneWrap&, const VectorF& offset)
 {

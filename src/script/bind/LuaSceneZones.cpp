@@ -14,8 +14,9 @@
 #include "script/bind/detail/LuaSceneParts.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 
@@ -79,7 +80,7 @@ luabind::object ZoneCenters(W, const std::string& name, lua_State* state)
 VectorF RandomPointInsideZone(W, const std::string& name)
 {
     SceneCore* core = CurrentCore();
-    return core ? CurrentOwner<SceneFields>()->GetRandomPointInsideZone(name, core->mRandom) : VectorF();
+    return core ? CurrentOwner<SceneFields>()->GetRandomPointInsideZone(name, StepOf(core)->mRandom) : VectorF();
 }
 std::string ZoneTextAtPoint(W, const std::string& name, const VectorF& point)
 {
@@ -104,7 +105,7 @@ luabind::object AssembliesIn(const BasicArray<Assembly*>& list, const SceneField
 luabind::object AssembliesInsideZone(W, const std::string& name, lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    return core ? AssembliesIn(core->mAssemblies.mActiveList, *CurrentOwner<SceneFields>(), name, state)
+    return core ? AssembliesIn(ListsOf(core)->mAssemblies.mActiveList, *CurrentOwner<SceneFields>(), name, state)
                 : luabind::object();
 }
 luabind::object AssembliesInsideZoneAll(W, const std::string& name, lua_State* state)
@@ -113,8 +114,8 @@ luabind::object AssembliesInsideZoneAll(W, const std::string& name, lua_State* s
     if (!core)
         return luabind::object();
     BasicArray<Assembly*> all;
-    for (int32_t i = 0; i < core->mAssemblies.count; ++i)
-        all.Add(core->mAssemblies.data[i]);
+    for (int32_t i = 0; i < ListsOf(core)->mAssemblies.count; ++i)
+        all.Add(ListsOf(core)->mAssemblies.data[i]);
     return AssembliesIn(all, *CurrentOwner<SceneFields>(), name, state);
 }
 luabind::object ConstructsInsideZone(W, const std::string& name, lua_State* state)
@@ -142,9 +143,9 @@ luabind::object LightsInsideZone(W, const std::string& name, lua_State* state)
     const SceneFields& fields = *CurrentOwner<SceneFields>();
     luabind::object table = luabind::newtable(state);
     int32_t n = 0;
-    for (int32_t i = 0; i < core->mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < ListsOf(core)->mLights.GetCount(); ++i)
     {
-        Light* light = core->mLights.GetAt(i);
+        Light* light = ListsOf(core)->mLights.GetAt(i);
         if (light && light->mIncludeInScene && fields.IsInsideZone(light->mPosition, name))
             table[++n] = LightRef(light);
     }
@@ -158,7 +159,7 @@ luabind::object PSsInsideZone(W, const std::string& name, lua_State* state)
     const SceneFields& fields = *CurrentOwner<SceneFields>();
     luabind::object table = luabind::newtable(state);
     int32_t n = 0;
-    const DefaultMan<PS>& list = core->mPSs.mPSs;
+    const DefaultMan<PS>& list = ListsOf(core)->mPSs.mPSs;
     for (int32_t i = 0; i < list.count; ++i)
     {
         PS* ps = list.data[i];

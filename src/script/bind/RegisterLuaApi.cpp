@@ -14,7 +14,7 @@
 #include "script/bind/LuaHandles.h"
 #include "script/bind/SceneWrap.h"
 #include "script/bind/detail/LuaOperators.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 // luabind still reaches boost's placeholders through the global namespace.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
@@ -213,7 +213,7 @@ void SetScene(lua_State* state)
 void SetActivity(lua_State* state)
 {
     SceneCore* core = CurrentCore();
-    luabind::globals(state)["activity"] = core ? core->mActivity : nullptr;
+    luabind::globals(state)["activity"] = core ? RuntimeOf(core)->mActivity : nullptr;
 }
 void SetUserConfig(lua_State* state)
 {

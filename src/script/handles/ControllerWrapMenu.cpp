@@ -7,7 +7,7 @@
 #include "foundation/StringArray.h"
 #include "gameplay/UIBar.h"
 #include "script/handles/ControllerCalls.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/scene/SceneOwners.h"
 
 namespace SLV::ctlcall {
@@ -194,7 +194,7 @@ AssemblyWrap GetAssemblingAssembly(const ControllerWrap& h)
     if (!c || !c->mAssemblyLinked || !(c->mAssemblyLinked->mAssemblingTime > 0.0f) || !c->mAimingAtConstruct)
         return AssemblyWrap();
     const Construct& k = *c->mAimingAtConstruct;
-    return k.mScene ? HandleOfAssembly(CoreOf(k.mScene)->mAssemblies.GetByID(k.mAssemblyID)) : AssemblyWrap();
+    return k.mScene ? HandleOfAssembly(ListsOf(CoreOf(k.mScene))->mAssemblies.GetByID(k.mAssemblyID)) : AssemblyWrap();
 }
 
 std::optional<std::array<float, 4>> GetAtomizedResources(const ControllerWrap& h)

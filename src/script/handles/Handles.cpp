@@ -11,8 +11,10 @@
 #include "physics/MO.h"
 #include "script/LuaAPI.h"
 #include "script/LuaMan.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Radar.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/scene/SceneOwners.h"
 
 namespace SLV {
@@ -72,8 +74,8 @@ void TakeDeadPath(Scene* scene, const std::string& message)
 void TakeDeadPath(Scene* scene, const std::string& message, const std::string& source)
 {
     const SceneCore* core = CoreOf(scene);
-    if (core && core->mLuaMan)
-        PushDeadObjectError(*core->mLuaMan, message, source);
+    if (core && RuntimeOf(core)->mLuaMan)
+        PushDeadObjectError(*RuntimeOf(core)->mLuaMan, message, source);
 }
 
 MOWrap HandleOfMO(const MO* mo)
@@ -124,7 +126,7 @@ MO* Find(const MOWrap& handle)
     const SceneCore* core = CoreOf(handle.mScene);
     if (!core)
         return nullptr;
-    const MOList& list = handle.mBlueprintEdit ? core->mBlueprintEditMOs : core->mMOs;
+    const MOList& list = handle.mBlueprintEdit ? BlueprintEditListsOf(core)->mBlueprintEditMOs : ListsOf(core)->mMOs;
     return Match(list.GetMOByID(handle.mId), handle.mSerial);
 }
 
@@ -133,7 +135,8 @@ Joint* Find(const JointWrap& handle)
     const SceneCore* core = CoreOf(handle.mScene);
     if (!core)
         return nullptr;
-    const JointList& list = handle.mBlueprintEdit ? core->mBlueprintEditJoints : core->mJoints;
+    const JointList& list =
+        handle.mBlueprintEdit ? BlueprintEditListsOf(core)->mBlueprintEditJoints : ListsOf(core)->mJoints;
     return Match(list.GetByID(handle.mId), handle.mSerial);
 }
 
@@ -142,7 +145,8 @@ Assembly* Find(const AssemblyWrap& handle)
     const SceneCore* core = CoreOf(handle.mScene);
     if (!core)
         return nullptr;
-    const AssemblyList& list = handle.mBlueprintEdit ? core->mBlueprintEditAssemblies : core->mAssemblies;
+    const AssemblyList& list =
+        handle.mBlueprintEdit ? BlueprintEditListsOf(core)->mBlueprintEditAssemblies : ListsOf(core)->mAssemblies;
     return Match(list.GetByID(handle.mId), handle.mSerial);
 }
 
@@ -182,7 +186,8 @@ Timer* Find(const TimerWrap& handle)
     const SceneCore* core = CoreOf(handle.mScene);
     if (!core)
         return nullptr;
-    const TimerList& list = handle.mBlueprintEdit ? core->mBlueprintEditTimers : core->mTimers;
+    const TimerList& list =
+        handle.mBlueprintEdit ? BlueprintEditListsOf(core)->mBlueprintEditTimers : ListsOf(core)->mTimers;
     Timer* timer = list.GetByID(handle.mId);
     return timer && timer->mSerial == handle.mSerial ? timer : nullptr;
 }
@@ -217,7 +222,7 @@ UIBar* Get(const UIBarWrap& handle)
 
 Radar* Find(const RadarWrap& handle)
 {
-    return handle.mScene ? Match(CoreOf(handle.mScene)->mRadars.GetByID(handle.mID), handle.mSerial) : nullptr;
+    return handle.mScene ? Match(ListsOf(CoreOf(handle.mScene))->mRadars.GetByID(handle.mID), handle.mSerial) : nullptr;
 }
 
 Radar* Get(const RadarWrap& handle)
@@ -229,8 +234,9 @@ Radar* Get(const RadarWrap& handle)
 // for scripts.
 RadarMan* Find(const RadarManWrap& handle)
 {
-    Assembly* owner =
-        handle.mScene ? Match(CoreOf(handle.mScene)->mAssemblies.GetByID(handle.mID), handle.mSerial) : nullptr;
+    Assembly* owner = handle.mScene
+                          ? Match(ListsOf(CoreOf(handle.mScene))->mAssemblies.GetByID(handle.mID), handle.mSerial)
+                          : nullptr;
     return owner ? &owner->mRadarMan : nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include "particles/PSLinks.h"
 #include "physics/AssemblyList.h"
 #include "script/handles/PSCalls.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 #include "world/scene/SceneOwners.h"
 
 namespace SLV::pscall {
@@ -163,7 +163,7 @@ std::optional<std::vector<AssemblyWrap>> GetCollidedAssemblies(const PSWrap& h)
         return std::nullopt;
     std::vector<AssemblyWrap> handles;
     for (int32_t id : ps->GetCollidedAssemblies())
-        if (const Assembly* assembly = CoreOf(ps->mScene)->mAssemblies.GetByID(id))
+        if (const Assembly* assembly = ListsOf(CoreOf(ps->mScene))->mAssemblies.GetByID(id))
             handles.push_back(HandleOfAssembly(assembly));
     return handles;
 }

@@ -1,11 +1,11 @@
 #include "world/scene/Scene.h"
-#include "world/scene/SceneLinkTables.h"
 #include "assembly/Activity.h"
 #include "assembly/Assembly.h"
 #include "assembly/AssemblySceneLinks.h"
 #include "assembly/SceneAssemblyMoves.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/SceneLinks.h"
+#include "world/scene/SceneLinkTables.h"
 
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
@@ -29,33 +29,33 @@
 #include "gameplay/SceneTools.h"
 #include "gameplay/SceneUpdate.h"
 #include "particles/PS.h"
+#include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
+#include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
+#include "persistence/SceneUndo.h"
 #include "script/LuaMan.h"
 #include "world/Light.h"
+#include "world/RayGridTable.h"
 #include "world/SceneAssemblySteps.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
-#include "world/SceneFields.h"
-#include "world/SceneSetUp.h"
-#include "world/SceneStatusLine.h"
-#include "persistence/BlueprintEditLoads.h"
-#include "persistence/BlueprintUndo.h"
-#include "persistence/SceneUndo.h"
-#include "world/SceneTimers.h"
-#include "persistence/BlueprintFileIO.h"
-#include "persistence/FileLibrary.h"
-#include "persistence/SceneFileIO.h"
 #include "world/SceneDrawing.h"
-#include "world/SceneRequests.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneLibraryLinks.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneRequests.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
-#include "world/RayGridTable.h"
-#include "world/TransformToolBar.h"
+#include "world/SceneTimers.h"
 #include "world/SceneWorldLinks.h"
+#include "world/TransformToolBar.h"
 
 namespace SLV {
 
@@ -356,8 +356,7 @@ Scene::Scene()
     // The lower layers ask the scene, the assemblies, the players, the
     // activity, the scene's own sounds and its material effects through
     // tables set here.
-    static const bool linked =
-        (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), true);
+    static const bool linked = (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), true);
     (void)linked;
     mSceneContent->Connect(*mSceneTerrain, *mSceneFields, *mSceneGrouping, *mScenePlayers, *mSceneDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;

@@ -7,18 +7,18 @@
 #include "gameplay/ControllerList.h"
 #include "gameplay/ControllerPSLinks.h"
 #include "gameplay/ControllerPhysicsLinks.h"
+#include "gameplay/MaterialEffects.h"
 #include "gameplay/SceneActivityAssemblies.h"
-#include "gameplay/SceneContent.h"
-#include "physics/materials/MaterialLinks.h"
-#include "world/SceneFields.h"
-#include "persistence/FileLibrary.h"
 #include "gameplay/SceneConstructs.h"
+#include "gameplay/SceneContent.h"
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneTools.h"
-#include "gameplay/MaterialEffects.h"
+#include "persistence/FileLibrary.h"
 #include "physics/PSPhysicsLinks.h"
+#include "physics/materials/MaterialLinks.h"
 #include "world/LightPhysicsLinks.h"
 #include "world/SceneCameras.h"
+#include "world/SceneFields.h"
 #include "world/TerrainGridLinks.h"
 #include "world/scene/Scene.h"
 #include "world/scene/ScenePSLinks.h"
@@ -67,8 +67,9 @@ void LinkScenesToPlayers(ControllerSceneLinks& links)
 // The reset's passes over the activity entries make their assemblies.
 void LinkEntryPassesToScenes(SceneActivityLinks& links)
 {
-    links.createEntryAssemblies = [](Scene& s, int32_t pass, bool playersOnly)
-    { s.ActivityAssemblies().RunEntryPass(pass, playersOnly); };
+    links.createEntryAssemblies = [](Scene& s, int32_t pass, bool playersOnly) {
+        s.ActivityAssemblies().RunEntryPass(pass, playersOnly);
+    };
 }
 
 }  // namespace
@@ -95,8 +96,9 @@ SceneLinkTables::SceneLinkTables()
 void LinkMaterialList(MaterialLinks& links)
 {
     LinkMaterialPSLibrary(links);
-    links.loadAssembly = [](Scene* s, const std::u16string& fileName)
-    { return s->Content().LoadMaterialPSAssembly(fileName); };
+    links.loadAssembly = [](Scene* s, const std::u16string& fileName) {
+        return s->Content().LoadMaterialPSAssembly(fileName);
+    };
     links.deleteAssembly = [](Scene* s, Assembly* assembly) { s->Content().DeleteAssembly(assembly); };
     links.timeStep = [](Scene* s) { return s->mDt; };
     links.gravity = [](Scene* s) { return s->Fields().mGravity; };

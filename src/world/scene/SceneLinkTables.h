@@ -5,9 +5,9 @@
 
 #include "gameplay/BlueprintLibraryLinks.h"
 #include "gameplay/ControllerSceneLinks.h"
-#include "world/SceneActivityLinks.h"
 #include "particles/PSLinks.h"
 #include "physics/PhysicsLinks.h"
+#include "world/SceneActivityLinks.h"
 
 namespace SLV {
 

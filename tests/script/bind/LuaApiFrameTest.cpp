@@ -25,7 +25,9 @@
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 
 namespace SLV::test {
@@ -85,7 +87,7 @@ protected:
     void SetUp() override
     {
         mWorld = &SharedSceneWorld();
-        mLua = mWorld->mCore->mLuaMan;
+        mLua = RuntimeOf(mWorld->mCore)->mLuaMan;
     }
     void TearDown() override
     {
@@ -166,7 +168,7 @@ TEST_F(LuaApiFrameTest, TheCastsTrustOnlyNumbersOfLiveScriptObjects)
     EXPECT_EQ(Run("return rawequal(a, b), a == b, a:GetID() == fixture.assembly:GetID()"), "false true true");
 
     // Numbers that are no live script object's reach nothing.
-    mWorld->mCore->mActivity->mScript = "-- marker";
+    RuntimeOf(mWorld->mCore)->mActivity->mScript = "-- marker";
     mLua->ClearErrors();
     for (const char* bad : {"0", "1.5", "-1", "2^53", "0/0", "kept + 8", "1/0"})
     {
@@ -237,17 +239,17 @@ TEST_F(LuaApiFrameTest, RegistrationCreatesEveryNameInOrderBeforeTheStartUpScrip
 TEST_F(LuaApiFrameTest, AResetBringsBackTheGlobalsAndDropsTheScriptsOwn)
 {
     SceneCore& scene = *mWorld->mCore;
-    scene.mActivity->mScript = "-- the scene's own";
+    RuntimeOf(scene).mActivity->mScript = "-- the scene's own";
     Run("mine = 1 scene = nil slv = 2 activity = 3 cfg = 4 slvcfg = 5 VectorF = nil");
     // Overwritten in Lua, nothing changed in the engine.
-    EXPECT_EQ(scene.mActivity->mScript, "-- the scene's own");
+    EXPECT_EQ(RuntimeOf(scene).mActivity->mScript, "-- the scene's own");
     Shared<SceneSetUp>().Reset();
     EXPECT_EQ(Run("return tostring(mine), type(scene), activity:GetScript(), type(VectorF), tostring(slv)"),
               "nil userdata -- the scene's own userdata nil");
     EXPECT_EQ(Run("return tostring(cfg), tostring(slvcfg)"),
               std::string(gUserConfig ? "User configuration" : "nil") + " " +
                   (gSLVOptions ? "Engine configuration" : "nil"));
-    EXPECT_EQ(Run("return scene:GetName() == '" + scene.mName + "'"), "true");
+    EXPECT_EQ(Run("return scene:GetName() == '" + NamesOf(scene).mName + "'"), "true");
 }
 
 TEST_F(LuaApiFrameTest, AKeptHandleOfADeletedObjectAnswersOnlyItsNeutralResults)
@@ -347,22 +349,22 @@ TEST_F(LuaApiFrameTest, ACleanUpAScriptAsksForWaitsForTheScenesNextStep)
     // The script goes on in its own state, with the objects still there.
     EXPECT_EQ(Run("scene:CleanUp() local co = coroutine.wrap(function() scene:CleanUp() return 1 end) "
                   "after = co() + fixture.mo:GetID() return after >= 1, scene:GetName()"),
-              "true " + scene.mName);
+              "true " + NamesOf(scene).mName);
     EXPECT_EQ(mLua->mLuaState, state);
     EXPECT_TRUE(mLua->HasDeferred());
-    EXPECT_GT(scene.mMOs.count, 0);
+    EXPECT_GT(ListsOf(scene).mMOs.count, 0);
     Shared<SceneUpdate>().Update(nullptr, false);
     EXPECT_FALSE(mLua->HasDeferred());
-    EXPECT_EQ(scene.mMOs.count, 0);
-    EXPECT_EQ(scene.mName, "Untitled");
+    EXPECT_EQ(ListsOf(scene).mMOs.count, 0);
+    EXPECT_EQ(NamesOf(scene).mName, "Untitled");
     EXPECT_EQ(Run("return tostring(after), type(scene)"), "nil userdata");
     // A clean-up asked for before the state closed is not carried into the new one.
     Run("scene:CleanUp()");
-    scene.mName = "Kept";
+    NamesOf(scene).mName = "Kept";
     Shared<SceneSetUp>().Reset();
     EXPECT_FALSE(mLua->HasDeferred());
     Shared<SceneUpdate>().Update(nullptr, false);
-    EXPECT_EQ(scene.mName, "Kept");
+    EXPECT_EQ(NamesOf(scene).mName, "Kept");
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 #include "script/LuaMan.h"
 #include "script/bind/SceneWrap.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 
@@ -22,7 +23,7 @@ namespace {
 
 TEST(LuaApiThreads, ARegistrationOnAWorkerRunsBesideScriptsOnTheMainThread)
 {
-    LuaMan& lua = *SharedSceneWorld().mCore->mLuaMan;
+    LuaMan& lua = *RuntimeOf(SharedSceneWorld().mCore)->mLuaMan;
     const int32_t scenes = SceneWrap::GetLiveCount();
     const int32_t assemblies = AssemblyWrap::GetLiveCount();
     const int32_t made = AssemblyWrap::GetTotalCount();
@@ -77,7 +78,7 @@ TEST(LuaApiThreads, AFragmentsScriptOnAWorkerWorksOnTheCurrentScene)
         fragment.Close();
         return text;
     });
-    EXPECT_EQ(loaded.get(), current.mName + " true");
+    EXPECT_EQ(loaded.get(), NamesOf(current).mName + " true");
 }
 
 }  // namespace

@@ -31,12 +31,16 @@
 #include "script/bind/LuaClassNames.h"
 #include "script/handles/CheckedRef.h"
 #include "script/handles/Handles.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Camera.h"
 #include "world/PileScene.h"
 #include "world/Radar.h"
 #include "world/SceneCameras.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/TO.h"
 
 namespace SLV::test {
@@ -108,9 +112,10 @@ RadarWorld& BuildRadarWorld()
     SceneCore& s = *shared.mCore;
     world.mScene = shared.mScene;
     sWorldCore = &s;
-    while (s.mBlueprintEditAssemblies.count > 0)
-        s.mBlueprintEditAssemblies.DeleteAt(s.mBlueprintEditAssemblies.count - 1);
-    s.mRadars.Clear();
+    while (BlueprintEditListsOf(s).mBlueprintEditAssemblies.count > 0)
+        BlueprintEditListsOf(s).mBlueprintEditAssemblies.DeleteAt(
+            BlueprintEditListsOf(s).mBlueprintEditAssemblies.count - 1);
+    ListsOf(s).mRadars.Clear();
     Shared<SceneConstructs>().DeleteAllConstructs();
 
     Shared<SceneFields>().SetGravityPoint({PileCentreX, PileGroundY - 300.0f});
@@ -120,7 +125,7 @@ RadarWorld& BuildRadarWorld()
     // The wall's face at kWallX; the ore block sits on it above the eye's height.
     SetBox(wall, {kWallX, PileGroundY}, {kWallX + 4.0f, PileGroundY + 30.0f}, false);
     SetBox(ore, {kWallX - 2.0f, kEyeY + 3.0f}, {kWallX, kEyeY + 7.0f}, true);
-    WorldGrid& grid = s.mWorldGrid;
+    WorldGrid& grid = ListsOf(s).mWorldGrid;
     grid.ResetTerrainIndex();
     for (TO* to : {&shared.mGround, &wall, &ore})
     {
@@ -141,7 +146,7 @@ RadarWorld& BuildRadarWorld()
     world.mEye = mos[0];
     for (int i = 0; i < 4; ++i)
     {
-        Joint* joint = s.mJoints.Add();
+        Joint* joint = ListsOf(s).mJoints.Add();
         joint->mName = i == 0 ? "Arm" : "Knee" + std::to_string(i);
         joint->mMOA = mos[i];
         joint->mMOB = mos[i + 1];
@@ -149,8 +154,8 @@ RadarWorld& BuildRadarWorld()
         mos[i + 1]->AddJoint(joint);
         world.mWalker->AddJoint(joint);
     }
-    PS* ps = s.mPSs.AddPS();
-    ps->mScene = s.mScene;
+    PS* ps = ListsOf(s).mPSs.AddPS();
+    ps->mScene = NamesOf(s).mScene;
     ps->SetName("Dust");
     world.mWalker->AddPS(ps);
 
@@ -158,8 +163,8 @@ RadarWorld& BuildRadarWorld()
     world.mBetween = AddBox(s, {PileCentreX + 10.0f, kEyeY}, 1.0f);
     world.mSecond->AddMO(world.mBetween);
 
-    world.mEdit = s.mBlueprintEditAssemblies.Add();
-    world.mEdit->mScene = s.mScene;
+    world.mEdit = BlueprintEditListsOf(s).mBlueprintEditAssemblies.Add();
+    world.mEdit->mScene = NamesOf(s).mScene;
     world.mEdit->mSecondaryList = true;
     world.mEdit->mBlueprint.mName = "Edited";
 
@@ -168,13 +173,13 @@ RadarWorld& BuildRadarWorld()
     Construct* c = constructs.List().Add();
     constructs.mConstructIds.Add(c);
     c->mID = constructs.mConstructIds.count - 1;
-    c->mScene = s.mScene;
+    c->mScene = NamesOf(s).mScene;
     c->mPosition = {5.0f, 6.0f};
     c->mController = world.mController;
     c->SetBlueprintFile("Crate.png");
     world.mConstruct = c;
 
-    lua_State* state = s.mLuaMan->mLuaState;
+    lua_State* state = RuntimeOf(s).mLuaMan->mLuaState;
     lua_register(state, "freshassembly", &FreshAssembly);
     lua_register(state, "classof", &ClassOf);
     luabind::object f = luabind::globals(state)["fixture"];
@@ -184,13 +189,13 @@ RadarWorld& BuildRadarWorld()
     f["edit"] = HandleOfAssembly(world.mEdit);
     f["eye"] = HandleOfMO(world.mEye);
     f["between"] = HandleOfMO(world.mBetween);
-    f["camera"] = RefOf(&Shared<SceneCameras>().mGameCamera, s.mScene);
-    f["othercamera"] = RefOf(&Shared<SceneCameras>().mEditCamera, s.mScene);
+    f["camera"] = RefOf(&Shared<SceneCameras>().mGameCamera, NamesOf(s).mScene);
+    f["othercamera"] = RefOf(&Shared<SceneCameras>().mEditCamera, NamesOf(s).mScene);
     f["construct"] = HandleOfConstruct(c);
     Radar* radar = world.mWalker->AddRadar("R");
     f["radar"] = HandleOfRadar(radar);
     f["radars"] = HandleOfRadarMan(world.mWalker);
-    f["signal"] = RadarSignal{{1.0f, 2.0f}, world.mEye->mID, -1, s.mScene};
+    f["signal"] = RadarSignal{{1.0f, 2.0f}, world.mEye->mID, -1, NamesOf(s).mScene};
 
     // Values of objects deleted since.
     Assembly* gone = NewAssembly("Gone", {PileCentreX - 40.0f, kEyeY});
@@ -203,18 +208,18 @@ RadarWorld& BuildRadarWorld()
     Controller* player = Shared<ScenePlayers>().AddController(nullptr, true, true);
     luabind::globals(state)["doomed"] = HandleOfController(player);
     const int top = lua_gettop(state);
-    s.mLuaMan->RunString("fixture.deadcamera = doomed:GetCamera() doomed = nil", false);
+    RuntimeOf(s).mLuaMan->RunString("fixture.deadcamera = doomed:GetCamera() doomed = nil", false);
     lua_settop(state, top);
     Shared<ScenePlayers>().DeleteController(player);
     Construct* doomed = constructs.List().Add();
     constructs.mConstructIds.Add(doomed);
     doomed->mID = constructs.mConstructIds.count - 1;
-    doomed->mScene = s.mScene;
+    doomed->mScene = NamesOf(s).mScene;
     f["deadconstruct"] = HandleOfConstruct(doomed);
     constructs.InterruptConstruct(constructs.GetConstructIndex(doomed), false);
     if (constructs.GetConstructIndex(doomed) >= 0)
         constructs.DeleteConstruct(constructs.GetConstructIndex(doomed));
-    s.mLuaMan->ClearErrors();
+    RuntimeOf(s).mLuaMan->ClearErrors();
     return world;
 }
 
@@ -224,7 +229,7 @@ protected:
     void SetUp() override { w = &BuildRadarWorld(); }
     void TearDown() override { Run("collectgarbage()"); }
 
-    static LuaMan& Lua() { return *sWorldCore->mLuaMan; }
+    static LuaMan& Lua() { return *RuntimeOf(sWorldCore)->mLuaMan; }
     static SceneCore& S() { return *sWorldCore; }
     // The text of the chunk's one result, or "(error) ..." when it raised one.
     static std::string Run(const std::string& chunk)
@@ -350,7 +355,7 @@ TEST_F(LuaAssemblyRadarsTest, AssemblyRowsShareTheirOperations)
 
 TEST_F(LuaAssemblyRadarsTest, AWorldAndAnEditorAssemblyOfOneIdAreUnequal)
 {
-    Assembly* world = S().mAssemblies.GetByID(w->mEdit->mID);
+    Assembly* world = ListsOf(S()).mAssemblies.GetByID(w->mEdit->mID);
     ASSERT_NE(world, nullptr) << "a world assembly holds the editor assembly's id";
     luabind::globals(Lua().mLuaState)["sameid"] = HandleOfAssembly(world);
     EXPECT_EQ(Run("return tostring(sameid == f.edit) .. ' ' .. tostring(sameid:GetID() == f.edit:GetID())"),
@@ -371,7 +376,7 @@ TEST_F(LuaAssemblyRadarsTest, AddRadarAndTheRayCastsReachEachForm)
              "RadarSignal"},
         },
         &Run);
-    const Radar* c = S().mRadars.GetByID(S().mRadars.mIDTable.count - 1);
+    const Radar* c = ListsOf(S()).mRadars.GetByID(ListsOf(S()).mRadars.mIDTable.count - 1);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->mConeArc, 0.0f) << "a negative arc";
     EXPECT_EQ(c->mConeRange, 9.0f);
@@ -421,14 +426,14 @@ TEST_F(LuaAssemblyRadarsTest, RadarSignalsComeInRayOrderAndByTheCheckFlags)
 
 TEST_F(LuaAssemblyRadarsTest, TheScanIsLazyWithinAStep)
 {
-    Radar* radar = S().mRadars.GetByID(0);
+    Radar* radar = ListsOf(S()).mRadars.GetByID(0);
     ASSERT_NE(radar, nullptr);
     Run("local r = f.radar r:SetUpCone(f.eye:GetPosition() + VectorF(0, 2), 0, 0, 40) r:SetRaysCount(1) "
         "r:SetUpCheck(false, true, false, false)");
     EXPECT_EQ(Run("return f.radar:GetSignalsCount()"), "0") << "the ray passes above the MO";
     Run("kept = f.radar:GetSignal(0)");
     // The MO moves into the ray: the same step keeps the first scan.
-    WorldGrid& grid = S().mWorldGrid;
+    WorldGrid& grid = ListsOf(S()).mWorldGrid;
     grid.DelMOObject(w->mBetween->mGridIndex);
     w->mBetween->SetPositionAndOrientation(w->mEye->mPosition + VectorF(10.0f, 2.0f), 0.0f, true);
     grid.AddMOObject(w->mBetween);
@@ -462,7 +467,7 @@ TEST_F(LuaAssemblyRadarsTest, BadRadarNumbersScanNothing)
             {"return (pcall(f.walker.AddRadar, f.walker, 'R', 'x'))", "false"},
         },
         &Run);
-    const Radar* radar = S().mRadars.GetByID(0);
+    const Radar* radar = ListsOf(S()).mRadars.GetByID(0);
     ASSERT_NE(radar, nullptr);
     EXPECT_EQ(radar->mConeArc, 0.0f) << "a NaN arc";
     EXPECT_EQ(radar->mSweep, 0.0f);
@@ -590,14 +595,14 @@ TEST_F(LuaAssemblyRadarsTest, ConstructsAnswerAndEndWithTheirInterruption)
 TEST_F(LuaAssemblyRadarsTest, TheSceneHandsOutItsScriptCameraAndTheCameraInUse)
 {
     SceneCore& s = S();
-    const bool editing = s.mEditMode;
+    const bool editing = EditModeOf(s).mEditMode;
     Shared<SceneCameras>().mCamera.mZoom = 3.5f;
     Shared<SceneCameras>().mEditCamera.mZoom = 7.25f;
-    s.mEditMode = true;
+    EditModeOf(s).mEditMode = true;
     EXPECT_EQ(Run("return scene:GetCamera():GetZoom()"), "3.5");
     EXPECT_EQ(Run("return scene:GetFinalCamera():GetZoom()"), "7.25");
     EXPECT_EQ(Run("return classof(scene:GetCamera())"), "Camera");
-    s.mEditMode = editing;
+    EditModeOf(s).mEditMode = editing;
 }
 
 TEST_F(LuaAssemblyRadarsTest, NilAndStaleArgumentsCountAsNone)

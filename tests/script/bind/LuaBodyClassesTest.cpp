@@ -5,14 +5,14 @@
 #include "common/LuaClassTables.h"
 #include "common/SharedWorld.h"
 #include "script/LuaMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 namespace {
 
 TEST(LuaBodyClasses, EveryRowOfTheTablesHolds)
 {
-    LuaMan& lua = *SharedSceneWorld().mCore->mLuaMan;
+    LuaMan& lua = *RuntimeOf(SharedSceneWorld().mCore)->mLuaMan;
     for (const char* name : {"TO", "MO", "MOsSet", "PS"})
         ExpectClassTable(lua, name, "fixture", {});
 }

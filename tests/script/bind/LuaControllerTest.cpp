@@ -12,7 +12,9 @@
 #include "gameplay/SceneHolograms.h"
 #include "gameplay/ScenePlayers.h"
 #include "script/bind/ScriptClassFixture.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 
 namespace SLV::test {
 namespace {
@@ -43,7 +45,7 @@ protected:
     void TearDown() override
     {
         Run("a = nil b = nil c = nil d = nil walker = nil other = nil x = nil collectgarbage()");
-        ControllerList& list = *sCore->mControllers;
+        ControllerList& list = *RuntimeOf(sCore)->mControllers;
         while (list.Count() > 0)
             Own<ScenePlayers>().DeleteController(list.At(list.Count() - 1));
         ScriptClassTest::TearDown();
@@ -292,8 +294,8 @@ TEST_F(LuaControllerTest, AnEmptyBlinkRestartsOnlyWhenLittleOfItIsLeftAndBlinksI
     }
 
     // Stepped at 120 steps a second, each reader shows the phase of its largest timer.
-    const float dt = sCore->mDt;
-    sCore->mDt = 1.0f / 120.0f;
+    const float dt = StepOf(sCore)->mDt;
+    StepOf(sCore)->mDt = 1.0f / 120.0f;
     c.mBlinkFullOfMetals = 1.0f;
     c.mBlinkChangeOfMetals = 0.2f;
     c.mBlinkEmptyOfMetals = 0.5f;
@@ -318,7 +320,7 @@ TEST_F(LuaControllerTest, AnEmptyBlinkRestartsOnlyWhenLittleOfItIsLeftAndBlinksI
         ASSERT_EQ(Run("return a:GetBlinkFullOfMetals()") == "true", c.mBlinkFullOfMetals > 0.0f);
         lit += Run("return a:GetBlinkAnyOfMetals()") == "true" ? 1 : 0;
     }
-    sCore->mDt = dt;
+    StepOf(sCore)->mDt = dt;
     // A second of blinking is lit for about half of it, then all is out.
     EXPECT_GT(lit, 50);
     EXPECT_LT(lit, 70);
@@ -331,7 +333,7 @@ TEST_F(LuaControllerTest, TheFirstLinkPlacesTheCameraAndALinkIsOnePlayersAtATime
     EXPECT_EQ(Run("return a:GetWannaRespawn()"), "true");
     EXPECT_EQ(Run("return a:LinkAssembly(walker)"), "true");
     const Camera& camera = A().mCamera;
-    const VectorF g = sCore->mWorldGrid.GetGravityAt(at);
+    const VectorF g = ListsOf(sCore)->mWorldGrid.GetGravityAt(at);
     float up = std::fmod(std::atan2(g.mY, g.mX) + 1.5707964f, TwoPi);
     if (up < 0.0f)
         up += TwoPi;

@@ -17,7 +17,7 @@
 #include "script/LuaMan.h"
 #include "script/bind/LuaFields.h"
 #include "ui/EditModePages.h"
-#include "world/SceneCore.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 namespace {
@@ -29,10 +29,10 @@ TEST(LuaGameplayClassTables, EveryRowOfTheTablesHolds)
                              "BPAddedToControllerInfo"})
     {
         SCOPED_TRACE(name);
-        LuaMan& lua = *SharedSceneWorld().mCore->mLuaMan;
+        LuaMan& lua = *RuntimeOf(SharedSceneWorld().mCore)->mLuaMan;
         ExpectClassTable(lua, name, "fixture", {});
     }
-    SharedSceneWorld().mCore->mLuaMan->RunString("fixture = nil collectgarbage()", false);
+    RuntimeOf(SharedSceneWorld().mCore)->mLuaMan->RunString("fixture = nil collectgarbage()", false);
 }
 
 // "Steel" is the material the scene edits; a second material is removed
@@ -50,7 +50,7 @@ TEST(LuaGameplayClassTables, TheMaterialTableHolds)
     SetSceneEditorHooks(&editor);
     SharedWorld& world = SharedSceneWorld();
     Shared<SceneServices>().mSelectedMaterial = 1;
-    LuaMan& lua = *world.mCore->mLuaMan;
+    LuaMan& lua = *RuntimeOf(world.mCore)->mLuaMan;
     ASSERT_TRUE(lua.RunString("fixture.deadmaterial = scene:SM()", false));
     materials.Delete(1);
     Shared<SceneServices>().mSelectedMaterial = 0;
@@ -66,7 +66,7 @@ TEST(LuaGameplayClassTables, TheMaterialTableHolds)
 // The configurations of the program and a builder of its own.
 TEST(LuaGameplayClassTables, TheConfigurationAndBuilderTablesHold)
 {
-    LuaMan& lua = *SharedSceneWorld().mCore->mLuaMan;
+    LuaMan& lua = *RuntimeOf(SharedSceneWorld().mCore)->mLuaMan;
     // Made only when the program has none; kept to its end, as the program's are.
     static std::unique_ptr<SLVConfig> options = gSLVOptions ? nullptr : std::make_unique<SLVConfig>();
     static std::unique_ptr<UserConfig> config = gUserConfig ? nullptr : std::make_unique<UserConfig>();

@@ -26,7 +26,8 @@
 #include "script/bind/LuaFields.h"
 #include "script/handles/Handles.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/TimerList.h"
 
 namespace SLV::test {
@@ -43,7 +44,7 @@ protected:
     void TearDown() override { Run("opts = nil fixture = nil collectgarbage() return 0"); }
 
     SceneCore& S() { return *mWorld->mCore; }
-    LuaMan& Lua() { return *S().mLuaMan; }
+    LuaMan& Lua() { return *RuntimeOf(S()).mLuaMan; }
     // The text of the chunk's one result, or "(error) ..." when it raised one.
     std::string Run(const std::string& chunk) { return test::RunChunk(Lua(), chunk); }
     bool RaisesBindingError(const std::string& chunk)
@@ -108,7 +109,7 @@ TEST_F(LuaGameplayClassesTest, DrawOptionsReadTheirDefaultsKeepWhatIsAssignedAnd
     }
 
     // Assigned one way, read the other, both ways.
-    DrawOptions& own = S().mDrawOptions;
+    DrawOptions& own = RuntimeOf(S()).mDrawOptions;
     Run("fixture.drawoptions.mLightingEnabled = false fixture.drawoptions.mShowLightMap = true "
         "fixture.drawoptions.mDiscoveryEnabled = false return 0");
     EXPECT_FALSE(own.mLightingEnabled);
@@ -211,32 +212,32 @@ TEST_F(LuaGameplayClassesTest, HudBarsRoundTripAndRecordsAreReadAsTheMenusNotedT
 
 TEST_F(LuaGameplayClassesTest, TheActivityMakesItsTimersAndEntries)
 {
-    Activity& activity = *S().mActivity;
+    Activity& activity = *RuntimeOf(S()).mActivity;
     activity.Clear();
-    const int32_t timers = S().mTimers.mTimers.count;
+    const int32_t timers = ListsOf(S()).mTimers.mTimers.count;
     EXPECT_EQ(Run("t0 = activity:CreateTimer() t1 = activity:CreateTimer(3) t2 = activity:CreateTimer(1, 4) "
                   "t4 = activity:CreateTimer(2, 5, true, true) "
                   "return t1:GetTimeLimit() .. ' ' .. t2:GetTime() .. ' ' .. t2:GetTimeLimit() .. ' ' .. "
                   "tostring(t4:GetPaused()) .. ' ' .. tostring(t4:GetLooping()) .. ' ' .. t0:type()"),
               "3 1 4 true true Timer");
-    EXPECT_EQ(S().mTimers.mTimers.count, timers + 4);
+    EXPECT_EQ(ListsOf(S()).mTimers.mTimers.count, timers + 4);
     EXPECT_TRUE(RaisesBindingError("activity:CreateTimer(1, 2, 3)"));
     EXPECT_TRUE(RaisesBindingError("activity:CreateTimer('x')"));
-    EXPECT_EQ(S().mTimers.mTimers.count, timers + 4);
+    EXPECT_EQ(ListsOf(S()).mTimers.mTimers.count, timers + 4);
 
     // Only a timer the activity made is its to destroy.
-    Timer* world = S().mTimers.Create();
+    Timer* world = ListsOf(S()).mTimers.Create();
     ASSERT_NE(world, nullptr);
     lua_pushglobaltable(Lua().mLuaState);
     SetLuaField(Lua().mLuaState, -1, "w", world);
     lua_pop(Lua().mLuaState, 1);
     Run("activity:DestroyTimer(w) activity:DestroyTimer(t1) activity:DestroyTimer(nil) return 0");
-    EXPECT_EQ(S().mTimers.mTimers.count, timers + 4);
+    EXPECT_EQ(ListsOf(S()).mTimers.mTimers.count, timers + 4);
     EXPECT_TRUE(RaisesBindingError("activity:DestroyTimer(1)"));
     Run("activity:DestroyTimer(t0) activity:DestroyTimer(t2) activity:DestroyTimer(t4) "
         "t0 = nil t1 = nil t2 = nil t4 = nil w = nil collectgarbage() return 0");
-    EXPECT_EQ(S().mTimers.mTimers.count, timers + 1);
-    S().mTimers.Delete(world);
+    EXPECT_EQ(ListsOf(S()).mTimers.mTimers.count, timers + 1);
+    ListsOf(S()).mTimers.Delete(world);
 
     EXPECT_EQ(Run("activity:AddBlueprint('Box', 1) activity:AddBlueprint('Ball', 2) activity:SelectBlueprint(0) "
                   "local r = activity:AddBlueprint('Crate', 1) "

@@ -13,7 +13,7 @@
 #include "assembly/Assembly.h"
 #include "foundation/settings/SLVConfig.h"
 #include "gameplay/SceneContent.h"
-#include "world/SceneCore.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -50,8 +50,8 @@ protected:
     Joint* Add(Joint* joint, const char* name)
     {
         joint->mName = name;
-        joint->mInvDeltaTime = 1.0f / sCore->mDt;
-        joint->mDeltaTime = sCore->mDt;
+        joint->mInvDeltaTime = 1.0f / StepOf(sCore)->mDt;
+        joint->mDeltaTime = StepOf(sCore)->mDt;
         mArm->AddJoint(joint);
         return joint;
     }
@@ -255,7 +255,7 @@ TEST_F(LuaJointsSetTest, PosesFadesAndWrongCalls)
     } times[] = {{"0/0", 1u},
                  {"-1", 1u},
                  {"1e30", std::numeric_limits<uint32_t>::max()},
-                 {"1", uint32_t(std::nearbyint(1.0f / sCore->mDt))}};
+                 {"1", uint32_t(std::nearbyint(1.0f / StepOf(sCore)->mDt))}};
     for (const auto& t : times)
     {
         Run(std::string("s:FadeAngularSpringByPose('Rest', ") + t.time + ")");

@@ -9,7 +9,7 @@
 #include "gameplay/SceneContent.h"
 #include "physics/PhysicsStats.h"
 #include "physics/materials/Material.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -235,7 +235,7 @@ TEST_F(MOScriptTest, MaterialCopyResourcesAndAurium)
 
     Run("m:SetAurium(5)");
     EXPECT_EQ(mo->mAurium, 2.0f) << "outside edit mode";
-    sCore->mEditMode = true;
+    EditModeOf(sCore)->mEditMode = true;
     Run("m:SetAurium(-2)");
     EXPECT_EQ(mo->mAurium, 0.0f);
 }
@@ -421,7 +421,7 @@ TEST_F(MOFormsTest, NumberSettersReplaceWhatIsNotFinite)
 {
     MO* mo = Box({300.0f, 300.0f});
     SetGlobal("m", HandleOfMO(mo));
-    sCore->mEditMode = true;
+    EditModeOf(sCore)->mEditMode = true;
     // Each setter takes nan, +inf and -inf; its getter must read a finite number after each.
     const char* setters[] = {
         "Density",

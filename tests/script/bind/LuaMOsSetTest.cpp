@@ -7,7 +7,7 @@
 #include "assembly/Assembly.h"
 #include "gameplay/SceneContent.h"
 #include "physics/MOList.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
 
 namespace SLV {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(MOsSetTest, TheSetVisitsFromTheLastMOToTheFirst)
 {
     Assembly* a = AssemblyOf({"p", "q", "r"});
     Run("a:MOSet():SetZOrderFront(true)");
-    const MOList& list = sCore->mMOs;
+    const MOList& list = ListsOf(sCore)->mMOs;
     ASSERT_GE(list.count, 3);
     EXPECT_EQ(list.data[list.count - 3]->mName, "r");
     EXPECT_EQ(list.data[list.count - 2]->mName, "q");

@@ -46,18 +46,23 @@
 #include "script/bind/LuaFields.h"
 #include "script/bind/SoundWrap.h"
 #include "script/handles/Handles.h"
+#include "world/BlueprintEditLists.h"
 #include "world/DayLightAnim.h"
 #include "world/Light.h"
 #include "world/LightList.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneStatusLine.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
@@ -105,7 +110,7 @@ protected:
         mLogger.reset();
     }
 
-    LuaMan& Lua() { return *mCore->mLuaMan; }
+    LuaMan& Lua() { return *RuntimeOf(mCore)->mLuaMan; }
     // The text of the chunk's one result, or "(error) ..." when it raised one.
     std::string Run(const std::string& chunk) { return test::RunChunk(Lua(), chunk); }
     // The chunk's one result as a number (NaN when it is none).
@@ -154,11 +159,11 @@ TEST_F(LuaSceneCalls, EveryRowOfTheSceneTableHolds)
 // the value the form names), no error, no generator step.
 TEST_F(LuaSceneCalls, WithoutACurrentSceneEveryCallIsNeutral)
 {
-    const RandomPosition before = mCore->mRandom.GetPosition();
-    const int32_t lights = mCore->mLights.GetCount();
-    const int32_t timers = mCore->mTimers.mTimers.count;
-    const int32_t assemblies = mCore->mAssemblies.count;
-    const std::string name = mCore->mName;
+    const RandomPosition before = StepOf(mCore)->mRandom.GetPosition();
+    const int32_t lights = ListsOf(mCore)->mLights.GetCount();
+    const int32_t timers = ListsOf(mCore)->mTimers.mTimers.count;
+    const int32_t assemblies = ListsOf(mCore)->mAssemblies.count;
+    const std::string name = NamesOf(mCore)->mName;
     const int32_t tags = Shared<SceneIdentity>().mTags.count;
     const VectorF gravity = Shared<SceneFields>().mGravityCenter;
     std::string failures;
@@ -220,11 +225,11 @@ TEST_F(LuaSceneCalls, WithoutACurrentSceneEveryCallIsNeutral)
             return table.concat(out, "; "))");
     }
     EXPECT_EQ(failures, "type Scene, text '', equal true");
-    EXPECT_EQ(mCore->mRandom.GetState(), before.mState) << "no generator steps without a scene";
-    EXPECT_EQ(mCore->mLights.GetCount(), lights);
-    EXPECT_EQ(mCore->mTimers.mTimers.count, timers);
-    EXPECT_EQ(mCore->mAssemblies.count, assemblies);
-    EXPECT_EQ(mCore->mName, name);
+    EXPECT_EQ(StepOf(mCore)->mRandom.GetState(), before.mState) << "no generator steps without a scene";
+    EXPECT_EQ(ListsOf(mCore)->mLights.GetCount(), lights);
+    EXPECT_EQ(ListsOf(mCore)->mTimers.mTimers.count, timers);
+    EXPECT_EQ(ListsOf(mCore)->mAssemblies.count, assemblies);
+    EXPECT_EQ(NamesOf(mCore)->mName, name);
     EXPECT_EQ(Shared<SceneIdentity>().mTags.count, tags);
     EXPECT_EQ(Shared<SceneFields>().mGravityCenter, gravity);
     EXPECT_FALSE(Lua().HasDeferred()) << "no clean-up was asked for";
@@ -233,8 +238,8 @@ TEST_F(LuaSceneCalls, WithoutACurrentSceneEveryCallIsNeutral)
 
 TEST_F(LuaSceneCalls, TheSceneValueNamesTheCurrentScene)
 {
-    mCore->mName = "Demo";
-    mCore->mFrame = 42;
+    NamesOf(mCore)->mName = "Demo";
+    StepOf(mCore)->mFrame = 42;
     EXPECT_EQ(Run("return scene:type() .. ' ' .. tostring(scene) .. ' ' .. tostring(scene == scene)"),
               "Scene Scene, file name: Demo; current frame: 42 true");
 }
@@ -251,7 +256,7 @@ int32_t NextState(int32_t state)
 
 TEST_F(LuaSceneCalls, RandomNumbersFollowTheGeneratorRule)
 {
-    RandomGenerator& random = mCore->mRandom;
+    RandomGenerator& random = StepOf(mCore)->mRandom;
     random.SetSeed(90210);
     int32_t state = 90210;
     const struct
@@ -295,27 +300,27 @@ TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
 {
     SceneCore& s = *mCore;
     // Without lights neither step moves the selection.
-    while (s.mLights.GetCount() > 0)
-        Shared<SceneContent>().DeleteLight(s.mLights.GetAt(0));
-    s.mLights.mLights.selected = 4;
+    while (ListsOf(s).mLights.GetCount() > 0)
+        Shared<SceneContent>().DeleteLight(ListsOf(s).mLights.GetAt(0));
+    ListsOf(s).mLights.mLights.selected = 4;
     Run("scene:LightsSelectNext() scene:LightsSelectPrev()");
-    EXPECT_EQ(s.mLights.mLights.selected, 4);
+    EXPECT_EQ(ListsOf(s).mLights.mLights.selected, 4);
     SharedSceneWorld();
-    Light* second = s.mLights.AddLight(true);
-    Light* third = s.mLights.AddLight(true);
+    Light* second = ListsOf(s).mLights.AddLight(true);
+    Light* third = ListsOf(s).mLights.AddLight(true);
     ASSERT_TRUE(second && third);
-    second->mScene = third->mScene = s.mScene;
-    s.mLights.mLights.selected = 2;
+    second->mScene = third->mScene = NamesOf(s).mScene;
+    ListsOf(s).mLights.mLights.selected = 2;
     Run("scene:LightsSelectNext()");
-    EXPECT_EQ(s.mLights.mLights.selected, 0) << "from the last back to the first";
+    EXPECT_EQ(ListsOf(s).mLights.mLights.selected, 0) << "from the last back to the first";
     Run("scene:LightsSelectPrev()");
-    EXPECT_EQ(s.mLights.mLights.selected, 2) << "below the first to the last";
-    s.mLights.mLights.selected = -1;
+    EXPECT_EQ(ListsOf(s).mLights.mLights.selected, 2) << "below the first to the last";
+    ListsOf(s).mLights.mLights.selected = -1;
     Run("scene:LightsSelectPrev()");
-    EXPECT_EQ(s.mLights.mLights.selected, 2);
-    s.mBlueprintEditLightsOn = true;
+    EXPECT_EQ(ListsOf(s).mLights.mLights.selected, 2);
+    EditModeOf(s).mBlueprintEditLightsOn = true;
     EXPECT_EQ(Run("return scene:SelectLightByIndex(1)"), "true");
-    EXPECT_FALSE(s.mBlueprintEditLightsOn);
+    EXPECT_FALSE(EditModeOf(s).mBlueprintEditLightsOn);
     EXPECT_EQ(Run("return tostring(scene:SelectLightByIndex(3)) .. tostring(scene:GetLight(3)) .. "
                   "tostring(scene:GetLightByID(99))"),
               "falsenilnil");
@@ -355,7 +360,7 @@ TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
 
     // A kept value of the edited light after its deletion answers neutral values.
     EXPECT_EQ(Run("r = scene:SLI() scene:LightsDelete() return r:GetRadius()"), "0");
-    EXPECT_EQ(s.mLights.GetCount(), 2);
+    EXPECT_EQ(ListsOf(s).mLights.GetCount(), 2);
     EXPECT_GE(Lua().GetErrorCount(), 1);
     Lua().ClearErrors();
 }
@@ -458,14 +463,14 @@ TEST_F(LuaSceneCalls, TimersStepWithTheScene)
     Run("t = { scene:CreateTimer(), scene:CreateTimer(0, 5, true, false), scene:CreateTimer(1, 0.05, false, false) }");
     for (int i = 0; i < 3; ++i)
         Shared<SceneUpdate>().Update();
-    const float dt = s.mDt;
+    const float dt = StepOf(s).mDt;
     ASSERT_GT(dt, 0.0f);
     EXPECT_NEAR(Num("return t[1]:GetTime()"), 3 * dt, 1e-5);
     EXPECT_EQ(Num("return t[2]:GetTime()"), 0.0);
     EXPECT_NEAR(Num("return t[3]:GetTime()"), std::min(1.0f + 3 * dt, 0.05f), 1e-5) << "held at its limit";
     Run("scene:DestroyTimer(t[1]) t[1] = scene:CreateTimer()");
-    EXPECT_EQ(s.mTimers.GetByID(0), nullptr);
-    EXPECT_NE(s.mTimers.GetByID(3), nullptr) << "a new id, not the freed one";
+    EXPECT_EQ(ListsOf(s).mTimers.GetByID(0), nullptr);
+    EXPECT_NE(ListsOf(s).mTimers.GetByID(3), nullptr) << "a new id, not the freed one";
     Shared<SceneUpdate>().Update();
     EXPECT_NEAR(Num("return t[1]:GetTime()"), dt, 1e-5) << "a new timer joins the steps";
     Run("t = nil");
@@ -487,7 +492,7 @@ TEST_F(LuaSceneCalls, TimersWavesAndZOrderNames)
                     {1, -2, false, false, false}, {0.5f, 3, true, true, true}};
     for (int i = 0; i < 5; ++i)
     {
-        Timer* t = s.mTimers.GetByID(i);
+        Timer* t = ListsOf(s).mTimers.GetByID(i);
         ASSERT_NE(t, nullptr) << i;
         EXPECT_EQ(t->mTime, expected[i].time) << i;
         EXPECT_EQ(t->mTimeLimit, expected[i].limit) << i;
@@ -498,20 +503,20 @@ TEST_F(LuaSceneCalls, TimersWavesAndZOrderNames)
     EXPECT_NE(Run("return scene:CreateTimer(1, 2, 3)").find("No matching overload found, candidates:"),
               std::string::npos);
     Run("scene:DestroyTimer(nil) scene:DestroyTimer(t[1]) t[6] = scene:CreateTimer()");
-    EXPECT_EQ(s.mTimers.GetByID(0), nullptr);
-    ASSERT_NE(s.mTimers.GetByID(5), nullptr) << "ids are not reused";
+    EXPECT_EQ(ListsOf(s).mTimers.GetByID(0), nullptr);
+    ASSERT_NE(ListsOf(s).mTimers.GetByID(5), nullptr) << "ids are not reused";
     EXPECT_EQ(Shared<SceneTimers>().mTimerIDs.count, 5);
     Run("t = nil");
     Shared<SceneTimers>().ClearTimers();
 
-    s.mExplosionWaves.DeleteAll();
+    ListsOf(s).mExplosionWaves.DeleteAll();
     Run("scene:MakeExplosionWave(VectorF(1, 2), 0, 5) scene:MakeExplosionWave(VectorF(1, 2), 3, 5, 0.5, 7) "
         "scene:MakeExplosionWave(VectorF(1, 2), 3, 5, 0, 7, 0.25) "
         "scene:MakeExplosionWave(VectorF(0/0, 2), 3, 5) scene:MakeExplosionWave(VectorF(1, 2), 1/0, 5)");
-    ASSERT_EQ(s.mExplosionWaves.count, 3) << "waves of numbers that are not finite are refused";
-    const ExplosionWave& a = *s.mExplosionWaves.data[0];
-    const ExplosionWave& b = *s.mExplosionWaves.data[1];
-    const ExplosionWave& c = *s.mExplosionWaves.data[2];
+    ASSERT_EQ(ListsOf(s).mExplosionWaves.count, 3) << "waves of numbers that are not finite are refused";
+    const ExplosionWave& a = *ListsOf(s).mExplosionWaves.data[0];
+    const ExplosionWave& b = *ListsOf(s).mExplosionWaves.data[1];
+    const ExplosionWave& c = *ListsOf(s).mExplosionWaves.data[2];
     EXPECT_EQ(a.mRadius, 1e-5f);
     EXPECT_EQ(a.mRadiusSqr, 1e-5f * 1e-5f);
     EXPECT_EQ(a.mInnerRadius, 1e-5f);
@@ -523,7 +528,7 @@ TEST_F(LuaSceneCalls, TimersWavesAndZOrderNames)
     EXPECT_EQ(c.mInnerRadius, 1e-5f);
     EXPECT_EQ(c.mDelay, 0.25f);
     EXPECT_EQ(Logged("scene:MakeExplosionWave: a number that is not finite; no wave was added"), 2);
-    s.mExplosionWaves.DeleteAll();
+    ListsOf(s).mExplosionWaves.DeleteAll();
 
     EXPECT_EQ(Run("scene:ZOrderClear() scene:ZOrderAdd('a') scene:ZOrderAdd('b') "
                   "return scene:ZOrderGet(-1) .. '|' .. scene:ZOrderGet(1) .. '|' .. scene:ZOrderGet(scene:ZOrderGetCount())"),
@@ -572,9 +577,9 @@ TEST_F(LuaSceneCalls, RangesComeNearestFirst)
     // A box beyond the grid is clamped into it; a grid not built has no fragments.
     EXPECT_EQ(Run("return #scene:GetAssembliesInRange(VectorF(-1e6, -1e6), 5)"), "0");
     EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 0);
-    s.mWorldGrid.mInitialised = false;
+    ListsOf(s).mWorldGrid.mInitialised = false;
     EXPECT_EQ(Run("return #scene:GetAssembliesInRange(VectorF(300, 300), 5)"), "0");
-    s.mWorldGrid.mInitialised = true;
+    ListsOf(s).mWorldGrid.mInitialised = true;
     EXPECT_EQ(Logged("GetAssembliesInRange out of grid error"), 1);
     // Whole lists have keys 1..n without gaps after a middle entry goes.
     Shared<SceneContent>().DeleteMO(b);
@@ -603,16 +608,16 @@ TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
     middle([&s] { return AddBox(s, {300, 300}, 0.5f); }, [](MO* mo) { Shared<SceneContent>().DeleteMO(mo); });
     middle(
         [&s] {
-            PS* ps = s.mPSs.AddPS();
-            ps->mScene = s.mScene;
+            PS* ps = ListsOf(s).mPSs.AddPS();
+            ps->mScene = NamesOf(s).mScene;
             return ps;
         },
         [](PS* ps) { Shared<SceneContent>().DeletePS(ps); });
-    middle([&s] { return s.mJoints.Add(); }, [](Joint* j) { Shared<SceneContent>().DeleteJoint(j); });
+    middle([&s] { return ListsOf(s).mJoints.Add(); }, [](Joint* j) { Shared<SceneContent>().DeleteJoint(j); });
     middle(
         [&s] {
-            Light* l = s.mLights.AddLight(true);
-            l->mScene = s.mScene;
+            Light* l = ListsOf(s).mLights.AddLight(true);
+            l->mScene = NamesOf(s).mScene;
             return l;
         },
         [](Light* l) { Shared<SceneContent>().DeleteLight(l); });
@@ -624,7 +629,7 @@ TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
             Construct* c = constructs.List().Add();
             constructs.mConstructIds.Add(c);
             c->mID = constructs.mConstructIds.count - 1;
-            c->mScene = s.mScene;
+            c->mScene = NamesOf(s).mScene;
             return c;
         },
         [&constructs](Construct* c) { constructs.DeleteConstruct(constructs.GetConstructIndex(c)); });
@@ -632,10 +637,13 @@ TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
     {
         const char* call;
         int32_t count;
-    } lists[] = {{"GetAssemblies", s.mAssemblies.count}, {"GetMOs", s.mMOs.count},
-                 {"GetPSs", s.mPSs.mPSs.count},         {"GetJoints", s.mJoints.count},
-                 {"GetLights", s.mLights.GetCount()},    {"GetConstructs", constructs.List().count},
-                 {"GetControllers", s.mControllers->Count()}};
+    } lists[] = {{"GetAssemblies", ListsOf(s).mAssemblies.count},
+                 {"GetMOs", ListsOf(s).mMOs.count},
+                 {"GetPSs", ListsOf(s).mPSs.mPSs.count},
+                 {"GetJoints", ListsOf(s).mJoints.count},
+                 {"GetLights", ListsOf(s).mLights.GetCount()},
+                 {"GetConstructs", constructs.List().count},
+                 {"GetControllers", RuntimeOf(s).mControllers->Count()}};
     for (const auto& l : lists)
         EXPECT_EQ(Run(std::string("local t = scene:") + l.call + "() local n = 0 for k in pairs(t) do n = n + 1 end "
                       "return n .. ' ' .. #t"),
@@ -682,17 +690,17 @@ TEST_F(LuaSceneCalls, DayLightTemperatureAndZoomFade)
     // Outside edit mode the field is rebuilt at once; in edit mode later.
     SceneFields& fields = Shared<SceneFields>();
     Run("scene:SetAmbientTemperatureMax(7)");
-    ASSERT_GT(s.mWorldGrid.mHeatingField.count, 0);
-    EXPECT_EQ(s.mWorldGrid.mHeatingField[0].mMaxTemperature, 7.0f);
-    s.mEditMode = true;
+    ASSERT_GT(ListsOf(s).mWorldGrid.mHeatingField.count, 0);
+    EXPECT_EQ(ListsOf(s).mWorldGrid.mHeatingField[0].mMaxTemperature, 7.0f);
+    EditModeOf(s).mEditMode = true;
     fields.mHeatingTimer.mTime = 0.3f;
     fields.mHeatingTimer.mPaused = true;
     Run("scene:SetLightHeatingMax(9)");
     EXPECT_EQ(fields.mAmbientTemperatureMax, 9.0f);
-    EXPECT_EQ(s.mWorldGrid.mHeatingField[0].mMaxTemperature, 7.0f);
+    EXPECT_EQ(ListsOf(s).mWorldGrid.mHeatingField[0].mMaxTemperature, 7.0f);
     EXPECT_EQ(fields.mHeatingTimer.mTime, 0.0f);
     EXPECT_FALSE(fields.mHeatingTimer.mPaused);
-    s.mEditMode = false;
+    EditModeOf(s).mEditMode = false;
     fields.SetAmbientTemperatureMax(1.0f);
 
     EXPECT_EQ(Run("scene:SetZoomFadeInnerLimit(1.5) scene:SetZoomFadeOuterLimit(12) return "
@@ -761,7 +769,7 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
     assemblyAt("Z2", {208, 208})->mBeingConstructed = true;
     Assembly* resting = assemblyAt("Z3", {202, 202});
     assemblyAt("Z4", {255, 202});
-    BasicArray<Assembly*>& active = s.mAssemblies.mActiveList;
+    BasicArray<Assembly*>& active = ListsOf(s).mAssemblies.mActiveList;
     for (int32_t i = 0; i < active.count; ++i)
         if (active.data[i] == resting)
             active.data[i] = active.data[--active.count];
@@ -769,19 +777,19 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
     for (auto [name, at, included] : {std::tuple{"lit", VectorF(207, 207), true}, {"unlisted", VectorF(208, 208), false},
                                       {"lake", VectorF(255, 202), true}})
     {
-        Light* light = s.mLights.AddLight(true);
-        light->mScene = s.mScene;
+        Light* light = ListsOf(s).mLights.AddLight(true);
+        light->mScene = NamesOf(s).mScene;
         light->mName = name;
         light->mPosition = at;
         light->mIncludeInScene = included;
-        PS* ps = s.mPSs.AddPS();
-        ps->mScene = s.mScene;
+        PS* ps = ListsOf(s).mPSs.AddPS();
+        ps->mScene = NamesOf(s).mScene;
         ps->SetName(name);
         ps->mPosition = at;
         ps->mIncludeInScene = included;
     }
     SceneConstructs& constructs = Shared<SceneConstructs>();
-    Assembly* hologram = s.mBlueprintEditAssemblies.Add();
+    Assembly* hologram = BlueprintEditListsOf(s).mBlueprintEditAssemblies.Add();
     ASSERT_NE(hologram, nullptr);
     hologram->mSecondaryList = true;  // so its deletion finds it in the editor's list
     hologram->mApproxPos = VectorF(209, 209);
@@ -789,7 +797,7 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
     Construct* construct = constructs.List().Add();
     constructs.mConstructIds.Add(construct);
     construct->mID = constructs.mConstructIds.count - 1;
-    construct->mScene = s.mScene;
+    construct->mScene = NamesOf(s).mScene;
     construct->mHologramAssemblyID = hologram->mID;
     const std::string which = "local function n(t) local out = {} for _, x in ipairs(t) do "
                               "for _, k in ipairs({'Z1', 'Z2', 'Z3', 'Z4'}) do if _G[k] == x then out[#out + 1] = k end end end "
@@ -806,11 +814,11 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
                   "#scene:GetConstructsInsideZone('Lake')"),
               "1 " + std::to_string(construct->mID) + " 0");
     constructs.DeleteConstruct(constructs.GetConstructIndex(construct));
-    s.mAssemblies.ActivateAll();
+    ListsOf(s).mAssemblies.ActivateAll();
     Run("Z1 = nil Z2 = nil Z3 = nil Z4 = nil");
 
     // A random point of a zone takes three draws; an unknown zone none.
-    RandomGenerator& random = s.mRandom;
+    RandomGenerator& random = StepOf(s).mRandom;
     random.SetSeed(4242);
     const std::string point = Run("local p = scene:GetRandomPointInsideZone('Camp') return p.x .. ',' .. p.y");
     EXPECT_EQ(random.GetState(), NextState(NextState(NextState(4242))));
@@ -854,10 +862,10 @@ TEST_F(LuaSceneCalls, SceneUndoThroughScripts)
     undo.SetMaxSize(100000000);
     const int32_t before = undo.GetCount();
     ASSERT_EQ(before, 0);
-    mCore->mSceneChanged = false;
+    EditModeOf(mCore)->mSceneChanged = false;
     Run("scene:SceneUndoAutoSave('Move', 'terrain')");
     EXPECT_EQ(undo.GetCount(), before + 1);
-    EXPECT_TRUE(mCore->mSceneChanged);
+    EXPECT_TRUE(EditModeOf(mCore)->mSceneChanged);
     // A series adds one snapshot however many saves it holds.
     Run("scene:SceneUndoAutoSaveStartSerie('Drag') for i = 1, 3 do scene:SceneUndoAutoSave('Drag step') end "
         "scene:SceneUndoAutoSaveEndSerie()");
@@ -948,7 +956,7 @@ protected:
     }
     Joint* Mount(Assembly* carrier, Assembly* mounted, bool voluntary)
     {
-        Joint* j = mCore->mJoints.Add();
+        Joint* j = ListsOf(mCore)->mJoints.Add();
         j->mMOA = carrier->mMOs.data[0];
         j->mMOB = mounted->mMOs.data[0];
         j->mIsMountJoint = true;
@@ -990,23 +998,23 @@ TEST_F(LuaSceneAssemblies, MountWalksOverEveryPair)
     EXPECT_EQ(Run("return tostring(scene:GetAssembliesMountedVoluntary(nil, B))"), "false");
 
     // A mount joint inside one assembly is not made; between two it is.
-    const int32_t joints = mCore->mJoints.count;
+    const int32_t joints = ListsOf(mCore)->mJoints.count;
     EXPECT_EQ(Run("local m = A:GetMO(0) return tostring(scene:AddMountJoint('m', m, VectorF(0, 0), m, VectorF(0, 0), false))"),
               "nil");
-    EXPECT_EQ(mCore->mJoints.count, joints);
+    EXPECT_EQ(ListsOf(mCore)->mJoints.count, joints);
     EXPECT_EQ(Run("return tostring(scene:AddMountJoint('m', nil, VectorF(0, 0), D:GetMO(0), VectorF(0, 0), false))"), "nil");
     EXPECT_EQ(Run("local j = scene:AddMountJoint('  hook  ', A:GetMO(0), VectorF(0, 0), D:GetMO(0), VectorF(0, 0), false) "
                   "return j:GetName()"),
               "hook");
-    EXPECT_EQ(mCore->mJoints.count, joints + 1);
+    EXPECT_EQ(ListsOf(mCore)->mJoints.count, joints + 1);
     // An MO of no assembly gets none; a stamped mount records the frame.
     MO* loose = AddBox(*mCore, {330, 300}, 1.0f);
     SetGlobal(Lua(), "loose", loose);
     EXPECT_EQ(Run("return tostring(scene:AddMountJoint('m', A:GetMO(0), VectorF(0, 0), loose, VectorF(0, 0), false))"),
               "nil");
-    mCore->mFrame = 77;
+    StepOf(mCore)->mFrame = 77;
     Run("r = scene:AddMountJoint('stamped', C:GetMO(0), VectorF(0, 0), B:GetMO(0), VectorF(0, 0), true) loose = nil");
-    const Joint* stamped = mCore->mJoints.data[mCore->mJoints.count - 1];
+    const Joint* stamped = ListsOf(mCore)->mJoints.data[ListsOf(mCore)->mJoints.count - 1];
     EXPECT_EQ(stamped->mName, "stamped");
     EXPECT_TRUE(stamped->mIsMountJoint);
     EXPECT_EQ(stamped->mMOA, c->mMOs.data[0]);
@@ -1067,7 +1075,7 @@ TEST_F(LuaSceneAssemblies, ArrowTipsFollowTheTagRules)
         return x;
     };
     auto freeMount = [&s](Assembly* x, const char* name, bool voluntary) {
-        Joint* j = s.mJoints.Add();
+        Joint* j = ListsOf(s).mJoints.Add();
         j->mMOA = x->mMOs.data[0];
         j->mIsMountJoint = true;
         j->mVoluntary = voluntary;
@@ -1127,7 +1135,7 @@ TEST_F(LuaSceneAssemblies, FlyOutLinksLeaveTheWorldJointedOut)
         Assembly* c = Make("C", {306, 300});
         Assembly* d = Make("D", {320, 300});
         Mount(a, b, false);
-        Joint* world = mCore->mJoints.Add();
+        Joint* world = ListsOf(mCore)->mJoints.Add();
         world->mMOA = d->mMOs.data[0];
         world->mWorldJoint = true;
         world->mMOA->AddJoint(world);
@@ -1172,22 +1180,24 @@ TEST_F(LuaSceneAssemblies, ZOrderMovesTheAssemblyBesideTheReference)
         Make("C", {320, 300});
         Assembly* r = Make("B", {310, 300});
         MO* j = AddBox(s, {330, 300}, 1.0f);
-        Joint* joint = s.mJoints.Add();
+        Joint* joint = ListsOf(s).mJoints.Add();
         joint->mMOA = a->mMOs.data[0];
         joint->mMOB = j;
         joint->mMOA->AddJoint(joint);
         j->AddJoint(joint);
         a2->mZOrderFront = c.frontFlag;
         if (c.frontFlag)
-            s.mMOs.MoveItem(s.mMOs.IndexOf(a2), s.mMOs.count - 1);  // behind the reference before the move
+            ListsOf(s).mMOs.MoveItem(ListsOf(s).mMOs.IndexOf(a2),
+                                     ListsOf(s).mMOs.count - 1);  // behind the reference before the move
         Run(std::string("scene:ZOrderAssemblyByMO(A, B:GetMO(0), ") + (c.under ? "true" : "false") +
             (c.withJoined ? ", true)" : ", false)"));
-        const int32_t at = s.mMOs.IndexOf(r->mMOs.data[0]);
+        const int32_t at = ListsOf(s).mMOs.IndexOf(r->mMOs.data[0]);
         const std::string label = std::string(c.under ? "under" : "over") + (c.withJoined ? " joined" : "") +
                                   (c.frontFlag ? " front flag" : "");
-        EXPECT_EQ(s.mMOs.IndexOf(a->mMOs.data[0]) < at, c.a1) << label;
-        EXPECT_EQ(s.mMOs.IndexOf(a2) < at, c.a2 && !c.frontFlag) << label << ": a flag that differs keeps its place";
-        EXPECT_EQ(s.mMOs.IndexOf(j) < at, c.j) << label;
+        EXPECT_EQ(ListsOf(s).mMOs.IndexOf(a->mMOs.data[0]) < at, c.a1) << label;
+        EXPECT_EQ(ListsOf(s).mMOs.IndexOf(a2) < at, c.a2 && !c.frontFlag)
+            << label << ": a flag that differs keeps its place";
+        EXPECT_EQ(ListsOf(s).mMOs.IndexOf(j) < at, c.j) << label;
     }
     EXPECT_EQ(Run("scene:ZOrderAssemblyByMO(nil, nil, true) return tostring(scene:GetMOByID(-1)) .. "
                   "tostring(scene:GetMOByID(#scene:GetMOs() + 100000)) .. tostring(scene:GetConstructByID(-1))"),
@@ -1209,7 +1219,7 @@ TEST_F(LuaSceneAssemblies, AssemblyRangesCountTheMasterMOAndTheTag)
     c->mBlueprint.mTags.Add("Kelvan");
     c->mBeingConstructed = true;
     for (Assembly* x : {a, b, c, d})
-        s.mWorldGrid.AddAssembly(x);
+        ListsOf(s).mWorldGrid.AddAssembly(x);
     const std::string names = "local function n(t) local out = {} for i, x in ipairs(t) do "
                               "for _, k in ipairs({'A', 'B', 'C', 'D'}) do if _G[k] == x then out[#out + 1] = k end end end "
                               "return table.concat(out, ' ') end ";

@@ -13,8 +13,8 @@
 #include "script/bind/CurrentScene.h"
 #include "script/handles/CheckedRef.h"
 #include "world/Light.h"
-#include "world/SceneCore.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 
 namespace SLV {
 namespace {
@@ -135,7 +135,7 @@ TEST_F(LuaSoundTest, ScriptsPlayAndStopSoundsThroughTheScene)
     Scene& scene = *game.GetCurrentScene();
     // "scene" in scripts is this one, whatever scene an earlier case left current.
     CurrentScene current(scene);
-    test::CoreOf(scene).mFrame = 1;
+    StepOf(test::CoreOf(scene)).mFrame = 1;
     SceneSounds& sounds = test::OwnerOf<SceneSounds>(scene);
     test::AddSoundSet(sounds.mSoundSets, "Talk", {"a.wav"});
     test::AddSoundSet(sounds.mSoundSets, "Hum", {"b.wav"});
@@ -173,7 +173,7 @@ TEST_F(LuaSoundTest, PlayFormsPassTheirTypesAndTheMixerKeepsAcceptedValues)
     Scene& scene = *game.GetCurrentScene();
     // "scene" in scripts is this one, whatever scene an earlier case left current.
     CurrentScene current(scene);
-    test::CoreOf(scene).mFrame = 1;
+    StepOf(test::CoreOf(scene)).mFrame = 1;
     SceneSounds& sounds = test::OwnerOf<SceneSounds>(scene);
     test::AddSoundSet(sounds.mSoundSets, "Talk", {"a.wav"});
     const std::pair<const char*, int32_t> forms[] = {

@@ -7,7 +7,8 @@
 #include "ScriptClassFixture.h"
 #include "foundation/Timer.h"
 #include "gameplay/SceneUpdate.h"
-#include "world/SceneCore.h"
+#include "world/BlueprintEditLists.h"
+#include "world/SceneStep.h"
 #include "world/SceneTimers.h"
 
 namespace SLV {
@@ -102,13 +103,13 @@ TEST_F(LuaTimerTest, TheSceneAdvancesItsTimersAndALimitWithoutClampingCountsOn)
 
     const float before = mTimer->mTime;
     Own<SceneUpdate>().Update();
-    EXPECT_FLOAT_EQ(mTimer->mTime, before + sCore->mDt) << "one step of the scene";
+    EXPECT_FLOAT_EQ(mTimer->mTime, before + StepOf(sCore)->mDt) << "one step of the scene";
     Run("t:Pause()");
     Own<SceneUpdate>().Update();
-    EXPECT_FLOAT_EQ(mTimer->mTime, before + sCore->mDt) << "paused";
+    EXPECT_FLOAT_EQ(mTimer->mTime, before + StepOf(sCore)->mDt) << "paused";
 
     // A timer of the blueprint editor's list is found there.
-    Timer* editTimer = sCore->mBlueprintEditTimers.Create();
+    Timer* editTimer = BlueprintEditListsOf(sCore)->mBlueprintEditTimers.Create();
     ASSERT_NE(editTimer, nullptr);
     editTimer->mInBlueprintEditList = true;
     editTimer->mTime = 7.0f;
@@ -125,7 +126,7 @@ TEST_F(LuaTimerTest, DeadAndEmptyHandlesAndIdentity)
 
     // Equal ids in the two lists compare equal; the handle's list flag is not compared.
     Run("u = t");
-    Timer* editTimer = sCore->mBlueprintEditTimers.Create();
+    Timer* editTimer = BlueprintEditListsOf(sCore)->mBlueprintEditTimers.Create();
     ASSERT_NE(editTimer, nullptr);
     ASSERT_EQ(editTimer->mID, mTimer->mID);
     editTimer->mInBlueprintEditList = true;
@@ -182,9 +183,9 @@ TEST_F(LuaTimerTest, AnAssemblysTimersLiveInTheListOfItsScene)
     // in the world's list of assemblies.
     edited->mSecondaryList = true;
     EXPECT_EQ(Run("u = a:CreateTimer(2, 10) v = b:CreateTimer(7, 10) return u:GetTime() .. ' ' .. v:GetTime()"), "2 7");
-    ASSERT_EQ(sCore->mBlueprintEditTimers.mTimers.count, 1);
-    EXPECT_EQ(sCore->mBlueprintEditTimers.mTimers.data[0]->mTime, 7.0f);
-    EXPECT_TRUE(sCore->mBlueprintEditTimers.mTimers.data[0]->mInBlueprintEditList);
+    ASSERT_EQ(BlueprintEditListsOf(sCore)->mBlueprintEditTimers.mTimers.count, 1);
+    EXPECT_EQ(BlueprintEditListsOf(sCore)->mBlueprintEditTimers.mTimers.data[0]->mTime, 7.0f);
+    EXPECT_TRUE(BlueprintEditListsOf(sCore)->mBlueprintEditTimers.mTimers.data[0]->mInBlueprintEditList);
     EXPECT_EQ(Lua().GetErrorCount(), 0);
     edited->mSecondaryList = false;
     Run("a = nil b = nil v = nil");

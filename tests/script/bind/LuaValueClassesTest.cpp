@@ -13,7 +13,8 @@
 #include "particles/PS.h"
 #include "physics/MO.h"
 #include "script/LuaMan.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 
@@ -28,7 +29,7 @@ const char* const ValueClasses[] = {"VectorF",  "VectorI", "Angle",    "Interval
 class LuaValueClassesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { mLua = SharedSceneWorld().mCore->mLuaMan; }
+    void SetUp() override { mLua = RuntimeOf(SharedSceneWorld().mCore)->mLuaMan; }
     void TearDown() override { Run("fixture = nil collectgarbage()"); }
 
     // The text of the chunk's one result, or "(error) ..." when it raised one.
@@ -83,7 +84,7 @@ TEST_F(LuaValueClassesTest, TheFixtureHandsItsObjectsToScripts)
     SharedWorld& world = SharedSceneWorld();
     EXPECT_EQ(world.mMO->mAssemblyLinked, world.mAssembly);
     EXPECT_EQ(world.mChildPS->mParentPS, world.mPS);
-    EXPECT_EQ(world.mCore->mMOs.count, 2);
+    EXPECT_EQ(ListsOf(world.mCore)->mMOs.count, 2);
 }
 
 struct Case

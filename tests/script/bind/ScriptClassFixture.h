@@ -20,8 +20,10 @@
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 
@@ -34,7 +36,7 @@ protected:
         Lua().ClearErrors();
         sLogger->errors.Clear();
         sLogger->warnings.Clear();
-        sCore->mEditMode = false;
+        EditModeOf(sCore)->mEditMode = false;
     }
     void TearDown() override
     {
@@ -42,7 +44,7 @@ protected:
         Clear();
     }
 
-    static LuaMan& Lua() { return *sCore->mLuaMan; }
+    static LuaMan& Lua() { return *RuntimeOf(sCore)->mLuaMan; }
     // One real physics step of the scene.
     static void Step() { Own<ScenePhysics>().StepPhysics(Own<MaterialEffects>().StepHooks()); }
 
@@ -75,7 +77,7 @@ protected:
     }
     static Joint* NewJoint(MO* a, MO* b)
     {
-        Joint* joint = sCore->mJoints.Add();
+        Joint* joint = ListsOf(sCore)->mJoints.Add();
         joint->mMOA = a;
         joint->mMOB = b;
         joint->mWorldJoint = b == nullptr;

@@ -21,7 +21,8 @@
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
-#include "world/SceneCore.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 
 namespace SLV {
@@ -43,10 +44,10 @@ protected:
     }
     static void ClearPSs()
     {
-        while (sCore->mPSs.mPSs.count > 0)
-            Own<SceneContent>().DeletePS(sCore->mPSs.mPSs.data[0]);
+        while (ListsOf(sCore)->mPSs.mPSs.count > 0)
+            Own<SceneContent>().DeletePS(ListsOf(sCore)->mPSs.mPSs.data[0]);
     }
-    static LuaMan& Lua() { return *sCore->mLuaMan; }
+    static LuaMan& Lua() { return *RuntimeOf(sCore)->mLuaMan; }
 
     static Assembly* NewAssembly(VectorF centre)
     {
@@ -56,7 +57,7 @@ protected:
     }
     static Joint* NewJoint(MO* a, MO* b)
     {
-        Joint* joint = sCore->mJoints.Add();
+        Joint* joint = ListsOf(sCore)->mJoints.Add();
         joint->mMOA = a;
         joint->mMOB = b;
         a->AddJoint(joint);
@@ -66,7 +67,7 @@ protected:
     }
     static PS* NewPS(const char* name)
     {
-        PS* ps = sCore->mPSs.AddPS();
+        PS* ps = ListsOf(sCore)->mPSs.AddPS();
         ps->mScene = sScene;
         ps->mName = name;
         return ps;
@@ -225,7 +226,7 @@ TEST_F(HandlesTest, TheLogPanelShownCountsTheScenesObjects)
     Own<SceneServices>().mShowLogPanel = true;
     Own<SceneUpdate>().Update();
     Own<SceneServices>().mShowLogPanel = false;
-    EXPECT_EQ(sLogger->items[141].Int(), sCore->mMOs.count);
+    EXPECT_EQ(sLogger->items[141].Int(), ListsOf(sCore)->mMOs.count);
     EXPECT_GE(sLogger->items[141].Int(), 1);
 }
 
@@ -269,7 +270,7 @@ TEST_F(HandlesTest, AKeptPSHandleFollowsItsPSThroughARebuild)
     const int32_t oldId = second->mID;
 
     root->DeleteChildPS(first);
-    sCore->mPSs.RebuildIndex();
+    ListsOf(sCore)->mPSs.RebuildIndex();
     ASSERT_NE(second->mID, oldId);
     EXPECT_EQ(Run("return s:GetName() .. ' ' .. s:GetID()"), "second " + std::to_string(second->mID));
     EXPECT_EQ(Lua().GetErrorCount(), 0);
@@ -336,11 +337,11 @@ TEST_F(HandlesTest, AssemblyLifeStateKeepsItsRules)
     a->AddMO(left);
     a->AddMO(right);
     SetGlobal("a", HandleOfAssembly(a));
-    const int32_t before = sCore->mAssemblies.count;
+    const int32_t before = ListsOf(sCore)->mAssemblies.count;
     Run("a:SetDeadWithoutAdjustments(true)");
-    EXPECT_EQ(sCore->mAssemblies.count, before + 1) << "two disconnected parts split once";
+    EXPECT_EQ(ListsOf(sCore)->mAssemblies.count, before + 1) << "two disconnected parts split once";
     Run("a:SetDeadWithouthAdjustments(true)");
-    EXPECT_EQ(sCore->mAssemblies.count, before + 1);
+    EXPECT_EQ(ListsOf(sCore)->mAssemblies.count, before + 1);
     EXPECT_EQ(Run("a:SetDeadWithoutAdjustments(false) return tostring(a:IsDead())"), "false");
 
     // Already dead, SetDead still asks for the hidden MOs to go.
@@ -379,10 +380,10 @@ TEST_F(HandlesTest, MOFlagsKeepTheirRules)
               "true false true");
 
     Run("mo:SetZOrderFront(true)");
-    EXPECT_EQ(sCore->mMOs.data[sCore->mMOs.count - 1], mo);
+    EXPECT_EQ(ListsOf(sCore)->mMOs.data[ListsOf(sCore)->mMOs.count - 1], mo);
     Run("mo:SetZOrderBack(true)");
-    EXPECT_EQ(sCore->mMOs.data[0], mo);
-    EXPECT_NE(sCore->mMOs.data[1], mo);
+    EXPECT_EQ(ListsOf(sCore)->mMOs.data[0], mo);
+    EXPECT_NE(ListsOf(sCore)->mMOs.data[1], mo);
     EXPECT_FALSE(mo->mZOrderFront);
     EXPECT_TRUE(mo->mZOrderBack);
     EXPECT_NE(first, nullptr);
@@ -436,7 +437,7 @@ TEST_F(HandlesTest, JointMethodsKeepTheirRules)
     EXPECT_FALSE(world->mIsMountJoint);
 
     // A joint without MO A: a nil argument matches the absent MO.
-    Joint* lone = sCore->mJoints.Add();
+    Joint* lone = ListsOf(sCore)->mJoints.Add();
     lone->mMOB = b;
     b->AddJoint(lone);
     SetGlobal("lone", HandleOfJoint(lone));
