@@ -1,5 +1,6 @@
 #include "foundation/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/Angle.h"
@@ -190,6 +191,23 @@ VectorF GetPointsAverage(const VectorF* points, int n)
     if (n <= 0)
         return {};
     return SumPoints(points, n) * (1.0f / float(n));
+}
+
+bool ConvexPolygonSpanAtY(const VectorF* points, int n, float y, float& x0, float& x1)
+{
+    bool any = false;
+    for (int i = 0; i < n; ++i)
+    {
+        const VectorF& a = points[i];
+        const VectorF& b = points[i + 1 < n ? i + 1 : 0];
+        if ((a.mY < y) == (b.mY < y) && a.mY != y)
+            continue;
+        const float x = a.mY == b.mY ? a.mX : a.mX + (b.mX - a.mX) * ((y - a.mY) / (b.mY - a.mY));
+        x0 = any ? std::min(x0, x) : x;
+        x1 = any ? std::max(x1, x) : x;
+        any = true;
+    }
+    return any;
 }
 
 VectorF GetPointsYRange(const VectorF* points, int n)

@@ -57,6 +57,9 @@ VectorF SumPoints(const VectorF* points, int n);
 VectorF GetPointsAverage(const VectorF* points, int n);
 // (smallest y, largest y); (0, 0) for n <= 0.
 VectorF GetPointsYRange(const VectorF* points, int n);
+// The part of the horizontal line at y inside a convex polygon (either
+// winding), x0 <= x1; false when the line misses it.
+bool ConvexPolygonSpanAtY(const VectorF* points, int n, float y, float& x0, float& x1);
 // First index of the smallest y; -1 for n <= 0.
 int FindMinYIndex(const VectorF* points, int n);
 // First index of the smallest squared distance to p; -1 for n <= 0.

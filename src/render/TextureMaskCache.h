@@ -44,9 +44,34 @@ struct TriangleMask
     bool BuildFromAlpha(const uint8_t* stored, VectorI storedSize, VectorI offset, VectorI areaSize, VectorI grid);
 };
 
+// Pixels a point of an opaque core keeps from any pixel that is not fully
+// opaque: enough for the filtered read of the picture itself, and enough for
+// the next smaller mip level too.
+constexpr int32_t OpaqueCoreCloseMargin = 1;
+constexpr int32_t OpaqueCoreMipMargin = 6;
+
+// The part of a picture that hides whatever was drawn under it: a convex
+// polygon, in fractions of the area (x to the right, y down the stored rows),
+// inside the picture's fully opaque pixels by a margin. Empty when the
+// picture has no such part.
+struct OpaqueCore
+{
+    BasicArray<VectorF> mPoints;
+    bool mBuilt = false;
+
+    // As TriangleMask::BuildFromAlpha; a null block is a picture without alpha.
+    bool Build(const uint8_t* stored, VectorI storedSize, VectorI offset, VectorI areaSize, int32_t margin);
+};
+
 class TextureMaskCache : public DefaultMan<TriangleMask>
 {
 public:
+    // The masks and the opaque core.
+    void DeleteAll();
+    // The opaque cores of the picture part area, built on the first call.
+    void BuildOpaqueCores(Picture* picture, const RectI& area);
+    // A core as built, with the close or the mip margin; empty before BuildOpaqueCores.
+    const OpaqueCore& BuiltOpaqueCore(bool mipMargin) const { return mipMargin ? mMipCore : mCloseCore; }
     // The mask of every visible half; false for a non-positive or oversized grid.
     bool GetFullMask(VectorI grid, TriangleMask*& out);
     // The alpha mask of the picture part area (full picture pixels); a picture
@@ -55,6 +80,10 @@ public:
     bool RemoveAt(int32_t index) { return Delete(index); }
     // Bytes held: the arrays' capacities and a fixed 72 per mask.
     int32_t GetMemoryUse() const;
+
+private:
+    OpaqueCore mCloseCore;
+    OpaqueCore mMipCore;
 };
 
 }  // namespace SLV

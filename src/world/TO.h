@@ -96,6 +96,12 @@ public:
     float GetQuadArea();
     float GetTexelDensity();
     bool IsPointInside(const VectorF& point) const;
+    // Where the picture, shown at least at windowPerUnit pixels a world unit,
+    // hides what lies under it: its opaque core in the world, a convex polygon
+    // put into out. False (out empty) unless the picture lies once over a
+    // flat quad, does not change, and is not shown so small that a mip level
+    // reads past the core's margin.
+    bool GetOpaqueCore(BasicArray<VectorF>& out, float windowPerUnit) const;
     VectorF GetParalTexScaleFactor(float factor) const;
 
     // Transforms and tests (TOEditing.cpp).

@@ -148,7 +148,64 @@ bool TO::BuildCellsForGrid(VectorI grid)
     const bool found = mTextureWrap == VectorF(1.0f, 1.0f)
                            ? mTexture->mMaskCache.GetAlphaMask(grid, mask, mTexture->mPicture, mTexture->mSourceRect)
                            : mTexture->mMaskCache.GetFullMask(grid, mask);
+    // The drawing asks for the opaque core each frame, when the picture may be gone.
+    if (found && mTextureWrap == VectorF(1.0f, 1.0f))
+        mTexture->mMaskCache.BuildOpaqueCores(mTexture->mPicture, mTexture->mSourceRect);
     return found && BuildCells(*mask);
+}
+
+bool TO::GetOpaqueCore(BasicArray<VectorF>& out, float windowPerUnit) const
+{
+    out.count = 0;
+    const Texture* t = mTexture;
+    if (!t || mRingPolygon || mParalTex || mTextureWrap != VectorF(1.0f, 1.0f) || t->mDynamic || t->mPaintable ||
+        t->mEditOps.count > 0 || t->mUploadOption != 0 || t->IsSceneTexture())
+        return false;
+    const Mesh& mesh = mMainMesh;
+    const int32_t n = mesh.mVertices.count;
+    if (mesh.mUVs.count != n || mesh.mTriangles.count <= 0 || mesh.mTexture != t ||
+        !mQuad.IsParallelogram())
+        return false;
+    // Texture place to world: linear over a flat quad, taken from one triangle.
+    const MeshTriangle& tri = mesh.mTriangles.data[0];
+    if (tri.mA < 0 || tri.mB < 0 || tri.mC < 0 || tri.mA >= n || tri.mB >= n || tri.mC >= n)
+        return false;
+    const VectorF t0 = mesh.mUVs.data[tri.mA];
+    const VectorF du = mesh.mUVs.data[tri.mB] - t0;
+    const VectorF dv = mesh.mUVs.data[tri.mC] - t0;
+    const float det = du.mX * dv.mY - du.mY * dv.mX;
+    if (det == 0.0f)
+        return false;
+    const VectorF w0 = mesh.mVertices.data[tri.mA];
+    const VectorF wu = mesh.mVertices.data[tri.mB] - w0;
+    const VectorF wv = mesh.mVertices.data[tri.mC] - w0;
+    // World per texture unit along u and along v.
+    const VectorF eu = (wu * dv.mY - wv * du.mY) / det;
+    const VectorF ev = (wv * du.mX - wu * dv.mX) / det;
+    auto toWorld = [&](VectorF uv) { return w0 + eu * (uv.mX - t0.mX) + ev * (uv.mY - t0.mY); };
+    const VectorF across = eu * t->mUVSize.mX, down = ev * t->mUVSize.mY;
+    const float lx = across.GetLength(), ly = down.GetLength();
+    if (!(lx > 0.0f && ly > 0.0f))
+        return false;
+    for (const int32_t i : {0, n / 2, n - 1})
+        if ((toWorld(mesh.mUVs.data[i]) - mesh.mVertices.data[i]).GetLength() > 1e-4f * (lx + ly))
+            return false;
+    // Picture pixels a window pixel spans, with the blur's bias: at most half
+    // keeps GL on the picture itself; a little above one reads the next mip
+    // level too.
+    const VectorF pixels = t->GetSizeF();
+    const float spanned = std::max(pixels.mX / lx, pixels.mY / ly) / windowPerUnit * std::exp2(mesh.mLodBias);
+    if (!(spanned <= 1.4f))
+        return false;
+    const OpaqueCore& core = t->mMaskCache.BuiltOpaqueCore(!(spanned <= 0.5f));
+    if (core.mPoints.count < 3)
+        return false;
+    // The core is in fractions of the part the mesh spans from the texture's UV origin.
+    if (!out.SetSize(core.mPoints.count, std::max(out.capacity, core.mPoints.count)))
+        return false;
+    for (int32_t i = 0; i < core.mPoints.count; ++i)
+        out.data[i] = toWorld(t->mUVOrigin + core.mPoints.data[i] * t->mUVSize);
+    return true;
 }
 
 bool TO::BuildCells(const TriangleMask& mask)

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "PictureFixtures.h"
+#include "foundation/Geometry.h"
 #include "foundation/SLVLogger.h"
 #include "render/Picture.h"
 
@@ -131,6 +134,90 @@ TEST_F(TextureMaskCacheTest, TransparentAndThreeChannelPictures)
         EXPECT_TRUE(mask->mFull);
         EXPECT_EQ(mask->mTriangleCount, 2 * grid.mX * grid.mY);
     }
+}
+
+// The core of a picture lies inside its fully opaque pixels by the margin
+// (no pixel centre in it is nearer than that to a pixel that is not), and it
+// covers most of a convex opaque part, a fair share of a bent one and some
+// of a ring; a picture too thin for the margin and a transparent one have
+// none; a picture without alpha is opaque everywhere.
+TEST(OpaqueCoreTest, LiesTheMarginInsideTheOpaquePixelsAndFillsMostOfThem)
+{
+    constexpr int Size = 64;
+    struct Case
+    {
+        const char* mName;
+        std::function<bool(float x, float y)> mOpaque;   // pixel centre, 0..Size
+        bool mAlpha;
+        float mLeastShare;   // of the opaque pixels, at the close margin; 0: no core
+    };
+    const auto disc = [](float x, float y) { return std::hypot(x - 30.0f, y - 34.0f) < 26.0f; };
+    const Case cases[] = {
+        {"disc", disc, true, 0.8f},
+        {"off-centre box", [](float x, float y) { return x > 20 && x < 60 && y > 4 && y < 30; }, true, 0.7f},
+        // The hull of an L reaches over its notch: the core must shrink to fit.
+        {"L", [](float x, float y) { return (x > 4 && x < 24 && y > 4 && y < 60) || (x > 4 && x < 60 && y > 40 && y < 60); },
+         true, 0.3f},
+        {"ring", [=](float x, float y) { return disc(x, y) && std::hypot(x - 30.0f, y - 34.0f) > 10.0f; }, true, 0.03f},
+        {"thin bar", [](float, float y) { return y > 30 && y < 32; }, true, 0.0f},
+        {"transparent", [](float, float) { return false; }, true, 0.0f},
+        {"no alpha", [](float, float) { return true; }, false, 0.8f},
+    };
+    for (const Case& c : cases)
+        for (const int32_t margin : {OpaqueCoreCloseMargin, OpaqueCoreMipMargin})
+        {
+            SCOPED_TRACE(std::string(c.mName) + " margin " + std::to_string(margin));
+            std::vector<uint8_t> pixels(size_t(Size) * Size * 4, 0);
+            int32_t opaque = 0;
+            for (int y = 0; y < Size; ++y)
+                for (int x = 0; x < Size; ++x)
+                    if (c.mOpaque(float(x) + 0.5f, float(y) + 0.5f))
+                    {
+                        pixels[(size_t(y) * Size + size_t(x)) * 4 + 3] = 255;
+                        ++opaque;
+                    }
+            OpaqueCore core;
+            ASSERT_TRUE(core.Build(c.mAlpha ? pixels.data() : nullptr, {Size, Size}, {}, {Size, Size}, margin));
+            EXPECT_TRUE(core.mBuilt);
+            if (c.mLeastShare == 0.0f)
+            {
+                EXPECT_EQ(core.mPoints.count, 0);
+                continue;
+            }
+            ASSERT_GE(core.mPoints.count, 3);
+            std::vector<VectorF> points;
+            for (int32_t i = 0; i < core.mPoints.count; ++i)
+                points.push_back(core.mPoints.data[i] * float(Size));
+            const auto isOpaque = [&](int x, int y) {
+                return x >= 0 && y >= 0 && x < Size && y < Size && (!c.mAlpha || pixels[(size_t(y) * Size + x) * 4 + 3] == 255);
+            };
+            int32_t inside = 0, tooNear = 0;
+            // Every quarter pixel, so points between the centres count too.
+            for (float y = 0.125f; y < float(Size); y += 0.25f)
+            {
+                float x0 = 0.0f, x1 = 0.0f;
+                if (!ConvexPolygonSpanAtY(points.data(), int(points.size()), y, x0, x1))
+                    continue;
+                for (float x = 0.125f; x < float(Size); x += 0.25f)
+                {
+                    if (x < x0 || x > x1)
+                        continue;
+                    ++inside;
+                    // The pixels a filtered read at (x, y) takes, grown by the margin less one.
+                    const int px0 = int(std::floor(x - 0.5f)) - (margin - 1), py0 = int(std::floor(y - 0.5f)) - (margin - 1);
+                    bool deep = true;
+                    for (int py = py0; py <= py0 + 2 * margin - 1 && deep; ++py)
+                        for (int px = px0; px <= px0 + 2 * margin - 1 && deep; ++px)
+                            deep = isOpaque(px, py);
+                    tooNear += deep ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(tooNear, 0);
+            if (margin == OpaqueCoreCloseMargin)
+            {
+                EXPECT_GT(float(inside) / 16.0f, c.mLeastShare * float(opaque));
+            }
+        }
 }
 
 }  // namespace

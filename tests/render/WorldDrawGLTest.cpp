@@ -1,16 +1,25 @@
 // World drawing in a real window (run under Xvfb): whole frames read back at
 // chosen pixels in each processing mode, and the discovery map read back
 // from its render texture.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Fixtures.h"
 #include "MeshFixtures.h"
+#include "PictureFixtures.h"
 #include "WorldFixtures.h"
 #include "common/GLDrawFixture.h"
+#include "foundation/Drives.h"
+#include "platform/win/WinApi.h"
 #include "gameplay/SceneMeasureLines.h"
 #include "gameplay/SceneServices.h"
 #include "physics/grid/WorldGrid.h"
@@ -19,6 +28,7 @@
 #include "render/gl/FramePasses.h"
 #include "render/gl/GLTexture.h"
 #include "render/gl/GLTextureBytes.h"
+#include "world/LayerList.h"
 #include "world/Light.h"
 #include "world/RayGridTable.h"
 #include "world/SceneCameras.h"
@@ -217,6 +227,110 @@ TEST_F(WorldDrawGLTest, TheLightMapIsDrawnOnlyWhereTheLitLayersRead)
     frameOver(Black, none);
     EXPECT_EQ(none.mClearedPixels[int(FramePass::LightMap)], 0);
     EXPECT_EQ(none.mDrawCalls[int(FramePass::LightMap)], 0);
+}
+
+// A translucent picture over the whole window on the far layer and an opaque
+// one, turned, on the near layer: the far one is left out where the near one
+// covers it, and the frame is the same, pixel for pixel, as when it is drawn
+// whole (the near picture's core forgotten). Shown large the near picture
+// keeps only a pixel's margin inside its opaque part; shown small, enough for
+// the next mip level.
+TEST_F(WorldDrawGLTest, AFarPictureIsLeftOutOnlyWhereANearOpaqueOneCoversIt)
+{
+    const std::string folder = "covers_" + std::to_string(getpid());
+    const std::string native = win::NativePath(ResolvePath(u"DATA:Textures")) + "/" + folder;
+    std::filesystem::create_directories(native);
+    const auto png = [&](const std::string& name, int size, auto colour) {
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                const ColorRGBA c = colour(float(x) / float(size - 1), float(y) / float(size - 1));
+                pixels.insert(pixels.end(), {c.mRed, c.mGreen, c.mBlue, c.mAlpha});
+            }
+        std::ofstream(native + "/" + name, std::ios::binary) << MakePng(size, size, 4, pixels);
+    };
+    // Uneven everywhere, so a core put in the wrong place shows.
+    png("far.png", 32, [](float u, float v) {
+        return ColorRGBA(uint8_t(40 + 200 * u), 90, uint8_t(60 + 180 * v), uint8_t(60 + 120 * u * v));
+    });
+    // Opaque but for a corner cut off and a soft edge.
+    png("near.png", 48, [](float u, float v) {
+        const float d = std::min({u, v, 1.4f - u - v});
+        const uint8_t a = uint8_t(std::clamp(d * 48.0f * 80.0f, 0.0f, 255.0f));
+        return ColorRGBA(uint8_t(200 * u), uint8_t(100 + 150 * v), 70, a);
+    });
+
+    struct Case
+    {
+        const char* mName;
+        float mNearSize;   // world units, one a window pixel
+        float mTurn;
+        float mViewAngle;
+        int64_t mLeastLeftOut;   // fragments
+    };
+    const int64_t window = int64_t(WindowSize) * WindowSize;
+    const Case cases[] = {
+        {"large: the close margin", 140.0f, 0.3f, 0.0f, window / 2},
+        {"small: the mip margin", 60.0f, -0.5f, 0.4f, window / 32},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mWorld = std::make_unique<WorldFixture>();
+        mWorld->Build(*mTextures, {0, 0});
+        const FrameScene& scene = mWorld->Frame();
+        RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
+        mWorld->TOAt(0).mMainMesh.Reset();
+        mWorld->TOAt(-1).mMainMesh.Reset();
+        mWorld->LayerAt(0).mViewAngle = c.mViewAngle;
+        const auto add = [&](const char* name, int32_t layer, float size, float turn, const VectorF& at) -> TO& {
+            auto to = std::make_unique<TO>();
+            to->mTextureFileName = win::Utf8ToUtf16(folder + "\\" + name);
+            EXPECT_TRUE(to->SetTexture(to->ResolveTexturePath(), true)) << name;
+            const RectF b = to->GetQuadBounds();
+            to->ScaleAbout(VectorF(size, size) / (b.mP2.mX - b.mP1.mX), b.mP1);
+            to->Rotate(turn);
+            to->Move(at - to->GetCenter());
+            to->mLayer = layer;
+            ListsOf(scene.mCore).mLayers.AddTO(to.get());
+            mWorld->mTOs.push_back(std::move(to));
+            return *mWorld->mTOs.back();
+        };
+        add("far.png", -1, 80.0f, 0.0f, VectorF(32.0f, 32.0f));
+        TO& nearTO = add("near.png", 0, c.mNearSize, c.mTurn, VectorF(36.0f, 30.0f));
+
+        const auto frame = [&](FramePassStats& stats) {
+            stats = FramePassStats();
+            stats.mTimed = false;
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = &stats;
+            DrawFrame();
+            mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = nullptr;
+            std::vector<uint8_t> pixels(size_t(WindowSize) * WindowSize * 4);
+            glFinish();
+            glReadPixels(0, 0, WindowSize, WindowSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            return pixels;
+        };
+        for (const Mode mode : {Mode::Instant, Mode::Threaded})
+        {
+            SCOPED_TRACE(int(mode));
+            SetMode(mode);
+            FramePassStats cut, whole;
+            const std::vector<uint8_t> cutPixels = frame(cut);
+            nearTO.mTexture->mMaskCache.DeleteAll();
+            const std::vector<uint8_t> wholePixels = frame(whole);
+            nearTO.mTexture->mMaskCache.BuildOpaqueCores(nearTO.mTexture->mPicture, nearTO.mTexture->mSourceRect);
+            int32_t differing = 0;
+            for (size_t i = 0; i < cutPixels.size(); i += 4)
+                differing += std::memcmp(&cutPixels[i], &wholePixels[i], 3) != 0 ? 1 : 0;
+            EXPECT_EQ(differing, 0);
+            const int64_t left = whole.mPixels[int(FramePass::Layers)] - cut.mPixels[int(FramePass::Layers)];
+            EXPECT_GE(left, c.mLeastLeftOut) << "the far picture is left out under the near one";
+            EXPECT_GT(cut.mDrawCalls[int(FramePass::Layers)], whole.mDrawCalls[int(FramePass::Layers)]);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(native, ec);
 }
 
 // Three systems on an unlit black layer: a sprite, a glow without a sprite and

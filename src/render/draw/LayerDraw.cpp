@@ -12,6 +12,7 @@
 #include "assembly/ActivityBlueprint.h"
 #include "assembly/Assembly.h"
 #include "assembly/Construct.h"
+#include "foundation/Geometry.h"
 #include "foundation/PathText.h"
 #include "foundation/StringArray.h"
 #include "foundation/settings/SLVConfig.h"
@@ -100,14 +101,13 @@ bool DrawsLit(int32_t type, bool lighting)
     return lighting && type != Unlit && type != DayLayer && type != SkyLayer;
 }
 
-// The window boxes of world rectangles under a layer's view, joined: the view
-// rectangle fills the window, turned by the view's angle about its centre.
-// Each box is grown by a margin and cut to the window before it joins.
-class WindowBox
+// World points to window pixels (GL's, bottom row first) under a layer's
+// view: the view rectangle fills the window, turned by the view's angle about
+// its centre.
+class WindowMap
 {
 public:
-    WindowBox(const Layer& layer, const VectorI& window, RectI& area, bool& any)
-        : mWindow(window), mArea(area), mAny(any)
+    WindowMap(const Layer& layer, const VectorI& window) : mWindow(window)
     {
         const RectF& v = layer.mViewRect;
         mCentre = v.GetCenter();
@@ -123,25 +123,63 @@ public:
     }
 
     bool Valid() const { return mValid; }
+    const VectorI& Window() const { return mWindow; }
+    // Window pixels per world unit, the smaller of the two sides.
+    float LeastScale() const { return std::min(mScaleX, mScaleY); }
+
+    VectorF operator()(const VectorF& p) const
+    {
+        const VectorF d = p - mCentre;
+        return VectorF((mCos * d.mX + mSin * d.mY) * mScaleX + float(mWindow.mX) * 0.5f,
+                       (mCos * d.mY - mSin * d.mX) * mScaleY + float(mWindow.mY) * 0.5f);
+    }
+
+    // The window box of a world rectangle.
+    RectF Box(const RectF& r) const
+    {
+        VectorF lo(1e30f, 1e30f);
+        VectorF hi(-1e30f, -1e30f);
+        for (const VectorF& p : {r.mP1, VectorF(r.mP2.mX, r.mP1.mY), r.mP2, VectorF(r.mP1.mX, r.mP2.mY)})
+        {
+            const VectorF w = (*this)(p);
+            lo = VectorF(std::min(lo.mX, w.mX), std::min(lo.mY, w.mY));
+            hi = VectorF(std::max(hi.mX, w.mX), std::max(hi.mY, w.mY));
+        }
+        return RectF(lo, hi);
+    }
+
+private:
+    VectorI mWindow;
+    VectorF mCentre;
+    float mSin = 0.0f;
+    float mCos = 1.0f;
+    float mScaleX = 0.0f;
+    float mScaleY = 0.0f;
+    bool mValid = false;
+};
+
+// The window boxes of world rectangles under a layer's view, joined. Each box
+// is grown by a margin and cut to the window before it joins.
+class WindowBox
+{
+public:
+    WindowBox(const Layer& layer, const VectorI& window, RectI& area, bool& any)
+        : mMap(layer, window), mArea(area), mAny(any)
+    {
+    }
+
+    bool Valid() const { return mMap.Valid(); }
 
     void Add(const RectF& r)
     {
         if (!(r.mP2.mX >= r.mP1.mX && r.mP2.mY >= r.mP1.mY))
             return;
-        VectorF lo(1e30f, 1e30f);
-        VectorF hi(-1e30f, -1e30f);
-        for (const VectorF& p : {r.mP1, VectorF(r.mP2.mX, r.mP1.mY), r.mP2, VectorF(r.mP1.mX, r.mP2.mY)})
-        {
-            const VectorF d = p - mCentre;
-            const float x = (mCos * d.mX + mSin * d.mY) * mScaleX + float(mWindow.mX) * 0.5f;
-            const float y = (mCos * d.mY - mSin * d.mX) * mScaleY + float(mWindow.mY) * 0.5f;
-            lo = VectorF(std::min(lo.mX, x), std::min(lo.mY, y));
-            hi = VectorF(std::max(hi.mX, x), std::max(hi.mY, y));
-        }
+        const RectF w = mMap.Box(r);
+        const VectorI& window = mMap.Window();
         constexpr float Margin = 2.0f;
         const auto cut = [](float v, int32_t size) { return int32_t(std::clamp(v, 0.0f, float(size))); };
-        const RectI box(cut(std::floor(lo.mX - Margin), mWindow.mX), cut(std::floor(lo.mY - Margin), mWindow.mY),
-                        cut(std::ceil(hi.mX + Margin), mWindow.mX), cut(std::ceil(hi.mY + Margin), mWindow.mY));
+        const RectI box(cut(std::floor(w.mP1.mX - Margin), window.mX), cut(std::floor(w.mP1.mY - Margin), window.mY),
+                        cut(std::ceil(w.mP2.mX + Margin), window.mX), cut(std::ceil(w.mP2.mY + Margin), window.mY));
         if (box.mP2.mX <= box.mP1.mX || box.mP2.mY <= box.mP1.mY)
             return;
         if (!mAny)
@@ -153,16 +191,48 @@ public:
     }
 
 private:
-    VectorI mWindow;
+    WindowMap mMap;
     RectI& mArea;
     bool& mAny;
-    VectorF mCentre;
-    float mSin = 0.0f;
-    float mCos = 1.0f;
-    float mScaleX = 0.0f;
-    float mScaleY = 0.0f;
-    bool mValid = false;
 };
+
+// Whether the pass draws the layer, and the tint it draws it with (white for
+// a lit layer, which has none).
+bool LayerShown(const FrameScene& s, const Layer& layer, const LayersPass& pass, bool onlyFarLayers,
+                float angleFraction, ColorRGBA& tint)
+{
+    tint = OpaqueWhite;
+    if (EditModeOf(s.mCore).mEditMode && !layer.mVisible)
+        return false;
+    const int32_t type = layer.mLightingType;
+    if (onlyFarLayers && type != Unlit && type != DayLayer)
+        return false;
+    if (type == Unlit && !pass.mUnlitLayers)
+        return false;
+    if (type == DayLayer)
+    {
+        tint = pass.mUseFixedTint ? pass.mFixedTint : DayLayerColor(s, angleFraction);
+        return tint.mAlpha != 0;
+    }
+    if (type == SkyLayer)
+    {
+        tint = s.mDayLight.mDayLight.GetLayerTintColor(angleFraction);
+        tint.mAlpha = 255;
+    }
+    return true;
+}
+
+// The mesh the layer pass draws for a terrain object, or null.
+Mesh* ShownMesh(TO* to, bool edit, bool viewOverride, bool culledByTree, const RectF& cull, const RectF& parallaxCull)
+{
+    const bool parallaxTextured = to->mParalTex && to->mParalMesh.mTexture;
+    Mesh& mesh = parallaxTextured ? to->mParalMesh : to->mMainMesh;
+    if (parallaxTextured ? !Overlaps(mesh.mBounds, parallaxCull) : !culledByTree && !Overlaps(mesh.mBounds, cull))
+        return nullptr;
+    if (!to->mVisible && !(edit && !viewOverride))
+        return nullptr;
+    return &mesh;
+}
 
 // The mesh's own vertices: an MO's bounds field is not kept up to date.
 RectF VertexBounds(const Mesh& mesh)
@@ -233,44 +303,26 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
     const bool wires = EditModeOf(s.mCore).mEditMode || s.mDrawing.mDrawCollidingPSsWires;
 
     const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
+    mCovers.count = mCoverPoints.count = 0;
+    if (pass.mSkipCovered && !viewOverride && !EditModeOf(s.mCore).mEditMode)
+        FindCovers(s, pass, onlyFarLayers, angleFraction);
     for (int32_t index = ListsOf(s.mCore).mLayers.mLowest; index <= ListsOf(s.mCore).mLayers.mHighest; ++index)
     {
         Layer* layer = ListsOf(s.mCore).mLayers.GetLayer(index);
         if (!layer)
             continue;
-        if (EditModeOf(s.mCore).mEditMode && !layer->mVisible)
+        ColorRGBA tint;
+        if (!LayerShown(s, *layer, pass, onlyFarLayers, angleFraction, tint))
             continue;
-        const int32_t type = layer->mLightingType;
-        if (onlyFarLayers && type != Unlit && type != DayLayer)
-            continue;
-        if (type == Unlit && !pass.mUnlitLayers)
-            continue;
-        switch (type)
+        switch (layer->mLightingType)
         {
         case Unlit:
-            com.SetLightMapMode(false);
-            SetTint(com, true);
-            SetLayerTint(com, OpaqueWhite);
-            break;
         case DayLayer:
-        {
-            const ColorRGBA color = pass.mUseFixedTint ? pass.mFixedTint : DayLayerColor(s, angleFraction);
-            if (color.mAlpha == 0)
-                continue;
-            com.SetLightMapMode(false);
-            SetTint(com, true);
-            SetLayerTint(com, color);
-            break;
-        }
         case SkyLayer:
-        {
-            ColorRGBA color = s.mDayLight.mDayLight.GetLayerTintColor(angleFraction);
-            color.mAlpha = 255;
             com.SetLightMapMode(false);
             SetTint(com, true);
-            SetLayerTint(com, color);
+            SetLayerTint(com, tint);
             break;
-        }
         default:
             SetTint(com, false);
             com.SetLightMapMode(lighting);
@@ -289,12 +341,12 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
         for (int32_t i = 0; i < tos.count; ++i)
         {
             TO* to = tos.data[i];
-            const bool parallaxTextured = to->mParalTex && to->mParalMesh.mTexture;
-            Mesh& mesh = parallaxTextured ? to->mParalMesh : to->mMainMesh;
-            if (parallaxTextured ? !Overlaps(mesh.mBounds, parallaxCull) : !toTree && !mRenderer.IsVisible(mesh.mBounds))
+            Mesh* shown =
+                ShownMesh(to, EditModeOf(s.mCore).mEditMode, viewOverride, toTree, mRenderer.mCullRect, parallaxCull);
+            if (!shown)
                 continue;
-            if (!to->mVisible && !(EditModeOf(s.mCore).mEditMode && !viewOverride))
-                continue;
+            Mesh& mesh = *shown;
+            const bool parallaxTextured = &mesh == &to->mParalMesh;
             if (parallaxTextured && index != 0 && !inMainView && mainLayer)
             {
                 SetLayerView(mRenderer, *mainLayer);
@@ -315,10 +367,17 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
                 const int blend = to->mChangeFrames < to->mChangeFramesLimit ? 10 : -1;
                 mRenderer.DrawMesh(&mesh, false, ColorRGBA(255, 255, 255, hidden ? 128 : 255), hidden, false, blend);
             }
-            else if (to->mAlpha == 1.0f)
-                mRenderer.DrawMesh(&mesh);
             else
-                mRenderer.DrawMesh(&mesh, RoundToByte(to->mAlpha * 255.0f));  // a zone fade
+            {
+                auto draw = [&] {
+                    if (to->mAlpha == 1.0f)
+                        mRenderer.DrawMesh(&mesh);
+                    else
+                        mRenderer.DrawMesh(&mesh, RoundToByte(to->mAlpha * 255.0f));  // a zone fade
+                };
+                if (parallaxTextured || mCovers.count == 0 || !DrawUncovered(mesh, *layer, index, draw))
+                    draw();
+            }
             if (parallaxTextured)
                 com.SetTransform(VectorF(), 0.0f, VectorF());
         }
@@ -407,6 +466,143 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
         s.mDrawing.mDebugWireMesh.ComputeBounds();
         mRenderer.DrawMeshVBO(&s.mDrawing.mDebugWireMesh);
     }
+}
+
+void LayerDraw::FindCovers(const FrameScene& s, const LayersPass& pass, bool onlyFarLayers, float angleFraction)
+{
+    const VectorI window(mRenderer.mWidth, mRenderer.mHeight);
+    if (window.mX <= 0 || window.mY <= 0)
+        return;
+    const LayerList& layers = ListsOf(s.mCore).mLayers;
+    const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
+    const RectF windowRect(VectorF(), window.GetVectorF());
+    // Only the nearer layers cover: the farthest one has nothing under it to spare.
+    for (int32_t index = layers.mLowest + 1; index <= layers.mHighest; ++index)
+    {
+        Layer* layer = layers.GetLayer(index);
+        ColorRGBA tint;
+        if (!layer || !LayerShown(s, *layer, pass, onlyFarLayers, angleFraction, tint) || tint.mAlpha != 255)
+            continue;
+        const WindowMap map(*layer, window);
+        if (!map.Valid())
+            continue;
+        mTOQuery.count = 0;
+        if (toTree)
+            layer->QueryTOs(mTOQuery, layer->mCullRect);
+        const BasicArray<TO*>& tos = toTree ? mTOQuery : layer->mTOs;
+        for (int32_t i = 0; i < tos.count; ++i)
+        {
+            TO* to = tos.data[i];
+            const Mesh* mesh = ShownMesh(to, false, false, toTree, layer->mCullRect, RectF());
+            if (mesh != &to->mMainMesh || to->mAlpha != 1.0f || mesh->mBlendMode != 0 || mesh->mColor.mAlpha != 255 ||
+                mesh->mTriangles.count <= 0)
+                continue;
+            if (!to->GetOpaqueCore(mCore, map.LeastScale()))
+                continue;
+            bool opaque = true;
+            for (int32_t k = 0; k < mesh->mColors.count && opaque; ++k)
+                opaque = mesh->mColors.data[k].mAlpha == 255;
+            if (!opaque)
+                continue;
+            Cover cover;
+            cover.mLayer = index;
+            cover.mFirst = mCoverPoints.count;
+            cover.mCount = mCore.count;
+            VectorF lo(1e30f, 1e30f), hi(-1e30f, -1e30f);
+            for (int32_t k = 0; k < mCore.count; ++k)
+            {
+                const VectorF w = map(mCore.data[k]);
+                mCoverPoints.Add(w);
+                lo = VectorF(std::min(lo.mX, w.mX), std::min(lo.mY, w.mY));
+                hi = VectorF(std::max(hi.mX, w.mX), std::max(hi.mY, w.mY));
+            }
+            cover.mBox = RectF(lo, hi);
+            if (Overlaps(cover.mBox, windowRect))
+                mCovers.Add(cover);
+            else
+                mCoverPoints.count = cover.mFirst;
+        }
+    }
+}
+
+template <typename Draw>
+bool LayerDraw::DrawUncovered(const Mesh& mesh, const Layer& layer, int32_t index, Draw draw)
+{
+    const VectorI window(mRenderer.mWidth, mRenderer.mHeight);
+    const WindowMap map(layer, window);
+    if (!map.Valid())
+        return false;
+    const RectF b = map.Box(mesh.mBounds);
+    const int32_t x0 = int32_t(std::clamp(std::floor(b.mP1.mX), 0.0f, float(window.mX)));
+    const int32_t y0 = int32_t(std::clamp(std::floor(b.mP1.mY), 0.0f, float(window.mY)));
+    const int32_t x1 = int32_t(std::clamp(std::ceil(b.mP2.mX), 0.0f, float(window.mX)));
+    const int32_t y1 = int32_t(std::clamp(std::ceil(b.mP2.mY), 0.0f, float(window.mY)));
+    // Cutting costs a draw per rectangle: only worth it for a picture over much of the window.
+    if (int64_t(x1 - x0) * (y1 - y0) * 4 < int64_t(window.mX) * window.mY)
+        return false;
+    // Rows go in bands, each cut once: about a dozen over the tallest cover.
+    float tallest = 0.0f;
+    for (int32_t c = 0; c < mCovers.count; ++c)
+        if (mCovers.data[c].mLayer > index)
+            tallest = std::max(tallest, mCovers.data[c].mBox.mP2.mY - mCovers.data[c].mBox.mP1.mY);
+    const int32_t Band = std::clamp(int32_t(tallest / 12.0f), 8, 24);
+    constexpr int32_t LeastHidden = 8;
+    // One pixel of margin on every side keeps GL's rounding of the cover's edge.
+    constexpr float Margin = 1.0f;
+    mShownRects.count = 0;
+    int64_t hidden = 0;
+    for (int32_t y = y0; y < y1; y += Band)
+    {
+        const int32_t yEnd = std::min(y + Band, y1);
+        // The widest run of columns some cover hides in every row of the band:
+        // a convex polygon's span over the rows is the overlap of its end rows'.
+        int32_t bestLo = 0, bestHi = -1;
+        for (int32_t c = 0; c < mCovers.count; ++c)
+        {
+            const Cover& cover = mCovers.data[c];
+            if (cover.mLayer <= index || cover.mBox.mP1.mY > float(y) || cover.mBox.mP2.mY < float(yEnd))
+                continue;
+            const VectorF* points = mCoverPoints.data + cover.mFirst;
+            float a0, a1, c0, c1;
+            if (!ConvexPolygonSpanAtY(points, cover.mCount, float(y) + 0.5f - Margin, a0, a1) ||
+                !ConvexPolygonSpanAtY(points, cover.mCount, float(yEnd) - 0.5f + Margin, c0, c1))
+                continue;
+            const float lo = std::max(a0, c0) + Margin, hi = std::min(a1, c1) - Margin;
+            const int32_t first = std::max(x0, int32_t(std::ceil(lo - 0.5f)));
+            const int32_t last = std::min(x1 - 1, int32_t(std::floor(hi - 0.5f)));
+            if (last - first > bestHi - bestLo)
+            {
+                bestLo = first;
+                bestHi = last;
+            }
+        }
+        if (bestHi - bestLo + 1 < LeastHidden)
+        {
+            // A band shown whole joins the one before when that one was too.
+            RectI* last = mShownRects.count > 0 ? &mShownRects.data[mShownRects.count - 1] : nullptr;
+            if (last && last->mP2.mY == y && last->mP1.mX == x0 && last->mP2.mX == x1)
+                last->mP2.mY = yEnd;
+            else
+                mShownRects.Add(RectI(x0, y, x1, yEnd));
+            continue;
+        }
+        hidden += int64_t(bestHi - bestLo + 1) * (yEnd - y);
+        if (bestLo > x0)
+            mShownRects.Add(RectI(x0, y, bestLo, yEnd));
+        if (bestHi + 1 < x1)
+            mShownRects.Add(RectI(bestHi + 1, y, x1, yEnd));
+    }
+    if (hidden < int64_t(window.mX) * window.mY / 64)
+        return false;
+    GLRenderCom& com = *mRenderer.mCurrentCom;
+    for (int32_t i = 0; i < mShownRects.count; ++i)
+    {
+        const RectI& r = mShownRects.data[i];
+        com.SetScissor(r.mP1.mX, r.mP1.mY, r.mP2.mX - r.mP1.mX, r.mP2.mY - r.mP1.mY);
+        draw();
+    }
+    mRenderer.ScissorOff();
+    return true;
 }
 
 bool LayerDraw::LitWindowArea(const FrameScene& s, const VectorI& window, RectI& area)

@@ -14,6 +14,8 @@
 namespace SLV {
 
 class Construct;
+class Layer;
+class Mesh;
 class MO;
 class PSDraw;
 class Renderer;
@@ -34,6 +36,9 @@ struct LayersPass
     // The day layers take this tint instead of the day light's.
     bool mUseFixedTint = false;
     ColorRGBA mFixedTint = OpaqueWhite;
+    // Leave out of a large picture what opaque pictures of nearer layers
+    // cover later; only for a pass into the whole viewport without a scissor.
+    bool mSkipCovered = false;
 };
 
 class LayerDraw
@@ -66,6 +71,20 @@ public:
     bool SetSceneView(const FrameScene* scene);
 
 private:
+    // Where the opaque pictures of a layer will cover what is drawn before
+    // them: a convex window polygon (GL's pixels, bottom row first).
+    struct Cover
+    {
+        int32_t mLayer = 0;
+        int32_t mFirst = 0;
+        int32_t mCount = 0;
+        RectF mBox;
+    };
+    void FindCovers(const FrameScene& s, const LayersPass& pass, bool onlyFarLayers, float angleFraction);
+    // Draws the mesh of a layer once per window rectangle it still shows in
+    // under the covers of nearer layers; false when it draws it whole.
+    template <typename Draw>
+    bool DrawUncovered(const Mesh& mesh, const Layer& layer, int32_t index, Draw draw);
     void DrawActivityEntries(const FrameScene& s, bool viewOverride, bool drawActivityEntries);
     // Each construct's joints: green where they will hold, blinking red where not.
     void DrawConstructJoints(const FrameScene& s);
@@ -76,6 +95,12 @@ private:
     BasicArray<TO*> mTOQuery;
     // The constructs of a frame not yet drawn in their MO's place, reused.
     BasicArray<const Construct*> mConstructsLeft;
+    // The frame's covers, their window points and the rectangles a mesh
+    // still shows in, reused.
+    BasicArray<Cover> mCovers;
+    BasicArray<VectorF> mCoverPoints;
+    BasicArray<VectorF> mCore;
+    BasicArray<RectI> mShownRects;
     WStringArray* mBlueprintsToResave = nullptr;
 };
 

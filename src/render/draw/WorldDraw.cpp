@@ -322,7 +322,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
             com.SetLightMapMode(true);
             if (!RuntimeOf(scene->mCore).mDrawOptions.mShowLightMap)
-                mLayers.DrawLayers(scene, {});
+                mLayers.DrawLayers(scene, {.mSkipCovered = true});
             layers.Stop();
 
             FrameTimer overlays(StatPreRenderOverlays);
