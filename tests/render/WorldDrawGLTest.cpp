@@ -229,13 +229,21 @@ TEST_F(WorldDrawGLTest, TheLightMapIsDrawnOnlyWhereTheLitLayersRead)
     EXPECT_EQ(none.mDrawCalls[int(FramePass::LightMap)], 0);
 }
 
+// A window large enough that leaving pixels out pays for the draws it takes.
+class WorldDrawCoverTest : public WorldDrawGLTest
+{
+protected:
+    static constexpr int Size = 512;
+    void SetUp() override { ASSERT_TRUE(OpenDrawing("world draw cover test", VectorI(Size, Size), {"Shaders"})); }
+};
+
 // A translucent picture over the whole window on the far layer and an opaque
 // one, turned, on the near layer: the far one is left out where the near one
 // covers it, and the frame is the same, pixel for pixel, as when it is drawn
 // whole (the near picture's core forgotten). Shown large the near picture
-// keeps only a pixel's margin inside its opaque part; shown small, enough for
-// the next mip level.
-TEST_F(WorldDrawGLTest, AFarPictureIsLeftOutOnlyWhereANearOpaqueOneCoversIt)
+// keeps only a pixel's margin inside its opaque part; shown near its own
+// size, enough for the next mip level.
+TEST_F(WorldDrawCoverTest, AFarPictureIsLeftOutOnlyWhereANearOpaqueOneCoversIt)
 {
     const std::string folder = "covers_" + std::to_string(getpid());
     const std::string native = win::NativePath(ResolvePath(u"DATA:Textures")) + "/" + folder;
@@ -245,34 +253,37 @@ TEST_F(WorldDrawGLTest, AFarPictureIsLeftOutOnlyWhereANearOpaqueOneCoversIt)
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
             {
-                const ColorRGBA c = colour(float(x) / float(size - 1), float(y) / float(size - 1));
+                const ColorRGBA c = colour(float(x) / float(size - 1), float(y) / float(size - 1), size);
                 pixels.insert(pixels.end(), {c.mRed, c.mGreen, c.mBlue, c.mAlpha});
             }
         std::ofstream(native + "/" + name, std::ios::binary) << MakePng(size, size, 4, pixels);
     };
     // Uneven everywhere, so a core put in the wrong place shows.
-    png("far.png", 32, [](float u, float v) {
+    png("far.png", 32, [](float u, float v, int) {
         return ColorRGBA(uint8_t(40 + 200 * u), 90, uint8_t(60 + 180 * v), uint8_t(60 + 120 * u * v));
     });
-    // Opaque but for a corner cut off and a soft edge.
-    png("near.png", 48, [](float u, float v) {
+    // Opaque but for a corner cut off and a soft edge of two pixels.
+    const auto cut = [](float u, float v, int size) {
         const float d = std::min({u, v, 1.4f - u - v});
-        const uint8_t a = uint8_t(std::clamp(d * 48.0f * 80.0f, 0.0f, 255.0f));
+        const uint8_t a = uint8_t(std::clamp(d * float(size) * 128.0f, 0.0f, 255.0f));
         return ColorRGBA(uint8_t(200 * u), uint8_t(100 + 150 * v), 70, a);
-    });
+    };
+    png("near48.png", 48, cut);
+    png("near256.png", 256, cut);
 
     struct Case
     {
         const char* mName;
-        float mNearSize;   // world units, one a window pixel
+        const char* mPicture;
+        float mNearSize;   // world units, eight window pixels each
         float mTurn;
         float mViewAngle;
         int64_t mLeastLeftOut;   // fragments
     };
-    const int64_t window = int64_t(WindowSize) * WindowSize;
+    const int64_t window = int64_t(Size) * Size;
     const Case cases[] = {
-        {"large: the close margin", 140.0f, 0.3f, 0.0f, window / 2},
-        {"small: the mip margin", 60.0f, -0.5f, 0.4f, window / 32},
+        {"large: the close margin", "near48.png", 140.0f, 0.3f, 0.0f, window / 2},
+        {"near its own size: the mip margin", "near256.png", 60.0f, -0.5f, 0.4f, window / 8},
     };
     for (const Case& c : cases)
     {
@@ -298,7 +309,7 @@ TEST_F(WorldDrawGLTest, AFarPictureIsLeftOutOnlyWhereANearOpaqueOneCoversIt)
             return *mWorld->mTOs.back();
         };
         add("far.png", -1, 80.0f, 0.0f, VectorF(32.0f, 32.0f));
-        TO& nearTO = add("near.png", 0, c.mNearSize, c.mTurn, VectorF(36.0f, 30.0f));
+        TO& nearTO = add(c.mPicture, 0, c.mNearSize, c.mTurn, VectorF(36.0f, 30.0f));
 
         const auto frame = [&](FramePassStats& stats) {
             stats = FramePassStats();
@@ -306,9 +317,9 @@ TEST_F(WorldDrawGLTest, AFarPictureIsLeftOutOnlyWhereANearOpaqueOneCoversIt)
             mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = &stats;
             DrawFrame();
             mRenderer->mComs[0].mPassStats = mRenderer->mComs[1].mPassStats = nullptr;
-            std::vector<uint8_t> pixels(size_t(WindowSize) * WindowSize * 4);
+            std::vector<uint8_t> pixels(size_t(Size) * Size * 4);
             glFinish();
-            glReadPixels(0, 0, WindowSize, WindowSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            glReadPixels(0, 0, Size, Size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             return pixels;
         };
         for (const Mode mode : {Mode::Instant, Mode::Threaded})

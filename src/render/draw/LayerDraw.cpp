@@ -525,35 +525,17 @@ void LayerDraw::FindCovers(const FrameScene& s, const LayersPass& pass, bool onl
     }
 }
 
-template <typename Draw>
-bool LayerDraw::DrawUncovered(const Mesh& mesh, const Layer& layer, int32_t index, Draw draw)
+int64_t LayerDraw::CutIntoBands(const RectI& box, int32_t index, int32_t band)
 {
-    const VectorI window(mRenderer.mWidth, mRenderer.mHeight);
-    const WindowMap map(layer, window);
-    if (!map.Valid())
-        return false;
-    const RectF b = map.Box(mesh.mBounds);
-    const int32_t x0 = int32_t(std::clamp(std::floor(b.mP1.mX), 0.0f, float(window.mX)));
-    const int32_t y0 = int32_t(std::clamp(std::floor(b.mP1.mY), 0.0f, float(window.mY)));
-    const int32_t x1 = int32_t(std::clamp(std::ceil(b.mP2.mX), 0.0f, float(window.mX)));
-    const int32_t y1 = int32_t(std::clamp(std::ceil(b.mP2.mY), 0.0f, float(window.mY)));
-    // Cutting costs a draw per rectangle: only worth it for a picture over much of the window.
-    if (int64_t(x1 - x0) * (y1 - y0) * 4 < int64_t(window.mX) * window.mY)
-        return false;
-    // Rows go in bands, each cut once: about a dozen over the tallest cover.
-    float tallest = 0.0f;
-    for (int32_t c = 0; c < mCovers.count; ++c)
-        if (mCovers.data[c].mLayer > index)
-            tallest = std::max(tallest, mCovers.data[c].mBox.mP2.mY - mCovers.data[c].mBox.mP1.mY);
-    const int32_t Band = std::clamp(int32_t(tallest / 12.0f), 8, 24);
+    const int32_t x0 = box.mP1.mX, x1 = box.mP2.mX;
     constexpr int32_t LeastHidden = 8;
     // One pixel of margin on every side keeps GL's rounding of the cover's edge.
     constexpr float Margin = 1.0f;
     mShownRects.count = 0;
     int64_t hidden = 0;
-    for (int32_t y = y0; y < y1; y += Band)
+    for (int32_t y = box.mP1.mY; y < box.mP2.mY; y += band)
     {
-        const int32_t yEnd = std::min(y + Band, y1);
+        const int32_t yEnd = std::min(y + band, box.mP2.mY);
         // The widest run of columns some cover hides in every row of the band:
         // a convex polygon's span over the rows is the overlap of its end rows'.
         int32_t bestLo = 0, bestHi = -1;
@@ -592,8 +574,44 @@ bool LayerDraw::DrawUncovered(const Mesh& mesh, const Layer& layer, int32_t inde
         if (bestHi + 1 < x1)
             mShownRects.Add(RectI(bestHi + 1, y, x1, yEnd));
     }
-    if (hidden < int64_t(window.mX) * window.mY / 64)
+    return hidden;
+}
+
+template <typename Draw>
+bool LayerDraw::DrawUncovered(const Mesh& mesh, const Layer& layer, int32_t index, Draw draw)
+{
+    const VectorI window(mRenderer.mWidth, mRenderer.mHeight);
+    const WindowMap map(layer, window);
+    if (!map.Valid())
         return false;
+    const RectF b = map.Box(mesh.mBounds);
+    const int32_t x0 = int32_t(std::clamp(std::floor(b.mP1.mX), 0.0f, float(window.mX)));
+    const int32_t y0 = int32_t(std::clamp(std::floor(b.mP1.mY), 0.0f, float(window.mY)));
+    const int32_t x1 = int32_t(std::clamp(std::ceil(b.mP2.mX), 0.0f, float(window.mX)));
+    const int32_t y1 = int32_t(std::clamp(std::ceil(b.mP2.mY), 0.0f, float(window.mY)));
+    // Cutting costs a draw per rectangle: only worth it for a picture over much of the window.
+    if (int64_t(x1 - x0) * (y1 - y0) * 4 < int64_t(window.mX) * window.mY)
+        return false;
+    // Each draw costs the software rasteriser its set-up, about what this many
+    // blended fragments do: the band height that costs least wins, and the
+    // picture is drawn whole when none beats that.
+    constexpr int64_t DrawCost = 4096;
+    const int64_t area = int64_t(x1 - x0) * (y1 - y0);
+    int64_t best = area + DrawCost;
+    int32_t bestBand = 0;
+    for (const int32_t band : {8, 12, 16, 24, 32, 48, 64, 96})
+    {
+        const int64_t hidden = CutIntoBands(RectI(x0, y0, x1, y1), index, band);
+        const int64_t cost = area - hidden + DrawCost * mShownRects.count;
+        if (cost < best)
+        {
+            best = cost;
+            bestBand = band;
+        }
+    }
+    if (bestBand == 0)
+        return false;
+    CutIntoBands(RectI(x0, y0, x1, y1), index, bestBand);
     GLRenderCom& com = *mRenderer.mCurrentCom;
     for (int32_t i = 0; i < mShownRects.count; ++i)
     {

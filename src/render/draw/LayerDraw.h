@@ -15,6 +15,7 @@ namespace SLV {
 
 class Construct;
 class Layer;
+class RectI;
 class Mesh;
 class MO;
 class PSDraw;
@@ -85,6 +86,10 @@ private:
     // under the covers of nearer layers; false when it draws it whole.
     template <typename Draw>
     bool DrawUncovered(const Mesh& mesh, const Layer& layer, int32_t index, Draw draw);
+    // The rectangles of box (window pixels) left shown by the covers of
+    // layers nearer than index, in bands of rows, into mShownRects; the
+    // pixels left out.
+    int64_t CutIntoBands(const RectI& box, int32_t index, int32_t band);
     void DrawActivityEntries(const FrameScene& s, bool viewOverride, bool drawActivityEntries);
     // Each construct's joints: green where they will hold, blinking red where not.
     void DrawConstructJoints(const FrameScene& s);
