@@ -426,7 +426,9 @@ void TextureMaskCache::BuildOpaqueCores(Picture* picture, const RectI& area)
         return;
     const uint8_t* pixels = alpha ? picture->mPixels.data : nullptr;
     const VectorI offset = area.mP1 - picture->mBounds.mP1;
-    for (auto [core, margin] : {std::pair{&mCloseCore, OpaqueCoreCloseMargin}, std::pair{&mMipCore, OpaqueCoreMipMargin}})
+    const std::pair<OpaqueCore*, int32_t> cores[] = {{&mCloseCore, OpaqueCoreCloseMargin},
+                                                     {&mMipCore, OpaqueCoreMipMargin}};
+    for (auto [core, margin] : cores)
         if (!core->Build(pixels, stored, offset, area.GetSize(), margin))
         {
             core->mPoints.Free();

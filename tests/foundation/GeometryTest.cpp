@@ -98,6 +98,36 @@ TEST(Geometry, PointInTriangleIsStrict)
     }
 }
 
+// The span of a horizontal line through a convex polygon, either winding:
+// through the middle, through a corner, along an edge, and past it.
+TEST(Geometry, ConvexPolygonSpanAtY)
+{
+    const VectorF diamond[4] = {{0.0f, -2.0f}, {2.0f, 0.0f}, {0.0f, 2.0f}, {-2.0f, 0.0f}};
+    const VectorF square[4] = {{1.0f, 1.0f}, {1.0f, 3.0f}, {4.0f, 3.0f}, {4.0f, 1.0f}};
+    struct Case
+    {
+        const VectorF* points;
+        float y;
+        bool hits;
+        float x0, x1;
+    };
+    const Case cases[] = {
+        {diamond, 0.0f, true, -2.0f, 2.0f},  {diamond, 1.0f, true, -1.0f, 1.0f}, {diamond, 2.0f, true, 0.0f, 0.0f},
+        {diamond, 2.5f, false, 0.0f, 0.0f},  {square, 1.0f, true, 1.0f, 4.0f},   {square, 2.0f, true, 1.0f, 4.0f},
+        {square, 0.5f, false, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        float x0 = 0.0f, x1 = 0.0f;
+        EXPECT_EQ(ConvexPolygonSpanAtY(c.points, 4, c.y, x0, x1), c.hits) << c.y;
+        if (c.hits)
+        {
+            EXPECT_FLOAT_EQ(x0, c.x0) << c.y;
+            EXPECT_FLOAT_EQ(x1, c.x1) << c.y;
+        }
+    }
+}
+
 TEST(Geometry, TriangleInterpolation)
 {
     const Triangle tri{{0, 0}, {4, 0}, {0, 4}};

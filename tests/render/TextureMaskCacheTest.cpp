@@ -156,7 +156,8 @@ TEST(OpaqueCoreTest, LiesTheMarginInsideTheOpaquePixelsAndFillsMostOfThem)
         {"disc", disc, true, 0.8f},
         {"off-centre box", [](float x, float y) { return x > 20 && x < 60 && y > 4 && y < 30; }, true, 0.7f},
         // The hull of an L reaches over its notch: the core must shrink to fit.
-        {"L", [](float x, float y) { return (x > 4 && x < 24 && y > 4 && y < 60) || (x > 4 && x < 60 && y > 40 && y < 60); },
+        {"L",
+         [](float x, float y) { return (x > 4 && x < 24 && y > 4 && y < 60) || (x > 4 && x < 60 && y > 40 && y < 60); },
          true, 0.3f},
         {"ring", [=](float x, float y) { return disc(x, y) && std::hypot(x - 30.0f, y - 34.0f) > 10.0f; }, true, 0.03f},
         {"thin bar", [](float, float y) { return y > 30 && y < 32; }, true, 0.0f},
@@ -189,7 +190,8 @@ TEST(OpaqueCoreTest, LiesTheMarginInsideTheOpaquePixelsAndFillsMostOfThem)
             for (int32_t i = 0; i < core.mPoints.count; ++i)
                 points.push_back(core.mPoints.data[i] * float(Size));
             const auto isOpaque = [&](int x, int y) {
-                return x >= 0 && y >= 0 && x < Size && y < Size && (!c.mAlpha || pixels[(size_t(y) * Size + x) * 4 + 3] == 255);
+                return x >= 0 && y >= 0 && x < Size && y < Size &&
+                       (!c.mAlpha || pixels[(size_t(y) * Size + x) * 4 + 3] == 255);
             };
             int32_t inside = 0, tooNear = 0;
             // Every quarter pixel, so points between the centres count too.
@@ -204,7 +206,8 @@ TEST(OpaqueCoreTest, LiesTheMarginInsideTheOpaquePixelsAndFillsMostOfThem)
                         continue;
                     ++inside;
                     // The pixels a filtered read at (x, y) takes, grown by the margin less one.
-                    const int px0 = int(std::floor(x - 0.5f)) - (margin - 1), py0 = int(std::floor(y - 0.5f)) - (margin - 1);
+                    const int px0 = int(std::floor(x - 0.5f)) - (margin - 1);
+                    const int py0 = int(std::floor(y - 0.5f)) - (margin - 1);
                     bool deep = true;
                     for (int py = py0; py <= py0 + 2 * margin - 1 && deep; ++py)
                         for (int px = px0; px <= px0 + 2 * margin - 1 && deep; ++px)
