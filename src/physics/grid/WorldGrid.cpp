@@ -735,7 +735,7 @@ bool WorldGrid::RegisterMOObjectLines(int32_t k)
             SLVLogger::Error("WorldGrid::RegisterMOObjectLines() indexed array error");
             break;
         }
-        mMOLineRefs[line] = {i, mo};
+        mMOLineRefs[line] = {i, k, mo};
         line = mMOLines.mLines.data[line].mNext;
     }
     UpdateMemoryEstimate();
