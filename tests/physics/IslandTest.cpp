@@ -224,6 +224,36 @@ TEST_F(IslandTest, APackedContactReachesItsOwnOtherMOOrTheIslandIsNotPacked)
     EXPECT_FLOAT_EQ(a->mNewVelocity.mX, 0.5f);
 }
 
+// The build reads the contacts of an MO outside the active list from its
+// own records: what such an MO touches joins the island too, in the order
+// the contacts give.
+TEST_F(IslandTest, AnMOOutOfTheActiveListPassesItsContactsOn)
+{
+    MO* seed = Body({0.0f, 0.0f});
+    MO* resting = Body({1.0f, 0.0f});
+    MO* beyond = Body({2.0f, 0.0f});
+    MO* last = Body({3.0f, 0.0f});
+    mList.SetActive(resting, false);
+    mList.SetActive(beyond, false);
+    mList.SetActive(last, false);
+    MOLineRef lineOfResting{0, resting->mGridIndex, resting};
+    MOContact toResting;
+    toResting.mMOLine = &lineOfResting;
+    seed->mPointContacts.Add(toResting);
+    MOLineRef lineOfBeyond{0, beyond->mGridIndex, beyond};
+    MOContact toBeyond;
+    toBeyond.mMOLine = &lineOfBeyond;
+    resting->mLineContacts.Add(toBeyond);
+    PenetrationRegion intoLast;
+    intoLast.mOtherMO = last;
+    resting->mPenetrationRegions.Add(intoLast);
+
+    mList.BuildIslands();
+    ASSERT_EQ(mList.mIslandCount, 1);
+    // Joined seed, resting, then the region's MO before the line's; listed last first.
+    EXPECT_EQ(Members(0), (std::vector<MO*>{beyond, last, resting, seed}));
+}
+
 TEST_F(IslandTest, SleepingIslandsStayStillUnlessAJointChanged)
 {
     MO* a = Body({0.0f, 0.0f});
