@@ -474,14 +474,15 @@ public:
     // a visit of a neighbour costs one cache line instead of two.
     int32_t mIslandStamp = 0;
     int32_t mIslandBackStamp = 0;
+    // MOs whose contacts reach this one in the current island build (valid
+    // while mIslandBackStamp is that build's number): a sleeper or a one-sided
+    // line crossing leaves the contact listed on one side only. Its pointer
+    // and count share the stamps' line: every contact's link reads them.
+    BasicArray<MO*> mIslandBackLinks;
     // The run of the island build's peer list that holds the other MOs of
     // this MO's contacts (valid while mIslandPeerStamp is that build's number).
     int32_t mIslandPeerStamp = 0;
     int32_t mIslandPeerRun = -1;
-    // MOs whose contacts reach this one in the current island build (valid
-    // while mIslandBackStamp is that build's number): a sleeper or a one-sided
-    // line crossing leaves the contact listed on one side only.
-    BasicArray<MO*> mIslandBackLinks;
     BasicArray<int32_t> mHitByMOs;
     LineContactList mLineContacts;
     LineContactList mPlacementContacts;
