@@ -127,6 +127,11 @@ struct IslandScratch
     BasicArray<VectorF> mCorrections;
     BasicArray<VectorF> mRegionImpulses;
     BasicArray<PenetrationRegion*> mRegionSources;
+    // The packed slot of each grid object, by the MO's grid index: a contact
+    // finds its other MO's slot from its line's object without reading that
+    // MO's record. Entries left from earlier islands are told apart by the
+    // MO in the slot.
+    BasicArray<int32_t> mSlotOfObject;
 };
 
 // Makes room for an island of that many MOs, contacts and penetration regions.

@@ -476,8 +476,13 @@ public:
     int32_t mIslandBackStamp = 0;
     // MOs whose contacts reach this one in the current island build (valid
     // while mIslandBackStamp is that build's number): a sleeper or a one-sided
-    // line crossing leaves the contact listed on one side only.
+    // line crossing leaves the contact listed on one side only. Its pointer
+    // and count share the stamps' line: every contact's link reads them.
     BasicArray<MO*> mIslandBackLinks;
+    // The run of the island build's peer list that holds the other MOs of
+    // this MO's contacts (valid while mIslandPeerStamp is that build's number).
+    int32_t mIslandPeerStamp = 0;
+    int32_t mIslandPeerRun = -1;
     BasicArray<int32_t> mHitByMOs;
     LineContactList mLineContacts;
     LineContactList mPlacementContacts;

@@ -55,15 +55,45 @@ void MOList::BuildIslands()
         if (back.count == 0 || back.data[back.count - 1] != from)
             back.Add(from);
     };
+    // The same walk keeps each MO's other MOs in its run of the peer list;
+    // a repeat of the one before it is left out, as its visit would find
+    // that MO joined already.
+    mIslandPeers.count = 0;
+    mIslandPeerRuns.count = 0;
+    BasicArray<MO*>& peers = mIslandPeers;
+    auto keep = [&peers](MO* from, MO* to, int32_t begin) {
+        if (to && to != from && (peers.count == begin || peers.data[peers.count - 1] != to))
+            peers.Add(to);
+    };
     for (int i = 0; i < mActiveList.count; ++i)
     {
         MO* g = mActiveList.data[i];
+        IslandPeerRun run;
+        run.mBegin = peers.count;
         for (int k = 0; k < g->mPointContacts.count; ++k)
-            link(g, OtherMO(g->mPointContacts.data[k]));
+        {
+            MO* other = OtherMO(g->mPointContacts.data[k]);
+            link(g, other);
+            keep(g, other, run.mBegin);
+        }
+        run.mRegions = peers.count;
         for (int k = 0; k < g->mPenetrationRegions.count; ++k)
-            link(g, g->mPenetrationRegions.data[k].mOtherMO);
+        {
+            MO* other = g->mPenetrationRegions.data[k].mOtherMO;
+            link(g, other);
+            keep(g, other, run.mBegin);
+        }
+        run.mLines = peers.count;
         for (int k = 0; k < g->mLineContacts.count; ++k)
-            link(g, OtherMO(g->mLineContacts.data[k]));
+        {
+            MO* other = OtherMO(g->mLineContacts.data[k]);
+            link(g, other);
+            keep(g, other, run.mBegin);
+        }
+        run.mEnd = peers.count;
+        g->mIslandPeerStamp = stamp;
+        g->mIslandPeerRun = mIslandPeerRuns.count;
+        mIslandPeerRuns.Add(run);
     }
     // Every active MO may seed an island (a settled pile falls asleep MO by
     // MO, each sleeper an island of its own): the entries for as many are
@@ -107,14 +137,30 @@ void MOList::BuildIslands()
             --mIslandStack.count;
             if (g->mIslandStamp != stamp)
                 join(g);
-            for (int k = 0; k < g->mPointContacts.count; ++k)
-                visit(OtherMO(g->mPointContacts.data[k]));
-            for (int k = 0; k < g->mHitByMOs.count; ++k)
-                visit(GetMOByID(g->mHitByMOs.data[k]));
-            for (int k = 0; k < g->mPenetrationRegions.count; ++k)
-                visit(g->mPenetrationRegions.data[k].mOtherMO);
-            for (int k = 0; k < g->mLineContacts.count; ++k)
-                visit(OtherMO(g->mLineContacts.data[k]));
+            if (g->mIslandPeerStamp == stamp && g->mIslandPeerRun >= 0 && g->mIslandPeerRun < mIslandPeerRuns.count)
+            {
+                // The regions' and line contacts' MOs follow the hits, in one stretch.
+                const IslandPeerRun& run = mIslandPeerRuns.data[g->mIslandPeerRun];
+                MO* const* const gathered = mIslandPeers.data;
+                for (int32_t p = run.mBegin; p < run.mRegions; ++p)
+                    visit(gathered[p]);
+                for (int k = 0; k < g->mHitByMOs.count; ++k)
+                    visit(GetMOByID(g->mHitByMOs.data[k]));
+                for (int32_t p = run.mRegions; p < run.mEnd; ++p)
+                    visit(gathered[p]);
+            }
+            else
+            {
+                // An MO out of the active list, reached through a contact.
+                for (int k = 0; k < g->mPointContacts.count; ++k)
+                    visit(OtherMO(g->mPointContacts.data[k]));
+                for (int k = 0; k < g->mHitByMOs.count; ++k)
+                    visit(GetMOByID(g->mHitByMOs.data[k]));
+                for (int k = 0; k < g->mPenetrationRegions.count; ++k)
+                    visit(g->mPenetrationRegions.data[k].mOtherMO);
+                for (int k = 0; k < g->mLineContacts.count; ++k)
+                    visit(OtherMO(g->mLineContacts.data[k]));
+            }
             if (g->mIslandBackStamp == stamp)
                 for (int k = 0; k < g->mIslandBackLinks.count; ++k)
                     visit(g->mIslandBackLinks.data[k]);

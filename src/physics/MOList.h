@@ -137,6 +137,20 @@ public:
     IndexListPool mIslandNodes;
     BasicArray<MO*> mIslandNodeMOs;
     BasicArray<MO*> mIslandStack;
+    // The other MOs of each active MO's contacts, gathered by the island
+    // build's first walk over the contact lists so that its second walk
+    // reads a few pointers instead of the records: per run, the point
+    // contacts' MOs from mBegin, the regions' from mRegions, the line
+    // contacts' from mLines, up to mEnd.
+    struct IslandPeerRun
+    {
+        int32_t mBegin = 0;
+        int32_t mRegions = 0;
+        int32_t mLines = 0;
+        int32_t mEnd = 0;
+    };
+    BasicArray<MO*> mIslandPeers{4096};
+    BasicArray<IslandPeerRun> mIslandPeerRuns{256};
     DefaultMan<BasicArray<Joint*>> mIslandJoints;
     DefaultMan<BasicArray<Joint*>> mIslandGearJoints;
     BasicArray<int32_t> mIslandCosts{256};

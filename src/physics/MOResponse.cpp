@@ -523,6 +523,41 @@ int32_t PackedSlot(const IslandScratch& k, const MO* other, int32_t stamp)
     return slot >= 0 && slot < k.mMOs.count && k.mMOs.data[slot] == other ? slot : -1;
 }
 
+// The same for a contact's MO line, from the line's grid object; the record
+// of the other MO is read only when the table cannot tell.
+int32_t LineSlot(const IslandScratch& k, const MOLineRef& line, int32_t stamp)
+{
+    const int32_t object = line.mObject;
+    if (object >= 0 && object < k.mSlotOfObject.count)
+    {
+        const int32_t slot = k.mSlotOfObject.data[object];
+        if (slot >= 0 && slot < k.mMOs.count && k.mMOs.data[slot] == line.mMO)
+            return slot;
+    }
+    return PackedSlot(k, line.mMO, stamp);
+}
+
+// Enters the island's MOs in the slot table, grown to the largest grid index.
+bool FillSlotTable(IslandScratch& k)
+{
+    int32_t largest = -1;
+    for (int32_t i = 0; i < k.mMOs.count; ++i)
+        largest = k.mMOs.data[i]->mGridIndex > largest ? k.mMOs.data[i]->mGridIndex : largest;
+    BasicArray<int32_t>& table = k.mSlotOfObject;
+    if (largest >= table.count)
+    {
+        if (largest >= table.capacity && !table.SetSize(table.count, largest + largest / 2 + 64))
+            return false;
+        for (int32_t o = table.count; o <= largest; ++o)
+            table.data[o] = -1;
+        table.count = largest + 1;
+    }
+    for (int32_t i = 0; i < k.mMOs.count; ++i)
+        if (k.mMOs.data[i]->mGridIndex >= 0)
+            table.data[k.mMOs.data[i]->mGridIndex] = i;
+    return true;
+}
+
 VectorF PointArmPerp(VectorF p, VectorF position)
 {
     const VectorF r = p - position;
@@ -568,7 +603,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
             regions += mo.mPenetrationRegions.count;
         }
     }
-    if (!ReserveIslandScratch(k, n, contacts, regions))
+    if (!ReserveIslandScratch(k, n, contacts, regions) || !FillSlotTable(k))
         return false;
     k.mContacts.count = 0;
     k.mRegions.count = 0;
@@ -605,7 +640,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 {
                     if (!contact.mMOLine || !contact.mMOLine->mMO)
                         continue;
-                    other = PackedSlot(k, contact.mMOLine->mMO, stamp);
+                    other = LineSlot(k, *contact.mMOLine, stamp);
                     if (other < 0)
                         return false;
                 }
@@ -626,7 +661,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 {
                     if (!contact.mMOLine || !contact.mMOLine->mMO)
                         continue;
-                    other = PackedSlot(k, contact.mMOLine->mMO, stamp);
+                    other = LineSlot(k, *contact.mMOLine, stamp);
                     if (other < 0)
                         return false;
                 }

@@ -6,6 +6,7 @@
 
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
+#include "physics/IslandSolver.h"
 #include "physics/Joint.h"
 #include "physics/MO.h"
 #include "physics/MOList.h"
@@ -130,11 +131,11 @@ TEST_F(IslandTest, ContactsListedOnOneSideJoinBothMOs)
     MO* pointSide = Body({5.0f, 0.0f});
     MO* regionSide = Body({9.0f, 0.0f});
     MO* free = Body({30.0f, 0.0f});
-    MOLineRef edge{0, sleeper};
+    MOLineRef edge{0, sleeper->mGridIndex, sleeper};
     MOContact line;
     line.mMOLine = &edge;
     lineSide->mLineContacts.Add(line);
-    MOLineRef second{1, lineSide};
+    MOLineRef second{1, lineSide->mGridIndex, lineSide};
     MOContact point;
     point.mMOLine = &second;
     pointSide->mPointContacts.Add(point);
@@ -155,6 +156,102 @@ TEST_F(IslandTest, ContactsListedOnOneSideJoinBothMOs)
     EXPECT_EQ(mList.mIslandCount, 3);
     EXPECT_EQ(Members(IslandOf(sleeper)).size(), 1u);
     EXPECT_EQ(IslandOf(lineSide), IslandOf(regionSide));
+}
+
+// The packed solve finds a contact's other MO from its line's grid object. A
+// slot an earlier island left in the table must not pass for it: an island
+// with a contact to an MO outside it is not packed, and nothing moves.
+TEST_F(IslandTest, APackedContactReachesItsOwnOtherMOOrTheIslandIsNotPacked)
+{
+    MO* a = Body({0.0f, 0.0f});
+    MO* b = Body({1.0f, 0.0f});
+    MO* c = Body({-1.0f, 0.0f});
+    int32_t object = 0;
+    for (MO* mo : {a, b, c})
+    {
+        mo->mActive = true;
+        mo->mGridIndex = object++;
+    }
+    const float h = 1.0f / 120.0f;
+    // A point contact of from against to's line; from runs into it along x.
+    auto touch = [](MO* from, MOLineRef& line) {
+        MOContact contact;
+        contact.mMOLine = &line;
+        contact.mNormal = {-1.0f, 0.0f};
+        contact.mRestitutionTerm = -1.0f;
+        contact.mInvMassSum = 2.0f;
+        from->mPointContacts.count = 0;
+        from->mPointContacts.Add(contact);
+        from->mNewVelocity = {1.0f, 0.0f};
+    };
+    IslandScratch scratch;
+    auto solve = [&](std::initializer_list<MO*> members, int32_t stamp) {
+        ReserveIslandScratch(scratch, 2, 1, 0);
+        scratch.mMOs.count = 0;
+        for (MO* mo : members)
+        {
+            mo->mIslandStamp = stamp;
+            scratch.mMOs.data[scratch.mMOs.count++] = mo;
+        }
+        return SolvePackedIsland(scratch, stamp, 1, h);
+    };
+
+    MOLineRef lineOfB{0, b->mGridIndex, b};
+    touch(a, lineOfB);
+    ASSERT_TRUE(solve({a, b}, 1));
+    EXPECT_FLOAT_EQ(b->mNewVelocity.mX, 0.5f);
+    a->mPointContacts.count = 0;
+    a->mNewVelocity = {};
+
+    // A now holds B's slot of the first island.
+    MOLineRef lineOfA{0, a->mGridIndex, a};
+    touch(c, lineOfA);
+    ASSERT_TRUE(solve({c, a}, 2));
+    EXPECT_FLOAT_EQ(a->mNewVelocity.mX, 0.5f);
+    a->mNewVelocity = {};
+    b->mNewVelocity = {};
+
+    touch(c, lineOfB);
+    EXPECT_FALSE(solve({c, a}, 3));
+    EXPECT_FLOAT_EQ(c->mNewVelocity.mX, 1.0f);
+    EXPECT_FLOAT_EQ(a->mNewVelocity.mX, 0.0f);
+    EXPECT_FLOAT_EQ(b->mNewVelocity.mX, 0.0f);
+
+    // A line whose object names another MO is looked up by its MO.
+    MOLineRef misnamed{0, c->mGridIndex, a};
+    touch(c, misnamed);
+    ASSERT_TRUE(solve({c, a}, 4));
+    EXPECT_FLOAT_EQ(a->mNewVelocity.mX, 0.5f);
+}
+
+// The build reads the contacts of an MO outside the active list from its
+// own records: what such an MO touches joins the island too, in the order
+// the contacts give.
+TEST_F(IslandTest, AnMOOutOfTheActiveListPassesItsContactsOn)
+{
+    MO* seed = Body({0.0f, 0.0f});
+    MO* resting = Body({1.0f, 0.0f});
+    MO* beyond = Body({2.0f, 0.0f});
+    MO* last = Body({3.0f, 0.0f});
+    mList.SetActive(resting, false);
+    mList.SetActive(beyond, false);
+    mList.SetActive(last, false);
+    MOLineRef lineOfResting{0, resting->mGridIndex, resting};
+    MOContact toResting;
+    toResting.mMOLine = &lineOfResting;
+    seed->mPointContacts.Add(toResting);
+    MOLineRef lineOfBeyond{0, beyond->mGridIndex, beyond};
+    MOContact toBeyond;
+    toBeyond.mMOLine = &lineOfBeyond;
+    resting->mLineContacts.Add(toBeyond);
+    PenetrationRegion intoLast;
+    intoLast.mOtherMO = last;
+    resting->mPenetrationRegions.Add(intoLast);
+
+    mList.BuildIslands();
+    ASSERT_EQ(mList.mIslandCount, 1);
+    // Joined seed, resting, then the region's MO before the line's; listed last first.
+    EXPECT_EQ(Members(0), (std::vector<MO*>{beyond, last, resting, seed}));
 }
 
 TEST_F(IslandTest, SleepingIslandsStayStillUnlessAJointChanged)

@@ -102,7 +102,7 @@ TEST_F(MOResponseTest, TerrainContacts)
 
 TEST_F(MOResponseTest, AnMOContactWhereOnlyTheOtherMOMovesPushesAlongTheFallbackBlend)
 {
-    MOLineRef ref{0, &mB};
+    MOLineRef ref{0, -1, &mB};
     MOContact contact = Contact(0.5f);
     contact.mMOLine = &ref;
     contact.mOtherArmPerp = {0.0f, 0.0f};
@@ -125,7 +125,7 @@ TEST_F(MOResponseTest, AnMOContactWhereOnlyTheOtherMOMovesPushesAlongTheFallback
 // speeds so small or large that a square leaves the float range.
 TEST_F(MOResponseTest, AnMOContactsImpulseIsTheRulesAtAnySpeedAndSlide)
 {
-    MOLineRef ref{0, &mB};
+    MOLineRef ref{0, -1, &mB};
     mA.mInvMass = 0.5f;
     mA.mInvMomentOfInertia = 2.0f;
     mB.mInvMass = 0.25f;

@@ -735,7 +735,7 @@ bool WorldGrid::RegisterMOObjectLines(int32_t k)
             SLVLogger::Error("WorldGrid::RegisterMOObjectLines() indexed array error");
             break;
         }
-        mMOLineRefs[line] = {i, mo};
+        mMOLineRefs[line] = {i, k, mo};
         line = mMOLines.mLines.data[line].mNext;
     }
     UpdateMemoryEstimate();
@@ -824,6 +824,30 @@ namespace {
 // Each thread's marks, one set per index.
 thread_local GridLineMarks tTerrainMarks;
 thread_local GridLineMarks tMOMarks;
+
+// The entries of a cell's chain lie apart in the pool, each read only once
+// the one before it is: a walk asks for the next while it works on this one.
+[[gnu::always_inline]] inline int32_t NextEntry(const GridLineIndex& index, int32_t e)
+{
+    const int32_t next = index.mCellEntries.data[e].mNext;
+    if (next >= 0)
+        __builtin_prefetch(&index.mCellEntries.data[next]);
+    return next;
+}
+
+// The first entries of the rectangle's cells, asked for at once before the walk.
+[[gnu::always_inline]] inline void PrefetchFirstEntries(const GridLineIndex& index, const RectI& cells, int32_t shift)
+{
+    if (cells.mP1 == cells.mP2)
+        return;
+    for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
+        {
+            const int32_t e = index.mCellHeads[x + (y << shift)];
+            if (e >= 0)
+                __builtin_prefetch(&index.mCellEntries.data[e]);
+        }
+}
 
 struct NearestHit
 {
@@ -959,6 +983,8 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
     const float speed2 = velocity ? velocity->mX * velocity->mX + velocity->mY * velocity->mY : 0.0f;
     const VectorF d = b - a;
     NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
+    if (outMOLine)
+        PrefetchFirstEntries(mMOLines, cells, mCellShift);
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
         for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
         {
@@ -977,8 +1003,9 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
                         nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
                 }
             if (outMOLine)
-                for (int32_t e = mMOLines.mCellHeads[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                for (int32_t e = mMOLines.mCellHeads[cell], next; e >= 0; e = next)
                 {
+                    next = NextEntry(mMOLines, e);
                     const int32_t line = mMOLines.mCellEntries.data[e].mLine;
                     MOLineRef& ref = mMOLineRefs[line];
                     MO* mo = ref.mMO;
@@ -1113,12 +1140,14 @@ bool WorldGrid::FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF
         !GetCellRect(a, b, cells))
         return false;
     NearestHit nearest{2.0f, outHit, nullptr, nullptr, nullptr};
+    PrefetchFirstEntries(mMOLines, cells, mCellShift);
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
         for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
         {
             const int32_t cell = x + (y << mCellShift);
-            for (int32_t e = mMOLines.mCellHeads[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+            for (int32_t e = mMOLines.mCellHeads[cell], next; e >= 0; e = next)
             {
+                next = NextEntry(mMOLines, e);
                 const MOLineRef& ref = mMOLineRefs[mMOLines.mCellEntries.data[e].mLine];
                 if (ref.mMO == mo)
                     nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, nullptr);
@@ -1314,6 +1343,8 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
         }
         ++found;
     };
+    if (includeMOs)
+        PrefetchFirstEntries(mMOLines, cells, mCellShift);
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
         for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
         {
@@ -1334,8 +1365,9 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                         fill(point, t, geometry.mEnd - geometry.mStart, &geometry, nullptr);
                 }
             if (includeMOs)
-                for (int32_t e = mMOLines.mCellHeads[cell]; e >= 0; e = mMOLines.mCellEntries.data[e].mNext)
+                for (int32_t e = mMOLines.mCellHeads[cell], next; e >= 0; e = next)
                 {
+                    next = NextEntry(mMOLines, e);
                     const int32_t line = mMOLines.mCellEntries.data[e].mLine;
                     MOLineRef& ref = mMOLineRefs[line];
                     MO* other = ref.mMO;

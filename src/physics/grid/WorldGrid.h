@@ -53,6 +53,9 @@ struct TerrainLine
 struct MOLineRef
 {
     int32_t mEdge;
+    // The MO's object in the grid (its mGridIndex when the line was made):
+    // per-step tables indexed by it tell an MO's state without its record.
+    int32_t mObject;
     MO* mMO;
 };
 
