@@ -22,8 +22,13 @@ class SceneContent;
 class SceneFields;
 class SceneGrouping;
 class SceneQueries;
+struct BlueprintEditLists;
 struct SceneCore;
+struct SceneEditMode;
 struct SceneLists;
+struct SceneNames;
+struct SceneRuntime;
+struct SceneStep;
 
 // Blueprint names reach the constructs from scripts and scene files: only a
 // plain name (no folder separator, drive colon, "..", or control character)
@@ -72,8 +77,12 @@ private:
     // A construct hologram was made within 0.5 units of the point.
     bool IsConstructAtPoint(const VectorF& point) const;
 
-    SceneCore& mCore;
+    SceneNames& mNames;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
     SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneContent& mContent;
     SceneFields& mFields;
     SceneQueries& mQueries;

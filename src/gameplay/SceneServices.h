@@ -21,13 +21,13 @@ class SceneDrawing;
 class SceneFields;
 class ScenePlayers;
 class SceneSounds;
-struct SceneCore;
-struct SceneNames;
-struct SceneStep;
-struct SceneEditMode;
-struct SceneRuntime;
-struct SceneLists;
 struct BlueprintEditLists;
+struct SceneCore;
+struct SceneEditMode;
+struct SceneLists;
+struct SceneNames;
+struct SceneRuntime;
+struct SceneStep;
 
 // The mouse as the compass reads it: the left button held, pressed and
 // released this frame, any button held, a drag, and the move in pixels.
@@ -127,7 +127,6 @@ private:
     // kind: 0 MO, 1 joint, 2 PS, 3 light.
     void SelectAssemblyPart(int32_t kind, int32_t index);
 
-    SceneCore& mCore;
     SceneNames& mNames;
     SceneStep& mStep;
     SceneEditMode& mMode;

@@ -18,17 +18,17 @@ class PS;
 class RectF;
 class SceneContent;
 class SceneIdentity;
+struct BlueprintEditLists;
 struct LibraryLoad;
 struct SceneCore;
-struct SceneNames;
-struct SceneStep;
 struct SceneEditMode;
-struct SceneRuntime;
 struct SceneLists;
-struct BlueprintEditLists;
+struct SceneNames;
+struct SceneRuntime;
+struct SceneStep;
 
 // The edited blueprint's file lies in the folder "Blueprints\<scene name>\".
-bool EditedBlueprintBelongsToScene(const SceneCore& scene);
+bool EditedBlueprintBelongsToScene(const SceneEditMode& mode, const SceneNames& names);
 
 // Where and how an assembly is built from its blueprint.
 struct BlueprintPlacement
@@ -127,7 +127,6 @@ public:
     bool mBlueprintSavedFlag = false;
 
 private:
-    SceneCore& mCore;
     SceneNames& mNames;
     SceneStep& mStep;
     SceneEditMode& mMode;

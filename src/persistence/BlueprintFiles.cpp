@@ -115,8 +115,7 @@ float AssemblyArea(const Assembly& assembly)
 }  // namespace
 
 BlueprintFileIO::BlueprintFileIO(SceneCore& core, SceneIdentity& identity, SceneContent& content)
-    : mCore(core),
-      mNames(NamesOf(core)),
+    : mNames(NamesOf(core)),
       mStep(StepOf(core)),
       mMode(EditModeOf(core)),
       mRuntime(RuntimeOf(core)),

@@ -18,11 +18,11 @@ class SceneTerrain;
 class SceneTimers;
 struct SceneActivityLinks;
 struct SceneCore;
-struct SceneNames;
-struct SceneStep;
 struct SceneEditMode;
-struct SceneRuntime;
 struct SceneLists;
+struct SceneNames;
+struct SceneRuntime;
+struct SceneStep;
 
 // The parts of the set-up and the reset that belong to the owners above this
 // folder (cameras, day light, players, content, the step, constructs, tools),
@@ -106,7 +106,6 @@ private:
     void LoadingText(const std::string& text);
     void Stage(SceneSetUpStage stage);
 
-    SceneCore& mCore;
     SceneNames& mNames;
     SceneStep& mStep;
     SceneEditMode& mMode;
