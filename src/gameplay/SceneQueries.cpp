@@ -13,6 +13,7 @@
 #include "world/SceneDrawing.h"
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 

@@ -15,6 +15,7 @@
 #include "world/BlueprintEditLists.h"
 #include "world/SceneEditMode.h"
 #include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/SceneStep.h"
 
 namespace SLV {
