@@ -127,7 +127,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     {
         if (mStep.mStepOnce)
             mStep.mResumeFrames = 3;
-        mPeers.setUp.RebuildTerrainIfDue(!mStep.mStepOnce && mMode.mAutoPauseSimWhenTerrainComputeLags);
+        mPeers.setUp.RebuildTerrainIfDue(!mStep.mStepOnce && mPeers.setUp.mAutoPauseSimWhenTerrainComputeLags);
         mStep.mStepOnce = false;
     }
     // Terrain lines of single objects changed since the last step.

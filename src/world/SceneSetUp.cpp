@@ -134,7 +134,7 @@ void SceneSetUp::Reset()
             config.mBlueprintEditCount = 0;
         }
     }
-    mStep.mSceneFinished = false;
+    mSceneFinished = false;
     if (gSceneGameLinks.countScenePlay)
         mPlayCount = gSceneGameLinks.countScenePlay(mNames.mName);
     UnregisterActivityScript(mActivityLinks, mRuntime.mActivity);
@@ -384,7 +384,7 @@ void SceneSetUp::OnTerrainChanged()
         return;
     }
     if (mMode.mTerrainRebuildPending || ConsumeTOChangedFlags())
-        RecomputeTerrain(mMode.mAutoPauseSimWhenTerrainComputeLags);
+        RecomputeTerrain(mAutoPauseSimWhenTerrainComputeLags);
 }
 
 bool SceneSetUp::ConsumeTOChangedFlags()

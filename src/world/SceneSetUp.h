@@ -91,11 +91,15 @@ public:
     // An emptied or reset scene owes no rebuild.
     void ForgetTerrainChanges();
     bool ConsumeTOChangedFlags();
-    // The last rebuild's duration; a slow one pauses the editor's play.
+    // The last rebuild's duration; a slow one pauses the editor's play,
+    // unless the scene's scripts switched that off.
     double mTerrainComputeMs = 0.0;
+    bool mAutoPauseSimWhenTerrainComputeLags = true;
     // Plays of this scene's name counted by the game this session, at each
     // reset; -1 without a name.
     int32_t mPlayCount = 0;
+    // Set by the scene's scripts; every reset and clear clears it.
+    bool mSceneFinished = false;
     // Limits rounded up to powers of two; sizes the pair tables and the lists.
     void RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies);
     void ClearWorkTables();

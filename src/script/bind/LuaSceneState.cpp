@@ -36,6 +36,28 @@ void SetSceneField(W, std::remove_cvref_t<decltype(std::declval<Scene&>().*Field
         s->*Field = value;
 }
 
+bool SceneFinished(W)
+{
+    Scene* s = Current();
+    return s && s->SetUp().mSceneFinished;
+}
+void SetSceneFinished(W, bool finished)
+{
+    if (Scene* s = Current())
+        s->SetUp().mSceneFinished = finished;
+}
+
+bool AutoPauseSim(W)
+{
+    Scene* s = Current();
+    return s && s->SetUp().mAutoPauseSimWhenTerrainComputeLags;
+}
+void SetAutoPauseSim(W, bool on)
+{
+    if (Scene* s = Current())
+        s->SetUp().mAutoPauseSimWhenTerrainComputeLags = on;
+}
+
 float MiniMapOpacity(W)
 {
     Scene* s = Current();
@@ -186,15 +208,15 @@ void AddSceneStateMethods(SceneClass& scene, SceneFamily family)
             .def("GetCurrentTime", &SceneField<&Scene::mTime>)
             .def("GetShowMiniMap", &ShowMiniMap)
             .def("GetMiniMapOpacity", &MiniMapOpacity)
-            .def("GetSceneFinished", &SceneField<&Scene::mSceneFinished>)
-            .def("SetSceneFinished", &SetSceneField<&Scene::mSceneFinished>)
+            .def("GetSceneFinished", &SceneFinished)
+            .def("SetSceneFinished", &SetSceneFinished)
             .def("GetPaused", &SceneField<&Scene::mPaused>)
             .def("Pause", &PauseScene)
             .def("Play", &PlayScene)
             .def("PausePlaySwitch", &PausePlaySwitch)
             .def("GetPausedIcoFN", &PausedIcon)
-            .def("GetAutoPauseSimWhenTerrainComputeLags", &SceneField<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
-            .def("SetAutoPauseSimWhenTerrainComputeLags", &SetSceneField<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
+            .def("GetAutoPauseSimWhenTerrainComputeLags", &AutoPauseSim)
+            .def("SetAutoPauseSimWhenTerrainComputeLags", &SetAutoPauseSim)
             .def("GetDeltaTime", &SceneField<&Scene::mDt>)
             .def("GetInvDeltaTime", &SceneInvDeltaTime)
             .def("EditModeNow", &SceneField<&Scene::mEditMode>)
