@@ -36,26 +36,18 @@ void SetSceneField(W, std::remove_cvref_t<decltype(std::declval<Scene&>().*Field
         s->*Field = value;
 }
 
-bool SceneFinished(W)
+// A flag the set-up keeps for the scripts; false without a scene.
+template <bool SceneSetUp::*Flag>
+bool SetUpFlag(W)
 {
     Scene* s = Current();
-    return s && s->SetUp().mSceneFinished;
+    return s && s->SetUp().*Flag;
 }
-void SetSceneFinished(W, bool finished)
+template <bool SceneSetUp::*Flag>
+void SetSetUpFlag(W, bool on)
 {
     if (Scene* s = Current())
-        s->SetUp().mSceneFinished = finished;
-}
-
-bool AutoPauseSim(W)
-{
-    Scene* s = Current();
-    return s && s->SetUp().mAutoPauseSimWhenTerrainComputeLags;
-}
-void SetAutoPauseSim(W, bool on)
-{
-    if (Scene* s = Current())
-        s->SetUp().mAutoPauseSimWhenTerrainComputeLags = on;
+        s->SetUp().*Flag = on;
 }
 
 float MiniMapOpacity(W)
@@ -208,15 +200,16 @@ void AddSceneStateMethods(SceneClass& scene, SceneFamily family)
             .def("GetCurrentTime", &SceneField<&Scene::mTime>)
             .def("GetShowMiniMap", &ShowMiniMap)
             .def("GetMiniMapOpacity", &MiniMapOpacity)
-            .def("GetSceneFinished", &SceneFinished)
-            .def("SetSceneFinished", &SetSceneFinished)
+            .def("GetSceneFinished", &SetUpFlag<&SceneSetUp::mSceneFinished>)
+            .def("SetSceneFinished", &SetSetUpFlag<&SceneSetUp::mSceneFinished>)
             .def("GetPaused", &SceneField<&Scene::mPaused>)
             .def("Pause", &PauseScene)
             .def("Play", &PlayScene)
             .def("PausePlaySwitch", &PausePlaySwitch)
             .def("GetPausedIcoFN", &PausedIcon)
-            .def("GetAutoPauseSimWhenTerrainComputeLags", &AutoPauseSim)
-            .def("SetAutoPauseSimWhenTerrainComputeLags", &SetAutoPauseSim)
+            .def("GetAutoPauseSimWhenTerrainComputeLags", &SetUpFlag<&SceneSetUp::mAutoPauseSimWhenTerrainComputeLags>)
+            .def("SetAutoPauseSimWhenTerrainComputeLags",
+                 &SetSetUpFlag<&SceneSetUp::mAutoPauseSimWhenTerrainComputeLags>)
             .def("GetDeltaTime", &SceneField<&Scene::mDt>)
             .def("GetInvDeltaTime", &SceneInvDeltaTime)
             .def("EditModeNow", &SceneField<&Scene::mEditMode>)
