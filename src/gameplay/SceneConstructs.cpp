@@ -58,12 +58,7 @@ Assembly* LoadHologram(SceneContent& content, const std::string& file, const Vec
 
 SceneConstructs::SceneConstructs(SceneCore& core, SceneContent& content, SceneFields& fields, SceneQueries& queries,
                                  SceneGrouping& grouping)
-    : mNames(NamesOf(core)),
-      mStep(StepOf(core)),
-      mMode(EditModeOf(core)),
-      mRuntime(RuntimeOf(core)),
-      mLists(ListsOf(core)),
-      mEditLists(BlueprintEditListsOf(core)),
+    : SceneParts(PartsOf(core)),
       mContent(content),
       mFields(fields),
       mQueries(queries),

@@ -9,6 +9,7 @@
 
 #include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -22,20 +23,14 @@ class SceneContent;
 class SceneFields;
 class SceneGrouping;
 class SceneQueries;
-struct BlueprintEditLists;
 struct SceneCore;
-struct SceneEditMode;
-struct SceneLists;
-struct SceneNames;
-struct SceneRuntime;
-struct SceneStep;
 
 // Blueprint names reach the constructs from scripts and scene files: only a
 // plain name (no folder separator, drive colon, "..", or control character)
 // is looked up in the blueprint libraries.
 bool IsPlainBlueprintName(const std::string& name);
 
-class SceneConstructs
+class SceneConstructs : SceneParts
 {
 public:
     SceneConstructs(SceneCore& core, SceneContent& content, SceneFields& fields, SceneQueries& queries,
@@ -77,12 +72,6 @@ private:
     // A construct hologram was made within 0.5 units of the point.
     bool IsConstructAtPoint(const VectorF& point) const;
 
-    SceneNames& mNames;
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneRuntime& mRuntime;
-    SceneLists& mLists;
-    BlueprintEditLists& mEditLists;
     SceneContent& mContent;
     SceneFields& mFields;
     SceneQueries& mQueries;

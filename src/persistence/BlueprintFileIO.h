@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/Vector.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -18,14 +19,10 @@ class PS;
 class RectF;
 class SceneContent;
 class SceneIdentity;
-struct BlueprintEditLists;
 struct LibraryLoad;
 struct SceneCore;
 struct SceneEditMode;
-struct SceneLists;
 struct SceneNames;
-struct SceneRuntime;
-struct SceneStep;
 
 // The edited blueprint's file lies in the folder "Blueprints\<scene name>\".
 bool EditedBlueprintBelongsToScene(const SceneEditMode& mode, const SceneNames& names);
@@ -88,7 +85,7 @@ struct BlueprintFileLoad
 // The files a blueprint file carried, as stored and as written out.
 struct CarriedFiles;
 
-class BlueprintFileIO
+class BlueprintFileIO : SceneParts
 {
 public:
     BlueprintFileIO(SceneCore& core, SceneIdentity& identity, SceneContent& content);
@@ -127,12 +124,6 @@ public:
     bool mBlueprintSavedFlag = false;
 
 private:
-    SceneNames& mNames;
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneRuntime& mRuntime;
-    SceneLists& mLists;
-    BlueprintEditLists& mEditLists;
     SceneIdentity& mIdentity;
     SceneContent& mContent;
 };
