@@ -34,7 +34,7 @@ void BuildWorld(Bench& b)
     test::WorldFixture& w = *b.world;
     w.Build(*b.textures, {3, 2, 1, 0});
     const FrameScene& s = w.Frame();
-    for (int32_t index = ListsOf(s.mCore).mLayers.mLowest; index <= ListsOf(s.mCore).mLayers.mHighest; ++index)
+    for (int32_t index = s.mLists.mLayers.mLowest; index <= s.mLists.mLayers.mHighest; ++index)
         for (int k = 0; k < 300; ++k)
         {
             auto to = std::make_unique<TO>();
@@ -43,7 +43,7 @@ void BuildWorld(Bench& b)
             const float y = float(k / 30) * 7.1f;
             to->mMainMesh.SetQuad(w.mWhite, RectF(x, y, x + 3.0f, y + 3.0f), ColorRGBA(200, 180, 160, 255), false,
                                   false);
-            ListsOf(s.mCore).mLayers.AddTO(to.get());
+            s.mLists.mLayers.AddTO(to.get());
             w.mTOs.push_back(std::move(to));
         }
     // The terrain rectangle the pictures frame.

@@ -37,9 +37,9 @@ void BuildWorld(Bench& b)
     const FrameScene& s = w.Frame();
     s.mDrawing.mDiscoveryMapReset = false;
     const RectF view(0.0f, 0.0f, 128.0f, 72.0f);
-    for (int32_t index = ListsOf(s.mCore).mLayers.mLowest; index <= ListsOf(s.mCore).mLayers.mHighest; ++index)
+    for (int32_t index = s.mLists.mLayers.mLowest; index <= s.mLists.mLayers.mHighest; ++index)
     {
-        Layer& layer = *ListsOf(s.mCore).mLayers.GetLayer(index);
+        Layer& layer = *s.mLists.mLayers.GetLayer(index);
         layer.mViewRect = view;
         layer.mCullRect = view;
         for (int k = 0; k < 300; ++k)
@@ -50,13 +50,13 @@ void BuildWorld(Bench& b)
             const float y = float(k / 30) * 7.1f;
             to->mMainMesh.SetQuad(w.mWhite, RectF(x, y, x + 3.0f, y + 3.0f), ColorRGBA(200, 180, 160, 255), false,
                                   false);
-            ListsOf(s.mCore).mLayers.AddTO(to.get());
+            s.mLists.mLayers.AddTO(to.get());
             w.mTOs.push_back(std::move(to));
         }
     }
     for (int k = 0; k < 400; ++k)
     {
-        MO* mo = ListsOf(s.mCore).mMOs.AddNew();
+        MO* mo = s.mLists.mMOs.AddNew();
         const float x = float(k % 40) * 3.1f;
         const float y = float(k / 40) * 6.9f + 1.0f;
         mo->mMeshes[0].SetQuad(w.mWhite, RectF(x, y, x + 1.5f, y + 1.5f), ColorRGBA(120, 200, 255, 255), false,

@@ -32,17 +32,31 @@ set(SLV_UNITY_APART
   src/world/SceneCore.h
 )
 
+# Headers whose users sit next to each other in the batches, in the order
+# given, without batches of their own (see cmake/unity-batches.awk): the
+# parts of the shared core, each read by a few dozen sources all over the
+# tree, so that an edit of one rebuilds the batches its readers fill rather
+# than most of the build.
+set(SLV_UNITY_NEAR
+  src/world/SceneNames.h
+  src/world/SceneStep.h
+  src/world/SceneEditMode.h
+  src/world/SceneRuntime.h
+  src/world/SceneLists.h
+  src/world/BlueprintEditLists.h
+)
+
 function(slv_unity_sources out batch name)
   file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/tests/*.h)
   execute_process(
-    COMMAND awk -f ${CMAKE_SOURCE_DIR}/cmake/unity-batches.awk -v batch=${batch} -v "alone=${SLV_UNITY_ALONE}" -v "apart=${SLV_UNITY_APART}"
+    COMMAND awk -f ${CMAKE_SOURCE_DIR}/cmake/unity-batches.awk -v batch=${batch} -v "alone=${SLV_UNITY_ALONE}" -v "apart=${SLV_UNITY_APART}" -v "near=${SLV_UNITY_NEAR}"
             pass=1 ${ARGN} pass=2 ${ARGN} ${headers}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     OUTPUT_VARIABLE plan RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake/unity-batches.awk failed (${rc}) for ${name}")
   endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN} ${headers})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unity-batches.awk ${ARGN} ${headers})
   string(REPLACE "\n" ";" plan "${plan}")
   set(result "")
   set(batches "")

@@ -3,11 +3,15 @@
 # that the other, or a project header it includes, mentions: joined, they would clash, or worse, a call would
 # quietly pick the other file's overload.
 #
-#   awk -f unity-batches.awk -v batch=<n> -v alone="<a.cpp;b.cpp>" -v apart="<src/x.h;...>" pass=1 <sources> pass=2 <sources> <headers>
+#   awk -f unity-batches.awk -v batch=<n> -v alone="<a.cpp;b.cpp>" -v apart="<src/x.h;...>" -v near="<src/y.h;...>"
+#       pass=1 <sources> pass=2 <sources> <headers>
 #
 # A source that reaches one of the "apart" headers is batched only with
 # sources that reach the same ones, so that touching such a header rebuilds
 # the batches of its users and not every batch that happens to hold one.
+# The sources that reach the same "near" headers are placed next to each
+# other, without batches of their own: a change to such a header rebuilds
+# about as many batches as its users fill, at no cost in batches.
 #
 # Prints "B <batch> <file>" for each batched file, "A <file>" for each file
 # that keeps its own translation unit, and "U <file> <macro>" for the macros a
@@ -25,6 +29,7 @@ BEGIN {
     for (i in kw)
         keyword[kw[i]] = 1
     napart = split(apart, apartlist, ";")
+    nnear = split(near, nearlist, ";")
 }
 
 FNR == 1 {
@@ -325,28 +330,48 @@ function clashes(file,    todo, ntodo, reached, cur, n, parts, k, h, m, names, j
     group[file] = ""
     for (k = 1; k <= napart; k++)
         group[file] = group[file] ((apartlist[k] in reached) ? "1" : "0")
+    sig[file] = ""
+    for (k = 1; k <= nnear; k++)
+        sig[file] = sig[file] ((nearlist[k] in reached) ? "1" : "0")
+}
+
+function fits(file, b,    j) {
+    for (j = 1; j <= size[b]; j++)
+        if ((file, member[b, j]) in clash) return 0
+    return 1
 }
 
 END {
     for (f = 1; f <= nfiles; f++)
         clashes(files[f])
-    nbatches = 0
+    # The sources in the order they are placed: by group, then by the "near"
+    # headers they reach, then as listed; an insertion sort, stable.
     for (f = 1; f <= nfiles; f++) {
+        key[f] = group[files[f]] " " sig[files[f]]
+        order[f] = f
+        for (j = f; j > 1 && key[order[j - 1]] > key[f]; j--)
+            order[j] = order[j - 1]
+        order[j] = f
+    }
+    nbatches = 0
+    for (o = 1; o <= nfiles; o++) {
+        f = order[o]
         file = files[f]
         base = file
         sub(/.*\//, "", base)
         if (base in isalone) { print "A " file; continue }
         placed = -1
-        for (b = 0; b < nbatches && placed < 0; b++) {
-            if (size[b] >= batch || bgroup[b] != group[file]) continue
-            ok = 1
-            for (j = 1; j <= size[b] && ok; j++)
-                if ((file, member[b, j]) in clash) ok = 0
-            if (ok) placed = b
-        }
+        # First-fit among the batches opened by a source of the same reach;
+        # then the newest batch of the group with room, so that a reach's
+        # sources stay next to those of the reach before it.
+        for (b = 0; b < nbatches && placed < 0; b++)
+            if (size[b] < batch && bgroup[b] == group[file] && bsig[b] == sig[file] && fits(file, b)) placed = b
+        for (b = nbatches - 1; b >= 0 && placed < 0; b--)
+            if (size[b] < batch && bgroup[b] == group[file] && fits(file, b)) placed = b
         if (placed < 0) {
             placed = nbatches++
             bgroup[placed] = group[file]
+            bsig[placed] = sig[file]
         }
         member[placed, ++size[placed]] = file
         print "B " placed " " file

@@ -65,8 +65,7 @@ void Deselect(List& list)
 
 SceneSelection::SceneSelection(SceneCore& core, SceneTerrain& terrain, const Camera& editCamera,
                                const EditInputState& input, SelectionInfo& selection)
-    : mCore(core),
-      mMode(EditModeOf(core)),
+    : mMode(EditModeOf(core)),
       mRuntime(RuntimeOf(core)),
       mLists(ListsOf(core)),
       mEditLists(BlueprintEditListsOf(core)),
@@ -439,7 +438,7 @@ void SceneSelection::UpdateSelectionBounds(const VectorF& pointerView)
         if (hasOwn)
         {
             const VectorF margin(0.01f, 0.01f);
-            SceneTransforms::BeginFrameEdit(mCore, mTerrain, s, RectF(own.mP1 - margin, own.mP2 + margin));
+            SceneTransforms::BeginFrameEdit(mLists, mRuntime, mTerrain, s, RectF(own.mP1 - margin, own.mP2 + margin));
         }
         s.mSelectionChanged = false;
     }

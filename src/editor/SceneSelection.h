@@ -23,13 +23,13 @@ class PS;
 class SceneLayersEditing;
 class SceneTerrain;
 class TO;
-struct EditedScene;
+struct BlueprintEditLists;
 struct EditInputState;
+struct EditedScene;
 struct SceneCore;
 struct SceneEditMode;
-struct SceneRuntime;
 struct SceneLists;
-struct BlueprintEditLists;
+struct SceneRuntime;
 struct SelectionInfo;
 
 class SceneSelection
@@ -117,7 +117,6 @@ private:
     // A point of a layer carried into the main layer.
     VectorF ToMainLayer(const VectorF& point, int32_t layer) const;
 
-    SceneCore& mCore;
     SceneEditMode& mMode;
     SceneRuntime& mRuntime;
     SceneLists& mLists;

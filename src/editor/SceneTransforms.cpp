@@ -74,7 +74,11 @@ bool RotatesByGravity()
 SceneTransforms::SceneTransforms(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, const Camera& editCamera,
                                  const EditInputState& input, SelectionInfo& selection, ScreenButtonList& toolBar,
                                  int32_t& cursorKind)
-    : mCore(core),
+    : mNames(NamesOf(core)),
+      mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
       mTerrain(terrain),
       mFields(fields),
       mEditCamera(editCamera),
@@ -108,7 +112,7 @@ void SceneTransforms::AfterTOChange(const TO& to)
 {
     if (to.mHeating != 0.0f)
     {
-        if (EditModeOf(mCore).mEditMode)
+        if (mMode.mEditMode)
         {
             mFields.mHeatingTimer.mTime = 0.0f;
             mFields.mHeatingTimer.mPaused = false;
@@ -122,7 +126,7 @@ void SceneTransforms::AfterTOChange(const TO& to)
 
 VectorF SceneTransforms::MainView(const VectorF& world) const
 {
-    return ListsOf(mCore).mLayers.InvertLayerTransform(world, 0);
+    return mLists.mLayers.InvertLayerTransform(world, 0);
 }
 
 VectorF SceneTransforms::GetSelectionCentroid() const
@@ -136,22 +140,22 @@ VectorF SceneTransforms::GetSelectionCentroid() const
             sum += tos.data[i]->GetCenter();
             ++count;
         }
-    const DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
+    const DefaultMan<PS>& pss = mLists.mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
         if (pss.data[i]->mSelected)
         {
             sum += pss.data[i]->mPosition;
             ++count;
         }
-    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
-        if (ListsOf(mCore).mLights.GetAt(i)->mSelected)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        if (mLists.mLights.GetAt(i)->mSelected)
         {
-            sum += ListsOf(mCore).mLights.GetAt(i)->mPosition;
+            sum += mLists.mLights.GetAt(i)->mPosition;
             ++count;
         }
-    if (RuntimeOf(mCore).mActivity)
+    if (mRuntime.mActivity)
     {
-        const DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
+        const DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
             if (entries.data[i]->mSelected)
             {
@@ -164,10 +168,10 @@ VectorF SceneTransforms::GetSelectionCentroid() const
 
 VectorF SceneTransforms::MoveSelected(const VectorF& offset, bool perLayer, bool turnByGravity)
 {
-    const LayerList& layers = ListsOf(mCore).mLayers;
+    const LayerList& layers = mLists.mLayers;
     const VectorF mainOffset = perLayer ? layers.ScaleRotateByLayer(offset, 0) : offset;
     DefaultMan<TO>& tos = mTerrain.mTOs;
-    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
+    DefaultMan<PS>& pss = mLists.mPSs.mPSs;
     // Layers of different parallax factors all take the main layer's offset.
     bool mixed = false;
     float factor = 0.0f;
@@ -202,18 +206,18 @@ VectorF SceneTransforms::MoveSelected(const VectorF& offset, bool perLayer, bool
         ps.mPosition += d;
         ps.mGravityToPointPoint += d;
     }
-    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
     {
-        Light& light = *ListsOf(mCore).mLights.GetAt(i);
+        Light& light = *mLists.mLights.GetAt(i);
         if (!light.mSelected)
             continue;
         light.mPosition += mainOffset;
         light.mChanged = true;
         light.MarkChanged();
     }
-    if (RuntimeOf(mCore).mActivity)
+    if (mRuntime.mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
         {
             ActivityBlueprint& entry = *entries.data[i];
@@ -243,7 +247,7 @@ void SceneTransforms::ScaleSelected(const VectorF& scale, bool aboutCentroid)
         else
             to.Scale(scale);
     });
-    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
+    DefaultMan<PS>& pss = mLists.mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
     {
         PS& ps = *pss.data[i];
@@ -256,9 +260,9 @@ void SceneTransforms::ScaleSelected(const VectorF& scale, bool aboutCentroid)
             ps.mGravityToPointPoint = centroid + (ps.mGravityToPointPoint - centroid) * scale;
         }
     }
-    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
     {
-        Light& light = *ListsOf(mCore).mLights.GetAt(i);
+        Light& light = *mLists.mLights.GetAt(i);
         if (!light.mSelected)
             continue;
         if (aboutCentroid)
@@ -266,9 +270,9 @@ void SceneTransforms::ScaleSelected(const VectorF& scale, bool aboutCentroid)
         light.SetRadius(light.mRadius * (scale.mX + scale.mY) * 0.5f);
         light.MarkChanged();
     }
-    if (RuntimeOf(mCore).mActivity && aboutCentroid)
+    if (mRuntime.mActivity && aboutCentroid)
     {
-        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
             if (entries.data[i]->mSelected)
             {
@@ -283,24 +287,24 @@ void SceneTransforms::ScaleSelectedRect(const RectF& from, const RectF& to, cons
 {
     const float angle = camera.GetAngleRadians();
     ForSelectedTOs([&](TO& object) { object.RemapRect(from, to, angle); });
-    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
+    DefaultMan<PS>& pss = mLists.mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
         if (pss.data[i]->mSelected)
             pss.data[i]->MapBetweenRects(from, to, camera);
     const VectorF fromSize = from.GetSize(), toSize = to.GetSize();
     const float radiusScale = (toSize.mX / fromSize.mX + toSize.mY / fromSize.mY) * 0.5f;
-    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
     {
-        Light& light = *ListsOf(mCore).mLights.GetAt(i);
+        Light& light = *mLists.mLights.GetAt(i);
         if (!light.mSelected)
             continue;
         MapPointBetweenRects(light.mPosition, from, to, camera);
         light.SetRadius(light.mRadius * radiusScale);
         light.MarkChanged();
     }
-    if (RuntimeOf(mCore).mActivity)
+    if (mRuntime.mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
             if (entries.data[i]->mSelected)
             {
@@ -319,7 +323,7 @@ void SceneTransforms::RotateSelected(float angle, bool aboutCentroid)
 {
     const VectorF centroid = GetSelectionCentroid();
     ForSelectedTOs([&](TO& to) { to.RotateAround(aboutCentroid ? centroid : to.GetCenter(), angle); });
-    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
+    DefaultMan<PS>& pss = mLists.mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
     {
         PS& ps = *pss.data[i];
@@ -334,15 +338,15 @@ void SceneTransforms::RotateSelected(float angle, bool aboutCentroid)
             ps.UpdateStartMoveVector();
         }
     }
-    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
     {
-        Light& light = *ListsOf(mCore).mLights.GetAt(i);
+        Light& light = *mLists.mLights.GetAt(i);
         if (light.mSelected)
             light.RotateAround(aboutCentroid ? centroid : light.mPosition, angle);
     }
-    if (RuntimeOf(mCore).mActivity)
+    if (mRuntime.mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
         {
             ActivityBlueprint& entry = *entries.data[i];
@@ -358,16 +362,16 @@ void SceneTransforms::RotateSelected(float angle, bool aboutCentroid)
 void SceneTransforms::RotateSelectedAround(const VectorF& pivot, float angle, bool turnByGravity)
 {
     ForSelectedTOs([&](TO& to) { to.RotateAround(pivot, angle); });
-    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
+    DefaultMan<PS>& pss = mLists.mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
         if (pss.data[i]->mSelected)
             pss.data[i]->RotateAround(pivot, angle);
-    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
-        if (ListsOf(mCore).mLights.GetAt(i)->mSelected)
-            ListsOf(mCore).mLights.GetAt(i)->RotateAround(pivot, angle);
-    if (RuntimeOf(mCore).mActivity)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        if (mLists.mLights.GetAt(i)->mSelected)
+            mLists.mLights.GetAt(i)->RotateAround(pivot, angle);
+    if (mRuntime.mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
         {
             ActivityBlueprint& entry = *entries.data[i];
@@ -404,7 +408,7 @@ void SceneTransforms::FlipSelected(bool vertical, bool aboutCentroid, float came
         const VectorF pivot = aboutCentroid ? centroid : to.GetCenter();
         vertical ? to.FlipY(pivot, cameraAngle) : to.FlipX(pivot, cameraAngle);
     });
-    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
+    DefaultMan<PS>& pss = mLists.mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
     {
         PS& ps = *pss.data[i];
@@ -413,17 +417,17 @@ void SceneTransforms::FlipSelected(bool vertical, bool aboutCentroid, float came
         const VectorF pivot = aboutCentroid ? centroid : ps.mPosition;
         vertical ? ps.MirrorYAroundPoint(pivot, axis) : ps.MirrorXAroundPoint(pivot, axis);
     }
-    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
     {
-        Light& light = *ListsOf(mCore).mLights.GetAt(i);
+        Light& light = *mLists.mLights.GetAt(i);
         if (!light.mSelected)
             continue;
         const VectorF pivot = aboutCentroid ? centroid : light.mPosition;
         vertical ? light.MirrorYAround(pivot, axis) : light.MirrorXAround(pivot, axis);
     }
-    if (RuntimeOf(mCore).mActivity)
+    if (mRuntime.mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(mCore).mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
         {
             ActivityBlueprint& entry = *entries.data[i];
@@ -465,8 +469,8 @@ void SceneTransforms::StoreFrame(BezierFrame& frame, const TOQuad& quad)
     }
 }
 
-void SceneTransforms::BeginFrameEdit(SceneCore& core, SceneTerrain& terrain, SelectionInfo& selection,
-                                     const RectF& rect)
+void SceneTransforms::BeginFrameEdit(SceneLists& lists, SceneRuntime& runtime, SceneTerrain& terrain,
+                                     SelectionInfo& selection, const RectF& rect)
 {
     selection.mFrameRect = rect;
     TOQuad quad;
@@ -477,7 +481,7 @@ void SceneTransforms::BeginFrameEdit(SceneCore& core, SceneTerrain& terrain, Sel
     for (int32_t i = 0; i < tos.count; ++i)
         if (tos.data[i]->mSelected)
             tos.data[i]->BackupQuad();
-    DefaultMan<PS>& pss = ListsOf(core).mPSs.mPSs;
+    DefaultMan<PS>& pss = lists.mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
     {
         PS& ps = *pss.data[i];
@@ -488,17 +492,17 @@ void SceneTransforms::BeginFrameEdit(SceneCore& core, SceneTerrain& terrain, Sel
         ps.mDragAnchorLine = ps.mLine;
         ps.mDragAnchorDirection = ps.mStartDirection;
     }
-    for (int32_t i = 0; i < ListsOf(core).mLights.GetCount(); ++i)
+    for (int32_t i = 0; i < lists.mLights.GetCount(); ++i)
     {
-        Light& light = *ListsOf(core).mLights.GetAt(i);
+        Light& light = *lists.mLights.GetAt(i);
         if (!light.mSelected)
             continue;
         light.mDeformStartPosition = light.mPosition;
         light.mDeformStartAngle = light.mSpotLightAngle;
     }
-    if (RuntimeOf(core).mActivity)
+    if (runtime.mActivity)
     {
-        DefaultMan<ActivityBlueprint>& entries = RuntimeOf(core).mActivity->mBlueprints;
+        DefaultMan<ActivityBlueprint>& entries = runtime.mActivity->mBlueprints;
         for (int32_t i = 0; i < entries.count; ++i)
             if (entries.data[i]->mSelected)
                 entries.data[i]->mFrameStartPosition = entries.data[i]->mPosition;
@@ -514,20 +518,20 @@ bool SceneTransforms::ApplyFrameDeformation()
         if (tos.data[i]->mSelected && !tos.data[i]->TestRemapFromBackup(quad, rect))
             return false;
     ForSelectedTOs([&](TO& to) { to.RemapFromBackup(quad, rect); });
-    DefaultMan<PS>& pss = ListsOf(mCore).mPSs.mPSs;
+    DefaultMan<PS>& pss = mLists.mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
         if (pss.data[i]->mSelected)
             pss.data[i]->PlaceFromDragAnchor(quad, rect);
-    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
-        if (ListsOf(mCore).mLights.GetAt(i)->mSelected)
-            ListsOf(mCore).mLights.GetAt(i)->DeformByQuad(quad, rect);
-    if (RuntimeOf(mCore).mActivity)
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        if (mLists.mLights.GetAt(i)->mSelected)
+            mLists.mLights.GetAt(i)->DeformByQuad(quad, rect);
+    if (mRuntime.mActivity)
     {
         // Entries have no shape to bend: their start point follows the
         // frame's corners bilinearly.
         const VectorF c0 = quad.mEdges[0].mStart, c1 = quad.mEdges[1].mStart;
         const VectorF c2 = quad.mEdges[2].mStart, c3 = quad.mEdges[3].mStart;
-        Activity& activity = *RuntimeOf(mCore).mActivity;
+        Activity& activity = *mRuntime.mActivity;
         for (int32_t i = 0; i < activity.mBlueprints.count; ++i)
         {
             ActivityBlueprint* entry = activity.mBlueprints.data[i];
@@ -565,7 +569,7 @@ bool SceneTransforms::MoveFramePoint(int32_t point, const VectorF& offset)
 
 int32_t SceneTransforms::PickSelectedTOFramePoint(const VectorF& pointerView)
 {
-    const LayerList& layers = ListsOf(mCore).mLayers;
+    const LayerList& layers = mLists.mLayers;
     DefaultMan<TO>& tos = mTerrain.mTOs;
     int32_t result = -1;
     for (int32_t layer = layers.mLowest; layer <= layers.mHighest; ++layer)
@@ -595,7 +599,7 @@ void SceneTransforms::MoveSelectedTOFramePoint(const VectorF& offsetView)
     if (tos.selected < 0 || tos.selected >= tos.count)
         return;
     TO& to = *tos.data[tos.selected];
-    const VectorF offset = ListsOf(mCore).mLayers.ScaleRotateByLayer(offsetView, to.mParalTex ? 0 : to.mLayer);
+    const VectorF offset = mLists.mLayers.ScaleRotateByLayer(offsetView, to.mParalTex ? 0 : to.mLayer);
     if (offset != VectorF() && to.DragSelectedGrip(offset))
         AfterTOChange(to);
 }
@@ -605,8 +609,8 @@ TO* SceneTransforms::NewTO()
     TO* to = mTerrain.AddTO();
     if (!to)
         return nullptr;
-    to->mScene = NamesOf(mCore).mScene;
-    to->mSceneId = EditModeOf(mCore).mNextEditId++;
+    to->mScene = mNames.mScene;
+    to->mSceneId = mMode.mNextEditId++;
     to->SetPhysicsMaterialName(to->mPhysicsMaterialName);
     return to;
 }
@@ -639,7 +643,7 @@ bool SceneTransforms::AddNewTOAtPointer(const VectorF& pointerWorld)
     TO* to = NewTO();
     if (!to)
         return false;
-    LayerList& layers = ListsOf(mCore).mLayers;
+    LayerList& layers = mLists.mLayers;
     // The list's selection is a position; the object takes that layer's index.
     const int32_t selected = layers.mLayers.selected;
     to->mLayer = selected >= 0 && selected < layers.mLayers.count ? layers.mLayers.data[selected]->mIndex : 0;
@@ -651,11 +655,11 @@ bool SceneTransforms::AddNewTOAtPointer(const VectorF& pointerWorld)
     const SLVConfig* options = gSLVOptions;
     const VectorF sizeMin = options ? options->mTOsPlacingSizeMin : VectorF(100, 100);
     const VectorF sizeMax = options ? options->mTOsPlacingSizeMax : VectorF(100, 100);
-    const float blend = StepOf(mCore).mRandom.GetRandom();
+    const float blend = mStep.mRandom.GetRandom();
     to->ScaleAbout((sizeMin + (sizeMax - sizeMin) * blend) * 0.01f, at);
     const float turnMin = options ? options->mTOsPlacingOrientationMin : 0.0f;
     const float turnMax = options ? options->mTOsPlacingOrientationMax : 0.0f;
-    const float degrees = turnMin + (turnMax - turnMin) * StepOf(mCore).mRandom.GetRandom();
+    const float degrees = turnMin + (turnMax - turnMin) * mStep.mRandom.GetRandom();
     to->RotateAround(at, degrees * 0.017453292f - mEditCamera.mOrientationAngle.GetAngleRadians());
     SelectOnly(mTerrain.mTOs, to);
     layers.AddTO(to);
@@ -674,7 +678,7 @@ TO* SceneTransforms::AddTOCopy(const TO* source, const std::string& name, const 
     to->CopyFrom(*source, VectorF());
     to->mName = name;
     to->mSceneId = id;
-    const LayerList& layers = ListsOf(mCore).mLayers;
+    const LayerList& layers = mLists.mLayers;
     int32_t layer = std::clamp(source->mLayer, layers.mLowest, layers.mHighest);
     if (sourceLayers)
         if (const Layer* own = sourceLayers->GetLayer(source->mLayer))
@@ -684,7 +688,7 @@ TO* SceneTransforms::AddTOCopy(const TO* source, const std::string& name, const 
                 layer = nearest;
         }
     to->mLayer = layer;
-    ListsOf(mCore).mLayers.AddTO(to);
+    mLists.mLayers.AddTO(to);
     mTerrain.mTOOrderChanged = true;
     AfterTOChange(*to);
     return to;
@@ -704,7 +708,7 @@ void SceneTransforms::CreateMetaMapTO(const std::u16string& texture, const Vecto
     to->mMetaMap = true;
     to->mZoneName = MakeCleanName(WStringToString(texture)).substr(0, 32);
     SelectOnly(mTerrain.mTOs, to);
-    ListsOf(mCore).mLayers.AddTO(to);
+    mLists.mLayers.AddTO(to);
     mTerrain.mTOOrderChanged = true;
     AfterTOChange(*to);
 }
@@ -716,7 +720,7 @@ void SceneTransforms::DeleteMetaMapTO(const std::u16string& texture)
         if (tos.data[i]->mTextureFileName == texture)
         {
             const bool zone = tos.data[i]->IsZone();
-            ListsOf(mCore).mLayers.RemoveTO(tos.data[i]);
+            mLists.mLayers.RemoveTO(tos.data[i]);
             mTerrain.DeleteTO(i);
             if (zone)
                 mFields.OnZonesChanged();
@@ -726,7 +730,7 @@ void SceneTransforms::DeleteMetaMapTO(const std::u16string& texture)
 
 void SceneTransforms::PlaceTransformToolBar()
 {
-    const LayerList& layers = ListsOf(mCore).mLayers;
+    const LayerList& layers = mLists.mLayers;
     const DefaultMan<TO>& tos = mTerrain.mTOs;
     float x = 0.0f;
     bool hasFrame = false;
@@ -763,10 +767,10 @@ bool SceneTransforms::IsPointerAtHandle(const VectorF& world, const VectorF& poi
 
 bool SceneTransforms::IsPointerNearEdge(const VectorF& a, const VectorF& b, const VectorF& pointerView) const
 {
-    const Layer* main = ListsOf(mCore).mLayers.GetLayer(0);
+    const Layer* main = mLists.mLayers.GetLayer(0);
     if (!main || a == b)
         return false;
-    const VectorF pointer = ListsOf(mCore).mLayers.ApplyLayerTransform(pointerView, 0);
+    const VectorF pointer = mLists.mLayers.ApplyLayerTransform(pointerView, 0);
     const VectorF ab = b - a;
     const float t = ((pointer - a).mX * ab.mX + (pointer - a).mY * ab.mY) / (ab.mX * ab.mX + ab.mY * ab.mY);
     if (!(t >= 0.0f && t <= 1.0f))

@@ -21,10 +21,15 @@ class SceneFields;
 class SceneTerrain;
 class ScreenButtonList;
 class TO;
-struct EditedScene;
-struct EditInputState;
 struct BezierFrame;
+struct EditInputState;
+struct EditedScene;
 struct SceneCore;
+struct SceneEditMode;
+struct SceneLists;
+struct SceneNames;
+struct SceneRuntime;
+struct SceneStep;
 struct SelectionInfo;
 
 // Hover codes of the handles and buttons.
@@ -84,7 +89,8 @@ public:
     // Frame editing. The common frame is set up as the rectangle with
     // straight edges, and every selected object remembers its placement:
     // deformations always start from it.
-    static void BeginFrameEdit(SceneCore& core, SceneTerrain& terrain, SelectionInfo& selection, const RectF& rect);
+    static void BeginFrameEdit(SceneLists& lists, SceneRuntime& runtime, SceneTerrain& terrain,
+                               SelectionInfo& selection, const RectF& rect);
     // False, changing nothing, when a selected terrain object cannot take the frame.
     bool ApplyFrameDeformation();
     // The common frame's control point within radius of the world point; -1 for none.
@@ -140,7 +146,11 @@ private:
     void ForSelectedTOs(F&& f);
     VectorF MainView(const VectorF& world) const;
 
-    SceneCore& mCore;
+    SceneNames& mNames;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
     SceneTerrain& mTerrain;
     SceneFields& mFields;
     const Camera& mEditCamera;

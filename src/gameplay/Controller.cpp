@@ -88,11 +88,11 @@ void LinkControllersToPhysics(ControllerLinks& links)
     links.camera = OwnCamera;
 }
 
-float GetUpAngleAt(const SceneCore* scene, const VectorF& point)
+float GetUpAngleAt(const SceneLists* lists, const VectorF& point)
 {
-    if (!scene)
+    if (!lists)
         return Pi * 0.5f;
-    const VectorF g = ListsOf(scene)->mWorldGrid.GetGravityAt(point);
+    const VectorF g = lists->mWorldGrid.GetGravityAt(point);
     return std::atan2(g.mY, g.mX) + Pi * 0.5f;
 }
 
@@ -340,7 +340,7 @@ int32_t Controller::AddConstruct(const VectorF& point, const std::string& name)
     if (!mScene || !IsPlainBlueprintName(name))
         return -1;
     const Construct* construct = mSceneLinks->constructs(mScene).AddConstruct(
-        name + ".png", point, GetUpAngleAt(GetSceneCore(mScene), point), this, false);
+        name + ".png", point, GetUpAngleAt(ListsOf(GetSceneCore(mScene)), point), this, false);
     return construct ? construct->mID : -1;
 }
 

@@ -29,7 +29,7 @@ class Assembly;
 class Construct;
 class MO;
 class Scene;
-struct SceneCore;
+struct SceneLists;
 
 // One script button event: kind 0 wait, 1 press, 2 release, 3 click.
 struct ScheduledButton
@@ -308,6 +308,6 @@ private:
 };
 
 // The up angle atan2(g.y, g.x) + pi/2 of the scene's gravity at a point; pi/2 without a scene.
-float GetUpAngleAt(const SceneCore* scene, const VectorF& point);
+float GetUpAngleAt(const SceneLists* lists, const VectorF& point);
 
 }  // namespace SLV

@@ -122,7 +122,7 @@ void ApplyBrokenPart(SceneContent& content, const Activity& activity, int32_t en
 
 // Every MO cracks from a random outline point; the assembly loses its joints
 // and falls apart.
-void ApplyBrokenState(SceneCore& core, SceneContent& content, Assembly& assembly)
+void ApplyBrokenState(SceneStep& step, SceneContent& content, Assembly& assembly)
 {
     for (int32_t i = assembly.mMOs.count - 1; i >= 0; --i)
     {
@@ -132,7 +132,7 @@ void ApplyBrokenState(SceneCore& core, SceneContent& content, Assembly& assembly
         if (points <= 0)
             continue;
         // The bound of GetRandomI is itself a possible value: the last index is count - 1.
-        const int32_t origin = StepOf(core).mRandom.GetRandomI(points - 1);
+        const int32_t origin = step.mRandom.GetRandomI(points - 1);
         mo.mBreakAtPoint = origin;
         if (mo.mBreakDirection == VectorF())
             mo.mBreakDirection = -mo.mShape.mPoints.data[origin];
@@ -149,8 +149,7 @@ void ApplyBrokenState(SceneCore& core, SceneContent& content, Assembly& assembly
 
 SceneActivityAssemblies::SceneActivityAssemblies(SceneCore& core, SceneContent& content, SceneFields& fields,
                                                  SceneGrouping& grouping)
-    : mCore(core),
-      mNames(NamesOf(core)),
+    : mNames(NamesOf(core)),
       mStep(StepOf(core)),
       mRuntime(RuntimeOf(core)),
       mLists(ListsOf(core)),
@@ -232,7 +231,7 @@ void SceneActivityAssemblies::CreateActivityBlueprintAssembly(ActivityBlueprint*
     if (work.mApplyBrokenState)
     {
         if (entry->mIsBroken)
-            ApplyBrokenState(mCore, mContent, *assembly);
+            ApplyBrokenState(mStep, mContent, *assembly);
         else if (assembly->mBlueprint.GetStartDead())
             mContent.SplitDisconnectedAssembly(assembly);
     }

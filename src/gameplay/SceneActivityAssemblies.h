@@ -11,12 +11,12 @@ class ActivityBlueprint;
 class SceneContent;
 class SceneFields;
 class SceneGrouping;
-struct SceneCore;
-struct SceneNames;
-struct SceneStep;
-struct SceneRuntime;
-struct SceneLists;
 struct BlueprintEditLists;
+struct SceneCore;
+struct SceneLists;
+struct SceneNames;
+struct SceneRuntime;
+struct SceneStep;
 
 // What is done to an activity entry's assembly, in this order.
 struct EntryWork
@@ -57,7 +57,6 @@ public:
     void RunEntryPass(int32_t pass, bool playersOnly);
 
 private:
-    SceneCore& mCore;
     SceneNames& mNames;
     SceneStep& mStep;
     SceneRuntime& mRuntime;

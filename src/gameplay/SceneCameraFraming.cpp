@@ -31,7 +31,12 @@ void AddUnique(BasicArray<Assembly*>& list, Assembly* a)
 }  // namespace
 
 SceneCameraFraming::SceneCameraFraming(SceneCore& core, SceneCameras& cameras, SceneFields& fields)
-    : mCore(core), mMode(EditModeOf(core)), mLists(ListsOf(core)), mCameras(cameras), mFields(fields)
+    : mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mCameras(cameras),
+      mFields(fields)
 {
 }
 
@@ -39,7 +44,6 @@ Camera& SceneCameraFraming::CameraInUse() { return mCameras.GetFinalCamera(); }
 
 void SceneCameraFraming::UpdateCameraFromControllers()
 {
-    SceneCore& s = mCore;
     Camera& g = mCameras.mGameCamera;
     const Camera& script = mCameras.mCamera;
     if (mCameras.mUseCamera && script.mInfluence == 1.0f)
@@ -48,7 +52,7 @@ void SceneCameraFraming::UpdateCameraFromControllers()
         return;
     }
     mCameraWork.SetSize(0, mCameraWork.capacity);
-    const ControllerList& list = *RuntimeOf(s).mControllers;
+    const ControllerList& list = *mRuntime.mControllers;
     const Controller* first = nullptr;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
@@ -89,7 +93,7 @@ void SceneCameraFraming::UpdateCameraFromControllers()
         const VectorF gravity = mLists.mWorldGrid.GetGravityAt(g.mPosition);
         g.SetOrientation(std::atan2(gravity.mY, gravity.mX) + HalfPi);
     }
-    if (mFields.mRadialGravity && g.mZoom > 10.0f && !StepOf(s).mTransitionIn && !StepOf(s).mTransitionOut)
+    if (mFields.mRadialGravity && g.mZoom > 10.0f && !mStep.mTransitionIn && !mStep.mTransitionOut)
     {
         // A far zoom slides the view onto the centre of a round world.
         const float x = (g.mZoom - 10.0f) * 0.011111111f * 1.2f;
@@ -131,22 +135,21 @@ void SceneCameraFraming::UpdateEditCamera(float seconds)
 
 void SceneCameraFraming::UpdateTransitionCamera(int32_t steps)
 {
-    SceneCore& s = mCore;
-    if (!StepOf(s).mTransitionOut && !StepOf(s).mTransitionIn)
+    if (!mStep.mTransitionOut && !mStep.mTransitionIn)
         return;
     Camera& t = mCameras.mTransitionCamera;
     const Camera& g = mCameras.mGameCamera;
     for (int32_t i = 0; i < steps; ++i)
     {
         int32_t mode = 1;
-        if (StepOf(s).mTransitionIn)
+        if (mStep.mTransitionIn)
         {
             t.mZoomTarget = g.mZoomTarget;
             t.mPositionTarget = g.mPositionTarget;
             t.SetOrientationTarget(g.mOrientationTarget);
             mode = 2;
         }
-        t.Update(StepOf(s).mDt, 1.0f, mode, &g);
+        t.Update(mStep.mDt, 1.0f, mode, &g);
     }
 }
 

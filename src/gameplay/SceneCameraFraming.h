@@ -14,10 +14,12 @@ namespace SLV {
 class Assembly;
 class Camera;
 class SceneCameras;
+class SceneFields;
 struct SceneCore;
 struct SceneEditMode;
 struct SceneLists;
-class SceneFields;
+struct SceneRuntime;
+struct SceneStep;
 
 class SceneCameraFraming
 {
@@ -38,8 +40,9 @@ public:
 private:
     Camera& CameraInUse();
 
-    SceneCore& mCore;
+    SceneStep& mStep;
     SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
     SceneLists& mLists;
     SceneCameras& mCameras;
     SceneFields& mFields;

@@ -37,9 +37,9 @@ bool IsPlainBlueprintName(const std::string& name)
 
 namespace {
 
-Assembly* HologramOf(SceneCore& s, const Construct& c)
+Assembly* HologramOf(BlueprintEditLists& lists, const Construct& c)
 {
-    return BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(c.mHologramAssemblyID);
+    return lists.mBlueprintEditAssemblies.GetByID(c.mHologramAssemblyID);
 }
 
 // The construct's hologram: off the world lists, from the blueprint libraries.
@@ -58,8 +58,7 @@ Assembly* LoadHologram(SceneContent& content, const std::string& file, const Vec
 
 SceneConstructs::SceneConstructs(SceneCore& core, SceneContent& content, SceneFields& fields, SceneQueries& queries,
                                  SceneGrouping& grouping)
-    : mCore(core),
-      mLists(ListsOf(core)),
+    : SceneParts(PartsOf(core)),
       mContent(content),
       mFields(fields),
       mQueries(queries),
@@ -73,13 +72,12 @@ SceneConstructs::~SceneConstructs() = default;
 Construct* SceneConstructs::AddConstruct(const std::string& file, const VectorF& point, float angle,
                                          Controller* owner, bool fitToHologram)
 {
-    SceneCore& s = mCore;
     Construct* c = mConstructs->Add();
     if (!c)
         return nullptr;
     mConstructIds.Add(c);
     c->mID = mConstructIds.count - 1;
-    c->mScene = NamesOf(s).mScene;
+    c->mScene = mNames.mScene;
     c->mPosition = point;
     c->mOrientation = angle;
     c->SetBlueprintFile(file);
@@ -117,7 +115,6 @@ int32_t SceneConstructs::GetConstructIndex(const Construct* construct) const
 
 void SceneConstructs::InterruptConstruct(int32_t index, bool deleteForeignPSs)
 {
-    SceneCore& s = mCore;
     if (index < 0 || index >= mConstructs->count)
         return;
     Construct& c = *mConstructs->data[index];
@@ -150,7 +147,7 @@ void SceneConstructs::InterruptConstruct(int32_t index, bool deleteForeignPSs)
             built->mPSs.data[i]->mHidden = false;
         for (int32_t i = 0; i < built->mLights.count; ++i)
             built->mLights.data[i]->mHidden = false;
-        built->AbortConstruction(StepOf(s).mFrame);
+        built->AbortConstruction(mStep.mFrame);
         mGrouping.ConnectAssemblyJoints(built);
     }
     if (deleteForeignPSs)
@@ -160,19 +157,18 @@ void SceneConstructs::InterruptConstruct(int32_t index, bool deleteForeignPSs)
 
 void SceneConstructs::DeleteConstruct(int32_t index)
 {
-    SceneCore& s = mCore;
     if (index < 0 || index >= mConstructs->count)
         return;
     Construct* c = mConstructs->data[index];
-    for (int32_t i = 0; i < RuntimeOf(s).mControllers->Count(); ++i)
+    for (int32_t i = 0; i < mRuntime.mControllers->Count(); ++i)
     {
-        Controller* player = RuntimeOf(s).mControllers->At(i);
+        Controller* player = mRuntime.mControllers->At(i);
         if (player->mAimingAtConstruct == c)
             player->mAimingAtConstruct = nullptr;
         if (player->mPlacingConstruct == c)
             player->mPlacingConstruct = nullptr;
     }
-    if (Assembly* hologram = HologramOf(s, *c))
+    if (Assembly* hologram = HologramOf(mEditLists, *c))
     {
         hologram->SwitchOffAllPSs();
         mContent.DeleteAssembly(hologram);
@@ -184,10 +180,9 @@ void SceneConstructs::DeleteConstruct(int32_t index)
 
 void SceneConstructs::DeleteForeignHologramPSs(int32_t index)
 {
-    SceneCore& s = mCore;
     if (index < 0 || index >= mConstructs->count)
         return;
-    Assembly* hologram = HologramOf(s, *mConstructs->data[index]);
+    Assembly* hologram = HologramOf(mEditLists, *mConstructs->data[index]);
     if (!hologram)
         return;
     for (int32_t i = 0; i < hologram->mMOs.count; ++i)
@@ -211,21 +206,20 @@ void SceneConstructs::DeleteAllConstructs()
 
 void SceneConstructs::UpdateConstructs()
 {
-    SceneCore& s = mCore;
     for (int32_t k = mConstructs->count - 1; k >= 0; --k)
     {
         if (k >= mConstructs->count)
             continue;
         Construct& c = *mConstructs->data[k];
         Assembly* built = mLists.mAssemblies.GetByID(c.mAssemblyID);
-        Assembly* hologram = HologramOf(s, c);
+        Assembly* hologram = HologramOf(mEditLists, c);
         const MO* first = built ? built->GetNextMOToBuild() : nullptr;
         const bool started = built && (built->mBuildIndex > 0 || built->mBuildOrder.count == 0 || !first ||
                                        first->mShape.mTriangles.count > 0);
         // Cancelled holograms (-1, -2) keep their mark; only a live lifetime runs out.
         if (!started && c.mController && c.mController->mPlacingConstruct != &c && c.mLifetime > 0.0f)
         {
-            c.mLifetime -= StepOf(s).mDt;
+            c.mLifetime -= mStep.mDt;
             if (c.mLifetime <= 0.0f)
             {
                 c.mLifetime = 0.0f;
@@ -248,7 +242,7 @@ void SceneConstructs::UpdateConstructs()
             for (int32_t i = 0; i < hologram->mMOs.count; ++i)
             {
                 MO* mo = hologram->mMOs.data[i];
-                const float step = mo->mDeltaTime > 0.0f ? mo->mDeltaTime : StepOf(s).mDt;
+                const float step = mo->mDeltaTime > 0.0f ? mo->mDeltaTime : mStep.mDt;
                 mo->mFlickerValue = mo->mFlickerValue - step > 0.0f ? mo->mFlickerValue - step : 0.0f;
                 faded = faded && mo->mFlickerValue <= 0.0f;
             }
@@ -289,7 +283,7 @@ bool SceneConstructs::IsConstructAtPoint(const VectorF& point) const
 {
     for (int32_t i = 0; i < mConstructs->count; ++i)
     {
-        const Assembly* hologram = HologramOf(mCore, *mConstructs->data[i]);
+        const Assembly* hologram = HologramOf(mEditLists, *mConstructs->data[i]);
         if (hologram && (hologram->mCreationPosition - point).GetLengthSquared() <= 0.25f)
             return true;
     }
@@ -298,15 +292,14 @@ bool SceneConstructs::IsConstructAtPoint(const VectorF& point) const
 
 void SceneConstructs::UpdateConstructRecreation()
 {
-    SceneCore& s = mCore;
-    for (int32_t i = 0; i < RuntimeOf(s).mActivity->GetCount(); ++i)
+    for (int32_t i = 0; i < mRuntime.mActivity->GetCount(); ++i)
     {
-        ActivityBlueprint* entry = RuntimeOf(s).mActivity->GetAt(i);
+        ActivityBlueprint* entry = mRuntime.mActivity->GetAt(i);
         if (!entry || !entry->mConstructAutoRecreate)
             continue;
         if (IsConstructAtPoint(entry->mPosition) || IsActivityEntryBlocked(entry))
             continue;
-        entry->mRecreateCountdown -= StepOf(s).mDt;
+        entry->mRecreateCountdown -= mStep.mDt;
         if (entry->mRecreateCountdown > 0.0f)
             continue;
         entry->mRecreateCountdown = 1.0f;
@@ -340,17 +333,16 @@ namespace SLV {
 
 Assembly* SceneConstructs::GetHologram(const Construct& construct) const
 {
-    return construct.mScene ? HologramOf(mCore, construct) : nullptr;
+    return construct.mScene ? HologramOf(mEditLists, construct) : nullptr;
 }
 
 bool SceneConstructs::IsJointConnected(const Joint& joint, const Construct& construct) const
 {
     if (joint.mMOA && joint.mMOB)
         return true;
-    const SceneCore& s = mCore;
     const VectorF point = joint.GetWorldPositionA();
     if (joint.mWorldJoint || joint.mAutoMountToTerrain)
-        return !EditModeOf(s).mTerrainRebuildPending && !EditModeOf(s).mTerrainChangedWhilePaused &&
+        return !mMode.mTerrainRebuildPending && !mMode.mTerrainChangedWhilePaused &&
                mLists.mWorldGrid.IsPointInsideTerrain(point);
     if (!joint.mAutoMountToObjects)
         return false;

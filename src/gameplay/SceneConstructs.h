@@ -9,6 +9,7 @@
 
 #include "foundation/BasicArray.h"
 #include "foundation/Vector.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -23,14 +24,13 @@ class SceneFields;
 class SceneGrouping;
 class SceneQueries;
 struct SceneCore;
-struct SceneLists;
 
 // Blueprint names reach the constructs from scripts and scene files: only a
 // plain name (no folder separator, drive colon, "..", or control character)
 // is looked up in the blueprint libraries.
 bool IsPlainBlueprintName(const std::string& name);
 
-class SceneConstructs
+class SceneConstructs : SceneParts
 {
 public:
     SceneConstructs(SceneCore& core, SceneContent& content, SceneFields& fields, SceneQueries& queries,
@@ -72,8 +72,6 @@ private:
     // A construct hologram was made within 0.5 units of the point.
     bool IsConstructAtPoint(const VectorF& point) const;
 
-    SceneCore& mCore;
-    SceneLists& mLists;
     SceneContent& mContent;
     SceneFields& mFields;
     SceneQueries& mQueries;

@@ -79,13 +79,7 @@ bool IsAssemblyEmptyOfMatter(const Assembly& assembly)
 }
 
 SceneContent::SceneContent(SceneCore& core, SceneEditorState& editorState)
-    : mNames(NamesOf(core)),
-      mStep(StepOf(core)),
-      mMode(EditModeOf(core)),
-      mRuntime(RuntimeOf(core)),
-      mLists(ListsOf(core)),
-      mEditLists(BlueprintEditListsOf(core)),
-      mEditorState(editorState)
+    : SceneParts(PartsOf(core)), mEditorState(editorState)
 {
 }
 

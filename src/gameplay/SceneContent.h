@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/Vector.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -21,12 +22,6 @@ class Light;
 class MO;
 class PS;
 struct SceneCore;
-struct SceneNames;
-struct SceneStep;
-struct SceneEditMode;
-struct SceneRuntime;
-struct SceneLists;
-struct BlueprintEditLists;
 class SceneDrawing;
 struct SceneEditorState;
 class SceneFields;
@@ -61,7 +56,7 @@ struct SceneContentHooks
     bool (*loadBlueprintFile)(void* context, const LibraryLoad& load, bool offWorld, Assembly* assembly) = nullptr;
 };
 
-class SceneContent
+class SceneContent : SceneParts
 {
 public:
     SceneContent(SceneCore& core, SceneEditorState& editorState);
@@ -155,12 +150,6 @@ public:
 private:
     MO* SetUpNewMO(MO* mo, bool twin, int32_t after);
 
-    SceneNames& mNames;
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneRuntime& mRuntime;
-    SceneLists& mLists;
-    BlueprintEditLists& mEditLists;
     SceneEditorState& mEditorState;
     SceneTerrain* mTerrain = nullptr;
     SceneFields* mFields = nullptr;

@@ -51,10 +51,11 @@ std::string PlainFileName(const std::string& decoded)
 
 SceneCopies::SceneCopies(SceneCore& core, SceneContent& content, SceneTerrain& terrain, SceneFields& fields,
                          SceneEditorState& editorState)
-    : mCore(core),
-      mNames(NamesOf(core)),
+    : mNames(NamesOf(core)),
+      mStep(StepOf(core)),
       mMode(EditModeOf(core)),
       mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
       mContent(content),
       mTerrain(terrain),
       mFields(fields),
@@ -119,7 +120,6 @@ bool SceneCopies::CloneSelectedLightsFrom(const LightList& source)
 
 bool SceneCopies::CloneSelectedPSsFrom(const PSList& source)
 {
-    SceneCore& s = mCore;
     for (int32_t i = 0; i < source.mPSs.count; ++i)
     {
         PS& from = *source.mPSs.data[i];
@@ -131,7 +131,7 @@ bool SceneCopies::CloneSelectedPSsFrom(const PSList& source)
         ps->mScene = mNames.mScene;
         ps->mSceneID = mMode.mNextEditId++;
         ps->mName.clear();
-        ps->SetTimeStep(StepOf(s).mDt);
+        ps->SetTimeStep(mStep.mDt);
         ps->SetSceneGravity(mFields.mGravity);
         ps->mRandomGenerator.SetSeed(mContent.NextSeed());
         ps->mLayer = 0;
@@ -219,10 +219,9 @@ void SceneCopies::SaveSelectedPSToPSLib()
 
 Assembly* SceneCopies::GetPSSaveAssembly()
 {
-    SceneCore& s = mCore;
     Assembly* a = mEditorState.mSaveBPAssembly;
-    if (a && (a == mMode.mEditAssembly || InList(mLists.mAssemblies, a) ||
-              InList(BlueprintEditListsOf(s).mBlueprintEditAssemblies, a)))
+    if (a &&
+        (a == mMode.mEditAssembly || InList(mLists.mAssemblies, a) || InList(mEditLists.mBlueprintEditAssemblies, a)))
         return a;
     mEditorState.mSaveBPAssembly = nullptr;
     return nullptr;

@@ -20,14 +20,16 @@ class LightList;
 class PS;
 class PSList;
 class SceneContent;
-struct SceneCore;
-struct SceneNames;
-struct SceneEditMode;
-struct SceneLists;
-struct SceneEditorState;
 class SceneFields;
 class SceneTerrain;
 class TO;
+struct BlueprintEditLists;
+struct SceneCore;
+struct SceneEditMode;
+struct SceneEditorState;
+struct SceneLists;
+struct SceneNames;
+struct SceneStep;
 
 class SceneCopies
 {
@@ -80,10 +82,11 @@ private:
     // plain file name once decoded.
     void SavePSTree(const std::string& encodedFileName, PS* ps, const char16_t* folder);
 
-    SceneCore& mCore;
     SceneNames& mNames;
+    SceneStep& mStep;
     SceneEditMode& mMode;
     SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneContent& mContent;
     SceneTerrain& mTerrain;
     SceneFields& mFields;

@@ -71,7 +71,13 @@ void SetSpringAngle(Joint* joint, float angle)
 
 SceneGrouping::SceneGrouping(SceneCore& core, SceneContent& content, SceneQueries& queries, SceneAssemblyMoves& moves,
                              const SceneEditorState& editorState)
-    : mCore(core), mLists(ListsOf(core)), mContent(content), mQueries(queries), mMoves(moves), mEditorState(editorState)
+    : mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mLists(ListsOf(core)),
+      mContent(content),
+      mQueries(queries),
+      mMoves(moves),
+      mEditorState(editorState)
 {
 }
 
@@ -283,7 +289,6 @@ void SceneGrouping::ConnectAssemblyJoints(Assembly* assembly)
 {
     if (!assembly)
         return;
-    SceneCore& s = mCore;
     for (int32_t i = assembly->mJoints.count - 1; i >= 0; --i)
     {
         Joint* joint = assembly->mJoints.data[i];
@@ -301,9 +306,8 @@ void SceneGrouping::ConnectAssemblyJoints(Assembly* assembly)
                 continue;
             }
         }
-        const bool terrainHolds = joint->mAutoMountToTerrain && !EditModeOf(s).mTerrainRebuildPending &&
-                                  !EditModeOf(s).mTerrainChangedWhilePaused &&
-                                  mLists.mWorldGrid.IsPointInsideTerrain(p);
+        const bool terrainHolds = joint->mAutoMountToTerrain && !mMode.mTerrainRebuildPending &&
+                                  !mMode.mTerrainChangedWhilePaused && mLists.mWorldGrid.IsPointInsideTerrain(p);
         if (!joint->mWorldJoint && !terrainHolds)
             continue;
         joint->mWorldJoint = true;
@@ -496,7 +500,6 @@ bool SceneGrouping::GetAssembliesMountedInvoluntary(Assembly* a, Assembly* b)
 void SceneGrouping::DragSelectedMOStep(bool firstStep)
 {
     const PlayerInput* input = gPlayerInput;
-    SceneCore& s = mCore;
     MO* selected = mLists.mMOs.selected >= 0 && mLists.mMOs.selected < mLists.mMOs.count
                        ? mLists.mMOs.data[mLists.mMOs.selected]
                        : nullptr;
@@ -523,7 +526,7 @@ void SceneGrouping::DragSelectedMOStep(bool firstStep)
     // The press selects what it grabbed; only that selection is dragged.
     if (!selected || selected != mDraggedMO)
         return;
-    const float dt = selected->mDeltaTime > 0.0f ? selected->mDeltaTime : StepOf(s).mDt;
+    const float dt = selected->mDeltaTime > 0.0f ? selected->mDeltaTime : mStep.mDt;
     if (!(dt > 0.0f))
         return;
     // Moved by its speed, so that what it meets still stops it.
@@ -539,11 +542,10 @@ void SceneGrouping::UpdateTestPull(bool teleportAllowed)
     const PlayerInput* input = gPlayerInput;
     if (!input || input->IsKeyHeld(0, Backquote))
         return;
-    SceneCore& s = mCore;
     MO* selected = mLists.mMOs.selected >= 0 && mLists.mMOs.selected < mLists.mMOs.count
                        ? mLists.mMOs.data[mLists.mMOs.selected]
                        : nullptr;
-    if (selected && !StepOf(s).mPaused && !input->IsChordDown(0, LeftCtrl, 0, 0) &&
+    if (selected && !mStep.mPaused && !input->IsChordDown(0, LeftCtrl, 0, 0) &&
         !input->IsChordDown(0, RightCtrl, 0, 0) && input->IsMouseButtonDown(0, LeftButton))
     {
         const bool strong = input->IsChordDown(0, LeftShift, 0, 0) || input->IsChordDown(0, RightShift, 0, 0);
@@ -562,7 +564,7 @@ void SceneGrouping::UpdateTestPull(bool teleportAllowed)
         else
             selected->SetPositionAndOrientation(mEditorState.mMouseWorldPoint, 0.0f, false);
     }
-    if (input->IsChordDown(0, KeyU, 0, 0) && !StepOf(s).mPaused)
+    if (input->IsChordDown(0, KeyU, 0, 0) && !mStep.mPaused)
         for (int32_t i = mLists.mMOs.count - 1; i >= 0; --i)
             mLists.mMOs.data[i]->PullTest(mEditorState.mMouseWorldPoint, false);
 }

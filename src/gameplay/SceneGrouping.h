@@ -20,10 +20,12 @@ class Joint;
 class MO;
 class SceneAssemblyMoves;
 class SceneContent;
-struct SceneCore;
-struct SceneLists;
-struct SceneEditorState;
 class SceneQueries;
+struct SceneCore;
+struct SceneEditMode;
+struct SceneEditorState;
+struct SceneLists;
+struct SceneStep;
 
 class SceneGrouping
 {
@@ -81,7 +83,8 @@ private:
     uint32_t NewStamp();
     uint32_t& StampOf(const MO* mo);
 
-    SceneCore& mCore;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
     SceneLists& mLists;
     SceneContent& mContent;
     SceneQueries& mQueries;

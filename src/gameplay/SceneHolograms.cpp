@@ -36,13 +36,6 @@ float WrapToPi(float x)
     return r;
 }
 
-// Turning the pieces of a hologram follows the gravity at its point.
-float UpAngle(const SceneCore& s, const VectorF& point)
-{
-    const VectorF g = ListsOf(s).mWorldGrid.GetGravityAt(point);
-    return std::atan2(g.mY, g.mX) + Pi * 0.5f;
-}
-
 bool Inside(const RectF& r, const VectorF& p)
 {
     return p.mX >= r.mP1.mX && p.mX <= r.mP2.mX && p.mY >= r.mP1.mY && p.mY <= r.mP2.mY;
@@ -50,19 +43,33 @@ bool Inside(const RectF& r, const VectorF& p)
 
 }  // namespace
 
+SceneHolograms::SceneHolograms(SceneCore& core, ScenePlayers& players, SceneFields& fields, SceneConstructs& constructs,
+                               SceneCameras& cameras, SceneAssemblyMoves& moves)
+    : mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
+      mPlayers(players),
+      mFields(fields),
+      mConstructs(constructs),
+      mCameras(cameras),
+      mMoves(moves)
+{
+}
+
 void SceneHolograms::UpdateHolograms()
 {
-    SceneCore& s = mCore;
-    for (int32_t i = 0; i < RuntimeOf(s).mControllers->Count(); ++i)
+    for (int32_t i = 0; i < mRuntime.mControllers->Count(); ++i)
     {
-        Controller& p = *RuntimeOf(s).mControllers->At(i);
+        Controller& p = *mRuntime.mControllers->At(i);
         Assembly* a = p.mAssemblyLinked;
         if (mPlayers.mCheatFullResources)
         {
             p.mResMetals = p.mResCarbon = p.mResWater = p.mResSilicon = p.mAurium = 1000.0f;
             p.mHasCheatedResources = true;
         }
-        p.Update(StepOf(s).mDt);
+        p.Update(mStep.mDt);
         UpdateCamera(p, a);
         const BlueprintMenu& menu = p.mBlueprintMenu;
         const bool idle = !menu.mOpen && !menu.IsAnimating();
@@ -76,27 +83,25 @@ void SceneHolograms::UpdateHolograms()
         }
         if (a)
             FireScanEffect(p, *a);
-        p.UpdateBlinks(StepOf(s).mDt);
+        p.UpdateBlinks(mStep.mDt);
         FollowAim(p);
     }
 }
 
 void SceneHolograms::UpdateCamera(Controller& p, Assembly* a)
 {
-    SceneCore& s = mCore;
     Camera& camera = p.mCamera;
-    if (!EditModeOf(s).mEditMode)
+    if (!mMode.mEditMode)
     {
         camera.mPositionTarget = p.GetFocusPoint();
-        const VectorF g =
-            mFields.mRadialGravity ? ListsOf(s).mWorldGrid.GetGravityAt(camera.mPosition) : mFields.mGravity;
+        const VectorF g = mFields.mRadialGravity ? mLists.mWorldGrid.GetGravityAt(camera.mPosition) : mFields.mGravity;
         float angle = std::fmod(std::atan2(g.mY, g.mX) + Pi * 0.5f, 2.0f * Pi);
         if (angle < 0.0f)
             angle += 2.0f * Pi;
         camera.mOrientationTarget = angle;
     }
     camera.mTargetVelocity = a ? a->GetApproxVelocity() : VectorF();
-    camera.Update(StepOf(s).mDt, 0.05f, 0, nullptr);
+    camera.Update(mStep.mDt, 0.05f, 0, nullptr);
 }
 
 void SceneHolograms::UpdateAimedConstruct(Controller& p, Assembly& a)
@@ -177,7 +182,6 @@ bool SceneHolograms::UpdatePlacing(Controller& p, Assembly& a)
 
 void SceneHolograms::OpenMenuOnClick(Controller& p, Assembly& a)
 {
-    SceneCore& s = mCore;
     BlueprintMenu& menu = p.mBlueprintMenu;
     bool hasEntry = false;
     for (int32_t c = 0; c < menu.mCategories.count && !hasEntry; ++c)
@@ -192,16 +196,16 @@ void SceneHolograms::OpenMenuOnClick(Controller& p, Assembly& a)
     }
     // Local players take turns between the top and the middle of the screen.
     int32_t n = 0;
-    for (int32_t i = 0; i < RuntimeOf(s).mControllers->Count(); ++i)
+    for (int32_t i = 0; i < mRuntime.mControllers->Count(); ++i)
     {
-        const Controller* c = RuntimeOf(s).mControllers->At(i);
+        const Controller* c = mRuntime.mControllers->At(i);
         if (c->mIsPlayer && c->mIsOnThisComputer)
             ++n;
         if (c == &p)
             break;
     }
     const VectorF size = mCameras.mEditCamera.mViewportSize;
-    const float x = ListsOf(s).mLayers.InvertLayerTransform(a.GetApproxPos(), 0).mX * size.mX;
+    const float x = mLists.mLayers.InvertLayerTransform(a.GetApproxPos(), 0).mX * size.mX;
     const float y = n % 2 == 0 ? 100.0f : size.mY * 0.5f + 100.0f;
     menu.OpenAt(VectorF(x, y));
     a.PlaySound("Show BP Menu");
@@ -209,8 +213,7 @@ void SceneHolograms::OpenMenuOnClick(Controller& p, Assembly& a)
 
 void SceneHolograms::UpdateToolRequests(Controller& p, Assembly& a)
 {
-    SceneCore& s = mCore;
-    const float dt = StepOf(s).mDt;
+    const float dt = mStep.mDt;
     if (p.mCanAtomize)
     {
         if (p.mTool1Consumed)
@@ -263,7 +266,6 @@ void SceneHolograms::UpdateToolRequests(Controller& p, Assembly& a)
 
 void SceneHolograms::FireScanEffect(Controller& p, Assembly& a)
 {
-    SceneCore& s = mCore;
     Construct* k = p.mAimingAtConstruct;
     if (!p.mCanAssemble || !k)
         return;
@@ -271,13 +273,13 @@ void SceneHolograms::FireScanEffect(Controller& p, Assembly& a)
     for (int32_t i = a.mPSs.count - 1; i >= 0 && !ps; --i)
         if (a.mPSs.data[i]->mName == "Tool Assembler Scan")
             ps = a.mPSs.data[i];
-    Assembly* hologram = BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID);
+    Assembly* hologram = mEditLists.mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID);
     if (!ps || !hologram)
         return;
     VectorF target = hologram->GetApproxPos();
     if (hologram->mMOs.count > 0)
     {
-        MO* mo = hologram->mMOs.data[StepOf(s).mRandom.GetRandomIndex(hologram->mMOs.count)];
+        MO* mo = hologram->mMOs.data[mStep.mRandom.GetRandomIndex(hologram->mMOs.count)];
         target = mo->GetWorldPointFromLocalPoint(mo->GetRandomOutlinePoint());
     }
     ps->mLine = target - ps->ComputePosition();
@@ -286,8 +288,7 @@ void SceneHolograms::FireScanEffect(Controller& p, Assembly& a)
 
 void SceneHolograms::MoveHologram(Construct& k, float turn, const VectorF& offset, float angle)
 {
-    SceneCore& s = mCore;
-    Assembly* hologram = BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(k.mHologramAssemblyID);
+    Assembly* hologram = mEditLists.mBlueprintEditAssemblies.GetByID(k.mHologramAssemblyID);
     if (!hologram)
         return;
     mMoves.MoveAssemblyBy(hologram, turn, k.mPosition, offset, true);
@@ -299,7 +300,6 @@ void SceneHolograms::MoveHologram(Construct& k, float turn, const VectorF& offse
 
 void SceneHolograms::FollowAim(Controller& p)
 {
-    SceneCore& s = mCore;
     const std::string& chosen = p.mChosenBlueprint;
     Construct* k = p.mPlacingConstruct;
     if (chosen.empty())
@@ -317,10 +317,10 @@ void SceneHolograms::FollowAim(Controller& p)
     if (k)
     {
         const VectorF d = aim - k->mPosition;
-        const float held = WrapToPi(p.mHologramAngle + UpAngle(s, k->mPosition));
+        const float held = WrapToPi(p.mHologramAngle + GetUpAngleAt(&mLists, k->mPosition));
         if (d.GetLengthSquared() > 0.0001f || std::fabs(WrapToPi(k->mOrientation - held)) > 0.0001f)
         {
-            const float angle = p.mHologramAngle + UpAngle(s, aim);
+            const float angle = p.mHologramAngle + GetUpAngleAt(&mLists, aim);
             MoveHologram(*k, WrapToPi(angle - k->mOrientation), d, angle);
         }
         return;
@@ -329,19 +329,18 @@ void SceneHolograms::FollowAim(Controller& p)
     if (!k)
         return;
     p.mPlacingConstruct = k;
-    const float angle = UpAngle(s, aim);
+    const float angle = GetUpAngleAt(&mLists, aim);
     MoveHologram(*k, angle - k->mOrientation, aim - k->mPosition, angle);
 }
 
 Construct* SceneHolograms::FindConstructOnSegment(const VectorF& a, const VectorF& b)
 {
-    SceneCore& s = mCore;
     Construct* best = nullptr;
     float bestDistance = 0.0f;
     for (int32_t i = 0; i < mConstructs.List().count; ++i)
     {
         Construct* c = mConstructs.List().data[i];
-        const Assembly* hologram = BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID);
+        const Assembly* hologram = mEditLists.mBlueprintEditAssemblies.GetByID(c->mHologramAssemblyID);
         if (!hologram || (c->mController && c->mController->mPlacingConstruct == c) ||
             (c->mExpired && c->mLifetime < 0.0f))
             continue;
@@ -371,8 +370,7 @@ Construct* SceneHolograms::FindConstructOnSegment(const VectorF& a, const Vector
 
 bool SceneHolograms::IsHologramPlacementValid(Controller* p, Construct* k)
 {
-    SceneCore& s = mCore;
-    Assembly* hologram = k ? BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID) : nullptr;
+    Assembly* hologram = k ? mEditLists.mBlueprintEditAssemblies.GetByID(k->mHologramAssemblyID) : nullptr;
     if (!hologram)
         return false;
     bool needsSight = false;
@@ -401,12 +399,12 @@ bool SceneHolograms::IsHologramPlacementValid(Controller* p, Construct* k)
     }
     if (hologram->mMOs.count == 0)
         return true;
-    if (!EditModeOf(s).mTerrainRebuildPending && !EditModeOf(s).mTerrainChangedWhilePaused)
+    if (!mMode.mTerrainRebuildPending && !mMode.mTerrainChangedWhilePaused)
         for (int32_t i = 0; i < hologram->mMOs.count; ++i)
-            if (ListsOf(s).mWorldGrid.IsPointInsideTerrain(hologram->mMOs.data[i]->mPosition))
+            if (mLists.mWorldGrid.IsPointInsideTerrain(hologram->mMOs.data[i]->mPosition))
                 return false;
     for (int32_t i = 0; i < hologram->mMOs.count; ++i)
-        if (hologram->mMOs.data[i]->TouchesWorldLines(&ListsOf(s).mWorldGrid))
+        if (hologram->mMOs.data[i]->TouchesWorldLines(&mLists.mWorldGrid))
             return false;
     return true;
 }

@@ -16,16 +16,18 @@ class SceneCameras;
 class SceneConstructs;
 class SceneFields;
 class ScenePlayers;
+struct BlueprintEditLists;
 struct SceneCore;
+struct SceneEditMode;
+struct SceneLists;
+struct SceneRuntime;
+struct SceneStep;
 
 class SceneHolograms
 {
 public:
     SceneHolograms(SceneCore& core, ScenePlayers& players, SceneFields& fields, SceneConstructs& constructs,
-                   SceneCameras& cameras, SceneAssemblyMoves& moves)
-        : mCore(core), mPlayers(players), mFields(fields), mConstructs(constructs), mCameras(cameras), mMoves(moves)
-    {
-    }
+                   SceneCameras& cameras, SceneAssemblyMoves& moves);
 
     void UpdateHolograms();
     Construct* FindConstructOnSegment(const VectorF& a, const VectorF& b);
@@ -43,7 +45,11 @@ private:
     // Turns the hologram by turn about the construct's position and moves it by offset.
     void MoveHologram(Construct& construct, float turn, const VectorF& offset, float angle);
 
-    SceneCore& mCore;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     ScenePlayers& mPlayers;
     SceneFields& mFields;
     SceneConstructs& mConstructs;

@@ -13,6 +13,7 @@
 #include "world/SceneDrawing.h"
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 
 namespace SLV {
 
@@ -37,6 +38,11 @@ bool ShowRayWires()
 
 }  // namespace
 
+SceneQueries::SceneQueries(SceneCore& core, SceneDrawing& drawing)
+    : mRuntime(RuntimeOf(core)), mLists(ListsOf(core)), mDrawing(drawing)
+{
+}
+
 bool SceneQueries::RayCast(const VectorF& from, const VectorF& to, VectorF* outHit, float* outT, bool terrain,
                            bool mos, MO* ignoreMO, Assembly* ignoreAssembly)
 {
@@ -45,9 +51,9 @@ bool SceneQueries::RayCast(const VectorF& from, const VectorF& to, VectorF* outH
     float t = 0.0f;
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
-    if (!ListsOf(mCore).mWorldGrid.mInitialised ||
-        !ListsOf(mCore).mWorldGrid.RayCast(from, to, &hit, &t, terrain ? &terrainLine : nullptr,
-                                           mos ? &moLine : nullptr, ignoreMO, ignoreAssembly, false))
+    if (!mLists.mWorldGrid.mInitialised ||
+        !mLists.mWorldGrid.RayCast(from, to, &hit, &t, terrain ? &terrainLine : nullptr, mos ? &moLine : nullptr,
+                                   ignoreMO, ignoreAssembly, false))
         return false;
     if (outHit)
         *outHit = hit;
@@ -70,8 +76,8 @@ MO* SceneQueries::RayCastMO(const VectorF& from, const VectorF& to, VectorF* out
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
     const bool crossed =
-        ListsOf(mCore).mWorldGrid.mInitialised &&
-        ListsOf(mCore).mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, ignoreMO, ignoreAssembly, false);
+        mLists.mWorldGrid.mInitialised &&
+        mLists.mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, ignoreMO, ignoreAssembly, false);
     const bool wires = ShowRayWires();
     if (wires)
         mDrawing.mDebugWireMesh.AddLine(from, to, crossed && moLine ? RayColor : PaleYellow);
@@ -91,9 +97,8 @@ bool SceneQueries::RayCastTerrain(const VectorF& from, const VectorF& to, Vector
     float t = 0.0f;
     TerrainLine* terrainLine = nullptr;
     MOLineRef* moLine = nullptr;
-    const bool crossed =
-        ListsOf(mCore).mWorldGrid.mInitialised &&
-        ListsOf(mCore).mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, nullptr, nullptr, false);
+    const bool crossed = mLists.mWorldGrid.mInitialised &&
+                         mLists.mWorldGrid.RayCast(from, to, &hit, &t, &terrainLine, &moLine, nullptr, nullptr, false);
     if (ShowRayWires())
     {
         mDrawing.mDebugWireMesh.AddLine(from, to, crossed ? RayColor : PaleYellow);
@@ -107,12 +112,11 @@ bool SceneQueries::RayCastTerrain(const VectorF& from, const VectorF& to, Vector
 
 void SceneQueries::GetAssembliesInRange(const VectorF& point, float range, const std::string& tag)
 {
-    SceneCore& s = mCore;
     BasicArray<Assembly*>& list = mQueryWork.mAssemblies;
     BasicArray<float>& distances = mQueryWork.mDistances;
     list.SetSize(0, list.capacity);
     distances.SetSize(0, distances.capacity);
-    const WorldGrid& grid = ListsOf(s).mWorldGrid;
+    const WorldGrid& grid = mLists.mWorldGrid;
     const float pad = range + 10.0f;
     bool clamped = false;
     auto clamp = [&clamped](float v, float low, float high) {
@@ -180,15 +184,14 @@ void SceneQueries::GetAssembliesInRange(const VectorF& point, float range, const
 
 void SceneQueries::GetMOsInRange(const VectorF& point, float range, bool explosiveOnly)
 {
-    SceneCore& s = mCore;
     BasicArray<MO*>& list = mQueryWork.mMOs;
     BasicArray<float>& distances = mQueryWork.mDistances;
     list.SetSize(0, list.capacity);
     distances.SetSize(0, distances.capacity);
     const float rangeSq = range * range;
-    for (int32_t i = 0; i < ListsOf(s).mMOs.count; ++i)
+    for (int32_t i = 0; i < mLists.mMOs.count; ++i)
     {
-        MO* mo = ListsOf(s).mMOs.data[i];
+        MO* mo = mLists.mMOs.data[i];
         if (!mo->mActive || mo->mHidden || (mo->mAssemblyLinked && mo->mAssemblyLinked->mBeingConstructed))
             continue;
         const Material* material = mo->mPrivateMaterial ? mo->mPrivateMaterial : mo->mPhysicsMaterial;
@@ -205,15 +208,14 @@ void SceneQueries::GetMOsInRange(const VectorF& point, float range, bool explosi
 
 void SceneQueries::GetJointsInRange(const VectorF& point, float range)
 {
-    SceneCore& s = mCore;
     BasicArray<Joint*>& list = mQueryWork.mJoints;
     BasicArray<float>& distances = mQueryWork.mDistances;
     list.SetSize(0, list.capacity);
     distances.SetSize(0, distances.capacity);
     const float rangeSq = range * range;
-    for (int32_t i = 0; i < ListsOf(s).mJoints.count; ++i)
+    for (int32_t i = 0; i < mLists.mJoints.count; ++i)
     {
-        Joint* j = ListsOf(s).mJoints.data[i];
+        Joint* j = mLists.mJoints.data[i];
         const Assembly* a = j->mAssemblyLinked;
         if (j->mHidden || (a && (!a->mActive || a->mBeingConstructed)))
             continue;

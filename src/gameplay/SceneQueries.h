@@ -21,13 +21,15 @@ class Joint;
 class Light;
 class MO;
 class PS;
-struct SceneCore;
 class SceneDrawing;
+struct SceneCore;
+struct SceneLists;
+struct SceneRuntime;
 
 class SceneQueries
 {
 public:
-    SceneQueries(SceneCore& core, SceneDrawing& drawing) : mCore(core), mDrawing(drawing) {}
+    SceneQueries(SceneCore& core, SceneDrawing& drawing);
     SceneQueries(const SceneQueries&) = delete;
     SceneQueries& operator=(const SceneQueries&) = delete;
 
@@ -79,7 +81,8 @@ public:
 private:
     void DrawRay(const VectorF& from, const VectorF& to, const VectorF* hit, uint32_t hitColor, bool drawHit);
 
-    SceneCore& mCore;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
     SceneDrawing& mDrawing;
 };
 

@@ -29,37 +29,37 @@ std::vector<T*> NonNull(T* const* data, int32_t count)
 
 std::vector<Assembly*> SceneQueries::GetAssemblies() const
 {
-    return NonNull(ListsOf(mCore).mAssemblies.data, ListsOf(mCore).mAssemblies.count);
+    return NonNull(mLists.mAssemblies.data, mLists.mAssemblies.count);
 }
 
 std::vector<MO*> SceneQueries::GetMOs() const
 {
-    return NonNull(ListsOf(mCore).mMOs.data, ListsOf(mCore).mMOs.count);
+    return NonNull(mLists.mMOs.data, mLists.mMOs.count);
 }
 
 std::vector<PS*> SceneQueries::GetPSs() const
 {
-    const DefaultMan<PS>& roots = ListsOf(mCore).mPSs.mPSs;
+    const DefaultMan<PS>& roots = mLists.mPSs.mPSs;
     return NonNull(roots.data, roots.count);
 }
 
 std::vector<Joint*> SceneQueries::GetJoints() const
 {
-    return NonNull(ListsOf(mCore).mJoints.data, ListsOf(mCore).mJoints.count);
+    return NonNull(mLists.mJoints.data, mLists.mJoints.count);
 }
 
 std::vector<Light*> SceneQueries::GetLights() const
 {
     std::vector<Light*> out;
-    for (int32_t i = 0; i < ListsOf(mCore).mLights.GetCount(); ++i)
-        if (Light* light = ListsOf(mCore).mLights.GetAt(i))
+    for (int32_t i = 0; i < mLists.mLights.GetCount(); ++i)
+        if (Light* light = mLists.mLights.GetAt(i))
             out.push_back(light);
     return out;
 }
 
 std::vector<Controller*> SceneQueries::GetControllers() const
 {
-    const DefaultMan<Controller>& list = RuntimeOf(mCore).mControllers->mControllers;
+    const DefaultMan<Controller>& list = mRuntime.mControllers->mControllers;
     return NonNull(list.data, list.count);
 }
 

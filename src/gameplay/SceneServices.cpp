@@ -82,13 +82,7 @@ void SetAssemblyListActive(AssemblyList& list, Assembly* assembly, bool on)
 
 SceneServices::SceneServices(SceneCore& core, SceneFields& fields, SceneCameras& cameras, SceneDrawing& drawing,
                              SceneSounds& sounds, ScenePlayers& players, SceneAssemblyMoves& moves)
-    : mCore(core),
-      mNames(NamesOf(core)),
-      mStep(StepOf(core)),
-      mMode(EditModeOf(core)),
-      mRuntime(RuntimeOf(core)),
-      mLists(ListsOf(core)),
-      mEditLists(BlueprintEditListsOf(core)),
+    : SceneParts(PartsOf(core)),
       mFields(fields),
       mCameras(cameras),
       mDrawing(drawing),

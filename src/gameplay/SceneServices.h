@@ -8,6 +8,7 @@
 
 #include "foundation/Vector.h"
 #include "render/Mesh.h"
+#include "world/SceneParts.h"
 #include "world/SceneTypes.h"
 
 namespace SLV {
@@ -22,12 +23,6 @@ class SceneFields;
 class ScenePlayers;
 class SceneSounds;
 struct SceneCore;
-struct SceneNames;
-struct SceneStep;
-struct SceneEditMode;
-struct SceneRuntime;
-struct SceneLists;
-struct BlueprintEditLists;
 
 // The mouse as the compass reads it: the left button held, pressed and
 // released this frame, any button held, a drag, and the move in pixels.
@@ -42,7 +37,7 @@ struct CompassMouse
     VectorF mMove{};
 };
 
-class SceneServices
+class SceneServices : SceneParts
 {
 public:
     SceneServices(SceneCore& core, SceneFields& fields, SceneCameras& cameras, SceneDrawing& drawing,
@@ -127,13 +122,6 @@ private:
     // kind: 0 MO, 1 joint, 2 PS, 3 light.
     void SelectAssemblyPart(int32_t kind, int32_t index);
 
-    SceneCore& mCore;
-    SceneNames& mNames;
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneRuntime& mRuntime;
-    SceneLists& mLists;
-    BlueprintEditLists& mEditLists;
     SceneFields& mFields;
     SceneCameras& mCameras;
     SceneDrawing& mDrawing;

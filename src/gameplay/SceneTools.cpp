@@ -110,9 +110,9 @@ int32_t PointCount(const MO& mo) { return mo.mOutline.count; }
 
 SceneTools::SceneTools(SceneCore& core, SceneContent& content, ScenePhysics& physics, MaterialEffects& effects,
                        SceneGrouping& grouping, ScenePlayers& players, SceneConstructs& constructs)
-    : mCore(core),
-      mStep(StepOf(core)),
+    : mStep(StepOf(core)),
       mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
       mContent(content),
       mPhysics(physics),
       mEffects(effects),
@@ -547,12 +547,11 @@ bool SeesHologram(Assembly& a, Assembly& hologram, bool throughMOs)
 
 void SceneTools::AssembleConstruct(int32_t index, Assembly* a, bool noWarmup, float fraction)
 {
-    SceneCore& s = mCore;
     if (index < 0 || index >= mConstructs.List().count)
         return;
     Construct& construct = *mConstructs.List().data[index];
     Assembly* built = mLists.mAssemblies.GetByID(construct.mAssemblyID);
-    Assembly* hologram = BlueprintEditListsOf(s).mBlueprintEditAssemblies.GetByID(construct.mHologramAssemblyID);
+    Assembly* hologram = mEditLists.mBlueprintEditAssemblies.GetByID(construct.mHologramAssemblyID);
     const bool direct = !a && fraction > 0.0f;
     if (direct && fraction > 1.0f)
         fraction = 1.0f;

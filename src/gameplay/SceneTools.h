@@ -13,16 +13,17 @@ namespace SLV {
 
 class Assembly;
 class Controller;
-class MaterialEffects;
 class MO;
+class MaterialEffects;
 class SceneConstructs;
 class SceneContent;
 class SceneGrouping;
 class ScenePhysics;
 class ScenePlayers;
+struct BlueprintEditLists;
 struct SceneCore;
-struct SceneStep;
 struct SceneLists;
+struct SceneStep;
 struct TerrainLine;
 
 class SceneTools
@@ -66,9 +67,9 @@ private:
     MO* BreakAtPoint(MO* mo, int32_t point);
     void AddScannedBlueprint(Assembly* owner, Controller* controller);
 
-    SceneCore& mCore;
     SceneStep& mStep;
     SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneContent& mContent;
     ScenePhysics& mPhysics;
     MaterialEffects& mEffects;

@@ -78,7 +78,13 @@ PS* RootOf(PS* ps)
 }  // namespace
 
 SceneUpdate::SceneUpdate(SceneCore& core, const SceneUpdatePeers& peers, const SceneUpdateHooks& hooks)
-    : mCore(core), mStep(StepOf(core)), mRuntime(RuntimeOf(core)), mLists(ListsOf(core)), mPeers(peers), mHooks(hooks)
+    : mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core)),
+      mPeers(peers),
+      mHooks(hooks)
 {
 }
 
@@ -98,7 +104,6 @@ bool SceneUpdate::PassesTransitionGate() const
 
 bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
 {
-    SceneCore& s = mCore;
     // What scripts asked for that closes their state (a clean-up) happens
     // here, between their runs.
     if (mRuntime.mLuaMan)
@@ -122,7 +127,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     {
         if (mStep.mStepOnce)
             mStep.mResumeFrames = 3;
-        mPeers.setUp.RebuildTerrainIfDue(!mStep.mStepOnce && EditModeOf(s).mAutoPauseSimWhenTerrainComputeLags);
+        mPeers.setUp.RebuildTerrainIfDue(!mStep.mStepOnce && mPeers.setUp.mAutoPauseSimWhenTerrainComputeLags);
         mStep.mStepOnce = false;
     }
     // Terrain lines of single objects changed since the last step.
@@ -188,7 +193,7 @@ bool SceneUpdate::Update(PlayerInput* input, bool allowControllerZoom)
     mPeers.content.DeleteBrokenLights();
     UpdateFullScreenFade();
     // The players' zoom.
-    if (input && !EditModeOf(s).mEditMode && !mStep.mTransitionIn && !mStep.mTransitionOut)
+    if (input && !mMode.mEditMode && !mStep.mTransitionIn && !mStep.mTransitionOut)
         UpdateControllerZoom(*input, allowControllerZoom);
     // The mini map and the sound listener.
     UpdateMiniMap();
@@ -293,7 +298,6 @@ void SceneUpdate::UpdateZoneFades()
 
 void SceneUpdate::CollectActivePoints()
 {
-    SceneCore& s = mCore;
     mLists.mActiveFragmentsPrevious.SetSize(0, mLists.mActiveFragmentsPrevious.capacity);
     for (int32_t i = 0; i < mLists.mActiveFragments.count; ++i)
         mLists.mActiveFragmentsPrevious.Add(mLists.mActiveFragments.data[i]);
@@ -307,7 +311,7 @@ void SceneUpdate::CollectActivePoints()
         if (a && (c->mIsPlayer || c->GetRemoteController()) && !a->mDead && !a->mBeingConstructed)
             AddActivePoint(a->GetApproxPos());
     }
-    if ((mLists.mActiveFragments.count == 0 && mLists.mActivePoints.count == 0) || EditModeOf(s).mEditMode)
+    if ((mLists.mActiveFragments.count == 0 && mLists.mActivePoints.count == 0) || mMode.mEditMode)
         AddActivePoint(mPeers.cameras.GetFinalCamera().mPosition);
 }
 
@@ -448,7 +452,6 @@ void SceneUpdate::ClearActiveSets()
 
 void SceneUpdate::UpdateControllersInput()
 {
-    SceneCore& s = mCore;
     const float dt = mStep.mDt;
     for (int32_t i = 0; i < mRuntime.mControllers->Count(); ++i)
     {
@@ -459,7 +462,7 @@ void SceneUpdate::UpdateControllersInput()
         if (c->mRemoteControlling.count == 0)
         {
             const VectorF p = c->mAssemblyLinked ? c->mAssemblyLinked->GetApproxPos() : c->mFocusPoint;
-            c->UpdateAim(p, GetUpAngleAt(&s, p));
+            c->UpdateAim(p, GetUpAngleAt(&mLists, p));
         }
         c->LatchInput(dt);
     }
@@ -537,14 +540,13 @@ void SceneUpdate::PreStep()
 
 void SceneUpdate::DestroyMarkedAssemblies()
 {
-    SceneCore& s = mCore;
     BasicArray<Assembly*>& active = mLists.mAssemblies.mActiveList;
     for (int32_t i = active.count - 1; i >= 0; --i)
     {
         if (i >= active.count)
             continue;
         Assembly* a = active.data[i];
-        if (!EditModeOf(s).mEditMode && IsAssemblyEmptyOfMatter(*a) && a != mPeers.editorState.mSaveBPAssembly)
+        if (!mMode.mEditMode && IsAssemblyEmptyOfMatter(*a) && a != mPeers.editorState.mSaveBPAssembly)
             a->mToDestroy = true;
         if (a->mToDestroy && a != mPeers.editorState.mSaveBPAssembly)
         {
@@ -607,11 +609,10 @@ void SceneUpdate::UpdateMiniMap()
 
 void SceneUpdate::StepBlueprintEditorObjects(int32_t steps)
 {
-    SceneCore& s = mCore;
     mBlueprintEditTime += float(steps) * mStep.mDt;
-    if (!EditModeOf(s).mEditMode)
+    if (!mMode.mEditMode)
         return;
-    const auto& pss = BlueprintEditListsOf(s).mBlueprintEditPSs.mPSs;
+    const auto& pss = mEditLists.mBlueprintEditPSs.mPSs;
     for (int32_t n = 0; n < steps; ++n)
     {
         for (int32_t i = 0; i < pss.count; ++i)

@@ -25,13 +25,8 @@ class Scene;
 class SceneCameras;
 class SceneConstructs;
 class SceneContent;
-struct SceneCore;
-struct SceneStep;
-struct SceneRuntime;
-struct SceneLists;
 class SceneDayLight;
 class SceneDrawing;
-struct SceneEditorState;
 class SceneFields;
 class SceneGrouping;
 class SceneHTMLElements;
@@ -46,6 +41,13 @@ class SceneTerrain;
 class SceneTimers;
 class SceneTools;
 class TO;
+struct BlueprintEditLists;
+struct SceneCore;
+struct SceneEditMode;
+struct SceneEditorState;
+struct SceneLists;
+struct SceneRuntime;
+struct SceneStep;
 
 // The owners the step runs, in no particular order.
 struct SceneUpdatePeers
@@ -154,10 +156,11 @@ private:
     void DeleteMarkedPSs();
     void RecomputeActiveSets();
 
-    SceneCore& mCore;
     SceneStep& mStep;
+    SceneEditMode& mMode;
     SceneRuntime& mRuntime;
     SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneUpdatePeers mPeers;
     SceneUpdateHooks mHooks;
 };

@@ -17,6 +17,7 @@
 #include "script/LuaPresetMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneEditMode.h"
+#include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 
 namespace SLV {
@@ -40,7 +41,7 @@ std::u16string DataPath(const std::string& relative)
 
 BlueprintEditLoads::BlueprintEditLoads(SceneCore& core, SceneContent& content, SceneCameras& cameras,
                                        BlueprintFileIO& files)
-    : mCore(core),
+    : mNames(NamesOf(core)),
       mMode(EditModeOf(core)),
       mRuntime(RuntimeOf(core)),
       mContent(content),
@@ -182,7 +183,7 @@ void BlueprintEditLoads::LoadBlueprintCurrentVersion()
 
 bool BlueprintEditLoads::GetEditedBlueprintBelongsToCurrentScene() const
 {
-    return EditedBlueprintBelongsToScene(mCore);
+    return EditedBlueprintBelongsToScene(mMode, mNames);
 }
 
 void BlueprintEditLoads::FocusEditCameraToSelectedActivityBP()

@@ -14,12 +14,13 @@
 
 namespace SLV {
 
-struct SceneCore;
-struct SceneEditMode;
-struct SceneRuntime;
 class BlueprintFileIO;
 class SceneCameras;
 class SceneContent;
+struct SceneCore;
+struct SceneEditMode;
+struct SceneNames;
+struct SceneRuntime;
 
 class BlueprintEditLoads
 {
@@ -51,7 +52,7 @@ private:
     // The version loads' common end: changed, with an empty history.
     void MarkVersionLoaded();
 
-    SceneCore& mCore;
+    SceneNames& mNames;
     SceneEditMode& mMode;
     SceneRuntime& mRuntime;
     SceneContent& mContent;

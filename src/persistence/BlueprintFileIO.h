@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/Vector.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -20,15 +21,11 @@ class SceneContent;
 class SceneIdentity;
 struct LibraryLoad;
 struct SceneCore;
-struct SceneNames;
-struct SceneStep;
 struct SceneEditMode;
-struct SceneRuntime;
-struct SceneLists;
-struct BlueprintEditLists;
+struct SceneNames;
 
 // The edited blueprint's file lies in the folder "Blueprints\<scene name>\".
-bool EditedBlueprintBelongsToScene(const SceneCore& scene);
+bool EditedBlueprintBelongsToScene(const SceneEditMode& mode, const SceneNames& names);
 
 // Where and how an assembly is built from its blueprint.
 struct BlueprintPlacement
@@ -88,7 +85,7 @@ struct BlueprintFileLoad
 // The files a blueprint file carried, as stored and as written out.
 struct CarriedFiles;
 
-class BlueprintFileIO
+class BlueprintFileIO : SceneParts
 {
 public:
     BlueprintFileIO(SceneCore& core, SceneIdentity& identity, SceneContent& content);
@@ -127,13 +124,6 @@ public:
     bool mBlueprintSavedFlag = false;
 
 private:
-    SceneCore& mCore;
-    SceneNames& mNames;
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneRuntime& mRuntime;
-    SceneLists& mLists;
-    BlueprintEditLists& mEditLists;
     SceneIdentity& mIdentity;
     SceneContent& mContent;
 };

@@ -115,15 +115,7 @@ float AssemblyArea(const Assembly& assembly)
 }  // namespace
 
 BlueprintFileIO::BlueprintFileIO(SceneCore& core, SceneIdentity& identity, SceneContent& content)
-    : mCore(core),
-      mNames(NamesOf(core)),
-      mStep(StepOf(core)),
-      mMode(EditModeOf(core)),
-      mRuntime(RuntimeOf(core)),
-      mLists(ListsOf(core)),
-      mEditLists(BlueprintEditListsOf(core)),
-      mIdentity(identity),
-      mContent(content)
+    : SceneParts(PartsOf(core)), mIdentity(identity), mContent(content)
 {
 }
 

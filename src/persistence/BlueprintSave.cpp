@@ -15,10 +15,10 @@
 
 namespace SLV {
 
-bool EditedBlueprintBelongsToScene(const SceneCore& scene)
+bool EditedBlueprintBelongsToScene(const SceneEditMode& mode, const SceneNames& names)
 {
-    const Assembly* assembly = EditModeOf(scene).mEditAssembly;
-    return assembly && assembly->GetFileDir() == "Blueprints\\" + NamesOf(scene).mName + "\\";
+    const Assembly* assembly = mode.mEditAssembly;
+    return assembly && assembly->GetFileDir() == "Blueprints\\" + names.mName + "\\";
 }
 
 bool BlueprintFileIO::SaveEditedBlueprint()
@@ -36,7 +36,7 @@ bool BlueprintFileIO::SaveEditedBlueprint()
     mBlueprintPhotoRequest = true;
     if (gUserConfig)
         gUserConfig->mLastBlueprint = WStringToString(assembly->mFilePath);
-    if (!mNames.mName.empty() && EditedBlueprintBelongsToScene(mCore))
+    if (!mNames.mName.empty() && EditedBlueprintBelongsToScene(mMode, mNames))
         mBlueprintSavedFlag = true;
     return true;
 }

@@ -9,28 +9,28 @@
 
 namespace SLV {
 
-void WriteSceneActivity(SceneCore& scene, File& file)
+void WriteSceneActivity(SceneRuntime& runtime, File& file)
 {
     file.SaveUChar(1);
-    RuntimeOf(scene).mActivity->Save(file);
+    runtime.mActivity->Save(file);
 }
 
-void ReadSceneActivity(SceneCore& scene, File& file)
+void ReadSceneActivity(SceneRuntime& runtime, File& file)
 {
-    RuntimeOf(scene).mActivity->Load(file);
+    runtime.mActivity->Load(file);
 }
 
-void GetSceneActivityBlueprintNames(SceneCore& scene, StringArray& names)
+void GetSceneActivityBlueprintNames(SceneRuntime& runtime, StringArray& names)
 {
     names.SetSize(0, 0);
-    const Activity& activity = *RuntimeOf(scene).mActivity;
+    const Activity& activity = *runtime.mActivity;
     for (int32_t i = 0; i < activity.GetCount(); ++i)
         names.Add(activity.GetAt(i)->GetName());
 }
 
-bool SceneActivityHasEntry(SceneCore& scene, const std::string& name)
+bool SceneActivityHasEntry(SceneRuntime& runtime, const std::string& name)
 {
-    const Activity& activity = *RuntimeOf(scene).mActivity;
+    const Activity& activity = *runtime.mActivity;
     for (int32_t i = 0; i < activity.GetCount(); ++i)
         if (activity.GetAt(i)->mName == name)
             return true;

@@ -282,7 +282,7 @@ void SceneFileIO::WriteScene(File& file)
             mLists.mPSs.mPSs.data[i]->Save(file);
 
     SaveTerrainEditState(file, mPeers.editorState.mSelection);
-    WriteSceneActivity(mCore, file);
+    WriteSceneActivity(mRuntime, file);
     SaveSceneGroups(file, mPeers.terrain.mGroups);
 }
 
@@ -462,9 +462,9 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     mPeers.editorState.mSelection.mSelectionChanged = true;
 
     if (v >= 3 && v <= 10)
-        ReadSceneActivity(mCore, file);
+        ReadSceneActivity(mRuntime, file);
     else if (v >= 11 && int8_t(file.ReadByte()) > 0)
-        ReadSceneActivity(mCore, file);
+        ReadSceneActivity(mRuntime, file);
 
     if (v >= 24)
     {
@@ -521,7 +521,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
 
     mPeers.setUp.RunPostLoadStages();
     SetSceneLoadingStage("");
-    MarkSelectedAssembly(mCore);
+    MarkSelectedAssembly(mLists);
 }
 
 }  // namespace SLV

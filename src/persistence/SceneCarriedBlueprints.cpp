@@ -20,7 +20,7 @@ void SceneFileIO::GatherActivityBlueprintFiles()
 {
     mEmbeddedBlueprints.Clear();
     StringArray names;
-    GetSceneActivityBlueprintNames(mCore, names);
+    GetSceneActivityBlueprintNames(mRuntime, names);
     StringArray handled;
     const std::u16string folders[] = {u"DATA:" + mPeers.identity.GetSceneBlueprintsFolder(), u"DATA:Blueprints\\Workshop",
                                       u"DATA:Blueprints", u"DATA:Blueprints\\Downloaded"};

@@ -26,11 +26,12 @@ class SceneTerrain;
 class SceneUndo;
 class WStringArray;
 struct SceneCore;
-struct SceneNames;
-struct SceneStep;
 struct SceneEditMode;
-struct SceneLists;
 struct SceneEditorState;
+struct SceneLists;
+struct SceneNames;
+struct SceneRuntime;
+struct SceneStep;
 
 // The owners whose fields the scene files write and read.
 struct SceneFilePeers
@@ -125,10 +126,10 @@ private:
     // backups that loads in its place; false, said, when none does.
     bool RestoreSceneFromBackups(const std::u16string& name, const std::u16string& fileName, const SceneFileRead& read);
 
-    SceneCore& mCore;
     SceneNames& mNames;
     SceneStep& mStep;
     SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
     SceneLists& mLists;
     SceneFilePeers mPeers;
     SceneFileHooks mHooks;

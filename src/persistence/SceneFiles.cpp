@@ -37,6 +37,7 @@
 #include "world/SceneIdentity.h"
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
 #include "world/SceneStep.h"
@@ -418,10 +419,10 @@ bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& n
 }
 
 SceneFileIO::SceneFileIO(SceneCore& core, const SceneFilePeers& peers, const SceneFileHooks& hooks)
-    : mCore(core),
-      mNames(NamesOf(core)),
+    : mNames(NamesOf(core)),
       mStep(StepOf(core)),
       mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
       mLists(ListsOf(core)),
       mPeers(peers),
       mHooks(hooks)
@@ -612,7 +613,7 @@ bool SceneFileIO::SaveScene(File& preview, bool keepStoredPicture, int32_t kind)
     mPeers.drawing.mMapRect.Save(file);
     for (int i = 0; i < 6; ++i)
         file.SaveFloat(0.0f);
-    file.SaveInt(SceneActivityHasEntry(mCore, "Standard Kelvan") ? 1 : 0);
+    file.SaveInt(SceneActivityHasEntry(mRuntime, "Standard Kelvan") ? 1 : 0);
     file.SaveInt(0);
 
     WriteEmbeddedFiles(file, textures, mNames.mFilePath, sounds, mNames.mFilePath);
@@ -938,9 +939,9 @@ bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& rea
     return true;
 }
 
-void MarkSelectedAssembly(SceneCore& scene)
+void MarkSelectedAssembly(SceneLists& lists)
 {
-    AssemblyList& list = ListsOf(scene).mAssemblies;
+    AssemblyList& list = lists.mAssemblies;
     if (list.selected >= 0 && list.selected < list.count && list.data[list.selected])
         list.data[list.selected]->mSelectionBlink = 1;
 }

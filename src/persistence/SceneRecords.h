@@ -13,8 +13,9 @@
 
 namespace SLV {
 
-struct SceneCore;
 struct SceneGroup;
+struct SceneLists;
+struct SceneRuntime;
 struct SelectionInfo;
 
 // The loading screen's stage text, when a game shows one.
@@ -32,13 +33,13 @@ void SaveSceneGroups(File& file, const DefaultMan<SceneGroup>& groups);
 // False when the list is damaged; the groups read so far stay.
 bool LoadSceneGroups(File& file, DefaultMan<SceneGroup>& groups);
 // The activity's place in the body: the presence byte and its record.
-void WriteSceneActivity(SceneCore& scene, File& file);
-void ReadSceneActivity(SceneCore& scene, File& file);
+void WriteSceneActivity(SceneRuntime& runtime, File& file);
+void ReadSceneActivity(SceneRuntime& runtime, File& file);
 // The blueprint names the activity's entries place, in entry order.
-void GetSceneActivityBlueprintNames(SceneCore& scene, StringArray& names);
-bool SceneActivityHasEntry(SceneCore& scene, const std::string& blueprintName);
+void GetSceneActivityBlueprintNames(SceneRuntime& runtime, StringArray& names);
+bool SceneActivityHasEntry(SceneRuntime& runtime, const std::string& blueprintName);
 // The selected world assembly gets the selection mark.
-void MarkSelectedAssembly(SceneCore& scene);
+void MarkSelectedAssembly(SceneLists& lists);
 
 // The embedded-files section: textures below "Textures\<folder>", sounds
 // below "Audio\<folder>".

@@ -75,11 +75,29 @@ std::string FloatText(float value)
 
 }  // namespace
 
+SceneUndo::SceneUndo(SceneCore& core, SceneIdentity& identity, SceneTerrain& terrain, SceneSetUp& setUp,
+                     SceneStatusLine& statusLine, SceneCopies& copies, BlueprintUndo& blueprintUndo,
+                     const SceneEditorState& editorState, const SceneSnapshotHooks& hooks)
+    : mNames(NamesOf(core)),
+      mMode(EditModeOf(core)),
+      mRuntime(RuntimeOf(core)),
+      mLists(ListsOf(core)),
+      mIdentity(identity),
+      mTerrain(terrain),
+      mSetUp(setUp),
+      mStatusLine(statusLine),
+      mCopies(copies),
+      mBlueprintUndo(blueprintUndo),
+      mEditorState(editorState),
+      mHooks(hooks)
+{
+}
+
 // ---- The scene's history
 
 void SceneUndo::SceneUndoSaveNow(const std::string& label)
 {
-    EditModeOf(mCore).mSceneChanged = true;
+    mMode.mSceneChanged = true;
     mUndoLabel = label;
     // The state a series ended in is the state before this change, and its
     // snapshot must carry this change's label, which an undo shows: written
@@ -101,7 +119,7 @@ void SceneUndo::SceneUndoAutoSave(const std::string& label, const std::string& c
     SetLastAction(label, category);
     if (!mUndoSeriesOpen)
         SceneUndoSaveNow(label);
-    EditModeOf(mCore).mSceneChanged = true;
+    mMode.mSceneChanged = true;
 }
 
 void SceneUndo::SceneUndoAutoSaveStartSerie(const std::string& label, const std::string& category)
@@ -123,11 +141,10 @@ void SceneUndo::SceneUndoAutoSaveEndSerie()
 
 void SceneUndo::Restore(File& snapshot, const char* head)
 {
-    SceneCore& core = mCore;
     for (int32_t i = mTerrain.mTOs.count - 1; i >= 0; --i)
         mTerrain.DeleteTO(i);
-    for (int32_t i = ListsOf(core).mLayers.mLayers.count - 1; i >= 0; --i)
-        ListsOf(core).mLayers.mLayers.data[i]->Clear();
+    for (int32_t i = mLists.mLayers.mLayers.count - 1; i >= 0; --i)
+        mLists.mLayers.mLayers.data[i]->Clear();
     snapshot.Seek(0);
     snapshot.ClearReadPastEnd();
     mHooks.readScene(mHooks.context, snapshot);
@@ -135,16 +152,16 @@ void SceneUndo::Restore(File& snapshot, const char* head)
     // layers file them again, and the world grid takes their lines anew.
     mSetUp.ComputeLayers();
     mSetUp.MarkTerrainChanged();
-    DefaultMan<ActivityBlueprint>& entries = RuntimeOf(core).mActivity->mBlueprints;
+    DefaultMan<ActivityBlueprint>& entries = mRuntime.mActivity->mBlueprints;
     for (int32_t i = 0; i < entries.count; ++i)
-        entries.data[i]->UpdateMeshes(NamesOf(core).mScene, true);
+        entries.data[i]->UpdateMeshes(mNames.mScene, true);
     for (int32_t i = 0; i < entries.count; ++i)
-        entries.data[i]->UpdateMeshes(NamesOf(core).mScene, false);
+        entries.data[i]->UpdateMeshes(mNames.mScene, false);
     const std::string message = head + mUndoLabel;
     mStatusLine.ShowStatusMessage(message);
     if (gUserConfig)
         gUserConfig->mLastAction = message;
-    EditModeOf(core).mSceneChanged = true;
+    mMode.mSceneChanged = true;
     // The game's clock must not count the time this frame spends here.
     if (gSceneGameLinks.skipClockFrame)
         gSceneGameLinks.skipClockFrame();
@@ -185,14 +202,14 @@ std::string SceneUndo::GetTotalUndoSizeString() const
 
 bool SceneUndo::EditsMaterials() const
 {
-    return EditModeOf(mCore).mEditWhat == EditWhatMaterial ||
-           (EditModeOf(mCore).mEditWhat == EditWhatPS && mEditorState.mEditMaterialPSSlot > 0);
+    return mMode.mEditWhat == EditWhatMaterial ||
+           (mMode.mEditWhat == EditWhatPS && mEditorState.mEditMaterialPSSlot > 0);
 }
 
 // The edited material PS is saved to its library file with the materials.
 void SceneUndo::MarkMaterialPSModified()
 {
-    if (EditModeOf(mCore).mEditWhat != EditWhatPS)
+    if (mMode.mEditWhat != EditWhatPS)
         return;
     if (PS* ps = GetSelectedMaterialPS())
         ps->mModified = true;
@@ -212,14 +229,14 @@ void SceneUndo::UndoAutoSave(const std::string& label, const std::string& catego
         MarkMaterialPSModified();
         return;
     }
-    if (EditModeOf(mCore).mEditWhat == EditWhatPS)
+    if (mMode.mEditWhat == EditWhatPS)
     {
         const PS* ps = mCopies.GetSelectedPS();
         if (ps && ps->mIncludeInScene)
             SceneUndoAutoSave("SCENE - " + label, category);
         return;
     }
-    if (EditModeOf(mCore).mEditWhat == EditWhatLight)
+    if (mMode.mEditWhat == EditWhatLight)
     {
         const Light* light = mBlueprintUndo.GetSelectedLight();
         if (light && light->mIncludeInScene)
@@ -251,7 +268,7 @@ void SceneUndo::UndoAutoSaveEndSerie()
 {
     if (mBlueprintUndo.IsEditingBlueprintPart())
     {
-        EditModeOf(mCore).mEditAssembly->EndUndoSerie();
+        mMode.mEditAssembly->EndUndoSerie();
         return;
     }
     if (EditsMaterials())

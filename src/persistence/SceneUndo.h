@@ -16,12 +16,16 @@ class BlueprintUndo;
 class File;
 class PS;
 class SceneCopies;
-struct SceneCore;
-struct SceneEditorState;
 class SceneIdentity;
 class SceneSetUp;
 class SceneStatusLine;
 class SceneTerrain;
+struct SceneCore;
+struct SceneEditMode;
+struct SceneEditorState;
+struct SceneLists;
+struct SceneNames;
+struct SceneRuntime;
 
 // The scene body a snapshot holds, written and read back by the scene files;
 // the scene sets the table when it makes the owner.
@@ -53,18 +57,7 @@ class SceneUndo
 public:
     SceneUndo(SceneCore& core, SceneIdentity& identity, SceneTerrain& terrain, SceneSetUp& setUp,
               SceneStatusLine& statusLine, SceneCopies& copies, BlueprintUndo& blueprintUndo,
-              const SceneEditorState& editorState, const SceneSnapshotHooks& hooks)
-        : mCore(core),
-          mIdentity(identity),
-          mTerrain(terrain),
-          mSetUp(setUp),
-          mStatusLine(statusLine),
-          mCopies(copies),
-          mBlueprintUndo(blueprintUndo),
-          mEditorState(editorState),
-          mHooks(hooks)
-    {
-    }
+              const SceneEditorState& editorState, const SceneSnapshotHooks& hooks);
     SceneUndo(const SceneUndo&) = delete;
     SceneUndo& operator=(const SceneUndo&) = delete;
 
@@ -97,7 +90,10 @@ private:
     // Steps 3 to 8 shared by undo and redo, with the message's head.
     void Restore(File& snapshot, const char* head);
 
-    SceneCore& mCore;
+    SceneNames& mNames;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
     SceneIdentity& mIdentity;
     SceneTerrain& mTerrain;
     SceneSetUp& mSetUp;

@@ -34,15 +34,25 @@ class SceneSetUp;
 class SceneStatusLine;
 class SceneTerrain;
 class SceneUpdate;
-struct SceneCore;
+struct BlueprintEditLists;
+struct SceneEditMode;
 struct SceneEditorState;
+struct SceneLists;
+struct SceneNames;
 struct SceneRequests;
+struct SceneRuntime;
+struct SceneStep;
 
-// A scene as the drawing reads it: its core and the owners the passes draw
-// from, filled by whoever holds the scene (MakeFrameScene in the game).
+// A scene as the drawing reads it: the parts of its core and the owners the
+// passes draw from, filled by whoever holds the scene (MakeFrameScene in the game).
 struct FrameScene
 {
-    SceneCore& mCore;
+    SceneNames& mNames;
+    SceneStep& mStep;
+    SceneEditMode& mMode;
+    SceneRuntime& mRuntime;
+    SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
     SceneCameras& mCameras;
     SceneDrawing& mDrawing;
     SceneDayLight& mDayLight;

@@ -20,12 +20,12 @@ namespace SLV {
 namespace {
 
 // A pending crack from a random outline point towards the centre.
-void RequestRandomCrack(SceneCore& scene, MO& piece, const MO& parent)
+void RequestRandomCrack(SceneStep& step, MO& piece, const MO& parent)
 {
     const int n = piece.mShape.mOutlineCount;
     if (n <= 0)
         return;
-    piece.mBreakAtPoint = StepOf(scene).mRandom.GetRandomIndex(n);
+    piece.mBreakAtPoint = step.mRandom.GetRandomIndex(n);
     piece.mBreakDirection = -piece.mShape.mPoints.data[piece.mBreakAtPoint];
     piece.mBreakThroughCore = parent.mBreakThroughCore;
     piece.mBreakByHit = false;
@@ -44,10 +44,10 @@ bool PointInCrackTriangle(VectorF p, VectorF a, VectorF b, VectorF c)
 }
 
 // Another MO's list of overlap ids names the piece by its new id.
-void RenameInOverlapLists(SceneCore& scene, MO& piece, int32_t from, int32_t to)
+void RenameInOverlapLists(SceneLists& lists, MO& piece, int32_t from, int32_t to)
 {
     for (int i = 0; i < piece.mOverlapIDs.count; ++i)
-        if (MO* other = ListsOf(scene).mMOs.GetMOByID(piece.mOverlapIDs.data[i]))
+        if (MO* other = lists.mMOs.GetMOByID(piece.mOverlapIDs.data[i]))
             for (int k = 0; k < other->mOverlapIDs.count; ++k)
                 if (other->mOverlapIDs.data[k] == from)
                     other->mOverlapIDs.data[k] = to;
@@ -57,11 +57,10 @@ void RenameInOverlapLists(SceneCore& scene, MO& piece, int32_t from, int32_t to)
 
 MO* ScenePhysics::AddMOAfter(int32_t index)
 {
-    SceneCore& s = mCore;
     MO* mo = mLists.mMOs.Add(index);
     if (!mo)
         return nullptr;
-    mo->mScene = NamesOf(s).mScene;
+    mo->mScene = mNames.mScene;
     mo->SetTimeStep(mStep.mDt);
     mStep.mRandom.GetRandom();
     mo->mRandom.SetSeed(std::abs(mStep.mRandom.GetState()));
@@ -107,17 +106,17 @@ void ScenePhysics::UpdateBreakingMOs()
 namespace {
 
 // Debris along the crack a split left in the MO, coloured by its texture.
-void EmitCrackShards(SceneCore& s, const ScenePhysicsHooks& hooks, MO& mo)
+void EmitCrackShards(SceneStep& step, const ScenePhysicsHooks& hooks, MO& mo)
 {
     const int32_t k = mo.mShape.mBreakPointList.count;
     if (k <= 1)
         return;
-    const int32_t c = StepOf(s).mRandom.GetRandomIndex(k / 2);
+    const int32_t c = step.mRandom.GetRandomIndex(k / 2);
     for (int32_t n = 0; n <= c; ++n)
     {
-        const int32_t i = StepOf(s).mRandom.GetRandomIndex(k - 1);
+        const int32_t i = step.mRandom.GetRandomIndex(k - 1);
         const VectorF a = mo.GetCrackPoint(i), b = mo.GetCrackPoint(i + 1);
-        const VectorF local = a + (b - a) * StepOf(s).mRandom.GetRandom();
+        const VectorF local = a + (b - a) * step.mRandom.GetRandom();
         ColorRGBA colour = mo.GetTextureColorAt(local);
         if (colour.mAlpha == 0)
             continue;
@@ -130,7 +129,6 @@ void EmitCrackShards(SceneCore& s, const ScenePhysicsHooks& hooks, MO& mo)
 
 bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*>* breakList)
 {
-    SceneCore& s = mCore;
     if (outFirst)
         *outFirst = nullptr;
     if (outSecond)
@@ -170,11 +168,11 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     const int n = mo->mBreakPartsLeft;
     if (breakList && mo->mBreakIntoParts && n > 1)
     {
-        RequestRandomCrack(s, *first, *mo);
+        RequestRandomCrack(mStep, *first, *mo);
         breakList->Add(first);
         if (n - 1 > 2)
         {
-            RequestRandomCrack(s, *second, *mo);
+            RequestRandomCrack(mStep, *second, *mo);
             breakList->Add(second);
             if (n - 2 > 2)
             {
@@ -189,7 +187,7 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
     }
     first->UpdateGridRegistration();
     second->UpdateGridRegistration();
-    EmitCrackShards(s, mHooks, *mo);
+    EmitCrackShards(mStep, mHooks, *mo);
 
     // The piece that keeps the MO's place: in its assembly, the one that
     // stays joined to the master; otherwise the larger (the second on a tie).
@@ -243,7 +241,7 @@ bool ScenePhysics::SplitMO(MO* mo, MO** outFirst, MO** outSecond, BasicArray<MO*
         // Script handles of the broken MO go on with the piece that stays.
         staying->mSerial.mValue = oldSerial;
         staying->mTemperatureTime = float(oldID & 15) * 0.005133333f;
-        RenameInOverlapLists(s, *staying, ownID, oldID);
+        RenameInOverlapLists(mLists, *staying, ownID, oldID);
     }
     if (leaving)
     {

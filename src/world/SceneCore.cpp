@@ -1,5 +1,7 @@
 #include "world/SceneCore.h"
 
+#include "world/SceneParts.h"
+
 namespace SLV {
 
 // Each part's accessors: out of line, so a reader of one part needs only
@@ -30,5 +32,10 @@ SLV_CORE_PART(SceneLists, ListsOf)
 SLV_CORE_PART(BlueprintEditLists, BlueprintEditListsOf)
 
 #undef SLV_CORE_PART
+
+SceneParts PartsOf(SceneCore& core)
+{
+    return {core, core, core, core, core, core};
+}
 
 }  // namespace SLV

@@ -116,9 +116,9 @@ SceneDayLight::~SceneDayLight()
 }
 
 SceneDayLight::SceneDayLight(SceneCore& core, SceneFields& fields, SceneTerrain& terrain, SceneSetUp& setUp)
-    : mCore(core),
-      mNames(NamesOf(core)),
+    : mNames(NamesOf(core)),
       mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
       mLists(ListsOf(core)),
       mFields(fields),
       mTerrain(terrain),
@@ -128,10 +128,9 @@ SceneDayLight::SceneDayLight(SceneCore& core, SceneFields& fields, SceneTerrain&
 
 void SceneDayLight::ComputeDayLightAnim()
 {
-    SceneCore& s = mCore;
     mDayLightBakeFlag = true;
     mDayLight.CompleteFrameLoads();
-    if (EditModeOf(s).mTerrainRebuildPending || EditModeOf(s).mTerrainChangedWhilePaused)
+    if (mMode.mTerrainRebuildPending || mMode.mTerrainChangedWhilePaused)
         mSetUp.RebuildWorldGridTerrain();
     if (!mDayLightRenderTexture)
     {
@@ -144,7 +143,7 @@ void SceneDayLight::ComputeDayLightAnim()
         mDayLightMesh.SetQuad(texture, RectF(0.0f, 0.0f, 1024.0f, 1024.0f), ColorRGBA(255, 255, 255, 255), false,
                                 false);
     }
-    EditModeOf(s).mSceneChanged = true;
+    mMode.mSceneChanged = true;
     mStep.mDayLightBaking = true;
     mDayLightBakeState[0] = mDayLightBakeState[1] = 0;
     mDayLightBakeFrames = 0;

@@ -16,14 +16,15 @@
 
 namespace SLV {
 
-struct SceneCore;
-struct SceneNames;
-struct SceneStep;
-struct SceneLists;
 class SceneFields;
 class SceneSetUp;
 class SceneTerrain;
 class Texture;
+struct SceneCore;
+struct SceneEditMode;
+struct SceneLists;
+struct SceneNames;
+struct SceneStep;
 
 class SceneDayLight
 {
@@ -67,9 +68,9 @@ public:
 private:
     void FinishBake();
 
-    SceneCore& mCore;
     SceneNames& mNames;
     SceneStep& mStep;
+    SceneEditMode& mMode;
     SceneLists& mLists;
     SceneFields& mFields;
     SceneTerrain& mTerrain;

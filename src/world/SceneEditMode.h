@@ -23,8 +23,6 @@ struct SceneEditMode
     // many, written only by SceneSetUp, which owns the rebuild.
     bool mTerrainRebuildPending = false;
     bool mTerrainChangedWhilePaused = false;
-    // A rebuild slower than its limit pauses the editor's play.
-    bool mAutoPauseSimWhenTerrainComputeLags = true;
 
     // The blueprint in the blueprint editor; null when none is edited.
     Assembly* mEditAssembly = nullptr;

@@ -15,6 +15,7 @@
 #include "world/BlueprintEditLists.h"
 #include "world/SceneEditMode.h"
 #include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/SceneStep.h"
 
 namespace SLV {
@@ -73,7 +74,12 @@ float AtLeastTiny(float r)
 }  // namespace
 
 ScenePhysics::ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks)
-    : mHooks(hooks), mCore(core), mStep(StepOf(core)), mLists(ListsOf(core))
+    : mHooks(hooks),
+      mNames(NamesOf(core)),
+      mStep(StepOf(core)),
+      mMode(EditModeOf(core)),
+      mLists(ListsOf(core)),
+      mEditLists(BlueprintEditListsOf(core))
 {
 }
 
@@ -97,10 +103,9 @@ void ScenePhysics::SpreadTimeStep()
 
 void ScenePhysics::InitLists()
 {
-    SceneCore& s = mCore;
     mLists.mMOs.Init(mLists.mMaxMOs);
     mLists.mAssemblies.Init(mLists.mMaxAssemblies);
-    BlueprintEditListsOf(s).mBlueprintEditAssemblies.Init(mLists.mMaxAssemblies);
+    mEditLists.mBlueprintEditAssemblies.Init(mLists.mMaxAssemblies);
     mLists.mMOPairs.Clear();
 }
 
@@ -149,7 +154,6 @@ void ScenePhysics::StepPhysics(const MOStepHooks& hooks)
 void ScenePhysics::UpdateBreakingJoints()
 {
     BreakTimer timer;
-    SceneCore& s = mCore;
     JointList& joints = mLists.mJoints;
     for (int i = joints.mActiveList.count - 1; i >= 0; --i)
     {
@@ -161,7 +165,7 @@ void ScenePhysics::UpdateBreakingJoints()
         {
             j->mTerrainChecked = true;
             // A terrain about to be rebuilt cannot hold the joint yet.
-            const bool inside = !EditModeOf(s).mTerrainRebuildPending && !EditModeOf(s).mTerrainChangedWhilePaused &&
+            const bool inside = !mMode.mTerrainRebuildPending && !mMode.mTerrainChangedWhilePaused &&
                                 mLists.mWorldGrid.IsPointInsideTerrain(j->mWorldPoint);
             if (!inside)
             {

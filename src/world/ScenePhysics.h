@@ -14,10 +14,13 @@ namespace SLV {
 class Assembly;
 class Joint;
 class MO;
+struct BlueprintEditLists;
 struct MOStepHooks;
 struct SceneCore;
-struct SceneStep;
+struct SceneEditMode;
 struct SceneLists;
+struct SceneNames;
+struct SceneStep;
 
 // What the physics asks of the owners above it (joints, MOs and pieces
 // leaving, shards and explosions); set by the scene, replaceable in a test.
@@ -73,9 +76,11 @@ public:
 private:
     // A new world MO right after the MO at index; null when the list is full.
     MO* AddMOAfter(int32_t index);
-    SceneCore& mCore;
+    SceneNames& mNames;
     SceneStep& mStep;
+    SceneEditMode& mMode;
     SceneLists& mLists;
+    BlueprintEditLists& mEditLists;
 };
 
 }  // namespace SLV

@@ -35,11 +35,11 @@ constexpr double AutoPauseRebuildMs = 0.3;
 
 // A terrain object enters the grid with collisions on, dynamics not passing
 // through it, and its layer shown.
-bool CountsForGrid(const SceneCore& s, const TO& object)
+bool CountsForGrid(const SceneLists& lists, const TO& object)
 {
     if (!object.mCollisions || object.mPassDynamics)
         return false;
-    const Layer* layer = ListsOf(s).mLayers.GetLayer(object.mLayer);
+    const Layer* layer = lists.mLayers.GetLayer(object.mLayer);
     return layer && layer->mVisible;
 }
 
@@ -75,8 +75,7 @@ int32_t LimitLog2(int32_t limit)
 
 SceneSetUp::SceneSetUp(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, ScenePhysics& physics,
                        SceneSounds& sounds, SceneTimers& timers, const SceneSetUpHooks& hooks)
-    : mCore(core),
-      mNames(NamesOf(core)),
+    : mNames(NamesOf(core)),
       mStep(StepOf(core)),
       mMode(EditModeOf(core)),
       mRuntime(RuntimeOf(core)),
@@ -135,7 +134,7 @@ void SceneSetUp::Reset()
             config.mBlueprintEditCount = 0;
         }
     }
-    mStep.mSceneFinished = false;
+    mSceneFinished = false;
     if (gSceneGameLinks.countScenePlay)
         mPlayCount = gSceneGameLinks.countScenePlay(mNames.mName);
     UnregisterActivityScript(mActivityLinks, mRuntime.mActivity);
@@ -307,7 +306,7 @@ void SceneSetUp::RebuildWorldGridTerrain()
     {
         TO& object = *tos.data[i];
         object.mGridIndex = -1;
-        if (!CountsForGrid(mCore, object) || !object.HasOutline())
+        if (!CountsForGrid(mLists, object) || !object.HasOutline())
             continue;
         object.mGridBounds = object.mOutlineBounds;
         grid.AddTerrainObject(&object);
@@ -385,7 +384,7 @@ void SceneSetUp::OnTerrainChanged()
         return;
     }
     if (mMode.mTerrainRebuildPending || ConsumeTOChangedFlags())
-        RecomputeTerrain(mMode.mAutoPauseSimWhenTerrainComputeLags);
+        RecomputeTerrain(mAutoPauseSimWhenTerrainComputeLags);
 }
 
 bool SceneSetUp::ConsumeTOChangedFlags()

@@ -18,11 +18,11 @@ class SceneTerrain;
 class SceneTimers;
 struct SceneActivityLinks;
 struct SceneCore;
-struct SceneNames;
-struct SceneStep;
 struct SceneEditMode;
-struct SceneRuntime;
 struct SceneLists;
+struct SceneNames;
+struct SceneRuntime;
+struct SceneStep;
 
 // The parts of the set-up and the reset that belong to the owners above this
 // folder (cameras, day light, players, content, the step, constructs, tools),
@@ -91,11 +91,15 @@ public:
     // An emptied or reset scene owes no rebuild.
     void ForgetTerrainChanges();
     bool ConsumeTOChangedFlags();
-    // The last rebuild's duration; a slow one pauses the editor's play.
+    // The last rebuild's duration; a slow one pauses the editor's play,
+    // unless the scene's scripts switched that off.
     double mTerrainComputeMs = 0.0;
+    bool mAutoPauseSimWhenTerrainComputeLags = true;
     // Plays of this scene's name counted by the game this session, at each
     // reset; -1 without a name.
     int32_t mPlayCount = 0;
+    // Set by the scene's scripts; every reset and clear clears it.
+    bool mSceneFinished = false;
     // Limits rounded up to powers of two; sizes the pair tables and the lists.
     void RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies);
     void ClearWorkTables();
@@ -106,7 +110,6 @@ private:
     void LoadingText(const std::string& text);
     void Stage(SceneSetUpStage stage);
 
-    SceneCore& mCore;
     SceneNames& mNames;
     SceneStep& mStep;
     SceneEditMode& mMode;

@@ -28,7 +28,6 @@ struct SceneStep
     bool mTransitionIn = false;
     // Steps left of the start after a resume.
     int32_t mResumeFrames = 0;
-    bool mSceneFinished = false;
 
     RandomGenerator mRandom;  // seed 1
 };

@@ -12,6 +12,11 @@ DrawnScene::DrawnScene()
 
 DrawnScene::~DrawnScene() = default;
 
+SceneCore& DrawnScene::Core() const
+{
+    return *mScene;
+}
+
 SceneContent& DrawnScene::Content()
 {
     return mScene->Content();

@@ -24,7 +24,7 @@ public:
     DrawnScene& operator=(const DrawnScene&) = delete;
 
     const FrameScene& Frame() const { return mFrame; }
-    SceneCore& Core() const { return mFrame.mCore; }
+    SceneCore& Core() const;
     SceneContent& Content();
 
 private:

@@ -695,7 +695,8 @@ TEST_F(SceneEditInputTest, BrokenObjectsAreSkippedWithoutNaN)
     transforms.RotateSelected(1.0f, true);
     transforms.FlipSelectedX(true, 0.3f);
     transforms.ScaleSelectedRect(RectF(0, 0, 4, 4), RectF(0, 0, 8, 2), Angle());
-    SceneTransforms::BeginFrameEdit(scene.core, scene.terrain, scene.editorState.mSelection, RectF(-5, -5, 5, 5));
+    SceneTransforms::BeginFrameEdit(ListsOf(scene.core), RuntimeOf(scene.core), scene.terrain,
+                                    scene.editorState.mSelection, RectF(-5, -5, 5, 5));
     transforms.ApplyFrameDeformation();
     for (const VectorF& p : {rock->GetCenter(), loose->mPosition, empty->mPosition, broken->mOutline.mPoints.data[0]})
         EXPECT_TRUE(std::isfinite(p.mX) && std::isfinite(p.mY));

@@ -366,7 +366,8 @@ TEST_F(SceneEditModesTest, TheFrameCarriesSelectedEntriesBilinearly)
     Hover(VectorF(30, 30));
     SceneTransforms transforms = SceneTransforms::Of(*mScene);
     const RectF frame(-1, -1, 1, 1);
-    SceneTransforms::BeginFrameEdit(mScene->core, mScene->terrain, mScene->editorState.mSelection, frame);
+    SceneTransforms::BeginFrameEdit(ListsOf(mScene->core), RuntimeOf(mScene->core), mScene->terrain,
+                                    mScene->editorState.mSelection, frame);
     // Corner 2 (x2, y2) moves by (2, 2): (0.5, 0.5) sits at 3/4 of both axes.
     ASSERT_TRUE(transforms.MoveFramePoint(10, VectorF(2, 2)));
     EXPECT_TRUE(Near(entry->mPosition, VectorF(0.5f + 2 * 0.75f * 0.75f, 0.5f + 2 * 0.75f * 0.75f)));

@@ -206,11 +206,15 @@ TEST(GameLoop, ARequestInTheFirstStepEndsTheStepLoop)
         Scene& holder = *game.mCurrentScene;
         SceneCore& scene = test::CoreOf(holder);
         lua_register(RuntimeOf(scene).mLuaMan->mLuaState, "request", &RaiseRequest);
-        RunLua(scene, std::string(CountingHook) + "requested = false\n"
-                                               "function slv_update.update(part)\n"
-                                               "  calls[#calls + 1] = part\n"
-                                               "  if not requested then requested = true; " +
-                       c.request + " end\nend\n");
+        // Appended, not a chain of +, on which GCC 12 warns falsely in some unity batches.
+        std::string chunk = CountingHook;
+        chunk += "requested = false\n"
+                 "function slv_update.update(part)\n"
+                 "  calls[#calls + 1] = part\n"
+                 "  if not requested then requested = true; ";
+        chunk += c.request;
+        chunk += " end\nend\n";
+        RunLua(scene, chunk);
         game.mClock.mLastTimeMs = 1000;
         game.mFrameDriver->Advance(1100);
         EXPECT_EQ(game.mClock.mStepsDue, 4u) << c.name;

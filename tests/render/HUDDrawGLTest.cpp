@@ -96,8 +96,8 @@ protected:
             return;
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, {3});
-        RuntimeOf(mWorld->Frame().mCore).mDrawOptions.mLightingEnabled = true;
-        RuntimeOf(mWorld->Frame().mCore).mDrawOptions.mDiscoveryEnabled = false;
+        mWorld->Frame().mRuntime.mDrawOptions.mLightingEnabled = true;
+        mWorld->Frame().mRuntime.mDrawOptions.mDiscoveryEnabled = false;
         Camera& camera = mWorld->Frame().mCameras.mGameCamera;
         camera.SetViewportSize(VectorF(float(Size), float(Size)));
         camera.mZoom = 1.0f;
@@ -108,7 +108,7 @@ protected:
     // 40 x 6 pixels centred at (120, 143), labelled "HP" above it.
     Controller* AddPlayer(const ColorRGBA& color)
     {
-        Controller* c = RuntimeOf(mWorld->Frame().mCore).mControllers->AddController();
+        Controller* c = mWorld->Frame().mRuntime.mControllers->AddController();
         c->mIsPlayer = true;
         c->mIsOnThisComputer = true;
         mAssemblies.push_back(std::make_unique<Assembly>());

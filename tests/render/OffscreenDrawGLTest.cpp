@@ -187,7 +187,7 @@ protected:
         to->Move(at);
         to->mSelected = true;
         to->mLayer = 0;
-        ListsOf(TheScene().mCore).mLayers.AddTO(to.get());
+        TheScene().mLists.mLayers.AddTO(to.get());
         TO& raw = *to;
         mWorld->mTOs.push_back(std::move(to));
         return raw;
@@ -205,7 +205,7 @@ TEST_F(OffscreenDrawGLTest, SceneThumbnailFramesTheTerrainOfLayersLitAsTypeOne)
 {
     TO& to = mWorld->TOAt(0);
     to.mQuad.SetRect(RectF(4.0f, 6.0f, 10.0f, 8.0f));
-    Layer& layer = *ListsOf(TheScene().mCore).mLayers.GetLayer(to.mLayer);
+    Layer& layer = *TheScene().mLists.mLayers.GetLayer(to.mLayer);
     const int32_t lighting = layer.mLightingType;
     for (const bool wholeScene : {false, true})
     {
@@ -339,7 +339,7 @@ TEST_F(OffscreenDrawGLTest, ParticleSystemThumbnailTellsWhetherAnythingShows)
 {
     // The scene saves the assembly's particle system; the assembly it edits counts as still there.
     const FrameScene& scene = TheScene();
-    EditModeOf(scene.mCore).mEditAssembly = &mAssembly;
+    scene.mMode.mEditAssembly = &mAssembly;
     scene.mEditorState.mSaveBPAssembly = &mAssembly;
     PS quiet;
     mAssembly.mPSs.Add(&quiet);
@@ -361,15 +361,15 @@ TEST_F(OffscreenDrawGLTest, ParticleSystemThumbnailTellsWhetherAnythingShows)
     // Nothing is being saved: no picture.
     scene.mEditorState.mSaveBPAssembly = nullptr;
     EXPECT_FALSE(Offscreen().RenderPSThumbnail(&scene, file, &uniform));
-    EditModeOf(scene.mCore).mEditAssembly = nullptr;
+    scene.mMode.mEditAssembly = nullptr;
 }
 
 TEST_F(OffscreenDrawGLTest, LayerTextureTurnsATallSelectionOnItsSideAndPutsItBack)
 {
     // 3 x 6 units standing upright under constant gravity down. (Views less
     // than 2 units high fall behind the near plane, so it is no smaller.)
-    ListsOf(TheScene().mCore).mWorldGrid.mRadialGravity = false;
-    ListsOf(TheScene().mCore).mWorldGrid.mConstantGravity = VectorF(0.0f, -10.0f);
+    TheScene().mLists.mWorldGrid.mRadialGravity = false;
+    TheScene().mLists.mWorldGrid.mConstantGravity = VectorF(0.0f, -10.0f);
     TO& to = AddSelectedTO("tall.png", 135, 270, VectorF(10.0f, 10.0f));
     const RectF before = to.GetQuadBounds();
     File file;

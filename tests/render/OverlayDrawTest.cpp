@@ -51,12 +51,12 @@ protected:
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, {1, 0});
         const SLV::FrameScene& s = Scene();
-        StepOf(s.mCore).mViewport = VectorI(64, 64);
+        s.mStep.mViewport = VectorI(64, 64);
         s.mDrawing.mWorldTextMesh.UseDefaultFont();
         // One line in each world-grid view, inside the 64 x 64 view.
-        for (Mesh& mesh : ListsOf(s.mCore).mWorldGrid.mDebugMeshes)
+        for (Mesh& mesh : s.mLists.mWorldGrid.mDebugMeshes)
             SetLine(mesh);
-        for (bool& stale : ListsOf(s.mCore).mWorldGrid.mWireMeshStale)
+        for (bool& stale : s.mLists.mWorldGrid.mWireMeshStale)
             stale = false;
         MeasureLine line{VectorF(10.0f, 10.0f), VectorF(30.0f, 10.0f)};
         s.mMeasureLines.mMeasureLines.Add(line);
@@ -66,8 +66,8 @@ protected:
     void TearDown() override
     {
         // The movable objects are the test's; the scene's list only lends them.
-        while (ListsOf(Scene().mCore).mMOs.count > 0)
-            ListsOf(Scene().mCore).mMOs.Release(ListsOf(Scene().mCore).mMOs.count - 1);
+        while (Scene().mLists.mMOs.count > 0)
+            Scene().mLists.mMOs.Release(Scene().mLists.mMOs.count - 1);
         mWorld.reset();
         mHUD.reset();
         mRenderer.reset();
@@ -84,8 +84,8 @@ protected:
     }
     void Draw(bool edit, int32_t mode)
     {
-        EditModeOf(Scene().mCore).mEditMode = edit;
-        EditModeOf(Scene().mCore).mEditWhat = mode;
+        Scene().mMode.mEditMode = edit;
+        Scene().mMode.mEditWhat = mode;
         mRenderer->mCurrentCom->Empty();
         mHUD->DrawEditorOverlays(&Scene());
     }
@@ -113,7 +113,7 @@ protected:
                 tints.push_back(c.Payload<ColorRGBA>());
         return tints;
     }
-    const Mesh* Grid(int32_t which) { return &ListsOf(Scene().mCore).mWorldGrid.mDebugMeshes[which]; }
+    const Mesh* Grid(int32_t which) { return &Scene().mLists.mWorldGrid.mDebugMeshes[which]; }
 
     std::unique_ptr<Renderer> mRenderer;
     std::unique_ptr<HUDDraw> mHUD;
@@ -122,7 +122,7 @@ protected:
 
 TEST_F(OverlayDrawTest, OutsideEditModeOnlyTheMeasuringLinesAndWhilePanningNothing)
 {
-    DrawOptions& o = RuntimeOf(Scene().mCore).mDrawOptions;
+    DrawOptions& o = Scene().mRuntime.mDrawOptions;
     o.mGrid = o.mWorldGrid = o.mTerrain = o.mCircleGrid = true;
     const std::vector<std::pair<const Mesh*, char>> names = {{&Scene().mMeasureLines.mLineMesh, 'm'},
                                                              {&Scene().mMeasureLines.mTextMesh, 't'},
@@ -156,7 +156,7 @@ TEST_F(OverlayDrawTest, OutsideEditModeOnlyTheMeasuringLinesAndWhilePanningNothi
 
 TEST_F(OverlayDrawTest, TheSquareGridChangesStrictlyAboveEachZoomBound)
 {
-    RuntimeOf(Scene().mCore).mDrawOptions.mGrid = true;
+    Scene().mRuntime.mDrawOptions.mGrid = true;
     const std::vector<std::pair<const Mesh*, char>> names = {{Grid(6), '1'}, {Grid(7), '5'}, {Grid(8), 'X'},
                                                              {Grid(9), 'C'}};
     const std::pair<float, const char*> cases[] = {{0.5f, "1"},  {2.5f, "1"},   {2.51f, "5"}, {10.0f, "5"},
@@ -209,7 +209,7 @@ TEST_F(OverlayDrawTest, ASelectedTerrainObjectDuringAFrameDragGetsNoSelectionOve
 TEST_F(OverlayDrawTest, ALightOutsideTheSceneGetsNoMarkEvenWhenSelected)
 {
     Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
-    ListsOf(Scene().mCore).mLights.mLights.selected = 0;
+    Scene().mLists.mLights.mLights.selected = 0;
     light->mSelected = true;
     const std::vector<std::pair<const Mesh*, char>> names = {{&light->mMarksMesh, 'L'}};
     light->mIncludeInScene = false;
@@ -233,9 +233,9 @@ TEST_F(OverlayDrawTest, InMaterialModeTheSelectedObjectKeepsItsOutlineAndMassLab
     std::copy(bounds, bounds + 4, mo->mDrawBounds);
     mo->mPosition = VectorF(15.0f, 15.0f);
     mo->mMass = 2.4f;
-    ASSERT_TRUE(ListsOf(Scene().mCore).mMOs.Append(mo));
-    ListsOf(Scene().mCore).mMOs.selected = 0;
-    EditModeOf(Scene().mCore).mBlueprintEditMOsOn = true;
+    ASSERT_TRUE(Scene().mLists.mMOs.Append(mo));
+    Scene().mLists.mMOs.selected = 0;
+    Scene().mMode.mBlueprintEditMOsOn = true;
     const std::vector<std::pair<const Mesh*, char>> names = {{&mo->mMeshes[1], 'O'}};
 
     Draw(true, MOMode);
@@ -259,7 +259,7 @@ TEST_F(OverlayDrawTest, InMaterialModeTheSelectedObjectKeepsItsOutlineAndMassLab
 TEST_F(OverlayDrawTest, MissingPiecesOfAForeignSceneSkipTheirStep)
 {
     const SLV::FrameScene& s = Scene();
-    RuntimeOf(s.mCore).mDrawOptions.mShowZoneNames = true;
+    s.mRuntime.mDrawOptions.mShowZoneNames = true;
     // A zone whose entries name no terrain object, and one of another zone.
     Zone* zone = s.mFields.mZones.mZones.AddNew();
     ASSERT_NE(zone, nullptr);
@@ -273,24 +273,24 @@ TEST_F(OverlayDrawTest, MissingPiecesOfAForeignSceneSkipTheirStep)
     PS* ps = mWorld->AddPS(VectorF(20.0f, 20.0f), 0);
     ps->mLayer = 9;
     ps->mSelected = true;
-    EditModeOf(s.mCore).mEditedPS = ps;
+    s.mMode.mEditedPS = ps;
     Draw(true, SceneMode);
     EXPECT_EQ(named->mZoneLabelMesh.mVertices.count, 0);
     Draw(true, 5);
 
     // No layer 0: no layer views and no measuring lines; the gravity grid keeps the view it finds.
-    ListsOf(s.mCore).mLayers.mLowest = ListsOf(s.mCore).mLayers.mHighest = 5;
+    s.mLists.mLayers.mLowest = s.mLists.mLayers.mHighest = 5;
     const std::vector<std::pair<const Mesh*, char>> names = {{&s.mMeasureLines.mLineMesh, 'm'}};
     for (int32_t mode : {SceneMode, MOMode, 5, 6, 10})
     {
         Draw(true, mode);
         EXPECT_EQ(Drawn(names), "") << mode;
     }
-    RuntimeOf(s.mCore).mDrawOptions.mDebugSwitchG = true;
+    s.mRuntime.mDrawOptions.mDebugSwitchG = true;
     mRenderer->mCurrentCom->Empty();
     mHUD->DrawGravityIndicator(&s);
     EXPECT_EQ(CountCommands(*mRenderer->mCurrentCom, Type::SetView), 0);
-    EditModeOf(s.mCore).mEditedPS = nullptr;
+    s.mMode.mEditedPS = nullptr;
     s.mTerrain.mTOs.DeleteAll();
 }
 
@@ -319,9 +319,9 @@ TEST_F(OverlayDrawTest, SceneTextsShowTheDebugTextsAndActiveMarksOnlyWithTheEdit
     first->mPosition = VectorF(10.9f, -3.7f);
     MO second;
     second.mPosition = VectorF(30.0f, 40.0f);
-    ASSERT_TRUE(ListsOf(s.mCore).mMOs.Append(first));
-    ASSERT_TRUE(ListsOf(s.mCore).mMOs.Append(&second));
-    RuntimeOf(s.mCore).mDrawOptions.mDebugSwitchK = true;
+    ASSERT_TRUE(s.mLists.mMOs.Append(first));
+    ASSERT_TRUE(s.mLists.mMOs.Append(&second));
+    s.mRuntime.mDrawOptions.mDebugSwitchK = true;
     const int32_t worldVertices = s.mDrawing.mWorldTextMesh.mVertices.count;
 
     config.mDebugKeysEnabled = false;
@@ -356,8 +356,8 @@ TEST_F(OverlayDrawTest, TheGravityGridOnlyInEditModeAndOnlyWithItsSwitch)
     const SLV::FrameScene& s = Scene();
     Mesh& grid = s.mServices.HUDMesh(SceneServices::GravityGridSlot);
     const std::vector<std::pair<const Mesh*, char>> names = {{&grid, 'g'}};
-    RuntimeOf(s.mCore).mDrawOptions.mDebugSwitchG = true;
-    EditModeOf(s.mCore).mEditMode = false;
+    s.mRuntime.mDrawOptions.mDebugSwitchG = true;
+    s.mMode.mEditMode = false;
     mRenderer->mCurrentCom->Empty();
     mRenderer->SetViewRect(RectF(1.0f, 2.0f, 3.0f, 4.0f));
     const int32_t before = int32_t(ReadCommands(*mRenderer->mCurrentCom).size());
@@ -366,11 +366,11 @@ TEST_F(OverlayDrawTest, TheGravityGridOnlyInEditModeAndOnlyWithItsSwitch)
     EXPECT_EQ(int32_t(ReadCommands(*mRenderer->mCurrentCom).size()), before);
     EXPECT_EQ(mRenderer->mViewRect, RectF(1.0f, 2.0f, 3.0f, 4.0f));
 
-    EditModeOf(s.mCore).mEditMode = true;
+    s.mMode.mEditMode = true;
     mHUD->DrawGravityIndicator(&s);
     EXPECT_EQ(Drawn(names), "g");
-    EXPECT_EQ(mRenderer->mViewRect, ListsOf(s.mCore).mLayers.GetLayer(0)->mViewRect);
-    RuntimeOf(s.mCore).mDrawOptions.mDebugSwitchG = false;
+    EXPECT_EQ(mRenderer->mViewRect, s.mLists.mLayers.GetLayer(0)->mViewRect);
+    s.mRuntime.mDrawOptions.mDebugSwitchG = false;
     mRenderer->mCurrentCom->Empty();
     mHUD->DrawGravityIndicator(&s);
     EXPECT_EQ(Drawn(names), "");

@@ -177,8 +177,8 @@ TEST_F(WorldDrawCommandsTest, ZoomedOutPlayLeavesOutTheLightPassesAndTheLitLayer
     {
         SCOPED_TRACE(c.mName);
         const FrameScene& scene = BuildWorld();
-        EditModeOf(scene.mCore).mEditMode = c.mEdit;
-        StepOf(scene.mCore).mIsMenuScene = c.mMenu;
+        scene.mMode.mEditMode = c.mEdit;
+        scene.mStep.mIsMenuScene = c.mMenu;
         scene.mCameras.GetFinalCamera().mZoom = c.mZoom;
         DrawWorld();
         EXPECT_EQ(Targets(), c.mTargets);
@@ -207,11 +207,11 @@ TEST_F(WorldDrawCommandsTest, HiddenAndTransparentLayersAreLeftOut)
 {
     const FrameScene& scene = BuildWorld();
     mWorld->LayerAt(-1).mVisible = false;
-    EditModeOf(scene.mCore).mEditMode = true;
+    scene.mMode.mEditMode = true;
     DrawWorld();
     EXPECT_FALSE(Drawn(mWorld->TOAt(-1).mMainMesh));
     EXPECT_TRUE(Drawn(mWorld->TOAt(0).mMainMesh));
-    EditModeOf(scene.mCore).mEditMode = false;
+    scene.mMode.mEditMode = false;
     DrawWorld();
     EXPECT_TRUE(Drawn(mWorld->TOAt(-1).mMainMesh));
 
@@ -238,7 +238,7 @@ TEST_F(WorldDrawCommandsTest, AZoneFadeDimsTheTerrainOutsideEditModeOnly)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "edit " << c.mEdit << " alpha " << c.mAlpha);
-        EditModeOf(scene.mCore).mEditMode = c.mEdit;
+        scene.mMode.mEditMode = c.mEdit;
         to.mAlpha = c.mAlpha;
         DrawWorld();
         EXPECT_EQ(DrawnAlpha(to.mMainMesh), c.mDrawnAlpha);
@@ -248,11 +248,11 @@ TEST_F(WorldDrawCommandsTest, AZoneFadeDimsTheTerrainOutsideEditModeOnly)
 TEST_F(WorldDrawCommandsTest, QuadTreesShowOnlyWhileTheirSwitchesAreOn)
 {
     const FrameScene& scene = BuildWorld({3, 0});
-    ListsOf(scene.mCore).mLayers.mLayers.selected = 0;  // layer -1
+    scene.mLists.mLayers.mLayers.selected = 0;  // layer -1
     Layer& selected = mWorld->LayerAt(-1);
     Layer& main = mWorld->LayerAt(0);
     mWorld->AddLight(VectorF(32.0f, 32.0f), 5.0f);  // filed in layer 0's light tree
-    DrawOptions& o = RuntimeOf(scene.mCore).mDrawOptions;
+    DrawOptions& o = scene.mRuntime.mDrawOptions;
     auto shown = [&](const Mesh& mesh) {
         for (const RecordedCommand& c : ReadCommands(Com()))
             if (c.mType == Type::BindMesh && GLMeshOf(mesh) && c.Payload<BindMeshPayload>().mMesh == GLMeshOf(mesh))
@@ -297,7 +297,7 @@ TEST_F(WorldDrawCommandsTest, ActivityEntriesShowAsAskedAndQueueTheirBlueprintsF
     gSceneLibraryLinks.findBlueprintTexture = &FindInKind;
     WStringArray resave;
     mDraw->Layers().SetBlueprintsToResave(&resave);
-    ActivityBlueprint* entry = RuntimeOf(scene.mCore).mActivity->AddNewBlueprint();
+    ActivityBlueprint* entry = scene.mRuntime.mActivity->AddNewBlueprint();
     ASSERT_NE(entry, nullptr);
     entry->mName = "Crate";
     auto drawLayers = [&](bool viewOverride, bool entries) {
@@ -326,19 +326,19 @@ TEST_F(WorldDrawCommandsTest, ActivityEntriesShowAsAskedAndQueueTheirBlueprintsF
         {"scene edit, unselected", true, 0, false, false, false, false},
         {"scene edit, selected", true, 0, true, false, false, true},
     };
-    RuntimeOf(scene.mCore).mDrawOptions.mSceneEditShowBPs = false;
+    scene.mRuntime.mDrawOptions.mSceneEditShowBPs = false;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        EditModeOf(scene.mCore).mEditMode = c.mEdit;
-        EditModeOf(scene.mCore).mEditWhat = c.mEditWhat;
+        scene.mMode.mEditMode = c.mEdit;
+        scene.mMode.mEditWhat = c.mEditWhat;
         entry->mSelected = c.mSelected;
         EXPECT_EQ(drawLayers(c.mViewOverride, c.mEntries), c.mDrawn);
     }
 
     // An entry without its own preview queues its file once, from the scene's own
     // blueprints or the main library only.
-    EditModeOf(scene.mCore).mEditMode = false;
+    scene.mMode.mEditMode = false;
     for (const int32_t kind : {1, 2, -1})
     {
         gFoundKind = kind;
@@ -357,14 +357,14 @@ TEST_F(WorldDrawCommandsTest, ActivityEntriesShowAsAskedAndQueueTheirBlueprintsF
     mDraw->Layers().SetBlueprintsToResave(nullptr);
     gSceneLibraryLinks = saved;
     gFoundKind = -1;
-    RuntimeOf(scene.mCore).mDrawOptions = DrawOptions();
+    scene.mRuntime.mDrawOptions = DrawOptions();
 }
 
 TEST_F(WorldDrawCommandsTest, ShowingTheLightMapDrawsNoLayers)
 {
     const FrameScene& scene = BuildWorld();
-    RuntimeOf(scene.mCore).mDrawOptions.mShowLightMap = true;
-    EditModeOf(scene.mCore).mEditMode = true;
+    scene.mRuntime.mDrawOptions.mShowLightMap = true;
+    scene.mMode.mEditMode = true;
     DrawWorld();
     EXPECT_FALSE(Drawn(mWorld->TOAt(0).mMainMesh));
     // The light map is shown instead.
@@ -450,7 +450,7 @@ TEST_F(WorldDrawCommandsTest, CollidingSystemsShowWiresWhileTheirSceneAsks)
     {
         SCOPED_TRACE(c.mName);
         scene.mDrawing.mDrawCollidingPSsWires = c.mAsked;
-        ps->mScene = c.mOwnScene ? NamesOf(scene.mCore).mScene : nullptr;
+        ps->mScene = c.mOwnScene ? scene.mNames.mScene : nullptr;
         DrawWorld();
         int32_t filled = 0;
         int32_t wires = 0;
@@ -477,9 +477,9 @@ TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePr
     MO* mo = mWorld->AddMO();
     mo->mMeshes[0].SetQuad(nullptr, RectF(0.0f, 0.0f, 1.0f, 1.0f), ColorRGBA(255, 255, 255, 255), false, false);
     assembly.mMOs.Add(mo);
-    EditModeOf(scene.mCore).mEditAssembly = &assembly;
+    scene.mMode.mEditAssembly = &assembly;
     scene.mEditorState.mEditInput.mPointerWorld = VectorF(5.0f, 7.0f);
-    const RectF layerView = ListsOf(scene.mCore).mLayers.GetLayer(0)->mViewRect;
+    const RectF layerView = scene.mLists.mLayers.GetLayer(0)->mViewRect;
 
     struct Case
     {
@@ -498,7 +498,7 @@ TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePr
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        EditModeOf(scene.mCore).mEditMode = c.mEditMode;
+        scene.mMode.mEditMode = c.mEditMode;
         scene.mBlueprintUndo.mBlueprintEdit.mEditWhat = c.mEditWhat;
         assembly.mBlueprint.SetPlayingAnim(c.mPlaying);
         Com().Empty();
@@ -522,7 +522,7 @@ TEST_F(WorldDrawCommandsTest, PosedBlueprintIsDrawnAboveThePointerWhileItsPosePr
         EXPECT_FLOAT_EQ(views[1].mX0, layerView.mP1.mX);
         EXPECT_FLOAT_EQ(views[1].mY1, layerView.mP2.mY);
     }
-    EditModeOf(scene.mCore).mEditAssembly = nullptr;
+    scene.mMode.mEditAssembly = nullptr;
 }
 
 TEST_F(WorldDrawCommandsTest, MotionBlurDrawsFadingCopiesOnlyAboveThreeSteps)
@@ -560,7 +560,7 @@ TEST_F(WorldDrawCommandsTest, LightOfAFadingObjectIsFadedInTheLightMapOnly)
     // Half faded: one frame of a 0.25 s step into the fade-out.
     mo->mDeltaTime = 0.25f;
     mo->mFadeOutStartFrame = 0;
-    StepOf(scene.mCore).mFrame = 1;
+    scene.mStep.mFrame = 1;
     ASSERT_FLOAT_EQ(mo->GetFadeAlpha(), 0.5f);
 
     Com().Empty();
@@ -579,11 +579,11 @@ TEST_F(WorldDrawCommandsTest, ALightMissingFromTheLightTableIsReportedAndDrawn)
 {
     const FrameScene& scene = BuildWorld({3});
     Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
-    ListsOf(scene.mCore).mLights.mIds.data[light->mID] = nullptr;
+    scene.mLists.mLights.mIds.data[light->mID] = nullptr;
     mDraw->Lights().DrawLightMap(&scene, 1.0f);
     EXPECT_TRUE(ErrorLogged("light"));
     EXPECT_TRUE(Drawn(light->mQuadMesh));
-    ListsOf(scene.mCore).mLights.mIds.data[light->mID] = light;
+    scene.mLists.mLights.mIds.data[light->mID] = light;
 }
 
 // A construct whose hologram (off the world lists) holds one white MO at
@@ -721,9 +721,9 @@ TEST_F(WorldDrawCommandsTest, AllRadarsAddTheirRaysToTheDrawnWires)
     SLVConfig options;
     SLVConfig* saved = gSLVOptions;
     gSLVOptions = &options;
-    Assembly* assembly = ListsOf(scene.mCore).mAssemblies.Add();
+    Assembly* assembly = scene.mLists.mAssemblies.Add();
     ASSERT_NE(assembly, nullptr);
-    assembly->mScene = NamesOf(scene.mCore).mScene;
+    assembly->mScene = scene.mNames.mScene;
     Radar* radar = assembly->mRadarMan.AddRadar("Eye");
     ASSERT_NE(radar, nullptr);
     radar->mScanned = true;
@@ -821,7 +821,7 @@ TEST_F(BlueprintMenuDrawTest, EntryShowsItsStateAndFlashesAdded)
 TEST_F(BlueprintMenuDrawTest, MenusDrawForLocalPlayersWhileShown)
 {
     const FrameScene& scene = mWorld->Frame();
-    Controller* player = RuntimeOf(scene.mCore).mControllers->AddController();
+    Controller* player = scene.mRuntime.mControllers->AddController();
     ASSERT_NE(player, nullptr);
     player->mIsPlayer = true;
     player->mIsOnThisComputer = true;
@@ -843,13 +843,13 @@ TEST_F(BlueprintMenuDrawTest, MenusDrawForLocalPlayersWhileShown)
         menu.mOpen = c.mOpen;
         menu.mOpenTimer.mTime = menu.mOpenTimer.mTimeLimit;
         menu.mCloseTimer.mTime = menu.mCloseTimer.mTimeLimit;
-        EditModeOf(scene.mCore).mEditMode = c.mEditMode;
+        scene.mMode.mEditMode = c.mEditMode;
         scene.mServices.mPlayWhileEditing = c.mPlayWhileEditing;
         Com().Empty();
         mDraw->HUD().DrawBlueprintMenus(&scene);
         EXPECT_EQ(CountCommands(Com(), Type::SetScissor), c.mDrawn ? 2 : 0) << "cut to the carousel, then uncut";
     }
-    EditModeOf(scene.mCore).mEditMode = false;
+    scene.mMode.mEditMode = false;
 }
 
 TEST_F(WorldDrawCommandsTest, ClosingScreenShowsTheRightText)
@@ -938,7 +938,7 @@ TEST_F(WorldDrawCommandsTest, BakedPictureGoesOnlyIntoAFourChannelTextureOfItsSi
 TEST_F(WorldDrawCommandsTest, LoadingClockCountsRealTimeWithinLimits)
 {
     const FrameScene& scene = BuildWorld({3});
-    LoadingScreen screen(scene.mCore, scene.mCameras, scene.mDrawing, mWorld->Content());
+    LoadingScreen screen(mWorld->Core(), scene.mCameras, scene.mDrawing, mWorld->Content());
     screen.DrawGameLoadingScreen("Title", "Second");
     EXPECT_NEAR(screen.mLoadingClock, 0.010f, 1e-4f);   // the first pass counts 10 ms
     screen.mLoadingClock = 0.0f;
@@ -951,7 +951,7 @@ TEST_F(WorldDrawCommandsTest, MissingLoadingEffectIsTriedOnceAndTheTextsStillSho
 {
     InstallShippedData(ShippedTextures());
     const FrameScene& scene = BuildWorld({3});
-    LoadingScreen screen(scene.mCore, scene.mCameras, scene.mDrawing, mWorld->Content());
+    LoadingScreen screen(mWorld->Core(), scene.mCameras, scene.mDrawing, mWorld->Content());
     screen.DrawEngineLoadingScreen(false, "First", "Second", "Third");
     EXPECT_TRUE(screen.mLoadingEffectFailed);
     EXPECT_EQ(screen.mLoadingEffect, nullptr);

@@ -106,19 +106,19 @@ TEST_F(WorldDrawGLTest, LitLayerShowsTheLightMapInEveryProcessingMode)
 {
     // Black ambient light, one white sprite light of radius 10 at the view's centre.
     // The unexplored world's fog would hide both points: discovery is off here.
-    RuntimeOf(mWorld->Frame().mCore).mDrawOptions.mDiscoveryEnabled = false;
+    mWorld->Frame().mRuntime.mDrawOptions.mDiscoveryEnabled = false;
     mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
     for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
     {
         SCOPED_TRACE(int(mode));
         SetMode(mode);
-        RuntimeOf(mWorld->Frame().mCore).mDrawOptions.mLightingEnabled = true;
+        mWorld->Frame().mRuntime.mDrawOptions.mLightingEnabled = true;
         DrawFrame();
         EXPECT_TRUE(ColorNear(ReadPixel(32, 32), White));
         EXPECT_TRUE(ColorNear(ReadPixel(47, 32), Black));
 
         // Without lighting both show the plain texture.
-        RuntimeOf(mWorld->Frame().mCore).mDrawOptions.mLightingEnabled = false;
+        mWorld->Frame().mRuntime.mDrawOptions.mLightingEnabled = false;
         DrawFrame();
         EXPECT_TRUE(ColorNear(ReadPixel(32, 32), White));
         EXPECT_TRUE(ColorNear(ReadPixel(47, 32), White));
@@ -133,11 +133,11 @@ TEST_F(WorldDrawGLTest, RayLightIsCutByTerrainAndParticlesShowWhereTheyAre)
     mWorld = std::make_unique<WorldFixture>();
     mWorld->Build(*mTextures, {0, 3});   // layer 0 unlit, layer -1 lit
     const FrameScene& scene = mWorld->Frame();
-    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
-    ListsOf(scene.mCore).mWorldGrid.Init();
+    scene.mRuntime.mDrawOptions.mDiscoveryEnabled = false;
+    scene.mLists.mWorldGrid.Init();
     scene.mDrawing.mRayTable256 = &SharedRayGridTable(256, scene.mDrawing.mRayCellSize);
     scene.mDrawing.mRayTable1024 = &SharedRayGridTable(1024, scene.mDrawing.mRayCellSize);
-    WorldGrid& grid = ListsOf(scene.mCore).mWorldGrid;
+    WorldGrid& grid = scene.mLists.mWorldGrid;
     const VectorF bar[4] = {{40.0f, 28.0f}, {41.0f, 28.0f}, {41.0f, 36.0f}, {40.0f, 36.0f}};
     const int32_t k = grid.mTerrainLines.AddObject(nullptr);
     ASSERT_TRUE(grid.RegisterTerrainLines(k, bar, 4));
@@ -170,8 +170,8 @@ TEST_F(WorldDrawGLTest, TheLightMapIsDrawnOnlyWhereTheLitLayersRead)
     mWorld = std::make_unique<WorldFixture>();
     mWorld->Build(*mTextures, {3, 3});
     const FrameScene& scene = mWorld->Frame();
-    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
-    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = true;
+    scene.mRuntime.mDrawOptions.mDiscoveryEnabled = false;
+    scene.mRuntime.mDrawOptions.mLightingEnabled = true;
     mWorld->AddLight(VectorF(32.0f, 32.0f), 60.0f);
     mWorld->TOAt(0).mMainMesh.SetQuad(mWorld->mWhite, RectF(36.0f, 6.0f, 50.0f, 20.0f), White, false, false);
     mWorld->TOAt(-1).mMainMesh.SetQuad(mWorld->mWhite, RectF(4.0f, 40.0f, 14.0f, 50.0f), White, false, false);
@@ -291,7 +291,7 @@ TEST_F(WorldDrawCoverTest, AFarPictureIsLeftOutOnlyWhereANearOpaqueOneCoversIt)
         mWorld = std::make_unique<WorldFixture>();
         mWorld->Build(*mTextures, {0, 0});
         const FrameScene& scene = mWorld->Frame();
-        RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
+        scene.mRuntime.mDrawOptions.mDiscoveryEnabled = false;
         mWorld->TOAt(0).mMainMesh.Reset();
         mWorld->TOAt(-1).mMainMesh.Reset();
         mWorld->LayerAt(0).mViewAngle = c.mViewAngle;
@@ -304,7 +304,7 @@ TEST_F(WorldDrawCoverTest, AFarPictureIsLeftOutOnlyWhereANearOpaqueOneCoversIt)
             to->Rotate(turn);
             to->Move(at - to->GetCenter());
             to->mLayer = layer;
-            ListsOf(scene.mCore).mLayers.AddTO(to.get());
+            scene.mLists.mLayers.AddTO(to.get());
             mWorld->mTOs.push_back(std::move(to));
             return *mWorld->mTOs.back();
         };
@@ -351,7 +351,7 @@ TEST_F(WorldDrawGLTest, ParticleSpritesGlowAndTrailsShowWhereTheyAre)
 {
     mWorld = std::make_unique<WorldFixture>();
     mWorld->Build(*mTextures, {0});
-    RuntimeOf(mWorld->Frame().mCore).mDrawOptions.mDiscoveryEnabled = false;
+    mWorld->Frame().mRuntime.mDrawOptions.mDiscoveryEnabled = false;
     mWorld->TOAt(0).mMainMesh.Reset();
     mWorld->AddPS(VectorF(12.0f, 20.0f), 0);
     PS* glow = mWorld->AddPS(VectorF(32.0f, 20.0f), 0);
@@ -516,12 +516,12 @@ TEST_F(WorldDrawGLTest, DiscoveryOverlayDarkensOnlyTheUnexploredWorld)
         {"discovery off", false, 0.0f, White, White},
     };
     const FrameScene& scene = mWorld->Frame();
-    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = false;
+    scene.mRuntime.mDrawOptions.mLightingEnabled = false;
     SetMode(Mode::Deferred);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = c.enabled;
+        scene.mRuntime.mDrawOptions.mDiscoveryEnabled = c.enabled;
         scene.mDayLight.mDayLight.mSurfaceAmbientMesh.Reset();
         if (c.surfaceRight > 0.0f)
             scene.mDayLight.mDayLight.mSurfaceAmbientMesh.SetQuad(
@@ -556,8 +556,8 @@ TEST_F(WorldDrawGLTest, TheFogIsDrawnUnlessEveryTexelItCanReadIsDiscovered)
         {"the view's first texel", 0, 0, true},
     };
     const FrameScene& scene = mWorld->Frame();
-    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = false;
-    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = true;
+    scene.mRuntime.mDrawOptions.mLightingEnabled = false;
+    scene.mRuntime.mDrawOptions.mDiscoveryEnabled = true;
     scene.mDayLight.mDayLight.mSurfaceAmbientMesh.SetQuad(mWorld->mWhite, RectF(0.0f, 0.0f, 1024.0f, 1024.0f), White,
                                                           false, false);
     scene.mDrawing.mDiscoveryMapReset = true;
@@ -595,8 +595,8 @@ TEST_F(WorldDrawGLTest, TheFogIsDrawnUnlessEveryTexelItCanReadIsDiscovered)
 TEST_F(WorldDrawGLTest, AStillScenesLightMapIsKeptUntilWhatLightsItChanges)
 {
     const FrameScene& scene = mWorld->Frame();
-    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
-    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = true;
+    scene.mRuntime.mDrawOptions.mDiscoveryEnabled = false;
+    scene.mRuntime.mDrawOptions.mLightingEnabled = true;
     Light* light = mWorld->AddLight(VectorF(32.0f, 32.0f), 10.0f);
     ASSERT_NE(light, nullptr);
     struct Case
@@ -675,8 +675,8 @@ TEST_F(WorldDrawGLTest, TheFogSkipReadsTheMapBackOnlyAfterAWriteThatMayLowerIt)
         {"the light paints on again", 0.0f, false, false, false},
     };
     const FrameScene& scene = mWorld->Frame();
-    RuntimeOf(scene.mCore).mDrawOptions.mLightingEnabled = false;
-    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = true;
+    scene.mRuntime.mDrawOptions.mLightingEnabled = false;
+    scene.mRuntime.mDrawOptions.mDiscoveryEnabled = true;
     Light* light = mWorld->AddLight(VectorF(8.0f, 8.0f), 4.0f);
     light->mDiscovery = true;
     light->mDiscoverForNumOfFrames = -1;
@@ -738,8 +738,8 @@ TEST_F(WorldDrawGLTest, HUDPiecesShowOverTheWorld)
     SetMode(Mode::Instant);
     InstallShippedData(ShippedTextures());
     const FrameScene& scene = mWorld->Frame();
-    RuntimeOf(scene.mCore).mDrawOptions.mDiscoveryEnabled = false;
-    StepOf(scene.mCore).mViewport = VectorI(WindowSize, WindowSize);
+    scene.mRuntime.mDrawOptions.mDiscoveryEnabled = false;
+    scene.mStep.mViewport = VectorI(WindowSize, WindowSize);
     Texture* white = mWorld->mWhite;
     const ColorRGBA red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
     SceneMeasureLines& measure = scene.mMeasureLines;

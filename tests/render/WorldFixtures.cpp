@@ -38,11 +38,11 @@ void WorldFixture::Build(TextureMan& textures, const std::vector<int32_t>& types
     s.mCameras.mEditCamera.mZoom = 1.0f;
     const RectF view(0.0f, 0.0f, WorldViewSize, WorldViewSize);
     const int32_t count = int32_t(types.size());
-    ListsOf(s.mCore).mLayers.mLowest = 1 - count;
-    ListsOf(s.mCore).mLayers.mHighest = 0;
+    s.mLists.mLayers.mLowest = 1 - count;
+    s.mLists.mLayers.mHighest = 0;
     for (int32_t index = 1 - count; index <= 0; ++index)
     {
-        Layer* layer = ListsOf(s.mCore).mLayers.mLayers.AddNew();
+        Layer* layer = s.mLists.mLayers.mLayers.AddNew();
         layer->mIndex = index;
         layer->mLightingType = types[size_t(-index)];
         layer->mViewRect = view;
@@ -53,7 +53,7 @@ void WorldFixture::Build(TextureMan& textures, const std::vector<int32_t>& types
         auto to = std::make_unique<TO>();
         to->mLayer = index;
         to->mMainMesh.SetQuad(mWhite, view, ColorRGBA(255, 255, 255, 255), false, false);
-        ListsOf(s.mCore).mLayers.AddTO(to.get());
+        s.mLists.mLayers.AddTO(to.get());
         mTOs.push_back(std::move(to));
     }
 }

@@ -218,7 +218,7 @@ TEST(SceneTest, ASlowRebuildPausesEditorPlay)
         SceneCore& scene = test::SharedCore();
         SceneSetUp& setUp = test::Shared<SceneSetUp>();
         EditModeOf(scene).mEditMode = true;
-        EditModeOf(scene).mAutoPauseSimWhenTerrainComputeLags = c.autoPause;
+        setUp.mAutoPauseSimWhenTerrainComputeLags = c.autoPause;
         setUp.mTerrainComputeMs = c.previousMs;
         setUp.MarkTerrainChanged();
         setUp.OnTerrainChanged();

@@ -268,7 +268,7 @@ void EditWindowDraw::DrawTextLayerWindow(const FrameScene* scene, EditWindowMan*
 {
     if (!windows)
         return;
-    const bool menu = scene && StepOf(scene->mCore).mIsMenuScene;
+    const bool menu = scene && scene->mStep.mIsMenuScene;
     EditWindow* window = menu ? windows->GetMenuTextLayerWindow() : windows->GetGameTextLayerWindow();
     if (!window)
         return;
@@ -387,7 +387,7 @@ void EditWindowDraw::DrawNavigationBar(EditWindow& window)
 
 void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, const FrameScene* scene, uint8_t alpha)
 {
-    Assembly* assembly = scene ? EditModeOf(scene->mCore).mEditAssembly : nullptr;
+    Assembly* assembly = scene ? scene->mMode.mEditAssembly : nullptr;
     if (!assembly)
         return;
     const FrameScene& s = *scene;
@@ -425,20 +425,20 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, const FrameScen
     if (window.mTilt)
         mRenderer.mCurrentCom->SetView(view, 0.0f, window.mTiltAngles[0], window.mTiltAngles[1]);
 
-    if (RuntimeOf(s.mCore).mDrawOptions.mBlueprintBuilderGrid)
+    if (s.mRuntime.mDrawOptions.mBlueprintBuilderGrid)
         mRenderer.DrawMeshVBO(&window.mGridMesh);
 
     const int32_t mode = state.mEditWhat;
     const int32_t tool = gSLVOptions ? gSLVOptions->mBPJointTool : 0;
     BlueprintDrawFlags flags;
-    flags.mParticles = RuntimeOf(s.mCore).mDrawOptions.mBlueprintBuilderParticles;
-    flags.mObjectBorders = RuntimeOf(s.mCore).mDrawOptions.mBlueprintBuilderObjects;
-    flags.mObjectTriangles = RuntimeOf(s.mCore).mDrawOptions.mBlueprintBuilderTriangles;
+    flags.mParticles = s.mRuntime.mDrawOptions.mBlueprintBuilderParticles;
+    flags.mObjectBorders = s.mRuntime.mDrawOptions.mBlueprintBuilderObjects;
+    flags.mObjectTriangles = s.mRuntime.mDrawOptions.mBlueprintBuilderTriangles;
     flags.mSelectionOutlines = mode == BlueprintEditState::Objects;
     flags.mSelectedObject = mode == BlueprintEditState::Objects || mode == BlueprintEditState::Poses
                                 ? assembly->mBlueprint.GetSelectedMOIndex()
                                 : -1;
-    flags.mJoints = RuntimeOf(s.mCore).mDrawOptions.mBlueprintBuilderJoints || mode == BlueprintEditState::Joints;
+    flags.mJoints = s.mRuntime.mDrawOptions.mBlueprintBuilderJoints || mode == BlueprintEditState::Joints;
     flags.mParticleMarks = mode == BlueprintEditState::Particles;
     flags.mLightMarks = mode == BlueprintEditState::Lights;
     if (mode == BlueprintEditState::Joints)
@@ -468,7 +468,7 @@ void EditWindowDraw::DrawBlueprintEditWindow(EditWindow& window, const FrameScen
     DrawBlueprint(assembly, flags);
 
     SetWindowView(window);
-    SceneDebugPanels(EditedSceneOf(*NamesOf(s.mCore).mScene)).DrawBlueprintEditInfo(windowSize);
+    SceneDebugPanels(EditedSceneOf(*s.mNames.mScene)).DrawBlueprintEditInfo(windowSize);
     DrawPlain(mRenderer, s.mServices.HUDMesh(SceneServices::BlueprintInfoSlot));
     window.mButtons.BuildAllMeshes();
     mHUD.DrawScreenButtons(&window.mButtons);
@@ -491,8 +491,7 @@ void EditWindowDraw::DrawSaveQuestion(EditWindow& window, const FrameScene& scen
 
     const VectorF c(std::trunc(size.mX * 0.5f), std::trunc(size.mY * 0.5f + 70.0f));
     const ColorRGBA orange(255, 128, 0, 255);
-    const std::string name =
-        EditModeOf(scene.mCore).mEditAssembly ? EditModeOf(scene.mCore).mEditAssembly->mBlueprint.mName : std::string();
+    const std::string name = scene.mMode.mEditAssembly ? scene.mMode.mEditAssembly->mBlueprint.mName : std::string();
     const std::pair<std::string, ColorRGBA> lines[5] = {{"Save blueprint", orange},
                                                         {name, OpaqueWhite},
                                                         {"before loading", orange},
@@ -547,11 +546,10 @@ void EditWindowDraw::DrawPoseTimeline(EditWindow& window, Assembly& assembly)
 
 void EditWindowDraw::DrawPosedBlueprintAtPointer(const FrameScene& scene)
 {
-    Assembly* assembly = EditModeOf(scene.mCore).mEditAssembly;
-    const Layer* layer = ListsOf(scene.mCore).mLayers.GetLayer(0);
-    if (!EditModeOf(scene.mCore).mEditMode ||
-        scene.mBlueprintUndo.mBlueprintEdit.mEditWhat != BlueprintEditState::Poses || !assembly ||
-        !assembly->mBlueprint.GetPlayingAnim() || !layer)
+    Assembly* assembly = scene.mMode.mEditAssembly;
+    const Layer* layer = scene.mLists.mLayers.GetLayer(0);
+    if (!scene.mMode.mEditMode || scene.mBlueprintUndo.mBlueprintEdit.mEditWhat != BlueprintEditState::Poses ||
+        !assembly || !assembly->mBlueprint.GetPlayingAnim() || !layer)
         return;
     const VectorF shift = scene.mEditorState.mEditInput.mPointerWorld + VectorF(0.0f, 2.0f);
     mRenderer.SetViewRect(RectF(layer->mViewRect.mP1 - shift, layer->mViewRect.mP2 - shift));

@@ -121,7 +121,7 @@ void HUDDraw::DrawControllerHUDs(const FrameScene* scene, bool noBars)
     mRenderer.SetScreenView();
     RectF view = mRenderer.mViewRect;
     Camera& camera = scene->mCameras.GetFinalCamera();
-    const ControllerList& list = *RuntimeOf(scene->mCore).mControllers;
+    const ControllerList& list = *scene->mRuntime.mControllers;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         Controller& c = *list.At(i);
@@ -178,11 +178,11 @@ void HUDDraw::DrawFadeQuad(const FrameScene* scene, const ColorRGBA& color)
 
 void HUDDraw::DrawBlueprintMenus(const FrameScene* scene)
 {
-    if (!scene || !RuntimeOf(scene->mCore).mControllers)
+    if (!scene || !scene->mRuntime.mControllers)
         return;
-    if (EditModeOf(scene->mCore).mEditMode && !scene->mServices.mPlayWhileEditing)
+    if (scene->mMode.mEditMode && !scene->mServices.mPlayWhileEditing)
         return;
-    const ControllerList& list = *RuntimeOf(scene->mCore).mControllers;
+    const ControllerList& list = *scene->mRuntime.mControllers;
     bool first = true;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
@@ -290,11 +290,11 @@ void HUDDraw::DrawEditorOverlays(const FrameScene* scene)
 void HUDDraw::DrawGravityIndicator(const FrameScene* scene)
 {
     // Outside edit mode the view stays as it was.
-    if (!scene || !EditModeOf(scene->mCore).mEditMode)
+    if (!scene || !scene->mMode.mEditMode)
         return;
-    if (const Layer* layer = ListsOf(scene->mCore).mLayers.GetLayer(0))
+    if (const Layer* layer = scene->mLists.mLayers.GetLayer(0))
         mRenderer.SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);
-    if (!RuntimeOf(scene->mCore).mDrawOptions.mDebugSwitchG)
+    if (!scene->mRuntime.mDrawOptions.mDebugSwitchG)
         return;
     Mesh& grid = scene->mServices.HUDMesh(SceneServices::GravityGridSlot);
     scene->mDrawLists.BuildGravityGridMesh(grid, scene->mCameras.GetFinalCamera());
@@ -312,7 +312,7 @@ void HUDDraw::DrawSceneTexts(const FrameScene* scene)
         for (SceneServices::HUDMeshSlot slot :
              {SceneServices::PhysicsDebugSlot, SceneServices::PhysicsPanelSlot, SceneServices::LuaErrorSlot})
             mRenderer.DrawMesh(&services.HUDMesh(slot));
-        if (RuntimeOf(scene->mCore).mDrawOptions.mDebugSwitchK)
+        if (scene->mRuntime.mDrawOptions.mDebugSwitchK)
             AddActiveObjectMarks(*scene);
     }
     mRenderer.DrawMesh(&scene->mDrawing.mWorldTextMesh);
@@ -321,13 +321,13 @@ void HUDDraw::DrawSceneTexts(const FrameScene* scene)
 void HUDDraw::AddActiveObjectMarks(const FrameScene& scene)
 {
     const VectorF size = scene.mCameras.mEditCamera.mViewportSize;
-    const MOList& mos = ListsOf(scene.mCore).mMOs;
+    const MOList& mos = scene.mLists.mMOs;
     for (int32_t i = mos.count - 1; i >= 0; --i)
     {
         const MO* mo = mos.data[i];
         if (!mo || !mo->mActive)
             continue;
-        const VectorF f = ListsOf(scene.mCore).mLayers.InvertLayerTransform(mo->mPosition, 0);
+        const VectorF f = scene.mLists.mLayers.InvertLayerTransform(mo->mPosition, 0);
         VectorF pen(std::trunc(f.mX * size.mX), std::trunc(f.mY * size.mY));
         const Assembly* assembly = mo->mAssemblyLinked;
         if (assembly && assembly->mBlueprint.mUpdateWhenOutOfSight)

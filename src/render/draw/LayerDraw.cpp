@@ -202,7 +202,7 @@ bool LayerShown(const FrameScene& s, const Layer& layer, const LayersPass& pass,
                 float angleFraction, ColorRGBA& tint)
 {
     tint = OpaqueWhite;
-    if (EditModeOf(s.mCore).mEditMode && !layer.mVisible)
+    if (s.mMode.mEditMode && !layer.mVisible)
         return false;
     const int32_t type = layer.mLightingType;
     if (onlyFarLayers && type != Unlit && type != DayLayer)
@@ -294,21 +294,20 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
     GLRenderCom& com = *mRenderer.mCurrentCom;
     const FrameScene& s = *scene;
     const float angleFraction = s.mDayLight.GetTimeShiftAtPoint(s.mCameras.GetFinalCamera().mPosition);
-    const Layer* mainLayer = ListsOf(s.mCore).mLayers.GetLayer(0);
+    const Layer* mainLayer = s.mLists.mLayers.GetLayer(0);
     const RectF parallaxCull = mainLayer ? mainLayer->mViewRect : mRenderer.mCullRect;
     com.SetLightMapMode(false);
-    const bool lighting = RuntimeOf(s.mCore).mDrawOptions.mLightingEnabled;
-    const bool onlyFarLayers =
-        !viewOverride && !StepOf(s.mCore).mIsMenuScene && !EditModeOf(s.mCore).mEditMode && s.mDrawing.IsZoomedOut();
-    const bool wires = EditModeOf(s.mCore).mEditMode || s.mDrawing.mDrawCollidingPSsWires;
+    const bool lighting = s.mRuntime.mDrawOptions.mLightingEnabled;
+    const bool onlyFarLayers = !viewOverride && !s.mStep.mIsMenuScene && !s.mMode.mEditMode && s.mDrawing.IsZoomedOut();
+    const bool wires = s.mMode.mEditMode || s.mDrawing.mDrawCollidingPSsWires;
 
     const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
     mCovers.count = mCoverPoints.count = 0;
-    if (pass.mSkipCovered && !viewOverride && !EditModeOf(s.mCore).mEditMode)
+    if (pass.mSkipCovered && !viewOverride && !s.mMode.mEditMode)
         FindCovers(s, pass, onlyFarLayers, angleFraction);
-    for (int32_t index = ListsOf(s.mCore).mLayers.mLowest; index <= ListsOf(s.mCore).mLayers.mHighest; ++index)
+    for (int32_t index = s.mLists.mLayers.mLowest; index <= s.mLists.mLayers.mHighest; ++index)
     {
-        Layer* layer = ListsOf(s.mCore).mLayers.GetLayer(index);
+        Layer* layer = s.mLists.mLayers.GetLayer(index);
         if (!layer)
             continue;
         ColorRGBA tint;
@@ -342,7 +341,7 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
         {
             TO* to = tos.data[i];
             Mesh* shown =
-                ShownMesh(to, EditModeOf(s.mCore).mEditMode, viewOverride, toTree, mRenderer.mCullRect, parallaxCull);
+                ShownMesh(to, s.mMode.mEditMode, viewOverride, toTree, mRenderer.mCullRect, parallaxCull);
             if (!shown)
                 continue;
             Mesh& mesh = *shown;
@@ -359,9 +358,9 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
             }
             // A parallax texture moves with its layer.
             if (parallaxTextured)
-                com.SetTransform(VectorF(), 0.0f, ListsOf(s.mCore).mLayers.GetParallaxOffset(index));
+                com.SetTransform(VectorF(), 0.0f, s.mLists.mLayers.GetParallaxOffset(index));
             mRenderer.UpdateTexture(mesh.mTexture);
-            if (EditModeOf(s.mCore).mEditMode)
+            if (s.mMode.mEditMode)
             {
                 const bool hidden = !to->mVisible;
                 const int blend = to->mChangeFrames < to->mChangeFramesLimit ? 10 : -1;
@@ -391,7 +390,7 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
             mConstructsLeft.count = 0;
             for (int32_t i = 0; i < constructs.count; ++i)
                 mConstructsLeft.Add(constructs.data[i]);
-            const MOList& mos = ListsOf(s.mCore).mMOs;
+            const MOList& mos = s.mLists.mMOs;
             for (int32_t i = 0; i < mos.count; ++i)
             {
                 MO* mo = mos.data[i];
@@ -410,16 +409,15 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
                         }
                 if (!viewOverride)
                     for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
-                        mPS.DrawPS(mo->mLinkedPSs.data[j], {.mLayerFilter = 0,
-                                                            .mAllowWires = EditModeOf(s.mCore).mEditMode,
-                                                            .mLinked = true,
-                                                            .mBehind = true});
+                        mPS.DrawPS(
+                            mo->mLinkedPSs.data[j],
+                            {.mLayerFilter = 0, .mAllowWires = s.mMode.mEditMode, .mLinked = true, .mBehind = true});
                 if (!mo->mInvisible)
                     DrawMO(mo);
                 if (!viewOverride)
                     for (int32_t j = 0; j < mo->mLinkedPSs.count; ++j)
                         mPS.DrawPS(mo->mLinkedPSs.data[j],
-                                   {.mLayerFilter = 0, .mAllowWires = EditModeOf(s.mCore).mEditMode, .mLinked = true});
+                                   {.mLayerFilter = 0, .mAllowWires = s.mMode.mEditMode, .mLinked = true});
             }
             com.SetColorFogMode(false);
             for (int32_t k = 0; k < mConstructsLeft.count; ++k)
@@ -444,7 +442,7 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
 
     // The scene map stands in for the layers left out when zoomed far out.
     const float zoom = s.mCameras.GetFinalCamera().mZoom;
-    if (!viewOverride && !StepOf(s.mCore).mIsMenuScene && !EditModeOf(s.mCore).mEditMode && zoom > SceneMapZoomStart)
+    if (!viewOverride && !s.mStep.mIsMenuScene && !s.mMode.mEditMode && zoom > SceneMapZoomStart)
     {
         const uint8_t alpha = uint8_t(std::min((zoom - SceneMapZoomStart) * 0.25f, 1.0f) * 255.0f);
         mRenderer.UpdateTexture(s.mDrawing.mPreviewMesh.mTexture);
@@ -454,13 +452,12 @@ void LayerDraw::DrawLayers(const FrameScene* scene, const LayersPass& pass)
     const bool allRadars = gSLVOptions && gSLVOptions->mShowAllRadars;
     if (allRadars)
     {
-        const AssemblyList& assemblies = ListsOf(s.mCore).mAssemblies;
+        const AssemblyList& assemblies = s.mLists.mAssemblies;
         for (int32_t i = 0; i < assemblies.count; ++i)
             if (Assembly* assembly = assemblies.data[i])
                 assembly->DrawWiresAllRadars();
     }
-    const bool debugWires =
-        EditModeOf(s.mCore).mEditMode || allRadars || (gSLVOptions && gSLVOptions->mShowBPDebugWiresInGameMode);
+    const bool debugWires = s.mMode.mEditMode || allRadars || (gSLVOptions && gSLVOptions->mShowBPDebugWiresInGameMode);
     if (debugWires && s.mDrawing.mDebugWireMesh.mVertices.count > 0)
     {
         s.mDrawing.mDebugWireMesh.ComputeBounds();
@@ -473,7 +470,7 @@ void LayerDraw::FindCovers(const FrameScene& s, const LayersPass& pass, bool onl
     const VectorI window(mRenderer.mWidth, mRenderer.mHeight);
     if (window.mX <= 0 || window.mY <= 0)
         return;
-    const LayerList& layers = ListsOf(s.mCore).mLayers;
+    const LayerList& layers = s.mLists.mLayers;
     const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
     const RectF windowRect(VectorF(), window.GetVectorF());
     // Only the nearer layers cover: the farthest one has nothing under it to spare.
@@ -626,16 +623,15 @@ bool LayerDraw::DrawUncovered(const Mesh& mesh, const Layer& layer, int32_t inde
 bool LayerDraw::LitWindowArea(const FrameScene& s, const VectorI& window, RectI& area)
 {
     area.SetZero();
-    const bool lighting = RuntimeOf(s.mCore).mDrawOptions.mLightingEnabled;
-    if (EditModeOf(s.mCore).mEditMode || RuntimeOf(s.mCore).mDrawOptions.mShowLightMap || window.mX <= 0 ||
-        window.mY <= 0)
+    const bool lighting = s.mRuntime.mDrawOptions.mLightingEnabled;
+    if (s.mMode.mEditMode || s.mRuntime.mDrawOptions.mShowLightMap || window.mX <= 0 || window.mY <= 0)
         return false;
-    const bool onlyFarLayers = !StepOf(s.mCore).mIsMenuScene && s.mDrawing.IsZoomedOut();
+    const bool onlyFarLayers = !s.mStep.mIsMenuScene && s.mDrawing.IsZoomedOut();
     const bool toTree = gSLVOptions && gSLVOptions->mTOQuadTreeEnabled;
     bool any = false;
-    for (int32_t index = ListsOf(s.mCore).mLayers.mLowest; index <= ListsOf(s.mCore).mLayers.mHighest; ++index)
+    for (int32_t index = s.mLists.mLayers.mLowest; index <= s.mLists.mLayers.mHighest; ++index)
     {
-        Layer* layer = ListsOf(s.mCore).mLayers.GetLayer(index);
+        Layer* layer = s.mLists.mLayers.GetLayer(index);
         if (!layer || onlyFarLayers || !DrawsLit(layer->mLightingType, lighting))
             continue;
         WindowBox box(*layer, window, area, any);
@@ -647,11 +643,10 @@ bool LayerDraw::LitWindowArea(const FrameScene& s, const VectorI& window, RectI&
         {
             const bool visibleOnly =
                 gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled;
-            const int32_t count = visibleOnly ? s.mDrawing.mVisibleLights.count : ListsOf(s.mCore).mLights.GetCount();
+            const int32_t count = visibleOnly ? s.mDrawing.mVisibleLights.count : s.mLists.mLights.GetCount();
             for (int32_t i = 0; i < count; ++i)
             {
-                const Light* light =
-                    visibleOnly ? s.mDrawing.mVisibleLights.data[i] : ListsOf(s.mCore).mLights.GetAt(i);
+                const Light* light = visibleOnly ? s.mDrawing.mVisibleLights.data[i] : s.mLists.mLights.GetAt(i);
                 if (light && light->mLightGlow != 0)
                     box.Add(RectF(light->mPosition - VectorF(light->mRadius, light->mRadius),
                                   light->mPosition + VectorF(light->mRadius, light->mRadius)));
@@ -674,8 +669,8 @@ bool LayerDraw::LitWindowArea(const FrameScene& s, const VectorI& window, RectI&
         }
         if (index == 0)
         {
-            for (int32_t i = 0; i < ListsOf(s.mCore).mMOs.count; ++i)
-                if (MO* mo = ListsOf(s.mCore).mMOs.data[i]; mo && !mo->mHidden)
+            for (int32_t i = 0; i < s.mLists.mMOs.count; ++i)
+                if (MO* mo = s.mLists.mMOs.data[i]; mo && !mo->mHidden)
                     AddMO(box, *mo);
             const ConstructList& constructs = s.mConstructs.List();
             for (int32_t i = 0; i < constructs.count; ++i)
@@ -730,7 +725,7 @@ void LayerDraw::DrawConstruct(const Construct* construct, const FrameScene& scen
     Assembly* hologram = construct ? scene.mConstructs.GetHologram(*construct) : nullptr;
     if (!hologram)
         return;
-    const bool wires = EditModeOf(scene.mCore).mEditMode;
+    const bool wires = scene.mMode.mEditMode;
     for (int32_t i = 0; i < hologram->mMOs.count; ++i)
     {
         MO* mo = hologram->mMOs.data[i];
@@ -756,7 +751,7 @@ void LayerDraw::DrawConstruct(const Construct* construct, const FrameScene& scen
 void LayerDraw::DrawConstructJoints(const FrameScene& s)
 {
     const ConstructList& constructs = s.mConstructs.List();
-    const float time = StepOf(s.mCore).mTime;
+    const float time = s.mStep.mTime;
     const bool blinkOn = std::fmod(time, 0.5f) < 0.35f;
     for (int32_t i = 0; i < constructs.count; ++i)
     {
@@ -784,14 +779,14 @@ void LayerDraw::DrawConstructJoints(const FrameScene& s)
 
 void LayerDraw::DrawLightGlows(const FrameScene* scene)
 {
-    if (!scene || !RuntimeOf(scene->mCore).mDrawOptions.mLightingEnabled)
+    if (!scene || !scene->mRuntime.mDrawOptions.mLightingEnabled)
         return;
     const bool visibleOnly =
         gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled;
-    const int32_t count = visibleOnly ? scene->mDrawing.mVisibleLights.count : ListsOf(scene->mCore).mLights.GetCount();
+    const int32_t count = visibleOnly ? scene->mDrawing.mVisibleLights.count : scene->mLists.mLights.GetCount();
     for (int32_t i = 0; i < count; ++i)
     {
-        Light* light = visibleOnly ? scene->mDrawing.mVisibleLights.data[i] : ListsOf(scene->mCore).mLights.GetAt(i);
+        Light* light = visibleOnly ? scene->mDrawing.mVisibleLights.data[i] : scene->mLists.mLights.GetAt(i);
         if (!light || light->mLightGlow == 0 || !light->mSwitchedOn || light->mHidden || !(light->mFlashIntensity > 0.0f))
             continue;
         const VectorF r(light->mRadius, light->mRadius);
@@ -799,8 +794,7 @@ void LayerDraw::DrawLightGlows(const FrameScene* scene)
             continue;
         if (light->mRayLight)
         {
-            light->CastRays(&ListsOf(scene->mCore).mWorldGrid, scene->mDrawing.mRayTable1024,
-                            scene->mDrawing.mRayTable256);
+            light->CastRays(&scene->mLists.mWorldGrid, scene->mDrawing.mRayTable1024, scene->mDrawing.mRayTable256);
             Mesh& glow = light->mRayGlowMesh;
             mRenderer.UpdateTexture(glow.mTexture);
             if (glow.mTexture && glow.mVertices.count > 0 && glow.mTriangles.count > 0)
@@ -827,9 +821,9 @@ void LayerDraw::DrawPSsOnTop(const FrameScene* scene)
 {
     if (!scene)
         return;
-    const bool wires = EditModeOf(scene->mCore).mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
-    for (int32_t i = 0; i < ListsOf(scene->mCore).mLayers.mLayers.count; ++i)
-        if (Layer* layer = ListsOf(scene->mCore).mLayers.mLayers.data[i])
+    const bool wires = scene->mMode.mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
+    for (int32_t i = 0; i < scene->mLists.mLayers.mLayers.count; ++i)
+        if (Layer* layer = scene->mLists.mLayers.mLayers.data[i])
             for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
@@ -842,9 +836,9 @@ void LayerDraw::DrawMiniMap(const FrameScene* scene)
 {
     if (!scene || !(scene->mDrawing.mMiniMapOpacity > 0.0f))
         return;
-    const bool wires = EditModeOf(scene->mCore).mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
-    for (int32_t i = 0; i < ListsOf(scene->mCore).mLayers.mLayers.count; ++i)
-        if (Layer* layer = ListsOf(scene->mCore).mLayers.mLayers.data[i])
+    const bool wires = scene->mMode.mEditMode || scene->mDrawing.mDrawCollidingPSsWires;
+    for (int32_t i = 0; i < scene->mLists.mLayers.mLayers.count; ++i)
+        if (Layer* layer = scene->mLists.mLayers.mLayers.data[i])
             for (int32_t j = 0; j < layer->mVisiblePSs.count; ++j)
             {
                 PS* ps = layer->mVisiblePSs.data[j];
@@ -856,19 +850,19 @@ void LayerDraw::DrawMiniMap(const FrameScene* scene)
 
 void LayerDraw::DrawActivityEntries(const FrameScene& s, bool viewOverride, bool drawActivityEntries)
 {
-    Activity* activity = RuntimeOf(s.mCore).mActivity;
+    Activity* activity = s.mRuntime.mActivity;
     if (!activity)
         return;
-    const bool editing = EditModeOf(s.mCore).mEditMode;
-    const bool activityEdit = !viewOverride && editing && EditModeOf(s.mCore).mEditWhat == EditModeActivity;
-    const bool sceneEdit = editing && EditModeOf(s.mCore).mEditWhat == EditModeScene;
+    const bool editing = s.mMode.mEditMode;
+    const bool activityEdit = !viewOverride && editing && s.mMode.mEditWhat == EditModeActivity;
+    const bool sceneEdit = editing && s.mMode.mEditWhat == EditModeScene;
     bool all = drawActivityEntries;
     bool selectedOnly = false;
     if (activityEdit)
         all = true;
     else if (!viewOverride && sceneEdit)
     {
-        all = drawActivityEntries || RuntimeOf(s.mCore).mDrawOptions.mSceneEditShowBPs;
+        all = drawActivityEntries || s.mRuntime.mDrawOptions.mSceneEditShowBPs;
         selectedOnly = !all;
     }
     if (!all && !selectedOnly)
@@ -878,14 +872,14 @@ void LayerDraw::DrawActivityEntries(const FrameScene& s, bool viewOverride, bool
         ActivityBlueprint* entry = activity->GetAt(i);
         if (!entry || (selectedOnly && !entry->mSelected))
             continue;
-        entry->UpdateMeshes(NamesOf(s.mCore).mScene, false);
+        entry->UpdateMeshes(s.mNames.mScene, false);
         // A blueprint saved before previews had their own picture gets one by a resave.
         if (!entry->mPreviewFromFolder && mBlueprintsToResave)
         {
             std::u16string path;
             int32_t kind = -1;
-            if (FindBlueprintTexture(NamesOf(s.mCore).mScene, RemoveExtension(entry->ResolveBlueprintName()), path,
-                                     kind, nullptr) &&
+            if (FindBlueprintTexture(s.mNames.mScene, RemoveExtension(entry->ResolveBlueprintName()), path, kind,
+                                     nullptr) &&
                 (kind == 0 || kind == 3) && mBlueprintsToResave->Find(path, 0, mBlueprintsToResave->count) < 0)
                 mBlueprintsToResave->Add(path);
         }
@@ -905,8 +899,8 @@ void LayerDraw::DrawQuadTrees(const FrameScene* scene)
 {
     if (!scene)
         return;
-    const DrawOptions& o = RuntimeOf(scene->mCore).mDrawOptions;
-    const DefaultMan<Layer>& layers = ListsOf(scene->mCore).mLayers.mLayers;
+    const DrawOptions& o = scene->mRuntime.mDrawOptions;
+    const DefaultMan<Layer>& layers = scene->mLists.mLayers.mLayers;
     Layer* selected = layers.selected >= 0 && layers.selected < layers.count ? layers.data[layers.selected] : nullptr;
     auto draw = [this](const Layer& layer, const QuadTreeBase& tree, Mesh& mesh) {
         layer.DrawTreeView(tree, mesh);
@@ -921,7 +915,7 @@ void LayerDraw::DrawQuadTrees(const FrameScene* scene)
         if (o.mSceneEditShowTOTree)
             draw(*selected, selected->mTOTree, selected->mTOTreeMesh);
     }
-    Layer* main = ListsOf(scene->mCore).mLayers.GetLayer(0);
+    Layer* main = scene->mLists.mLayers.GetLayer(0);
     if (o.mSceneEditShowLightsTree && main)
     {
         SetLayerView(mRenderer, *main);
@@ -942,7 +936,7 @@ void LayerDraw::SetViewFromLayer(const SceneCore& core)
 
 bool LayerDraw::SetSceneView(const FrameScene* scene)
 {
-    const Layer* layer = scene ? ListsOf(scene->mCore).mLayers.GetLayer(0) : nullptr;
+    const Layer* layer = scene ? scene->mLists.mLayers.GetLayer(0) : nullptr;
     if (!layer)
         return false;
     mRenderer.SetView(layer->mViewRect, layer->mViewAngle, layer->mCullRect);

@@ -45,12 +45,12 @@ bool VisibleLightsOnly()
 
 int32_t LightCount(const FrameScene& scene)
 {
-    return VisibleLightsOnly() ? scene.mDrawing.mVisibleLights.count : ListsOf(scene.mCore).mLights.GetCount();
+    return VisibleLightsOnly() ? scene.mDrawing.mVisibleLights.count : scene.mLists.mLights.GetCount();
 }
 
 Light* LightAt(const FrameScene& scene, int32_t i)
 {
-    return VisibleLightsOnly() ? scene.mDrawing.mVisibleLights.data[i] : ListsOf(scene.mCore).mLights.GetAt(i);
+    return VisibleLightsOnly() ? scene.mDrawing.mVisibleLights.data[i] : scene.mLists.mLights.GetAt(i);
 }
 
 bool GivesLight(const Light& light)
@@ -192,9 +192,9 @@ bool LightDraw::LightMapAsLastDrawn(const FrameScene& s, float t, const RectI& d
     for (int32_t i = 0; i < constructs.count; ++i)
         if (s.mConstructs.GetHologram(*constructs.data[i]))
             return false;
-    for (int32_t i = 0; i < ListsOf(s.mCore).mLayers.mLayers.count; ++i)
+    for (int32_t i = 0; i < s.mLists.mLayers.mLayers.count; ++i)
     {
-        const Layer* layer = ListsOf(s.mCore).mLayers.mLayers.data[i];
+        const Layer* layer = s.mLists.mLayers.mLayers.data[i];
         if (layer && layer->mVisiblePSs.count > 0)
             return false;
     }
@@ -204,7 +204,7 @@ bool LightDraw::LightMapAsLastDrawn(const FrameScene& s, float t, const RectI& d
     mLayers.SetSceneView(&s);
 
     MapKey key;
-    key.Add(&s.mCore);
+    key.Add(&s.mLists);
     key.Add(target);
     key.Add(target->mWidth);
     key.Add(target->mHeight);
@@ -271,7 +271,7 @@ bool LightDraw::LightMapAsLastDrawn(const FrameScene& s, float t, const RectI& d
 void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
 {
     (void)lightGamma;
-    if (!scene || !RuntimeOf(scene->mCore).mDrawOptions.mLightingEnabled || !ListsOf(scene->mCore).mLayers.GetLayer(0))
+    if (!scene || !scene->mRuntime.mDrawOptions.mLightingEnabled || !scene->mLists.mLayers.GetLayer(0))
         return;
     const FrameScene& s = *scene;
     GLRenderCom& com = *mRenderer.mCurrentCom;
@@ -342,7 +342,7 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
         Light* light = LightAt(s, i);
         if (!light)
             continue;
-        if (ListsOf(s.mCore).mLights.GetLightByID(light->mID) != light)
+        if (s.mLists.mLights.GetLightByID(light->mID) != light)
             SLVLogger::Error("light");
         if (light->mRayLight)
             light->PrepareRays();
@@ -350,7 +350,7 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
             continue;
         if (light->mRayLight)
         {
-            light->CastRays(&ListsOf(s.mCore).mWorldGrid, s.mDrawing.mRayTable1024, s.mDrawing.mRayTable256);
+            light->CastRays(&s.mLists.mWorldGrid, s.mDrawing.mRayTable1024, s.mDrawing.mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);
@@ -377,11 +377,11 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
         mRenderer.DrawMesh(&sprite, false, ColorRGBA(255, 255, 255, alpha), alpha != 255, false, AdditiveBlend);
     }
 
-    const bool wires = EditModeOf(s.mCore).mEditMode || s.mDrawing.mDrawCollidingPSsWires;
+    const bool wires = s.mMode.mEditMode || s.mDrawing.mDrawCollidingPSsWires;
 
-    for (int32_t i = 0; i < ListsOf(s.mCore).mLayers.mLayers.count; ++i)
+    for (int32_t i = 0; i < s.mLists.mLayers.mLayers.count; ++i)
     {
-        Layer* layer = ListsOf(s.mCore).mLayers.mLayers.data[i];
+        Layer* layer = s.mLists.mLayers.mLayers.data[i];
         if (!layer || layer->mVisiblePSs.count == 0)
             continue;
         mLayers.SetSceneView(scene);
@@ -396,7 +396,7 @@ void LightDraw::DrawLightMap(const FrameScene* scene, float lightGamma)
 
 void LightDraw::DrawLightMapView(const FrameScene* scene)
 {
-    if (!scene || !RuntimeOf(scene->mCore).mDrawOptions.mShowLightMap || !EditModeOf(scene->mCore).mEditMode ||
+    if (!scene || !scene->mRuntime.mDrawOptions.mShowLightMap || !scene->mMode.mEditMode ||
         !mRenderer.Records().mMainRenderTexture)
         return;
     mLayers.SetSceneView(scene);
@@ -448,7 +448,7 @@ void LightDraw::DrawDiscoveryMap(const FrameScene* scene)
             light->PrepareRays();
             if (!light->mRayLight)
                 continue;
-            light->CastRays(&ListsOf(s.mCore).mWorldGrid, s.mDrawing.mRayTable1024, s.mDrawing.mRayTable256);
+            light->CastRays(&s.mLists.mWorldGrid, s.mDrawing.mRayTable1024, s.mDrawing.mRayTable256);
             light->BuildRayMesh();
             Mesh& rays = light->mRayMesh;
             mRenderer.UpdateTexture(rays.mTexture);

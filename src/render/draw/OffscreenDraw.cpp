@@ -231,20 +231,19 @@ void OffscreenDraw::RenderSceneToPicture(const FrameScene* scene, const RectF& v
     const FrameScene& s = *scene;
     const float zoom =
         view.GetSize().mX / (float(size.mX) * 25.0f / std::sqrt(std::fabs(float(size.mX) * float(size.mY))));
-    ListsOf(s.mCore).mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f,
-                                         s.mFields.mGravityCenter, s.mServices.mZoomFadeInnerLimit,
-                                         s.mServices.mZoomFadeOuterLimit);
+    s.mLists.mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f, s.mFields.mGravityCenter,
+                                 s.mServices.mZoomFadeInnerLimit, s.mServices.mZoomFadeOuterLimit);
 
     // Unlit and at dawn, so every picture of a scene looks alike.
-    const bool lighting = RuntimeOf(s.mCore).mDrawOptions.mLightingEnabled;
-    RuntimeOf(s.mCore).mDrawOptions.mLightingEnabled = false;
+    const bool lighting = s.mRuntime.mDrawOptions.mLightingEnabled;
+    s.mRuntime.mDrawOptions.mLightingEnabled = false;
     DayLightAnim& day = s.mDayLight.mDayLight;
     const float dayTime = day.mDayTimer.mTime;
     day.SetTime(0.0f);
     mLayers.DrawLayers(
         scene,
         {.mViewOverride = true, .mActivityEntries = activityEntries, .mUnlitLayers = false, .mUseFixedTint = true});
-    RuntimeOf(s.mCore).mDrawOptions.mLightingEnabled = lighting;
+    s.mRuntime.mDrawOptions.mLightingEnabled = lighting;
     day.SetTime(dayTime);
 
     if (discoveryOverlay)
@@ -292,12 +291,11 @@ void OffscreenDraw::RenderLayerSelectionToPicture(const FrameScene* scene, int32
     const FrameScene& s = *scene;
     const float zoom =
         view.GetSize().mX / (float(size.mX) * 25.0f / std::sqrt(std::fabs(float(size.mX) * float(size.mY))));
-    ListsOf(s.mCore).mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f,
-                                         s.mFields.mGravityCenter, s.mServices.mZoomFadeInnerLimit,
-                                         s.mServices.mZoomFadeOuterLimit);
+    s.mLists.mLayers.UpdateViews(size.GetVectorF(), view.GetCenter(), zoom, 0.0f, 0.0f, s.mFields.mGravityCenter,
+                                 s.mServices.mZoomFadeInnerLimit, s.mServices.mZoomFadeOuterLimit);
     mLayers.SetSceneView(scene);
     com.SetLightMapMode(false);
-    if (Layer* l = ListsOf(s.mCore).mLayers.GetLayer(layer))
+    if (Layer* l = s.mLists.mLayers.GetLayer(layer))
     {
         for (int32_t i = 0; i < l->mTOs.count; ++i)
         {
@@ -315,7 +313,7 @@ void OffscreenDraw::RenderLayerSelectionToPicture(const FrameScene* scene, int32
 
 bool OffscreenDraw::RenderLayerTexture(const FrameScene* scene, File& file, int32_t layer, float scale)
 {
-    Layer* l = scene ? ListsOf(scene->mCore).mLayers.GetLayer(layer) : nullptr;
+    Layer* l = scene ? scene->mLists.mLayers.GetLayer(layer) : nullptr;
     if (!l)
         return false;
     // Room for 128 to start with; Add grows the list beyond.
@@ -360,7 +358,7 @@ bool OffscreenDraw::RenderLayerTexture(const FrameScene* scene, File& file, int3
         bestTurn -= Pi / 2.0f;
     }
     // Upright for the gravity where the selection stands.
-    const VectorF g = ListsOf(scene->mCore).mWorldGrid.GetGravityAt(pivot);
+    const VectorF g = scene->mLists.mWorldGrid.GetGravityAt(pivot);
     float a = std::fmod(std::atan2(g.mY, g.mX) + Pi / 2.0f + bestTurn + Pi, 2.0f * Pi) - Pi;
     if (a < -Pi)
         a += 2.0f * Pi;

@@ -101,9 +101,9 @@ bool OverlayDraw::SetLayerView(const Layer* layer)
 
 void OverlayDraw::Draw(const FrameScene& scene)
 {
-    const bool editing = EditModeOf(scene.mCore).mEditMode;
-    const int32_t mode = EditModeOf(scene.mCore).mEditWhat;
-    SetLayerView(ListsOf(scene.mCore).mLayers.GetLayer(0));
+    const bool editing = scene.mMode.mEditMode;
+    const int32_t mode = scene.mMode.mEditWhat;
+    SetLayerView(scene.mLists.mLayers.GetLayer(0));
 
     // The posed blueprint at the pointer is drawn just before, by the edit
     // windows' drawing; it stays while the view is panned.
@@ -111,11 +111,11 @@ void OverlayDraw::Draw(const FrameScene& scene)
     {
         if (editing)
             DrawActivityEntries(scene, mode);
-        if (editing || RuntimeOf(scene.mCore).mDrawOptions.mDebugKeysInPlay)
+        if (editing || scene.mRuntime.mDrawOptions.mDebugKeysInPlay)
         {
             // The list keeps its layers from the lowest index up.
-            for (int32_t i = 0; i < ListsOf(scene.mCore).mLayers.mLayers.count; ++i)
-                if (Layer* layer = ListsOf(scene.mCore).mLayers.mLayers.data[i])
+            for (int32_t i = 0; i < scene.mLists.mLayers.mLayers.count; ++i)
+                if (Layer* layer = scene.mLists.mLayers.mLayers.data[i])
                 {
                     SetLayerView(layer);
                     DrawLayerObjects(scene, *layer, editing ? mode : ModeNone);
@@ -128,7 +128,7 @@ void OverlayDraw::Draw(const FrameScene& scene)
         DrawMeasureLines(scene);
     }
     mRenderer.SetScreenView();
-    if (editing && mode == ModeScene && RuntimeOf(scene.mCore).mDrawOptions.mShowZoneNames &&
+    if (editing && mode == ModeScene && scene.mRuntime.mDrawOptions.mShowZoneNames &&
         !scene.mEditorState.mEditInput.mPanning)
         DrawZoneNames(scene);
 }
@@ -137,8 +137,8 @@ void OverlayDraw::DrawActivityEntries(const FrameScene& scene, int32_t mode)
 {
     if (mode != ModeActivity && mode != ModeScene)
         return;
-    Activity& activity = *RuntimeOf(scene.mCore).mActivity;
-    const bool all = mode == ModeActivity || RuntimeOf(scene.mCore).mDrawOptions.mSceneEditShowBPs;
+    Activity& activity = *scene.mRuntime.mActivity;
+    const bool all = mode == ModeActivity || scene.mRuntime.mDrawOptions.mSceneEditShowBPs;
     const float zoom = scene.mCameras.GetFinalCamera().mZoom;
     ActivityBlueprint* selected = activity.GetSelected();
     for (int32_t i = activity.GetCount() - 1; i >= 0; --i)
@@ -151,18 +151,18 @@ void OverlayDraw::DrawActivityEntries(const FrameScene& scene, int32_t mode)
         if (mode != ModeActivity)
             continue;
         if (zoom < 3.0f && mRenderer.IsVisible(entry->mBounds))
-            entry->DrawLabels(entry == selected, std::string(), NamesOf(scene.mCore).mScene);
+            entry->DrawLabels(entry == selected, std::string(), scene.mNames.mScene);
     }
 }
 
 void OverlayDraw::DrawLayerObjects(const FrameScene& scene, Layer& layer, int32_t mode)
 {
-    if (layer.mIndex == 0 && (mode != ModeActivity || !EditModeOf(scene.mCore).mEditMode))
+    if (layer.mIndex == 0 && (mode != ModeActivity || !scene.mMode.mEditMode))
     {
         DrawMOs(scene, mode);
         DrawJoints(scene, mode);
     }
-    if (mode == ModeScene && EditModeOf(scene.mCore).mEditMode)
+    if (mode == ModeScene && scene.mMode.mEditMode)
         for (int32_t i = 0; i < layer.mTOs.count; ++i)
             if (TO* to = layer.mTOs.data[i])
                 DrawTO(scene, layer, *to);
@@ -177,7 +177,7 @@ void OverlayDraw::DrawLayerObjects(const FrameScene& scene, Layer& layer, int32_
                 continue;
             if (mode == ModeScene)
             {
-                if (!(RuntimeOf(scene.mCore).mDrawOptions.mSceneEditShowPSs || ps->mSelected) || !ps->mIncludeInScene)
+                if (!(scene.mRuntime.mDrawOptions.mSceneEditShowPSs || ps->mSelected) || !ps->mIncludeInScene)
                     continue;
                 ps->DrawEditorMarks(ps->mSelected);
             }
@@ -194,12 +194,12 @@ void OverlayDraw::DrawLayerObjects(const FrameScene& scene, Layer& layer, int32_
 
 void OverlayDraw::DrawMOs(const FrameScene& scene, int32_t mode)
 {
-    const DrawOptions& o = RuntimeOf(scene.mCore).mDrawOptions;
-    const MOList& mos = ListsOf(scene.mCore).mMOs;
+    const DrawOptions& o = scene.mRuntime.mDrawOptions;
+    const MOList& mos = scene.mLists.mMOs;
     MO* selected = mos.selected >= 0 && mos.selected < mos.count ? mos.data[mos.selected] : nullptr;
     const VectorF pointer = scene.mEditorState.mEditInput.mPointerWorld;
     const bool outlineModes = (mode == ModeAssembly || mode == ModeMO || mode == ModeMaterial || mode == ModeTests) &&
-                              (!EditModeOf(scene.mCore).mBlueprintEditMOsOn || mode == ModeMaterial);
+                              (!scene.mMode.mBlueprintEditMOsOn || mode == ModeMaterial);
     for (int32_t i = 0; i < mos.count; ++i)
     {
         MO* mo = mos.data[i];
@@ -250,27 +250,26 @@ void OverlayDraw::DrawJoints(const FrameScene& scene, int32_t mode)
 {
     const float size = 0.5f * scene.mCameras.mEditCamera.mZoom;
     Joint* selected = nullptr;
-    if (EditModeOf(scene.mCore).mBlueprintEditJointsOn &&
-        !Selected(BlueprintEditListsOf(scene.mCore).mBlueprintEditJoints, selected))
-        EditModeOf(scene.mCore).mBlueprintEditJointsOn = false;
-    if (!EditModeOf(scene.mCore).mBlueprintEditJointsOn)
-        Selected(ListsOf(scene.mCore).mJoints, selected);
-    if (RuntimeOf(scene.mCore).mDrawOptions.mJoints || mode == ModeJoint)
-        for (int32_t i = 0; i < ListsOf(scene.mCore).mJoints.count; ++i)
+    if (scene.mMode.mBlueprintEditJointsOn && !Selected(scene.mEditLists.mBlueprintEditJoints, selected))
+        scene.mMode.mBlueprintEditJointsOn = false;
+    if (!scene.mMode.mBlueprintEditJointsOn)
+        Selected(scene.mLists.mJoints, selected);
+    if (scene.mRuntime.mDrawOptions.mJoints || mode == ModeJoint)
+        for (int32_t i = 0; i < scene.mLists.mJoints.count; ++i)
         {
-            Joint* joint = ListsOf(scene.mCore).mJoints.data[i];
+            Joint* joint = scene.mLists.mJoints.data[i];
             if (!joint)
                 continue;
             joint->DrawEditorShape(joint == selected, size, OpaqueWhite);
             mRenderer.DrawMeshVBO(&joint->mMeshes[2]);
-            if (RuntimeOf(scene.mCore).mDrawOptions.mJointConstraints)
+            if (scene.mRuntime.mDrawOptions.mJointConstraints)
             {
                 joint->DrawLines(joint == selected);
                 mRenderer.DrawMeshVBO(&joint->mMeshes[6]);
             }
         }
     Joint* sceneSelected = nullptr;
-    if (mode == ModeTests && Selected(ListsOf(scene.mCore).mJoints, sceneSelected))
+    if (mode == ModeTests && Selected(scene.mLists.mJoints, sceneSelected))
     {
         sceneSelected->DrawEditorShape(true, size, OpaqueWhite);
         mRenderer.DrawMeshVBO(&sceneSelected->mMeshes[2]);
@@ -289,9 +288,9 @@ void OverlayDraw::DrawTO(const FrameScene& scene, Layer& layer, TO& to)
 {
     if (to.mChangeFrames < to.mChangeFramesLimit)
         return;
-    const DrawOptions& o = RuntimeOf(scene.mCore).mDrawOptions;
+    const DrawOptions& o = scene.mRuntime.mDrawOptions;
     const EditInputState& input = scene.mEditorState.mEditInput;
-    Layer* layer0 = ListsOf(scene.mCore).mLayers.GetLayer(0);
+    Layer* layer0 = scene.mLists.mLayers.GetLayer(0);
     const bool parallax = to.mParalTex && layer.mIndex != 0;
     if (parallax)
         SetLayerView(layer0);
@@ -358,12 +357,12 @@ void OverlayDraw::DrawTO(const FrameScene& scene, Layer& layer, TO& to)
 
 void OverlayDraw::DrawWorldGridViews(const FrameScene& scene, int32_t mode)
 {
-    const DrawOptions& o = RuntimeOf(scene.mCore).mDrawOptions;
-    WorldGrid& grid = ListsOf(scene.mCore).mWorldGrid;
-    Layer* layer0 = ListsOf(scene.mCore).mLayers.GetLayer(0);
+    const DrawOptions& o = scene.mRuntime.mDrawOptions;
+    WorldGrid& grid = scene.mLists.mWorldGrid;
+    Layer* layer0 = scene.mLists.mLayers.GetLayer(0);
     PS* const selPS = mode == ModePS || mode == ModeTests ? scene.mCopies.GetSelectedPS() : nullptr;
     if (selPS)
-        if (SetLayerView(ListsOf(scene.mCore).mLayers.GetLayer(selPS->mLayer)))
+        if (SetLayerView(scene.mLists.mLayers.GetLayer(selPS->mLayer)))
         {
             selPS->DrawEditorMarks(true);
             mRenderer.DrawMeshVBO(&selPS->mEditorMesh);
@@ -382,8 +381,7 @@ void OverlayDraw::DrawWorldGridViews(const FrameScene& scene, int32_t mode)
     if (o.mDebugSwitchR)
     {
         Mesh& cells = grid.GetDebugMesh(TerrainCells);
-        const bool changed =
-            EditModeOf(scene.mCore).mTerrainRebuildPending || EditModeOf(scene.mCore).mTerrainChangedWhilePaused;
+        const bool changed = scene.mMode.mTerrainRebuildPending || scene.mMode.mTerrainChangedWhilePaused;
         if (!changed && grid.IsPointInsideTerrain(scene.mEditorState.mEditInput.mPointerWorld))
             mRenderer.DrawMeshVBOTinted(&cells, OpaqueRed);
         else
@@ -438,7 +436,7 @@ void OverlayDraw::DrawLights(const FrameScene& scene, int32_t mode)
 {
     if (mode != ModeScene && mode != ModeLight && mode != ModeTests)
         return;
-    LightList& lights = ListsOf(scene.mCore).mLights;
+    LightList& lights = scene.mLists.mLights;
     Light* selLight = scene.mBlueprintUndo.GetSelectedLight();
     for (int32_t i = 0; i < lights.GetCount(); ++i)
         if (Light* light = lights.GetAt(i))
@@ -447,12 +445,12 @@ void OverlayDraw::DrawLights(const FrameScene& scene, int32_t mode)
     Light* sceneSelected = own.selected >= 0 && own.selected < own.count ? own.data[own.selected] : nullptr;
     if (mode == ModeScene)
     {
-        const uint8_t alpha = RuntimeOf(scene.mCore).mDrawOptions.mSceneEditLockLights ? 63 : 255;
+        const uint8_t alpha = scene.mRuntime.mDrawOptions.mSceneEditLockLights ? 63 : 255;
         for (int32_t i = 0; i < lights.GetCount(); ++i)
         {
             Light* light = lights.GetAt(i);
             if (!light || !light->mIncludeInScene ||
-                !(RuntimeOf(scene.mCore).mDrawOptions.mSceneEditShowLights || light->mSelected))
+                !(scene.mRuntime.mDrawOptions.mSceneEditShowLights || light->mSelected))
                 continue;
             ColorRGBA color = light->mSelected ? SelectedOrange : LightBlue;
             color.mAlpha = alpha;
@@ -464,10 +462,10 @@ void OverlayDraw::DrawLights(const FrameScene& scene, int32_t mode)
         for (int32_t i = 0; i < lights.GetCount(); ++i)
             if (Light* light = lights.GetAt(i))
                 mRenderer.DrawMeshVBOTinted(&light->mMarksMesh, light == selLight ? OpaqueYellow : LightBlue);
-        if (!EditModeOf(scene.mCore).mBlueprintEditLightsOn && sceneSelected)
+        if (!scene.mMode.mBlueprintEditLightsOn && sceneSelected)
         {
             sceneSelected->PrepareRays();
-            if (RuntimeOf(scene.mCore).mDrawOptions.mDrawLightRays)
+            if (scene.mRuntime.mDrawOptions.mDrawLightRays)
             {
                 sceneSelected->BuildRayDebugMesh();
                 mRenderer.DrawMeshVBO(&sceneSelected->mRayDebugMesh);
@@ -484,7 +482,7 @@ void OverlayDraw::DrawSelectionSummary(const FrameScene& scene)
     if (s.mTOCount <= 0 && s.mLightCount <= 0 && s.mPSCount <= 0 && s.mActivityCount <= 0 && !s.mRectSelect)
         return;
     SceneServices& services = scene.mServices;
-    SceneOverlays(EditedSceneOf(*NamesOf(scene.mCore).mScene)).BuildSelectionOverlay();
+    SceneOverlays(EditedSceneOf(*scene.mNames.mScene)).BuildSelectionOverlay();
     Mesh& line = services.HUDMesh(SceneServices::SelectionLineSlot);
     if (s.mHiddenSelected)
         mRenderer.DrawMeshVBOTinted(&line, OpaqueRed);
@@ -516,7 +514,7 @@ void OverlayDraw::DrawSelectionSummary(const FrameScene& scene)
 
 void OverlayDraw::DrawMeasureLines(const FrameScene& scene)
 {
-    if (!SetLayerView(ListsOf(scene.mCore).mLayers.GetLayer(0)))
+    if (!SetLayerView(scene.mLists.mLayers.GetLayer(0)))
         return;
     SceneMeasureLines& measure = scene.mMeasureLines;
     mRenderer.DrawMeshVBO(&measure.mLineMesh);
@@ -539,11 +537,10 @@ void OverlayDraw::DrawZoneNames(const FrameScene& scene)
             TO* to = index >= 0 && index < tos.count ? tos.data[index] : nullptr;
             if (!to || to->mZoneName != zone.mName)
                 continue;
-            const Layer* layer = ListsOf(scene.mCore).mLayers.GetLayer(to->mLayer);
+            const Layer* layer = scene.mLists.mLayers.GetLayer(to->mLayer);
             if (layer && !layer->mVisible)
                 continue;
-            const VectorF fraction =
-                ListsOf(scene.mCore).mLayers.InvertLayerTransform(to->mMainMesh.mBounds.GetCenter(), 0);
+            const VectorF fraction = scene.mLists.mLayers.InvertLayerTransform(to->mMainMesh.mBounds.GetCenter(), 0);
             to->BuildZoneLabel(
                 VectorF(std::trunc(fraction.mX * viewport.mX), std::trunc(fraction.mY * viewport.mY)));
             DrawTextured(mRenderer, to->mZoneLabelMesh);

@@ -75,7 +75,7 @@ void DrawScreenMesh(Renderer& renderer, Mesh& mesh)
 // The light pass and the discovery pass are left out in play while zoomed out.
 bool DrawsLightPass(const FrameScene& scene)
 {
-    return EditModeOf(scene.mCore).mEditMode || !scene.mDrawing.IsZoomedOut();
+    return scene.mMode.mEditMode || !scene.mDrawing.IsZoomedOut();
 }
 
 }  // namespace
@@ -271,7 +271,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
     GLRenderCom& com = *mRenderer.mCurrentCom;
     if (!editWindowsOnly && !text.empty())
         scene->mStatusLine.ShowStatusMessage(text);
-    if (RuntimeOf(scene->mCore).mDrawOptions.mDoRenderScene)
+    if (scene->mRuntime.mDrawOptions.mDoRenderScene)
     {
         if (editWindowsOnly)
         {
@@ -287,8 +287,8 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             if (com.mTintEnabled)
                 com.SetTintEnabled(false);
             scene->mDrawing.ReindexQueuedPSs();
-            for (int32_t i = 0; i < ListsOf(scene->mCore).mLayers.GetCount(); ++i)
-                ListsOf(scene->mCore).mLayers.mLayers.data[i]->UpdateVisiblePSs();
+            for (int32_t i = 0; i < scene->mLists.mLayers.GetCount(); ++i)
+                scene->mLists.mLayers.mLayers.data[i]->UpdateVisiblePSs();
             if (gSLVOptions && gSLVOptions->mIncrementalLightUpdate && gSLVOptions->mLightsQuadTreeEnabled)
             {
                 scene->mUpdate.ReindexChangedLights();
@@ -321,7 +321,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             SetupView(toSceneTexture, scene, gamma);
             mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
             com.SetLightMapMode(true);
-            if (!RuntimeOf(scene->mCore).mDrawOptions.mShowLightMap)
+            if (!scene->mRuntime.mDrawOptions.mShowLightMap)
                 mLayers.DrawLayers(scene, {.mSkipCovered = true});
             layers.Stop();
 
@@ -331,7 +331,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             mLights.DrawLightMapView(scene);
             com.SetLightMapMode(false);
             com.BeginPass(FramePass::Overlays);
-            if (RuntimeOf(scene->mCore).mDrawOptions.mDiscoveryEnabled)
+            if (scene->mRuntime.mDrawOptions.mDiscoveryEnabled)
                 mLights.DrawDiscoveryOverlay(scene);
             mLayers.SetSceneView(scene);
             mLayers.DrawPSsOnTop(scene);
@@ -342,7 +342,7 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             overlays.Stop();
 
             FrameTimer editor(StatPreRenderEditor);
-            const bool hideEditor = cleanView && !EditModeOf(scene->mCore).mEditMode;
+            const bool hideEditor = cleanView && !scene->mMode.mEditMode;
             com.BeginPass(FramePass::Editor);
             if (!hideEditor)
             {
@@ -360,10 +360,9 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
                     EditWindow* window = windows.data[i];
                     if (!window)
                         continue;
-                    const bool paint =
-                        window->mKind == EditWindow::KindGameTextLayer   ? !StepOf(scene->mCore).mIsMenuScene
-                        : window->mKind == EditWindow::KindMenuTextLayer ? StepOf(scene->mCore).mIsMenuScene
-                                                                         : window->mVisible;
+                    const bool paint = window->mKind == EditWindow::KindGameTextLayer   ? !scene->mStep.mIsMenuScene
+                                       : window->mKind == EditWindow::KindMenuTextLayer ? scene->mStep.mIsMenuScene
+                                                                                        : window->mVisible;
                     if (paint)
                         mEditWindows.PaintPage(*window);
                 }
@@ -372,16 +371,14 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
             com.ResetState();
             com.SetViewport(0, 0, mRenderer.mWidth, mRenderer.mHeight);
             com.BeginPass(FramePass::ScreenTexts);
-            if (!StepOf(scene->mCore).mTransitionIn && !StepOf(scene->mCore).mTransitionOut &&
-                request.mDrawSceneTexts && !cleanView)
+            if (!scene->mStep.mTransitionIn && !scene->mStep.mTransitionOut && request.mDrawSceneTexts && !cleanView)
             {
                 mHUD.DrawSceneTexts(scene);
                 mEditWindows.DrawTextLayerWindow(scene, game.mEditWindows);
             }
-            if (EditModeOf(scene->mCore).mEditMode && !cleanView)
+            if (scene->mMode.mEditMode && !cleanView)
                 mHUD.DrawCompass(scene);
-            if (EditModeOf(scene->mCore).mEditMode ? scene->mDrawing.mRenderFullScrFadeInEditMode
-                                                   : !StepOf(scene->mCore).mTransitionIn)
+            if (scene->mMode.mEditMode ? scene->mDrawing.mRenderFullScrFadeInEditMode : !scene->mStep.mTransitionIn)
                 mHUD.DrawFadeQuad(scene, scene->mDrawing.GetFullScrFadeColor());
             com.BeginPass(FramePass::HUD);
             if (request.mShowLogo)

@@ -36,6 +36,20 @@ void SetSceneField(W, std::remove_cvref_t<decltype(std::declval<Scene&>().*Field
         s->*Field = value;
 }
 
+// A flag the set-up keeps for the scripts; false without a scene.
+template <bool SceneSetUp::*Flag>
+bool SetUpFlag(W)
+{
+    Scene* s = Current();
+    return s && s->SetUp().*Flag;
+}
+template <bool SceneSetUp::*Flag>
+void SetSetUpFlag(W, bool on)
+{
+    if (Scene* s = Current())
+        s->SetUp().*Flag = on;
+}
+
 float MiniMapOpacity(W)
 {
     Scene* s = Current();
@@ -186,15 +200,16 @@ void AddSceneStateMethods(SceneClass& scene, SceneFamily family)
             .def("GetCurrentTime", &SceneField<&Scene::mTime>)
             .def("GetShowMiniMap", &ShowMiniMap)
             .def("GetMiniMapOpacity", &MiniMapOpacity)
-            .def("GetSceneFinished", &SceneField<&Scene::mSceneFinished>)
-            .def("SetSceneFinished", &SetSceneField<&Scene::mSceneFinished>)
+            .def("GetSceneFinished", &SetUpFlag<&SceneSetUp::mSceneFinished>)
+            .def("SetSceneFinished", &SetSetUpFlag<&SceneSetUp::mSceneFinished>)
             .def("GetPaused", &SceneField<&Scene::mPaused>)
             .def("Pause", &PauseScene)
             .def("Play", &PlayScene)
             .def("PausePlaySwitch", &PausePlaySwitch)
             .def("GetPausedIcoFN", &PausedIcon)
-            .def("GetAutoPauseSimWhenTerrainComputeLags", &SceneField<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
-            .def("SetAutoPauseSimWhenTerrainComputeLags", &SetSceneField<&Scene::mAutoPauseSimWhenTerrainComputeLags>)
+            .def("GetAutoPauseSimWhenTerrainComputeLags", &SetUpFlag<&SceneSetUp::mAutoPauseSimWhenTerrainComputeLags>)
+            .def("SetAutoPauseSimWhenTerrainComputeLags",
+                 &SetSetUpFlag<&SceneSetUp::mAutoPauseSimWhenTerrainComputeLags>)
             .def("GetDeltaTime", &SceneField<&Scene::mDt>)
             .def("GetInvDeltaTime", &SceneInvDeltaTime)
             .def("EditModeNow", &SceneField<&Scene::mEditMode>)

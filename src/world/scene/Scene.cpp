@@ -464,7 +464,7 @@ void Scene::ResetForPlay()
     mStepOnce = false;
     mSceneSetUp->ForgetTerrainChanges();
     mSceneSetUp->mTerrainComputeMs = 0.0;
-    mAutoPauseSimWhenTerrainComputeLags = true;
+    mSceneSetUp->mAutoPauseSimWhenTerrainComputeLags = true;
     mSceneSetUp->Reset();
 }
 

@@ -107,7 +107,7 @@ void Scene::Clear()
     Identity().mTags.SetSize(0, 0);
     mFrame = 0;
     mTime = 0.0f;
-    mSceneFinished = false;
+    SetUp().mSceneFinished = false;
     mRandom.SetSeed(1);
     Identity().ClearAuthorStatistics();
 

@@ -61,6 +61,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneRequests.h"
 #include "world/SceneRuntime.h"
+#include "world/SceneSetUp.h"
 #include "world/SceneStatusLine.h"
 #include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
@@ -475,6 +476,32 @@ TEST_F(LuaSceneCalls, TimersStepWithTheScene)
     EXPECT_NEAR(Num("return t[1]:GetTime()"), dt, 1e-5) << "a new timer joins the steps";
     Run("t = nil");
     Shared<SceneTimers>().ClearTimers();
+}
+
+// The play flags a script sets live in the set-up, which also reads them:
+// each is read back through the script as the set-up holds it.
+TEST_F(LuaSceneCalls, ThePlayFlagsOfScriptsAreTheSetUps)
+{
+    SceneSetUp& setUp = Shared<SceneSetUp>();
+    const struct
+    {
+        const char* name;
+        bool SceneSetUp::*field;
+    } flags[] = {{"SceneFinished", &SceneSetUp::mSceneFinished},
+                 {"AutoPauseSimWhenTerrainComputeLags", &SceneSetUp::mAutoPauseSimWhenTerrainComputeLags}};
+    for (const auto& flag : flags)
+    {
+        const std::string name = flag.name;
+        const bool kept = setUp.*flag.field;
+        for (const bool on : {true, false})
+        {
+            Run("scene:Set" + name + "(" + (on ? "true" : "false") + ")");
+            EXPECT_EQ(setUp.*flag.field, on) << name;
+            setUp.*flag.field = !on;
+            EXPECT_EQ(Run("return tostring(scene:Get" + name + "())"), on ? "false" : "true") << name;
+        }
+        setUp.*flag.field = kept;
+    }
 }
 
 TEST_F(LuaSceneCalls, TimersWavesAndZOrderNames)
