@@ -311,7 +311,6 @@ SceneUpdatePeers UpdatePeers(Scene& s)
 
 Scene::Scene()
     : SceneCore(this),
-      mLinks(std::make_unique<SceneLinkTables>()),
       mSceneEditorState(std::make_unique<SceneEditorState>()),
       mSceneContent(std::make_unique<SceneContent>(*this, *mSceneEditorState)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
@@ -361,7 +360,8 @@ Scene::Scene()
     mSceneContent->Connect(*mSceneTerrain, *mSceneFields, *mSceneGrouping, *mScenePlayers, *mSceneDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
-    HandDownLinks(*this, *mLinks);
+    HoldLinkTables(*this);
+    HandDownLinks(*this, *mLinkTables);
     mSceneSetUp->RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;

@@ -104,6 +104,12 @@ void LinkMaterialList(MaterialLinks& links)
     links.gravity = [](Scene* s) { return s->Fields().mGravity; };
 }
 
+void HoldLinkTables(SceneCore& core)
+{
+    core.mLinkTables = new SceneLinkTables;
+    core.mDropLinkTables = [](SceneLinkTables* tables) { delete tables; };
+}
+
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
 {
     scene.mPSs.mLinks = &tables.particles;

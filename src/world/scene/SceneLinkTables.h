@@ -12,6 +12,7 @@
 namespace SLV {
 
 class Scene;
+struct SceneCore;
 struct MaterialLinks;
 
 struct SceneLinkTables
@@ -25,6 +26,10 @@ struct SceneLinkTables
     SceneActivityLinks activity;
     BlueprintLibraryLinks blueprints;
 };
+
+// A new set of tables, kept by the scene's core (which outlives its lists)
+// and deleted with it.
+void HoldLinkTables(SceneCore& core);
 
 // The scene's lists and cameras take their tables.
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables);
