@@ -113,22 +113,21 @@ FileLibrary::~FileLibrary()
     mItemChanges.DeleteAll();
 }
 
-void FileLibrary::Load(const std::u16string& folder, const std::u16string& pattern)
+void FileLibrary::Load(const std::u16string& folder, const std::u16string& pattern, const SceneGameLinks* texts)
 {
     mFolder = folder;
     mFilters.SetSize(0, 0);
     if (!pattern.empty())
         mFilters.Add(pattern);
-    mShowLoadingTexts = true;
+    mLoadingTexts = texts;
     Reload();
-    mShowLoadingTexts = false;
+    mLoadingTexts = nullptr;
 }
 
 void FileLibrary::Reload()
 {
     auto stage = [this](const std::string& text) {
-        if (mShowLoadingTexts && gSceneGameLinks.setLoadingStageText)
-            gSceneGameLinks.setLoadingStageText(text);
+        ShowLoadingStage(mLoadingTexts, text);
     };
     mRenamedFrom.SetSize(0, 0);
     mRenamedTo.SetSize(0, 0);
@@ -202,8 +201,7 @@ void FileLibrary::Reload()
             CopyWorkshopState(*item, *previous.data[i]);
     if (!SelectByNameW(mSelectedName))
         mSelectedName = mFiles.files.count > 0 ? mFiles.files.strings[0] : std::u16string();
-    if (mShowLoadingTexts)
-        stage("");
+    stage("");
 }
 
 void FileLibrary::AddFileChange(const FileChange& change, uint8_t action)

@@ -16,6 +16,7 @@ namespace SLV {
 
 struct BlueprintLibraryLinks;
 struct MaterialLinks;
+struct SceneGameLinks;
 class File;
 class Scene;
 class SceneFileIO;
@@ -30,8 +31,9 @@ public:
     FileLibrary(const FileLibrary&) = delete;
     FileLibrary& operator=(const FileLibrary&) = delete;
 
-    // Sets the folder (below "DATA:") and the pattern, then reloads.
-    void Load(const std::u16string& folder, const std::u16string& pattern);
+    // Sets the folder (below "DATA:") and the pattern, then reloads; the
+    // game's loading screen, when given, shows the stages.
+    void Load(const std::u16string& folder, const std::u16string& pattern, const SceneGameLinks* texts = nullptr);
     // Rebuilds the listing and the items from the folder's top level; a file
     // whose header names it otherwise is moved to that name.
     void Reload();
@@ -67,7 +69,7 @@ public:
     DefaultMan<LibraryItem> mItems;
     WStringArray mRenamedFrom;
     WStringArray mRenamedTo;
-    bool mShowLoadingTexts = false;
+    const SceneGameLinks* mLoadingTexts = nullptr;  // only while Load runs
 };
 
 // The eight scene and blueprint libraries; null while they do not exist.

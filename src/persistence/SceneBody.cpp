@@ -105,12 +105,6 @@ StringArray ToNarrow(const WStringArray& list)
 
 }  // namespace
 
-void SetSceneLoadingStage(const std::string& text)
-{
-    if (gSceneGameLinks.setLoadingStageText)
-        gSceneGameLinks.setLoadingStageText(text);
-}
-
 bool CountFits(File& file, int32_t count, int32_t bytesEach)
 {
     if (count < 0)
@@ -394,7 +388,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     mPeers.fields.mLightHeatingOrCoolingON =
         mPeers.fields.mLightHeatingSpeed != 0.0f || mPeers.fields.mAmbientTemperatureChangeSpeed != 0.0f;
 
-    SetSceneLoadingStage("Loading terrain");
+    ShowLoadingStage(mGameLinks, "Loading terrain");
     int32_t count = file.ReadInt();
     DefaultMan<TO>& tos = mPeers.terrain.mTOs;
     while (tos.count > 0)
@@ -481,7 +475,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         mPeers.terrain.mGroups.selected = -1;
     }
 
-    SetSceneLoadingStage("Updating textures and sounds");
+    ShowLoadingStage(mGameLinks, "Updating textures and sounds");
     if (remap)
     {
         if (storedTextures && newTextures && storedTextures->count == newTextures->count)
@@ -520,7 +514,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     }
 
     mPeers.setUp.RunPostLoadStages();
-    SetSceneLoadingStage("");
+    ShowLoadingStage(mGameLinks, "");
     MarkSelectedAssembly(mCore);
 }
 

@@ -22,6 +22,7 @@ class SceneIdentity;
 class SceneSetUp;
 class SceneStatusLine;
 class SceneTerrain;
+struct SceneGameLinks;
 
 // The scene body a snapshot holds, written and read back by the scene files;
 // the scene sets the table when it makes the owner.
@@ -108,6 +109,10 @@ private:
     BlueprintUndo& mBlueprintUndo;
     const SceneEditorState& mEditorState;
     SceneSnapshotHooks mHooks;
+
+public:
+    // The game's calls, handed down by the game that made the scene; null: none.
+    const SceneGameLinks* mGameLinks = nullptr;
 };
 
 }  // namespace SLV

@@ -6,6 +6,7 @@
 #include "persistence/BlueprintEditLoads.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneFileIO.h"
+#include "persistence/SceneUndo.h"
 #include "world/Light.h"
 #include "world/SceneEditMode.h"
 #include "world/SceneGameLinks.h"
@@ -19,7 +20,6 @@ namespace SLV::test {
 
 namespace {
 
-int32_t* gSkipCounter = nullptr;
 
 TO* AddRock(SceneCore& scene, SceneTerrain& terrain, const std::u16string& texture, const std::string& name,
             VectorF position)
@@ -70,14 +70,14 @@ void UndoFixture::SetUp()
     RebuildEdited();
 
     mSkips = 0;
-    gSkipCounter = &mSkips;
-    gSceneGameLinks.skipClockFrame = [] { ++*gSkipCounter; };
+    mGameLinks.game = &mSkips;
+    mGameLinks.skipClockFrame = [](void* skips) { ++*static_cast<int32_t*>(skips); };
+    Own<SceneUndo>().mGameLinks = &mGameLinks;
 }
 
 void UndoFixture::TearDown()
 {
-    gSceneGameLinks.skipClockFrame = nullptr;
-    gSkipCounter = nullptr;
+    Own<SceneUndo>().mGameLinks = nullptr;
     BlueprintFixture::TearDown();
     gSLVOptions = nullptr;
     mOptions.reset();

@@ -110,6 +110,14 @@ void HoldLinkTables(SceneCore& core)
     core.mDropLinkTables = [](SceneLinkTables* tables) { delete tables; };
 }
 
+void HandDownGameLinks(Scene& scene, const SceneGameLinks& links)
+{
+    scene.SetUp().mGameLinks = &links;
+    scene.FileIO().mGameLinks = &links;
+    scene.Undo().mGameLinks = &links;
+    scene.DayLight().mGameLinks = &links;
+}
+
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
 {
     scene.mPSs.mLinks = &tables.particles;

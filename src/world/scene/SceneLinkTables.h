@@ -14,6 +14,7 @@ namespace SLV {
 class Scene;
 struct SceneCore;
 struct MaterialLinks;
+struct SceneGameLinks;
 
 struct SceneLinkTables
 {
@@ -33,6 +34,9 @@ void HoldLinkTables(SceneCore& core);
 
 // The scene's lists and cameras take their tables.
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables);
+
+// The scene's owners that ask the game take its table, which outlives the scene.
+void HandDownGameLinks(Scene& scene, const SceneGameLinks& links);
 
 // The material list's table: the libraries' files and the scene that loads them.
 void LinkMaterialList(MaterialLinks& links);
