@@ -6,7 +6,7 @@
 #include "foundation/Strings.h"
 #include "foundation/Timer.h"
 #include "world/BlueprintEditLists.h"
-#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 #include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 #include "world/TimerList.h"

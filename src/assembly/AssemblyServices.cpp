@@ -223,7 +223,7 @@ TimerList* TimersOf(Assembly& assembly)
 {
     if (!assembly.mScene)
         return nullptr;
-    SceneCore* core = GetSceneCore(assembly.mScene);
+    SceneCore* core = assembly.GetSceneCore(assembly.mScene);
     return assembly.mSecondaryList ? &BlueprintEditListsOf(core)->mBlueprintEditTimers : &ListsOf(core)->mTimers;
 }
 

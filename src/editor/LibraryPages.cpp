@@ -16,6 +16,7 @@
 #include "ui/EditWindowMan.h"
 #include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneNames.h"
 
 namespace SLV {
 
@@ -420,13 +421,14 @@ void LibraryPages::SendBlueprintLibDecals()
     Scene* scene = mCurrentScene;
     const std::u16string sceneFolder =
         scene ? EditedSceneOf(*scene).identity.GetSceneBlueprintsFolder() + u"\\" : std::u16string();
+    const SceneNames* names = scene ? &NamesOf(EditedSceneOf(*scene).core) : nullptr;
     std::string text;
     const FileList& list = gBlueprintLib->mFiles;
     for (int32_t i = 0; i < list.files.count; ++i)
     {
         const std::u16string& file = list.files.strings[size_t(i)];
         const std::u16string folder =
-            GetFolderPartW(GetBlueprintTexturePath(scene, Narrow(RemoveExtensionW(GetFileNamePartW(file)))));
+            GetFolderPartW(GetBlueprintTexturePath(names, Narrow(RemoveExtensionW(GetFileNamePartW(file)))));
         if (folder == u"Blueprints\\Workshop\\")
             text += DecalCall("bplib", file, "'decal_overriden_by_workshop.png', '', true");
         else if (!folder.empty() && folder == sceneFolder)
@@ -445,13 +447,14 @@ void LibraryPages::SendBlueprintItemDecals(FileLibrary* library, const char* obj
     Scene* scene = mCurrentScene;
     const std::u16string sceneFolder =
         scene ? EditedSceneOf(*scene).identity.GetSceneBlueprintsFolder() + u"\\" : std::u16string();
+    const SceneNames* names = scene ? &NamesOf(EditedSceneOf(*scene).core) : nullptr;
     std::string text;
     const FileList& list = library->mFiles;
     for (int32_t i = 0; i < list.files.count; ++i)
     {
         const std::u16string& file = list.files.strings[size_t(i)];
         const std::u16string folder =
-            GetFolderPartW(GetBlueprintTexturePath(scene, Narrow(RemoveExtensionW(GetFileNamePartW(file)))));
+            GetFolderPartW(GetBlueprintTexturePath(names, Narrow(RemoveExtensionW(GetFileNamePartW(file)))));
         const std::string tail =
             !folder.empty() && folder == sceneFolder ? "'decal_overriden_by_scene.png', true" : "'', false";
         const WorkshopItem* item = ItemOf(file, 3);

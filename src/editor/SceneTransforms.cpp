@@ -25,6 +25,7 @@
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldCalls.h"
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
@@ -605,7 +606,7 @@ TO* SceneTransforms::NewTO()
     TO* to = mTerrain.AddTO();
     if (!to)
         return nullptr;
-    to->mScene = NamesOf(mCore).mScene;
+    PutInScene(*to, NamesOf(mCore));
     to->mSceneId = EditModeOf(mCore).mNextEditId++;
     to->SetPhysicsMaterialName(to->mPhysicsMaterialName);
     return to;

@@ -24,6 +24,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 
@@ -269,7 +270,7 @@ Light* SceneContent::AddBlueprintLight(const std::string& name, Assembly* assemb
     Light* light = list.AddLight(include);
     if (!light)
         return nullptr;
-    light->mScene = mNames.mScene;
+    PutInScene(*light, mNames);
     light->mBlueprintEditorLight = twin;
     light->mName = MakeCleanName(name).substr(0, 32);
     if (include)
@@ -317,7 +318,7 @@ Light* SceneContent::AddLight(const VectorF& position, float radius)
     Light* light = mLists.mLights.AddLight(false);
     if (!light)
         return nullptr;
-    light->mScene = mNames.mScene;
+    PutInScene(*light, mNames);
     mLists.mLayers.AddLight(light);
     light->SetPosition(position);
     float r = std::isfinite(radius) ? radius : 0.1f;
@@ -362,7 +363,7 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
     Assembly* assembly = list.Add();
     if (!assembly)
         return nullptr;
-    assembly->mScene = mNames.mScene;
+    PutInScene(*assembly, mNames);
     assembly->mCreationFrame = mStep.mFrame;
     assembly->mRandom.SetSeed(NextSeed());
     assembly->mCreationPosition = load.mPosition;

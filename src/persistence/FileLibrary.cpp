@@ -11,6 +11,7 @@
 #include "persistence/SceneRecords.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 
@@ -100,11 +101,7 @@ void CopyWorkshopState(LibraryItem& to, const LibraryItem& from)
 
 }  // namespace
 
-FileLibrary::FileLibrary()
-{
-    static const bool linked = (LinkSceneLibraries(), true);
-    (void)linked;
-}
+FileLibrary::FileLibrary() = default;
 
 FileLibrary::~FileLibrary()
 {
@@ -395,11 +392,12 @@ bool FindLibraryBlueprint(const SceneIdentity& identity, const SceneFileIO& file
     return false;
 }
 
-std::u16string GetBlueprintTexturePath(const Scene* scene, const std::string& name)
+std::u16string GetBlueprintTexturePath(const SceneNames* names, const std::string& name)
 {
     std::u16string path;
     int32_t kind = -1;
-    FindBlueprintTexture(scene, name, path, kind, nullptr);
+    if (names)
+        CallsOf(*names).FindBlueprintTexture(names->mScene, name, path, kind, nullptr);
     return path;
 }
 

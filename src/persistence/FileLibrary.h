@@ -10,7 +10,7 @@
 #include "foundation/FileList.h"
 #include "foundation/LibraryItem.h"
 #include "foundation/StringArray.h"
-#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -21,6 +21,7 @@ class File;
 class Scene;
 class SceneFileIO;
 class SceneIdentity;
+struct SceneNames;
 
 class FileLibrary
 {
@@ -88,11 +89,12 @@ extern FileLibrary* gMaterialPSLib;
 // A scene file by title in the workshop, main and downloaded scene libraries.
 bool FindSceneTexture(const std::string& name, std::u16string& path, LibraryItem** item);
 std::u16string GetSceneTexturePath(const std::string& name);
-// FindBlueprintTexture (world/SceneLibraryLinks.h) reaches the libraries
+// FindBlueprintTexture (world/SceneWorldLinks.h) reaches the libraries
 // through this, with the scene's identity and files.
 bool FindLibraryBlueprint(const SceneIdentity& identity, const SceneFileIO& files, const std::string& name,
                           std::u16string& path, int32_t& kind, LibraryItem** item);
-std::u16string GetBlueprintTexturePath(const Scene* scene, const std::string& name);
+// Empty without names (no scene) or a file.
+std::u16string GetBlueprintTexturePath(const SceneNames* names, const std::string& name);
 // Blueprint titles whose items carry every non-empty tag: the scene's own
 // library (when its files carry their blueprints), the workshop, then the main one.
 void GetBlueprintsWithTags(const SceneFileIO& files, const std::string (&tags)[4], StringArray& names);
@@ -104,8 +106,8 @@ bool CheckSceneBlueprintFolder(const SceneIdentity& identity);
 // listing until its next reload.
 void DeleteAllSceneBlueprintFiles();
 
-// Fill in the tables through which the layers below read the libraries.
-void LinkSceneLibraries();      // persistence/SceneLibraryLinks.cpp
+// The scene-item part of a scene's library table (persistence/SceneLibraryLinks.cpp).
+void LinkSceneLibraries(SceneLibraryLinks& links);
 // The blueprint part of a scene's tables (persistence/BlueprintLibraryLinks.cpp).
 void LinkBlueprintLibraries(BlueprintLibraryLinks& links);
 // The library part of the material list's table (persistence/MaterialPSLinks.cpp).

@@ -33,6 +33,7 @@
 #include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
+#include "world/SceneWorldCalls.h"
 #include "world/SceneWorldLinks.h"
 #include "world/TO.h"
 
@@ -347,7 +348,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     if (v >= 4)
         mLists.mLayers.Load(file);
     if (v >= 7)
-        mLists.mLights.Load(file, mNames.mScene);
+        mLists.mLights.Load(file, mNames);
     if (v >= 8)
     {
         ColorRGBAF& ambient = mPeers.drawing.mAmbientLightColor;
@@ -403,7 +404,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         TO* to = mPeers.terrain.AddTO();
         if (!to)
             break;
-        to->mScene = mNames.mScene;
+        PutInScene(*to, mNames);
         to->Load(file);
         if (gMaterialMan)
             to->mPhysicsMaterial = gMaterialMan->GetByName(to->mPhysicsMaterialName);
@@ -445,7 +446,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
             ps->Load(file, false, true);
             if (!ps->mIncludeInScene)
             {
-                if (ps->mScene && (ps->mSceneID < 0 || !IsEditIdUniqueInScene(mNames.mScene, ps->mSceneID, ps)))
+                if (ps->mScene && (ps->mSceneID < 0 || !CallsOf(mNames).IsEditIdUniqueInScene(mNames.mScene, ps->mSceneID, ps)))
                     ps->mSceneID = mMode.mNextEditId++;
                 ps->mIncludeInScene = true;
             }

@@ -24,6 +24,7 @@
 #include "geometry/PictureShape.h"
 #include "geometry/TOQuad.h"
 #include "render/Mesh.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -38,7 +39,7 @@ struct TriangleMask;
 constexpr int32_t MaxTOGridCount = 1024;
 constexpr int32_t MaxTOGridCells = 65536;
 
-class TO
+class TO : public SceneWorldLinkCalls
 {
 public:
     TO();

@@ -14,6 +14,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 
 namespace SLV::test {
@@ -25,7 +26,7 @@ TO* AddRock(SceneCore& scene, SceneTerrain& terrain, const std::u16string& textu
             VectorF position)
 {
     TO* to = terrain.AddTO();
-    to->mScene = NamesOf(scene).mScene;
+    PutInScene(*to, NamesOf(scene));
     // The editor numbers every object it makes; a read scene numbers the rest.
     to->mSceneId = EditModeOf(scene).mNextEditId++;
     to->mName = name;

@@ -22,6 +22,7 @@
 #include "script/LuaAPI.h"
 #include "script/LuaObj.h"
 #include "world/SceneLists.h"
+#include "world/SceneWorldCalls.h"
 
 // Counts the engine's heap allocations while a test asks for it. Every
 // unaligned form of new and delete is replaced, so that each pair matches.
@@ -59,7 +60,7 @@ TEST_F(LuaObjTest, ObjectsOfOnePresetShareItsTableAndSeeTheirOwnVariables)
     {
         owner = ListsOf(test::CoreOf(*scene)).mAssemblies.Add();
         ASSERT_NE(owner, nullptr);
-        owner->mScene = scene.get();
+        PutInScene(*owner, NamesOf(test::CoreOf(*scene)));
     }
     LuaObj first, second, other;
     Make(first, "Kelvan", script, owners[0]);

@@ -25,6 +25,7 @@
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 
 #include "common/CountedNew.h"
@@ -602,7 +603,7 @@ TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
     ASSERT_TRUE(a && b && c);
     for (Assembly* x : {a, b, c})
     {
-        x->mScene = NamesOf(s).mScene;
+        PutInScene(*x, NamesOf(s));
         x->mFlyOutPairs = pairs.data();
         x->mFlyOutTouched = touched.data();
         x->mPairRowCount = 4;
@@ -633,7 +634,7 @@ TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
     a->AddFlyOutAssembly(c->mID);
     Assembly* d = ListsOf(s).mAssemblies.Add();
     ASSERT_TRUE(d);
-    d->mScene = NamesOf(s).mScene;
+    PutInScene(*d, NamesOf(s));
     a->AddFlyOutAssembly(d->mID);
     ASSERT_EQ(a->mFlyOutAssemblies.count, 2);
     ASSERT_TRUE(ListsOf(s).mAssemblies.Delete(d));

@@ -3,11 +3,13 @@
 // list its part; a list hands it on to every object it takes in.
 #pragma once
 
+#include "assembly/AssemblySceneLinks.h"
 #include "gameplay/BlueprintLibraryLinks.h"
 #include "gameplay/ControllerSceneLinks.h"
 #include "particles/PSLinks.h"
 #include "physics/PhysicsLinks.h"
 #include "world/SceneActivityLinks.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -26,13 +28,15 @@ struct SceneLinkTables
     ControllerSceneLinks players;
     SceneActivityLinks activity;
     BlueprintLibraryLinks blueprints;
+    SceneWorldLinks world;
+    AssemblySceneLinks assemblies;
 };
 
 // A new set of tables, kept by the scene's core (which outlives its lists)
 // and deleted with it.
 void HoldLinkTables(SceneCore& core);
 
-// The scene's lists and cameras take their tables.
+// The scene's lists, cameras and names take their tables.
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables);
 
 // The scene's owners that ask the game take its table, which outlives the scene.
