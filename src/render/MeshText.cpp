@@ -35,11 +35,11 @@ int GetFontGlyph(uint8_t byte)
 
 bool Mesh::UseDefaultFont()
 {
-    if (!mTexture)
-        SetTextureByName("Fonts\\FontWhite32.png");
+    if (!mTexture && gTextureMan)
+        mTexture = gTextureMan->AcquireTextureOnce(u"Fonts\\FontWhite32.png", mTexture);
     if (!mTexture)
     {
-        // Said once for the run: every text asks again.
+        // Said once for the run.
         const std::u16string path = u"DATA:Textures\\Fonts\\FontWhite32.png";
         const std::string problem = FileProblem(path);
         if (gTextureMan)

@@ -1,5 +1,6 @@
 #include "render/TextureMan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -74,6 +75,25 @@ Texture* TextureMan::AcquireTexture(const std::u16string& name, Texture* held)
         RemoveTexture(texture);
     ReleaseTexture(held);
     return nullptr;
+}
+
+Texture* TextureMan::AcquireTextureOnce(const std::u16string& name, Texture* held)
+{
+    {
+        std::lock_guard<std::mutex> lock(mUnreadableLock);
+        if (std::find(mUnreadable.begin(), mUnreadable.end(), name) != mUnreadable.end())
+        {
+            ReleaseTexture(held);
+            return nullptr;
+        }
+    }
+    Texture* texture = AcquireTexture(name, held);
+    if (!texture)
+    {
+        std::lock_guard<std::mutex> lock(mUnreadableLock);
+        mUnreadable.push_back(name);
+    }
+    return texture;
 }
 
 Texture* TextureMan::AcquireTextureUtf8(const std::string& name, Texture* held)

@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
@@ -38,6 +40,11 @@ public:
 
     // The texture of the full name with one more reference; held loses one.
     Texture* AcquireTexture(const std::u16string& name, Texture* held);
+    // As AcquireTexture, but a name whose file could not be read is not tried
+    // again until its file is reloaded. For what every frame asks for, the
+    // loading screen's text too: a failed ask adds and removes a record, and
+    // the loading task fills the same lists meanwhile.
+    Texture* AcquireTextureOnce(const std::u16string& name, Texture* held);
     // As AcquireTexture; the name is widened one byte per character.
     Texture* AcquireTextureUtf8(const std::string& name, Texture* held);
     // One more reference to an existing texture; held loses one.
@@ -120,6 +127,11 @@ public:
     RandomGenerator mRandom;
 
 private:
+    // Names AcquireTextureOnce found unreadable; each frame's thread and the
+    // loading task both ask.
+    std::mutex mUnreadableLock;
+    std::vector<std::u16string> mUnreadable;
+
     void AddPreviews(const std::u16string& prefix, const WStringArray& fileNames);
     void ListTextureFolder(FileList& list);
 };

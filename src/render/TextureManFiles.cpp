@@ -1,6 +1,7 @@
 // The texture manager's side that faces the disk: the listing of the texture
 // folder, preview textures of blueprint and scene files, and reloads when
 // files change while the program runs.
+#include <algorithm>
 #include <vector>
 
 #include "foundation/SLVLogger.h"
@@ -9,6 +10,8 @@
 #include "render/Texture.h"
 #include "render/TextureFileLinks.h"
 #include "render/TextureMan.h"
+
+#include <algorithm>
 
 namespace SLV {
 
@@ -135,6 +138,10 @@ void TextureMan::ProcessFileChanges()
 
 void TextureMan::ReloadTextureFile(const std::u16string& fileName)
 {
+    {
+        std::lock_guard<std::mutex> lock(mUnreadableLock);
+        mUnreadable.erase(std::remove(mUnreadable.begin(), mUnreadable.end(), fileName), mUnreadable.end());
+    }
     if (!gPictureMan)
         return;
     Picture* picture = gPictureMan->FindPicture(u"Textures\\" + fileName);

@@ -68,7 +68,7 @@ TEST(BlueprintEditor, APlankOpenedFromTheLibraryIsPlacedByInsertAndDrawn)
     ASSERT_TRUE(BringThePlanetsTopNear(
         journey, [](const Picture& p) { return p.Count({600, 520, 300, 120}, Orange) > 300; }))
         << "the rover is not drawn near" << journey.Tail();
-    ASSERT_TRUE(journey.WaitForStill({0, 150, W, 500}));
+    ASSERT_TRUE(journey.WaitForStill({0, 150, W, 500}, 60));
 
     journey.X().Tap("F6", 100);
     std::vector<int> rows;

@@ -284,6 +284,8 @@ bool Journey::WaitForScreen(const std::function<bool(const Picture&)>& test, dou
     }
     if (!what.empty())
         Save(mLast, what);
+    else if (!passed)
+        Save(mLast, "unmet");
     return passed;
 }
 
@@ -299,7 +301,12 @@ bool Journey::WaitForStill(Rect region, double seconds, int readings)
         if (calm >= readings)
             return true;
         if (!Running() || std::chrono::steady_clock::now() > end)
+        {
+            // The last two readings show what kept moving.
+            Save(before, "not-still-a");
+            Save(mLast, "not-still-b");
             return false;
+        }
         before = mLast;
     }
 }

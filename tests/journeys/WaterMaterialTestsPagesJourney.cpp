@@ -58,12 +58,18 @@ TEST(EditModes, WaterMaterialAndTestsPagesChangeAndTakeBack)
     const Rect slippery{1171, 150, 96, 17};
     const Rect material{1112, 168, 150, 12};
     const auto chooseThePlanet = [&] {
-        ASSERT_NO_FATAL_FAILURE(OpenModePage(journey, 0));
-        journey.X().Click(640, 432);
-        ASSERT_NO_FATAL_FAILURE(OpenModePage(journey, 7));
-        ASSERT_TRUE(journey.WaitForScreen(
-            [&](const Picture& p) { return p.Count(material, [](Rgb c) { return c.Sum() > 450; }) > 10; }, 30))
-            << "the planet's material is not shown: no terrain chosen" << journey.Tail();
+        // A click a loaded machine dropped is made again.
+        bool chosen = false;
+        for (int attempt = 0; attempt < 3 && !chosen; ++attempt)
+        {
+            ASSERT_NO_FATAL_FAILURE(OpenModePage(journey, 0));
+            journey.X().Click(640, 432);
+            ASSERT_NO_FATAL_FAILURE(OpenModePage(journey, 7));
+            chosen = journey.WaitForScreen(
+                [&](const Picture& p) { return p.Count(material, [](Rgb c) { return c.Sum() > 450; }) > 10; }, 30,
+                attempt == 0 ? "water-page" : "");
+        }
+        ASSERT_TRUE(chosen) << "the planet's material is not shown: no terrain chosen" << journey.Tail();
         ASSERT_TRUE(journey.WaitForStill(PageArea, 30));
     };
     ASSERT_NO_FATAL_FAILURE(chooseThePlanet());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PictureFixtures.h"
@@ -237,6 +238,39 @@ TEST_F(TextureManTest, ChangedFilesReloadOnTheNextCheck)
     mTextures->ProcessFileChanges();
     EXPECT_TRUE(t->mLoaded);
     EXPECT_EQ(t->mSourceSize, VectorI(1, 1));
+}
+
+// What every frame asks for (the text font) is not looked for again once it
+// cannot be read: the loading task adds records meanwhile, and a failed ask
+// added and removed one under it. Its file's reload brings it back.
+TEST_F(TextureManTest, AnUnreadableTextureAskedOnceIsNotAskedAgainUntilItsFileReloads)
+{
+    const std::u16string name = Name("Font.png");
+    EXPECT_EQ(mTextures->AcquireTextureOnce(name, nullptr), nullptr);
+    EXPECT_EQ(mTextures->FindTexture(name), nullptr);
+    EXPECT_EQ(mTextures->mFileTextures.count, 0);
+
+    // The frame asks on while the loading task fills the list.
+    std::thread loading([this] {
+        for (int i = 0; i < 300; ++i)
+            mTextures->AddTexture(Name("Loaded" + std::to_string(i) + ".png"));
+    });
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(mTextures->AcquireTextureOnce(name, nullptr), nullptr);
+    loading.join();
+    EXPECT_EQ(mTextures->mFileTextures.count, 300);
+
+    // A file that appears unnoticed is not read; the noted change reads it.
+    Write("Font.png", ArtPng({"WW", "WW"}));
+    EXPECT_EQ(mTextures->AcquireTextureOnce(name, nullptr), nullptr);
+    FileChange* change = mTextures->mFileChanges.AddNew();
+    change->path = name;
+    change->action = FileAdded;
+    mTextures->ProcessFileChanges();
+    Texture* font = mTextures->AcquireTextureOnce(name, nullptr);
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->mLoaded);
+    EXPECT_EQ(font->mSourceSize, VectorI(2, 2));
 }
 
 // The scenes hear of every file read again and every file gone, never of a
