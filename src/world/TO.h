@@ -219,6 +219,8 @@ public:
     bool mMetaMap = false;
 
 private:
+    // FlipX (acrossX) or FlipY about an axis turned by axisAngle through the pivot.
+    void Flip(const VectorF& pivot, float axisAngle, bool acrossX);
     // Vertex number of each grid point while cells are built.
     BasicArray<int32_t> mVertexNumbers;
     // Tracing maps into this first, so a failed trace keeps the outline.
