@@ -8,6 +8,7 @@
 #include "gameplay/SceneContent.h"
 #include "persistence/BlueprintFileIO.h"
 #include "platform/win/WinApi.h"
+#include "world/SceneWorldCalls.h"
 #include "world/scene/Scene.h"
 
 #include <cstdint>
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Assembly* assembly = scene.mAssemblies.Add();
     if (!assembly)
         return 0;
-    assembly->mScene = &scene;
+    PutInScene(*assembly, scene);
     scene.BlueprintFileIO().LoadBlueprintFile(
         {.mFolder = gLibrary, .mFileName = u"Fuzz.png", .mScriptMode = 2, .mRead = {.mChooseStartPose = true}},
         assembly);

@@ -26,6 +26,7 @@
 #include "world/Light.h"
 #include "world/PileScene.h"
 #include "world/SceneCameras.h"
+#include "world/SceneWorldCalls.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -85,14 +86,14 @@ void HandleScene::Make()
                 joint->mPoses.AddNew()->mName = pose;
         }
     mLight = s.mLights.AddLight(false);
-    mLight->mScene = &s;
+    PutInScene(*mLight, s);
     // A construct building the assembly; the records start empty.
     s.Constructs().DeleteAllConstructs();
     if (Construct* c = s.Constructs().List().Add())
     {
         s.Constructs().mConstructIds.Add(c);
         c->mID = s.Constructs().mConstructIds.count - 1;
-        c->mScene = &s;
+        PutInScene(*c, s);
         c->mAssemblyID = mAssembly ? mAssembly->mID : -1;
         c->SetBlueprintFile("Fuzz.png");
         mConstruct = HandleOfConstruct(c);

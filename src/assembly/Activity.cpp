@@ -12,7 +12,7 @@
 #include "script/LuaPresetMan.h"
 #include "world/BlueprintEditLists.h"
 #include "world/SceneCameras.h"
-#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"

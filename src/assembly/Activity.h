@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "assembly/AssemblySceneLinks.h"
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/Vector.h"
@@ -23,7 +24,7 @@ struct TargetVector;
 class Scene;
 struct Timer;
 
-class Activity
+class Activity : public AssemblySceneLinkCalls
 {
 public:
     static constexpr uint8_t RecordVersion = 5;

@@ -15,7 +15,7 @@
 #include "physics/AssemblyList.h"
 #include "world/BlueprintEditLists.h"
 #include "world/SceneFields.h"
-#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 #include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
@@ -86,7 +86,7 @@ void ActivityBlueprint::LoadBlueprintInfo()
     LibraryItem* item = nullptr;
     std::u16string path;
     int32_t kind = -1;
-    if (!FindBlueprintTexture(scene, RemoveExtension(ResolveBlueprintName()), path, kind, &item) || !item)
+    if (!SceneCalls().FindBlueprintTexture(scene, RemoveExtension(ResolveBlueprintName()), path, kind, &item) || !item)
         return;
     mTargetNames.Clear();
     for (int32_t i = 0; i < item->listV14.count; ++i)
@@ -136,14 +136,21 @@ Scene* ActivityBlueprint::GetScene() const
     return mActivity ? mActivity->mScene : nullptr;
 }
 
+const AssemblySceneLinkCalls& ActivityBlueprint::SceneCalls() const
+{
+    // An entry outside an activity has no scene to ask.
+    static const AssemblySceneLinkCalls none;
+    return mActivity ? *mActivity : none;
+}
+
 Assembly* ActivityBlueprint::GetAssembly() const
 {
     Scene* scene = GetScene();
     if (!scene || mAssemblyId < 0)
         return nullptr;
     // Holograms stand in the scene's second list.
-    const AssemblyList& list = mAssemblyIsHologram ? BlueprintEditListsOf(GetSceneCore(scene))->mBlueprintEditAssemblies
-                                                   : ListsOf(GetSceneCore(scene))->mAssemblies;
+    const AssemblyList& list = mAssemblyIsHologram ? BlueprintEditListsOf(SceneCalls().GetSceneCore(scene))->mBlueprintEditAssemblies
+                                                   : ListsOf(SceneCalls().GetSceneCore(scene))->mAssemblies;
     return list.GetByID(mAssemblyId);
 }
 
@@ -267,10 +274,10 @@ VectorF MirrorPoint(const VectorF& position, const VectorF& point, float theta, 
 void ActivityBlueprint::MirrorAlong(const VectorF& point, float angle)
 {
     Scene* scene = GetScene();
-    const float g = scene ? GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g = scene ? SceneCalls().GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
     const float o = mOrientation;
     mPosition = MirrorPoint(mPosition, point, angle, false);
-    const float g2 = scene ? GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g2 = scene ? SceneCalls().GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
     SetOrientation(2.0f * angle + Pi - g - g2 - o + Pi);
     mMirror = !mMirror;
     mMarkersChanged = 1;
@@ -285,10 +292,10 @@ void ActivityBlueprint::MirrorAlongOrigin(float angle)
 void ActivityBlueprint::MirrorAcross(const VectorF& point, float angle)
 {
     Scene* scene = GetScene();
-    const float g = scene ? GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g = scene ? SceneCalls().GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
     const float o = mOrientation;
     mPosition = MirrorPoint(mPosition, point, angle, true);
-    const float g2 = scene ? GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
+    const float g2 = scene ? SceneCalls().GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) : 0.0f;
     SetOrientation(2.0f * angle + Pi - g - g2 - o);
     mMirror = !mMirror;
     mMarkersChanged = 1;
@@ -309,7 +316,7 @@ VectorF ActivityBlueprint::GetEdgePoint() const
     if (!scene)
         return m;
     const VectorF c = (mCorners[0] + mCorners[2]) * 0.5f;
-    const VectorF end = c + GetSceneFields(scene).RotateVectorForGravity({1000.0f, 0.0f}, mPosition);
+    const VectorF end = c + SceneCalls().GetSceneFields(scene).RotateVectorForGravity({1000.0f, 0.0f}, mPosition);
     for (int i = 0; i < 4; ++i)
     {
         VectorF hit;
@@ -327,7 +334,7 @@ VectorF ActivityBlueprint::GetTargetPointShifted(int32_t index, const VectorF& s
     Scene* scene = GetScene();
     if (!scene)
         return edge + slot;
-    return edge + GetSceneFields(scene).RotateVectorForGravity(slot + shift, edge);
+    return edge + SceneCalls().GetSceneFields(scene).RotateVectorForGravity(slot + shift, edge);
 }
 
 VectorF ActivityBlueprint::GetTargetPoint(int32_t index) const
@@ -417,7 +424,7 @@ void ActivityBlueprint::AddTargetVector(const std::string& name, const VectorF& 
     Scene* scene = GetScene();
     VectorF offset = worldPoint - centre;
     if (scene)
-        offset = GetSceneFields(scene).UnRotateVectorForGravity(offset, centre);
+        offset = SceneCalls().GetSceneFields(scene).UnRotateVectorForGravity(offset, centre);
     DefaultMan<TargetVector>& list = mTargetVectors;
     const int32_t at = list.selected >= 0 && list.selected < list.count ? list.selected + 1 : list.count;
     TargetVector* vector = list.InsertNew(at);
@@ -436,7 +443,7 @@ int32_t ActivityBlueprint::TargetVectorAt(const VectorF& point) const
     for (int32_t i = 0; i < mTargetVectors.count; ++i)
     {
         const VectorF offset = mTargetVectors.data[i]->mOffset;
-        const VectorF world = centre + (scene ? GetSceneFields(scene).RotateVectorForGravity(offset, centre) : offset);
+        const VectorF world = centre + (scene ? SceneCalls().GetSceneFields(scene).RotateVectorForGravity(offset, centre) : offset);
         if (world.GetLengthSquaredTo(point) <= HitRadiusSquared)
             return i;
     }

@@ -16,6 +16,7 @@
 namespace SLV {
 
 class Activity;
+class AssemblySceneLinkCalls;
 class Angle;
 class Assembly;
 class File;
@@ -47,6 +48,8 @@ public:
     void MarkChanged();
     void SetSelected(bool selected);
     Scene* GetScene() const;
+    // The scene calls of the activity the entry belongs to.
+    const AssemblySceneLinkCalls& SceneCalls() const;
     Assembly* GetAssembly() const;
     void CopyFrom(const ActivityBlueprint& source, bool withTargets);
 

@@ -18,7 +18,7 @@
 #include "world/SceneDrawing.h"
 #include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
-#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 #include "world/SceneLists.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
@@ -107,7 +107,7 @@ bool MapTracedOutline(const Texture* texture, const RectF& previewRect, BasicArr
 }
 
 // A link curve: tangents a third of the difference, raised off the ground.
-BezierCurve LinkCurve(Scene* scene, const VectorF& from, const VectorF& to)
+BezierCurve LinkCurve(const AssemblySceneLinkCalls& calls, Scene* scene, const VectorF& from, const VectorF& to)
 {
     BezierCurve curve;
     curve.mStart = from;
@@ -115,7 +115,7 @@ BezierCurve LinkCurve(Scene* scene, const VectorF& from, const VectorF& to)
     curve.mStartHandle = (to - from) / 3.0f;
     curve.mEndHandle = (from - to) / 3.0f;
     if (scene)
-        GetSceneFields(scene).RaiseOffsetsFromGround(curve);
+        calls.GetSceneFields(scene).RaiseOffsetsFromGround(curve);
     return curve;
 }
 
@@ -134,7 +134,7 @@ LibraryItem* ActivityBlueprint::LoadPreviewTexture()
     std::u16string found;
     LibraryItem* item = nullptr;
     int32_t kind = -1;
-    FindBlueprintTexture(scene, RemoveExtension(name), found, kind, &item);
+    SceneCalls().FindBlueprintTexture(scene, RemoveExtension(name), found, kind, &item);
     std::u16string path = RemoveExtensionW(found) + u"\\Blueprint Preview Picture.png";
     Texture* held = mPictureMesh.mTexture;
     const bool keep = mPreviewFromFolder && held && held->mFullName == path;
@@ -165,7 +165,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
     LibraryItem* item = LoadPreviewTexture();
     if (!item || !scene)
         return;
-    const float a = GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) + mOrientation;
+    const float a = SceneCalls().GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) + mOrientation;
 
     if (firstPass || mPictureChanged >= 0)
     {
@@ -185,7 +185,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
         return;
     mMarkersChanged = -1;
 
-    const SceneCore& core = *GetSceneCore(scene);
+    const SceneCore& core = *SceneCalls().GetSceneCore(scene);
     const bool inActivityEdit = EditModeOf(core).mEditMode && EditModeOf(core).mEditWhat == EditModeActivity;
     const bool inSceneEdit = EditModeOf(core).mEditMode && EditModeOf(core).mEditWhat == EditModeScene;
     const bool sceneShows = inSceneEdit && RuntimeOf(core).mDrawOptions.mSceneEditShowBPs;
@@ -286,12 +286,12 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
         }
     }
     if (isSelected && mActivity->mLinkDragging)
-        mMarkerMesh.AddCurve(LinkCurve(scene, mActivity->mLinkStart, mActivity->mLinkEnd), OpaqueYellow);
+        mMarkerMesh.AddCurve(LinkCurve(SceneCalls(), scene, mActivity->mLinkStart, mActivity->mLinkEnd), OpaqueYellow);
     const VectorF centre = GetCenter();
     for (int32_t i = 0; i < mTargetVectors.count; ++i)
     {
         const TargetVector& t = *mTargetVectors.data[i];
-        const VectorF w = centre + GetSceneFields(scene).RotateVectorForGravity(t.mOffset, centre);
+        const VectorF w = centre + SceneCalls().GetSceneFields(scene).RotateVectorForGravity(t.mOffset, centre);
         const ColorRGBA colour = highlight ? (i == mTargetVectors.selected ? OpaqueYellow : HighlightOrange) : OpaqueWhite;
         mMarkerMesh.AddArrow(centre, w, colour, 0.35f);
         mMarkerMesh.AddArrow(GetTargetPointByName(t.mName), w, PaleYellow, 0.25f);
@@ -309,7 +309,7 @@ void ActivityBlueprint::UpdateMeshes(Scene* scene, bool firstPass)
                 continue;
             const ColorRGBA colour = highlight ? (pass == 1 ? OpaqueYellow : HighlightOrange) : OpaqueWhite;
             mMarkerMesh.AddCurve(
-                LinkCurve(scene, GetTargetPointByName(t.mName), target->GetTargetPointByName(t.mConnector)),
+                LinkCurve(SceneCalls(), scene, GetTargetPointByName(t.mName), target->GetTargetPointByName(t.mConnector)),
                 colour);
         }
     if (v.count != before)
@@ -326,7 +326,7 @@ void ActivityBlueprint::BuildOutline()
     BasicArray<VectorF> points;
     if (!MapTracedOutline(mPictureMesh.mTexture, mPreviewRect, points))
         return;
-    const float a = GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) + mOrientation;
+    const float a = SceneCalls().GetSceneFields(scene).GetGravityAngleAtPoint(mPosition) + mOrientation;
     mOutline.SetSize(0, points.count + 1);
     for (int32_t i = 0; i < points.count; ++i)
         mOutline.Add(TurnedBy(points.data[i], a) + mPosition);
@@ -337,8 +337,8 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
 {
     if (!scene)
         return;
-    SceneCore& core = *GetSceneCore(scene);
-    Mesh& text = GetSceneDrawing(scene).mWorldTextMesh;
+    SceneCore& core = *SceneCalls().GetSceneCore(scene);
+    Mesh& text = SceneCalls().GetSceneDrawing(scene).mWorldTextMesh;
     const VectorF pixels = StepOf(core).mViewport.GetVectorF();
     auto toScreen = [&](const VectorF& world) {
         const VectorF r = ListsOf(core).mLayers.InvertLayerTransform(world, 0) * pixels;
@@ -380,7 +380,7 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
             if (j < i)
                 ++h;
         }
-        VectorF at = toScreen(LinkCurve(scene, centre, target->GetCenter()).GetPoint(0.5f));
+        VectorF at = toScreen(LinkCurve(SceneCalls(), scene, centre, target->GetCenter()).GetPoint(0.5f));
         at.mX += float((n - 1) * 8 - h * 16);
         const ColorRGBA colour = highlighted && i == mTargetAssemblies.selected ? OpaqueYellow : OpaqueWhite;
         text.AddOutlinedTextAt(t.mName, centred(at, t.mName), 12.0f, colour, OpaqueBlack);
@@ -391,7 +391,7 @@ void ActivityBlueprint::DrawLabels(bool highlighted, const std::string& hoveredN
         const TargetVector& t = *mTargetVectors.data[i];
         if (t.mName.empty())
             continue;
-        const VectorF w = centre + GetSceneFields(scene).RotateVectorForGravity(t.mOffset, centre);
+        const VectorF w = centre + SceneCalls().GetSceneFields(scene).RotateVectorForGravity(t.mOffset, centre);
         const ColorRGBA colour = highlighted ? (i == mTargetVectors.selected ? OpaqueYellow : HighlightOrange) : OpaqueWhite;
         text.AddOutlinedTextAt(t.mName, centred(toScreen((centre + w) * 0.5f), t.mName), 12.0f, colour, OpaqueBlack);
     }

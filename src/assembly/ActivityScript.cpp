@@ -6,7 +6,7 @@
 #include "foundation/Strings.h"
 #include "foundation/Timer.h"
 #include "world/BlueprintEditLists.h"
-#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 #include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 #include "world/TimerList.h"
@@ -183,36 +183,17 @@ Timer* Activity::CreateTimer()
 
 Timer* Activity::CreateTimer(float limit)
 {
-    if (!Timer::AcceptsTimes(0.0f, limit))
-        return nullptr;
-    Timer* timer = NewTimer();
-    if (timer)
-        timer->SetTimeLimit(limit);
-    return timer;
+    return StartTimer([this] { return NewTimer(); }, limit);
 }
 
 Timer* Activity::CreateTimer(float time, float limit)
 {
-    if (!Timer::AcceptsTimes(time, limit))
-        return nullptr;
-    Timer* timer = NewTimer();
-    if (timer)
-        timer->SetTimer(time, limit);
-    return timer;
+    return StartTimer([this] { return NewTimer(); }, time, limit);
 }
 
 Timer* Activity::CreateTimer(float time, float limit, bool paused, bool looping)
 {
-    if (!Timer::AcceptsTimes(time, limit))
-        return nullptr;
-    Timer* timer = NewTimer();
-    if (timer)
-    {
-        timer->SetTimer(time, limit);
-        timer->mPaused = paused;
-        timer->mLooping = looping;
-    }
-    return timer;
+    return StartTimer([this] { return NewTimer(); }, time, limit, paused, looping);
 }
 
 void Activity::DestroyTimer(Timer* timer)

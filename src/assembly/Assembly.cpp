@@ -442,8 +442,8 @@ void Assembly::SetDead(bool tellScene)
         joint.mMotorEnabled = false;
     }
     mRadarMan.DeleteAll();
-    if (tellScene && mScene)
-        gAssemblySceneLinks.splitDisconnectedAssembly(mScene, this);
+    if (tellScene && mScene && mAssemblyLinks)
+        mAssemblyLinks->splitDisconnectedAssembly(mScene, this);
 }
 
 void Assembly::AddReport(const std::string& text)

@@ -8,20 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "assembly/AssemblySceneLinks.h"
 #include "assembly/Blueprint.h"
 #include "assembly/JointsSet.h"
 #include "assembly/MOsSet.h"
-#include "physics/PhysicsLinks.h"
 #include "assembly/RadarMan.h"
 #include "assembly/TargetRecords.h"
-#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
 #include "foundation/DefaultMan.h"
-#include "foundation/Rect.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/RandomGenerator.h"
+#include "foundation/Rect.h"
 #include "foundation/StringArray.h"
 #include "foundation/UndoHistory.h"
 #include "foundation/Vector.h"
+#include "physics/PhysicsLinks.h"
 #include "render/Mesh.h"
 #include "script/LuaObj.h"
 #include "script/RadarSignal.h"
@@ -47,7 +48,7 @@ struct PerfLogEntry
     float mSmoothed = 0.0f;
 };
 
-class Assembly : public PhysicsLinkCalls
+class Assembly : public PhysicsLinkCalls, public AssemblySceneLinkCalls
 {
 public:
     static constexpr uint8_t RecordVersion = 3;

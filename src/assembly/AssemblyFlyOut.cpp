@@ -13,9 +13,9 @@ namespace SLV {
 
 namespace {
 
-Assembly* FindAssembly(Scene* scene, int32_t id)
+Assembly* FindAssembly(const Assembly& owner, Scene* scene, int32_t id)
 {
-    return scene ? ListsOf(GetSceneCore(scene))->mAssemblies.GetByID(id) : nullptr;
+    return scene ? ListsOf(owner.GetSceneCore(scene))->mAssemblies.GetByID(id) : nullptr;
 }
 
 void RemoveLast(BasicArray<int32_t>& list, int32_t id)
@@ -39,7 +39,7 @@ void RemoveIdAt(BasicArray<int32_t>& list, int32_t i)
 
 void Assembly::AddFlyOutAssembly(int32_t id)
 {
-    Assembly* other = FindAssembly(mScene, id);
+    Assembly* other = FindAssembly(*this, mScene, id);
     if (!other || other == this)
         return;
     uint8_t* pair = AssemblyPairEntry(this, other, 1);
@@ -59,7 +59,7 @@ void Assembly::RemoveFlyOutLink(int32_t position)
 {
     if (!mScene || position < 0 || position >= mFlyOutAssemblies.count)
         return;
-    Assembly* other = FindAssembly(mScene, mFlyOutAssemblies.data[position]);
+    Assembly* other = FindAssembly(*this, mScene, mFlyOutAssemblies.data[position]);
     if (other == this)
         return;
     if (!other)
@@ -81,7 +81,7 @@ void Assembly::UpdateFlyOutAssemblies()
     {
         if (i >= mFlyOutAssemblies.count)
             continue;
-        Assembly* other = FindAssembly(mScene, mFlyOutAssemblies.data[i]);
+        Assembly* other = FindAssembly(*this, mScene, mFlyOutAssemblies.data[i]);
         const uint8_t* touched = other ? AssemblyPairEntry(this, other, 2) : nullptr;
         if (!other || (touched && *touched == 0))
             RemoveFlyOutLink(i);
@@ -92,7 +92,7 @@ void Assembly::ClearFlyOutPairs()
 {
     for (int32_t i = mFlyOutAssemblies.count - 1; i >= 0; --i)
     {
-        Assembly* other = FindAssembly(mScene, mFlyOutAssemblies.data[i]);
+        Assembly* other = FindAssembly(*this, mScene, mFlyOutAssemblies.data[i]);
         if (!other)
         {
             SLVLogger::Error("fly out assemblies error 6");

@@ -113,7 +113,7 @@ MO* RayCastMO(Assembly* assembly, VectorF from, VectorF to)
     RadarSignal hit;
     if (!assembly || !assembly->CastRay(from, to, true, true, assembly, hit))
         return nullptr;
-    SceneCore* core = hit.mMOID >= 0 ? GetSceneCore(hit.mScene) : nullptr;
+    SceneCore* core = hit.mMOID >= 0 ? assembly->GetSceneCore(hit.mScene) : nullptr;
     return core ? ListsOf(core)->mMOs.GetMOByID(hit.mMOID) : nullptr;
 }
 

@@ -1,12 +1,11 @@
 // What assemblies, constructs, radars and the activity ask of the scene they
-// carry, whose holder lies above this folder: its gravity fields, cameras and world texts,
-// the split of an assembly into its joined parts and the scene's undo
-// snapshot, through a table the scene fills in when made (replaceable in a
-// test). The shared data comes through world/SceneWorldLinks.h. Never called
-// with a null scene.
+// carry, whose holder lies above this folder: its gravity fields, cameras and
+// world texts and the split of an assembly into its joined parts, through a
+// table the holder fills per scene and hands on with the world's table
+// (PutInScene, world/SceneWorldLinks.h). Never called with a null scene.
 #pragma once
 
-#include <string>
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -24,19 +23,15 @@ struct AssemblySceneLinks
     void (*splitDisconnectedAssembly)(Scene* scene, Assembly* assembly) = nullptr;
 };
 
-extern AssemblySceneLinks gAssemblySceneLinks;
+// The world's calls and these, for an object that was put in a scene.
+class AssemblySceneLinkCalls : public SceneWorldLinkCalls
+{
+public:
+    const AssemblySceneLinks* mAssemblyLinks = nullptr;
 
-inline SceneFields& GetSceneFields(Scene* scene)
-{
-    return gAssemblySceneLinks.fields(scene);
-}
-inline SceneCameras& GetSceneCameras(Scene* scene)
-{
-    return gAssemblySceneLinks.cameras(scene);
-}
-inline SceneDrawing& GetSceneDrawing(Scene* scene)
-{
-    return gAssemblySceneLinks.drawing(scene);
-}
+    SceneFields& GetSceneFields(Scene* scene) const { return mAssemblyLinks->fields(scene); }
+    SceneCameras& GetSceneCameras(Scene* scene) const { return mAssemblyLinks->cameras(scene); }
+    SceneDrawing& GetSceneDrawing(Scene* scene) const { return mAssemblyLinks->drawing(scene); }
+};
 
 }  // namespace SLV

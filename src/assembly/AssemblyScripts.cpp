@@ -19,7 +19,7 @@ bool HasEmptyScript(const LuaObj& object)
 
 void Collect(Assembly& assembly, const std::string& source, int32_t frame)
 {
-    if (SceneCore* core = GetSceneCore(assembly.mScene); core && RuntimeOf(core)->mLuaMan)
+    if (SceneCore* core = assembly.GetSceneCore(assembly.mScene); core && RuntimeOf(core)->mLuaMan)
         RuntimeOf(core)->mLuaMan->CollectErrors(source, frame, false);
 }
 

@@ -223,7 +223,7 @@ TimerList* TimersOf(Assembly& assembly)
 {
     if (!assembly.mScene)
         return nullptr;
-    SceneCore* core = GetSceneCore(assembly.mScene);
+    SceneCore* core = assembly.GetSceneCore(assembly.mScene);
     return assembly.mSecondaryList ? &BlueprintEditListsOf(core)->mBlueprintEditTimers : &ListsOf(core)->mTimers;
 }
 
@@ -242,35 +242,17 @@ Timer* Assembly::CreateTimer()
 
 Timer* Assembly::CreateTimer(float limit)
 {
-    if (!Timer::AcceptsTimes(0.0f, limit))
-        return nullptr;
-    Timer* timer = CreateTimer();
-    if (timer)
-        timer->mTimeLimit = limit;
-    return timer;
+    return StartTimer([this] { return CreateTimer(); }, limit);
 }
 
 Timer* Assembly::CreateTimer(float time, float limit)
 {
-    if (!Timer::AcceptsTimes(time, limit))
-        return nullptr;
-    Timer* timer = CreateTimer();
-    if (timer)
-        timer->SetTimer(time, limit);
-    return timer;
+    return StartTimer([this] { return CreateTimer(); }, time, limit);
 }
 
 Timer* Assembly::CreateTimer(float time, float limit, bool paused, bool looping)
 {
-    if (!Timer::AcceptsTimes(time, limit))
-        return nullptr;
-    Timer* timer = CreateTimer(time, limit);
-    if (timer)
-    {
-        timer->mPaused = paused;
-        timer->mLooping = looping;
-    }
-    return timer;
+    return StartTimer([this] { return CreateTimer(); }, time, limit, paused, looping);
 }
 
 void Assembly::DestroyTimer(Timer* timer)

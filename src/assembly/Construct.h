@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/ObjectSerial.h"
+#include "assembly/AssemblySceneLinks.h"
 #include "foundation/DefaultMan.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/Vector.h"
 
 namespace SLV {
@@ -15,7 +16,7 @@ namespace SLV {
 class Controller;
 class Scene;
 
-class Construct
+class Construct : public AssemblySceneLinkCalls
 {
 public:
     // "Construct, BP name: " and the blueprint name.

@@ -14,12 +14,19 @@ namespace SLV {
 
 Scene* RadarMan::GetScene() const { return mOwner && mOwner->mScene ? mOwner->mScene : mScene; }
 
+const AssemblySceneLinkCalls& RadarMan::SceneCalls() const
+{
+    // Without an owner there is no table to ask the scene through.
+    static const AssemblySceneLinkCalls none;
+    return mOwner ? *mOwner : none;
+}
+
 Radar* RadarMan::AddRadar(const std::string& name)
 {
     Scene* scene = GetScene();
     if (!scene)
         return nullptr;
-    Radar* radar = ListsOf(GetSceneCore(scene))->mRadars.AddRadar();
+    Radar* radar = ListsOf(SceneCalls().GetSceneCore(scene))->mRadars.AddRadar();
     if (!radar)
         return nullptr;
     radar->mName = name;
@@ -35,7 +42,7 @@ Radar* RadarMan::GetRadar(const std::string& name) const
     if (!scene)
         return nullptr;
     for (int32_t i = mIDs.count - 1; i >= 0; --i)
-        if (Radar* radar = ListsOf(GetSceneCore(scene))->mRadars.GetByID(mIDs.data[i]); radar && radar->mName == name)
+        if (Radar* radar = ListsOf(SceneCalls().GetSceneCore(scene))->mRadars.GetByID(mIDs.data[i]); radar && radar->mName == name)
             return radar;
     return nullptr;
 }
@@ -45,7 +52,7 @@ Radar* RadarMan::GetRadarByIndex(int32_t index) const
     Scene* scene = GetScene();
     if (!scene || !mIDs.IsValidIndex(index))
         return nullptr;
-    return ListsOf(GetSceneCore(scene))->mRadars.GetByID(mIDs.data[index]);
+    return ListsOf(SceneCalls().GetSceneCore(scene))->mRadars.GetByID(mIDs.data[index]);
 }
 
 bool RadarMan::DeleteRadar(const std::string& name)
@@ -54,7 +61,7 @@ bool RadarMan::DeleteRadar(const std::string& name)
     if (!scene)
         return false;
     for (int32_t i = mIDs.count - 1; i >= 0; --i)
-        if (const Radar* radar = ListsOf(GetSceneCore(scene))->mRadars.GetByID(mIDs.data[i]);
+        if (const Radar* radar = ListsOf(SceneCalls().GetSceneCore(scene))->mRadars.GetByID(mIDs.data[i]);
             radar && radar->mName == name)
             return DeleteRadarByIndex(i);
     return false;
@@ -68,7 +75,7 @@ bool RadarMan::DeleteRadarByIndex(int32_t index)
     const int32_t id = mIDs.data[index];
     mIDs.MoveElement(index, mIDs.count - 1);
     --mIDs.count;
-    RadarList& radars = ListsOf(GetSceneCore(scene))->mRadars;
+    RadarList& radars = ListsOf(SceneCalls().GetSceneCore(scene))->mRadars;
     radars.DeleteRadar(radars.GetByID(id));
     return true;
 }

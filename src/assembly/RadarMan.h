@@ -10,6 +10,7 @@
 namespace SLV {
 
 class Assembly;
+class AssemblySceneLinkCalls;
 class Radar;
 class Scene;
 
@@ -32,6 +33,8 @@ public:
     std::string ToString() const;
     // The scene the owner lives in, else the one set here.
     Scene* GetScene() const;
+    // The owner's scene calls.
+    const AssemblySceneLinkCalls& SceneCalls() const;
 
     BasicArray<int32_t> mIDs;
     Assembly* mOwner = nullptr;

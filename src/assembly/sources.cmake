@@ -2,7 +2,6 @@
 set(SOURCES
   RadarMan.cpp
   Assembly.cpp
-  AssemblySceneLinks.cpp
   Construct.cpp
   JointsSet.cpp
   MOsSet.cpp

@@ -16,6 +16,7 @@
 #include "ui/EditWindowMan.h"
 #include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneNames.h"
 
 namespace SLV {
 
@@ -412,24 +413,46 @@ void LibraryPages::SendDownloadedSceneLibDecals()
     SendSceneItemDecals(gDownloadedSceneLib, "dl_scenelib", false);
 }
 
+namespace {
+
+// Where the current scene finds a library's blueprints: the folder of the
+// file it would load for each, beside the scene's own blueprint folder.
+struct BlueprintFolders
+{
+    std::u16string mScene;
+    const SceneNames* mNames = nullptr;
+
+    std::u16string Of(const std::u16string& file) const
+    {
+        return GetFolderPartW(GetBlueprintTexturePath(mNames, Narrow(RemoveExtensionW(GetFileNamePartW(file)))));
+    }
+};
+
+BlueprintFolders BlueprintFoldersOf(Scene* scene)
+{
+    if (!scene)
+        return {};
+    const EditedScene edited = EditedSceneOf(*scene);
+    return {edited.identity.GetSceneBlueprintsFolder() + u"\\", &NamesOf(edited.core)};
+}
+
+}  // namespace
+
 void LibraryPages::SendBlueprintLibDecals()
 {
     EditWindow* window = WindowOf(LibBlueprints);
     if (!window || !gBlueprintLib)
         return;
-    Scene* scene = mCurrentScene;
-    const std::u16string sceneFolder =
-        scene ? EditedSceneOf(*scene).identity.GetSceneBlueprintsFolder() + u"\\" : std::u16string();
+    const BlueprintFolders folders = BlueprintFoldersOf(mCurrentScene);
     std::string text;
     const FileList& list = gBlueprintLib->mFiles;
     for (int32_t i = 0; i < list.files.count; ++i)
     {
         const std::u16string& file = list.files.strings[size_t(i)];
-        const std::u16string folder =
-            GetFolderPartW(GetBlueprintTexturePath(scene, Narrow(RemoveExtensionW(GetFileNamePartW(file)))));
+        const std::u16string folder = folders.Of(file);
         if (folder == u"Blueprints\\Workshop\\")
             text += DecalCall("bplib", file, "'decal_overriden_by_workshop.png', '', true");
-        else if (!folder.empty() && folder == sceneFolder)
+        else if (!folder.empty() && folder == folders.mScene)
             text += DecalCall("bplib", file, "'decal_overriden_by_scene.png', '', true");
         else
             text += DecalCall("bplib", file, "'', '', false");
@@ -442,18 +465,15 @@ void LibraryPages::SendBlueprintItemDecals(FileLibrary* library, const char* obj
     EditWindow* window = WindowOf(LibBlueprints);
     if (!window || !library)
         return;
-    Scene* scene = mCurrentScene;
-    const std::u16string sceneFolder =
-        scene ? EditedSceneOf(*scene).identity.GetSceneBlueprintsFolder() + u"\\" : std::u16string();
+    const BlueprintFolders folders = BlueprintFoldersOf(mCurrentScene);
     std::string text;
     const FileList& list = library->mFiles;
     for (int32_t i = 0; i < list.files.count; ++i)
     {
         const std::u16string& file = list.files.strings[size_t(i)];
-        const std::u16string folder =
-            GetFolderPartW(GetBlueprintTexturePath(scene, Narrow(RemoveExtensionW(GetFileNamePartW(file)))));
+        const std::u16string folder = folders.Of(file);
         const std::string tail =
-            !folder.empty() && folder == sceneFolder ? "'decal_overriden_by_scene.png', true" : "'', false";
+            !folder.empty() && folder == folders.mScene ? "'decal_overriden_by_scene.png', true" : "'', false";
         const WorkshopItem* item = ItemOf(file, 3);
         if (item && item->mPublishedByUser)
             text += DecalCall(object, file, (item->mCurated ? "'decal_curated.png', " : "'decal_published.png', ") + tail);

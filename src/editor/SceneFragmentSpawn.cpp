@@ -29,6 +29,7 @@
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -143,7 +144,7 @@ SceneFragments::Copied SceneFragments::CopyIntoScene(const EditedScene& target, 
         Light* light = lights.AddLight(true);
         if (!light)
             break;
-        light->mScene = NamesOf(target.core).mScene;
+        PutInScene(*light, NamesOf(target.core));
         light->SetName("");
         light->CopyFrom(*ListsOf(fragment.core).mLights.GetAt(i));
         light->SetIncludeInScene(true);

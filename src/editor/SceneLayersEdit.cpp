@@ -23,6 +23,7 @@
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
+#include "world/SceneWorldCalls.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
 
@@ -361,7 +362,7 @@ Light* SceneLayersEdit::AddEditorLight(const VectorF& position)
     Light* light = ListsOf(mScene.core).mLights.AddLight(true);
     if (!light)
         return nullptr;
-    light->mScene = NamesOf(mScene.core).mScene;
+    PutInScene(*light, NamesOf(mScene.core));
     light->mName.clear();
     light->mIncludeInScene = false;
     light->SetIncludeInScene(true);
@@ -392,7 +393,7 @@ Light* SceneLayersEdit::CloneSelectedLight()
     light->mID = list.mIds.count;
     list.mIds.Add(light);
     list.mLights.selected = source + 1;
-    light->mScene = NamesOf(mScene.core).mScene;
+    PutInScene(*light, NamesOf(mScene.core));
     light->CopyFrom(*list.mLights.data[source]);
     light->mSceneID = EditModeOf(mScene.core).mNextEditId++;
     light->mIncludeInScene = true;

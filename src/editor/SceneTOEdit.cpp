@@ -28,6 +28,7 @@
 #include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
+#include "world/SceneWorldCalls.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
 
@@ -116,7 +117,7 @@ bool SceneTOEdit::CloneSelected()
         Light* clone = lights.AddLight(true);
         if (!clone)
             break;
-        clone->mScene = NamesOf(mScene.core).mScene;
+        PutInScene(*clone, NamesOf(mScene.core));
         clone->CopyFrom(*source);
         clone->mSceneID = EditModeOf(mScene.core).mNextEditId++;
         clone->mIncludeInScene = true;

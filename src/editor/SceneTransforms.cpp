@@ -25,6 +25,7 @@
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldCalls.h"
 #include "world/ScreenButton.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
@@ -609,7 +610,7 @@ TO* SceneTransforms::NewTO()
     TO* to = mTerrain.AddTO();
     if (!to)
         return nullptr;
-    to->mScene = mNames.mScene;
+    PutInScene(*to, mNames);
     to->mSceneId = mMode.mNextEditId++;
     to->SetPhysicsMaterialName(to->mPhysicsMaterialName);
     return to;

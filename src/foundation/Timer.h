@@ -66,4 +66,40 @@ struct Timer
     bool mInBlueprintEditList = false;
 };
 
+// A new timer from make() (null for none) with the limit alone: kept, not
+// applied. Times that are not finite make none.
+template <class Make>
+Timer* StartTimer(Make&& make, float limit)
+{
+    if (!Timer::AcceptsTimes(0.0f, limit))
+        return nullptr;
+    Timer* timer = make();
+    if (timer)
+        timer->SetTimeLimit(limit);
+    return timer;
+}
+
+template <class Make>
+Timer* StartTimer(Make&& make, float time, float limit)
+{
+    if (!Timer::AcceptsTimes(time, limit))
+        return nullptr;
+    Timer* timer = make();
+    if (timer)
+        timer->SetTimer(time, limit);
+    return timer;
+}
+
+template <class Make>
+Timer* StartTimer(Make&& make, float time, float limit, bool paused, bool looping)
+{
+    Timer* timer = StartTimer(make, time, limit);
+    if (timer)
+    {
+        timer->mPaused = paused;
+        timer->mLooping = looping;
+    }
+    return timer;
+}
+
 }  // namespace SLV

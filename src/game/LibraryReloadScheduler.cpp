@@ -223,7 +223,7 @@ void LibraryReloadScheduler::RunReload(ReloadLibrary library)
     {
         // The scene's own folder may have changed with the scene.
         if (scene)
-            files->Load(scene->Identity().GetSceneBlueprintsFolder(), u"*.png");
+            files->Load(scene->Identity().GetSceneBlueprintsFolder(), u"*.png", &mGame.mSceneGameLinks);
     }
     else
         files->Reload();

@@ -32,6 +32,7 @@
 #include "gameplay/SceneDrawLists.h"
 #include "world/SceneIdentity.h"
 #include "world/scene/Scene.h"
+#include "world/scene/SceneLinkTables.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneSounds.h"
 
@@ -49,6 +50,25 @@ namespace {
 EditorFrameHooks NoEditorFrame;
 LibraryLoadHooks NoLibraryLoads;
 CursorHooks NoCursor;
+
+// The scenes' loading texts, play counts, clock and resets are this game's;
+// every scene it makes is handed the table.
+void LinkGameToScenes(SLVGame& game)
+{
+    SceneGameLinks& links = game.mSceneGameLinks;
+    links.game = &game;
+    links.setLoadingStageText = [](void* g, const std::string& text) {
+        static_cast<SLVGame*>(g)->mStartupLoading->SetStageText(text);
+    };
+    links.countScenePlay = [](void* g, const std::string& name) {
+        return static_cast<SLVGame*>(g)->mScenePlayCounts->Count(name);
+    };
+    links.skipClockFrame = [](void* g) { static_cast<SLVGame*>(g)->mClock.SkipClockFrame(); };
+    links.resetScene = [](void* g) { static_cast<SLVGame*>(g)->DoSceneReset(false); };
+    for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForPreloading, &game.mSceneForLoadingEngine,
+                         &game.mSFScene, &game.mCopyScene})
+        HandDownGameLinks(*scene, links);
+}
 
 }  // namespace
 
@@ -109,17 +129,7 @@ SLVGame::SLVGame()
     mSFScene.Identity().SetName("mSFScene");
     mBuildHookScript = "if slv_update then if slv_update.build then slv_update.build() end end";
     mScenePlayCounts = std::make_unique<ScenePlayCounts>();
-    gSceneGameLinks.setLoadingStageText = [](const std::string& text) {
-        if (gSLVGame)
-            gSLVGame->mStartupLoading->SetStageText(text);
-    };
-    gSceneGameLinks.countScenePlay = [](const std::string& name) {
-        return gSLVGame ? gSLVGame->mScenePlayCounts->Count(name) : -1;
-    };
-    gSceneGameLinks.skipClockFrame = []() {
-        if (gSLVGame)
-            gSLVGame->mClock.SkipClockFrame();
-    };
+    LinkGameToScenes(*this);
     // Page calls of the scene's elements reach the current scene of whichever
     // game object exists; they stay set when a game object goes.
     gSceneHTMLUIHooks.mCallEventHandler = [](const std::string& id, const std::string& event, int index) {
@@ -129,10 +139,6 @@ SLVGame::SLVGame()
     gSceneHTMLUIHooks.mRemoveAllEventHandlers = [](const std::string& id) {
         if (gSLVGame && gSLVGame->mCurrentScene)
             gSLVGame->mCurrentScene->HTMLElements().RemoveAllUIHTMLEventHandlers(id);
-    };
-    gSceneGameLinks.resetScene = []() {
-        if (gSLVGame)
-            gSLVGame->DoSceneReset(false);
     };
     // No sound starts while the game resets its scene or its current scene
     // warms up or has not run a step yet.
@@ -168,7 +174,6 @@ SLVGame::~SLVGame()
     if (gSLVGame == this)
     {
         gSLVGame = nullptr;
-        gSceneGameLinks = SceneGameLinks();
         gSoundGameLinks = SoundGameLinks();
         gTextureFileLinks = TextureFileLinks();
     }

@@ -21,6 +21,7 @@
 #include "foundation/Timer.h"
 #include "script/LuaDebugRequests.h"
 #include "ui/EditModePages.h"
+#include "world/SceneGameLinks.h"
 
 namespace SLV {
 
@@ -95,6 +96,10 @@ public:
 
     // The editor builder: the panel pages of the eleven edit modes.
     ZurOzududa mEditModePages;
+
+    // What the scenes and the libraries ask of the game, handed to each
+    // scene made here; declared before the scenes, so that it outlives them.
+    SceneGameLinks mSceneGameLinks;
 
 private:
     // The window state, the clock, the edit windows and the scenes

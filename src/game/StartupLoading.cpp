@@ -104,7 +104,7 @@ void StartupLoading::Run()
     {
         SetText(load.text);
         LogLine(load.log);
-        (*load.library)->Load(load.folder, u"*.png");
+        (*load.library)->Load(load.folder, u"*.png", &mGame.mSceneGameLinks);
     }
 
     SetText("Loading Physics Materials");

@@ -10,7 +10,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerActions.h"
 #include "render/Texture.h"
-#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -198,7 +198,7 @@ std::u16string BlueprintMenu::PicturePath(const std::string& name) const
         return StringToWString(name + ".png");
     std::u16string path;
     int32_t kind = -1;
-    FindBlueprintTexture(mController->mScene, name, path, kind, nullptr);
+    mController->FindBlueprintTexture(mController->mScene, name, path, kind, nullptr);
     return path;
 }
 
@@ -323,7 +323,7 @@ void BlueprintMenu::Regroup()
                 std::u16string path;
                 int32_t kind = -1;
                 entry->mLibraryKind =
-                    FindBlueprintTexture(mController->mScene, entry->mName, path, kind, nullptr) ? kind : -2;
+                    mController->FindBlueprintTexture(mController->mScene, entry->mName, path, kind, nullptr) ? kind : -2;
             }
             mAllEntries.Add(entry);
             const bool partial = entry->IsPartial();
@@ -733,7 +733,7 @@ void BlueprintMenu::LayoutCarousel(int32_t category, float s)
             int32_t kind = -1;
             LibraryItem* item = nullptr;
             entry.mAffordable = true;
-            if (FindBlueprintTexture(mController->mScene, entry.mName, path, kind, &item) && item)
+            if (mController->FindBlueprintTexture(mController->mScene, entry.mName, path, kind, &item) && item)
             {
                 const float stocks[4] = {mController->mResMetals, mController->mResCarbon, mController->mResWater,
                                          mController->mResSilicon};

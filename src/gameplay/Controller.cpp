@@ -19,7 +19,7 @@
 #include "physics/MO.h"
 #include "render/Texture.h"
 #include "world/BlueprintEditLists.h"
-#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 #include "world/SceneLists.h"
 #include "world/SceneStep.h"
 #include "world/SceneWorldLinks.h"

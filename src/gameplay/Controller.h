@@ -11,14 +11,15 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/Vector.h"
 #include "gameplay/BlueprintMenu.h"
 #include "gameplay/ControllerActions.h"
 #include "gameplay/UIBar.h"
 #include "render/Mesh.h"
 #include "world/Camera.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -39,7 +40,7 @@ struct ScheduledButton
     float mWait;
 };
 
-class Controller
+class Controller : public SceneWorldLinkCalls
 {
 public:
     Controller();

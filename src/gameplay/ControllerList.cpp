@@ -37,6 +37,7 @@ Controller* ControllerList::AddController()
         return nullptr;
     }
     c->mScene = mScene;
+    c->mWorldLinks = mWorldLinks;
     c->mSceneLinks = mSceneLinks;
     c->mLibraryLinks = mLibraryLinks;
     c->mCamera.mScene = mScene;

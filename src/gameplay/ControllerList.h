@@ -14,6 +14,7 @@ namespace SLV {
 class Controller;
 class PlayerInput;
 class Scene;
+struct SceneWorldLinks;
 struct BlueprintLibraryLinks;
 struct ControllerSceneLinks;
 struct PhysicsLinks;
@@ -51,6 +52,7 @@ public:
     // The scene's calls, handed to each player.
     const ControllerSceneLinks* mSceneLinks = nullptr;
     const BlueprintLibraryLinks* mLibraryLinks = nullptr;
+    const SceneWorldLinks* mWorldLinks = nullptr;
 };
 
 }  // namespace SLV

@@ -22,6 +22,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 
@@ -77,7 +78,7 @@ Construct* SceneConstructs::AddConstruct(const std::string& file, const VectorF&
         return nullptr;
     mConstructIds.Add(c);
     c->mID = mConstructIds.count - 1;
-    c->mScene = mNames.mScene;
+    PutInScene(*c, mNames);
     c->mPosition = point;
     c->mOrientation = angle;
     c->SetBlueprintFile(file);

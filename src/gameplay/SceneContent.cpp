@@ -24,6 +24,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 
@@ -263,7 +264,7 @@ Light* SceneContent::AddBlueprintLight(const std::string& name, Assembly* assemb
     Light* light = list.AddLight(include);
     if (!light)
         return nullptr;
-    light->mScene = mNames.mScene;
+    PutInScene(*light, mNames);
     light->mBlueprintEditorLight = twin;
     light->mName = MakeCleanName(name).substr(0, 32);
     if (include)
@@ -311,7 +312,7 @@ Light* SceneContent::AddLight(const VectorF& position, float radius)
     Light* light = mLists.mLights.AddLight(false);
     if (!light)
         return nullptr;
-    light->mScene = mNames.mScene;
+    PutInScene(*light, mNames);
     mLists.mLayers.AddLight(light);
     light->SetPosition(position);
     float r = std::isfinite(radius) ? radius : 0.1f;
@@ -356,7 +357,7 @@ Assembly* SceneContent::LoadAssemblyFromLibrary(const LibraryLoad& load)
     Assembly* assembly = list.Add();
     if (!assembly)
         return nullptr;
-    assembly->mScene = mNames.mScene;
+    PutInScene(*assembly, mNames);
     assembly->mCreationFrame = mStep.mFrame;
     assembly->mRandom.SetSeed(NextSeed());
     assembly->mCreationPosition = load.mPosition;

@@ -22,6 +22,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -104,7 +105,7 @@ bool SceneCopies::CloneSelectedLightsFrom(const LightList& source)
         Light* light = mLists.mLights.AddLight(true);
         if (!light)
             break;
-        light->mScene = mNames.mScene;
+        PutInScene(*light, mNames);
         light->SetName("");
         light->SetIncludeInScene(true);
         light->mSceneID = mMode.mNextEditId++;

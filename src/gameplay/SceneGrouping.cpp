@@ -38,6 +38,54 @@ bool IsFreeVoluntaryMount(const Joint* j)
 
 bool IsTwoSidedMount(const Joint* j) { return j->mIsMountJoint && !j->mWorldJoint && j->mMOA && j->mMOB; }
 
+bool HasFreeVoluntaryMount(const Assembly* a)
+{
+    for (int32_t j = a->mJoints.count - 1; j >= 0; --j)
+        if (IsFreeVoluntaryMount(a->mJoints.data[j]))
+            return true;
+    return false;
+}
+
+// The nearest other assembly within the radius, with the tag unless it is
+// empty; the last listed of equally near ones.
+Assembly* NearestAssembly(const AssemblyList& list, Assembly* assembly, const std::string& tag, float radius,
+                          bool freeMountOnly)
+{
+    if (!assembly)
+        return nullptr;
+    const VectorF from = assembly->GetApproxPos();
+    const float limit = radius * radius;
+    Assembly* best = nullptr;
+    float bestDistance = 0.0f;
+    for (int32_t i = list.count - 1; i >= 0; --i)
+    {
+        Assembly* a = list.data[i];
+        if (a->mBeingConstructed || a == assembly || (!tag.empty() && !a->HasTag(tag)))
+            continue;
+        if (freeMountOnly && !HasFreeVoluntaryMount(a))
+            continue;
+        const float d = DistanceSquared(a->GetApproxPos(), from);
+        if (d <= limit && (!best || d < bestDistance))
+        {
+            best = a;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// A player ("Kelvan") still alive is nearer the point than the squared limit.
+bool NearALivePlayer(const AssemblyList& all, VectorF point, float limit)
+{
+    for (int32_t k = all.count - 1; k >= 0; --k)
+    {
+        Assembly* player = all.data[k];
+        if (player->HasTag("Kelvan") && !player->mDead && DistanceSquared(player->GetApproxPos(), point) < limit)
+            return true;
+    }
+    return false;
+}
+
 // Fixed to the world by a world joint whose MO A is its own.
 bool IsJointedToWorld(const Assembly* a)
 {
@@ -92,57 +140,13 @@ std::string SceneGrouping::GetAllAssembliesInArray() const
 
 Assembly* SceneGrouping::GetNearestAssemblyByAT(Assembly* assembly, const std::string& tag, float radius)
 {
-    if (!assembly)
-        return nullptr;
-    const VectorF from = assembly->GetApproxPos();
-    const float limit = radius * radius;
-    Assembly* best = nullptr;
-    float bestDistance = 0.0f;
-    const AssemblyList& list = mLists.mAssemblies;
-    for (int32_t i = list.count - 1; i >= 0; --i)
-    {
-        Assembly* a = list.data[i];
-        if (a->mBeingConstructed || a == assembly || (!tag.empty() && !a->HasTag(tag)))
-            continue;
-        const float d = DistanceSquared(a->GetApproxPos(), from);
-        if (d <= limit && (!best || d < bestDistance))
-        {
-            best = a;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return NearestAssembly(mLists.mAssemblies, assembly, tag, radius, false);
 }
 
 Assembly* SceneGrouping::GetNearestAssemblyWithFreeMountJointByAT(Assembly* assembly, const std::string& tag,
                                                                   float radius)
 {
-    if (!assembly)
-        return nullptr;
-    const VectorF from = assembly->GetApproxPos();
-    const float limit = radius * radius;
-    Assembly* best = nullptr;
-    float bestDistance = 0.0f;
-    const AssemblyList& list = mLists.mAssemblies;
-    for (int32_t i = list.count - 1; i >= 0; --i)
-    {
-        Assembly* a = list.data[i];
-        if (a->mBeingConstructed || a == assembly || (!tag.empty() && !a->HasTag(tag)))
-            continue;
-        for (int32_t j = a->mJoints.count - 1; j >= 0; --j)
-        {
-            if (!IsFreeVoluntaryMount(a->mJoints.data[j]))
-                continue;
-            const float d = DistanceSquared(a->GetApproxPos(), from);
-            if (d <= limit && (!best || d < bestDistance))
-            {
-                best = a;
-                bestDistance = d;
-            }
-            break;
-        }
-    }
-    return best;
+    return NearestAssembly(mLists.mAssemblies, assembly, tag, radius, true);
 }
 
 void SceneGrouping::GetAllToolsForArrowTip(float radius)
@@ -156,18 +160,8 @@ void SceneGrouping::GetAllToolsForArrowTip(float radius)
         Assembly* tool = all.data[i];
         if (!tool->HasTag("Tool") || tool->GetMountedToAssemblyByAT("Kelvan") || tool->mBeingConstructed || tool->mBrokenOff)
             continue;
-        const VectorF p = tool->GetApproxPos();
-        for (int32_t k = all.count - 1; k >= 0; --k)
-        {
-            Assembly* player = all.data[k];
-            if (!player->HasTag("Kelvan") || player->mDead)
-                continue;
-            if (DistanceSquared(player->GetApproxPos(), p) < limit)
-            {
-                found.Add(tool);
-                break;
-            }
-        }
+        if (NearALivePlayer(all, tool->GetApproxPos(), limit))
+            found.Add(tool);
     }
 }
 
@@ -187,18 +181,8 @@ void SceneGrouping::GetAllJointsForArrowTip(float radius)
         if (!owner || !owner->mActive || owner->mBeingConstructed || owner->mDead || owner->HasTag("Kelvan") ||
             owner->HasTag("Tool"))
             continue;
-        const VectorF p = joint->GetWorldPositionA();
-        for (int32_t k = all.count - 1; k >= 0; --k)
-        {
-            Assembly* player = all.data[k];
-            if (!player->HasTag("Kelvan") || player->mDead)
-                continue;
-            if (DistanceSquared(player->GetApproxPos(), p) < limit)
-            {
-                found.Add(joint);
-                break;
-            }
-        }
+        if (NearALivePlayer(all, joint->GetWorldPositionA(), limit))
+            found.Add(joint);
     }
 }
 

@@ -29,11 +29,12 @@
 #include "world/Light.h"
 #include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
-#include "world/SceneLibraryLinks.h"
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -279,7 +280,7 @@ bool BlueprintFileIO::LoadBlueprintFile(const BlueprintFileLoad& load, Assembly*
     if (!explicitPath.empty() && file.LoadPackedFile(explicitPath, &kind))
         found = libraryPath;
     else if (load.mLookUpInLibraries &&
-             FindBlueprintTexture(mNames.mScene, WStringToString(WithoutExtension(fileName)), listed, listedKind,
+             CallsOf(mNames).FindBlueprintTexture(mNames.mScene, WStringToString(WithoutExtension(fileName)), listed, listedKind,
                                   nullptr) &&
              file.LoadPackedFile(u"DATA:" + listed, &kind))
         found = listed;

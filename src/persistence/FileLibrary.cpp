@@ -11,6 +11,7 @@
 #include "persistence/SceneRecords.h"
 #include "world/SceneGameLinks.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 
@@ -100,11 +101,7 @@ void CopyWorkshopState(LibraryItem& to, const LibraryItem& from)
 
 }  // namespace
 
-FileLibrary::FileLibrary()
-{
-    static const bool linked = (LinkSceneLibraries(), true);
-    (void)linked;
-}
+FileLibrary::FileLibrary() = default;
 
 FileLibrary::~FileLibrary()
 {
@@ -113,22 +110,21 @@ FileLibrary::~FileLibrary()
     mItemChanges.DeleteAll();
 }
 
-void FileLibrary::Load(const std::u16string& folder, const std::u16string& pattern)
+void FileLibrary::Load(const std::u16string& folder, const std::u16string& pattern, const SceneGameLinks* texts)
 {
     mFolder = folder;
     mFilters.SetSize(0, 0);
     if (!pattern.empty())
         mFilters.Add(pattern);
-    mShowLoadingTexts = true;
+    mLoadingTexts = texts;
     Reload();
-    mShowLoadingTexts = false;
+    mLoadingTexts = nullptr;
 }
 
 void FileLibrary::Reload()
 {
     auto stage = [this](const std::string& text) {
-        if (mShowLoadingTexts && gSceneGameLinks.setLoadingStageText)
-            gSceneGameLinks.setLoadingStageText(text);
+        ShowLoadingStage(mLoadingTexts, text);
     };
     mRenamedFrom.SetSize(0, 0);
     mRenamedTo.SetSize(0, 0);
@@ -202,8 +198,7 @@ void FileLibrary::Reload()
             CopyWorkshopState(*item, *previous.data[i]);
     if (!SelectByNameW(mSelectedName))
         mSelectedName = mFiles.files.count > 0 ? mFiles.files.strings[0] : std::u16string();
-    if (mShowLoadingTexts)
-        stage("");
+    stage("");
 }
 
 void FileLibrary::AddFileChange(const FileChange& change, uint8_t action)
@@ -397,11 +392,12 @@ bool FindLibraryBlueprint(const SceneIdentity& identity, const SceneFileIO& file
     return false;
 }
 
-std::u16string GetBlueprintTexturePath(const Scene* scene, const std::string& name)
+std::u16string GetBlueprintTexturePath(const SceneNames* names, const std::string& name)
 {
     std::u16string path;
     int32_t kind = -1;
-    FindBlueprintTexture(scene, name, path, kind, nullptr);
+    if (names)
+        CallsOf(*names).FindBlueprintTexture(names->mScene, name, path, kind, nullptr);
     return path;
 }
 

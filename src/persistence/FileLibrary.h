@@ -10,16 +10,18 @@
 #include "foundation/FileList.h"
 #include "foundation/LibraryItem.h"
 #include "foundation/StringArray.h"
-#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
 struct BlueprintLibraryLinks;
 struct MaterialLinks;
+struct SceneGameLinks;
 class File;
 class Scene;
 class SceneFileIO;
 class SceneIdentity;
+struct SceneNames;
 
 class FileLibrary
 {
@@ -30,8 +32,9 @@ public:
     FileLibrary(const FileLibrary&) = delete;
     FileLibrary& operator=(const FileLibrary&) = delete;
 
-    // Sets the folder (below "DATA:") and the pattern, then reloads.
-    void Load(const std::u16string& folder, const std::u16string& pattern);
+    // Sets the folder (below "DATA:") and the pattern, then reloads; the
+    // game's loading screen, when given, shows the stages.
+    void Load(const std::u16string& folder, const std::u16string& pattern, const SceneGameLinks* texts = nullptr);
     // Rebuilds the listing and the items from the folder's top level; a file
     // whose header names it otherwise is moved to that name.
     void Reload();
@@ -67,7 +70,7 @@ public:
     DefaultMan<LibraryItem> mItems;
     WStringArray mRenamedFrom;
     WStringArray mRenamedTo;
-    bool mShowLoadingTexts = false;
+    const SceneGameLinks* mLoadingTexts = nullptr;  // only while Load runs
 };
 
 // The eight scene and blueprint libraries; null while they do not exist.
@@ -86,11 +89,12 @@ extern FileLibrary* gMaterialPSLib;
 // A scene file by title in the workshop, main and downloaded scene libraries.
 bool FindSceneTexture(const std::string& name, std::u16string& path, LibraryItem** item);
 std::u16string GetSceneTexturePath(const std::string& name);
-// FindBlueprintTexture (world/SceneLibraryLinks.h) reaches the libraries
+// FindBlueprintTexture (world/SceneWorldLinks.h) reaches the libraries
 // through this, with the scene's identity and files.
 bool FindLibraryBlueprint(const SceneIdentity& identity, const SceneFileIO& files, const std::string& name,
                           std::u16string& path, int32_t& kind, LibraryItem** item);
-std::u16string GetBlueprintTexturePath(const Scene* scene, const std::string& name);
+// Empty without names (no scene) or a file.
+std::u16string GetBlueprintTexturePath(const SceneNames* names, const std::string& name);
 // Blueprint titles whose items carry every non-empty tag: the scene's own
 // library (when its files carry their blueprints), the workshop, then the main one.
 void GetBlueprintsWithTags(const SceneFileIO& files, const std::string (&tags)[4], StringArray& names);
@@ -102,8 +106,8 @@ bool CheckSceneBlueprintFolder(const SceneIdentity& identity);
 // listing until its next reload.
 void DeleteAllSceneBlueprintFiles();
 
-// Fill in the tables through which the layers below read the libraries.
-void LinkSceneLibraries();      // persistence/SceneLibraryLinks.cpp
+// The scene-item part of a scene's library table (persistence/SceneLibraryLinks.cpp).
+void LinkSceneLibraries(SceneLibraryLinks& links);
 // The blueprint part of a scene's tables (persistence/BlueprintLibraryLinks.cpp).
 void LinkBlueprintLibraries(BlueprintLibraryLinks& links);
 // The library part of the material list's table (persistence/MaterialPSLinks.cpp).

@@ -24,6 +24,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 
@@ -137,7 +138,7 @@ bool BlueprintFileIO::BuildAssemblyFromBlueprint(Assembly* assembly, const Bluep
     JointList& joints = intoBlueprintEditor ? mEditLists.mBlueprintEditJoints : mLists.mJoints;
     PSList& pss = intoBlueprintEditor ? mEditLists.mBlueprintEditPSs : mLists.mPSs;
     LightList& lights = intoBlueprintEditor ? mEditLists.mBlueprintEditLights : mLists.mLights;
-    assembly->mScene = mNames.mScene;
+    PutInScene(*assembly, mNames);
     assembly->mDead = blueprint.mStartDead;
     assembly->mDeleteHiddenMOsWhenDead = blueprint.mDeleteHiddenMOsWhenDead;
 

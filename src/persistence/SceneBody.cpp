@@ -33,6 +33,7 @@
 #include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTypes.h"
+#include "world/SceneWorldCalls.h"
 #include "world/SceneWorldLinks.h"
 #include "world/TO.h"
 
@@ -104,12 +105,6 @@ StringArray ToNarrow(const WStringArray& list)
 }
 
 }  // namespace
-
-void SetSceneLoadingStage(const std::string& text)
-{
-    if (gSceneGameLinks.setLoadingStageText)
-        gSceneGameLinks.setLoadingStageText(text);
-}
 
 bool CountFits(File& file, int32_t count, int32_t bytesEach)
 {
@@ -353,7 +348,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     if (v >= 4)
         mLists.mLayers.Load(file);
     if (v >= 7)
-        mLists.mLights.Load(file, mNames.mScene);
+        mLists.mLights.Load(file, mNames);
     if (v >= 8)
     {
         ColorRGBAF& ambient = mPeers.drawing.mAmbientLightColor;
@@ -394,7 +389,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     mPeers.fields.mLightHeatingOrCoolingON =
         mPeers.fields.mLightHeatingSpeed != 0.0f || mPeers.fields.mAmbientTemperatureChangeSpeed != 0.0f;
 
-    SetSceneLoadingStage("Loading terrain");
+    ShowLoadingStage(mGameLinks, "Loading terrain");
     int32_t count = file.ReadInt();
     DefaultMan<TO>& tos = mPeers.terrain.mTOs;
     while (tos.count > 0)
@@ -409,7 +404,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         TO* to = mPeers.terrain.AddTO();
         if (!to)
             break;
-        to->mScene = mNames.mScene;
+        PutInScene(*to, mNames);
         to->Load(file);
         if (gMaterialMan)
             to->mPhysicsMaterial = gMaterialMan->GetByName(to->mPhysicsMaterialName);
@@ -451,7 +446,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
             ps->Load(file, false, true);
             if (!ps->mIncludeInScene)
             {
-                if (ps->mScene && (ps->mSceneID < 0 || !IsEditIdUniqueInScene(mNames.mScene, ps->mSceneID, ps)))
+                if (ps->mScene && (ps->mSceneID < 0 || !CallsOf(mNames).IsEditIdUniqueInScene(mNames.mScene, ps->mSceneID, ps)))
                     ps->mSceneID = mMode.mNextEditId++;
                 ps->mIncludeInScene = true;
             }
@@ -481,7 +476,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
         mPeers.terrain.mGroups.selected = -1;
     }
 
-    SetSceneLoadingStage("Updating textures and sounds");
+    ShowLoadingStage(mGameLinks, "Updating textures and sounds");
     if (remap)
     {
         if (storedTextures && newTextures && storedTextures->count == newTextures->count)
@@ -520,7 +515,7 @@ void SceneFileIO::ReadScene(File& file, const WStringArray* storedTextures, cons
     }
 
     mPeers.setUp.RunPostLoadStages();
-    SetSceneLoadingStage("");
+    ShowLoadingStage(mGameLinks, "");
     MarkSelectedAssembly(mLists);
 }
 

@@ -114,7 +114,7 @@ void SceneFileIO::ExtractSceneBlueprints()
     if (written)
         win::SyncFolderFiles(ResolvePath(u"DATA:" + folder));
     if (gSceneBPLib)
-        gSceneBPLib->Load(RemoveTrailingBackslash(folder), u"*.png");
+        gSceneBPLib->Load(RemoveTrailingBackslash(folder), u"*.png", mGameLinks);
 }
 
 bool SceneFileIO::HaveEmbeddedBlueprintsChanged() const

@@ -26,6 +26,9 @@ class SceneTerrain;
 class SceneUndo;
 class WStringArray;
 struct SceneCore;
+struct SceneGameLinks;
+struct SceneNames;
+struct SceneStep;
 struct SceneEditMode;
 struct SceneEditorState;
 struct SceneLists;
@@ -119,6 +122,9 @@ public:
     float mPivotAngle = 0.0f;
     // Restarted by a save: the editor shows that the scene was saved while it runs.
     Timer mSavedMessageTimer{.mTime = 2.0f, .mTimeLimit = 2.0f};
+
+    // The game's calls, handed down by the game that made the scene; null: none.
+    const SceneGameLinks* mGameLinks = nullptr;
 
 private:
     void ClearScene() { mHooks.clear(mHooks.context); }

@@ -807,7 +807,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& rea
         return damaged();
     }
 
-    SetSceneLoadingStage("Clean up");
+    ShowLoadingStage(mGameLinks, "Clean up");
     ClearScene();
     mNames.mName = RemoveExtensionW(fileName).empty() ? std::string() : WStringToString(RemoveExtensionW(fileName));
     if (header.version >= 4)
@@ -839,7 +839,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& rea
 
     mPeers.drawing.mHasPreview = !mStep.mIsMenuScene;
 
-    SetSceneLoadingStage("Extracting textures and sounds");
+    ShowLoadingStage(mGameLinks, "Extracting textures and sounds");
     // Everything the file carries is read and checked before any of it is written.
     EmbeddedFileList embedded;
     std::string refusal;
@@ -893,7 +893,7 @@ bool SceneFileIO::LoadScene(const std::u16string& name, const SceneFileRead& rea
     if (extractOnly)
         return true;
 
-    SetSceneLoadingStage("Load objects start");
+    ShowLoadingStage(mGameLinks, "Load objects start");
     for (auto [stored, renamed] : {std::pair{&storedTextures, &newTextures}, std::pair{&storedSounds, &newSounds}})
         if (stored->count == renamed->count)
             for (int32_t i = stored->count - 1; i >= 0; --i)

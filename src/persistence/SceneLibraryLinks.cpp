@@ -1,6 +1,6 @@
-// The tables through which terrain objects, assemblies, players and
-// textures read the scene and blueprint libraries.
-#include "world/SceneLibraryLinks.h"
+// The scene libraries' part of a scene's world table: what terrain objects
+// read of the scene files' items.
+#include "world/SceneWorldLinks.h"
 
 #include "persistence/FileLibrary.h"
 
@@ -16,9 +16,9 @@ LibraryItem* FindSceneItem(bool workshop, const std::u16string& fileName)
 
 }  // namespace
 
-void LinkSceneLibraries()
+void LinkSceneLibraries(SceneLibraryLinks& links)
 {
-    gSceneLibraryLinks.findSceneItem = FindSceneItem;
+    links.findSceneItem = FindSceneItem;
 }
 
 }  // namespace SLV

@@ -18,8 +18,6 @@ struct SceneLists;
 struct SceneRuntime;
 struct SelectionInfo;
 
-// The loading screen's stage text, when a game shows one.
-void SetSceneLoadingStage(const std::string& text);
 // True when count items of bytesEach bytes can still be in a binary archive.
 bool CountFits(File& file, int32_t count, int32_t bytesEach);
 // The name re-pointed into folder (with its trailing backslash): a stored

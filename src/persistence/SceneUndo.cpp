@@ -163,8 +163,7 @@ void SceneUndo::Restore(File& snapshot, const char* head)
         gUserConfig->mLastAction = message;
     mMode.mSceneChanged = true;
     // The game's clock must not count the time this frame spends here.
-    if (gSceneGameLinks.skipClockFrame)
-        gSceneGameLinks.skipClockFrame();
+    SkipGameClockFrame(mGameLinks);
 }
 
 void SceneUndo::SceneUndoNow()

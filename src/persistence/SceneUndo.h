@@ -23,6 +23,7 @@ class SceneTerrain;
 struct SceneCore;
 struct SceneEditMode;
 struct SceneEditorState;
+struct SceneGameLinks;
 struct SceneLists;
 struct SceneNames;
 struct SceneRuntime;
@@ -104,6 +105,10 @@ private:
     BlueprintUndo& mBlueprintUndo;
     const SceneEditorState& mEditorState;
     SceneSnapshotHooks mHooks;
+
+public:
+    // The game's calls, handed down by the game that made the scene; null: none.
+    const SceneGameLinks* mGameLinks = nullptr;
 };
 
 }  // namespace SLV

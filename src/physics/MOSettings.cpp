@@ -377,35 +377,33 @@ void SetPositionAndOrientation(MO& mo, VectorF position, float angle)
     mo.SetPositionAndOrientation(position, angle, false);
 }
 
+// The value goes to the target over the seconds from where it is, or at once for none.
+template <class T>
+void FadeTo(T& value, T& from, T& to, Timer& fade, const T& target, float seconds)
+{
+    to = target;
+    if (seconds > 0.0f)
+    {
+        from = value;
+        fade.Reset(seconds);
+        fade.mPaused = false;
+        return;
+    }
+    value = target;
+    fade.mPaused = true;
+}
+
 void SetColor(MO& mo, const ColorRGBA& color, float seconds)
 {
     seconds = CheckedNumber(seconds, "Color time");
-    mo.mColorTo = color;
-    if (seconds > 0.0f)
-    {
-        mo.mColorFrom = mo.mColor;
-        mo.mColorFade.Reset(seconds);
-        mo.mColorFade.mPaused = false;
-        return;
-    }
-    mo.mColor = color;
-    mo.mColorFade.mPaused = true;
+    FadeTo(mo.mColor, mo.mColorFrom, mo.mColorTo, mo.mColorFade, color, seconds);
 }
 
 void SetLightness(MO& mo, float lightness, float seconds)
 {
     lightness = CheckedNumber(lightness, "Lightness");
     seconds = CheckedNumber(seconds, "Lightness time");
-    mo.mLightnessTo = lightness;
-    if (seconds > 0.0f)
-    {
-        mo.mLightnessFrom = mo.mLightness;
-        mo.mLightnessFade.Reset(seconds);
-        mo.mLightnessFade.mPaused = false;
-        return;
-    }
-    mo.mLightness = lightness;
-    mo.mLightnessFade.mPaused = true;
+    FadeTo(mo.mLightness, mo.mLightnessFrom, mo.mLightnessTo, mo.mLightnessFade, lightness, seconds);
 }
 
 void SetRenderScale(MO& mo, VectorF scale, float seconds)

@@ -35,18 +35,25 @@ void CopyColours(BasicArray<ColorRGBA>& dst, const BasicArray<uint32_t>& src)
         std::memcpy(static_cast<void*>(dst.data), src.data, size_t(src.count) * sizeof(uint32_t));
 }
 
+// Plain textured triangles, clamped at the edge, with the polygon's points and
+// triangles; the callers add their own UVs and colours.
+void StartPolygonTriangles(Mesh& mesh, Texture* texture, const Polygon& polygon)
+{
+    mesh.mPrimitive = PrimitiveTriangles;
+    mesh.mBlendMode = 0;
+    mesh.mColor = ColorRGBA(255, 255, 255, 0);
+    mesh.SetTexture(texture);
+    mesh.mWrapU = mesh.mWrapV = 1;
+    mesh.mUse3D = false;
+    detail::CopyElements(mesh.mVertices, polygon.mPoints, true);
+    CopyTriangles(mesh.mTriangles, polygon.mTriangles, polygon.mPoints.count);
+}
+
 }  // namespace
 
 bool Mesh::SetFromPolygon(const Polygon& polygon, Texture* texture)
 {
-    mPrimitive = PrimitiveTriangles;
-    mBlendMode = 0;
-    mColor = ColorRGBA(255, 255, 255, 0);
-    SetTexture(texture);
-    mWrapU = mWrapV = 1;
-    mUse3D = false;
-    detail::CopyElements(mVertices, polygon.mPoints, true);
-    CopyTriangles(mTriangles, polygon.mTriangles, polygon.mPoints.count);
+    StartPolygonTriangles(*this, texture, polygon);
     detail::CopyElements(mUVs, polygon.mTexCoords, true);
     detail::SizeTo(mColors, mVertices.count, false);
     for (int i = 0; i < mColors.count; ++i)
@@ -63,14 +70,7 @@ bool Mesh::SetFromPolygonWithUVs(const BasicArray<VectorF>& uvs, const BasicArra
                                  Texture* texture, const Polygon& polygon, const VectorF& scale,
                                  const VectorF& position)
 {
-    mPrimitive = PrimitiveTriangles;
-    mBlendMode = 0;
-    mColor = ColorRGBA(255, 255, 255, 0);
-    SetTexture(texture);
-    mWrapU = mWrapV = 1;
-    mUse3D = false;
-    detail::CopyElements(mVertices, polygon.mPoints, true);
-    CopyTriangles(mTriangles, polygon.mTriangles, polygon.mPoints.count);
+    StartPolygonTriangles(*this, texture, polygon);
     detail::CopyElements(mUVs, uvs, true);
     if (colors.count > 0)
         detail::CopyElements(mColors, colors, false);

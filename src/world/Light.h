@@ -8,14 +8,15 @@
 #include <string>
 
 #include "audio/SoundSet.h"
-#include "foundation/ObjectSerial.h"
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
+#include "foundation/ObjectSerial.h"
 #include "foundation/RandomGenerator.h"
 #include "foundation/Rect.h"
 #include "foundation/Timer.h"
 #include "foundation/Vector.h"
 #include "render/Mesh.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -45,7 +46,7 @@ struct LightRay
     bool mHitMO;        // the stopping line is an MO's
 };
 
-class Light
+class Light : public SceneWorldLinkCalls
 {
 public:
     Light();

@@ -3,6 +3,7 @@
 #include "foundation/File.h"
 #include "foundation/SLVLogger.h"
 #include "world/Light.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 
@@ -94,7 +95,7 @@ void LightList::Save(File& file) const
             mLights.data[i]->Save(file);
 }
 
-bool LightList::Load(File& file, Scene* scene)
+bool LightList::Load(File& file, const SceneNames& names)
 {
     DeleteSceneLights();
     int32_t n = 0;
@@ -113,7 +114,7 @@ bool LightList::Load(File& file, Scene* scene)
             return false;
         light->mID = mIds.count;
         mIds.Add(light);
-        light->mScene = scene;
+        PutInScene(*light, names);
         const bool ok = light->Load(file, false);
         light->SetIncludeInScene(true);
         if (!ok)

@@ -12,6 +12,7 @@ namespace SLV {
 class File;
 class Light;
 class Scene;
+struct SceneNames;
 
 class LightList
 {
@@ -37,7 +38,7 @@ public:
     Light* GetAt(int32_t index) const { return mLights.data[index]; }
     // Only the lights included in the scene are written.
     void Save(File& file) const;
-    bool Load(File& file, Scene* scene);
+    bool Load(File& file, const SceneNames& names);
 
     DefaultMan<Light> mLights;
     BasicArray<Light*> mIds;

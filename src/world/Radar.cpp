@@ -247,6 +247,7 @@ Radar* RadarList::AddRadar()
     }
     radar->mID = mIDTable.count - 1;
     radar->mScene = mScene;
+    radar->mWorldLinks = mWorldLinks;
     return radar;
 }
 

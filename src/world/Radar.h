@@ -16,6 +16,7 @@
 #include "foundation/ObjectSerial.h"
 #include "foundation/Vector.h"
 #include "script/RadarSignal.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -31,7 +32,7 @@ struct RadarChecks
     bool mResources = false;
 };
 
-class Radar
+class Radar : public SceneWorldLinkCalls
 {
 public:
     Radar();
@@ -111,6 +112,7 @@ public:
     DefaultMan<Radar> mRadars;
     BasicArray<Radar*> mIDTable{32};
     Scene* mScene = nullptr;
+    const SceneWorldLinks* mWorldLinks = nullptr;  // handed to each radar with the scene
 };
 
 }  // namespace SLV

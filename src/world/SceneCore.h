@@ -6,11 +6,13 @@
 // few that hand the whole core on include this one.
 //
 // The parts are destroyed in reverse: the blueprint editor's lists before the
-// world's, whose radar list their assemblies empty on the way out.
+// world's, whose radar list their assemblies empty on the way out; the
+// scene's hook tables after both, since every list was handed them.
 #pragma once
 
 #include "world/BlueprintEditLists.h"
 #include "world/SceneEditMode.h"
+#include "world/SceneLinkHold.h"
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
@@ -18,7 +20,7 @@
 
 namespace SLV {
 
-struct SceneCore : SceneNames, SceneStep, SceneEditMode, SceneRuntime, SceneLists, BlueprintEditLists
+struct SceneCore : SceneNames, SceneStep, SceneEditMode, SceneRuntime, SceneLinkHold, SceneLists, BlueprintEditLists
 {
     explicit SceneCore(Scene* scene = nullptr) { mScene = scene; }
 };

@@ -192,8 +192,8 @@ void SceneDayLight::FinishBake()
     mDayLight.FinishBake();
     mDayLightBakeState[1] = mDayLight.mFrames.count;
     mStep.mDayLightBaking = false;
-    if (gSceneGameLinks.resetScene)
-        gSceneGameLinks.resetScene();
+    if (mGameLinks && mGameLinks->resetScene)
+        mGameLinks->resetScene(mGameLinks->game);
     else
         mSetUp.Reset();
     if (gUserConfig && gUserConfig->mBakeMode)

@@ -19,6 +19,7 @@ namespace SLV {
 class SceneFields;
 class SceneSetUp;
 class SceneTerrain;
+struct SceneGameLinks;
 class Texture;
 struct SceneCore;
 struct SceneEditMode;
@@ -64,6 +65,9 @@ public:
     int32_t mDayLightBakeFrames = 0;  // frames the running bake renders
     // The discovery map's render texture; -1 until the world drawing makes it.
     int32_t mDiscoveryMapFile = -1;
+    // The game's calls, handed down by the game that made the scene; null:
+    // the end of a bake resets the scene itself.
+    const SceneGameLinks* mGameLinks = nullptr;
 
 private:
     void FinishBake();

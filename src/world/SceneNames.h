@@ -6,7 +6,9 @@
 
 namespace SLV {
 
+struct AssemblySceneLinks;
 struct SceneCore;
+struct SceneWorldLinks;
 class Scene;
 
 struct SceneNames
@@ -15,6 +17,10 @@ struct SceneNames
     // creates, the context their hook tables are called with. Opaque below
     // world/scene/, never dereferenced there.
     Scene* mScene = nullptr;
+    // The tables the scene's objects ask through, stamped with mScene
+    // (PutInScene); set by the holder.
+    const SceneWorldLinks* mWorldLinks = nullptr;
+    const AssemblySceneLinks* mAssemblyLinks = nullptr;
 
     std::string mName;
     // The scene file last loaded or saved.

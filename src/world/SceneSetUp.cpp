@@ -26,7 +26,6 @@
 
 namespace SLV {
 
-SceneGameLinks gSceneGameLinks;
 
 namespace {
 
@@ -91,8 +90,7 @@ SceneSetUp::SceneSetUp(SceneCore& core, SceneTerrain& terrain, SceneFields& fiel
 
 void SceneSetUp::LoadingText(const std::string& text)
 {
-    if (gSceneGameLinks.setLoadingStageText)
-        gSceneGameLinks.setLoadingStageText(text);
+    ShowLoadingStage(mGameLinks, text);
 }
 
 void SceneSetUp::Stage(SceneSetUpStage stage)
@@ -135,8 +133,8 @@ void SceneSetUp::Reset()
         }
     }
     mSceneFinished = false;
-    if (gSceneGameLinks.countScenePlay)
-        mPlayCount = gSceneGameLinks.countScenePlay(mNames.mName);
+    if (mGameLinks && mGameLinks->countScenePlay)
+        mPlayCount = mGameLinks->countScenePlay(mGameLinks->game, mNames.mName);
     UnregisterActivityScript(mActivityLinks, mRuntime.mActivity);
     // The handlers' references live in the state about to close.
     Stage(SceneSetUpStage::CloseScripts);

@@ -17,6 +17,7 @@ class SceneSounds;
 class SceneTerrain;
 class SceneTimers;
 struct SceneActivityLinks;
+struct SceneGameLinks;
 struct SceneCore;
 struct SceneEditMode;
 struct SceneLists;
@@ -105,6 +106,8 @@ public:
     void ClearWorkTables();
     // The scene's activity calls, handed down by the holder; null: no activity answers.
     const SceneActivityLinks* mActivityLinks = nullptr;
+    // The game's calls, handed down by the game that made the scene; null: none.
+    const SceneGameLinks* mGameLinks = nullptr;
 
 private:
     void LoadingText(const std::string& text);

@@ -8,6 +8,7 @@
 #include "world/Light.h"
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 #include "world/Water.h"
 
@@ -29,7 +30,7 @@ TO* SceneTerrain::AddTO()
 {
     TO* object = mTOs.AddNew();
     if (object)
-        object->mScene = mNames.mScene;
+        PutInScene(*object, mNames);
     return object;
 }
 

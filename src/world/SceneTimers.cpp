@@ -22,36 +22,17 @@ Timer* SceneTimers::CreateTimer()
 
 Timer* SceneTimers::CreateTimer(float limit)
 {
-    if (!Timer::AcceptsTimes(0.0f, limit))
-        return nullptr;
-    Timer* timer = CreateTimer();
-    if (timer)
-        timer->mTimeLimit = limit;
-    return timer;
+    return StartTimer([this] { return CreateTimer(); }, limit);
 }
 
 Timer* SceneTimers::CreateTimer(float time, float limit)
 {
-    if (!Timer::AcceptsTimes(time, limit))
-        return nullptr;
-    Timer* timer = CreateTimer();
-    if (timer)
-        timer->SetTimer(time, limit);
-    return timer;
+    return StartTimer([this] { return CreateTimer(); }, time, limit);
 }
 
 Timer* SceneTimers::CreateTimer(float time, float limit, bool paused, bool looping)
 {
-    if (!Timer::AcceptsTimes(time, limit))
-        return nullptr;
-    Timer* timer = CreateTimer();
-    if (timer)
-    {
-        timer->SetTimer(time, limit);
-        timer->mPaused = paused;
-        timer->mLooping = looping;
-    }
-    return timer;
+    return StartTimer([this] { return CreateTimer(); }, time, limit, paused, looping);
 }
 
 void SceneTimers::DestroyTimer(Timer* timer)

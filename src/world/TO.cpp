@@ -11,7 +11,7 @@
 #include "physics/TerrainLinks.h"
 #include "physics/materials/MaterialMan.h"
 #include "render/TextureMan.h"
-#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -67,7 +67,6 @@ void LinkTerrainToGrid(TerrainLinks& links)
     links.setGridIndex = SetGridIndex;
 }
 
-SceneLibraryLinks gSceneLibraryLinks;
 
 TO::TO()
 {

@@ -24,6 +24,7 @@
 #include "geometry/PictureShape.h"
 #include "geometry/TOQuad.h"
 #include "render/Mesh.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 
@@ -38,7 +39,7 @@ struct TriangleMask;
 constexpr int32_t MaxTOGridCount = 1024;
 constexpr int32_t MaxTOGridCells = 65536;
 
-class TO
+class TO : public SceneWorldLinkCalls
 {
 public:
     TO();
@@ -224,6 +225,8 @@ public:
     bool mMetaMap = false;
 
 private:
+    // FlipX (acrossX) or FlipY about an axis turned by axisAngle through the pivot.
+    void Flip(const VectorF& pivot, float axisAngle, bool acrossX);
     // Vertex number of each grid point while cells are built.
     BasicArray<int32_t> mVertexNumbers;
     // Tracing maps into this first, so a failed trace keeps the outline.

@@ -109,24 +109,25 @@ void TO::RotateAround(const VectorF& pivot, float angle)
 
 void TO::FlipX(const VectorF& pivot, float axisAngle)
 {
-    MarkLinesChanged();
-    const Angle turn = Angle::FromRadians(axisAngle);
-    for (BezierCurve& e : mQuad.mEdges)
-        e.RotateByAngle(turn, pivot);
-    mQuad.FlipX(pivot.mX);
-    for (BezierCurve& e : mQuad.mEdges)
-        e.RotateBackByAngle(turn, pivot);
-    mFlipped = !mFlipped;
-    AfterQuadChange(false);
+    Flip(pivot, axisAngle, true);
 }
 
 void TO::FlipY(const VectorF& pivot, float axisAngle)
 {
+    Flip(pivot, axisAngle, false);
+}
+
+void TO::Flip(const VectorF& pivot, float axisAngle, bool acrossX)
+{
     MarkLinesChanged();
+    // Turned so that the axis lies level, mirrored, and turned back.
     const Angle turn = Angle::FromRadians(axisAngle);
     for (BezierCurve& e : mQuad.mEdges)
         e.RotateByAngle(turn, pivot);
-    mQuad.FlipY(pivot.mY);
+    if (acrossX)
+        mQuad.FlipX(pivot.mX);
+    else
+        mQuad.FlipY(pivot.mY);
     for (BezierCurve& e : mQuad.mEdges)
         e.RotateBackByAngle(turn, pivot);
     mFlipped = !mFlipped;

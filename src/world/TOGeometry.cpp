@@ -15,7 +15,7 @@
 #include "render/Texture.h"
 #include "render/TextureMan.h"
 #include "render/TextureMaskCache.h"
-#include "world/SceneLibraryLinks.h"
+#include "world/SceneWorldLinks.h"
 #include "world/SceneLists.h"
 #include "world/SceneWorldLinks.h"
 
@@ -33,10 +33,10 @@ bool SizeFor(BasicArray<T>& array, int32_t count)
 }
 
 // The bounds of the scene library item a scene texture shows; -200..200 when none.
-RectF GetSceneBounds(const Texture& texture)
+RectF GetSceneBounds(const SceneWorldLinkCalls& calls, const Texture& texture)
 {
     const bool workshop = texture.mFullName.rfind(u"..\\Scenes\\Workshop\\", 0) == 0;
-    const LibraryItem* item = FindSceneLibraryItem(workshop, GetFileNamePartW(texture.mFullName));
+    const LibraryItem* item = calls.FindSceneLibraryItem(workshop, GetFileNamePartW(texture.mFullName));
     return item ? item->bounds : RectF(-200, -200, 200, 200);
 }
 
@@ -63,7 +63,7 @@ bool TO::SetTexture(const std::u16string& path, bool resetQuad)
         if (mTexture->IsSceneTexture())
         {
             const VectorF center = mQuad.GetCenter();
-            RectF bounds = GetSceneBounds(*mTexture);
+            RectF bounds = GetSceneBounds(*this, *mTexture);
             if (mScene)
                 bounds = RectF(bounds.mP1 * 0.01f, bounds.mP2 * 0.01f);
             bounds.Move(center - bounds.GetCenter());

@@ -23,7 +23,6 @@ set(SOURCES
   SceneCore.cpp
   SceneFields.cpp
   SceneSetUp.cpp
-  SceneWorldLinks.cpp
   SceneDisplayOffsets.cpp
   EmbeddedBlueprints.cpp
   SceneTimers.cpp

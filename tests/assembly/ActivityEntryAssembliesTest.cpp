@@ -34,6 +34,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 namespace {
@@ -76,7 +77,7 @@ protected:
         EXPECT_NE(a, nullptr);
         if (!a)
             return "";
-        a->mScene = NamesOf(mCore)->mScene;
+        PutInScene(*a, *NamesOf(mCore));
         Blueprint& b = a->mBlueprint;
         b.mName = name;
         b.mScript = script;

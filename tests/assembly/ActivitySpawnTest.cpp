@@ -30,6 +30,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 namespace {
@@ -69,7 +70,7 @@ protected:
         EXPECT_NE(a, nullptr);
         if (!a)
             return "";
-        a->mScene = NamesOf(mCore)->mScene;
+        PutInScene(*a, *NamesOf(mCore));
         a->mBlueprint.mName = test::SavedBlueprints::Name(base);
         a->mBlueprint.mScript = script;
         return mSaved.SaveAndDelete(a);

@@ -16,6 +16,7 @@
 #include "physics/materials/Material.h"
 #include "world/SceneFields.h"
 #include "world/SceneLists.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 namespace {
@@ -34,7 +35,7 @@ protected:
     Assembly* NewAssembly(const std::string& name)
     {
         Assembly* assembly = ListsOf(Core()).mAssemblies.Add();
-        assembly->mScene = mScene.get();
+        PutInScene(*assembly, NamesOf(test::CoreOf(*mScene)));
         assembly->mBlueprint.mName = name;
         return assembly;
     }

@@ -26,6 +26,7 @@
 #include "world/SceneLists.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 namespace {
@@ -232,7 +233,7 @@ protected:
     Assembly* NewAssembly(const std::string& script)
     {
         Assembly* assembly = ListsOf(Core()).mAssemblies.Add();
-        assembly->mScene = mScene.get();
+        PutInScene(*assembly, NamesOf(test::CoreOf(*mScene)));
         assembly->mBlueprint.mName = "Walker";
         assembly->mBlueprint.mScript = script;
         return assembly;

@@ -34,6 +34,7 @@
 #include "world/SceneLists.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 namespace {
@@ -474,7 +475,7 @@ TEST_F(LuaAssemblyClassTest, ConstructsAnswerWithHandlesThatMayBeDead)
     ASSERT_NE(c, nullptr);
     constructs.mConstructIds.Add(c);
     c->mID = constructs.mConstructIds.count - 1;
-    c->mScene = sScene;
+    PutInScene(*c, NamesOf(test::CoreOf(*sScene)));
     c->mPosition = {12.0f, 34.0f};
     c->mAssemblyID = rider->mID;
     c->SetBlueprintFile("Crane.v2.png");

@@ -22,6 +22,7 @@
 #include "world/Light.h"
 #include "world/LightList.h"
 #include "world/PileScene.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV::test {
 
@@ -71,7 +72,7 @@ SharedWorld& SharedSceneWorld()
     world.mChildPS = world.mPS->AddChildPS();
     world.mChildPS->SetName("childps");
     world.mLight = s.mLights.AddLight(false);
-    world.mLight->mScene = &s;
+    PutInScene(*world.mLight, s);
     world.mController = s.Players().AddController(world.mAssembly, true, true);
     world.mBar = world.mController ? world.mController->AddUIBar() : nullptr;
     ScenePlayers& players = s.Players();
@@ -121,7 +122,7 @@ SharedWorld& SharedSceneWorld()
     s.Content().DeletePS(deadPS);
     {
         TO ground;
-        ground.mScene = &s;
+        PutInScene(ground, s);
         SetLuaField(state, -1, "deadto", &ground);
     }
     // What a script took of an assembly deleted since: its blueprint, joint

@@ -68,9 +68,11 @@ protected:
     void SetUp() override
     {
         gSkips = 0;
-        gSceneGameLinks.skipClockFrame = [] { ++gSkips; };
+        mGameLinks.skipClockFrame = [](void*) { ++gSkips; };
+        test::OwnerOf<SceneUndo>(test::SharedHolder()).mGameLinks = &mGameLinks;
     }
-    void TearDown() override { gSceneGameLinks.skipClockFrame = nullptr; }
+    void TearDown() override { test::OwnerOf<SceneUndo>(test::SharedHolder()).mGameLinks = nullptr; }
+    SceneGameLinks mGameLinks;
 };
 
 TEST_F(DemoUndoTest, MovedTerrainObjectComesBackByteForByte)

@@ -40,6 +40,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -139,7 +140,7 @@ protected:
     TO* AddRock(const VectorF& centre, bool selected)
     {
         TO* to = mScene->terrain.AddTO();
-        to->mScene = NamesOf(mScene->core).mScene;
+        PutInScene(*to, NamesOf(mScene->core));
         to->mLayer = 0;
         to->mTextureFileName = win::Utf8ToUtf16(mFolder + "\\rock.png");
         EXPECT_TRUE(to->SetTexture(to->ResolveTexturePath(), true));

@@ -45,6 +45,7 @@
 #include "world/SceneEditMode.h"
 #include "world/SceneLists.h"
 #include "world/SceneRuntime.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 namespace {
@@ -315,7 +316,7 @@ protected:
         BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
         SceneContent& content = test::OwnerOf<SceneContent>(holder);
         Assembly* assembly = ListsOf(scene).mAssemblies.Add();
-        assembly->mScene = &holder;
+        PutInScene(*assembly, NamesOf(test::CoreOf(holder)));
         assembly->mBlueprint.mName = name;
         for (const std::string& tag : tags)
             assembly->mBlueprint.AddTag(tag);

@@ -45,6 +45,7 @@
 #include "world/SceneEditorState.h"
 #include "world/SceneRequests.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 #include "world/scene/Scene.h"
 
@@ -262,7 +263,7 @@ TEST_F(PendingActionsTest, EachGroupSavesOneThingAFrame)
     const std::u16string folder = library.DrivePath().substr(5);
     const std::string bpName = mName + "Cart";
     Assembly* cart = scene.mAssemblies.Add();
-    cart->mScene = &scene;
+    PutInScene(*cart, scene);
     cart->mBlueprint.mName = bpName;
     cart->mFilePath = folder + u"\\" + win::Utf8ToUtf16(bpName) + u".png";
     scene.BlueprintFileIO().mBlueprintPhotoRequest = true;

@@ -42,6 +42,7 @@
 #include "world/SceneLists.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldCalls.h"
 #include "world/SelectionInfo.h"
 #include "world/TO.h"
 
@@ -100,7 +101,7 @@ protected:
     TO* AddRock(const char* file, const VectorF& centre, float size)
     {
         TO* to = Part<SceneTerrain>().AddTO();
-        to->mScene = mScene;
+        PutInScene(*to, NamesOf(test::CoreOf(*mScene)));
         to->mLayer = 0;
         to->mTextureFileName = Name(file);
         EXPECT_TRUE(to->SetTexture(to->ResolveTexturePath(), true));
@@ -314,7 +315,7 @@ TEST_F(SceneEditorScripts, LightsAddedClonedAndNamedThroughScripts)
     LightList& lights = ListsOf(Core()).mLights;
     Light* first = lights.AddLight(true);
     ASSERT_NE(first, nullptr);
-    first->mScene = mScene;
+    PutInScene(*first, NamesOf(test::CoreOf(*mScene)));
     const VectorF camera = Part<SceneCameras>().mEditCamera.mPosition;
     const int32_t count = lights.GetCount();
 

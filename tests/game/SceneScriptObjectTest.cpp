@@ -48,6 +48,7 @@
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -97,7 +98,7 @@ protected:
     TO* AddTO(bool selected)
     {
         TO* to = Part<SceneTerrain>().AddTO();
-        to->mScene = mScene;
+        PutInScene(*to, NamesOf(test::CoreOf(*mScene)));
         to->mSelected = selected;
         return to;
     }
@@ -319,7 +320,7 @@ TEST_F(SceneScriptObject, LightsJointsAndAssembliesByIndex)
     // The selected assembly's MO selection keeps a valid index, else takes 0.
     Assembly* assembly = ListsOf(Core()).mAssemblies.Add();
     ASSERT_NE(assembly, nullptr);
-    assembly->mScene = mScene;
+    PutInScene(*assembly, NamesOf(test::CoreOf(*mScene)));
     for (int i = 0; i < 3; ++i)
     {
         MO* mo = Part<SceneContent>().AddMO(false);
@@ -738,7 +739,7 @@ TEST_F(SceneScriptObject, SpawnedSystemsComeFromTheLibrary)
     fs::create_directories(native);
     Assembly* maker = ListsOf(Core()).mAssemblies.Add();
     ASSERT_NE(maker, nullptr);
-    maker->mScene = mScene;
+    PutInScene(*maker, NamesOf(test::CoreOf(*mScene)));
     maker->mBlueprint.mName = "Spark";
     maker->mBlueprint.mPSs.AddNew()->mName = "Spark";
     ASSERT_TRUE(Part<BlueprintFileIO>().BuildAssemblyFromBlueprint(maker, {}));

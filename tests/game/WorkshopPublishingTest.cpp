@@ -47,6 +47,7 @@
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 namespace {
@@ -252,7 +253,7 @@ protected:
         BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
         SceneContent& content = test::OwnerOf<SceneContent>(holder);
         Assembly* assembly = ListsOf(scene).mAssemblies.Add();
-        assembly->mScene = &holder;
+        PutInScene(*assembly, NamesOf(test::CoreOf(holder)));
         assembly->mBlueprint.mName = name;
         assembly->mBlueprint.mScript = script;
         for (const std::string& tag : tags)
@@ -735,7 +736,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_ADownloadedBlueprintsHookIsRefused)
     BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
     Assembly* loaded = ListsOf(scene).mAssemblies.Add();
-    loaded->mScene = NamesOf(scene).mScene;
+    PutInScene(*loaded, NamesOf(scene));
     ASSERT_TRUE(blueprintIO.LoadBlueprintFile({.mFolder = u"Blueprints\\Downloaded",
                                                .mFileName = u"Reacher.png",
                                                .mRead = {.mPlacement = {.mPosition = {5.0f, 5.0f}}}},
@@ -795,7 +796,7 @@ TEST_F(WorkshopPublishingPrivate, DISABLED_AStateHoldingDownloadedCodeRefusesEve
     BlueprintFileIO& blueprintIO = test::OwnerOf<BlueprintFileIO>(holder);
     SceneContent& content = test::OwnerOf<SceneContent>(holder);
     Assembly* loaded = ListsOf(scene).mAssemblies.Add();
-    loaded->mScene = NamesOf(scene).mScene;
+    PutInScene(*loaded, NamesOf(scene));
     ASSERT_TRUE(blueprintIO.LoadBlueprintFile({.mFolder = u"Blueprints\\Downloaded",
                                                .mFileName = u"Lender.png",
                                                .mRead = {.mPlacement = {.mPosition = {5.0f, 5.0f}}}},

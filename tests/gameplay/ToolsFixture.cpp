@@ -23,6 +23,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV::test {
 
@@ -94,7 +95,7 @@ std::string ToolsTest::SaveBlueprint(const std::string& base, const std::vector<
 {
     SceneCore& s = *mCore;
     Assembly* a = ListsOf(s).mAssemblies.Add();
-    a->mScene = NamesOf(s).mScene;
+    PutInScene(*a, NamesOf(s));
     Blueprint& b = a->mBlueprint;
     b.mName = base;
     if (!tag.empty())

@@ -106,6 +106,12 @@ TEST(EditModes, BlueprintAndActivityPagesChangeAndTakeBack)
     // ACTIVITY: the Kelvan entry's height.
     OpenModePage(journey, 8);
     const Rect height{1171, 233, 96, 17};
+    // The page lists the entries first: a loaded machine may show it still
+    // empty, and a click there would choose nothing.
+    const Rect entries{777, 70, 470, 90};
+    ASSERT_TRUE(journey.WaitForScreen(
+        [&](const Picture& p) { return p.Count(entries, [](Rgb c) { return c.Sum() > 600; }) > 50; }, 60, "entries"))
+        << "no entries listed" << journey.Tail();
     // The Kelvan, the list's first entry, chosen (the page may show it already).
     journey.X().Click(1011, 76);
     ASSERT_TRUE(journey.WaitForStill(PageArea, 30)) << journey.Tail();

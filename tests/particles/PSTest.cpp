@@ -16,6 +16,7 @@
 
 #include "../render/PictureFixtures.h"
 #include "audio/SoundSet.h"
+#include "common/CountedNew.h"
 #include "common/SharedOwners.h"
 #include "common/SharedWorldGrid.h"
 #include "common/SoundSystem.h"
@@ -37,40 +38,6 @@
 #include "world/SceneLists.h"
 #include "world/SceneStep.h"
 #include "world/TO.h"
-
-// Every allocation of the program passes here, so a test can count them.
-namespace {
-std::atomic<int64_t> gNewCount{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    ++gNewCount;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace SLV {
 namespace {
@@ -1289,14 +1256,14 @@ TEST_F(PSTest, TheSteadyUpdateAllocatesNothing)
     }
     for (int slot : {183, 184, 185})
         mLogger->items[slot].Int() = 0;
-    const int64_t before = gNewCount.load();
+    const int64_t before = test::gNewCount.load();
     int64_t particles = 0;
     for (int i = 0; i < 100; ++i)
     {
         movers->Update(false);
         particles += movers->Update(true);
     }
-    EXPECT_EQ(gNewCount.load() - before, 0);
+    EXPECT_EQ(test::gNewCount.load() - before, 0);
     EXPECT_EQ(mLogger->items[183].Int() + mLogger->items[184].Int() + mLogger->items[185].Int(), 0);
     EXPECT_GT(particles, 100 * 1000);
 }

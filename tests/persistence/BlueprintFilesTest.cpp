@@ -15,6 +15,7 @@
 #include "physics/MO.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneLists.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 namespace {
@@ -290,7 +291,7 @@ TEST_F(BlueprintFilesTest, AVersion9HeaderComputesTheMassAfterBuilding)
     ASSERT_TRUE(out.Save(mData->DrivePath() + u"\\Old.png"));
 
     Assembly* target = ListsOf(mCore)->mAssemblies.Add();
-    target->mScene = mScene.get();
+    PutInScene(*target, NamesOf(test::CoreOf(*mScene)));
     target->mBlueprint.mTargets.Add("Stale");
     target->mBlueprint.mMass = 99.0f;
     ASSERT_TRUE(Own<BlueprintFileIO>().LoadBlueprintFile(

@@ -9,6 +9,7 @@
 #include "platform/win/WinApi.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneLists.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV::test {
 
@@ -73,7 +74,7 @@ BlueprintJoint& BlueprintFixture::AddJoint(Blueprint& b, const std::string& name
 Assembly* BlueprintFixture::NewAssembly(const std::string& name) const
 {
     Assembly* assembly = ListsOf(mCore)->mAssemblies.Add();
-    assembly->mScene = mScene.get();
+    PutInScene(*assembly, NamesOf(test::CoreOf(*mScene)));
     assembly->mBlueprint.mName = name;
     return assembly;
 }
@@ -98,7 +99,7 @@ Assembly* BlueprintFixture::Load(const std::string& name, bool startPose, int32_
                                  const std::u16string& explicitPath) const
 {
     Assembly* assembly = ListsOf(mCore)->mAssemblies.Add();
-    assembly->mScene = mScene.get();
+    PutInScene(*assembly, NamesOf(test::CoreOf(*mScene)));
     if (Own<BlueprintFileIO>().LoadBlueprintFile(
             {.mFolder = Library(),
              .mFileName = win::Utf8ToUtf16(name + ".png"),

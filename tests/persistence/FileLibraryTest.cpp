@@ -13,6 +13,9 @@
 #include "foundation/PackedFile.h"
 #include "foundation/SLVLogger.h"
 #include "persistence/SceneFileIO.h"
+#include "world/SceneNames.h"
+#include "world/SceneWorldCalls.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV {
 namespace {
@@ -157,18 +160,19 @@ TEST_F(FileLibraryTest, TagQueriesWalkTheSceneTheWorkshopThenTheMainLibrary)
     ASSERT_EQ(names.count, 3);
     EXPECT_EQ(names.strings[2], "Rock") << "the main library last";
     // The lookup by title asks the scene's own files, and finds its own first.
+    const SceneWorldLinkCalls lookUp = CallsOf(NamesOf(test::CoreOf(*scene)));
     std::u16string path;
     int32_t kind = 0;
-    EXPECT_TRUE(FindBlueprintTexture(scene.get(), "Rover", path, kind, nullptr));
+    EXPECT_TRUE(lookUp.FindBlueprintTexture(scene.get(), "Rover", path, kind, nullptr));
     EXPECT_EQ(kind, 3);
     files.mIncludeBlueprints = false;
     gSceneBPLib = nullptr;
 
-    EXPECT_TRUE(FindBlueprintTexture(scene.get(), "Rover", path, kind, nullptr));
+    EXPECT_TRUE(lookUp.FindBlueprintTexture(scene.get(), "Rover", path, kind, nullptr));
     EXPECT_EQ(kind, 1);
-    EXPECT_TRUE(FindBlueprintTexture(scene.get(), "Rock", path, kind, nullptr));
+    EXPECT_TRUE(lookUp.FindBlueprintTexture(scene.get(), "Rock", path, kind, nullptr));
     EXPECT_EQ(kind, 0);
-    EXPECT_FALSE(FindBlueprintTexture(scene.get(), "None", path, kind, nullptr));
+    EXPECT_FALSE(lookUp.FindBlueprintTexture(scene.get(), "None", path, kind, nullptr));
     EXPECT_EQ(kind, -1);
     gBlueprintLib = nullptr;
     gWorkshopBPLib = nullptr;

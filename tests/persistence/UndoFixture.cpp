@@ -6,6 +6,7 @@
 #include "persistence/BlueprintEditLoads.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/SceneFileIO.h"
+#include "persistence/SceneUndo.h"
 #include "world/Light.h"
 #include "world/SceneEditMode.h"
 #include "world/SceneGameLinks.h"
@@ -13,19 +14,19 @@
 #include "world/SceneNames.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 
 namespace SLV::test {
 
 namespace {
 
-int32_t* gSkipCounter = nullptr;
 
 TO* AddRock(SceneCore& scene, SceneTerrain& terrain, const std::u16string& texture, const std::string& name,
             VectorF position)
 {
     TO* to = terrain.AddTO();
-    to->mScene = NamesOf(scene).mScene;
+    PutInScene(*to, NamesOf(scene));
     // The editor numbers every object it makes; a read scene numbers the rest.
     to->mSceneId = EditModeOf(scene).mNextEditId++;
     to->mName = name;
@@ -70,14 +71,14 @@ void UndoFixture::SetUp()
     RebuildEdited();
 
     mSkips = 0;
-    gSkipCounter = &mSkips;
-    gSceneGameLinks.skipClockFrame = [] { ++*gSkipCounter; };
+    mGameLinks.game = &mSkips;
+    mGameLinks.skipClockFrame = [](void* skips) { ++*static_cast<int32_t*>(skips); };
+    Own<SceneUndo>().mGameLinks = &mGameLinks;
 }
 
 void UndoFixture::TearDown()
 {
-    gSceneGameLinks.skipClockFrame = nullptr;
-    gSkipCounter = nullptr;
+    Own<SceneUndo>().mGameLinks = nullptr;
     BlueprintFixture::TearDown();
     gSLVOptions = nullptr;
     mOptions.reset();

@@ -12,6 +12,7 @@
 
 #include "persistence/BlueprintFixture.h"
 #include "world/SceneEditMode.h"
+#include "world/SceneGameLinks.h"
 
 namespace SLV {
 class Light;
@@ -39,6 +40,7 @@ protected:
     Light* mLight = nullptr;
     PS* mSmoke = nullptr;
     int32_t mSkips = 0;
+    SceneGameLinks mGameLinks;  // counts the game clock's skipped frames in mSkips
     std::unique_ptr<SLVConfig> mOptions;
     std::unique_ptr<UserConfig> mUser;
 };

@@ -21,6 +21,7 @@
 #include "platform/win/WinApi.h"
 #include "world/SceneLists.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
 #include "world/scene/SceneLinkTables.h"
 
 namespace SLV {
@@ -196,7 +197,7 @@ protected:
     {
         Assembly* a = ListsOf(mCore).mAssemblies.Add();
         ASSERT_NE(a, nullptr);
-        a->mScene = mScene.get();
+        PutInScene(*a, NamesOf(test::CoreOf(*mScene)));
         a->mBlueprint.mName = psName;
         a->mBlueprint.mPSs.AddNew()->mName = "PS";
         ASSERT_TRUE(mBlueprints.BuildAssemblyFromBlueprint(a, {}));

@@ -36,10 +36,11 @@
 #include "world/SceneDrawing.h"
 #include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
-#include "world/SceneLibraryLinks.h"
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
+#include "world/SceneWorldLinks.h"
 
 namespace SLV::test {
 
@@ -293,11 +294,17 @@ bool FindInKind(const Scene&, const std::string& name, std::u16string& path, int
 TEST_F(WorldDrawCommandsTest, ActivityEntriesShowAsAskedAndQueueTheirBlueprintsForAResave)
 {
     const FrameScene& scene = BuildWorld({3});
-    const SceneLibraryLinks saved = gSceneLibraryLinks;
-    gSceneLibraryLinks.findBlueprintTexture = &FindInKind;
+    // The scene and its activity look blueprints up through a table of the test's.
+    SceneNames& names = scene.mNames;
+    Activity& activity = *scene.mRuntime.mActivity;
+    const SceneWorldLinks* saved = names.mWorldLinks;
+    SceneWorldLinks links = *saved;
+    links.library.findBlueprintTexture = &FindInKind;
+    names.mWorldLinks = &links;
+    activity.mWorldLinks = &links;
     WStringArray resave;
     mDraw->Layers().SetBlueprintsToResave(&resave);
-    ActivityBlueprint* entry = scene.mRuntime.mActivity->AddNewBlueprint();
+    ActivityBlueprint* entry = activity.AddNewBlueprint();
     ASSERT_NE(entry, nullptr);
     entry->mName = "Crate";
     auto drawLayers = [&](bool viewOverride, bool entries) {
@@ -355,7 +362,8 @@ TEST_F(WorldDrawCommandsTest, ActivityEntriesShowAsAskedAndQueueTheirBlueprintsF
         EXPECT_EQ(resave.strings[0], u"Blueprints\\Crate.png");
     }
     mDraw->Layers().SetBlueprintsToResave(nullptr);
-    gSceneLibraryLinks = saved;
+    names.mWorldLinks = saved;
+    activity.mWorldLinks = saved;
     gFoundKind = -1;
     scene.mRuntime.mDrawOptions = DrawOptions();
 }
@@ -604,7 +612,7 @@ protected:
         mMO->mAssemblyLinked = mHologram;
         mHologram->mMOs.Add(mMO);
         mConstruct = mWorld->Frame().mConstructs.List().Add();
-        mConstruct->mScene = NamesOf(mWorld->Core()).mScene;
+        PutInScene(*mConstruct, NamesOf(mWorld->Core()));
         mConstruct->mHologramAssemblyID = mHologram->mID;
     }
     void TearDown() override
@@ -723,7 +731,7 @@ TEST_F(WorldDrawCommandsTest, AllRadarsAddTheirRaysToTheDrawnWires)
     gSLVOptions = &options;
     Assembly* assembly = scene.mLists.mAssemblies.Add();
     ASSERT_NE(assembly, nullptr);
-    assembly->mScene = scene.mNames.mScene;
+    PutInScene(*assembly, scene.mNames);
     Radar* radar = assembly->mRadarMan.AddRadar("Eye");
     ASSERT_NE(radar, nullptr);
     radar->mScanned = true;

@@ -6,6 +6,7 @@
 #include "render/TextureMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneNames.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV::test {
 
@@ -64,7 +65,7 @@ Light* WorldFixture::AddLight(const VectorF& position, float radius)
     light->mPosition = position;
     light->mRadius = radius;
     light->mTexture = mTextures->AddRef(mWhite, nullptr);
-    light->mScene = NamesOf(Core()).mScene;
+    PutInScene(*light, NamesOf(Core()));
     ListsOf(Core()).mLayers.AddLight(light);
     return light;
 }

@@ -15,71 +15,17 @@
 #include <unistd.h>
 
 #include "assembly/Assembly.h"
+#include "common/CountedNew.h"
 #include "common/SharedOwners.h"
 #include "foundation/Drives.h"
 #include "platform/win/WinApi.h"
 #include "script/LuaAPI.h"
 #include "script/LuaObj.h"
 #include "world/SceneLists.h"
+#include "world/SceneWorldCalls.h"
 
 // Counts the engine's heap allocations while a test asks for it. Every
 // unaligned form of new and delete is replaced, so that each pair matches.
-namespace {
-std::atomic<bool> gCountNew{false};
-std::atomic<uint64_t> gNewCount{0};
-
-__attribute__((noinline)) void* CountedAllocate(size_t size) noexcept
-{
-    if (gCountNew.load(std::memory_order_relaxed))
-        gNewCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-__attribute__((noinline)) void* operator new(size_t size)
-{
-    if (void* block = CountedAllocate(size))
-        return block;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](size_t size)
-{
-    if (void* block = CountedAllocate(size))
-        return block;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(size);
-}
-__attribute__((noinline)) void* operator new[](size_t size, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(size);
-}
-__attribute__((noinline)) void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-__attribute__((noinline)) void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-__attribute__((noinline)) void operator delete(void* block, size_t) noexcept
-{
-    std::free(block);
-}
-__attribute__((noinline)) void operator delete[](void* block, size_t) noexcept
-{
-    std::free(block);
-}
-__attribute__((noinline)) void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
-__attribute__((noinline)) void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
 
 namespace SLV::test {
 namespace {
@@ -114,7 +60,7 @@ TEST_F(LuaObjTest, ObjectsOfOnePresetShareItsTableAndSeeTheirOwnVariables)
     {
         owner = ListsOf(test::CoreOf(*scene)).mAssemblies.Add();
         ASSERT_NE(owner, nullptr);
-        owner->mScene = scene.get();
+        PutInScene(*owner, NamesOf(test::CoreOf(*scene)));
     }
     LuaObj first, second, other;
     Make(first, "Kelvan", script, owners[0]);
@@ -287,12 +233,10 @@ TEST_F(LuaObjTest, HookCallsAllocateNothingOnceRunning)
     EXPECT_TRUE(Eval(objects[0].mPreset->mTableName + ".total == 2000"));
 
     const uint64_t luaBefore = mLua.mAllocationCount;
-    gNewCount = 0;
-    gCountNew = true;
+    const int64_t newsBefore = test::gNewCount.load();
     for (int i = 0; i < 100; ++i)
         Step(objects);
-    gCountNew = false;
-    EXPECT_EQ(gNewCount.load(), 0u);
+    EXPECT_EQ(test::gNewCount.load() - newsBefore, 0);
     EXPECT_EQ(mLua.mAllocationCount - luaBefore, 0u);
     EXPECT_TRUE(Eval(objects[0].mPreset->mTableName + ".total == 202000"));
 }

@@ -53,6 +53,7 @@
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 namespace {
@@ -607,7 +608,7 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
     for (const char16_t* root : {u"", u"Scripts\\", u"Textures\\", u"Audio\\"})
         made.push_back(win::NativePath(ResolvePath(u"DATA:" + std::u16string(root) + folder)));
     Assembly* saved = ListsOf(scene).mAssemblies.Add();
-    saved->mScene = NamesOf(scene).mScene;
+    PutInScene(*saved, NamesOf(scene));
     saved->mBlueprint.mName = "reacher";
     saved->mBlueprint.mScript = "function Blueprint.Build(a) built = true slv:BlueprintEditExternalScript() end";
     File picture;
@@ -617,7 +618,7 @@ TEST_F(EditPageTrafficTest, ADownloadedBlueprintsHookMayNotReachOutsideTheGame)
     CurrentOwner<SceneContent>().DeleteAssembly(saved);
 
     Assembly* loaded = ListsOf(scene).mAssemblies.Add();
-    loaded->mScene = NamesOf(scene).mScene;
+    PutInScene(*loaded, NamesOf(scene));
     ASSERT_TRUE(CurrentOwner<BlueprintFileIO>().LoadBlueprintFile(
         {.mFolder = folder, .mFileName = u"reacher.png", .mRead = {.mPlacement = {.mPosition = {5.0f, 5.0f}}}},
         loaded));

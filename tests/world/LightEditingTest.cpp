@@ -16,6 +16,7 @@
 #include "foundation/SLVLogger.h"
 #include "foundation/StringArray.h"
 #include "geometry/TOQuad.h"
+#include "world/SceneWorldCalls.h"
 
 namespace SLV {
 namespace {
@@ -185,7 +186,7 @@ TEST(LightEditing, OldAssemblyRecordsDropTheAssemblyFolderFromTheirNames)
         file.Seek(0);
         // The assembly's folder is asked of it through the light's scene.
         Light light;
-        light.mScene = scene.get();
+        PutInScene(light, NamesOf(test::CoreOf(*scene)));
         light.mLinkedAssembly = &assembly;
         light.Load(file, false);
         light.mScene = nullptr;

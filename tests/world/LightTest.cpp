@@ -9,6 +9,7 @@
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
 
 #include "common/ScratchFolder.h"
 #include "common/SharedOwners.h"
@@ -82,7 +83,7 @@ TEST_F(LightScriptTest, SetLightMarksTheLightChangedInItsScene)
 {
     const test::OwnScene holder = test::MakeScene();
     SceneCore& scene = test::CoreOf(*holder);
-    mLight.mScene = NamesOf(scene).mScene;
+    PutInScene(mLight, NamesOf(scene));
     mLight.mChanged = false;
     Run("light:SetLight(3, 4, 9, ColorRGBA(1, 2, 3, 4), false)");
     EXPECT_TRUE(mLight.mChanged);
@@ -150,7 +151,7 @@ TEST_F(LightScriptTest, SoundsAndTheAssemblyThroughScripts)
     const test::OwnScene holder = test::MakeScene();
     SceneCore& scene = test::CoreOf(*holder);
     StepOf(scene).mFrame = 1;
-    mLight.mScene = NamesOf(scene).mScene;
+    PutInScene(mLight, NamesOf(scene));
     mLight.mPosition = VectorF(3.0f, 4.0f);
     test::AddSoundSet(mLight.mSoundSets, "Hum", {"hum.wav", "humEnd.wav"})->mMinDelay = 0.0f;
     Run("assert(light:GetSoundSets():GetSelected() ~= nil)");
@@ -219,7 +220,7 @@ TEST(LightFlash, FadesHoldsAndQueuesOnce)
     const test::OwnScene holder = test::MakeScene();
     SceneCore& scene = test::CoreOf(*holder);
     Light* light = ListsOf(scene).mLights.AddLight(true);
-    light->mScene = NamesOf(scene).mScene;
+    PutInScene(*light, NamesOf(scene));
     EXPECT_TRUE(light->MakeFlash(0.5f, 1.0f, 0.5f, true));
     const struct
     {
@@ -434,7 +435,7 @@ TEST(LightList, RebuildsIdsResetsAndSavesOnlySceneLights)
     Light* assemblyLight = list.AddLight(false);
     Light* c = list.AddLight(true);
     for (Light* light : {a, assemblyLight, c})
-        light->mScene = NamesOf(scene).mScene;
+        PutInScene(*light, NamesOf(scene));
     list.mLights.selected = 2;
     ASSERT_TRUE(list.DeleteAt(0));
     EXPECT_EQ(list.GetLightByID(0), nullptr);
@@ -451,7 +452,7 @@ TEST(LightList, RebuildsIdsResetsAndSavesOnlySceneLights)
     EXPECT_EQ(file.ReadInt(), 0);  // the selected light, counted among the saved ones
     file.Seek(0);
     LightList loaded;
-    ASSERT_TRUE(loaded.Load(file, NamesOf(scene).mScene));
+    ASSERT_TRUE(loaded.Load(file, NamesOf(scene)));
     ASSERT_EQ(loaded.GetCount(), 1);
     EXPECT_TRUE(loaded.GetAt(0)->mIncludeInScene);
     EXPECT_EQ(loaded.mLights.selected, 0);

@@ -54,7 +54,8 @@ protected:
     void SetUp() override
     {
         sResets = 0;
-        gSceneGameLinks.resetScene = [] { ++sResets; };
+        sGameLinks.resetScene = [](void*) { ++sResets; };
+        DayLight().mGameLinks = &sGameLinks;
         SceneCore& s = Core();
         StepOf(s).mDayLightBaking = false;
         Fields().mRadialGravity = false;
@@ -70,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        gSceneGameLinks.resetScene = nullptr;
+        DayLight().mGameLinks = nullptr;
         test::ClearScenePhysics(Core());
         Terrain().mTOs.Clear();
         DayLight().mDayLight.DropBakedData();
@@ -106,6 +107,7 @@ protected:
     static inline TextureMan* sTextures = nullptr;
     static inline test::OwnScene sScene;
     static inline int sResets = 0;
+    static inline SceneGameLinks sGameLinks;  // counts the game's resets in sResets
 };
 
 TEST_F(SceneDayLightTest, ABakeRendersTheNonEmptyFramesAndWritesThemAll)

@@ -24,6 +24,7 @@
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneTerrain.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -132,7 +133,7 @@ TEST_F(SceneIdentityTest, LightsBoundTheSceneWithoutTerrainObjects)
     {
         Light* light = ListsOf(mScene)->mLights.AddLight(true);
         ASSERT_NE(light, nullptr);
-        light->mScene = NamesOf(mScene)->mScene;
+        PutInScene(*light, *NamesOf(mScene));
         light->SetPosition(l.position);
         light->SetRadius(l.radius);
     }

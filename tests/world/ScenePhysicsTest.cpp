@@ -25,48 +25,17 @@
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 
+#include "common/CountedNew.h"
 #include "common/PhysicsSceneFixture.h"
 #include "common/SharedOwners.h"
 #include "particles/PS.h"
 #include "world/scene/Scene.h"
 
-namespace {
-// Every block taken through operator new, on any thread: in parallel mode the
-// pool's task records are the only ones the physics step may take.
-std::atomic<int64_t> gNewCount{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    gNewCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
+// In parallel mode the pool's task records are the only blocks the physics
+// step may take (counted by common/CountedNew.h).
 namespace SLV {
 namespace {
 
@@ -477,9 +446,9 @@ TEST_F(ScenePhysicsTest, ParallelStepTakesNoHeapMemoryButThePoolQueuesBlocks)
             Stepping().Update();
         for (int step = 0; step < steps; ++step)
         {
-            const int64_t before = gNewCount.load();
+            const int64_t before = test::gNewCount.load();
             Stepping().Update();
-            const int64_t n = gNewCount.load() - before;
+            const int64_t n = test::gNewCount.load() - before;
             taken[k] += n;
             most[k] = std::max(most[k], n);
         }
@@ -515,10 +484,10 @@ TEST_F(ScenePhysicsTest, SmallScenesStepWithoutThePool)
                 ++boxes;
             }
         const bool pooled = boxes >= MOList::ParallelMinActive;
-        const int64_t before = gNewCount.load();
+        const int64_t before = test::gNewCount.load();
         for (int step = 0; step < 10; ++step)
             Stepping().Update();
-        const int64_t taken = gNewCount.load() - before;
+        const int64_t taken = test::gNewCount.load() - before;
         if (pooled)
             EXPECT_GT(taken, 0) << base;
         else
@@ -634,7 +603,7 @@ TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
     ASSERT_TRUE(a && b && c);
     for (Assembly* x : {a, b, c})
     {
-        x->mScene = NamesOf(s).mScene;
+        PutInScene(*x, NamesOf(s));
         x->mFlyOutPairs = pairs.data();
         x->mFlyOutTouched = touched.data();
         x->mPairRowCount = 4;
@@ -665,7 +634,7 @@ TEST_F(ScenePhysicsTest, FlyOutLinksLastWhileThePairKeepsTouching)
     a->AddFlyOutAssembly(c->mID);
     Assembly* d = ListsOf(s).mAssemblies.Add();
     ASSERT_TRUE(d);
-    d->mScene = NamesOf(s).mScene;
+    PutInScene(*d, NamesOf(s));
     a->AddFlyOutAssembly(d->mID);
     ASSERT_EQ(a->mFlyOutAssemblies.count, 2);
     ASSERT_TRUE(ListsOf(s).mAssemblies.Delete(d));

@@ -40,15 +40,18 @@ namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
 
-// Records the loading texts a scene shows for the game.
+// Records the loading texts a scene's set-up shows for the game.
 struct LoadingTexts
 {
-    LoadingTexts()
+    explicit LoadingTexts(SceneSetUp& setUp) : mSetUp(setUp)
     {
         texts().clear();
-        gSceneGameLinks.setLoadingStageText = [](const std::string& text) { texts().push_back(text); };
+        mLinks.setLoadingStageText = [](void*, const std::string& text) { texts().push_back(text); };
+        mSetUp.mGameLinks = &mLinks;
     }
-    ~LoadingTexts() { gSceneGameLinks.setLoadingStageText = nullptr; }
+    ~LoadingTexts() { mSetUp.mGameLinks = nullptr; }
+    SceneSetUp& mSetUp;
+    SceneGameLinks mLinks;
     static std::vector<std::string>& texts()
     {
         static std::vector<std::string> list;
@@ -126,7 +129,7 @@ TEST(SceneTest, ResetRunsItsStagesAndStartsTheFade)
     StepOf(scene).mRandom.GetRandom();
     fields.mGravityCenter = VectorF(300.0f, 200.0f);
     ListsOf(scene).mMOPairs.SetOverlap(0, 5, true);
-    LoadingTexts loading;
+    LoadingTexts loading(setUp);
     setUp.Reset();
 
     std::vector<std::string> expected = {"Scene Reset - Clean Up", "Scene Reset - Compute Layers",

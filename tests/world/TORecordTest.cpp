@@ -376,7 +376,11 @@ TEST_F(TORecordTest, SceneTexturesResolveThroughTheTaggedLibrary)
     item->listV7.Add("Mappable");
     FileLibrary* saved = gWorkshopSceneLib;
     gWorkshopSceneLib = &workshop;
+    // The object asks the libraries through a table of its own, as one in a scene would.
+    SceneWorldLinks links;
+    LinkSceneLibraries(links.library);
     TO object;
+    object.mWorldLinks = &links;
     object.mTextureFileName = u"Rocks\\stone.png";
     object.mSceneTextureName = "Moon";
     EXPECT_EQ(object.ResolveTexturePath(), u"..\\Scenes\\Workshop\\Moon.png");

@@ -40,12 +40,7 @@ void AudioDataSource::Acquire()
 
 void AudioDataSource::Release()
 {
-    if (!DropAudioRef(mRefMutex, mRefCount))
-        return;
-    if (mClose)
-        mClose(this);
-    mRefMutex->Destroy();
-    AudioFree(this);
+    ReleaseAudioSource(this, AudioFree);
 }
 
 namespace {

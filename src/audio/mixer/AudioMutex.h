@@ -43,4 +43,17 @@ inline bool DropAudioRef(AudioMutex* mutex, int& count)
     return --count <= 0;
 }
 
+// One less reference to a source the mixer shares (its own close, lock and
+// count); the last closes it and gives its memory back.
+template <class Source>
+void ReleaseAudioSource(Source* source, void (*free)(void*))
+{
+    if (!DropAudioRef(source->mRefMutex, source->mRefCount))
+        return;
+    if (source->mClose)
+        source->mClose(source);
+    source->mRefMutex->Destroy();
+    free(source);
+}
+
 }  // namespace SLV

@@ -35,12 +35,7 @@ void SampleSource::Acquire()
 
 void SampleSource::Release()
 {
-    if (!DropAudioRef(mRefMutex, mRefCount))
-        return;
-    if (mClose)
-        mClose(this);
-    mRefMutex->Destroy();
-    AudioFree(this);
+    ReleaseAudioSource(this, AudioFree);
 }
 
 SampleSource* SampleSource::Create(const char* type, AudioDataSource* data)

@@ -34,17 +34,26 @@ std::u16string MapFilePath(const FrameScene& scene)
     return path;
 }
 
+// The scene's discovery render texture, with its file's path; null without
+// a scene, a texture or a path the discoveries folder holds.
+RenderTexture* MapAndPath(Renderer& renderer, const FrameScene* scene, std::u16string& path)
+{
+    if (!scene)
+        return nullptr;
+    RenderTexture* map = renderer.Records().FindRenderTexture(scene->mDayLight.mDiscoveryMapFile);
+    if (!map)
+        return nullptr;
+    path = MapFilePath(*scene);
+    return path.empty() ? nullptr : map;
+}
+
 }  // namespace
 
 bool WorldDraw::SaveDiscoveryMap(const FrameScene* scene)
 {
-    if (!scene)
-        return false;
-    RenderTexture* map = mRenderer.Records().FindRenderTexture(scene->mDayLight.mDiscoveryMapFile);
+    std::u16string path;
+    RenderTexture* map = MapAndPath(mRenderer, scene, path);
     if (!map)
-        return false;
-    const std::u16string path = MapFilePath(*scene);
-    if (path.empty())
         return false;
     std::vector<uint8_t> texels(static_cast<size_t>(DiscoveryMapBytes));
     if (!ReadRenderTextureRed(mRenderer, *map, MapSize, texels.data()))
@@ -59,14 +68,10 @@ bool WorldDraw::SaveDiscoveryMap(const FrameScene* scene)
 
 bool WorldDraw::LoadDiscoveryMap(const FrameScene* scene)
 {
-    if (!scene)
-        return false;
-    RenderTexture* map = mRenderer.Records().FindRenderTexture(scene->mDayLight.mDiscoveryMapFile);
-    if (!map)
-        return false;
-    const std::u16string path = MapFilePath(*scene);
+    std::u16string path;
+    RenderTexture* map = MapAndPath(mRenderer, scene, path);
     File file;
-    if (path.empty() || !file.Load(u"DATA:" + path))
+    if (!map || !file.Load(u"DATA:" + path))
         return false;
     std::vector<uint8_t> texels;
     if (!ReadDiscoveryMap(file, texels) || !UploadRenderTextureRed(mRenderer, *map, MapSize, texels.data()))

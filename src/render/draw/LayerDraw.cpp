@@ -32,11 +32,12 @@
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
 #include "world/SceneEditMode.h"
-#include "world/SceneLibraryLinks.h"
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
 #include "world/SceneStep.h"
+#include "world/SceneWorldCalls.h"
+#include "world/SceneWorldLinks.h"
 #include "world/TO.h"
 
 namespace SLV {
@@ -878,8 +879,9 @@ void LayerDraw::DrawActivityEntries(const FrameScene& s, bool viewOverride, bool
         {
             std::u16string path;
             int32_t kind = -1;
-            if (FindBlueprintTexture(s.mNames.mScene, RemoveExtension(entry->ResolveBlueprintName()), path, kind,
-                                     nullptr) &&
+            const SceneNames& names = s.mNames;
+            if (CallsOf(names).FindBlueprintTexture(names.mScene, RemoveExtension(entry->ResolveBlueprintName()), path,
+                                                    kind, nullptr) &&
                 (kind == 0 || kind == 3) && mBlueprintsToResave->Find(path, 0, mBlueprintsToResave->count) < 0)
                 mBlueprintsToResave->Add(path);
         }

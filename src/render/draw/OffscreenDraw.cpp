@@ -86,7 +86,7 @@ RectF AssemblyRect(Assembly& assembly, bool withPSs)
 
 bool DrawsParticles(const Assembly& assembly)
 {
-    const SceneCore* core = GetSceneCore(assembly.mScene);
+    const SceneCore* core = assembly.GetSceneCore(assembly.mScene);
     return !core || RuntimeOf(core)->mDrawOptions.mBlueprintBuilderParticles;
 }
 

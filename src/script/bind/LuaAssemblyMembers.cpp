@@ -282,7 +282,7 @@ object TemperatureMO(const AssemblyWrap& h, lua_State* state)
 object MOsCollidedWith(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    SceneCore* scene = a ? GetSceneCore(a->mScene) : nullptr;
+    SceneCore* scene = a ? a->GetSceneCore(a->mScene) : nullptr;
     if (!scene)
         return object();
     BasicArray<int32_t> ids;
@@ -296,7 +296,7 @@ object MOsCollidedWith(const AssemblyWrap& h, lua_State* state)
 object AssembliesCollidedWith(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    SceneCore* scene = a ? GetSceneCore(a->mScene) : nullptr;
+    SceneCore* scene = a ? a->GetSceneCore(a->mScene) : nullptr;
     if (!scene)
         return object();
     BasicArray<int32_t> ids;
@@ -310,7 +310,7 @@ object AssembliesCollidedWith(const AssemblyWrap& h, lua_State* state)
 object CollidedPSs(const AssemblyWrap& h, lua_State* state)
 {
     const Assembly* a = Get(h);
-    SceneCore* scene = a ? GetSceneCore(a->mScene) : nullptr;
+    SceneCore* scene = a ? a->GetSceneCore(a->mScene) : nullptr;
     if (!scene)
         return object();
     BasicArray<int32_t> ids;

@@ -42,9 +42,10 @@ bool LuaPrintsEnabled(SLVGame& game)
     return game.mEditWindows.mShownOnce || (gUserConfig && gUserConfig->mDebugKeysEnabled);
 }
 
-// The MOs of the game's four scenes that use the current library material
-// take its density.
-void DensityChangeEvent(SLVGame& game)
+// The selected-object editing of each of the game's four scenes hears of the
+// current library material.
+template <class Tell>
+void TellScenesOfMaterial(SLVGame& game, Tell tell)
 {
     const MaterialMan* materials = gMaterialMan;
     if (!materials || materials->selected < 0 || materials->selected >= materials->count)
@@ -52,19 +53,23 @@ void DensityChangeEvent(SLVGame& game)
     const Material& material = *materials->data[materials->selected];
     for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine, &game.mSceneForPreloading})
         if (std::unique_ptr<SelectedObjectEditing> ops = GetSceneEditorHooks().SelectedEditing(*scene))
-            ops->OnMaterialDensityChanged(material.mName, material.mDensity);
+            tell(*ops, material);
+}
+
+// The MOs that use the material take its density.
+void DensityChangeEvent(SLVGame& game)
+{
+    TellScenesOfMaterial(game, [](SelectedObjectEditing& ops, const Material& material) {
+        ops.OnMaterialDensityChanged(material.mName, material.mDensity);
+    });
 }
 
 // The same MOs work out their Aurium capacity from the material again.
 void AuriumChargeChangeEvent(SLVGame& game)
 {
-    const MaterialMan* materials = gMaterialMan;
-    if (!materials || materials->selected < 0 || materials->selected >= materials->count)
-        return;
-    const Material& material = *materials->data[materials->selected];
-    for (Scene* scene : {&game.mGameScene, &game.mMenuScene, &game.mSceneForLoadingEngine, &game.mSceneForPreloading})
-        if (std::unique_ptr<SelectedObjectEditing> ops = GetSceneEditorHooks().SelectedEditing(*scene))
-            ops->OnMaterialAuriumChargeChanged(material.mName);
+    TellScenesOfMaterial(game, [](SelectedObjectEditing& ops, const Material& material) {
+        ops.OnMaterialAuriumChargeChanged(material.mName);
+    });
 }
 
 }  // namespace

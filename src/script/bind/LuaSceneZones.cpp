@@ -135,38 +135,36 @@ luabind::object ConstructsInsideZone(W, const std::string& name, lua_State* stat
     }
     return table;
 }
+// The objects included in the scene whose position is in the zone, as handles.
+template <class At, class HandleOf>
+luabind::object IncludedInZone(int32_t count, At at, HandleOf handleOf, const std::string& name, lua_State* state)
+{
+    const SceneFields& fields = *CurrentOwner<SceneFields>();
+    luabind::object table = luabind::newtable(state);
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (auto* object = at(i); object && object->mIncludeInScene && fields.IsInsideZone(object->mPosition, name))
+            table[++n] = handleOf(object);
+    return table;
+}
 luabind::object LightsInsideZone(W, const std::string& name, lua_State* state)
 {
     SceneCore* core = CurrentCore();
     if (!core)
         return luabind::object();
-    const SceneFields& fields = *CurrentOwner<SceneFields>();
-    luabind::object table = luabind::newtable(state);
-    int32_t n = 0;
-    for (int32_t i = 0; i < ListsOf(core)->mLights.GetCount(); ++i)
-    {
-        Light* light = ListsOf(core)->mLights.GetAt(i);
-        if (light && light->mIncludeInScene && fields.IsInsideZone(light->mPosition, name))
-            table[++n] = LightRef(light);
-    }
-    return table;
+    LightList& lights = ListsOf(core)->mLights;
+    return IncludedInZone(
+        lights.GetCount(), [&](int32_t i) { return lights.GetAt(i); }, [](Light* light) { return LightRef(light); },
+        name, state);
 }
 luabind::object PSsInsideZone(W, const std::string& name, lua_State* state)
 {
     SceneCore* core = CurrentCore();
     if (!core)
         return luabind::object();
-    const SceneFields& fields = *CurrentOwner<SceneFields>();
-    luabind::object table = luabind::newtable(state);
-    int32_t n = 0;
     const DefaultMan<PS>& list = ListsOf(core)->mPSs.mPSs;
-    for (int32_t i = 0; i < list.count; ++i)
-    {
-        PS* ps = list.data[i];
-        if (ps && ps->mIncludeInScene && fields.IsInsideZone(ps->mPosition, name))
-            table[++n] = HandleOfPS(ps);
-    }
-    return table;
+    return IncludedInZone(
+        list.count, [&](int32_t i) { return list.data[i]; }, [](PS* ps) { return HandleOfPS(ps); }, name, state);
 }
 
 }  // namespace

@@ -46,7 +46,6 @@
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
-#include "world/SceneLibraryLinks.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneRequests.h"
 #include "world/SceneSetUp.h"
@@ -54,6 +53,8 @@
 #include "world/SceneStatusLine.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
+#include "world/SceneWorldCalls.h"
+#include "world/SceneWorldLinks.h"
 #include "world/SceneWorldLinks.h"
 #include "world/TransformToolBar.h"
 
@@ -219,37 +220,6 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
     }
 }
 
-// The world's objects reach the scene's shared data and its edit ids.
-void LinkScenesToWorld()
-{
-    gSceneWorldLinks.core = [](Scene* s) -> SceneCore* { return s; };
-    gSceneWorldLinks.isEditIdUnique = [](const Scene* s, int32_t id, const void* object) {
-        return s->Content().IsEditIdUnique(id, object);
-    };
-}
-
-// A blueprint looked up by title searches the scene's own library only while
-// the scene's files carry their blueprints.
-void LinkScenesToLibraries()
-{
-    gSceneLibraryLinks.findBlueprintTexture = [](const Scene& s, const std::string& name, std::u16string& path,
-                                                 int32_t& kind, LibraryItem** item) {
-        return FindLibraryBlueprint(s.Identity(), s.FileIO(), name, path, kind, item);
-    };
-}
-
-// Assemblies and the activity reach the scene's fields, cameras, splits and undo.
-void LinkScenesToAssemblies()
-{
-    AssemblySceneLinks& links = gAssemblySceneLinks;
-    links.fields = [](Scene* s) -> SceneFields& { return s->Fields(); };
-    links.cameras = [](Scene* s) -> SceneCameras& { return s->Cameras(); };
-    links.drawing = [](Scene* s) -> SceneDrawing& { return s->Drawing(); };
-    links.splitDisconnectedAssembly = [](Scene* s, Assembly* assembly) {
-        s->Content().SplitDisconnectedAssembly(assembly);
-    };
-}
-
 // The content loads blueprint files through the owners above it.
 SceneContentHooks ContentHooks(Scene* scene)
 {
@@ -311,7 +281,6 @@ SceneUpdatePeers UpdatePeers(Scene& s)
 
 Scene::Scene()
     : SceneCore(this),
-      mLinks(std::make_unique<SceneLinkTables>()),
       mSceneEditorState(std::make_unique<SceneEditorState>()),
       mSceneContent(std::make_unique<SceneContent>(*this, *mSceneEditorState)),
       mSceneTimers(std::make_unique<SceneTimers>(*this)),
@@ -353,15 +322,11 @@ Scene::Scene()
       mSceneActivityAssemblies(std::make_unique<SceneActivityAssemblies>(*this, *mSceneContent, *mSceneFields, *mSceneGrouping)),
       mSceneUpdate(std::make_unique<SceneUpdate>(*this, UpdatePeers(*this), UpdateHooks(this)))
 {
-    // The lower layers ask the scene, the assemblies, the players, the
-    // activity, the scene's own sounds and its material effects through
-    // tables set here.
-    static const bool linked = (LinkScenesToWorld(), LinkScenesToLibraries(), LinkScenesToAssemblies(), true);
-    (void)linked;
     mSceneContent->Connect(*mSceneTerrain, *mSceneFields, *mSceneGrouping, *mScenePlayers, *mSceneDrawing, ContentHooks(this));
     mLuaMan = new LuaMan;
     mControllers = new ControllerList(this);
-    HandDownLinks(*this, *mLinks);
+    HoldLinkTables(*this);
+    HandDownLinks(*this, *mLinkTables);
     mSceneSetUp->RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
     mTimers.mOwner = this;
     mBlueprintEditTimers.mOwner = this;
@@ -372,7 +337,7 @@ Scene::Scene()
     mBlueprintEditAssemblies.Init(mMaxAssemblies);
     mSceneSetUp->ClearWorkTables();
     mActivity = new Activity;
-    mActivity->mScene = this;
+    PutInScene(*mActivity, *this);
     mActivity->mUndoHook.context = mSceneUndo.get();
     mActivity->mUndoHook.sceneUndoAutoSave = [](void* undo, const std::string& label, const std::string& category)
     { static_cast<SceneUndo*>(undo)->SceneUndoAutoSave(label, category); };

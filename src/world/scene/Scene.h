@@ -18,8 +18,6 @@ namespace SLV {
 SLV_SCENE_OWNERS(SLV_DECLARE_OWNER)
 #undef SLV_DECLARE_OWNER
 
-struct SceneLinkTables;
-
 class Scene : public SceneCore
 {
 public:
@@ -53,8 +51,6 @@ public:
     void CleanUp();
 
 private:
-    // The hook tables of the scene's objects, handed down to their lists first.
-    std::unique_ptr<SceneLinkTables> mLinks;
     // The owners, in the list's order, which is their construction order.
 #define SLV_OWNER_MEMBER(Key, Class, Word) std::unique_ptr<SLV::Class> m##Class;
     SLV_SCENE_OWNERS(SLV_OWNER_MEMBER)

@@ -64,6 +64,36 @@ void LinkScenesToPlayers(ControllerSceneLinks& links)
     links.tools = [](Scene* s) -> SceneTools& { return s->Tools(); };
 }
 
+// The world's objects reach the scene's shared data and its edit ids.
+void LinkScenesToWorld(SceneWorldLinks& links)
+{
+    links.core = [](Scene* s) -> SceneCore* { return s; };
+    links.isEditIdUnique = [](const Scene* s, int32_t id, const void* object) {
+        return s->Content().IsEditIdUnique(id, object);
+    };
+}
+
+// A blueprint looked up by title searches the scene's own library only while
+// the scene's files carry their blueprints.
+void LinkScenesToLibraries(SceneLibraryLinks& links)
+{
+    links.findBlueprintTexture = [](const Scene& s, const std::string& name, std::u16string& path, int32_t& kind,
+                                    LibraryItem** item) {
+        return FindLibraryBlueprint(s.Identity(), s.FileIO(), name, path, kind, item);
+    };
+}
+
+// Assemblies and the activity reach the scene's fields, cameras and splits.
+void LinkScenesToAssemblies(AssemblySceneLinks& links)
+{
+    links.fields = [](Scene* s) -> SceneFields& { return s->Fields(); };
+    links.cameras = [](Scene* s) -> SceneCameras& { return s->Cameras(); };
+    links.drawing = [](Scene* s) -> SceneDrawing& { return s->Drawing(); };
+    links.splitDisconnectedAssembly = [](Scene* s, Assembly* assembly) {
+        s->Content().SplitDisconnectedAssembly(assembly);
+    };
+}
+
 // The reset's passes over the activity entries make their assemblies.
 void LinkEntryPassesToScenes(SceneActivityLinks& links)
 {
@@ -91,6 +121,10 @@ SceneLinkTables::SceneLinkTables()
     LinkActivitiesToScenes(activity);
     LinkEntryPassesToScenes(activity);
     LinkBlueprintLibraries(blueprints);
+    LinkScenesToWorld(world);
+    LinkSceneLibraries(world.library);
+    LinkScenesToLibraries(world.library);
+    LinkScenesToAssemblies(assemblies);
 }
 
 void LinkMaterialList(MaterialLinks& links)
@@ -102,6 +136,20 @@ void LinkMaterialList(MaterialLinks& links)
     links.deleteAssembly = [](Scene* s, Assembly* assembly) { s->Content().DeleteAssembly(assembly); };
     links.timeStep = [](Scene* s) { return s->mDt; };
     links.gravity = [](Scene* s) { return s->Fields().mGravity; };
+}
+
+void HoldLinkTables(SceneCore& core)
+{
+    core.mLinkTables = new SceneLinkTables;
+    core.mDropLinkTables = [](SceneLinkTables* tables) { delete tables; };
+}
+
+void HandDownGameLinks(Scene& scene, const SceneGameLinks& links)
+{
+    scene.SetUp().mGameLinks = &links;
+    scene.FileIO().mGameLinks = &links;
+    scene.Undo().mGameLinks = &links;
+    scene.DayLight().mGameLinks = &links;
 }
 
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
@@ -118,9 +166,13 @@ void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
     scene.mControllers->mLinks = &tables.physics;
     scene.mControllers->mSceneLinks = &tables.players;
     scene.mControllers->mLibraryLinks = &tables.blueprints;
+    scene.mControllers->mWorldLinks = &tables.world;
     scene.Players().mLibraryLinks = &tables.blueprints;
     scene.SetUp().mActivityLinks = &tables.activity;
     scene.Fields().mActivityLinks = &tables.activity;
+    scene.mWorldLinks = &tables.world;
+    scene.mRadars.mWorldLinks = &tables.world;
+    scene.mAssemblyLinks = &tables.assemblies;
     SceneCameras& cameras = scene.Cameras();
     for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
         camera->mSceneLinks = &tables.physics.scene;

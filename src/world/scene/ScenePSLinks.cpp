@@ -4,17 +4,18 @@
 #include "world/SceneCameras.h"
 
 #include "foundation/Strings.h"
+#include "gameplay/SceneContent.h"
+#include "gameplay/SceneCopies.h"
 #include "particles/PSLinks.h"
 #include "physics/MOList.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
-#include "world/SceneLibraryLinks.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSounds.h"
+#include "world/SceneWorldCalls.h"
+#include "world/SceneWorldLinks.h"
 #include "world/scene/Scene.h"
-#include "world/SceneDrawing.h"
-#include "gameplay/SceneCopies.h"
-#include "gameplay/SceneContent.h"
 
 namespace SLV {
 
@@ -90,7 +91,8 @@ std::u16string BlueprintTexturePath(Scene* scene, const std::string& name)
 {
     std::u16string path;
     int32_t kind = -1;
-    FindBlueprintTexture(scene, name, path, kind, nullptr);
+    if (scene)
+        CallsOf(*scene).FindBlueprintTexture(scene, name, path, kind, nullptr);
     return path;
 }
 

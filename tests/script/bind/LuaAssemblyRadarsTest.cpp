@@ -41,6 +41,7 @@
 #include "world/SceneLists.h"
 #include "world/SceneNames.h"
 #include "world/SceneRuntime.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 
 namespace SLV::test {
@@ -164,7 +165,7 @@ RadarWorld& BuildRadarWorld()
     world.mSecond->AddMO(world.mBetween);
 
     world.mEdit = BlueprintEditListsOf(s).mBlueprintEditAssemblies.Add();
-    world.mEdit->mScene = NamesOf(s).mScene;
+    PutInScene(*world.mEdit, NamesOf(s));
     world.mEdit->mSecondaryList = true;
     world.mEdit->mBlueprint.mName = "Edited";
 
@@ -173,7 +174,7 @@ RadarWorld& BuildRadarWorld()
     Construct* c = constructs.List().Add();
     constructs.mConstructIds.Add(c);
     c->mID = constructs.mConstructIds.count - 1;
-    c->mScene = NamesOf(s).mScene;
+    PutInScene(*c, NamesOf(s));
     c->mPosition = {5.0f, 6.0f};
     c->mController = world.mController;
     c->SetBlueprintFile("Crate.png");
@@ -214,7 +215,7 @@ RadarWorld& BuildRadarWorld()
     Construct* doomed = constructs.List().Add();
     constructs.mConstructIds.Add(doomed);
     doomed->mID = constructs.mConstructIds.count - 1;
-    doomed->mScene = NamesOf(s).mScene;
+    PutInScene(*doomed, NamesOf(s));
     f["deadconstruct"] = HandleOfConstruct(doomed);
     constructs.InterruptConstruct(constructs.GetConstructIndex(doomed), false);
     if (constructs.GetConstructIndex(doomed) >= 0)

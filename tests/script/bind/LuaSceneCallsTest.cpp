@@ -66,6 +66,7 @@
 #include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
+#include "world/SceneWorldCalls.h"
 #include "world/TO.h"
 
 namespace SLV::test {
@@ -310,7 +311,8 @@ TEST_F(LuaSceneCalls, LightSelectionAmbientAndTheEditedLight)
     Light* second = ListsOf(s).mLights.AddLight(true);
     Light* third = ListsOf(s).mLights.AddLight(true);
     ASSERT_TRUE(second && third);
-    second->mScene = third->mScene = NamesOf(s).mScene;
+    PutInScene(*second, NamesOf(s));
+    PutInScene(*third, NamesOf(s));
     ListsOf(s).mLights.mLights.selected = 2;
     Run("scene:LightsSelectNext()");
     EXPECT_EQ(ListsOf(s).mLights.mLights.selected, 0) << "from the last back to the first";
@@ -644,7 +646,7 @@ TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
     middle(
         [&s] {
             Light* l = ListsOf(s).mLights.AddLight(true);
-            l->mScene = NamesOf(s).mScene;
+            PutInScene(*l, NamesOf(s));
             return l;
         },
         [](Light* l) { Shared<SceneContent>().DeleteLight(l); });
@@ -656,7 +658,7 @@ TEST_F(LuaSceneCalls, WholeListsHaveNoGaps)
             Construct* c = constructs.List().Add();
             constructs.mConstructIds.Add(c);
             c->mID = constructs.mConstructIds.count - 1;
-            c->mScene = NamesOf(s).mScene;
+            PutInScene(*c, NamesOf(s));
             return c;
         },
         [&constructs](Construct* c) { constructs.DeleteConstruct(constructs.GetConstructIndex(c)); });
@@ -805,7 +807,7 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
                                       {"lake", VectorF(255, 202), true}})
     {
         Light* light = ListsOf(s).mLights.AddLight(true);
-        light->mScene = NamesOf(s).mScene;
+        PutInScene(*light, NamesOf(s));
         light->mName = name;
         light->mPosition = at;
         light->mIncludeInScene = included;
@@ -824,7 +826,7 @@ TEST_F(LuaSceneCalls, ZonesThroughTheZoneCells)
     Construct* construct = constructs.List().Add();
     constructs.mConstructIds.Add(construct);
     construct->mID = constructs.mConstructIds.count - 1;
-    construct->mScene = NamesOf(s).mScene;
+    PutInScene(*construct, NamesOf(s));
     construct->mHologramAssemblyID = hologram->mID;
     const std::string which = "local function n(t) local out = {} for _, x in ipairs(t) do "
                               "for _, k in ipairs({'Z1', 'Z2', 'Z3', 'Z4'}) do if _G[k] == x then out[#out + 1] = k end end end "

@@ -1,7 +1,0 @@
-#include "assembly/AssemblySceneLinks.h"
-
-namespace SLV {
-
-AssemblySceneLinks gAssemblySceneLinks;
-
-}  // namespace SLV

@@ -1,7 +1,0 @@
-#include "world/SceneWorldLinks.h"
-
-namespace SLV {
-
-SceneWorldLinks gSceneWorldLinks;
-
-}  // namespace SLV
