@@ -75,11 +75,7 @@ bool RotatesByGravity()
 SceneTransforms::SceneTransforms(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, const Camera& editCamera,
                                  const EditInputState& input, SelectionInfo& selection, ScreenButtonList& toolBar,
                                  int32_t& cursorKind)
-    : mNames(NamesOf(core)),
-      mStep(StepOf(core)),
-      mMode(EditModeOf(core)),
-      mRuntime(RuntimeOf(core)),
-      mLists(ListsOf(core)),
+    : SceneParts(PartsOf(core)),
       mTerrain(terrain),
       mFields(fields),
       mEditCamera(editCamera),

@@ -12,6 +12,7 @@
 #include "foundation/Rect.h"
 #include "foundation/Vector.h"
 #include "geometry/TOQuad.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -62,7 +63,7 @@ enum TransformTool : int32_t
     ToolAlphaInv = 26,
 };
 
-class SceneTransforms
+class SceneTransforms : public SceneParts
 {
 public:
     SceneTransforms(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, const Camera& editCamera,
@@ -146,11 +147,6 @@ private:
     void ForSelectedTOs(F&& f);
     VectorF MainView(const VectorF& world) const;
 
-    SceneNames& mNames;
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneRuntime& mRuntime;
-    SceneLists& mLists;
     SceneTerrain& mTerrain;
     SceneFields& mFields;
     const Camera& mEditCamera;

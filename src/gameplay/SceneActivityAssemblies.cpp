@@ -149,11 +149,7 @@ void ApplyBrokenState(SceneStep& step, SceneContent& content, Assembly& assembly
 
 SceneActivityAssemblies::SceneActivityAssemblies(SceneCore& core, SceneContent& content, SceneFields& fields,
                                                  SceneGrouping& grouping)
-    : mNames(NamesOf(core)),
-      mStep(StepOf(core)),
-      mRuntime(RuntimeOf(core)),
-      mLists(ListsOf(core)),
-      mEditLists(BlueprintEditListsOf(core)),
+    : SceneParts(PartsOf(core)),
       mContent(content),
       mFields(fields),
       mGrouping(grouping)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -42,7 +43,7 @@ struct EntryWork
     }
 };
 
-class SceneActivityAssemblies
+class SceneActivityAssemblies : public SceneParts
 {
 public:
     SceneActivityAssemblies(SceneCore& core, SceneContent& content, SceneFields& fields, SceneGrouping& grouping);
@@ -57,11 +58,6 @@ public:
     void RunEntryPass(int32_t pass, bool playersOnly);
 
 private:
-    SceneNames& mNames;
-    SceneStep& mStep;
-    SceneRuntime& mRuntime;
-    SceneLists& mLists;
-    BlueprintEditLists& mEditLists;
     SceneContent& mContent;
     SceneFields& mFields;
     SceneGrouping& mGrouping;

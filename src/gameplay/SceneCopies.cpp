@@ -52,11 +52,7 @@ std::string PlainFileName(const std::string& decoded)
 
 SceneCopies::SceneCopies(SceneCore& core, SceneContent& content, SceneTerrain& terrain, SceneFields& fields,
                          SceneEditorState& editorState)
-    : mNames(NamesOf(core)),
-      mStep(StepOf(core)),
-      mMode(EditModeOf(core)),
-      mLists(ListsOf(core)),
-      mEditLists(BlueprintEditListsOf(core)),
+    : SceneParts(PartsOf(core)),
       mContent(content),
       mTerrain(terrain),
       mFields(fields),

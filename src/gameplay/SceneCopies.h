@@ -11,6 +11,7 @@
 
 #include "foundation/DefaultMan.h"
 #include "foundation/File.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -31,7 +32,7 @@ struct SceneLists;
 struct SceneNames;
 struct SceneStep;
 
-class SceneCopies
+class SceneCopies : public SceneParts
 {
 public:
     SceneCopies(SceneCore& core, SceneContent& content, SceneTerrain& terrain, SceneFields& fields,
@@ -82,11 +83,6 @@ private:
     // plain file name once decoded.
     void SavePSTree(const std::string& encodedFileName, PS* ps, const char16_t* folder);
 
-    SceneNames& mNames;
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneLists& mLists;
-    BlueprintEditLists& mEditLists;
     SceneContent& mContent;
     SceneTerrain& mTerrain;
     SceneFields& mFields;

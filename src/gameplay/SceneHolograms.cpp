@@ -45,11 +45,7 @@ bool Inside(const RectF& r, const VectorF& p)
 
 SceneHolograms::SceneHolograms(SceneCore& core, ScenePlayers& players, SceneFields& fields, SceneConstructs& constructs,
                                SceneCameras& cameras, SceneAssemblyMoves& moves)
-    : mStep(StepOf(core)),
-      mMode(EditModeOf(core)),
-      mRuntime(RuntimeOf(core)),
-      mLists(ListsOf(core)),
-      mEditLists(BlueprintEditListsOf(core)),
+    : SceneParts(PartsOf(core)),
       mPlayers(players),
       mFields(fields),
       mConstructs(constructs),

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/Vector.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -23,7 +24,7 @@ struct SceneLists;
 struct SceneRuntime;
 struct SceneStep;
 
-class SceneHolograms
+class SceneHolograms : public SceneParts
 {
 public:
     SceneHolograms(SceneCore& core, ScenePlayers& players, SceneFields& fields, SceneConstructs& constructs,
@@ -45,11 +46,6 @@ private:
     // Turns the hologram by turn about the construct's position and moves it by offset.
     void MoveHologram(Construct& construct, float turn, const VectorF& offset, float angle);
 
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneRuntime& mRuntime;
-    SceneLists& mLists;
-    BlueprintEditLists& mEditLists;
     ScenePlayers& mPlayers;
     SceneFields& mFields;
     SceneConstructs& mConstructs;

@@ -78,11 +78,7 @@ PS* RootOf(PS* ps)
 }  // namespace
 
 SceneUpdate::SceneUpdate(SceneCore& core, const SceneUpdatePeers& peers, const SceneUpdateHooks& hooks)
-    : mStep(StepOf(core)),
-      mMode(EditModeOf(core)),
-      mRuntime(RuntimeOf(core)),
-      mLists(ListsOf(core)),
-      mEditLists(BlueprintEditListsOf(core)),
+    : SceneParts(PartsOf(core)),
       mPeers(peers),
       mHooks(hooks)
 {

@@ -14,6 +14,7 @@
 #include "foundation/DefaultMan.h"
 #include "foundation/Vector.h"
 #include "world/SceneTypes.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -82,7 +83,7 @@ struct SceneUpdateHooks
     void (*runAssemblySteps)(void* context) = nullptr;
 };
 
-class SceneUpdate
+class SceneUpdate : public SceneParts
 {
 public:
     SceneUpdate(SceneCore& core, const SceneUpdatePeers& peers, const SceneUpdateHooks& hooks);
@@ -156,11 +157,6 @@ private:
     void DeleteMarkedPSs();
     void RecomputeActiveSets();
 
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneRuntime& mRuntime;
-    SceneLists& mLists;
-    BlueprintEditLists& mEditLists;
     SceneUpdatePeers mPeers;
     SceneUpdateHooks mHooks;
 };

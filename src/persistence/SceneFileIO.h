@@ -11,6 +11,7 @@
 #include "foundation/Timer.h"
 #include "foundation/Vector.h"
 #include "world/EmbeddedBlueprints.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -72,7 +73,7 @@ struct SceneFileRead
     bool mExtractOnly = false;
 };
 
-class SceneFileIO
+class SceneFileIO : public SceneParts
 {
 public:
     SceneFileIO(SceneCore& core, const SceneFilePeers& peers, const SceneFileHooks& hooks);
@@ -132,11 +133,6 @@ private:
     // backups that loads in its place; false, said, when none does.
     bool RestoreSceneFromBackups(const std::u16string& name, const std::u16string& fileName, const SceneFileRead& read);
 
-    SceneNames& mNames;
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneRuntime& mRuntime;
-    SceneLists& mLists;
     SceneFilePeers mPeers;
     SceneFileHooks mHooks;
 };

@@ -419,11 +419,7 @@ bool ReadEmbeddedFiles(File& file, WStringArray& storedTextures, WStringArray& n
 }
 
 SceneFileIO::SceneFileIO(SceneCore& core, const SceneFilePeers& peers, const SceneFileHooks& hooks)
-    : mNames(NamesOf(core)),
-      mStep(StepOf(core)),
-      mMode(EditModeOf(core)),
-      mRuntime(RuntimeOf(core)),
-      mLists(ListsOf(core)),
+    : SceneParts(PartsOf(core)),
       mPeers(peers),
       mHooks(hooks)
 {

@@ -1,5 +1,5 @@
 // The six parts of one scene's core by reference, for an owner that reads
-// every one of them: one base in place of six members and six initialisers.
+// five or all of them: one base in place of six members and six initialisers.
 // An owner that reads fewer keeps a reference to each part it reads.
 #pragma once
 

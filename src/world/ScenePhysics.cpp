@@ -74,12 +74,8 @@ float AtLeastTiny(float r)
 }  // namespace
 
 ScenePhysics::ScenePhysics(SceneCore& core, const ScenePhysicsHooks& hooks)
-    : mHooks(hooks),
-      mNames(NamesOf(core)),
-      mStep(StepOf(core)),
-      mMode(EditModeOf(core)),
-      mLists(ListsOf(core)),
-      mEditLists(BlueprintEditListsOf(core))
+    : SceneParts(PartsOf(core)),
+      mHooks(hooks)
 {
 }
 

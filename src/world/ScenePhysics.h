@@ -8,6 +8,7 @@
 #include "foundation/BasicArray.h"
 #include "foundation/Color.h"
 #include "foundation/Vector.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -35,7 +36,7 @@ struct ScenePhysicsHooks
     void (*explodeMO)(void* context, MO* mo) = nullptr;
 };
 
-class ScenePhysics
+class ScenePhysics : public SceneParts
 {
 public:
     // Links the MOs to the particles (once for the program: every scene's
@@ -76,11 +77,6 @@ public:
 private:
     // A new world MO right after the MO at index; null when the list is full.
     MO* AddMOAfter(int32_t index);
-    SceneNames& mNames;
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneLists& mLists;
-    BlueprintEditLists& mEditLists;
 };
 
 }  // namespace SLV

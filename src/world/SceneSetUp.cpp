@@ -74,11 +74,7 @@ int32_t LimitLog2(int32_t limit)
 
 SceneSetUp::SceneSetUp(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, ScenePhysics& physics,
                        SceneSounds& sounds, SceneTimers& timers, const SceneSetUpHooks& hooks)
-    : mNames(NamesOf(core)),
-      mStep(StepOf(core)),
-      mMode(EditModeOf(core)),
-      mRuntime(RuntimeOf(core)),
-      mLists(ListsOf(core)),
+    : SceneParts(PartsOf(core)),
       mTerrain(terrain),
       mFields(fields),
       mPhysics(physics),

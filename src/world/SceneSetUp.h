@@ -8,6 +8,7 @@
 
 #include "foundation/StringArray.h"
 #include "foundation/Vector.h"
+#include "world/SceneParts.h"
 
 namespace SLV {
 
@@ -50,7 +51,7 @@ struct SceneSetUpHooks
     void (*stage)(void* context, SceneSetUpStage stage) = nullptr;
 };
 
-class SceneSetUp
+class SceneSetUp : public SceneParts
 {
 public:
     SceneSetUp(SceneCore& core, SceneTerrain& terrain, SceneFields& fields, ScenePhysics& physics, SceneSounds& sounds,
@@ -113,11 +114,6 @@ private:
     void LoadingText(const std::string& text);
     void Stage(SceneSetUpStage stage);
 
-    SceneNames& mNames;
-    SceneStep& mStep;
-    SceneEditMode& mMode;
-    SceneRuntime& mRuntime;
-    SceneLists& mLists;
     SceneTerrain& mTerrain;
     SceneFields& mFields;
     ScenePhysics& mPhysics;
