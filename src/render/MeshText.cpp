@@ -35,17 +35,20 @@ int GetFontGlyph(uint8_t byte)
 
 bool Mesh::UseDefaultFont()
 {
+    bool looked = false;
     if (!mTexture && gTextureMan)
-        mTexture = gTextureMan->AcquireTextureOnce(u"Fonts\\FontWhite32.png", mTexture);
+        mTexture = gTextureMan->AcquireTextureOnce(u"Fonts\\FontWhite32.png", mTexture, &looked);
     if (!mTexture)
     {
-        // Said once for the run.
-        const std::u16string path = u"DATA:Textures\\Fonts\\FontWhite32.png";
-        const std::string problem = FileProblem(path);
-        if (gTextureMan)
+        // Said when the file was tried, not for every text of every frame.
+        if (looked)
+        {
+            const std::u16string path = u"DATA:Textures\\Fonts\\FontWhite32.png";
+            const std::string problem = FileProblem(path);
             ReportFileProblem(path, "Font picture " + WStringToString(path) + " " +
                                         (problem.empty() ? "cannot be read as a picture" : problem) +
                                         ": no text is drawn");
+        }
         return false;
     }
     mBlendMode = 0;

@@ -77,8 +77,10 @@ Texture* TextureMan::AcquireTexture(const std::u16string& name, Texture* held)
     return nullptr;
 }
 
-Texture* TextureMan::AcquireTextureOnce(const std::u16string& name, Texture* held)
+Texture* TextureMan::AcquireTextureOnce(const std::u16string& name, Texture* held, bool* looked)
 {
+    if (looked)
+        *looked = false;
     {
         std::lock_guard<std::mutex> lock(mUnreadableLock);
         if (std::find(mUnreadable.begin(), mUnreadable.end(), name) != mUnreadable.end())
@@ -88,6 +90,8 @@ Texture* TextureMan::AcquireTextureOnce(const std::u16string& name, Texture* hel
         }
     }
     Texture* texture = AcquireTexture(name, held);
+    if (looked)
+        *looked = true;
     if (!texture)
     {
         std::lock_guard<std::mutex> lock(mUnreadableLock);

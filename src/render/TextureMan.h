@@ -43,8 +43,9 @@ public:
     // As AcquireTexture, but a name whose file could not be read is not tried
     // again until its file is reloaded. For what every frame asks for, the
     // loading screen's text too: a failed ask adds and removes a record, and
-    // the loading task fills the same lists meanwhile.
-    Texture* AcquireTextureOnce(const std::u16string& name, Texture* held);
+    // the loading task fills the same lists meanwhile. looked, when given,
+    // tells whether this call tried the file.
+    Texture* AcquireTextureOnce(const std::u16string& name, Texture* held, bool* looked = nullptr);
     // As AcquireTexture; the name is widened one byte per character.
     Texture* AcquireTextureUtf8(const std::string& name, Texture* held);
     // One more reference to an existing texture; held loses one.

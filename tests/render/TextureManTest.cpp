@@ -246,7 +246,9 @@ TEST_F(TextureManTest, ChangedFilesReloadOnTheNextCheck)
 TEST_F(TextureManTest, AnUnreadableTextureAskedOnceIsNotAskedAgainUntilItsFileReloads)
 {
     const std::u16string name = Name("Font.png");
-    EXPECT_EQ(mTextures->AcquireTextureOnce(name, nullptr), nullptr);
+    bool looked = false;
+    EXPECT_EQ(mTextures->AcquireTextureOnce(name, nullptr, &looked), nullptr);
+    EXPECT_TRUE(looked);
     EXPECT_EQ(mTextures->FindTexture(name), nullptr);
     EXPECT_EQ(mTextures->mFileTextures.count, 0);
 
@@ -262,7 +264,8 @@ TEST_F(TextureManTest, AnUnreadableTextureAskedOnceIsNotAskedAgainUntilItsFileRe
 
     // A file that appears unnoticed is not read; the noted change reads it.
     Write("Font.png", ArtPng({"WW", "WW"}));
-    EXPECT_EQ(mTextures->AcquireTextureOnce(name, nullptr), nullptr);
+    EXPECT_EQ(mTextures->AcquireTextureOnce(name, nullptr, &looked), nullptr);
+    EXPECT_FALSE(looked);
     FileChange* change = mTextures->mFileChanges.AddNew();
     change->path = name;
     change->action = FileAdded;
