@@ -18,11 +18,13 @@ protected:
         mCom->ResetState();
     }
 
+    // The first value of a state; room for four, since the viewport and the
+    // scissor box answer four.
     GLint Get(GLenum name)
     {
-        GLint value = 0;
-        glGetIntegerv(name, &value);
-        return value;
+        GLint value[4] = {};
+        glGetIntegerv(name, value);
+        return value[0];
     }
 
     GLRenderCom* mCom = nullptr;
