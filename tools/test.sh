@@ -4,7 +4,9 @@
 # (tools/test-extra.sh). Prints each stage's duration at the end.
 # Settings: JOBS (default: the cores this process may use), SLV_WERROR=ON
 # (warnings are errors; CI sets it), SLV_UNITY=OFF (one object per file, as
-# tools/build.sh), FUZZ_BUDGET_SECONDS (see test-extra.sh).
+# tools/build.sh), SLV_LINE_TABLES=ON (the engine with line tables only, not
+# full debug info: quicker to build; CI sets it), FUZZ_BUDGET_SECONDS (see
+# test-extra.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export JOBS=${JOBS:-$(nproc)}
@@ -31,7 +33,7 @@ fi
 # Unity batches: a whole build in far less time; the code is optimised as in a
 # developer's build.
 stage configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLV_WERROR="${SLV_WERROR:-OFF}" \
-  -DSLV_UNITY="${SLV_UNITY:-ON}"
+  -DSLV_UNITY="${SLV_UNITY:-ON}" -DSLV_LINE_TABLES="${SLV_LINE_TABLES:-OFF}"
 stage build cmake --build build -j "$JOBS"
 stage tests run_tests
 # The journeys start their own X servers; each keeps its screenshots under
