@@ -351,10 +351,18 @@ TEST(TerrainEdit, AnObjectPlacedMovedTurnedAndScaledIsThereAfterARestart)
     };
     // The edit view either keeps (or glides back to) the view it was left
     // at, or starts out at the whole planet and stays there; in that case it
-    // is brought near as before.
-    if (!journey.WaitForScreen(whereLeft, 15))
+    // is brought near as before. The whole planet is told by its still, far
+    // view, so the journey does not wait out a view that will not come.
+    const Rect middle{W / 2 - 100, H / 2 - 100, 200, 200};
+    const auto farView = [&](const Picture& p) {
+        return p.Count(middle, [](Rgb c) { return c.Sum() > 150; }) > 1000 &&
+               p.Count(World, [](Rgb c) { return c.Sum() > 150; }) < 150000;
+    };
+    if (!journey.WaitForScreen([&](const Picture& p) { return whereLeft(p) || farView(p); }, 15) ||
+        !whereLeft(journey.LastScreen()))
     {
-        ZoomOnThePlanet(journey);
+        if (journey.WaitForStill(World) && !whereLeft(journey.LastScreen()))
+            ZoomOnThePlanet(journey);
         journey.WaitForScreen(whereLeft, 15);
     }
     journey.Save(journey.LastScreen(), "reopened");
