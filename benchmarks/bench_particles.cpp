@@ -12,6 +12,7 @@
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "physics/grid/WorldGrid.h"
+#include "world/SceneLists.h"
 #include "world/scene/Scene.h"
 
 namespace {
@@ -92,6 +93,8 @@ struct Fixture
     Fixture()
     {
         WorldGrid& grid = TerrainGrid();
+        // The scene's hook tables, which a list of the scene's own hands each system.
+        list.mLinks = ListsOf(scene).mPSs.mLinks;
         for (int i = 0; i < 13; ++i)
             Configure(list.AddPS(), &scene, &grid, i >= 7, i % 7);
         // Ten seconds: the systems reach their steady size and their pools stop growing.
@@ -130,6 +133,7 @@ void BM_PlainMoversMovePhase(benchmark::State& state)
 {
     Scene scene;
     PSList list;
+    list.mLinks = ListsOf(scene).mPSs.mLinks;
     for (int i = 0; i < 13; ++i)
         Configure(list.AddPS(), &scene, nullptr, false, i % 7);
     for (int step = 0; step < 600; ++step)

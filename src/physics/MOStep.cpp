@@ -353,6 +353,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         }
         EndParallelStretch();
         PassTimer timer(StatPass11b);
+        WorldGrid* reindexed = nullptr;
         for (int i = 0; i < n; ++i)
         {
             MO& mo = *active[i];
@@ -360,8 +361,12 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             {
                 mo.mGrid->UnIndexMOObjectLines(mo.mGridIndex);
                 mo.mGrid->IndexMOObjectLines(mo.mGridIndex);
+                reindexed = mo.mGrid;
             }
         }
+        // The next step's queries walk the chains this left scattered.
+        if (reindexed)
+            reindexed->mMOLines.CompactEntries();
     }
     EndParallelStretch();
     {

@@ -153,6 +153,92 @@ TEST(GridLineIndex, RemovingCellEntriesKeepsEveryCellListLinked)
     EXPECT_FALSE(index.RemoveCellEntries(-1));
 }
 
+// The cells each line is listed in, by its own chain of entries.
+std::vector<std::vector<int32_t>> CellsOfLines(const GridLineIndex& index, const std::vector<int32_t>& lines)
+{
+    std::vector<std::vector<int32_t>> cells;
+    for (int32_t line : lines)
+    {
+        cells.emplace_back();
+        for (int32_t e = index.mLines.data[line].mFirstEntry; e >= 0; e = index.mCellEntries.data[e].mNextOfLine)
+        {
+            EXPECT_EQ(index.mCellEntries.data[e].mLine, line);
+            cells.back().push_back(index.mCellEntries.data[e].mCell);
+        }
+    }
+    return cells;
+}
+
+// Objects taken out and entered again, as every step re-indexes the moving
+// MOs, scatter the chains; compacting keeps every chain's order and each
+// line's cells and lays each chain in consecutive records, and the index
+// goes on working from there.
+TEST(GridLineIndex, CompactingKeepsEachChainsOrderInConsecutiveRecords)
+{
+    GridLineIndex index;
+    // 64 x 64 cells with the summary, so that cells fall in several head tiles.
+    ASSERT_TRUE(index.Init(64 * 64, 16, 100, 100, 16, 6));
+    int dummy;
+    std::vector<int32_t> objects, lines;
+    for (int i = 0; i < 8; ++i)
+    {
+        objects.push_back(index.AddObject(&dummy));
+        const int32_t first = index.AllocLines(objects.back(), 3);
+        for (int32_t k = 0; k < 3; ++k)
+            lines.push_back(first + k);
+    }
+    auto enter = [&](int32_t object, int32_t shift) {
+        for (int32_t k = 0; k < 3; ++k)
+            for (int32_t cell : {5, 6, 70 + shift, 1000 + object * 3 + k})
+                ASSERT_EQ(index.AddCellEntry(lines[size_t(object * 3 + k)], cell), 1);
+    };
+    for (int32_t object : objects)
+        enter(object, 0);
+    for (int32_t round = 1; round < 4; ++round)
+        for (int32_t object : {6, 1, 3, 0, 7})
+        {
+            ASSERT_TRUE(index.RemoveCellEntries(objects[size_t(object)]));
+            enter(object, round);
+        }
+    const std::vector<int32_t> cells = {5, 6, 70, 71, 72, 73, 1000, 1010, 1023};
+    std::vector<std::vector<int32_t>> before;
+    for (int32_t cell : cells)
+        before.push_back(CellLines(index, cell));
+    const auto lineCellsBefore = CellsOfLines(index, lines);
+    const int32_t used = index.mUsedCellEntries;
+
+    ASSERT_TRUE(index.CompactEntries());
+    EXPECT_EQ(index.mUsedCellEntries, used);
+    for (size_t i = 0; i < cells.size(); ++i)
+    {
+        EXPECT_EQ(CellLines(index, cells[i]), before[i]) << "cell " << cells[i];
+        for (int32_t e = index.mCellHeads[cells[i]]; e >= 0 && index.mCellEntries.data[e].mNext >= 0;
+             e = index.mCellEntries.data[e].mNext)
+            EXPECT_EQ(index.mCellEntries.data[e].mNext, e + 1) << "cell " << cells[i];
+    }
+    EXPECT_EQ(CellsOfLines(index, lines), lineCellsBefore);
+    for (int32_t e = 0; e < used; ++e)
+        EXPECT_GE(index.mCellEntries.data[e].mLine, 0) << "entry " << e;
+
+    // Taking out, entering again and growing the pool work on the laid-out records.
+    ASSERT_TRUE(index.RemoveCellEntries(objects[2]));
+    enter(2, 9);
+    EXPECT_EQ(CellLines(index, 5).front(), lines[8]);
+    EXPECT_EQ(CellLines(index, 5).size(), before[0].size());
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(index.AddCellEntry(lines[0], 2000 + (i & 7)), 1);
+    EXPECT_EQ(index.mUsedCellEntries, used + 2000);
+    ASSERT_TRUE(index.CompactEntries());
+    EXPECT_EQ(CellLines(index, 2003).size(), 250u);
+    for (int32_t object : objects)
+        ASSERT_TRUE(index.RemoveCellEntries(object));
+    EXPECT_EQ(index.mUsedCellEntries, 0);
+    for (int32_t cell : cells)
+        EXPECT_EQ(index.mCellHeads[cell], -1);
+    // Nothing to lay out.
+    EXPECT_FALSE(index.CompactEntries());
+}
+
 TEST(GridLineIndex, CellEntryPoolGrowsByItsStep)
 {
     GridLineIndex index;

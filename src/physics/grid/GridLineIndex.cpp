@@ -317,6 +317,72 @@ bool GridLineIndex::RemoveObject(int32_t object)
     return true;
 }
 
+bool GridLineIndex::CompactEntries()
+{
+    const int32_t count = mCellEntries.count;
+    if (mUsedCellEntries <= 0 || mUsedCellEntries >= count)
+        return false;
+    if ((mCompactEntries.capacity < count && !mCompactEntries.SetSize(0, mCellEntries.capacity)) ||
+        (mCompactPlaces.capacity < count && !mCompactPlaces.SetSize(0, mCellEntries.capacity)))
+        return false;
+    mCompactEntries.SetSize(count, mCompactEntries.capacity);
+    mCompactPlaces.SetSize(count, mCompactPlaces.capacity);
+    CellEntry* const to = mCompactEntries.data;
+    int32_t* const place = mCompactPlaces.data;
+    // Each chain into consecutive records; the heads are changed only once
+    // every chain was found whole, so a broken index is left as it was.
+    int32_t placed = 0;
+    bool whole = true;
+    mCellHeads.VisitMadeTiles([&](int32_t tile) {
+        const int32_t* heads = mCellHeads.TileValuesIfMade(tile);
+        for (int32_t i = 0; i < TiledTable<int32_t>::TileCells && whole; ++i)
+            for (int32_t e = heads[i], previous = -1; e >= 0; e = mCellEntries.data[e].mNext)
+            {
+                if (e >= count || placed >= mUsedCellEntries)
+                {
+                    whole = false;
+                    break;
+                }
+                const int32_t next = mCellEntries.data[e].mNext;
+                if (next >= 0 && next < count)
+                    __builtin_prefetch(&mCellEntries.data[next]);
+                CellEntry& entry = to[placed];
+                entry = mCellEntries.data[e];
+                entry.mPrev = previous;
+                entry.mNext = next >= 0 ? placed + 1 : -1;
+                place[e] = placed;
+                previous = placed++;
+            }
+    });
+    if (!whole || placed != mUsedCellEntries)
+        return false;
+    for (int32_t k = 0; k < placed; ++k)
+        if (to[k].mNextOfLine >= 0)
+            to[k].mNextOfLine = place[to[k].mNextOfLine];
+    for (int32_t line = 0; line < mLines.count; ++line)
+        if (mLines.data[line].mFirstEntry >= 0)
+            mLines.data[line].mFirstEntry = place[mLines.data[line].mFirstEntry];
+    mCellHeads.VisitMadeTiles([&](int32_t tile) {
+        int32_t* heads = mCellHeads.TileValues(tile);
+        for (int32_t i = 0; i < TiledTable<int32_t>::TileCells; ++i)
+            if (heads[i] >= 0)
+                heads[i] = place[heads[i]];
+    });
+    // The free chain as GrowPool lays it: each record to the next, the last one past the end.
+    for (int32_t k = placed; k < count; ++k)
+    {
+        CellEntry& entry = to[k];
+        entry.mLine = -1;
+        entry.mNextOfLine = -1;
+        entry.mCell = -1;
+        entry.mPrev = k - 1;
+        entry.mNext = k + 1;
+    }
+    mFreeCellEntry = placed;
+    mCellEntries.Swap(mCompactEntries);
+    return true;
+}
+
 int32_t GridLineMarks::Next(int32_t lines)
 {
     if (int32_t(mMarks.size()) < lines)

@@ -61,12 +61,18 @@ public:
     void ReleaseEmptiedTiles();
     bool FreeLines(int32_t object);
     bool RemoveObject(int32_t object);
+    // Lays the entries out again so that each cell's chain lies in
+    // consecutive records, in the same order: entries freed and taken again
+    // every step scatter a chain over the pool, and each query walking it
+    // then waits on a miss per entry. Allocates only when the pool grew.
+    bool CompactEntries();
 
     bool IsObject(int32_t object) const { return object >= 0 && object < mObjects.count; }
     // Bytes the pools, the head tiles and the summary hold.
     int64_t Bytes() const
     {
-        return int64_t(mCellEntries.capacity) * int64_t(sizeof(CellEntry)) +
+        return int64_t(mCellEntries.capacity + mCompactEntries.capacity) * int64_t(sizeof(CellEntry)) +
+               int64_t(mCompactPlaces.capacity) * 4 +
                int64_t(mLines.capacity) * int64_t(sizeof(LineRecord)) +
                int64_t(mObjects.capacity) * int64_t(sizeof(ObjectRecord)) + mCellHeads.Bytes() +
                int64_t(mSummaryCounts.capacity) * 4 + int64_t(mSummaryBits.capacity) * 8 +
@@ -131,6 +137,11 @@ public:
     BasicArray<int32_t> mEmptiedSquares;
 
 private:
+    // CompactEntries' second pool, swapped with the first, and each old
+    // record's new place.
+    BasicArray<CellEntry> mCompactEntries;
+    BasicArray<int32_t> mCompactPlaces;
+
     int32_t SummaryOf(int32_t cell) const
     {
         const int32_t x = cell & ((1 << mRowShift) - 1);
