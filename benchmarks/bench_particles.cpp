@@ -12,7 +12,9 @@
 #include "particles/PS.h"
 #include "particles/PSList.h"
 #include "physics/grid/WorldGrid.h"
+#include "world/SceneLists.h"
 #include "world/scene/Scene.h"
+#include "world/scene/SceneOwners.h"
 
 namespace {
 
@@ -91,6 +93,8 @@ struct Fixture
 
     Fixture()
     {
+        // The systems reach the scene's frame and camera through the list's links.
+        list.mLinks = ListsOf(*CoreOf(&scene)).mPSs.mLinks;
         WorldGrid& grid = TerrainGrid();
         for (int i = 0; i < 13; ++i)
             Configure(list.AddPS(), &scene, &grid, i >= 7, i % 7);
@@ -130,6 +134,7 @@ void BM_PlainMoversMovePhase(benchmark::State& state)
 {
     Scene scene;
     PSList list;
+    list.mLinks = ListsOf(*CoreOf(&scene)).mPSs.mLinks;
     for (int i = 0; i < 13; ++i)
         Configure(list.AddPS(), &scene, nullptr, false, i % 7);
     for (int step = 0; step < 600; ++step)
