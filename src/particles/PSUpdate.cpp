@@ -4,6 +4,7 @@
 // here allocates once the pool has grown.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
@@ -162,6 +163,8 @@ int32_t PS::UnlinkSlot(int32_t slot, bool sleepingList)
 {
     SlotLink& link = mSlots.data[slot];
     const int32_t next = link.mNext;
+    if (!sleepingList)
+        ++mLiveUnlinks;
     if (link.mPrev >= 0)
         mSlots.data[link.mPrev].mNext = next;
     else if (sleepingList)
@@ -227,6 +230,13 @@ void PS::GatherOrder(bool sleepingList)
 {
     if (mOrder.capacity < mSlots.count)
         mOrder.SetSize(0, mSlots.count);
+    if (!sleepingList)
+    {
+        const bool kept = GatherKeptLiveOrder();
+        mLivePushes = mLiveUnlinks = 0;
+        if (kept)
+            return;
+    }
     // Read the links once front to back first: a sequential pass streams them
     // into the cache far faster than the walk below could fetch them.
     int32_t touched = 0;
@@ -240,6 +250,49 @@ void PS::GatherOrder(bool sleepingList)
     for (int32_t s = sleepingList ? mSleepingHead : mLiveHead; s >= 0 && n < limit; s = mSlots.data[s].mNext)
         order[n++] = s;
     mOrder.count = n;
+}
+
+// The kept order with the particles pushed at the head since in front, when
+// nothing else changed the list; false when the whole list must be walked.
+bool PS::GatherKeptLiveOrder()
+{
+    const int32_t kept = mKeptLiveOrder.count;
+    const int32_t pushed = mLivePushes;
+    if (!mLiveOrderKept || mLiveUnlinks != 0 || kept + pushed != mLiveCount || mLiveCount > mOrder.capacity)
+        return false;
+    int32_t* order = mOrder.data;
+    int32_t s = mLiveHead;
+    for (int32_t i = 0; i < pushed; ++i)
+    {
+        if (s < 0)
+            return false;
+        order[i] = s;
+        s = mSlots.data[s].mNext;
+    }
+    // The new particles lead into the kept ones, and the kept ones still end the list.
+    const int32_t* from = mKeptLiveOrder.data;
+    if (s != (kept > 0 ? from[0] : -1) || (kept > 0 && mSlots.data[from[kept - 1]].mNext != -1))
+        return false;
+    if (kept > 0)
+        std::memcpy(order + pushed, from, sizeof(int32_t) * size_t(kept));
+    mOrder.count = pushed + kept;
+    return true;
+}
+
+// After the live list's stages: every particle they took out of the list
+// they also took out of the order, unless a particle came or went otherwise.
+void PS::KeepLiveOrder()
+{
+    mLiveOrderKept = false;
+    if (mLivePushes != 0 || mOrder.count != mLiveCount)
+        return;
+    const int32_t n = mOrder.count;
+    if (!mKeptLiveOrder.SetSize(n, std::max(mKeptLiveOrder.capacity, mSlots.count)))
+        return;
+    if (n > 0)
+        std::memcpy(mKeptLiveOrder.data, mOrder.data, sizeof(int32_t) * size_t(n));
+    mLivePushes = mLiveUnlinks = 0;
+    mLiveOrderKept = true;
 }
 
 // Drops the entries that a stage marked as gone (-1).
@@ -317,6 +370,8 @@ void PS::UpdateParticles(bool sleepingList)
             RunStage(stage, sleepingList);
     }
     SpinStep();
+    if (!sleepingList)
+        KeepLiveOrder();
 }
 
 // A slow particle counts down to sleep and a fast one wakes the count; true
