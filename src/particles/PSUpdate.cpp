@@ -844,19 +844,25 @@ void PS::RunStage(int32_t stage, bool sleepingList)
         const float u = mSizingByMin * factor;
         if (!perParticle && u == 0.0f)
             return;
+        // The columns and switches in locals: the stores through size would
+        // otherwise make the compiler read them again for every particle.
+        float* sizes = mSizes.data;
+        const float* rates = perParticle ? mSizingRates.data : nullptr;
+        const TrailRing* trails = mTrails.count > 0 ? mTrails.data : nullptr;
+        const bool lifeTime = mDoLifeTime;
         for (int32_t i = 0; i < n; ++i)
         {
             const int32_t s = order[i];
             const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
-            __builtin_prefetch(&mSizes.data[ahead], 1);
-            if (perParticle)
-                __builtin_prefetch(&mSizingRates.data[ahead]);
-            float& size = mSizes.data[s];
-            const float change = perParticle ? mSizingRates.data[s] * factor : u;
+            __builtin_prefetch(&sizes[ahead], 1);
+            if (rates)
+                __builtin_prefetch(&rates[ahead]);
+            float& size = sizes[s];
+            const float change = rates ? rates[s] * factor : u;
             size += change;
-            if (change < 0.0f && size <= 0.0f && !(mTrails.count > 0 && mTrails.data[s].mDyingCountdown > 0))
+            if (change < 0.0f && size <= 0.0f && !(trails && trails[s].mDyingCountdown > 0))
             {
-                if (mDoLifeTime)
+                if (lifeTime)
                     size = 0.0f;
                 else
                 {
@@ -873,11 +879,13 @@ void PS::RunStage(int32_t stage, bool sleepingList)
     case StageLifeTime:
         if (mLifeTimes.count == 0)
             return;
+    {
+        float* lives = mLifeTimes.data;
         for (int32_t i = 0; i < n; ++i)
         {
             const int32_t s = order[i];
-            __builtin_prefetch(&mLifeTimes.data[order[std::min(i + PrefetchDistance, n - 1)]], 1);
-            float& life = mLifeTimes.data[s];
+            __builtin_prefetch(&lives[order[std::min(i + PrefetchDistance, n - 1)]], 1);
+            float& life = lives[s];
             life -= dt;
             if (life <= 0.0f)
             {
@@ -889,20 +897,28 @@ void PS::RunStage(int32_t stage, bool sleepingList)
             }
         }
         break;
+    }
     case StageFade:
     {
         if (mFades.count == 0)
             return;
         const float scale = mScalingUsed[ScaleFade] ? mScaling[ScaleFade] : 1.0f;
+        ParticleFade* fades = mFades.data;
+        ColorRGBA* colors = mColors.data;
+        const TrailRing* trails = mTrails.count > 0 ? mTrails.data : nullptr;
+        const bool fadeIn = mFadeInEnabled;
+        const bool fadeStay = mFadeStayEnabled;
+        const bool fadeOut = mFadeOutEnabled;
+        const bool lifeTime = mDoLifeTime;
         for (int32_t i = 0; i < n; ++i)
         {
             const int32_t s = order[i];
             const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
-            __builtin_prefetch(&mFades.data[ahead], 1);
-            __builtin_prefetch(&mColors.data[ahead], 1);
-            ParticleFade& fade = mFades.data[s];
-            ColorRGBA& color = mColors.data[s];
-            if (mFadeInEnabled && fade.mFadingIn)
+            __builtin_prefetch(&fades[ahead], 1);
+            __builtin_prefetch(&colors[ahead], 1);
+            ParticleFade& fade = fades[s];
+            ColorRGBA& color = colors[s];
+            if (fadeIn && fade.mFadingIn)
             {
                 fade.mAlpha += fade.mRate * dt;
                 if (fade.mAlpha >= 255.0f)
@@ -910,28 +926,28 @@ void PS::RunStage(int32_t stage, bool sleepingList)
                     fade.mAlpha = 255.0f;
                     color.mAlpha = 255;
                     fade.mFadingIn = 0;
-                    if (mFadeStayEnabled)
+                    if (fadeStay)
                     {
                         fade.mStaying = 1;
                         fade.mRate = Draw(mFadeAlphaStayInMin, mFadeAlphaStayInMax);
                     }
-                    else if (mFadeOutEnabled)
+                    else if (fadeOut)
                         fade.mRate = Draw(mFadeOutRateMin, mFadeOutRateMax) * scale;
                 }
                 else
                     color.mAlpha = uint8_t(fade.mAlpha);
             }
-            else if (mFadeStayEnabled && fade.mStaying)
+            else if (fadeStay && fade.mStaying)
             {
                 fade.mRate -= dt;
                 if (fade.mRate <= 0.0f)
                 {
                     fade.mStaying = 0;
-                    if (mFadeOutEnabled)
+                    if (fadeOut)
                         fade.mRate = Draw(mFadeOutRateMin, mFadeOutRateMax) * scale;
                 }
             }
-            else if (mFadeOutEnabled)
+            else if (fadeOut)
             {
                 fade.mAlpha -= fade.mRate * dt;
                 if (fade.mAlpha > 0.0f)
@@ -940,8 +956,8 @@ void PS::RunStage(int32_t stage, bool sleepingList)
                 {
                     fade.mAlpha = 0.0f;
                     color.mAlpha = 0;
-                    const bool dying = mTrails.count > 0 && mTrails.data[s].mDyingCountdown > 0;
-                    if (!dying && !mDoLifeTime)
+                    const bool dying = trails && trails[s].mDyingCountdown > 0;
+                    if (!dying && !lifeTime)
                     {
                         if (KillOrDrain(s, sleepingList))
                         {
