@@ -106,8 +106,11 @@ bool FillOccupancy(const TiledTable<int32_t>& terrain, const TiledTable<int32_t>
                 {
                     const int32_t k = tileX - o.mX0 + firstColumn;
                     row[k >> 6] |= uint64_t(mask) << (k & 63);
-                    if ((k & 63) > 64 - TileSide)
-                        row[(k >> 6) + 1] |= uint64_t(mask) >> (64 - (k & 63));
+                    // The bits that run on into the next word are the square's own,
+                    // so they never reach past the row.
+                    const uint64_t spill = (k & 63) > 64 - TileSide ? uint64_t(mask) >> (64 - (k & 63)) : 0;
+                    if (spill)
+                        row[(k >> 6) + 1] |= spill;
                 }
             }
             gx = tileEnd;
