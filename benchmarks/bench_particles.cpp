@@ -14,6 +14,7 @@
 #include "physics/grid/WorldGrid.h"
 #include "world/SceneLists.h"
 #include "world/scene/Scene.h"
+#include "world/scene/SceneOwners.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ struct Fixture
 
     Fixture()
     {
+        // The systems reach the scene's frame and camera through the list's links.
+        list.mLinks = ListsOf(*CoreOf(&scene)).mPSs.mLinks;
         WorldGrid& grid = TerrainGrid();
-        // The scene's hook tables, which a list of the scene's own hands each system.
-        list.mLinks = ListsOf(scene).mPSs.mLinks;
         for (int i = 0; i < 13; ++i)
             Configure(list.AddPS(), &scene, &grid, i >= 7, i % 7);
         // Ten seconds: the systems reach their steady size and their pools stop growing.
@@ -133,7 +134,7 @@ void BM_PlainMoversMovePhase(benchmark::State& state)
 {
     Scene scene;
     PSList list;
-    list.mLinks = ListsOf(scene).mPSs.mLinks;
+    list.mLinks = ListsOf(*CoreOf(&scene)).mPSs.mLinks;
     for (int i = 0; i < 13; ++i)
         Configure(list.AddPS(), &scene, nullptr, false, i % 7);
     for (int step = 0; step < 600; ++step)

@@ -15,6 +15,7 @@ set(SOURCES
   bench_scene.cpp
   bench_light.cpp
   bench_particles.cpp
+  bench_particle_vertices.cpp
   bench_layers.cpp
   bench_world_frame.cpp
   bench_offscreen.cpp

@@ -150,6 +150,7 @@ void PS::DeleteAllParticles()
     mFreeHead = 0;
     mLiveHead = mSleepingHead = -1;
     mLiveCount = mSleepingCount = 0;
+    mLiveOrderKept = false;
     mBoundsValid = 0;
     for (int32_t i = 0; i < mChildPSs.count; ++i)
         mChildPSs.data[i]->DeleteAllParticles();
@@ -205,6 +206,7 @@ bool PS::GrowParticleArray()
         mFreeHead = 0;
         mLiveHead = mSleepingHead = -1;
         mLiveCount = mSleepingCount = 0;
+        mLiveOrderKept = false;
     }
     mSlots.SetSize(capacity, std::max(mSlots.capacity, capacity));
     for (int32_t i = old; i < capacity; ++i)

@@ -762,6 +762,13 @@ public:
     int32_t mHighestUpdatedSlot = -1;
     // The list being updated, its slots in list order (see GatherOrder).
     BasicArray<int32_t> mOrder;
+    // The live list as the last move phase left it, with the pushes at its
+    // head and the unlinks since: the next gather then walks only the new
+    // particles instead of chasing every link.
+    BasicArray<int32_t> mKeptLiveOrder;
+    int32_t mLivePushes = 0;
+    int32_t mLiveUnlinks = 0;
+    bool mLiveOrderKept = false;
     int32_t mInitialCapacity = InitialCapacity;
     int32_t mGrowStep = DefaultGrowStep;
 
@@ -875,6 +882,8 @@ private:
     void TellChildrenOfParticle(int32_t slot, int32_t event);
     bool KillOrDrain(int32_t slot, bool sleepingList);
     void GatherOrder(bool sleepingList);
+    bool GatherKeptLiveOrder();
+    void KeepLiveOrder();
     void DropRemoved();
     int32_t UnlinkSlot(int32_t slot, bool sleepingList);
     void CopyScalingFromParent();

@@ -104,6 +104,7 @@ int32_t PS::TakeFreeSlot()
         mSlots.data[mLiveHead].mPrev = s;
     mLiveHead = s;
     ++mLiveCount;
+    ++mLivePushes;
     if (mHighestUpdatedSlot >= 0 && mHighestUpdatedSlot < s)
         mHighestUpdatedSlot = s;
     return s;
@@ -926,6 +927,7 @@ void PS::StopAndDeleteWhenEmpty()
         mFreeHead = 0;
         mLiveHead = mSleepingHead = -1;
         mLiveCount = mSleepingCount = 0;
+        mLiveOrderKept = false;
     }
     for (int32_t i = 0; i < mChildPSs.count; ++i)
         mChildPSs.data[i]->StopAndDeleteWhenEmpty();

@@ -4,6 +4,7 @@
 // here allocates once the pool has grown.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
@@ -162,6 +163,8 @@ int32_t PS::UnlinkSlot(int32_t slot, bool sleepingList)
 {
     SlotLink& link = mSlots.data[slot];
     const int32_t next = link.mNext;
+    if (!sleepingList)
+        ++mLiveUnlinks;
     if (link.mPrev >= 0)
         mSlots.data[link.mPrev].mNext = next;
     else if (sleepingList)
@@ -227,6 +230,13 @@ void PS::GatherOrder(bool sleepingList)
 {
     if (mOrder.capacity < mSlots.count)
         mOrder.SetSize(0, mSlots.count);
+    if (!sleepingList)
+    {
+        const bool kept = GatherKeptLiveOrder();
+        mLivePushes = mLiveUnlinks = 0;
+        if (kept)
+            return;
+    }
     // Read the links once front to back first: a sequential pass streams them
     // into the cache far faster than the walk below could fetch them.
     int32_t touched = 0;
@@ -240,6 +250,49 @@ void PS::GatherOrder(bool sleepingList)
     for (int32_t s = sleepingList ? mSleepingHead : mLiveHead; s >= 0 && n < limit; s = mSlots.data[s].mNext)
         order[n++] = s;
     mOrder.count = n;
+}
+
+// The kept order with the particles pushed at the head since in front, when
+// nothing else changed the list; false when the whole list must be walked.
+bool PS::GatherKeptLiveOrder()
+{
+    const int32_t kept = mKeptLiveOrder.count;
+    const int32_t pushed = mLivePushes;
+    if (!mLiveOrderKept || mLiveUnlinks != 0 || kept + pushed != mLiveCount || mLiveCount > mOrder.capacity)
+        return false;
+    int32_t* order = mOrder.data;
+    int32_t s = mLiveHead;
+    for (int32_t i = 0; i < pushed; ++i)
+    {
+        if (s < 0)
+            return false;
+        order[i] = s;
+        s = mSlots.data[s].mNext;
+    }
+    // The new particles lead into the kept ones, and the kept ones still end the list.
+    const int32_t* from = mKeptLiveOrder.data;
+    if (s != (kept > 0 ? from[0] : -1) || (kept > 0 && mSlots.data[from[kept - 1]].mNext != -1))
+        return false;
+    if (kept > 0)
+        std::memcpy(order + pushed, from, sizeof(int32_t) * size_t(kept));
+    mOrder.count = pushed + kept;
+    return true;
+}
+
+// After the live list's stages: every particle they took out of the list
+// they also took out of the order, unless a particle came or went otherwise.
+void PS::KeepLiveOrder()
+{
+    mLiveOrderKept = false;
+    if (mLivePushes != 0 || mOrder.count != mLiveCount)
+        return;
+    const int32_t n = mOrder.count;
+    if (!mKeptLiveOrder.SetSize(n, std::max(mKeptLiveOrder.capacity, mSlots.count)))
+        return;
+    if (n > 0)
+        std::memcpy(mKeptLiveOrder.data, mOrder.data, sizeof(int32_t) * size_t(n));
+    mLivePushes = mLiveUnlinks = 0;
+    mLiveOrderKept = true;
 }
 
 // Drops the entries that a stage marked as gone (-1).
@@ -317,6 +370,8 @@ void PS::UpdateParticles(bool sleepingList)
             RunStage(stage, sleepingList);
     }
     SpinStep();
+    if (!sleepingList)
+        KeepLiveOrder();
 }
 
 // A slow particle counts down to sleep and a fast one wakes the count; true
@@ -789,19 +844,25 @@ void PS::RunStage(int32_t stage, bool sleepingList)
         const float u = mSizingByMin * factor;
         if (!perParticle && u == 0.0f)
             return;
+        // The columns and switches in locals: the stores through size would
+        // otherwise make the compiler read them again for every particle.
+        float* sizes = mSizes.data;
+        const float* rates = perParticle ? mSizingRates.data : nullptr;
+        const TrailRing* trails = mTrails.count > 0 ? mTrails.data : nullptr;
+        const bool lifeTime = mDoLifeTime;
         for (int32_t i = 0; i < n; ++i)
         {
             const int32_t s = order[i];
             const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
-            __builtin_prefetch(&mSizes.data[ahead], 1);
-            if (perParticle)
-                __builtin_prefetch(&mSizingRates.data[ahead]);
-            float& size = mSizes.data[s];
-            const float change = perParticle ? mSizingRates.data[s] * factor : u;
+            __builtin_prefetch(&sizes[ahead], 1);
+            if (rates)
+                __builtin_prefetch(&rates[ahead]);
+            float& size = sizes[s];
+            const float change = rates ? rates[s] * factor : u;
             size += change;
-            if (change < 0.0f && size <= 0.0f && !(mTrails.count > 0 && mTrails.data[s].mDyingCountdown > 0))
+            if (change < 0.0f && size <= 0.0f && !(trails && trails[s].mDyingCountdown > 0))
             {
-                if (mDoLifeTime)
+                if (lifeTime)
                     size = 0.0f;
                 else
                 {
@@ -818,11 +879,13 @@ void PS::RunStage(int32_t stage, bool sleepingList)
     case StageLifeTime:
         if (mLifeTimes.count == 0)
             return;
+    {
+        float* lives = mLifeTimes.data;
         for (int32_t i = 0; i < n; ++i)
         {
             const int32_t s = order[i];
-            __builtin_prefetch(&mLifeTimes.data[order[std::min(i + PrefetchDistance, n - 1)]], 1);
-            float& life = mLifeTimes.data[s];
+            __builtin_prefetch(&lives[order[std::min(i + PrefetchDistance, n - 1)]], 1);
+            float& life = lives[s];
             life -= dt;
             if (life <= 0.0f)
             {
@@ -834,20 +897,28 @@ void PS::RunStage(int32_t stage, bool sleepingList)
             }
         }
         break;
+    }
     case StageFade:
     {
         if (mFades.count == 0)
             return;
         const float scale = mScalingUsed[ScaleFade] ? mScaling[ScaleFade] : 1.0f;
+        ParticleFade* fades = mFades.data;
+        ColorRGBA* colors = mColors.data;
+        const TrailRing* trails = mTrails.count > 0 ? mTrails.data : nullptr;
+        const bool fadeIn = mFadeInEnabled;
+        const bool fadeStay = mFadeStayEnabled;
+        const bool fadeOut = mFadeOutEnabled;
+        const bool lifeTime = mDoLifeTime;
         for (int32_t i = 0; i < n; ++i)
         {
             const int32_t s = order[i];
             const int32_t ahead = order[std::min(i + PrefetchDistance, n - 1)];
-            __builtin_prefetch(&mFades.data[ahead], 1);
-            __builtin_prefetch(&mColors.data[ahead], 1);
-            ParticleFade& fade = mFades.data[s];
-            ColorRGBA& color = mColors.data[s];
-            if (mFadeInEnabled && fade.mFadingIn)
+            __builtin_prefetch(&fades[ahead], 1);
+            __builtin_prefetch(&colors[ahead], 1);
+            ParticleFade& fade = fades[s];
+            ColorRGBA& color = colors[s];
+            if (fadeIn && fade.mFadingIn)
             {
                 fade.mAlpha += fade.mRate * dt;
                 if (fade.mAlpha >= 255.0f)
@@ -855,28 +926,28 @@ void PS::RunStage(int32_t stage, bool sleepingList)
                     fade.mAlpha = 255.0f;
                     color.mAlpha = 255;
                     fade.mFadingIn = 0;
-                    if (mFadeStayEnabled)
+                    if (fadeStay)
                     {
                         fade.mStaying = 1;
                         fade.mRate = Draw(mFadeAlphaStayInMin, mFadeAlphaStayInMax);
                     }
-                    else if (mFadeOutEnabled)
+                    else if (fadeOut)
                         fade.mRate = Draw(mFadeOutRateMin, mFadeOutRateMax) * scale;
                 }
                 else
                     color.mAlpha = uint8_t(fade.mAlpha);
             }
-            else if (mFadeStayEnabled && fade.mStaying)
+            else if (fadeStay && fade.mStaying)
             {
                 fade.mRate -= dt;
                 if (fade.mRate <= 0.0f)
                 {
                     fade.mStaying = 0;
-                    if (mFadeOutEnabled)
+                    if (fadeOut)
                         fade.mRate = Draw(mFadeOutRateMin, mFadeOutRateMax) * scale;
                 }
             }
-            else if (mFadeOutEnabled)
+            else if (fadeOut)
             {
                 fade.mAlpha -= fade.mRate * dt;
                 if (fade.mAlpha > 0.0f)
@@ -885,8 +956,8 @@ void PS::RunStage(int32_t stage, bool sleepingList)
                 {
                     fade.mAlpha = 0.0f;
                     color.mAlpha = 0;
-                    const bool dying = mTrails.count > 0 && mTrails.data[s].mDyingCountdown > 0;
-                    if (!dying && !mDoLifeTime)
+                    const bool dying = trails && trails[s].mDyingCountdown > 0;
+                    if (!dying && !lifeTime)
                     {
                         if (KillOrDrain(s, sleepingList))
                         {

@@ -38,6 +38,19 @@ void ScaleAlphas(ColorRGBA* colors, int32_t n, int32_t m, float fade)
         colors[i].mAlpha = uint8_t(std::clamp((int32_t(colors[i].mAlpha) * f) >> 8, 0, 255));
 }
 
+// Room for n more elements, at least doubling when it grows; false when it cannot grow.
+template <class T>
+bool MakeRoom(BasicArray<T>& array, int32_t n, bool aligned)
+{
+    const int64_t needed = int64_t(array.count) + n;
+    if (needed <= array.capacity)
+        return true;
+    if (needed > INT32_MAX / 2)
+        return false;
+    const int32_t capacity = std::max(int32_t(needed), 2 * array.capacity);
+    return aligned ? array.SetSizeAligned(array.count, capacity) : array.SetSize(array.count, capacity);
+}
+
 void Empty(BasicArray<VectorF>& positions, BasicArray<ColorRGBA>& colors, BasicArray<VectorF>& uvs,
            BasicArray<MeshTriangle>& triangles)
 {
@@ -303,46 +316,75 @@ bool PS::BuildTrailVertices(BasicArray<VectorF>& positions, BasicArray<ColorRGBA
                 const float l = d.GetLength();
                 return l > 0.0f ? VectorF(-d.mY * w / l, d.mX * w / l) : fallback;
             };
+            // Room for the whole strip, so that the segments write in place.
+            if (!MakeRoom(positions, 4 * n, true) || !MakeRoom(uvs, 4 * n, true) || !MakeRoom(colors, 4 * n, false) ||
+                !MakeRoom(triangles, 2 * n, false))
+                return false;
+            VectorF* outPositions = positions.data + positions.count;
+            VectorF* outUVs = uvs.data + uvs.count;
+            ColorRGBA* outColors = colors.data + colors.count;
+            MeshTriangle* outTriangles = triangles.data + triangles.count;
+            int32_t first = positions.count;
+            const ColorRGBA color = ring.mColor;
             VectorF prevSegment = side(point(0), point(1), VectorF(0.0f, w));
             VectorF offPrev = prevSegment;
+            // A segment's side is the one its predecessor took as "next", unless
+            // its far end was shortened; and its near u the predecessor's far u.
+            VectorF nextSide = prevSegment;
+            bool nextKnown = false;
+            float nearT = 0.0f;
             for (int32_t seg = 1; seg <= n; ++seg)
             {
                 const VectorF a = point(seg - 1);
                 VectorF b = point(seg);
+                bool shortened = false;
                 if (seg == n && full)
                 {
                     // The oldest segment shortens smoothly between frames.
                     const float frac = length - std::floor(length);
                     if (frac > 0.0f)
+                    {
                         b = a + (b - a) * frac;
+                        shortened = true;
+                    }
                 }
-                const VectorF segment = side(a, b, prevSegment);
+                const VectorF segment = nextKnown && !shortened ? nextSide : side(a, b, prevSegment);
                 VectorF offCur = segment;
-                if (seg < n)
+                nextKnown = seg < n;
+                if (nextKnown)
                 {
-                    const VectorF next = side(b, point(seg + 1), segment);
-                    offCur = (segment + next) * 0.5f;
+                    nextSide = side(b, point(seg + 1), segment);
+                    offCur = (segment + nextSide) * 0.5f;
                 }
                 if (seg == 1)
                     offPrev = segment;
-                const int32_t first = positions.count;
-                positions.AddAligned(a + offPrev);
-                positions.AddAligned(a - offPrev);
-                positions.AddAligned(b - offCur);
-                positions.AddAligned(b + offCur);
-                for (int i = 0; i < 4; ++i)
-                    colors.Add(ring.mColor);
-                const float nearU = u0 + uRange * std::min(float(seg - 1) / length, 1.0f);
-                const float farU = u0 + uRange * (float(seg) / length);
-                uvs.AddAligned({nearU, vPlus});
-                uvs.AddAligned({nearU, vMinus});
-                uvs.AddAligned({farU, vMinus});
-                uvs.AddAligned({farU, vPlus});
-                triangles.Add({first, first + 1, first + 2});
-                triangles.Add({first, first + 2, first + 3});
+                outPositions[0] = a + offPrev;
+                outPositions[1] = a - offPrev;
+                outPositions[2] = b - offCur;
+                outPositions[3] = b + offCur;
+                outColors[0] = outColors[1] = outColors[2] = outColors[3] = color;
+                const float farT = float(seg) / length;
+                const float nearU = u0 + uRange * std::min(nearT, 1.0f);
+                const float farU = u0 + uRange * farT;
+                nearT = farT;
+                outUVs[0] = {nearU, vPlus};
+                outUVs[1] = {nearU, vMinus};
+                outUVs[2] = {farU, vMinus};
+                outUVs[3] = {farU, vPlus};
+                outTriangles[0] = {first, first + 1, first + 2};
+                outTriangles[1] = {first, first + 2, first + 3};
+                outPositions += 4;
+                outUVs += 4;
+                outColors += 4;
+                outTriangles += 2;
+                first += 4;
                 prevSegment = segment;
                 offPrev = offCur;
             }
+            positions.count += 4 * n;
+            uvs.count += 4 * n;
+            colors.count += 4 * n;
+            triangles.count += 2 * n;
         }
     ScaleAlphas(colors.data, colors.count, 256, fade);
     return triangles.count > 0;

@@ -26,57 +26,93 @@ int32_t WrapRayIndex(int32_t i, int32_t n)
 
 // One bit per cell of a light's square: does any line enter the cell. Nearly
 // every cell a ray crosses is empty, and one bit test is far cheaper than a
-// look into both tiled head tables.
+// look into both tiled head tables. Rows are PackedRow bits wide, the centre
+// cell at column PackedReach, so that a packed cell's offset is its bit's;
+// the columns beyond the square are set, which sends their cells to the full test.
 struct CellOccupancy
 {
+    static constexpr int32_t RowWords = PackedRow / 64;
     BasicArray<uint64_t> mBits{64};
     int32_t mX0 = 0;
     int32_t mY0 = 0;
     int32_t mSide = 0;
-    int32_t mWords = 0;
 };
 
 thread_local CellOccupancy tOccupancy;
 
-// False when the square leaves the grid: the caller then tests each cell in full.
+// Sets bits [from, to) of a row.
+void SetRowBits(uint64_t* row, int32_t from, int32_t to)
+{
+    for (int32_t k = from; k < to;)
+    {
+        const int32_t word = k >> 6;
+        const int32_t end = std::min(to, (word + 1) << 6);
+        const int32_t width = end - k;
+        const uint64_t mask = width == 64 ? ~uint64_t(0) : ((uint64_t(1) << width) - 1) << (k & 63);
+        row[word] |= mask;
+        k = end;
+    }
+}
+
+// False when the square leaves the grid or is wider than a row: the caller
+// then tests each cell in full.
 bool FillOccupancy(const TiledTable<int32_t>& terrain, const TiledTable<int32_t>& mos, int32_t width,
                    int32_t height, int32_t shift, int32_t cx, int32_t cy, int32_t half, CellOccupancy& o)
 {
+    constexpr int32_t RowWords = CellOccupancy::RowWords;
     o.mX0 = cx - half;
     o.mY0 = cy - half;
     o.mSide = 2 * half + 1;
-    o.mWords = (o.mSide + 63) >> 6;
-    if (o.mX0 < 0 || o.mY0 < 0 || o.mX0 + o.mSide > width || o.mY0 + o.mSide > height)
+    if (half >= PackedReach || o.mX0 < 0 || o.mY0 < 0 || o.mX0 + o.mSide > width || o.mY0 + o.mSide > height)
         return false;
-    const int32_t words = o.mWords * o.mSide;
+    const int32_t words = RowWords * o.mSide;
     if (!o.mBits.SetSize(words, std::max(o.mBits.capacity, words)))
         return false;
-    std::memset(o.mBits.data, 0, sizeof(uint64_t) * size_t(words));
-    const bool terrainEmpty = terrain.Empty() < 0;
-    const bool mosEmpty = mos.Empty() < 0;
+    const int32_t firstColumn = PackedReach - half;
+    uint64_t blank[RowWords] = {};
+    SetRowBits(blank, 0, firstColumn);
+    SetRowBits(blank, firstColumn + o.mSide, PackedRow);
+    constexpr int32_t TileSide = TiledTable<int32_t>::TileSide;
+    // A tile row's heads lie side by side; a tile not made reads as empty.
+    int32_t terrainBlank[TileSide];
+    int32_t mosBlank[TileSide];
+    std::fill(terrainBlank, terrainBlank + TileSide, terrain.Empty());
+    std::fill(mosBlank, mosBlank + TileSide, mos.Empty());
+    const bool blanksEmpty = terrain.Empty() < 0 && mos.Empty() < 0;
     const int32_t xEnd = o.mX0 + o.mSide;
     for (int32_t r = 0; r < o.mSide; ++r)
     {
         const int32_t gy = o.mY0 + r;
-        uint64_t* row = o.mBits.data + int64_t(r) * o.mWords;
+        uint64_t* row = o.mBits.data + int64_t(r) * RowWords;
+        std::memcpy(row, blank, sizeof(blank));
+        const int32_t rowStart = TiledTable<int32_t>::OffsetIn(0, gy);
         for (int32_t gx = o.mX0; gx < xEnd;)
         {
-            const int32_t tileEnd = std::min((gx | (TiledTable<int32_t>::TileSide - 1)) + 1, xEnd);
+            const int32_t tileX = gx & ~(TileSide - 1);
+            const int32_t tileEnd = std::min(tileX + TileSide, xEnd);
             const int32_t cell = gx + (gy << shift);
             const int32_t* t = terrain.TileValuesIfMade(terrain.TileOf(cell));
             const int32_t* m = mos.TileValuesIfMade(mos.TileOf(cell));
-            if (t || m || !terrainEmpty || !mosEmpty)
-                for (int32_t x = gx; x < tileEnd; ++x)
+            if (t || m || !blanksEmpty)
+            {
+                const int32_t* heads = t ? t + rowStart : terrainBlank;
+                const int32_t* moHeads = m ? m + rowStart : mosBlank;
+                uint32_t mask = 0;
+                for (int32_t j = 0; j < TileSide; ++j)
+                    mask |= uint32_t(heads[j] >= 0 || moHeads[j] >= 0) << j;
+                // Only the tile's columns inside the square.
+                mask &= ((1u << (tileEnd - tileX)) - 1) & ~((1u << (gx - tileX)) - 1);
+                if (mask)
                 {
-                    const int32_t offset = TiledTable<int32_t>::OffsetIn(x, gy);
-                    const int32_t head = t ? t[offset] : terrain.Empty();
-                    const int32_t moHead = m ? m[offset] : mos.Empty();
-                    if (head >= 0 || moHead >= 0)
-                    {
-                        const int32_t k = x - o.mX0;
-                        row[k >> 6] |= uint64_t(1) << (k & 63);
-                    }
+                    const int32_t k = tileX - o.mX0 + firstColumn;
+                    row[k >> 6] |= uint64_t(mask) << (k & 63);
+                    // The bits that run on into the next word are the square's own,
+                    // so they never reach past the row.
+                    const uint64_t spill = (k & 63) > 64 - TileSide ? uint64_t(mask) >> (64 - (k & 63)) : 0;
+                    if (spill)
+                        row[(k >> 6) + 1] |= spill;
                 }
+            }
             gx = tileEnd;
         }
     }
@@ -178,8 +214,12 @@ void Light::CastRays(WorldGrid* grid, const RayGridTable* table1024, const RayGr
                                                     int32_t(std::ceil(mRadius * 4.0f)) + 8, occupancy);
     const uint64_t* bits = occupancy.mBits.data;
     const int32_t side = occupancy.mSide;
-    const int32_t words = occupancy.mWords;
     const int32_t half = side / 2;
+    constexpr int32_t RowWords = CellOccupancy::RowWords;
+    // Bit of the centre cell, and the bits the square's rows hold.
+    const int32_t centreBit = half * PackedRow + PackedReach;
+    const uint32_t squareBits = uint32_t(side * PackedRow);
+    const bool packed = bitsReady && table->mPacked;
 
     int32_t previous = 0;  // first occupied place of the previous ray
     int32_t searched = 0;
@@ -200,7 +240,8 @@ void Light::CastRays(WorldGrid* grid, const RayGridTable* table1024, const RayGr
             const uint32_t oy = uint32_t(cell.mY + half);
             if (bitsReady && ox < uint32_t(side) && oy < uint32_t(side))
             {
-                if (!((bits[int64_t(oy) * words + (ox >> 6)] >> (ox & 63)) & 1))
+                const uint32_t column = uint32_t(cell.mX + PackedReach);
+                if (!((bits[int64_t(oy) * RowWords + (column >> 6)] >> (column & 63)) & 1))
                     return false;
             }
             else
@@ -229,25 +270,56 @@ void Light::CastRays(WorldGrid* grid, const RayGridTable* table1024, const RayGr
             hit = true;
             return true;
         };
+        // A packed cell whose bit is clear is empty; any other is examined in full.
+        auto empty = [&](uint32_t cell) __attribute__((always_inline)) {
+            const uint32_t bit = uint32_t(centreBit + PackedCellOffset(cell));
+            return bit < squareBits && !((bits[bit >> 6] >> (bit & 63)) & 1);
+        };
+        const int32_t length = cells.mCells.count;
+        const int32_t last = std::min(length, int32_t((int64_t(length) * fullRange) >> 12));
         // Cells before the previous ray's first occupied one that this ray shares
         // with it are known to be empty: only the new ones need a look.
-        for (int32_t k = 0; k < cells.mNewCells.count; ++k)
+        if (packed)
         {
-            ++searched;
-            const RayGridCell& cell = cells.mNewCells.data[k];
-            if (cell.mFraction >= previous || examine(cell))
-                break;
-        }
-        if (!hit && !stopped)
-        {
-            const int32_t length = cells.mCells.count;
-            const int32_t first = std::max(0, int32_t((int64_t(length) * previous) >> 12) - 5);
-            const int32_t last = std::min(length, int32_t((int64_t(length) * fullRange) >> 12));
-            for (int32_t k = first; k < last; ++k)
+            const uint32_t* newCells = cells.mPackedNewCells.data;
+            for (int32_t k = 0; k < cells.mPackedNewCells.count; ++k)
             {
                 ++searched;
-                if (examine(cells.mCells.data[k]))
+                const uint32_t cell = newCells[k];
+                if (int32_t(cell & PackedFractionMask) >= previous ||
+                    (!empty(cell) && examine(UnpackRayGridCell(cell))))
                     break;
+            }
+            if (!hit && !stopped)
+            {
+                const uint32_t* all = cells.mPackedCells.data;
+                const int32_t first = std::max(0, int32_t((int64_t(length) * previous) >> 12) - 5);
+                for (int32_t k = first; k < last; ++k)
+                {
+                    ++searched;
+                    if (!empty(all[k]) && examine(UnpackRayGridCell(all[k])))
+                        break;
+                }
+            }
+        }
+        else
+        {
+            for (int32_t k = 0; k < cells.mNewCells.count; ++k)
+            {
+                ++searched;
+                const RayGridCell& cell = cells.mNewCells.data[k];
+                if (cell.mFraction >= previous || examine(cell))
+                    break;
+            }
+            if (!hit && !stopped)
+            {
+                const int32_t first = std::max(0, int32_t((int64_t(length) * previous) >> 12) - 5);
+                for (int32_t k = first; k < last; ++k)
+                {
+                    ++searched;
+                    if (examine(cells.mCells.data[k]))
+                        break;
+                }
             }
         }
         if (!hit)
@@ -306,18 +378,31 @@ void Light::BuildRayMesh()
     Mesh& mesh = mRayMesh;
     const int32_t vertices = 1 + 6 * used;
     const int32_t triangles = 3 * used;
-    mesh.mVertices.SetSizeAligned(0, std::max(mesh.mVertices.capacity, vertices));
-    mesh.mUVs.SetSizeAligned(0, std::max(mesh.mUVs.capacity, vertices));
-    mesh.mColors.SetSize(0, std::max(mesh.mColors.capacity, vertices));
-    mesh.mTriangles.SetSize(0, std::max(mesh.mTriangles.capacity, triangles));
+    // Sized once and written in place: the fan is rebuilt whenever the light moves.
+    if (!mesh.mVertices.SetSizeAligned(vertices, std::max(mesh.mVertices.capacity, vertices)) ||
+        !mesh.mUVs.SetSizeAligned(vertices, std::max(mesh.mUVs.capacity, vertices)) ||
+        !mesh.mColors.SetSize(vertices, std::max(mesh.mColors.capacity, vertices)) ||
+        !mesh.mTriangles.SetSize(triangles, std::max(mesh.mTriangles.capacity, triangles)))
+    {
+        mesh.mVertices.SetSizeAligned(0, mesh.mVertices.capacity);
+        mesh.mUVs.SetSizeAligned(0, mesh.mUVs.capacity);
+        mesh.mColors.SetSize(0, mesh.mColors.capacity);
+        mesh.mTriangles.SetSize(0, mesh.mTriangles.capacity);
+        mesh.mVerticesChanged = mesh.mTrianglesChanged = true;
+        return;
+    }
+    VectorF* vertex = mesh.mVertices.data;
+    VectorF* uvs = mesh.mUVs.data;
+    ColorRGBA* colors = mesh.mColors.data;
+    auto* triangle = mesh.mTriangles.data;
 
     ColorRGBAF strip = mColorF;
     strip.mAlpha *= mFlashIntensity * fade;
     const ColorRGBA color = strip.GetColorRGBA();
     const ColorRGBA clear(color.mRed, color.mGreen, color.mBlue, 0);
-    mesh.mVertices.AddAligned(VectorF());
-    mesh.mColors.Add(color);
-    mesh.mUVs.AddAligned(mSpotLight ? VectorF(0.0f, 0.5f) : VectorF());
+    vertex[0] = VectorF();
+    colors[0] = color;
+    uvs[0] = mSpotLight ? VectorF(0.0f, 0.5f) : VectorF();
 
     for (int32_t j = 0, i = start; j < used; ++j, i = i + 1 < n ? i + 1 : 0)
         mRays.data[i].mHit = mRays.data[i].mEnd * mRays.data[i].mHitT;
@@ -329,29 +414,25 @@ void Light::BuildRayMesh()
         const float s = (float(j) - float(used - 1) / 2.0f) / span;
         const float sBefore = s - 1.0f / span;
         auto uv = [&](float u, float across) { return VectorF(u, 0.5f + u * across); };
-        const int32_t k = mesh.mVertices.count;
-        mesh.mVertices.AddAligned(before.mHit);
-        mesh.mVertices.AddAligned(ray.mHit);
-        mesh.mColors.Add(color);
-        mesh.mColors.Add(color);
-        mesh.mUVs.AddAligned(uv(before.mHitT, sBefore));
-        mesh.mUVs.AddAligned(uv(ray.mHitT, s));
-        mesh.mTriangles.Add({0, k, k + 1});
+        const int32_t k = 1 + 6 * j;
+        vertex[k] = before.mHit;
+        vertex[k + 1] = ray.mHit;
+        vertex[k + 2] = ray.mHit;
+        vertex[k + 3] = before.mHit;
+        vertex[k + 4] = ray.mDrawEnd;
+        vertex[k + 5] = before.mDrawEnd;
+        colors[k] = colors[k + 1] = colors[k + 2] = colors[k + 3] = color;
+        colors[k + 4] = colors[k + 5] = clear;
+        uvs[k] = uv(before.mHitT, sBefore);
+        uvs[k + 1] = uv(ray.mHitT, s);
+        uvs[k + 2] = uv(ray.mHitT, s);
+        uvs[k + 3] = uv(before.mHitT, sBefore);
+        uvs[k + 4] = uv(ray.mDrawEndU, s);
+        uvs[k + 5] = uv(before.mDrawEndU, sBefore);
         const int32_t q = k + 2;
-        mesh.mVertices.AddAligned(ray.mHit);
-        mesh.mVertices.AddAligned(before.mHit);
-        mesh.mVertices.AddAligned(ray.mDrawEnd);
-        mesh.mVertices.AddAligned(before.mDrawEnd);
-        mesh.mColors.Add(color);
-        mesh.mColors.Add(color);
-        mesh.mColors.Add(clear);
-        mesh.mColors.Add(clear);
-        mesh.mUVs.AddAligned(uv(ray.mHitT, s));
-        mesh.mUVs.AddAligned(uv(before.mHitT, sBefore));
-        mesh.mUVs.AddAligned(uv(ray.mDrawEndU, s));
-        mesh.mUVs.AddAligned(uv(before.mDrawEndU, sBefore));
-        mesh.mTriangles.Add({q, q + 1, q + 3});
-        mesh.mTriangles.Add({q, q + 3, q + 2});
+        triangle[3 * j] = {0, k, k + 1};
+        triangle[3 * j + 1] = {q, q + 1, q + 3};
+        triangle[3 * j + 2] = {q, q + 3, q + 2};
     }
 
     const VectorF frameSize = mTexture->mUVSize;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -207,10 +208,31 @@ void RayGridTable::Build(int32_t directionCount, float cellSize)
     }
     for (int32_t i = 0; i < mCount; ++i)
         mRays[i].BuildNewCells(mRays[i == 0 ? mCount - 1 : i - 1]);
+    mPacked = true;
+    for (int32_t i = 0; i < mCount && mPacked; ++i)
+        for (int32_t k = 0; k < mRays[i].mCells.count; ++k)
+        {
+            const RayGridCell& cell = mRays[i].mCells.data[k];
+            if (std::abs(cell.mX) >= PackedReach || std::abs(cell.mY) >= PackedReach)
+            {
+                mPacked = false;
+                break;
+            }
+        }
+    auto pack = [](const BasicArray<RayGridCell>& from, BasicArray<uint32_t>& to) {
+        if (!to.SetSize(from.count, from.count))
+            return false;
+        for (int32_t k = 0; k < from.count; ++k)
+            to.data[k] = PackRayGridCell(from.data[k]);
+        return true;
+    };
     for (int32_t i = 0; i < mCount; ++i)
     {
         mRays[i].mCells.ShrinkToFit();
         mRays[i].mNewCells.ShrinkToFit();
+        if (mPacked)
+            mPacked = pack(mRays[i].mCells, mRays[i].mPackedCells) &&
+                      pack(mRays[i].mNewCells, mRays[i].mPackedNewCells);
     }
 }
 
@@ -239,6 +261,7 @@ void RayGridTable::Free()
     delete[] mRays;
     mRays = nullptr;
     mCount = mCapacity = 0;
+    mPacked = false;
 }
 
 }  // namespace SLV

@@ -20,6 +20,28 @@ struct RayGridCell
     int32_t mFraction;  // 0..4095: place along the ray by list position, in 1/4096 of its length
 };
 
+// A cell in one word, for the cast's walk: a third of the memory it reads.
+// The low 12 bits hold the fraction, the rest (signed) the offset
+// mY * PackedRow + mX, the cell's place in a bit square PackedRow bits wide.
+inline constexpr int32_t PackedRow = 512;
+inline constexpr int32_t PackedReach = PackedRow / 2;  // |mX| and |mY| below this
+inline constexpr uint32_t PackedFractionMask = 4095;
+
+inline uint32_t PackRayGridCell(const RayGridCell& cell)
+{
+    return (uint32_t(cell.mY * PackedRow + cell.mX) << 12) | uint32_t(cell.mFraction);
+}
+inline int32_t PackedCellOffset(uint32_t packed)
+{
+    return int32_t(packed) >> 12;
+}
+inline RayGridCell UnpackRayGridCell(uint32_t packed)
+{
+    const int32_t u = PackedCellOffset(packed) + PackedReach * PackedRow + PackedReach;
+    return RayGridCell{(u & (PackedRow - 1)) - PackedReach, (u / PackedRow) - PackedReach,
+                       int32_t(packed & PackedFractionMask)};
+}
+
 struct RayGridRay
 {
     // Fills mNewCells with the cells of mCells that previous holds nowhere near the same place.
@@ -27,6 +49,9 @@ struct RayGridRay
 
     BasicArray<RayGridCell> mCells{16};  // every covered cell, from the centre cell (0, 0)
     BasicArray<RayGridCell> mNewCells{16};
+    // The same two lists packed, when the table is (mPacked).
+    BasicArray<uint32_t> mPackedCells{16};
+    BasicArray<uint32_t> mPackedNewCells{16};
 };
 
 // One ray per direction; ray i points 2 pi i / count counter-clockwise from +x.
@@ -45,6 +70,8 @@ public:
     RayGridRay* mRays = nullptr;
     int32_t mCount = 0;
     int32_t mCapacity = 0;
+    // Every cell lies within PackedReach of the centre, and the rays hold packed lists.
+    bool mPacked = false;
 };
 
 // The table of this many directions for cells of cellSize, built on first

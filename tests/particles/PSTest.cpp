@@ -1076,7 +1076,9 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
     ground.object.mPhysicsMaterial = &rock;
     ASSERT_GE(mGrid->AddTerrainObject(&ground.object), 0);
     float hottest = 0.0f;
-    auto run = [&](int32_t steps, bool sounds) {
+    bool kept = false;
+    // forget: every step walks the whole live list, as if no order had been kept.
+    auto run = [&](int32_t steps, bool sounds, bool forget = false) {
         // A fresh MO each run: the particles push it.
         auto mo = Box(11, {612.0f, 600.0f});
         const int32_t k = mGrid->AddMOObject(mo.get());
@@ -1114,13 +1116,17 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
         }
         for (int32_t i = 0; i < steps; ++i)
         {
+            for (int32_t k = 0; k < 4 && forget; ++k)
+                PS::GetPSInTree(root, k)->mLiveOrderKept = false;
             list.UpdateAll(false, false);
             list.UpdateAll(false, true);
         }
+        kept = false;
         std::vector<uint8_t> bytes;
         for (int32_t i = 0; i < 4; ++i)
         {
             const PS* ps = PS::GetPSInTree(root, i);
+            kept = kept || ps->mLiveOrderKept;
             auto add = [&bytes](const void* data, size_t n) {
                 bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + n);
             };
@@ -1144,6 +1150,9 @@ TEST_F(PSTest, TheSameSeedsReplayBitIdenticalColumns)
     const int32_t played = sound.mSounds.mSounds.count;
     const std::vector<uint8_t> b = run(500, true);
     EXPECT_EQ(a, b);
+    EXPECT_TRUE(kept) << "no system kept its live order";
+    // The kept live order walks the particles as the whole list does.
+    EXPECT_EQ(run(500, true, true), a);
     EXPECT_GT(waves, 0);
     EXPECT_GT(played, 100);
     EXPECT_GT(ListsOf(Core()).mPSs.mPSs.count, 0);

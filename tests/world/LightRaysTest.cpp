@@ -252,6 +252,87 @@ void MakeBarMO(MO& mo)
     mo.SetPositionAndOrientation({505.5f, 500.0f}, 0.0f, true);
 }
 
+// The packed walk against the full lists, through rings of terrain and an MO:
+// every ray ends where it did and the same cells are looked at.
+TEST_F(LightRaysTest, ThePackedWalkCastsAsTheFullLists)
+{
+    for (int32_t ring = 0; ring < 6; ++ring)
+    {
+        std::vector<VectorF> points;
+        const VectorF centre(480.0f + 12.0f * float(ring % 3), 485.0f + 18.0f * float(ring / 3));
+        for (int32_t i = 0; i < 60; ++i)
+        {
+            const float a = 2.0f * Pi * float(i) / 60.0f;
+            const float r = 4.0f + 1.5f * std::sin(5.0f * a);
+            points.push_back(centre + VectorF(r * std::cos(a), r * std::sin(a)));
+        }
+        AddTerrain(points);
+    }
+    MO bar;
+    MakeBarMO(bar);
+    bar.mStopsRayLight = true;
+    const int32_t mo = mGrid->AddMOObject(&bar);
+    ASSERT_GE(mo, 0);
+    RayGridTable full256, full1024;
+    full256.Build(256, 0.25f);
+    full1024.Build(1024, 0.25f);
+    full256.mPacked = full1024.mPacked = false;
+    struct Case
+    {
+        VectorF position;
+        float radius;
+        bool spot;
+        float cone;
+    };
+    const Case cases[] = {
+        {{480.0f, 485.0f}, 10.0f, false, 0.0f},   // inside a ring
+        {{490.3f, 494.1f}, 15.0f, false, 0.0f},   // between the rings
+        {{497.0f, 500.0f}, 50.0f, false, 0.0f},   // the largest radius, beside the MO
+        {{484.0f, 503.2f}, 3.0f, false, 0.0f},    // a small light on a ring
+        {{486.0f, 492.0f}, 20.0f, true, 1.0f},    // a spot
+        {{494.0f, 488.0f}, 30.0f, true, 4.0f},    // a cone wider than pi
+        {{20.0f, 30.0f}, 15.0f, false, 0.0f},     // its square leaves the grid
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.position.mX << "," << c.position.mY << " r " << c.radius);
+        Light lights[2];
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            Light& light = lights[k];
+            light.mRayLight = true;
+            light.mPosition = c.position;
+            light.mRadius = c.radius;
+            light.mRadiusSq = c.radius * c.radius;
+            light.SetSpotLight(c.spot);
+            light.mSpotLightAngle = 0.7f;
+            light.mSpotLightConeAngle = c.cone;
+            light.PrepareRays();
+            if (k == 0)
+                light.CastRays(mGrid, &RayTables().t1024, &RayTables().t256);
+            else
+                light.CastRays(mGrid, &full1024, &full256);
+        }
+        ASSERT_EQ(lights[0].mRays.count, lights[1].mRays.count);
+        EXPECT_EQ(lights[0].mCellsSearched, lights[1].mCellsSearched);
+        int32_t stopped = 0;
+        for (int32_t i = 0; i < lights[0].mRays.count; ++i)
+        {
+            const LightRay& a = lights[0].mRays.data[i];
+            const LightRay& b = lights[1].mRays.data[i];
+            ASSERT_TRUE(a.mHit == b.mHit && a.mHitT == b.mHitT && a.mHitMO == b.mHitMO && a.mDrawEnd == b.mDrawEnd &&
+                        a.mDrawEndU == b.mDrawEndU)
+                << i;
+            stopped += a.mHitT < 1.0f;
+        }
+        if (c.position.mX > 100.0f)
+        {
+            EXPECT_GT(stopped, 0) << "the case meets no line";
+        }
+    }
+    mGrid->DelMOObject(mo);
+}
+
 TEST_F(LightRaysTest, MOLinesStopTheRaysOfLightsTheyBlock)
 {
     MO bar;

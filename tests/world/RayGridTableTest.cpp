@@ -137,6 +137,35 @@ TEST(RayGridTableTest, TablesFanOutCounterClockwiseFromPlusX)
     }
 }
 
+TEST(RayGridTableTest, PackedListsHoldEveryCellAsItIs)
+{
+    for (const RayGridTable* table : {&SharedTables().t256, &SharedTables().t1024})
+    {
+        ASSERT_TRUE(table->mPacked) << table->mCount;
+        for (int i = 0; i < table->mCount; ++i)
+        {
+            const RayGridRay& ray = table->mRays[i];
+            const std::pair<const BasicArray<RayGridCell>*, const BasicArray<uint32_t>*> lists[] = {
+                {&ray.mCells, &ray.mPackedCells}, {&ray.mNewCells, &ray.mPackedNewCells}};
+            for (const auto& [cells, packed] : lists)
+            {
+                ASSERT_EQ(packed->count, cells->count) << i;
+                for (int k = 0; k < cells->count; ++k)
+                {
+                    const RayGridCell a = cells->data[k];
+                    const RayGridCell b = UnpackRayGridCell(packed->data[k]);
+                    ASSERT_TRUE(a.mX == b.mX && a.mY == b.mY && a.mFraction == b.mFraction)
+                        << i << " " << k << ": " << a.mX << "," << a.mY << " " << b.mX << "," << b.mY;
+                }
+            }
+        }
+    }
+    // Cells too far out for the packed form leave a table unpacked.
+    RayGridTable coarse;
+    coarse.Build(16, 0.1f);
+    EXPECT_FALSE(coarse.mPacked);
+}
+
 TEST(RayGridTableTest, NewCellsAreThoseThePreviousDirectionLacks)
 {
     // The sizes the lights are planned for: about 131,000 / 98,000 cells in the
