@@ -101,7 +101,8 @@ public:
     // they read in stream order (the texels of bound textures, the light
     // map); the meshes bound are noted in meshes with their textures. False
     // when the stretch does more: uploads, deletions, pages, other targets,
-    // other render textures sampled, draws before a reset and a whole clear.
+    // other render textures sampled, draws before a reset and a whole clear,
+    // or no draw at all.
     bool KeyStretch(int32_t from, uint64_t& key, BasicArray<StretchMesh>& meshes) const;
     // Folds in the noted meshes' streams and draw parameters as the frame
     // hands them over at its end; false when one took another texture.

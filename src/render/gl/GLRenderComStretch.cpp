@@ -84,6 +84,7 @@ bool GLRenderCom::KeyStretch(int32_t from, uint64_t& key, BasicArray<StretchMesh
     bool scissored = false;
     bool cleared = false;
     bool lightMap = false;
+    int32_t draws = 0;
     for (int32_t at = from; at < mWritePosition;)
     {
         const auto type = RenderCommandType(mBuffer.data[at]);
@@ -136,6 +137,7 @@ bool GLRenderCom::KeyStretch(int32_t from, uint64_t& key, BasicArray<StretchMesh
         case RenderCommandType::DrawArraysWireframe:
             if (!cleared)
                 return false;
+            ++draws;
             break;
         case RenderCommandType::Viewport:
         case RenderCommandType::SetGamma:
@@ -151,6 +153,9 @@ bool GLRenderCom::KeyStretch(int32_t from, uint64_t& key, BasicArray<StretchMesh
         }
         fold.Bytes(p, size_t(size));
     }
+    // A clear alone costs less than the copy.
+    if (draws == 0)
+        return false;
     fold.Add(lightMap);
     if (lightMap)
     {
