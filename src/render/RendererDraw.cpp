@@ -9,6 +9,7 @@
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "render/TextureMan.h"
+#include "render/gl/ContentSerial.h"
 
 namespace SLV {
 
@@ -76,6 +77,9 @@ bool Renderer::PrepareMesh(Mesh* mesh, bool positionsOnly)
     GLMesh* glMesh = GetGLMesh(mesh);
     if (!glMesh)
         return false;
+    // Lines always count as new: their copy empties the triangles.
+    if (positionsOnly || mesh->mVerticesChanged || mesh->mTrianglesChanged)
+        glMesh->mContentSerial = NextContentSerial();
     if (positionsOnly)
     {
         if (!glMesh->mRecorded.CopyPositionsFromMesh(*mesh))
@@ -91,6 +95,8 @@ void Renderer::PrepareGLMesh(GLMesh* glMesh, Mesh* mesh)
 {
     if (!glMesh || !mesh)
         return;
+    // The caller writes the streams itself.
+    glMesh->mContentSerial = NextContentSerial();
     glMesh->mRecorded.CopyDrawParams(*mesh);
     mRecords.TouchMesh(glMesh);
 }

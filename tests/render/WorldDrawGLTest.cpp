@@ -653,6 +653,100 @@ TEST_F(WorldDrawGLTest, AStillScenesLightMapIsKeptUntilWhatLightsItChanges)
     }
 }
 
+// A still scene's layers are drawn once more into the kept picture and then
+// put back from it, in the modes whose commands wait for the frame's end;
+// whatever the layers show changes (the view, a picture's place, texels or
+// fade, a light), every frame is the same, pixel for pixel, as one drawn
+// without the kept picture. Particles in view move by themselves: never kept.
+TEST_F(WorldDrawGLTest, AStillScenesLayersAreKeptUntilWhatTheyShowChanges)
+{
+    Light* light = nullptr;
+    TO* nearTO = nullptr;
+    // Its own picture: the light's texture changing would redraw the light map.
+    Texture* white = mTextures->CreateTexture(VectorI(16, 16), false, true, 0);
+    ASSERT_NE(white, nullptr);
+    const auto build = [&] {
+        std::memset(white->mRGBAPixels.data, 255, sizeof(int32_t) * size_t(white->mRGBAPixels.count));
+        white->mGPUStale = 1;
+        mWorld = std::make_unique<WorldFixture>();
+        mWorld->Build(*mTextures, {0, 3});   // layer 0 unlit, layer -1 lit
+        const FrameScene& scene = mWorld->Frame();
+        scene.mRuntime.mDrawOptions.mDiscoveryEnabled = false;
+        scene.mRuntime.mDrawOptions.mLightingEnabled = true;
+        light = mWorld->AddLight(VectorF(40.0f, 36.0f), 20.0f);
+        nearTO = &mWorld->TOAt(0);
+        nearTO->mMainMesh.SetQuad(white, RectF(8.0f, 8.0f, 24.0f, 30.0f), White, false, false);
+    };
+    LayersPicture& kept = mDraw->KeptLayers();
+    const auto frame = [&](bool keep) {
+        kept.mEnabled = keep;
+        DrawFrame();
+        kept.mEnabled = true;
+        std::vector<uint8_t> pixels(size_t(WindowSize) * WindowSize * 4);
+        glFinish();
+        glReadPixels(0, 0, WindowSize, WindowSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    struct Case
+    {
+        const char* mName;
+        std::function<void()> mChange;
+        bool mKept;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, true},
+        {"the view moved",
+         [&] {
+             for (int32_t index : {0, -1})
+                 mWorld->LayerAt(index).mViewRect = mWorld->LayerAt(index).mCullRect = RectF(3.0f, 0.0f, 67.0f, 64.0f);
+         },
+         true},
+        {"a picture moved",
+         [&] { nearTO->mMainMesh.SetQuad(white, RectF(12.0f, 8.0f, 28.0f, 30.0f), White, false, false); },
+         true},
+        {"a picture's texels",
+         [&] {
+             for (int32_t i = 0; i < white->mRGBAPixels.count; ++i)
+                 white->mRGBAPixels.data[i] = int32_t(0xFF46A05A + (uint32_t(i) & 0x1F));
+             white->mGPUStale = 1;
+         },
+         true},
+        {"a picture fades", [&] { nearTO->mAlpha = 0.5f; }, true},
+        {"the light moved", [&] { light->SetPosition(VectorF(30.0f, 44.0f)); }, true},
+        {"the light switched off", [&] { light->SetSwitchedOn(false); }, true},
+        {"a particle in view", [&] { mWorld->AddPS(VectorF(50.0f, 12.0f), 0); }, false},
+    };
+    for (const Mode mode : {Mode::Instant, Mode::Deferred, Mode::Threaded})
+    {
+        SetMode(mode);
+        build();
+        std::vector<uint8_t> before = frame(false);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.mName << ", mode " << int(mode));
+            c.mChange();
+            const int64_t reused = kept.mReusedFrames;
+            // Drawn once as it changed, once more to be kept, then put back.
+            std::vector<std::vector<uint8_t>> frames;
+            for (int i = 0; i < 4; ++i)
+                frames.push_back(frame(true));
+            const std::vector<uint8_t> drawn = frame(false);
+            for (size_t f = 0; f < frames.size(); ++f)
+            {
+                int32_t differing = 0;
+                for (size_t i = 0; i < drawn.size(); i += 4)
+                    differing += std::memcmp(&frames[f][i], &drawn[i], 3) != 0 ? 1 : 0;
+                EXPECT_EQ(differing, 0) << "frame " << f;
+            }
+            EXPECT_EQ(kept.mReusedFrames > reused, c.mKept && mode != Mode::Instant);
+            EXPECT_EQ(drawn != before, &c != &cases[0]) << "the change shows";
+            before = drawn;
+        }
+    }
+    mWorld.reset();
+    mTextures->ReleaseTexture(white);
+}
+
 // The map remembers which of its parts are all discovered: while only a
 // discovering light adds to it, the fog's skip reads nothing back; a reset or
 // a load, which may lower a texel, makes it read the map again.

@@ -24,7 +24,9 @@
 #include "render/Texture.h"
 #include "render/draw/HUDDraw.h"
 #include "render/draw/PSDraw.h"
+#include "render/gl/ContentSerial.h"
 #include "render/gl/GLRenderCom.h"
+#include "render/gl/GLTexture.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "ui/UIView.h"
@@ -231,6 +233,10 @@ void EditWindowDraw::PaintPage(EditWindow& window)
     if (laying)
         mRenderer.UpdateTexture(texture);
     mRenderer.mCurrentCom->PaintUIView(PaintWindowView, &window, laying ? window.mLaidSerial : NotLaid);
+    // The view lays its pixels as the commands run, past any upload: a
+    // picture kept from a draw of its texture must not be taken again.
+    if (texture && texture->mGLTexture)
+        texture->mGLTexture->mContentSerial = NextContentSerial();
 }
 
 void EditWindowDraw::DrawEditWindows(const FrameScene* scene, EditWindowMan* windows, bool onlyPlainWindows)

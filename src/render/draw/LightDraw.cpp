@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "assembly/Assembly.h"
@@ -20,6 +19,7 @@
 #include "render/Mesh.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "render/detail/Fold64.h"
 #include "render/draw/LayerDraw.h"
 #include "render/draw/PSDraw.h"
 #include "world/Light.h"
@@ -122,28 +122,9 @@ void DrawBatch(Renderer& renderer, Mesh& batch, const ColorRGBA& color)
 }
 
 // What a light map was drawn from, folded into 64 bits.
-class MapKey
+class MapKey : public detail::Fold64
 {
 public:
-    void Bytes(const void* data, size_t size)
-    {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        size_t i = 0;
-        for (; i + 8 <= size; i += 8)
-        {
-            uint64_t word = 0;
-            std::memcpy(&word, bytes + i, 8);
-            Mix(word);
-        }
-        uint64_t tail = uint64_t(size) << 56;
-        std::memcpy(&tail, bytes + i, size - i);
-        Mix(tail);
-    }
-    template <typename T>
-    void Add(const T& value)
-    {
-        Bytes(&value, sizeof(T));
-    }
     template <typename T>
     void Array(const BasicArray<T>& array)
     {
@@ -169,15 +150,6 @@ public:
         Array(mesh.mTriangles);
         Picture(mesh.mTexture);
     }
-    uint64_t Value() const { return mValue; }
-
-private:
-    void Mix(uint64_t word)
-    {
-        mValue = (mValue ^ word) * 0x9E3779B97F4A7C15ull;
-        mValue ^= mValue >> 29;
-    }
-    uint64_t mValue = 0x84222325CBF29CE4ull;
 };
 
 }  // namespace

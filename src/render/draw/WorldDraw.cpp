@@ -88,7 +88,8 @@ WorldDraw::WorldDraw(Renderer& renderer)
       mHUD(renderer),
       mEditWindows(renderer, mHUD, mPS),
       mOffscreen(renderer, mLayers, mLights, mPS, mEditWindows),
-      mTextures(renderer, mOffscreen)
+      mTextures(renderer, mOffscreen),
+      mKeptLayers(renderer)
 {
 }
 
@@ -204,6 +205,7 @@ bool WorldDraw::DrawFrame(const FrameRequest& request)
     if (!request.mLoading)
         DrawDetachedEditWindows(game);
     mRenderer.mCurrentCom->EndPasses();
+    mKeptLayers.Finish();
     preRender.Stop();
     SetGameStat(StatRenderCommands, mRenderer.mCurrentCom->mCommandCount);
     SetGameStat(StatRenderMeshes, mRenderer.Records().mGLMeshes.count);
@@ -318,11 +320,13 @@ void WorldDraw::DrawGamePath(const FrameRequest& request)
 
             FrameTimer layers(StatPreRenderScene);
             com.BeginPass(FramePass::Layers);
+            mKeptLayers.Begin();
             SetupView(toSceneTexture, scene, gamma);
             mRenderer.SetViewport(VectorI(mRenderer.mWidth, mRenderer.mHeight));
             com.SetLightMapMode(true);
             if (!scene->mRuntime.mDrawOptions.mShowLightMap)
                 mLayers.DrawLayers(scene, {.mSkipCovered = true});
+            mKeptLayers.End();
             layers.Stop();
 
             FrameTimer overlays(StatPreRenderOverlays);

@@ -11,6 +11,7 @@
 #include "render/draw/EditWindowDraw.h"
 #include "render/draw/HUDDraw.h"
 #include "render/draw/LayerDraw.h"
+#include "render/draw/LayersPicture.h"
 #include "render/draw/LightDraw.h"
 #include "render/draw/OffscreenDraw.h"
 #include "render/draw/PSDraw.h"
@@ -63,6 +64,7 @@ public:
     EditWindowDraw& EditWindows() { return mEditWindows; }
     SceneTextures& Textures() { return mTextures; }
     OffscreenDraw& Offscreen() { return mOffscreen; }
+    LayersPicture& KeptLayers() { return mKeptLayers; }
 
 private:
     Renderer& mRenderer;
@@ -73,6 +75,7 @@ private:
     EditWindowDraw mEditWindows;
     OffscreenDraw mOffscreen;
     SceneTextures mTextures;
+    LayersPicture mKeptLayers;
 };
 
 }  // namespace SLV

@@ -3,6 +3,7 @@ set(SOURCES
   WorldDraw.cpp
   DiscoveryMapFiles.cpp
   LayerDraw.cpp
+  LayersPicture.cpp
   LightDraw.cpp
   SceneTextures.cpp
   OffscreenDraw.cpp

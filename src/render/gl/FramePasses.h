@@ -34,6 +34,7 @@ struct FramePassStats
 {
     // Fragments that passed (written or blended), cleared pixels apart.
     int64_t mPixels[FramePassCount] = {};
+    // Cleared pixels, and those a kept picture put back.
     int64_t mClearedPixels[FramePassCount] = {};
     int64_t mDrawCalls[FramePassCount] = {};
     // Wall time from the pass's start until GL finished it, when timed.

@@ -23,6 +23,7 @@ void GLFunctions::Load()
     LoadEntry(glFramebufferTexture2D, "glFramebufferTexture2D");
     LoadEntry(glFramebufferRenderbuffer, "glFramebufferRenderbuffer");
     LoadEntry(glGenerateMipmap, "glGenerateMipmap");
+    LoadEntry(glBlitFramebuffer, "glBlitFramebuffer");
     // The context-creation extension lives in the window system layer here.
     glCreateContextAttribsARB = SDL_GL_GetProcAddress("glXCreateContextAttribsARB");
     LoadEntry(glBindVertexArray, "glBindVertexArray");

@@ -20,6 +20,8 @@ struct GLFunctions
     PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer = nullptr;
     PFNGLGENERATEMIPMAPPROC glGenerateMipmap = nullptr;
+    // Only the kept layer picture copies between frame buffers.
+    PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
     void* glCreateContextAttribsARB = nullptr;
     PFNGLBINDVERTEXARRAYPROC glBindVertexArray = nullptr;
     PFNGLGENBUFFERSPROC glGenBuffers = nullptr;

@@ -115,6 +115,8 @@ struct GLMesh
     GLBufferSlot mIndexSlot;
     int32_t mIndexCount = 0;
     uint8_t mColorsOpaque = 0;   // the colours in mColorSlot all have alpha 255
+    // Taken when new streams are recorded into it (ContentSerial.h).
+    uint64_t mContentSerial = 0;
 
     // The state the handlers draw from: the recorded one in instant mode.
     GLMeshState& GetDrawState(bool instant) { return instant ? mRecorded : mRender; }

@@ -10,13 +10,21 @@
 #include "render/gl/GLRecords.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "render/Renderer.h"
 #include "render/TextureMan.h"
+#include "render/gl/ContentSerial.h"
 #include "render/gl/GLFunctions.h"
 
 namespace SLV {
+
+uint64_t NextContentSerial()
+{
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 namespace {
 
@@ -183,6 +191,7 @@ RenderTexture* GLRecords::CreateRenderTexture(const VectorI& size, int32_t chann
         return nullptr;
     target->mId = mNextRenderTextureId++;
     target->mFollowsWindow = followsWindow ? 1 : 0;
+    target->mContentSerial = NextContentSerial();
     RenderTexturePayload payload{};
     payload.mTarget = target;
     payload.mWidth = size.mX;
@@ -209,6 +218,7 @@ void GLRecords::ResizeRenderTextures(const VectorI& size)
         if (target->mReleased || !target->mFollowsWindow ||
             (target->mWidth == size.mX && target->mHeight == size.mY))
             continue;
+        target->mContentSerial = NextContentSerial();
         RenderTexturePayload payload{};
         payload.mTarget = target;
         payload.mWidth = size.mX;

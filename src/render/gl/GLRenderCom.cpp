@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include "render/gl/ContentSerial.h"
 #include "render/gl/FramePasses.h"
 #include "render/gl/GLMesh.h"
 #include "render/gl/GLTexture.h"
@@ -191,6 +192,8 @@ void GLRenderCom::SetRenderTarget(int32_t mode, RenderTexture* target)
     SetRenderTargetPayload payload{};
     payload.mMode = mode;
     payload.mTarget = target;
+    if (mode == 1 && target)
+        target->mContentSerial = NextContentSerial();
     Record(RenderCommandType::SetRenderTarget, payload);
 }
 

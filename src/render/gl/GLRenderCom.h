@@ -95,6 +95,23 @@ public:
     void BeginPass(FramePass pass);
     void EndPasses();
 
+    // A stretch of recorded commands that only draws into the window, for
+    // its picture to be kept and put back while its inputs stay the same.
+    // The key folds the commands from position from to the end with what
+    // they read in stream order (the texels of bound textures, the light
+    // map); the meshes bound are noted in meshes with their textures. False
+    // when the stretch does more: uploads, deletions, pages, other targets,
+    // other render textures sampled, draws before a reset and a whole clear,
+    // or no draw at all.
+    bool KeyStretch(int32_t from, uint64_t& key, BasicArray<StretchMesh>& meshes) const;
+    // Folds in the noted meshes' streams and draw parameters as the frame
+    // hands them over at its end; false when one took another texture.
+    static bool KeyStretchMeshes(const BasicArray<StretchMesh>& meshes, uint64_t& key);
+    // Takes the clears and draws between from and dropTo out of the buffer
+    // (when drop), keeping the state they leave, and puts a picture copy at
+    // position at (dropTo <= at, before the rewrite).
+    bool RewriteStretch(int32_t from, int32_t dropTo, int32_t at, bool drop, const CopyPicturePayload& copy);
+
     ColorRGBA GetTintColor() const { return mTintColor; }
     // Copies the renderer's program table and shader lists.
     void CopyPrograms(const BasicArray<ShaderProgram>& programs, const BasicArray<ShaderProgram>& gammaOnePrograms,
@@ -137,6 +154,7 @@ public:
     int32_t DoMakeCurrent(uint8_t* p);
     int32_t DoSwapBuffers(uint8_t* p);
     int32_t DoBeginPass(uint8_t* p);
+    int32_t DoCopyPicture(uint8_t* p);
 
     // Shared steps of the handlers.
     void UseProgram(int32_t index);
@@ -234,6 +252,8 @@ public:
     BasicArray<ShaderProgram> mGammaOnePrograms;
     BasicArray<uint32_t> mVertexShaders;
     BasicArray<uint32_t> mFragmentShaders;
+    // Taken each time the program tables are shared out (ContentSerial.h).
+    uint64_t mProgramsSerial = 0;
 
     uint32_t mDefaultFramebuffer = 0;
 

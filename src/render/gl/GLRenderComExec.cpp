@@ -140,6 +140,7 @@ int32_t GLRenderCom::ExecuteCommand(uint8_t type, uint8_t* p)
     case RenderCommandType::DrawMeshUnlessDiscovered: return DoDrawMeshUnlessDiscovered(p);
     case RenderCommandType::DrawMeshOverPainted:
         return DoDrawMeshOverPainted(p);
+    case RenderCommandType::CopyPicture: return DoCopyPicture(p);
     }
     return -1;
 }

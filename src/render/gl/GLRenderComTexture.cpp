@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/SLVLogger.h"
+#include "render/gl/ContentSerial.h"
 #include "render/gl/GLFunctions.h"
 #include "render/gl/GLRenderCom.h"
 #include "render/gl/GLTexture.h"
@@ -42,6 +43,7 @@ void GLRenderCom::UploadTexture(GLTexture* record, bool mipmaps)
     Texture* texture = record ? record->mTexture : nullptr;
     if (!texture)
         return;
+    record->mContentSerial = NextContentSerial();
     const int32_t width = texture->mGPUSize.mX;
     const int32_t height = texture->mGPUSize.mY;
     RectI rect(0, 0, width, height);
@@ -200,6 +202,8 @@ int32_t GLRenderCom::CreateRenderTexture(uint8_t* p)
     BindTextureWithBias(target->mTexture, 0.0f);
     if (c.mChannels == 1)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, c.mWidth, c.mHeight, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    else if (c.mChannels == 4)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, c.mWidth, c.mHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, c.mWidth, c.mHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -260,6 +264,7 @@ bool GLRenderCom::UploadOneChannel(RenderTexture* target, const VectorI& size, c
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.mX, size.mY, 0, GL_RED, GL_UNSIGNED_BYTE, bytes);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    target->mContentSerial = NextContentSerial();
     target->mFullCellsKnown = 0;
     target->mWidth = size.mX;
     target->mHeight = size.mY;

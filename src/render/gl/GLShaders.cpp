@@ -8,6 +8,7 @@
 #include "foundation/Strings.h"
 #include "platform/win/WinApi.h"
 #include "render/Renderer.h"
+#include "render/gl/ContentSerial.h"
 #include "render/gl/GLFunctions.h"
 
 namespace SLV {
@@ -298,8 +299,13 @@ void GLShaders::ReloadShaders()
 
 void GLShaders::ShareWithComs()
 {
+    // One number for both buffers: a picture kept from one is put back by the other.
+    const uint64_t serial = NextContentSerial();
     for (GLRenderCom& com : mRenderer.mComs)
+    {
         com.CopyPrograms(mPrograms, mGammaOnePrograms, mVertexShaders, mFragmentShaders);
+        com.mProgramsSerial = serial;
+    }
 }
 
 }  // namespace SLV

@@ -23,6 +23,8 @@ struct GLTexture
     Texture* mTexture = nullptr;
     int32_t mCompressed = 0;
     uint8_t mOpaque = 0;   // every texel's alpha is 255
+    // Taken when an upload of its texels is recorded (ContentSerial.h).
+    uint64_t mContentSerial = 0;
 };
 
 // A texture with a frame buffer to render into.
@@ -31,7 +33,7 @@ struct RenderTexture
     int32_t mId = -1;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
-    int32_t mChannels = 0;   // 1 or 3
+    int32_t mChannels = 0;   // 1, 3 or 4
     int32_t mFollowsWindow = 0;
     uint32_t mTexture = 0;
     int32_t mReleased = 0;
@@ -42,6 +44,9 @@ struct RenderTexture
     // destination at one) keep it; any other write forgets it.
     uint64_t mFullCells[16] = {};
     uint8_t mFullCellsKnown = 0;
+    // Taken when it is made, made again or chosen as the target of draws
+    // (ContentSerial.h).
+    uint64_t mContentSerial = 0;
 };
 
 }  // namespace SLV

@@ -54,10 +54,11 @@ enum class RenderCommandType : uint8_t
     BeginPass = 30,
     DrawMeshUnlessDiscovered = 31,
     DrawMeshOverPainted = 32,
+    CopyPicture = 33,
 };
 
 constexpr int RenderCommandHeaderSize = 4;
-constexpr uint8_t RenderCommandTypeLast = 32;
+constexpr uint8_t RenderCommandTypeLast = 33;
 
 struct ResetStatePayload { uint8_t mOne; uint8_t mPad[3]; };
 struct SetGammaPayload { float mGamma; float mGammaInv; };
@@ -116,6 +117,23 @@ struct DrawMeshOverPaintedPayload
     float mX0, mY0, mX1, mY1;
 };
 
+// The bound target's pixels from the origin, mWidth x mHeight, copied into
+// mKept (mToKept 1) or back from it, each pixel as it stands.
+struct CopyPicturePayload
+{
+    RenderTexture* mKept;
+    int32_t mWidth, mHeight;
+    uint8_t mToKept;
+    uint8_t mPad[7];
+};
+
+// A mesh a keyed stretch of commands binds, with the texture it had then.
+struct StretchMesh
+{
+    const GLMesh* mMesh;
+    const GLTexture* mTexture;
+};
+
 static_assert(sizeof(ResetStatePayload) == 4);
 static_assert(sizeof(SetGammaPayload) == 8);
 static_assert(sizeof(SetViewPayload) == 28);
@@ -139,6 +157,7 @@ static_assert(sizeof(BindMeshPayload) == 8);
 static_assert(sizeof(BindMeshWithProgramPayload) == 24);
 static_assert(sizeof(DrawMeshUnlessDiscoveredPayload) == 32);
 static_assert(sizeof(DrawMeshOverPaintedPayload) == 40);
+static_assert(sizeof(CopyPicturePayload) == 24);
 static_assert(sizeof(PaintUIViewPayload) == 24);
 static_assert(sizeof(MakeCurrentPayload) == 16);
 static_assert(sizeof(SwapBuffersPayload) == 8);

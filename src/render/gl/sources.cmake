@@ -7,6 +7,7 @@ set(SOURCES
   GLRenderComExec.cpp
   GLRenderComMesh.cpp
   GLRenderComTexture.cpp
+  GLRenderComStretch.cpp
   GLTextureBytes.cpp
   GLViewUpload.cpp
   VertexBuffer.cpp
