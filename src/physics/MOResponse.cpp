@@ -301,6 +301,19 @@ template <class A, class B>
     }
 }
 
+// The MO-record forms keep a test of the exponent bits each: their bodies
+// live on the stack, and the sums there cost more than they save.
+[[gnu::always_inline]] inline void CheckNewVelocities(RecordBody& s)
+{
+    ResetBadNewVelocitiesOf(s);
+}
+
+[[gnu::always_inline]] inline void CheckNewVelocities(RecordBody& a, RecordBody& b)
+{
+    ResetBadNewVelocitiesOf(a);
+    ResetBadNewVelocitiesOf(b);
+}
+
 [[gnu::noinline, gnu::cold]] void WarnNaNImpulse()
 {
     SLVLogger::Warning("CollisionResponseNew - impulse is NaN");
@@ -370,15 +383,18 @@ template <class A, class B>
     return true;
 }
 
-// The responses, on a body's velocities and constants (SolverBody) and a
-// contact (MOContact or its packed copy, with the same field names).
+// The responses, on a body's velocities and constants (SolverBody,
+// RunningBody or RecordBody) and a contact (MOContact or its packed copy,
+// with the same field names).
 // impulse: the sum of the contact's impulses; correction: the point's drift
 // as a velocity, or null.
-// The ...At forms take the contact point's velocity v already made.
 template <class Body, class Contact>
-[[gnu::always_inline]] inline bool RespondToTerrainAt(Body& a, Contact& c, VectorF v, VectorF& impulse, float& maxSq,
-                                                      const ResponseSwitches& o)
+[[gnu::always_inline]] inline bool RespondToTerrain(Body& a, Contact& c, VectorF& impulse, const VectorF* correction,
+                                                    float& maxSq, const ResponseSwitches& o)
 {
+    VectorF v = a.mV + c.mArmPerp * a.mW;
+    if (correction)
+        v += *correction;
     if (Dot(v, c.mNormal) >= 0.0f)
         return false;
     const float vSq = Dot(v, v);
@@ -399,21 +415,14 @@ template <class Body, class Contact>
     return true;
 }
 
-template <class Body, class Contact>
-[[gnu::always_inline]] inline bool RespondToTerrain(Body& a, Contact& c, VectorF& impulse, const VectorF* correction,
-                                                    float& maxSq, const ResponseSwitches& o)
+// b may be a itself when the contact is with the MO's own outline.
+template <class A, class B, class Contact>
+[[gnu::always_inline]] inline bool RespondToMOPair(A& a, B& b, Contact& c, VectorF& impulse, const VectorF* correction,
+                                                   float& maxSq, const ResponseSwitches& o)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
         v += *correction;
-    return RespondToTerrainAt(a, c, v, impulse, maxSq, o);
-}
-
-// b may be a itself when the contact is with the MO's own outline.
-template <class A, class B, class Contact>
-[[gnu::always_inline]] inline bool RespondToMOPairAt(A& a, B& b, Contact& c, VectorF v, VectorF& impulse, float& maxSq,
-                                                     const ResponseSwitches& o)
-{
     const VectorF vB = b.mV + c.mOtherArmPerp * b.mW;
     const VectorF u = v - vB;
     if (Dot(u, c.mNormal) >= 0.0f)
@@ -424,16 +433,6 @@ template <class A, class B, class Contact>
     const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
     return ApplyPairImpulse(a, b, d, u, Dot(d, c.mArmPerp), Dot(d, c.mOtherArmPerp), c.mRestitutionTerm, c.mInvMassSum,
                             &impulse);
-}
-
-template <class A, class B, class Contact>
-[[gnu::always_inline]] inline bool RespondToMOPair(A& a, B& b, Contact& c, VectorF& impulse, const VectorF* correction,
-                                                   float& maxSq, const ResponseSwitches& o)
-{
-    VectorF v = a.mV + c.mArmPerp * a.mW;
-    if (correction)
-        v += *correction;
-    return RespondToMOPairAt(a, b, c, v, impulse, maxSq, o);
 }
 
 // b may be a itself.
@@ -720,8 +719,9 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                         return false;
                 }
                 // The side test takes the hit point's velocity from the
-                // response's own arm, and reuses it: the two are one when the
-                // MO has not moved since its contacts were found.
+                // response's own arm, so that the response's sum is the
+                // same one, made once: the two arms are one while the MO has
+                // not moved since its contacts were found.
                 const VectorF arm = PointArmPerp(contact.mHitPoint, mo.mPosition);
                 if (std::bit_cast<uint64_t>(arm) != std::bit_cast<uint64_t>(contact.mArmPerp))
                     return false;
@@ -872,11 +872,11 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
             if (!(Cross(lineEdges[c], w) < 0.0f))
                 continue;
             if (contact.mOther < 0)
-                RespondToTerrainAt(a, contact, w, impulses[c], maxSq, o);
+                RespondToTerrain(a, contact, impulses[c], nullptr, maxSq, o);
             else if (Dot(w, contact.mNormal) < 0.0f)
             {
                 if (contact.mOther != i) [[likely]]
-                    RespondToMOPairAt(a, bodies[contact.mOther], contact, w, impulses[c], maxSq, o);
+                    RespondToMOPair(a, bodies[contact.mOther], contact, impulses[c], nullptr, maxSq, o);
                 else
                 {
                     a.Store();
