@@ -58,8 +58,8 @@ struct SolverRanges
 
 // A point or line contact: the fields a response reads, named as in
 // MOContact, in the order the response reads them, and the other MO's slot
-// (-1 for terrain). What the iterations read of it alone (a line contact's
-// side test) and the impulse they add to lie in arrays of their own by the
+// (-1 for terrain). A line contact's edge, which only its side test reads,
+// and the impulse the iterations add to lie in arrays of their own by the
 // same index: each iteration streams these records through the cache, every
 // byte left out is a byte less, and records only read are never written
 // back.
@@ -75,15 +75,6 @@ struct SolverContact
     float mSlide = 0.0f;
     float mRestitutionTerm = 0.0f;
     float mInvMassSum = 0.0f;
-};
-
-// A line contact's side test: the arm of its hit point (the perpendicular of
-// the point from the MO's position, which holds through the step) and the
-// edge.
-struct SolverLineTest
-{
-    VectorF mHitArmPerp;
-    VectorF mEdgeVector;
 };
 
 constexpr int32_t MaxPackedIslandMOs = std::numeric_limits<int16_t>::max();
@@ -118,10 +109,10 @@ struct IslandScratch
     BasicArray<SolverContact> mContacts;
     BasicArray<SolverRegion> mRegions;
     // Beside each packed contact and region, by the same index: a line
-    // contact's side test, the impulse it has given (the records themselves
+    // contact's edge, the impulse it has given (the records themselves
     // are only read), the record it came from, a point contact's drift term;
     // a region's impulse of the last iteration and its record.
-    BasicArray<SolverLineTest> mLineTests;
+    BasicArray<VectorF> mLineEdges;
     BasicArray<VectorF> mContactImpulses;
     BasicArray<MOContact*> mContactSources;
     BasicArray<VectorF> mCorrections;

@@ -218,7 +218,8 @@ struct RecordBody : SolverBody
 
 // The same from the point's arm, the perpendicular of p - position: the same
 // products, so the same bits.
-[[gnu::always_inline]] inline VectorF ArmVelocity(const SolverBody& s, VectorF armPerp)
+template <class Body>
+[[gnu::always_inline]] inline VectorF ArmVelocity(const Body& s, VectorF armPerp)
 {
     return s.mV + armPerp * s.mW;
 }
@@ -262,14 +263,55 @@ struct NewVelocities
     return s;
 }
 
-[[gnu::always_inline]] inline void CheckNewVelocities(SolverBody& s)
+// Zero when the body's new velocities are all finite, not a number when one
+// is not: x - x is 0 for any finite x and NaN for an infinite or NaN one, so
+// one sum and one compare stand for the three tests of the exponent bits.
+template <class Body>
+[[gnu::always_inline]] inline float BadSum(const Body& s)
 {
-    if (IsBad(s.mV.mX) || IsBad(s.mV.mY) || IsBad(s.mW)) [[unlikely]]
+    return (s.mV.mX - s.mV.mX) + (s.mV.mY - s.mV.mY) + (s.mW - s.mW);
+}
+
+template <class Body>
+[[gnu::always_inline]] inline void ResetBadNewVelocitiesOf(Body& s)
+{
+    if (IsBad(s.mV.mX) || IsBad(s.mV.mY) || IsBad(s.mW))
     {
         const NewVelocities reset = ResetBadNewVelocities({s.mV, s.mW});
         s.mV = reset.mV;
         s.mW = reset.mW;
     }
+}
+
+template <class Body>
+[[gnu::always_inline]] inline void CheckNewVelocities(Body& s)
+{
+    if (!(BadSum(s) == 0.0f)) [[unlikely]]
+        ResetBadNewVelocitiesOf(s);
+}
+
+// Both bodies of a pair with one compare; a bad one is reset a first, then b.
+template <class A, class B>
+[[gnu::always_inline]] inline void CheckNewVelocities(A& a, B& b)
+{
+    if (!(BadSum(a) + BadSum(b) == 0.0f)) [[unlikely]]
+    {
+        ResetBadNewVelocitiesOf(a);
+        ResetBadNewVelocitiesOf(b);
+    }
+}
+
+// The MO-record forms keep a test of the exponent bits each: their bodies
+// live on the stack, and the sums there cost more than they save.
+[[gnu::always_inline]] inline void CheckNewVelocities(RecordBody& s)
+{
+    ResetBadNewVelocitiesOf(s);
+}
+
+[[gnu::always_inline]] inline void CheckNewVelocities(RecordBody& a, RecordBody& b)
+{
+    ResetBadNewVelocitiesOf(a);
+    ResetBadNewVelocitiesOf(b);
 }
 
 [[gnu::noinline, gnu::cold]] void WarnNaNImpulse()
@@ -286,12 +328,44 @@ struct NewVelocities
     s.mColW += angular;
 }
 
+// A packed body through a run of responses: what the responses' chain of
+// velocities reads stays in registers, its collision sums, which nothing in
+// the run reads, are added to in its record. Kept whole, the body would not
+// fit the registers, and the velocities would go through the stack.
+struct RunningBody
+{
+    VectorF mV;
+    float mW = 0.0f;
+    float mInvMass = 0.0f;
+    float mInvMomentOfInertia = 0.0f;
+    SolverBody* mRecord = nullptr;
+
+    [[gnu::always_inline]] static RunningBody Load(SolverBody& record)
+    {
+        return {record.mV, record.mW, record.mInvMass, record.mInvMomentOfInertia, &record};
+    }
+    [[gnu::always_inline]] void Store() const
+    {
+        mRecord->mV = mV;
+        mRecord->mW = mW;
+    }
+};
+
+[[gnu::always_inline]] inline void ApplyImpulse(RunningBody& s, VectorF P, float angular)
+{
+    const VectorF dv = P * s.mInvMass;
+    s.mV += dv;
+    s.mRecord->mColImpulse += dv;
+    s.mW += angular;
+    s.mRecord->mColW += angular;
+}
+
 // The impulse of a pair along d on both bodies (b may be a itself), from the
 // relative velocity u, the arms of d on each side and the pair's constants;
 // false, with a warning, when it is not a number.
-[[gnu::always_inline]] inline bool ApplyPairImpulse(SolverBody& a, SolverBody& b, VectorF d, VectorF u, float arm,
-                                                    float bArm, float restitutionTerm, float invMassSum,
-                                                    VectorF* accumulator)
+template <class A, class B>
+[[gnu::always_inline]] inline bool ApplyPairImpulse(A& a, B& b, VectorF d, VectorF u, float arm, float bArm,
+                                                    float restitutionTerm, float invMassSum, VectorF* accumulator)
 {
     const float j = Dot(d, u) * restitutionTerm /
                     (Dot(d, d) * invMassSum + arm * arm * a.mInvMomentOfInertia + bArm * bArm * b.mInvMomentOfInertia);
@@ -305,18 +379,18 @@ struct NewVelocities
         *accumulator += P;
     ApplyImpulse(a, P, j * arm * a.mInvMomentOfInertia);
     ApplyImpulse(b, -P, -j * bArm * b.mInvMomentOfInertia);
-    CheckNewVelocities(a);
-    CheckNewVelocities(b);
+    CheckNewVelocities(a, b);
     return true;
 }
 
-// The responses, on a body's velocities and constants (SolverBody) and a
-// contact (MOContact or its packed copy, with the same field names).
+// The responses, on a body's velocities and constants (SolverBody,
+// RunningBody or RecordBody) and a contact (MOContact or its packed copy,
+// with the same field names).
 // impulse: the sum of the contact's impulses; correction: the point's drift
 // as a velocity, or null.
-template <class Contact>
-[[gnu::always_inline]] inline bool RespondToTerrain(SolverBody& a, Contact& c, VectorF& impulse,
-                                                    const VectorF* correction, float& maxSq, const ResponseSwitches& o)
+template <class Body, class Contact>
+[[gnu::always_inline]] inline bool RespondToTerrain(Body& a, Contact& c, VectorF& impulse, const VectorF* correction,
+                                                    float& maxSq, const ResponseSwitches& o)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
@@ -342,9 +416,9 @@ template <class Contact>
 }
 
 // b may be a itself when the contact is with the MO's own outline.
-template <class Contact>
-[[gnu::always_inline]] inline bool RespondToMOPair(SolverBody& a, SolverBody& b, Contact& c, VectorF& impulse,
-                                                   const VectorF* correction, float& maxSq, const ResponseSwitches& o)
+template <class A, class B, class Contact>
+[[gnu::always_inline]] inline bool RespondToMOPair(A& a, B& b, Contact& c, VectorF& impulse, const VectorF* correction,
+                                                   float& maxSq, const ResponseSwitches& o)
 {
     VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
@@ -381,9 +455,9 @@ template <class Contact>
 
 // The same on a packed region's end, with the sums that hold through the
 // step made once: Dot(d, arm) is Cross(p - position, d) in the same bits.
-[[gnu::always_inline]] inline bool RespondToRegionEnd(SolverBody& a, const SolverRegion& r, const SolverRegionEnd& end,
-                                                      SolverBody& b, VectorF& accumulator, float& maxSq,
-                                                      const ResponseSwitches& o)
+template <class A, class B>
+[[gnu::always_inline]] inline bool RespondToRegionEnd(A& a, const SolverRegion& r, const SolverRegionEnd& end, B& b,
+                                                      VectorF& accumulator, float& maxSq, const ResponseSwitches& o)
 {
     const VectorF vA = ArmVelocity(a, end.mArmPerp);
     const VectorF u = vA - ArmVelocity(b, end.mOtherArmPerp);
@@ -644,11 +718,18 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                     if (other < 0)
                         return false;
                 }
+                // The side test takes the hit point's velocity from the
+                // response's own arm, so that the response's sum is the
+                // same one, made once: the two arms are one while the MO has
+                // not moved since its contacts were found.
+                const VectorF arm = PointArmPerp(contact.mHitPoint, mo.mPosition);
+                if (std::bit_cast<uint64_t>(arm) != std::bit_cast<uint64_t>(contact.mArmPerp))
+                    return false;
                 const int32_t index = k.mContacts.count++;
                 k.mContactSources.data[index] = &contact;
                 k.mContacts.data[index] = PackContact(contact, other);
                 k.mContactImpulses.data[index] = contact.mAccumulatedImpulse;
-                k.mLineTests.data[index] = {PointArmPerp(contact.mHitPoint, mo.mPosition), contact.mEdgeVector};
+                k.mLineEdges.data[index] = contact.mEdgeVector;
             }
         ranges.mLineEnd = ranges.mPointBegin = k.mContacts.count;
         // Point contacts are answered from the last to the first.
@@ -769,7 +850,7 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
     SolverBody* const bodies = k.mBodies.data;
     const SolverRanges* const ranges = k.mRanges.data;
     SolverContact* const contacts = k.mContacts.data;
-    const SolverLineTest* const lineTests = k.mLineTests.data;
+    const VectorF* const lineEdges = k.mLineEdges.data;
     VectorF* const impulses = k.mContactImpulses.data;
     SolverRegion* const regions = k.mRegions.data;
     VectorF* const regionImpulses = k.mRegionImpulses.data;
@@ -783,14 +864,13 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
         if (!range.mSolves)
             continue;
         ++calls;
-        SolverBody a = bodies[i];
+        RunningBody a = RunningBody::Load(bodies[i]);
         for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
         {
-            const SolverLineTest& test = lineTests[c];
-            const VectorF w = ArmVelocity(a, test.mHitArmPerp);
-            if (!(Cross(test.mEdgeVector, w) < 0.0f))
-                continue;
             SolverContact& contact = contacts[c];
+            const VectorF w = ArmVelocity(a, contact.mArmPerp);
+            if (!(Cross(lineEdges[c], w) < 0.0f))
+                continue;
             if (contact.mOther < 0)
                 RespondToTerrain(a, contact, impulses[c], nullptr, maxSq, o);
             else if (Dot(w, contact.mNormal) < 0.0f)
@@ -799,9 +879,9 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
                     RespondToMOPair(a, bodies[contact.mOther], contact, impulses[c], nullptr, maxSq, o);
                 else
                 {
-                    SolverBody self = a;
-                    RespondToOwnOutline(self, contact, impulses[c], nullptr, o);
-                    a = self;
+                    a.Store();
+                    RespondToOwnOutline(bodies[i], contact, impulses[c], nullptr, o);
+                    a = RunningBody::Load(bodies[i]);
                 }
             }
         }
@@ -815,9 +895,9 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
                 RespondToMOPair(a, bodies[contact.mOther], contact, impulses[c], correction, maxSq, o);
             else
             {
-                SolverBody self = a;
-                RespondToOwnOutline(self, contact, impulses[c], correction, o);
-                a = self;
+                a.Store();
+                RespondToOwnOutline(bodies[i], contact, impulses[c], correction, o);
+                a = RunningBody::Load(bodies[i]);
             }
         }
         for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
@@ -827,24 +907,24 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
             VectorF impulse;
             if (region.mOther == i) [[unlikely]]
             {
-                SolverBody self = a;
-                RespondToOwnRegion(self, region, impulse, o);
-                a = self;
+                a.Store();
+                RespondToOwnRegion(bodies[i], region, impulse, o);
+                a = RunningBody::Load(bodies[i]);
             }
             else if (region.mOther >= 0)
             {
                 // The other body is held here over both ends, its second
                 // response reading the first's result without a round trip
                 // through memory.
-                SolverBody b = bodies[region.mOther];
+                RunningBody b = RunningBody::Load(bodies[region.mOther]);
                 RespondToRegionEnd(a, region, region.mEntry, b, impulse, maxSq, o);
                 RespondToRegionEnd(a, region, region.mExit, b, impulse, maxSq, o);
-                bodies[region.mOther] = b;
+                b.Store();
             }
             if (Last)
                 regionImpulses[r] = impulse;
         }
-        bodies[i] = a;
+        a.Store();
     }
     return calls;
 }
@@ -899,7 +979,7 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
 bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
 {
     return Reserve(k.mMOs, mos) && Reserve(k.mBodies, mos) && Reserve(k.mMotions, mos) && Reserve(k.mRanges, mos) &&
-           Reserve(k.mContacts, contacts) && Reserve(k.mLineTests, contacts) && Reserve(k.mContactImpulses, contacts) &&
+           Reserve(k.mContacts, contacts) && Reserve(k.mLineEdges, contacts) && Reserve(k.mContactImpulses, contacts) &&
            Reserve(k.mRegions, regions) && Reserve(k.mRegionImpulses, regions) &&
            Reserve(k.mContactSources, contacts) && Reserve(k.mCorrections, contacts) &&
            Reserve(k.mRegionSources, regions);

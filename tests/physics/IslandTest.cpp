@@ -224,6 +224,42 @@ TEST_F(IslandTest, APackedContactReachesItsOwnOtherMOOrTheIslandIsNotPacked)
     EXPECT_FLOAT_EQ(a->mNewVelocity.mX, 0.5f);
 }
 
+// The packed solve takes a line contact's side test from the arm its
+// response uses, which is the hit point's from the MO's position while the
+// MO has not moved since its contacts were found. When the two differ, the
+// island is solved unpacked.
+TEST_F(IslandTest, ALineContactWhoseArmIsNotItsHitPointsIsNotPacked)
+{
+    MO* a = Body({0.0f, 0.0f});
+    a->mActive = true;
+    a->mGridIndex = 0;
+    TerrainLine ground{};
+    MOContact contact;
+    contact.mTerrainLine = &ground;
+    contact.mHitPoint = {0.0f, -0.5f};
+    contact.mArmPerp = {0.5f, 0.0f};
+    contact.mNormal = {0.0f, 1.0f};
+    contact.mEdgeVector = {1.0f, 0.0f};
+    contact.mNoSlide = true;
+    contact.mRestitutionTerm = -1.0f;
+    IslandScratch scratch;
+    auto solve = [&](VectorF arm, int32_t stamp) {
+        a->mLineContacts.count = 0;
+        contact.mArmPerp = arm;
+        a->mLineContacts.Add(contact);
+        a->mNewVelocity = {0.0f, -1.0f};
+        a->mIslandStamp = stamp;
+        ReserveIslandScratch(scratch, 1, 1, 0);
+        scratch.mMOs.count = 1;
+        scratch.mMOs.data[0] = a;
+        return SolvePackedIsland(scratch, stamp, 1, 1.0f / 120.0f);
+    };
+    ASSERT_TRUE(solve({0.5f, 0.0f}, 1));
+    EXPECT_NEAR(a->mNewVelocity.mY, 0.0f, 1e-6f);
+    EXPECT_FALSE(solve({0.5f, 0.25f}, 2));
+    EXPECT_EQ(a->mNewVelocity, VectorF(0.0f, -1.0f));
+}
+
 // The build reads the contacts of an MO outside the active list from its
 // own records: what such an MO touches joins the island too, in the order
 // the contacts give.

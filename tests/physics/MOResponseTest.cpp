@@ -250,6 +250,69 @@ TEST_F(MOResponseTest, AResponseThatSpoilsANewVelocityResetsThatOneAlone)
         EXPECT_EQ(mA.mNewVelocity, c.velocity) << c.name;
         EXPECT_EQ(mA.mNewAngularVelocity, 0.0f) << c.name;
     }
+    // A pair's response checks both MOs: the other one spoiled is reset, the
+    // first keeps its push.
+    MOLineRef ref{0, -1, &mB};
+    for (const Case& c : cases)
+    {
+        MOContact contact = Contact(0.0f);
+        contact.mMOLine = &ref;
+        contact.mOtherArmPerp = {1.0f, 0.0f};
+        mA.mInvMass = mA.mInvMomentOfInertia = 1.0f;
+        mB.mInvMass = c.invMass;
+        mB.mInvMomentOfInertia = c.invMomentOfInertia;
+        contact.mInvMassSum = mA.mInvMass + mB.mInvMass;
+        mA.mNewVelocity = c.velocity + VectorF(0.0f, -1.0f);
+        mA.mNewAngularVelocity = 0.0f;
+        mB.mNewVelocity = c.velocity;
+        mB.mNewAngularVelocity = 0.0f;
+        float maxSq = 0.0f;
+        EXPECT_TRUE(mA.CollisionResponseNewMO(contact, false, maxSq)) << "pair, " << c.name;
+        EXPECT_EQ(LastWarning(), c.warning) << "pair, " << c.name;
+        EXPECT_EQ(mB.mNewVelocity, c.velocity) << "pair, " << c.name;
+        EXPECT_EQ(mB.mNewAngularVelocity, 0.0f) << "pair, " << c.name;
+        EXPECT_TRUE(std::isfinite(mA.mNewVelocity.mX) && std::isfinite(mA.mNewVelocity.mY) &&
+                    std::isfinite(mA.mNewAngularVelocity))
+            << "pair, " << c.name;
+    }
+}
+
+// An overlap of two MOs is listed by both, with the same two points in the
+// other order and the opposite normal, yet the two are different
+// constraints: each MO pushes along its own velocity at the point (blended
+// towards its normal by the slide), so the second, answered right after the
+// first, still pushes. Merging the two would change the response.
+TEST_F(MOResponseTest, BothSidesOfAnOverlapAnswerIt)
+{
+    const VectorF left{-0.5f, -0.45f}, right{0.5f, -0.45f};
+    mA.mPosition = {0.0f, 0.0f};
+    mB.mPosition = {0.0f, -1.0f};
+    PenetrationRegion intoB;
+    intoB.mOtherMO = &mB;
+    intoB.mEntryPoint = left;
+    intoB.mExitPoint = right;
+    PenetrationRegion intoA;
+    intoA.mOtherMO = &mA;
+    intoA.mEntryPoint = right;
+    intoA.mExitPoint = left;
+    mA.mPenetrationRegions.Add(intoB);
+    mB.mPenetrationRegions.Add(intoA);
+    // A slides across B, which rises into it: A's own push stops the
+    // sliding, B's stops the rise.
+    mA.mNewVelocity = {1.0f, 0.0f};
+    mB.mNewVelocity = {0.0f, 1.0f};
+    float maxSq = 0.0f;
+    ASSERT_TRUE(mA.SolvePenetrationRegions(maxSq));
+    const VectorF first = mA.mPenetrationRegions.data[0].mAccumulatedImpulse;
+    EXPECT_TRUE(mB.SolvePenetrationRegions(maxSq));
+    const VectorF second = mB.mPenetrationRegions.data[0].mAccumulatedImpulse;
+    EXPECT_EQ(mB.mPenetrationRegions.data[0].mNormal, -mA.mPenetrationRegions.data[0].mNormal);
+    EXPECT_GT(std::abs(second.mX) + std::abs(second.mY), 0.05f);
+    // Not along the first push: the second is no echo of the first.
+    EXPECT_GT(std::abs(first.mX * second.mY - first.mY * second.mX),
+              0.05f * std::sqrt(first.mX * first.mX + first.mY * first.mY) *
+                  std::sqrt(second.mX * second.mX + second.mY * second.mY));
+    EXPECT_EQ(LastWarning(), "");
 }
 
 TEST_F(MOResponseTest, DeferredImpulsesKeepTheLargestPushPerDirection)
