@@ -8,6 +8,8 @@
 #include "assembly/Assembly.h"
 #include "gameplay/SceneContent.h"
 #include "physics/AssemblyList.h"
+#include "world/BlueprintEditLists.h"
+#include "world/SceneEditMode.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -24,8 +26,8 @@ inline bool IsListed(const AssemblyList& list, const Assembly* assembly)
 
 inline void KeepOwnOffWorldAssemblies(Scene& scene)
 {
-    for (Assembly** held : {&scene.mEditAssembly, &scene.mDropAssembly})
-        if (!IsListed(scene.mBlueprintEditAssemblies, *held))
+    for (Assembly** held : {&scene.mMode->mEditAssembly, &scene.mMode->mDropAssembly})
+        if (!IsListed(scene.mEditLists->mBlueprintEditAssemblies, *held))
             *held = scene.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
 }
 
