@@ -18,6 +18,7 @@ set(SOURCES
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
   LuaTimerTest.cpp
+  ScriptClassFixture.cpp
   LuaSceneCallsTest.cpp
   LuaZurOzududaTest.cpp
   LuaSceneIdentityTest.cpp
