@@ -26,4 +26,5 @@ set(SOURCES
   LuaSoundTest.cpp
   ../../common/SharedWorld.cpp
   ../../world/PileScene.cpp
+  ../../assembly/AssemblySceneFixture.cpp
 )
