@@ -20,6 +20,7 @@
 #include "render/Picture.h"
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
+#include "world/SceneLists.h"
 #include "world/scene/Scene.h"
 
 namespace {
@@ -40,7 +41,7 @@ struct Bench
         File png;
         EncodePNG(pixels.data(), VectorI(32, 16), true, VectorI(32, 16), &png, nullptr);
         png.Save(u"DATA:Textures\\" + win::Utf8ToUtf16(folder) + u"\\link.png");
-        Assembly* a = scene.mAssemblies.Add();
+        Assembly* a = scene.mLists->mAssemblies.Add();
         Fill(a->mBlueprint);
         scene.BlueprintFileIO().BuildAssemblyFromBlueprint(a, {});
         File picture;
@@ -92,7 +93,7 @@ void BM_BlueprintFileLoadAndBuild(benchmark::State& state)
     Bench bench;
     for (auto _ : state)
     {
-        Assembly* a = bench.scene.mAssemblies.Add();
+        Assembly* a = bench.scene.mLists->mAssemblies.Add();
         const bool loaded = bench.scene.BlueprintFileIO().LoadBlueprintFile({.mFolder = win::Utf8ToUtf16(bench.folder),
                                                                          .mFileName = u"Chain.png",
                                                                          .mScriptMode = 2,
@@ -109,7 +110,7 @@ void BM_BuildFromBlueprint(benchmark::State& state)
     Bench bench;
     for (auto _ : state)
     {
-        Assembly* a = bench.scene.mAssemblies.Add();
+        Assembly* a = bench.scene.mLists->mAssemblies.Add();
         bench.Fill(a->mBlueprint);
         bench.scene.BlueprintFileIO().BuildAssemblyFromBlueprint(a, {});
         bench.scene.Content().DeleteAssembly(a);

@@ -9,9 +9,10 @@
 #include "physics/grid/WorldGrid.h"
 #include "world/Radar.h"
 #include "world/SceneDayLight.h"
-#include "world/scene/Scene.h"
+#include "world/SceneLists.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
+#include "world/scene/Scene.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using namespace SLV;
 std::unique_ptr<Scene> BlockWorld()
 {
     auto scene = std::make_unique<Scene>();
-    scene->mWorldGrid.Init();
+    scene->mLists->mWorldGrid.Init();
     TO* to = scene->Terrain().mTOs.AddNew();
     to->mOutline.mPoints.SetSize(4, 5);
     to->mOutline.mPoints.data[0] = {400.0f, 400.0f};
@@ -28,7 +29,7 @@ std::unique_ptr<Scene> BlockWorld()
     to->mOutline.mPoints.data[2] = {600.0f, 450.0f};
     to->mOutline.mPoints.data[3] = {400.0f, 450.0f};
     to->mOutlineBounds = RectF(400.0f, 400.0f, 600.0f, 450.0f);
-    WorldGrid& grid = scene->mWorldGrid;
+    WorldGrid& grid = scene->mLists->mWorldGrid;
     grid.ResetTerrainIndex();
     grid.AddTerrainObject(to);
     grid.AddTerrainObjectToCells(to);
@@ -52,7 +53,7 @@ BENCHMARK(BM_RenderDayLightFrame)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMill
 void BM_RadarScan(benchmark::State& state)
 {
     auto scene = BlockWorld();
-    Radar* radar = scene->mRadars.AddRadar();
+    Radar* radar = scene->mLists->mRadars.AddRadar();
     radar->SetUpCone({500.0f, 480.0f}, -1.5707964f, 6.2831855f, 60.0f);
     radar->SetRaysCount(17);
     radar->SetUpCheck({.mAssemblies = true, .mMOs = true, .mTerrain = true, .mResources = true});

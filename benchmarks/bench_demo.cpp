@@ -10,6 +10,7 @@
 #include "gameplay/SceneUpdate.h"
 #include "persistence/SceneFileIO.h"
 #include "physics/grid/WorldGrid.h"
+#include "world/SceneLists.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
@@ -75,7 +76,7 @@ void BM_DemoSceneLoad(benchmark::State& state)
         }
     }
     // What the grid holds with the demo scene in it.
-    state.counters["grid_bytes"] = double(demo.scene.mWorldGrid.mMemoryEstimate);
+    state.counters["grid_bytes"] = double(demo.scene.mLists->mWorldGrid.mMemoryEstimate);
 }
 BENCHMARK(BM_DemoSceneLoad)->Unit(benchmark::kMillisecond);
 

@@ -30,7 +30,9 @@
 #include "render/Renderer.h"
 #include "render/gl/FramePasses.h"
 #include "world/SceneCameras.h"
+#include "world/SceneLists.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
 
 namespace {
@@ -73,7 +75,7 @@ bool UseScene(Bench& b, const char* name)
     if (b.loaded != name)
     {
         b.loaded = b.demo->Load(name) ? name : "";
-        b.demo->GetScene().mIsMenuScene = b.loaded == MenuScene;
+        b.demo->GetScene().mStep->mIsMenuScene = b.loaded == MenuScene;
     }
     return b.loaded == name;
 }
@@ -101,7 +103,7 @@ void PlayFrame(Bench& b)
     Scene& scene = b.demo->GetScene();
     for (int i = 0; i < StepsPerFrame; ++i)
         scene.Update().Update();
-    if (scene.mIsMenuScene)
+    if (scene.mStep->mIsMenuScene)
     {
         scene.Cameras().mGameCamera.ComputeViewRect();
         scene.Update().UpdateLayersForCamera();
@@ -134,7 +136,7 @@ void RunFrames(benchmark::State& state, const char* sceneName, bool threaded, bo
     r.Frames().mPreferredThreaded = threaded;
     r.Frames().mPreferredInstant = instant;
     Scene& scene = b.demo->GetScene();
-    scene.mMOs.mParallelMinActive = pooledPhysics ? 0 : MOList::ParallelMinActive;
+    scene.mLists->mMOs.mParallelMinActive = pooledPhysics ? 0 : MOList::ParallelMinActive;
     StartPlay(scene);
     // Warm-up: buffers and textures exist before the timing starts.
     PlayFrame(b);
@@ -156,7 +158,7 @@ void RunFrames(benchmark::State& state, const char* sceneName, bool threaded, bo
     r.Frames().SetInstantMode(true);
     glFinish();
     r.mComs[0].mPassStats = r.mComs[1].mPassStats = nullptr;
-    scene.mMOs.mParallelMinActive = MOList::ParallelMinActive;
+    scene.mLists->mMOs.mParallelMinActive = MOList::ParallelMinActive;
     if (passes)
         passes->mFrames = int32_t(state.iterations());
 }

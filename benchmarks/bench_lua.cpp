@@ -27,6 +27,8 @@
 #include "script/LuaObj.h"
 #include "script/LuaPresetMan.h"
 #include "script/handles/Handles.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/scene/Scene.h"
 
 namespace {
@@ -70,9 +72,9 @@ void BM_HandleMethodCallsFromLua(benchmark::State& state)
     LuaClassMan classes;
     LuaPresetMan presets;
     auto scene = std::make_unique<Scene>();
-    scene->mWorldGrid.Init();
-    scene->mLuaMan->Open();
-    lua_State* lua = scene->mLuaMan->mLuaState;
+    scene->mLists->mWorldGrid.Init();
+    scene->mRuntime->mLuaMan->Open();
+    lua_State* lua = scene->mRuntime->mLuaMan->mLuaState;
     MO* mo = scene->Content().AddMO(false);
     luabind::globals(lua)["mo"] = HandleOfMO(mo);
     if (luaL_loadstring(lua, "local mo = mo for i = 1, 1000 do mo:GetPosition() end") != 0)
@@ -94,7 +96,7 @@ void BM_HandleMethodCallsFromLua(benchmark::State& state)
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     luaL_unref(lua, LUA_REGISTRYINDEX, loop);
     lua_gc(lua, LUA_GCCOLLECT, 0);
-    scene->mLuaMan->Close();
+    scene->mRuntime->mLuaMan->Close();
 }
 BENCHMARK(BM_HandleMethodCallsFromLua)->Unit(benchmark::kMicrosecond);
 
@@ -104,9 +106,9 @@ struct CallScene
     CallScene()
     {
         scene = std::make_unique<Scene>();
-        scene->mWorldGrid.Init();
-        scene->mLuaMan->Open();
-        lua = scene->mLuaMan->mLuaState;
+        scene->mLists->mWorldGrid.Init();
+        scene->mRuntime->mLuaMan->Open();
+        lua = scene->mRuntime->mLuaMan->mLuaState;
         luabind::globals(lua)["mo"] = HandleOfMO(scene->Content().AddMO(false));
     }
     SLVLogger logger;

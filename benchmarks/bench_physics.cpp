@@ -33,6 +33,7 @@
 #include "physics/MO.h"
 #include "physics/PairFlags.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
 #include "world/SceneSetUp.h"
 #include "world/TO.h"
 #include "world/scene/Scene.h"
@@ -82,7 +83,7 @@ struct Engine
         scene.SetUp().RoundLimitsToPowerOfTwo(MaxBodies, 1024);
         scene.SetPhysicsFrequency(StepsPerSecond);
         scene.Fields().mGravity = {0.0f, Gravity};
-        scene.mWorldGrid.Init();
+        scene.mLists->mWorldGrid.Init();
     }
 };
 
@@ -147,7 +148,7 @@ bool SetUpOurPile(Engine& e, benchmark::State& state, const PileLayout& layout =
             state.SkipWithError("box not made");
             return false;
         }
-    for (MO** mo = e.scene.mMOs.data; mo != e.scene.mMOs.data + e.scene.mMOs.count; ++mo)
+    for (MO** mo = e.scene.mLists->mMOs.data; mo != e.scene.mLists->mMOs.data + e.scene.mLists->mMOs.count; ++mo)
         (*mo)->mAllowSleep = false;
     for (int i = 0; i < SettleSteps; ++i)
         e.scene.Update().Update();
@@ -220,7 +221,7 @@ void BM_OurPile(benchmark::State& state)
         e.scene.Update().Update();
     PassTimes::Read(e.logger).Report(before, e.logger, state);
     state.counters["allocs_per_step"] = double(ArrayAllocations(e.logger) - allocations) / double(state.iterations());
-    state.counters["bodies"] = double(e.scene.mMOs.count);
+    state.counters["bodies"] = double(e.scene.mLists->mMOs.count);
     test::ClearScenePhysics(e.scene);
 }
 BENCHMARK(BM_OurPile)->Arg(1)->ArgName("parallel")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
@@ -258,11 +259,11 @@ double ThreadCpuMs()
 // records the last step left, per body, and Box2D's contact points beside them.
 void ReportContactsPerBody(Engine& e, Box2DPile& pile, benchmark::State& state)
 {
-    const double bodies = double(e.scene.mMOs.count);
+    const double bodies = double(e.scene.mLists->mMOs.count);
     if (bodies <= 0)
         return;
     double lines = 0, points = 0, regions = 0;
-    for (MO** mo = e.scene.mMOs.data; mo != e.scene.mMOs.data + e.scene.mMOs.count; ++mo)
+    for (MO** mo = e.scene.mLists->mMOs.data; mo != e.scene.mLists->mMOs.data + e.scene.mLists->mMOs.count; ++mo)
     {
         lines += (*mo)->mLineContacts.count;
         points += (*mo)->mPointContacts.count;
@@ -325,8 +326,8 @@ void BM_PileAgainstBox2D(benchmark::State& state)
     // Our physics step (the "MOs" timer) over Box2D's whole Step.
     if (theirsMs > 0)
         state.counters["ratio"] = state.counters["physics_ms"] / theirsMs;
-    state.counters["bodies"] = double(e.scene.mMOs.count);
-    state.counters["pair_bytes"] = double(e.scene.mMOPairs.Bytes());
+    state.counters["bodies"] = double(e.scene.mLists->mMOs.count);
+    state.counters["pair_bytes"] = double(e.scene.mLists->mMOPairs.Bytes());
     ReportContactsPerBody(e, pile, state);
     if (state.range(0) == 0 && theirsCpu > 0)
     {
@@ -379,7 +380,7 @@ void BM_ParallelGain(benchmark::State& state)
     state.counters["parallel_ms"] = parallelMs;
     if (parallelMs > 0)
         state.counters["speedup"] = serialMs / parallelMs;
-    state.counters["bodies"] = double(e.scene.mMOs.count);
+    state.counters["bodies"] = double(e.scene.mLists->mMOs.count);
     test::ClearScenePhysics(e.scene);
 }
 BENCHMARK(BM_ParallelGain)
@@ -412,9 +413,9 @@ void BM_SceneMemory(benchmark::State& state)
         }
     for (auto _ : state)
         e.scene.Update().Update();
-    state.counters["bodies"] = double(e.scene.mMOs.count);
-    state.counters["pair_bytes"] = double(e.scene.mMOPairs.Bytes());
-    state.counters["dense_pair_bytes"] = 3.0 * double(e.scene.mMaxMOs) * double(e.scene.mMaxMOs);
+    state.counters["bodies"] = double(e.scene.mLists->mMOs.count);
+    state.counters["pair_bytes"] = double(e.scene.mLists->mMOPairs.Bytes());
+    state.counters["dense_pair_bytes"] = 3.0 * double(e.scene.mLists->mMaxMOs) * double(e.scene.mLists->mMaxMOs);
     long pages = 0, resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r"))
     {

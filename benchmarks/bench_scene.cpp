@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "world/RayGridTable.h"
+#include "world/SceneLists.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
@@ -36,7 +37,7 @@ void BM_SceneSetUp(benchmark::State& state)
         scene->SetUp().SetUp();
         state.PauseTiming();
         grown = ResidentMiB() - before;
-        gridBytes = double(scene->mWorldGrid.mMemoryEstimate);
+        gridBytes = double(scene->mLists->mWorldGrid.mMemoryEstimate);
         scene.reset();
         state.ResumeTiming();
     }
@@ -52,7 +53,7 @@ void BM_GridInit(benchmark::State& state)
         state.PauseTiming();
         auto scene = std::make_unique<SLV::Scene>();
         state.ResumeTiming();
-        scene->mWorldGrid.Init();
+        scene->mLists->mWorldGrid.Init();
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();

@@ -25,6 +25,9 @@
 #include "render/TextureMan.h"
 #include "world/Light.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -68,7 +71,7 @@ void BM_LoadScene500Objects(benchmark::State& state)
 
     auto scene = std::make_unique<Scene>();
     scene->SetUp().SetUp();
-    scene->mName = name;
+    scene->mNames->mName = name;
     scene->Identity().mAuthorId = "bench-pc";
     for (int i = 0; i < 300; ++i)
     {
@@ -78,10 +81,10 @@ void BM_LoadScene500Objects(benchmark::State& state)
         to->Move(VectorF(float(20 + (i % 30) * 30), float(20 + (i / 30) * 30)));
     }
     for (int i = 0; i < 50; ++i)
-        if (Light* light = scene->mLights.AddLight(true))
+        if (Light* light = scene->mLists->mLights.AddLight(true))
             light->SetPosition(VectorF(float(10 + i * 18), 500.0f));
     for (int i = 0; i < 50; ++i)
-        if (PS* ps = scene->mPSs.AddPS())
+        if (PS* ps = scene->mLists->mPSs.AddPS())
         {
             ps->mScene = scene.get();
             ps->mIncludeInScene = true;
@@ -89,7 +92,7 @@ void BM_LoadScene500Objects(benchmark::State& state)
         }
     // Entries of one blueprint along a line; loading reads their records only.
     for (int i = 0; i < 100; ++i)
-        if (ActivityBlueprint* entry = scene->mActivity->AddBlueprint("Roduriv Rover", -1))
+        if (ActivityBlueprint* entry = scene->mRuntime->mActivity->AddBlueprint("Roduriv Rover", -1))
             entry->mPosition = VectorF(float(10 + i * 9), 700.0f);
     scene->SetUp().ComputeLayers();
     File preview;
@@ -105,9 +108,9 @@ void BM_LoadScene500Objects(benchmark::State& state)
         if (!scene->FileIO().LoadScene(win::Utf8ToUtf16(name)))
             state.SkipWithError("the scene could not be loaded");
     state.counters["terrain_objects"] = double(scene->Terrain().mTOs.count);
-    state.counters["lights"] = double(scene->mLights.GetCount());
-    state.counters["particle_systems"] = double(scene->mPSs.mPSs.count);
-    state.counters["activity_entries"] = double(scene->mActivity->mBlueprints.count);
+    state.counters["lights"] = double(scene->mLists->mLights.GetCount());
+    state.counters["particle_systems"] = double(scene->mLists->mPSs.mPSs.count);
+    state.counters["activity_entries"] = double(scene->mRuntime->mActivity->mBlueprints.count);
 
     scene.reset();
     std::error_code ec;

@@ -8,6 +8,7 @@
 #include "gameplay/SceneContent.h"
 #include "persistence/BlueprintFileIO.h"
 #include "platform/win/WinApi.h"
+#include "world/SceneLists.h"
 #include "world/SceneWorldCalls.h"
 #include "world/scene/Scene.h"
 
@@ -72,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fwrite(data, 1, size, f);
     std::fclose(f);
     Scene& scene = FuzzScene();
-    Assembly* assembly = scene.mAssemblies.Add();
+    Assembly* assembly = scene.mLists->mAssemblies.Add();
     if (!assembly)
         return 0;
-    PutInScene(*assembly, scene);
+    PutInScene(*assembly, *scene.mNames);
     scene.BlueprintFileIO().LoadBlueprintFile(
         {.mFolder = gLibrary, .mFileName = u"Fuzz.png", .mScriptMode = 2, .mRead = {.mChooseStartPose = true}},
         assembly);

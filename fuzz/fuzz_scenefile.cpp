@@ -19,6 +19,10 @@
 #include "persistence/SceneRecords.h"
 #include "platform/win/WinApi.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/Water.h"
@@ -48,32 +52,32 @@ void RemoveExtracted()
 void UndoInput(Scene& s)
 {
     s.Sounds().StopAllSounds();
-    s.mActivity->DeleteAllBlueprints();
-    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        s.Content().DeleteAssembly(s.mAssemblies.data[i]);
+    s.mRuntime->mActivity->DeleteAllBlueprints();
+    for (int32_t i = s.mLists->mAssemblies.count - 1; i >= 0; --i)
+        s.Content().DeleteAssembly(s.mLists->mAssemblies.data[i]);
     s.Content().DeleteAllMOs(false);
-    for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
+    for (int32_t i = s.mLists->mJoints.count - 1; i >= 0; --i)
         s.Content().DeleteJointAt(i, false);
-    for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
+    for (int32_t i = s.mLists->mPSs.mPSs.count - 1; i >= 0; --i)
         s.Content().DeletePSAt(i, false);
-    for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
+    for (int32_t i = s.mLists->mLights.GetCount() - 1; i >= 0; --i)
         s.Content().DeleteLightAt(i, false);
     while (s.Terrain().mTOs.count > 0)
         s.Terrain().DeleteTO(s.Terrain().mTOs.count - 1);
     s.Terrain().mWaters.DeleteAll();
-    s.mAssemblies.Init(s.mMaxAssemblies);
-    s.mMOs.Init(s.mMaxMOs);
-    s.mPSs.RebuildIndex();
-    s.mLights.RebuildIndex();
-    for (int32_t i = 0; i < s.mLayers.mLayers.count; ++i)
-        s.mLayers.mLayers.data[i]->Clear();
+    s.mLists->mAssemblies.Init(s.mLists->mMaxAssemblies);
+    s.mLists->mMOs.Init(s.mLists->mMaxMOs);
+    s.mLists->mPSs.RebuildIndex();
+    s.mLists->mLights.RebuildIndex();
+    for (int32_t i = 0; i < s.mLists->mLayers.mLayers.count; ++i)
+        s.mLists->mLayers.mLayers.data[i]->Clear();
     s.Terrain().mGroups.DeleteAll();
     while (s.Sounds().mSoundSets.count > 0)
         s.Sounds().mSoundSets.DeleteAt(s.Sounds().mSoundSets.count - 1);
     s.FileIO().mEmbeddedBlueprints.Clear();
     s.DayLight().mDayLight.CompleteFrameLoads();
     s.DayLight().mDayLight.DropBakedData();
-    s.mNextEditId = 0;
+    s.mMode->mNextEditId = 0;
 }
 
 // A section of count entries whose names cycle through the parts of the
@@ -121,7 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The data drive is the fuzzer's own build folder: nothing else lives there.
     gData = win::NativePath(ResolvePath(u"DATA:"));
     gScene = new Scene();
-    gScene->mName = "Fuzz";
+    gScene->mNames->mName = "Fuzz";
     std::atexit(RemoveExtracted);
     return 0;
 }

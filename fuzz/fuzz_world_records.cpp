@@ -20,6 +20,7 @@
 #include "world/DayLightAnim.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SceneLists.h"
 #include "world/SceneTypes.h"
 #include "world/scene/Scene.h"
 
@@ -85,7 +86,7 @@ Assembly& SmallAssembly()
 {
     static Assembly* assembly = [] {
         Scene* scene = &FuzzScene();
-        Assembly* a = scene->mAssemblies.Add();
+        Assembly* a = scene->mLists->mAssemblies.Add();
         Blueprint& b = a->mBlueprint;
         b.mName = "Fuzz";
         for (const char* name : {"A", "B"})
@@ -200,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Whole loads, props-only loads with children, and pastes without.
         // The PS asks the scene through the table its list would hand it.
         PS ps;
-        ps.mLinks = FuzzScene().mPSs.mLinks;
+        ps.mLinks = FuzzScene().mLists->mPSs.mLinks;
         ps.AddChildPS();
         ps.Load(file, mode != 0, mode != 2);
         UpdateAndDraw(ps);

@@ -20,11 +20,11 @@
 #include "game/MaterialsFile.h"
 #include "gameplay/SceneContent.h"
 #include "particles/PS.h"
-#include "physics/Joint.h"
-#include "physics/MO.h"
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneFileIO.h"
+#include "physics/Joint.h"
+#include "physics/MO.h"
 #include "physics/materials/MaterialMan.h"
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
@@ -34,12 +34,14 @@
 #include "script/LuaPresetMan.h"
 #include "world/Light.h"
 #include "world/SceneCameras.h"
+#include "world/SceneDrawing.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneDrawing.h"
 #include "world/scene/Scene.h"
 
 #include <cmath>
@@ -682,7 +684,7 @@ void SetUpSparks(PS& ps, float speed, float lifeMin, float lifeMax)
 
 Assembly* NewAssembly(Scene& scene, const char* name)
 {
-    Assembly* a = scene.mAssemblies.Add();
+    Assembly* a = scene.mLists->mAssemblies.Add();
     if (a)
     {
         a->mScene = &scene;
@@ -1073,9 +1075,9 @@ bool MakeScene(Scene& scene)
     scene.Fields().mGravityStrength = 20.0f;
     scene.FileIO().mIncludeBlueprints = true;
     scene.Drawing().mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
-    scene.mLayers.ResetToDefaults();
+    scene.mLists->mLayers.ResetToDefaults();
     const int32_t farLayer = -8;  // parallax 0.5
-    if (Layer* far = scene.mLayers.GetLayer(farLayer))
+    if (Layer* far = scene.mLists->mLayers.GetLayer(farLayer))
         far->mLightingType = 0;
 
     // The disc fills its picture to the edge.
@@ -1106,7 +1108,7 @@ bool MakeScene(Scene& scene)
     fountain->SetPositionTree(OnGround(135.0f, 0.1f));
     fountain->mStartDirection = 135.0f * Pi / 180.0f;
 
-    Activity& activity = *scene.mActivity;
+    Activity& activity = *scene.mRuntime->mActivity;
     ActivityBlueprint* player = activity.AddNewBlueprint();
     ActivityBlueprint* rover = activity.AddNewBlueprint();
     if (!player || !rover)
@@ -1144,10 +1146,10 @@ bool MakeScene(Scene& scene)
     if (!scene.FileIO().LoadScene(u"Roduriv", {.mCreateActivityAssemblies = true}))
         return false;
     int32_t sceneLights = 0;
-    for (int32_t i = 0; i < scene.mLights.GetCount(); ++i)
-        sceneLights += scene.mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
-    if (scene.Terrain().mTOs.count != 2 || sceneLights != 1 || scene.mActivity->GetCount() != 7 ||
-        scene.FileIO().mEmbeddedBlueprints.mItems.count != 7 || scene.mAssemblies.count != 7)
+    for (int32_t i = 0; i < scene.mLists->mLights.GetCount(); ++i)
+        sceneLights += scene.mLists->mLights.GetAt(i)->mIncludeInScene ? 1 : 0;
+    if (scene.Terrain().mTOs.count != 2 || sceneLights != 1 || scene.mRuntime->mActivity->GetCount() != 7 ||
+        scene.FileIO().mEmbeddedBlueprints.mItems.count != 7 || scene.mLists->mAssemblies.count != 7)
     {
         std::fprintf(stderr, "make_demo_scene: the saved scene does not load back whole\n");
         return false;
@@ -1166,9 +1168,9 @@ bool MakeMapScene(Scene& scene)
     scene.Fields().mGravityCenter = Centre;
     scene.FileIO().mIncludeBlueprints = false;
     scene.Drawing().mAmbientLightColor = ColorRGBAF(0.55f, 0.55f, 0.62f, 1.0f);
-    scene.mLayers.ResetToDefaults();
+    scene.mLists->mLayers.ResetToDefaults();
     const int32_t farLayer = -8;
-    if (Layer* far = scene.mLayers.GetLayer(farLayer))
+    if (Layer* far = scene.mLists->mLayers.GetLayer(farLayer))
         far->mLightingType = 0;
     TO* planet = AddTerrain(scene, "Roduriv\\Planet.png", 0, 8.0f, Centre);
     TO* halo = AddTerrain(scene, "Roduriv\\Halo.png", farLayer, 40.0f, Centre);
@@ -1177,7 +1179,7 @@ bool MakeMapScene(Scene& scene)
         return false;
     planet->mName = "Roduriv";
     halo->mCollisions = false;
-    scene.mActivity->mScript = MenuScript;
+    scene.mRuntime->mActivity->mScript = MenuScript;
     glow->SetTextureFN("Lights\\light1.png");
     glow->SetPosition(Centre);
     glow->SetRadius(30.0f);

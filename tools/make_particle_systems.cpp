@@ -23,6 +23,7 @@
 #include "particles/PS.h"
 #include "persistence/BlueprintFileIO.h"
 #include "platform/win/WinApi.h"
+#include "world/SceneLists.h"
 #include "world/scene/Scene.h"
 
 namespace {
@@ -34,7 +35,7 @@ using namespace SLV;
 template <typename Configure>
 bool MakeParticleSystem(Scene& scene, const std::string& name, const std::string& dataFolder, Configure configure)
 {
-    Assembly* assembly = scene.mAssemblies.Add();
+    Assembly* assembly = scene.mLists->mAssemblies.Add();
     if (!assembly)
         return false;
     assembly->mScene = &scene;

@@ -26,6 +26,9 @@
 #include "world/Light.h"
 #include "world/PileScene.h"
 #include "world/SceneCameras.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneWorldCalls.h"
 #include "world/scene/Scene.h"
 
@@ -34,8 +37,8 @@ namespace SLV {
 HandleScene::HandleScene()
 {
     mScene = std::make_unique<Scene>();
-    mScene->mWorldGrid.Init();
-    mScene->mLuaMan->Open();
+    mScene->mLists->mWorldGrid.Init();
+    mScene->mRuntime->mLuaMan->Open();
     Make();
     // A game object made before this scene (fuzz_lua's) works on it.
     if (gSLVGame)
@@ -44,9 +47,9 @@ HandleScene::HandleScene()
 
 void HandleScene::Run(const std::string& text)
 {
-    mScene->mLuaMan->RunString(text, true);
-    mScene->mLuaMan->CollectErrors("fuzz", 1, false);
-    mScene->mLuaMan->ClearStack();
+    mScene->mRuntime->mLuaMan->RunString(text, true);
+    mScene->mRuntime->mLuaMan->CollectErrors("fuzz", 1, false);
+    mScene->mRuntime->mLuaMan->ClearStack();
     Undo();
     // Every value the input made is freed before it ends: libFuzzer then
     // sees no allocation outlive an input and skips its slow leak scan.
@@ -61,12 +64,12 @@ void HandleScene::Make()
     mAssembly = s.Content().LoadAssemblyFromLibrary({.mPosition = {300.0f, 300.0f}});
     mMO = SLV::test::AddBox(s, {300.0f, 300.0f}, 1.0f);
     MO* other = SLV::test::AddBox(s, {301.0f, 300.0f}, 1.0f);
-    mJoint = s.mJoints.Add();
+    mJoint = s.mLists->mJoints.Add();
     mJoint->mMOA = mMO;
     mJoint->mMOB = other;
     mMO->AddJoint(mJoint);
     other->AddJoint(mJoint);
-    mPS = s.mPSs.AddPS();
+    mPS = s.mLists->mPSs.AddPS();
     mPS->mScene = &s;
     mPS->AddChildPS();
     if (mAssembly)
@@ -77,7 +80,7 @@ void HandleScene::Make()
     }
     // The blueprint editor's assembly, two joints with three poses.
     s.BlueprintEditLoads().ClearBlueprintForEditing();
-    if (Assembly* edited = s.mEditAssembly)
+    if (Assembly* edited = s.mMode->mEditAssembly)
         for (const char* name : {"knee", "hip"})
         {
             BlueprintJoint* joint = edited->mBlueprint.mJoints.AddNew();
@@ -85,15 +88,15 @@ void HandleScene::Make()
             for (const char* pose : {"Idle 1", "Walk", "Run"})
                 joint->mPoses.AddNew()->mName = pose;
         }
-    mLight = s.mLights.AddLight(false);
-    PutInScene(*mLight, s);
+    mLight = s.mLists->mLights.AddLight(false);
+    PutInScene(*mLight, *s.mNames);
     // A construct building the assembly; the records start empty.
     s.Constructs().DeleteAllConstructs();
     if (Construct* c = s.Constructs().List().Add())
     {
         s.Constructs().mConstructIds.Add(c);
         c->mID = s.Constructs().mConstructIds.count - 1;
-        PutInScene(*c, s);
+        PutInScene(*c, *s.mNames);
         c->mAssemblyID = mAssembly ? mAssembly->mID : -1;
         c->SetBlueprintFile("Fuzz.png");
         mConstruct = HandleOfConstruct(c);
@@ -105,10 +108,10 @@ void HandleScene::Make()
 
     Assembly* deadAssembly = s.Content().LoadAssemblyFromLibrary({.mPosition = {320.0f, 300.0f}});
     MO* deadMO = SLV::test::AddBox(s, {320.0f, 300.0f}, 1.0f);
-    Joint* deadJoint = s.mJoints.Add();
+    Joint* deadJoint = s.mLists->mJoints.Add();
     deadJoint->mMOA = deadMO;
     deadMO->AddJoint(deadJoint);
-    PS* deadPS = s.mPSs.AddPS();
+    PS* deadPS = s.mLists->mPSs.AddPS();
     deadPS->mScene = &s;
     mDead = {HandleOfMO(deadMO), HandleOfJoint(deadJoint), HandleOfAssembly(deadAssembly), HandleOfPS(deadPS)};
     s.Content().DeleteJoint(deadJoint);
@@ -118,7 +121,7 @@ void HandleScene::Make()
         s.Content().DeleteAssembly(deadAssembly);
 
     // Two players, the first driving the assembly, and one deleted.
-    ControllerList& players = *s.mControllers;
+    ControllerList& players = *s.mRuntime->mControllers;
     while (players.Count() > 0)
         s.Players().DeleteController(players.At(players.Count() - 1));
     mPlayers[0] = HandleOfController(s.Players().AddController(mAssembly, true, true));
@@ -137,7 +140,7 @@ void HandleScene::Make()
 
 void HandleScene::Bind()
 {
-    lua_State* state = mScene->mLuaMan->mLuaState;
+    lua_State* state = mScene->mRuntime->mLuaMan->mLuaState;
     luabind::object globals = luabind::globals(state);
     globals["mo"] = mLive.mo;
     globals["joint"] = mLive.joint;
@@ -147,7 +150,7 @@ void HandleScene::Bind()
         globals["blueprint"] = RefInside(&mAssembly->mBlueprint, mAssembly->mSerial.Get(), mAssembly->mScene);
     globals["light"] = LightRef(mLight);
     globals["lightSets"] = RefInside(&mLight->mSoundSets, mLight->mSerial.Get(), mLight->mScene);
-    globals["drawoptions"] = &mScene->mDrawOptions;
+    globals["drawoptions"] = &mScene->mRuntime->mDrawOptions;
     globals["deadMO"] = mDead.mo;
     globals["deadJoint"] = mDead.joint;
     globals["deadAssembly"] = mDead.assembly;
@@ -176,8 +179,8 @@ void HandleScene::Undo()
     s.Players().ClearBlueprintRecords();
     // The light is kept by address only: compare, never read it.
     bool lightKept = false;
-    for (int32_t i = 0; i < s.mLights.GetCount(); ++i)
-        lightKept = lightKept || s.mLights.GetAt(i) == mLight;
+    for (int32_t i = 0; i < s.mLists->mLights.GetCount(); ++i)
+        lightKept = lightKept || s.mLists->mLights.GetAt(i) == mLight;
     const bool intact = Find(mLive.mo) && Find(mLive.joint) && Find(mLive.assembly) && Find(mLive.ps) &&
                         Find(mPlayers[0]) && Find(mPlayers[1]) && lightKept;
     // What scripts gave the players: bars, a schedule, remote links.
@@ -188,25 +191,25 @@ void HandleScene::Undo()
             player->SchedClear();
             player->RemoteControlDisconnectAll();
         }
-    for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
-        if (!intact || !mOwnJoints.count(s.mJoints.data[i]))
-            s.Content().DeleteJoint(s.mJoints.data[i]);
+    for (int32_t i = s.mLists->mJoints.count - 1; i >= 0; --i)
+        if (!intact || !mOwnJoints.count(s.mLists->mJoints.data[i]))
+            s.Content().DeleteJoint(s.mLists->mJoints.data[i]);
     // MOs and systems before the assemblies: each leaves its assembly's
     // list as it goes, so none keeps a link to an assembly deleted below.
-    for (int32_t i = s.mMOs.count - 1; i >= 0; --i)
-        if (!intact || !mOwnMOs.count(s.mMOs.data[i]))
-            s.Content().DeleteMO(s.mMOs.data[i]);
-    for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
-        if (!intact || !mOwnPSs.count(s.mPSs.mPSs.data[i]))
-            s.Content().DeletePS(s.mPSs.mPSs.data[i]);
-    for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
-        if (!intact || s.mLights.GetAt(i) != mLight)
-            s.Content().DeleteLight(s.mLights.GetAt(i));
-    for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-        if (!intact || !mOwnAssemblies.count(s.mAssemblies.data[i]))
+    for (int32_t i = s.mLists->mMOs.count - 1; i >= 0; --i)
+        if (!intact || !mOwnMOs.count(s.mLists->mMOs.data[i]))
+            s.Content().DeleteMO(s.mLists->mMOs.data[i]);
+    for (int32_t i = s.mLists->mPSs.mPSs.count - 1; i >= 0; --i)
+        if (!intact || !mOwnPSs.count(s.mLists->mPSs.mPSs.data[i]))
+            s.Content().DeletePS(s.mLists->mPSs.mPSs.data[i]);
+    for (int32_t i = s.mLists->mLights.GetCount() - 1; i >= 0; --i)
+        if (!intact || s.mLists->mLights.GetAt(i) != mLight)
+            s.Content().DeleteLight(s.mLists->mLights.GetAt(i));
+    for (int32_t i = s.mLists->mAssemblies.count - 1; i >= 0; --i)
+        if (!intact || !mOwnAssemblies.count(s.mLists->mAssemblies.data[i]))
         {
-            s.mAssemblies.data[i]->ClearLists();
-            s.Content().DeleteAssembly(s.mAssemblies.data[i]);
+            s.mLists->mAssemblies.data[i]->ClearLists();
+            s.Content().DeleteAssembly(s.mLists->mAssemblies.data[i]);
         }
     // Radars an input added to the kept assembly go with the input.
     if (intact && mAssembly)
@@ -220,6 +223,9 @@ void HandleScene::Undo()
 }
 HandleScene::~HandleScene() = default;
 
-lua_State* HandleScene::State() const { return mScene->mLuaMan->mLuaState; }
+lua_State* HandleScene::State() const
+{
+    return mScene->mRuntime->mLuaMan->mLuaState;
+}
 
 }  // namespace SLV

@@ -2,12 +2,15 @@
 
 #include "app/CursorArt.h"
 #include "app/InputMan.h"
-#include "game/SLVGame.h"
 #include "game/FrameClock.h"
-#include "ui/EditWindowMan.h"
+#include "game/SLVGame.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
+#include "ui/EditWindowMan.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
@@ -42,9 +45,9 @@ void ReadCursorPlayers(Scene& scene, CursorFrame& frame)
     const Controller* mousePlayer = nullptr;
     const Controller* menuPlayer = nullptr;
     bool anyDevice = false;
-    for (int32_t i = 0; i < scene.mControllers->Count(); ++i)
+    for (int32_t i = 0; i < scene.mRuntime->mControllers->Count(); ++i)
     {
-        const Controller* c = scene.mControllers->At(i);
+        const Controller* c = scene.mRuntime->mControllers->At(i);
         if (!mousePlayer && c->mIsPlayer && c->mIsOnThisComputer && c->mHasKeyboardMouse)
             mousePlayer = c;
         if (!menuPlayer && c->mIsMenuController)
@@ -53,7 +56,7 @@ void ReadCursorPlayers(Scene& scene, CursorFrame& frame)
     }
     frame.mMayHide = !mousePlayer && anyDevice;
     frame.mHideAtOnce = false;
-    if (scene.mIsMenuScene && menuPlayer && !menuPlayer->mUsingMouse)
+    if (scene.mStep->mIsMenuScene && menuPlayer && !menuPlayer->mUsingMouse)
     {
         frame.mMayHide = true;
         frame.mHideAtOnce = true;
@@ -145,7 +148,7 @@ void Cursors::UpdateCursor()
 {
     Scene* scene = mGame.mCurrentScene;
     CursorFrame frame;
-    frame.mEditMode = scene->mEditMode;
+    frame.mEditMode = scene->mMode->mEditMode;
     ReadCursorPlayers(*scene, frame);
     frame.mMouse = gInputMan->GetMousePosition(0);
     frame.mInfoKeyPressed = gInputMan->IsKeyPressed(0, SDLK_i);
@@ -158,7 +161,7 @@ void Cursors::UpdateCursor()
     }
 
     EditWindow* window = mGame.mEditWindows.mWindowsHidden ? nullptr : mGame.mEditWindows.FindWindowAt(frame.mMouse, 15);
-    int cursor = window ? ChooseEditWindowCursor(*window) : scene->mEditMode ? -1 : 1;
+    int cursor = window ? ChooseEditWindowCursor(*window) : scene->mMode->mEditMode ? -1 : 1;
     if (cursor < 0)
         SetCursorType(scene->EditorState().mEditCursorType);
     else

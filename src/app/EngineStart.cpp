@@ -24,6 +24,7 @@
 #include "steam/SteamService.h"
 #include "ui/CoherentUI.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneRuntime.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL_video.h>
@@ -34,7 +35,7 @@ bool EngineStart::StartEngine(std::string bootText, const std::u16string& bootFi
 {
     LogLine("Mobdebug disabled");
     mGame.mLuaDebugging = false;
-    mGame.mCurrentScene->mLuaMan->mDebug = false;
+    mGame.mCurrentScene->mRuntime->mLuaMan->mDebug = false;
     gSLVOptions->mAudioEnabled = true;
     mGame.InitEngineState();
     if (!ParseBootFile(std::move(bootText)))

@@ -28,6 +28,7 @@
 #include "ui/EditWindowMan.h"
 #include "ui/LoadingScreen.h"
 #include "world/SceneRequests.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
@@ -150,7 +151,7 @@ void MainLoop::HandleEvent(const SDL_Event& event)
         JoystickState* joystick = gInputMan->GetJoystickByInstance(event.jdevice.which);
         if (joystick && scene != &game.mMenuScene &&
             scene->Players().GetControllerWithGameControllerAttached(joystick->mEngineId))
-            scene->mPaused = true;
+            scene->mStep->mPaused = true;
         break;
     }
     default: break;

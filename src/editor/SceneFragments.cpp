@@ -16,8 +16,11 @@
 #include "persistence/SceneFileIO.h"
 #include "world/LayerList.h"
 #include "world/Light.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
@@ -32,21 +35,21 @@ void DeleteFragmentTOs(Scene& scene)
     DefaultMan<TO>& tos = scene.Terrain().mTOs;
     for (int32_t i = tos.count - 1; i >= 0; --i)
     {
-        scene.mLayers.RemoveTO(tos.data[i]);
+        scene.mLists->mLayers.RemoveTO(tos.data[i]);
         scene.Terrain().DeleteTO(i);
     }
 }
 
 void DeleteAllPSs(Scene& scene)
 {
-    DefaultMan<PS>& pss = scene.mPSs.mPSs;
+    DefaultMan<PS>& pss = scene.mLists->mPSs.mPSs;
     for (int32_t i = pss.count - 1; i >= 0; --i)
     {
         PS* ps = pss.data[i];
         PS::Unlink(ps);
-        if (scene.mLayers.RemovePS(ps))
-            scene.mLayers.RemoveChildPSs(ps);
-        scene.mPSs.DeletePS(i);
+        if (scene.mLists->mLayers.RemovePS(ps))
+            scene.mLists->mLayers.RemoveChildPSs(ps);
+        scene.mLists->mPSs.DeletePS(i);
     }
 }
 
@@ -56,12 +59,12 @@ void SceneFragments::EmptyFragmentScene()
 {
     Scene& fragment = mGame.mSFScene;
     if (gUserConfig && gUserConfig->mEulaAccepted)
-        fragment.mEditMode = true;
+        fragment.mMode->mEditMode = true;
     DeleteFragmentTOs(fragment);
-    for (int32_t i = fragment.mLights.GetCount() - 1; i >= 0; --i)
+    for (int32_t i = fragment.mLists->mLights.GetCount() - 1; i >= 0; --i)
         fragment.Content().DeleteLightAt(i, false);
     DeleteAllPSs(fragment);
-    if (Activity* activity = fragment.mActivity)
+    if (Activity* activity = fragment.mRuntime->mActivity)
     {
         activity->DeleteAllBlueprints();
         activity->mChanged = true;
@@ -86,17 +89,17 @@ void SceneFragments::PrepareFragmentScene(const std::string& name)
     // script and settings behind, which the fragment file would carry.
     fragment.Clear();
     if (gUserConfig && gUserConfig->mEulaAccepted)
-        fragment.mEditMode = true;
+        fragment.mMode->mEditMode = true;
     fragment.Identity().SetName(name);
     fragment.Init(mGame.mWindow.mWindowSize, mGame.mClock.mPhysicsFrequency, mGame.mUserName, mGame.mComputerName);
 
     SceneCopies& copies = fragment.Copies();
-    copies.CopyLayersFrom(source.mLayers);
+    copies.CopyLayersFrom(source.mLists->mLayers);
     copies.CloneSelectedTOsFrom(source.Terrain().mTOs);
-    copies.CloneSelectedLightsFrom(source.mLights);
-    copies.CloneSelectedPSsFrom(source.mPSs);
-    if (source.mActivity && fragment.mActivity)
-        fragment.mActivity->CopySelectedActivityEntries(*source.mActivity);
+    copies.CloneSelectedLightsFrom(source.mLists->mLights);
+    copies.CloneSelectedPSsFrom(source.mLists->mPSs);
+    if (source.mRuntime->mActivity && fragment.mRuntime->mActivity)
+        fragment.mRuntime->mActivity->CopySelectedActivityEntries(*source.mRuntime->mActivity);
 
     CopyGravityAndStandUp(source);
     // After the turn, so the layers' trees file the objects where they stand.
@@ -114,10 +117,10 @@ void SceneFragments::CopyGravityAndStandUp(Scene& source)
     to.mGravity = from.mGravity;
     to.mGravityStrength = from.mGravityStrength;
     if (to.mRadialGravity)
-        fragment.mDrawOptions.mCircleGrid = true;
+        fragment.mRuntime->mDrawOptions.mCircleGrid = true;
     to.ComputeGravityField();
     if (!to.mRadialGravity)
-        fragment.mWorldGrid.SetGravity(false, to.mGravity, to.mGravityCenter, to.mGravityStrength);
+        fragment.mLists->mWorldGrid.SetGravity(false, to.mGravity, to.mGravityCenter, to.mGravityStrength);
 
     fragment.FileIO().mPivot = VectorF();
     fragment.FileIO().mPivotAngle = 0.0f;
@@ -132,12 +135,12 @@ void SceneFragments::CopyGravityAndStandUp(Scene& source)
     DefaultMan<TO>& tos = fragment.Terrain().mTOs;
     for (int32_t i = 0; i < tos.count; ++i)
         tos.data[i]->RotateAround(centre, angle);
-    for (int32_t i = 0; i < fragment.mLights.GetCount(); ++i)
-        fragment.mLights.GetAt(i)->RotateAround(centre, angle);
-    DefaultMan<PS>& pss = fragment.mPSs.mPSs;
+    for (int32_t i = 0; i < fragment.mLists->mLights.GetCount(); ++i)
+        fragment.mLists->mLights.GetAt(i)->RotateAround(centre, angle);
+    DefaultMan<PS>& pss = fragment.mLists->mPSs.mPSs;
     for (int32_t i = 0; i < pss.count; ++i)
         pss.data[i]->RotateAround(centre, angle);
-    if (Activity* activity = fragment.mActivity)
+    if (Activity* activity = fragment.mRuntime->mActivity)
         for (int32_t i = 0; i < activity->GetCount(); ++i)
         {
             ActivityBlueprint& entry = *activity->GetAt(i);

@@ -13,6 +13,8 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -21,7 +23,7 @@ namespace {
 
 VectorF EditedBlueprintCentre(Scene& scene)
 {
-    return scene.mEditAssembly ? scene.mEditAssembly->GetApproxPos() : VectorF();
+    return scene.mMode->mEditAssembly ? scene.mMode->mEditAssembly->GetApproxPos() : VectorF();
 }
 
 void SetZooms(Camera& camera, float zoom)
@@ -38,8 +40,8 @@ void BlueprintEditorLoads::LoadBlueprintForEditing(const std::string& encodedNam
     Scene* scene = mGame.mCurrentScene;
     if (!scene)
         return;
-    if (scene->mLuaMan && scene->mLuaMan->mRunDepth == 0)
-        scene->mLuaMan->ClearStack();
+    if (scene->mRuntime->mLuaMan && scene->mRuntime->mLuaMan->mRunDepth == 0)
+        scene->mRuntime->mLuaMan->ClearStack();
     const std::string name = PercentDecode(encodedName);
     // A malformed escape or a path out of the data folder names nothing.
     if (name.empty() || !IsInsideRelativeName(name))
@@ -47,7 +49,7 @@ void BlueprintEditorLoads::LoadBlueprintForEditing(const std::string& encodedNam
     if (gUserConfig)
     {
         gUserConfig->mLastBlueprint = name;
-        gUserConfig->mLastEditMode = scene->mEditWhat;
+        gUserConfig->mLastEditMode = scene->mMode->mEditWhat;
         gUserConfig->Save(mGame.mMachineKey, true, true);
     }
     scene->BlueprintEditLoads().LoadBlueprintForEditing(name, loadMode, std::string(), true);

@@ -4,6 +4,7 @@
 #include "foundation/Drives.h"
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
+#include "world/SceneEditMode.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -24,7 +25,7 @@ void BlueprintScriptEditing::StartExternalEditor(Scene* scene)
 {
     if (gSLVOptions)
         gSLVOptions->mLastActionString = "Editing Blueprint Script";
-    Assembly* blueprint = scene ? scene->mEditAssembly : nullptr;
+    Assembly* blueprint = scene ? scene->mMode->mEditAssembly : nullptr;
     if (!blueprint || blueprint->mScriptObject.mScriptPath.empty())
         return;
     luaide::ProcessInfo* record = mExternalProcesses.AddZeroed();

@@ -18,8 +18,9 @@
 #include "persistence/BlueprintFileIO.h"
 #include "persistence/FileLibrary.h"
 #include "render/TextureMan.h"
-#include "world/SceneRequests.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneRequests.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -266,7 +267,7 @@ void EngineFileWatchers::RouteScriptChanges()
     for (int i = 0; i < mChanges.count; ++i)
         LogLine("Script file changed: " + WStringToString(mChanges.data[i]->path));
     Scene* scene = mGame.mCurrentScene;
-    Assembly* blueprint = scene ? scene->mEditAssembly : nullptr;
+    Assembly* blueprint = scene ? scene->mMode->mEditAssembly : nullptr;
     if (!blueprint)
         return;
     const bool changed = blueprint->mScriptObject.CheckScriptChanged();

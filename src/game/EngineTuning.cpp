@@ -8,6 +8,7 @@
 #include "game/FrameClock.h"
 #include "game/SLVGame.h"
 #include "physics/MO.h"
+#include "world/SceneLists.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -210,9 +211,9 @@ void EngineTuning::SetRestitutionToAllObjects(float value)
     Scene* scene = mGame.mCurrentScene;
     if (!scene)
         return;
-    for (int32_t i = scene->mMOs.count - 1; i >= 0; --i)
+    for (int32_t i = scene->mLists->mMOs.count - 1; i >= 0; --i)
     {
-        MO* mo = scene->mMOs.data[i];
+        MO* mo = scene->mLists->mMOs.data[i];
         mo->mRestitution = value;
         mo->mRestitutionWithTerrain = value;
     }
@@ -225,9 +226,9 @@ void EngineTuning::ApplyElasticityToAllObjects()
     if (!settings || !scene)
         return;
     const float elasticity = settings->mTestSwitch ? settings->mElasticityNew : settings->mElasticity;
-    for (int32_t i = scene->mMOs.count - 1; i >= 0; --i)
+    for (int32_t i = scene->mLists->mMOs.count - 1; i >= 0; --i)
     {
-        MO* mo = scene->mMOs.data[i];
+        MO* mo = scene->mLists->mMOs.data[i];
         mo->mElasticityFactor = elasticity * mo->mInvDeltaTime;
     }
 }

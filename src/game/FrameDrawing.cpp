@@ -26,14 +26,12 @@ void DropLastTextures(BasicArray<Texture*>& list, int32_t count)
 
 FrameScene MakeFrameScene(Scene& scene)
 {
-    return FrameScene{NamesOf(scene),       StepOf(scene),         EditModeOf(scene),
-                      RuntimeOf(scene),     ListsOf(scene),        BlueprintEditListsOf(scene),
-                      scene.Cameras(),      scene.Drawing(),       scene.DayLight(),
-                      scene.Terrain(),      scene.DrawLists(),     scene.Requests(),
-                      scene.Update(),       scene.Services(),      scene.Fields(),
-                      scene.EditorState(),  scene.Copies(),        scene.StatusLine(),
-                      scene.MeasureLines(), scene.SetUp(),         scene.HTMLElements(),
-                      scene.Constructs(),   scene.BlueprintUndo(), scene.BlueprintEditLoads()};
+    return FrameScene{*scene.mNames,        *scene.mStep,       *scene.mMode,          *scene.mRuntime,
+                      *scene.mLists,        *scene.mEditLists,  scene.Cameras(),       scene.Drawing(),
+                      scene.DayLight(),     scene.Terrain(),    scene.DrawLists(),     scene.Requests(),
+                      scene.Update(),       scene.Services(),   scene.Fields(),        scene.EditorState(),
+                      scene.Copies(),       scene.StatusLine(), scene.MeasureLines(),  scene.SetUp(),
+                      scene.HTMLElements(), scene.Constructs(), scene.BlueprintUndo(), scene.BlueprintEditLoads()};
 }
 
 FrameGame MakeFrameGame(SLVGame& game)

@@ -25,11 +25,14 @@
 #include "render/Renderer.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
-#include "world/SceneDrawing.h"
 
 #include <SDL2/SDL_timer.h>
 
@@ -150,7 +153,7 @@ void FrameDriver::Run()
 
     // Clock and update.
     Note(FrameStep::Clock);
-    if (!game.mCurrentScene->mDayLightBaking)
+    if (!game.mCurrentScene->mStep->mDayLightBaking)
         Advance(ReadFrameClockMs());
 
     // A playing video shows only the windows.
@@ -195,7 +198,7 @@ void FrameDriver::Run()
         {
             // The frame went to the discovery map file instead of drawing.
         }
-        else if (!scene->mDayLightBaking && !(gUserConfig && gUserConfig->mBakeMode))
+        else if (!scene->mStep->mDayLightBaking && !(gUserConfig && gUserConfig->mBakeMode))
         {
             DrawWorld();
             Note(FrameStep::FieldRecomputation);
@@ -209,11 +212,11 @@ void FrameDriver::Run()
         scene = game.mCurrentScene;
         std::string script;
         script.swap(scene->Requests().mPendingScript);
-        if (!script.empty() && scene->mLuaMan)
+        if (!script.empty() && scene->mRuntime->mLuaMan)
         {
-            scene->mLuaMan->RunString(script, true);
-            scene->mLuaMan->CollectErrors("a script that is run after blueprint's script file change is detected", -1,
-                                          false);
+            scene->mRuntime->mLuaMan->RunString(script, true);
+            scene->mRuntime->mLuaMan->CollectErrors(
+                "a script that is run after blueprint's script file change is detected", -1, false);
         }
     }
 
@@ -242,14 +245,15 @@ void FrameDriver::DrawWorld()
 {
     SLVGame& game = mGame;
     Scene* scene = game.mCurrentScene;
-    if (scene->mLuaMan)
-        scene->mLuaMan->CollectErrors("undefined", -1, false);
+    if (scene->mRuntime->mLuaMan)
+        scene->mRuntime->mLuaMan->CollectErrors("undefined", -1, false);
     game.EditorFrame().DrawLuaErrorNotice();
     const std::string status = game.mReloadScheduler->GetLibraryReloadingText();
 
     // The transition to and from the menu.
     float k = 0.0f;
-    if (scene == &game.mGameScene && !scene->mEditMode && (scene->mTransitionOut || scene->mTransitionIn))
+    if (scene == &game.mGameScene && !scene->mMode->mEditMode &&
+        (scene->mStep->mTransitionOut || scene->mStep->mTransitionIn))
         k = scene->Drawing().mTransitionCrossFade ? game.mSceneSwitcher->GetFadeToMenuAmount() : 1.0f;
     FrameRequest request = DefaultRequest();
     if (k > 0.0f && scene->Drawing().mTransitionCrossFade)
@@ -342,7 +346,7 @@ void FrameDriver::Advance(uint32_t now)
     {
         game.mVideoPlaying = true;
         if (game.mCurrentScene != &game.mMenuScene)
-            game.mCurrentScene->mPaused = true;
+            game.mCurrentScene->mStep->mPaused = true;
         game.mEditWindows.PlayVideo(game.mVideoToPlay);
         game.mVideoTime = 0.0f;
         clock.mShortFrames = 2;
@@ -385,14 +389,14 @@ float FrameDriver::GetSoundMixWeight() const
     // While the game scene's camera leaves for or comes back from the menu,
     // its sounds fade against the menu scene's as the picture does.
     const Scene* current = mGame.mCurrentScene;
-    if (current != &mGame.mGameScene || !(current->mTransitionOut || current->mTransitionIn))
+    if (current != &mGame.mGameScene || !(current->mStep->mTransitionOut || current->mStep->mTransitionIn))
         return 0.0f;
     return current->Update().mMappableWorld ? mGame.mSceneSwitcher->GetFadeToMenuAmount() : 1.0f;
 }
 
 float FrameDriver::AdvanceClock(uint32_t now)
 {
-    return mGame.mClock.Advance(now, mGame.mCurrentScene ? mGame.mCurrentScene->mFrame : 0);
+    return mGame.mClock.Advance(now, mGame.mCurrentScene ? mGame.mCurrentScene->mStep->mFrame : 0);
 }
 
 }  // namespace SLV

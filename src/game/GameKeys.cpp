@@ -31,6 +31,7 @@
 #include "gameplay/SceneServices.h"
 #include "gameplay/SceneUpdate.h"
 #include "persistence/BlueprintEditLoads.h"
+#include "persistence/BlueprintUndo.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneUndo.h"
 #include "physics/MO.h"
@@ -40,12 +41,14 @@
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorHooks.h"
-#include "world/SceneSetUp.h"
-#include "world/SceneRequests.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
-#include "persistence/BlueprintUndo.h"
 
 namespace SLV {
 
@@ -127,7 +130,7 @@ bool GameKeys::WindowFocused() const
 
 void GameKeys::EnterEditMode(Scene& scene)
 {
-    scene.mEditMode = true;
+    scene.mMode->mEditMode = true;
 }
 
 void GameKeys::ToggleWindowKind(int32_t kind, bool focus)
@@ -157,12 +160,12 @@ void GameKeys::HandleFunctionKeys()
     };
     auto showModePage = [&] {
         if (!windows.mWindowsHidden)
-            windows.SelectEditPage(scene.mEditWhat);
+            windows.SelectEditPage(scene.mMode->mEditWhat);
     };
 
     if (editorKey(k.Chord(SDLK_F2)))
     {
-        if (!scene.mEditMode)
+        if (!scene.mMode->mEditMode)
         {
             EnterEditMode(scene);
             // The first F2 switches the developer keys on only after this, so
@@ -179,11 +182,11 @@ void GameKeys::HandleFunctionKeys()
             windows.HideWindows();
         }
     }
-    if (k.CtrlChord(SDLK_F2) && scene.mEditMode)
+    if (k.CtrlChord(SDLK_F2) && scene.mMode->mEditMode)
         scene.Services().mPlayWhileEditing = !scene.Services().mPlayWhileEditing;
     if (k.ShiftChord(SDLK_F2))
     {
-        if (scene.mEditMode)
+        if (scene.mMode->mEditMode)
         {
             if (windows.mWindowsHidden)
                 windows.ShowWindows();
@@ -221,8 +224,8 @@ void GameKeys::HandleFunctionKeys()
     if (editorKey(k.CtrlChord(SDLK_F8)))
     {
         ToggleWindowKind(EditWindow::KindLuaErrors, false);
-        if (scene.mLuaMan)
-            scene.mLuaMan->mErrorsSeen = scene.mLuaMan->mErrorsChanged;
+        if (scene.mRuntime->mLuaMan)
+            scene.mRuntime->mLuaMan->mErrorsSeen = scene.mRuntime->mLuaMan->mErrorsChanged;
     }
     if (editorKey(k.Chord(SDLK_F7)))
     {
@@ -257,13 +260,13 @@ void GameKeys::HandleFunctionKeys()
 
 Assembly* GameKeys::SelectedSceneAssembly(Scene& scene) const
 {
-    if (!scene.mEditMode || WindowFocused())
+    if (!scene.mMode->mEditMode || WindowFocused())
         return nullptr;
     if (gUserConfig && !gUserConfig->mEulaAccepted && gUserConfig->mForeignTitle)
         return nullptr;
     // Only an object of the scene's own list, not one of the blueprint editor's.
     std::unique_ptr<SceneTOEditing> editing = GetSceneEditorHooks().TOEditing(scene);
-    MO* mo = editing && !scene.mBlueprintEditMOsOn ? editing->GetSelectedMO() : nullptr;
+    MO* mo = editing && !scene.mMode->mBlueprintEditMOsOn ? editing->GetSelectedMO() : nullptr;
     Assembly* assembly = mo ? mo->mAssemblyLinked : nullptr;
     return assembly && !assembly->GetName().empty() ? assembly : nullptr;
 }
@@ -301,7 +304,7 @@ void GameKeys::EditSelectedBlueprint(Scene& scene)
     if (!assembly)
         return;
     scene.BlueprintEditLoads().LoadBlueprintForEditing("Blueprints\\" + assembly->GetName() + ".png");
-    if (scene.mEditWhat != ModeBlueprint)
+    if (scene.mMode->mEditWhat != ModeBlueprint)
     {
         scene.DrawLists().SetEditWhat(ModeBlueprint);
         scene.EditorState().mEditInput.mSubMode = 0;
@@ -329,13 +332,13 @@ void GameKeys::HandleLayoutKeys()
     Scene& scene = *current;
     EditWindowMan& windows = mGame.mEditWindows;
     mGame.EditorFrame().LoadWindowsLayout(layout, false);
-    if (!scene.mEditMode)
+    if (!scene.mMode->mEditMode)
     {
         if (accepted)
             EnterEditMode(scene);
         windows.ShowWindows();
         if (!windows.mWindowsHidden)
-            windows.SelectEditPage(scene.mEditWhat);
+            windows.SelectEditPage(scene.mMode->mEditWhat);
     }
     for (int32_t kind : {EditWindow::KindTextureLibrary, EditWindow::KindBlueprintLibrary})
         if (EditWindow* w = windows.GetWindowOfKind(kind); w && !w->mVisible)
@@ -377,11 +380,11 @@ void GameKeys::HandleEditorViewKeys()
 
     if (k.ButtonPressed(SDL_BUTTON_MIDDLE))
     {
-        scene.DrawLists().SetEditWhat(scene.mEditWhat == ModeScene ? ModeActivity : ModeScene);
+        scene.DrawLists().SetEditWhat(scene.mMode->mEditWhat == ModeScene ? ModeActivity : ModeScene);
         scene.EditorState().mEditInput.mSubMode = 0;
     }
     if (k.Chord(SDLK_LCTRL, SDLK_LSHIFT, SDLK_k))
-        scene.mDrawOptions.mDebugSwitchK = !scene.mDrawOptions.mDebugSwitchK;
+        scene.mRuntime->mDrawOptions.mDebugSwitchK = !scene.mRuntime->mDrawOptions.mDebugSwitchK;
 }
 
 void GameKeys::HandleDrawOptionKeys()
@@ -390,8 +393,8 @@ void GameKeys::HandleDrawOptionKeys()
     if (!current || Blocked() || !EditorKeys())
         return;
     Scene& scene = *current;
-    DrawOptions& o = scene.mDrawOptions;
-    if (!scene.mEditMode && !o.mDebugKeysInPlay)
+    DrawOptions& o = scene.mRuntime->mDrawOptions;
+    if (!scene.mMode->mEditMode && !o.mDebugKeysInPlay)
         return;
     const KeyPoll k = Keys();
     const struct
@@ -431,13 +434,14 @@ void GameKeys::HandleDrawOptionKeys()
 void GameKeys::HandleEditSaveUndoKeys()
 {
     Scene* current = mGame.mCurrentScene;
-    if (!current || Blocked() || !current->mEditMode || WindowFocused())
+    if (!current || Blocked() || !current->mMode->mEditMode || WindowFocused())
         return;
     Scene& scene = *current;
     const KeyPoll k = Keys();
     if (k.ChordReleased(SDLK_LCTRL, SDLK_s) || k.ChordReleased(SDLK_RCTRL, SDLK_s))
         mGame.mSceneFiles->SaveSceneFromKeys();
-    if (scene.mEditWhat != ModeScene && scene.mEditWhat != ModeLight && scene.mEditWhat != ModeActivity)
+    if (scene.mMode->mEditWhat != ModeScene && scene.mMode->mEditWhat != ModeLight &&
+        scene.mMode->mEditWhat != ModeActivity)
         return;
     // Holding the chord lets Z repeat: one step each time.
     if (!k.Repeated(SDLK_z))
@@ -464,7 +468,7 @@ void GameKeys::HandleBlueprintEditorViewKeys()
     if (k.Pressed(SDLK_z) || k.Pressed(SDLK_KP_MULTIPLY))
     {
         view.mZoom = 0.15f;
-        view.mPosition = scene->mEditAssembly ? scene->mEditAssembly->GetApproxPos() : VectorF();
+        view.mPosition = scene->mMode->mEditAssembly ? scene->mMode->mEditAssembly->GetApproxPos() : VectorF();
     }
     if (k.Down(SDLK_MINUS) || k.Down(SDLK_KP_MINUS))
         view.mZoom = keep(view.mZoom * 1.1f);
@@ -491,12 +495,12 @@ void GameKeys::HandlePauseStepKeys()
     GameUpdate& update = *mGame.mUpdate;
     if (k.Repeated(SDLK_o))
     {
-        if (scene.mPaused)
+        if (scene.mStep->mPaused)
             update.mSingleStepRequested = true;
-        else if (!scene.mIsMenuScene)
-            scene.mPaused = true;
+        else if (!scene.mStep->mIsMenuScene)
+            scene.mStep->mPaused = true;
     }
-    if (scene.mPaused && !scene.mEditMode)
+    if (scene.mStep->mPaused && !scene.mMode->mEditMode)
         for (int32_t key : {SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_x, SDLK_f, SDLK_SPACE, SDLK_KP_ENTER})
             if (k.Repeated(key))
                 update.mSingleStepRequested = true;
@@ -523,10 +527,10 @@ void GameKeys::HandleStepKeys(bool firstStep)
         return;
     Scene& scene = *current;
     const KeyPoll k = Keys();
-    if (scene.mEditMode)
+    if (scene.mMode->mEditMode)
     {
         // In the object modes the steps drag the selected MO, and nothing else.
-        const int32_t m = scene.mEditWhat;
+        const int32_t m = scene.mMode->mEditWhat;
         const bool objectMode = m == 2 || m == 3 || m == 4 || m == 9 || m == 10;
         if (!WindowFocused() && objectMode)
             scene.Grouping().DragSelectedMOStep(firstStep);
@@ -562,10 +566,10 @@ void GameKeys::CheckZoomOutToMenu()
         return;
     Scene& scene = *current;
     SceneCameras& cameras = scene.Cameras();
-    if (scene.mEditMode)
+    if (scene.mMode->mEditMode)
     {
         // Editing starts the game camera afresh, far from the menu's zoom.
-        scene.mTransitionIn = scene.mTransitionOut = false;
+        scene.mStep->mTransitionIn = scene.mStep->mTransitionOut = false;
         Camera& game = cameras.mGameCamera;
         game.mZoom = game.mZoomTarget = game.mZoomStart = DefaultZoom;
         if (Controller* player = scene.Players().GetFirstLocalHumanController())
@@ -573,25 +577,25 @@ void GameKeys::CheckZoomOutToMenu()
                 player->mCamera.mZoom = player->mCamera.mZoomTarget = 49.0f;
         return;
     }
-    if (scene.mTransitionIn || scene.mTransitionOut)
+    if (scene.mStep->mTransitionIn || scene.mStep->mTransitionOut)
         return;
     if (cameras.GetFinalCamera().mZoomTarget < 99.0f || !scene.Players().IsAnyPlayerZoomingOut(gGameInput))
         return;
     scene.Update().BeginTransitionOut(&mGame.mMenuScene);
-    if (scene.mLuaMan && scene.mLuaMan->IsOpen())
+    if (scene.mRuntime->mLuaMan && scene.mRuntime->mLuaMan->IsOpen())
     {
-        LuaMan& lua = *scene.mLuaMan;
+        LuaMan& lua = *scene.mRuntime->mLuaMan;
         lua.RunString("if slv_update and slv_update.on_start_fading_to_menu then slv_update.on_start_fading_to_menu() "
                       "end",
                       false);
-        lua.CollectErrors("slv_update.on_start_fading_to_menu", scene.mFrame, false);
+        lua.CollectErrors("slv_update.on_start_fading_to_menu", scene.mStep->mFrame, false);
     }
 }
 
 void GameKeys::HandleEditCameraKeys()
 {
     Scene* current = mGame.mCurrentScene;
-    if (!current || Blocked() || WindowFocused() || !current->mEditMode)
+    if (!current || Blocked() || WindowFocused() || !current->mMode->mEditMode)
         return;
     Scene& scene = *current;
     Camera& camera = scene.Cameras().mEditCamera;
@@ -652,7 +656,7 @@ void GameKeys::HandleGameKeys()
     Scene& scene = *current;
     // The test pull's teleport key works in edit mode only: in play the step
     // keys' own I moves the player to the pointer.
-    scene.Grouping().UpdateTestPull(scene.mEditMode);
+    scene.Grouping().UpdateTestPull(scene.mMode->mEditMode);
     HandleDeveloperKeys(scene);
 }
 
@@ -663,7 +667,7 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
     const bool focused = WindowFocused();
     EditWindowMan& windows = mGame.mEditWindows;
     const bool noFocus = !windows.GetInputWindow();
-    DrawOptions& o = scene.mDrawOptions;
+    DrawOptions& o = scene.mRuntime->mDrawOptions;
     SceneServices& services = scene.Services();
     SLVConfig* settings = gSLVOptions;
 
@@ -671,7 +675,7 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
         mGame.mQuit = true;
     if (keys && k.Chord(SDLK_LCTRL, SDLK_9))
         mGame.mLuaDebugRequests.RequestConnect();
-    const bool lightKeys = keys && !(scene.mEditMode && focused);
+    const bool lightKeys = keys && !(scene.mMode->mEditMode && focused);
     const bool both = k.Chord(SDLK_l, SDLK_k);
     if (lightKeys && (k.Chord(SDLK_l) || both))
         o.mLightingEnabled = !o.mLightingEnabled;
@@ -684,12 +688,12 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
     if (k.Pressed(SDLK_p) && noFocus)
     {
         // Presses in the short resume phase after a pause are not taken.
-        if (scene.mResumeFrames == 0)
+        if (scene.mStep->mResumeFrames == 0)
             scene.SetUp().PausePlaySwitch();
     }
     // In the activity's editing these keys preview the activity instead of a plain reset.
-    const bool activity = scene.mEditMode && scene.mEditWhat == ModeActivity;
-    if (scene.mEditMode && noFocus && k.ChordReleased(SDLK_x))
+    const bool activity = scene.mMode->mEditMode && scene.mMode->mEditWhat == ModeActivity;
+    if (scene.mMode->mEditMode && noFocus && k.ChordReleased(SDLK_x))
     {
         if (activity)
             mGame.mSceneSwitcher->ActivityPreview();
@@ -697,9 +701,9 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
             mGame.mResetRequested = true;
     }
     const bool ctrlX = k.ChordReleased(SDLK_LCTRL, SDLK_x) || k.ChordReleased(SDLK_RCTRL, SDLK_x);
-    if (ctrlX && (!scene.mEditMode || noFocus))
+    if (ctrlX && (!scene.mMode->mEditMode || noFocus))
     {
-        if (scene.mEditMode || &scene != &mGame.mMenuScene)
+        if (scene.mMode->mEditMode || &scene != &mGame.mMenuScene)
             mGame.mSceneSwitcher->DeleteSceneSaveData(scene);
         if (activity)
             mGame.mSceneSwitcher->ActivityPreview();
@@ -721,18 +725,18 @@ void GameKeys::HandleDeveloperKeys(Scene& scene)
         mGame.mShowLogo = !mGame.mShowLogo;
     if (k.CtrlShiftChord(SDLK_l))
         mGame.mHideOverlays = !mGame.mHideOverlays;
-    if (!scene.mEditMode && k.CtrlShiftChord(SDLK_b))
+    if (!scene.mMode->mEditMode && k.CtrlShiftChord(SDLK_b))
     {
         ScenePlayers& players = scene.Players();
         players.mCheatAllBlueprints = !players.mCheatAllBlueprints;
         if (players.mCheatAllBlueprints)
             players.LoadAllBlueprintsToAllControllers();
     }
-    if (!scene.mEditMode && k.CtrlShiftChord(SDLK_r))
+    if (!scene.mMode->mEditMode && k.CtrlShiftChord(SDLK_r))
         scene.Players().mCheatFullResources = !scene.Players().mCheatFullResources;
     if (k.CtrlShiftChord(SDLK_d))
     {
-        if (scene.mLuaMan && scene.mLuaMan->mDebuggerConnected)
+        if (scene.mRuntime->mLuaMan && scene.mRuntime->mLuaMan->mDebuggerConnected)
             mGame.mLuaDebugRequests.RequestDisconnect();
         else
             mGame.mLuaDebugRequests.RequestConnect();

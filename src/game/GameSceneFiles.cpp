@@ -20,10 +20,14 @@
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
-#include "world/SceneIdentity.h"
-#include "world/SceneTerrain.h"
-#include "world/SceneRequests.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneIdentity.h"
+#include "world/SceneNames.h"
+#include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
+#include "world/SceneTerrain.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -160,7 +164,7 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
     }
 
     // The main loop did this before it started the load task (PrepareSceneLoad).
-    if (game.mCurrentScene != &game.mGameScene || game.mGameScene.mEditMode)
+    if (game.mCurrentScene != &game.mGameScene || game.mGameScene.mMode->mEditMode)
         LeaveEditModeInGameScene();
 
     // A missing file is reported by the loader; the scene is then reset with
@@ -175,7 +179,7 @@ void GameSceneFiles::LoadSceneNow(const std::u16string& requested)
     if (gUserConfig)
     {
         gUserConfig->mLastSceneFile = WStringToString(name);
-        gUserConfig->mLastEditMode = scene.mEditWhat;
+        gUserConfig->mLastEditMode = scene.mMode->mEditWhat;
     }
     SaveConfig(game);
 
@@ -216,12 +220,12 @@ bool GameSceneFiles::SaveScene(const std::string& name)
     scene.Requests().mSaveRequested = true;
     if (gUserConfig)
     {
-        gUserConfig->mLastSceneFile = scene.mName + ".png";
-        gUserConfig->mLastEditMode = scene.mEditWhat;
+        gUserConfig->mLastSceneFile = scene.mNames->mName + ".png";
+        gUserConfig->mLastEditMode = scene.mMode->mEditWhat;
     }
     SaveConfig(mGame);
     // Said at once; the frame driver writes the file at the next frame.
-    SetStatusText("Scene saved: " + scene.mName + ".png");
+    SetStatusText("Scene saved: " + scene.mNames->mName + ".png");
     return true;
 }
 
@@ -229,16 +233,16 @@ void GameSceneFiles::SaveSceneFromKeys()
 {
     Scene& scene = *mGame.mCurrentScene;
     const SceneIdentity& identity = scene.Identity();
-    if (scene.mFileName.empty() || identity.mAuthor == identity.mAuthorId)
+    if (scene.mNames->mFileName.empty() || identity.mAuthor == identity.mAuthorId)
     {
         scene.Requests().mSaveRequested = true;
         return;
     }
-    std::string name = IncrementNameNumber(scene.mFileName);
+    std::string name = IncrementNameNumber(scene.mNames->mFileName);
     for (int32_t i = 0; i < 1000 && FileExists(u"DATA:Scenes\\" + StringToWString(name) + u".png"); ++i)
         name = IncrementNameNumber(name);
     if (SaveScene(name))
-        SetStatusText("Scene saved as a copy: " + scene.mName + ".png (" + identity.mAuthor +
+        SetStatusText("Scene saved as a copy: " + scene.mNames->mName + ".png (" + identity.mAuthor +
                       "'s scene is saved over only by its name)");
 }
 
@@ -318,7 +322,7 @@ void GameSceneFiles::CreateTextureFromSelectedTOs()
 
 bool GameSceneFiles::GetActivityEditEnabled()
 {
-    if (!mGame.mCurrentScene->mEditMode)
+    if (!mGame.mCurrentScene->mMode->mEditMode)
         mActivityEditEnabled = false;
     return mActivityEditEnabled;
 }
@@ -328,7 +332,7 @@ void GameSceneFiles::SetActivityEditEnabled(bool on)
     constexpr int32_t EditActivity = 8;
     if (on)
     {
-        mGame.mCurrentScene->mEditWhat = EditActivity;
+        mGame.mCurrentScene->mMode->mEditWhat = EditActivity;
         mGame.mEditWindows.SelectEditPage(EditActivity);
     }
     mActivityEditEnabled = on;
@@ -361,12 +365,12 @@ void GameSceneFiles::CreateMultitextureNow()
 
 void GameSceneFiles::RunHook(Scene& scene, const char* hook)
 {
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *scene.mRuntime->mLuaMan;
     if (!lua.IsOpen())
         return;
     const std::string function = std::string("slv_update.") + hook;
     lua.RunString("if slv_update and " + function + " then " + function + "() end", false);
-    lua.CollectErrors(function, scene.mFrame, false);
+    lua.CollectErrors(function, scene.mStep->mFrame, false);
 }
 
 void GameSceneFiles::RunHookOnSceneUnload()

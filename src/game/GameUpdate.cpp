@@ -33,12 +33,15 @@
 #include "ui/CoherentUI.h"
 #include "ui/EditWindowMan.h"
 #include "ui/SceneTextLayer.h"
-#include "world/SceneEditorState.h"
-#include "world/SceneStatusLine.h"
-#include "world/scene/Scene.h"
-#include "gameplay/SceneServices.h"
 #include "world/SceneCameras.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStatusLine.h"
+#include "world/SceneStep.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL_keycode.h>
 
@@ -109,7 +112,7 @@ void GameUpdate::Update()
     scene.SetUp().CountDownResume();
 
     // Lua debugger.
-    game.mLuaDebugRequests.Apply(scene.mLuaMan);
+    game.mLuaDebugRequests.Apply(scene.mRuntime->mLuaMan);
 
     // The clean-picture countdown.
     if (game.mCleanPictureTime > 0.0f)
@@ -137,7 +140,7 @@ void GameUpdate::Update()
         game.EditorFrame().ClearAllDragItems();
     game.EditorFrame().HandleDrop();
     game.EditorFrame().UpdateDropOverlay(clock.mFrameTime / clock.mTimeScale);
-    if (scene.mEditMode)
+    if (scene.mMode->mEditMode)
         game.EditorFrame().UpdateEditHighlights(scene, clock.mFrameTime / clock.mTimeScale);
 
     // The text layer and the edit windows.
@@ -157,10 +160,10 @@ void GameUpdate::Update()
     game.EditorFrame().PollEditWindows(false, false);
 
     // Edit mode: the save and undo keys.
-    if (scene.mEditMode)
+    if (scene.mMode->mEditMode)
     {
         // The builder works on the page of the mode being edited.
-        game.mEditModePages.SelectPageOfMode(scene.mEditWhat);
+        game.mEditModePages.SelectPageOfMode(scene.mMode->mEditWhat);
         UpdateEditInput(scene);
         GameKeys(game).HandleEditSaveUndoKeys();
         game.EditorFrame().UpdateSceneEditing(scene);
@@ -191,19 +194,19 @@ void GameUpdate::Update()
     GameKeys(game).HandlePauseStepKeys();
     GameKeys(game).HandleGameSpeedKeys();
     int32_t steps = std::max(1, mSpeedFactor) * int32_t(clock.mStepsDue);
-    if (scene.mPaused && mSingleStepRequested)
+    if (scene.mStep->mPaused && mSingleStepRequested)
         steps = 1;
 
     // The players read their devices while no edit window holds the
     // input; otherwise what they held is released once.
-    scene.Players().mGameHasInput = !scene.mEditMode && !game.mEditWindows.GetInputWindow();
+    scene.Players().mGameHasInput = !scene.mMode->mEditMode && !game.mEditWindows.GetInputWindow();
     if (input && scene.Players().mGameHasInput)
         scene.Players().MapControllersInput(input, steps);
     else if (!scene.Services().mHUDFlags[1])
         scene.Update().ReleaseLocalPlayersInput();
 
     // The steps.
-    if (!scene.mPaused || mSingleStepRequested)
+    if (!scene.mStep->mPaused || mSingleStepRequested)
         mStepsRun = RunSteps(scene, steps);
     else
         mStepsRun = 0;
@@ -229,7 +232,7 @@ void GameUpdate::Update()
         current.CameraFraming().UpdateCameraFromControllers();
         current.CameraFraming().UpdateTransitionCamera(steps);
         current.Update().UpdateLayersForCamera();
-        if (current.mDrawOptions.mDoRenderScene)
+        if (current.mRuntime->mDrawOptions.mDoRenderScene)
             current.DrawLists().RefreshVisibleMOMeshes(current.Cameras().GetFinalCamera());
         StatTimerPair texts(StatPreRenderPart2, StatPreRenderPart2 + 1);
         texts.Start();
@@ -255,7 +258,7 @@ void GameUpdate::Update()
     if (const EditWindow* errors = game.mEditWindows.GetWindowOfKind(LuaErrorsWindowKind); errors && errors->mVisible)
     {
         game.EditorFrame().UpdateLuaErrorsPage(mLuaErrorsRevisionSent);
-        mLuaErrorsRevisionSent = current.mLuaMan ? current.mLuaMan->mErrorsChanged : 0;
+        mLuaErrorsRevisionSent = current.mRuntime->mLuaMan ? current.mRuntime->mLuaMan->mErrorsChanged : 0;
     }
 
     // The window layout.
@@ -267,7 +270,7 @@ int32_t GameUpdate::RunSteps(Scene& scene, int32_t steps)
 {
     SLVGame& game = mGame;
     // The activity's editing and a frozen scene edit stop the world.
-    const bool frozen = scene.mEditMode && scene.mEditWhat == EditModeActivity;
+    const bool frozen = scene.mMode->mEditMode && scene.mMode->mEditWhat == EditModeActivity;
     int32_t run = 0;
     for (int32_t j = 0; j < steps; ++j)
     {
@@ -302,8 +305,8 @@ void GameUpdate::StepSimulation(bool)
     game.mInLuaUpdate = true;
     StatTimerPair activity(StatLuaActivity, StatLuaActivity + 1);
     activity.Start();
-    if (ran && scene.mActivity)
-        scene.mActivity->Step(scene.mDt, scene.mDt);
+    if (ran && scene.mRuntime->mActivity)
+        scene.mRuntime->mActivity->Step(scene.mStep->mDt, scene.mStep->mDt);
     activity.Stop();
     game.mInLuaUpdate = false;
 
@@ -321,7 +324,7 @@ void GameUpdate::StepSimulation(bool)
 void GameUpdate::RunUpdateHooks()
 {
     SLVGame& game = mGame;
-    LuaMan* lua = game.mCurrentScene->mLuaMan;
+    LuaMan* lua = game.mCurrentScene->mRuntime->mLuaMan;
     if (!lua || !lua->IsOpen())
         return;
     game.mInLuaUpdate = true;
@@ -386,7 +389,7 @@ void GameUpdate::UpdatePointer(Scene& scene)
     // Where the pointer is in the scene, for the players' aim as for the editor.
     const VectorF window(float(std::max(size.mX, 1)), float(std::max(size.mY, 1)));
     const VectorF view(float(mWindowMouse.mX) / window.mX, float(mWindowMouse.mY) / window.mY);
-    scene.EditorState().mMouseWorldPoint = scene.mLayers.ApplyLayerTransform(view, 0);
+    scene.EditorState().mMouseWorldPoint = scene.mLists->mLayers.ApplyLayerTransform(view, 0);
     scene.Players().mMouseScreenPoint[0] = float(mWindowMouse.mX);
     scene.Players().mMouseScreenPoint[1] = float(mWindowMouse.mY);
 }
@@ -399,8 +402,8 @@ void GameUpdate::UpdateEditInput(Scene& scene)
     // Keys typed into an edit window are not the editor's.
     if (mGame.mEditWindows.GetInputWindow())
         return;
-    const int32_t mode = input.UpdateKeys(gGameInput, scene.mEditWhat);
-    if (mode != NoEditModeChange && mode != scene.mEditWhat)
+    const int32_t mode = input.UpdateKeys(gGameInput, scene.mMode->mEditWhat);
+    if (mode != NoEditModeChange && mode != scene.mMode->mEditWhat)
     {
         scene.DrawLists().SetEditWhat(mode);
         input.mSubMode = 0;
@@ -410,14 +413,14 @@ void GameUpdate::UpdateEditInput(Scene& scene)
 void GameUpdate::ShowModePageOfEditMode(Scene& scene)
 {
     EditWindowMan& windows = mGame.mEditWindows;
-    if (!scene.mEditMode || windows.mWindowsHidden)
+    if (!scene.mMode->mEditMode || windows.mWindowsHidden)
         return;
     for (int32_t i = 0; i < windows.mWindows.count; ++i)
     {
         const EditWindow* w = windows.mWindows.data[i];
         if (w->mKind == EditModeWindowKind && w->mVisible)
         {
-            windows.SelectEditPage(scene.mEditWhat);
+            windows.SelectEditPage(scene.mMode->mEditWhat);
             return;
         }
     }
@@ -427,7 +430,7 @@ void GameUpdate::HandleEscapeInEditMode(Scene& scene)
 {
     SLVGame& game = mGame;
     GameInput* input = gGameInput;
-    if (!input || !input->IsKeyPressed(0, SDLK_ESCAPE) || !scene.mEditMode)
+    if (!input || !input->IsKeyPressed(0, SDLK_ESCAPE) || !scene.mMode->mEditMode)
         return;
     EditWindowMan& windows = game.mEditWindows;
     bool leave = true;
@@ -615,7 +618,7 @@ void GameUpdate::PumpSteam(Scene& scene)
         return;
     }
     gSteamService->Update();
-    game.mSteamPumpTime = scene.mEditMode ? 1.0f : 20.0f;
+    game.mSteamPumpTime = scene.mMode->mEditMode ? 1.0f : 20.0f;
 }
 
 void GameUpdate::UpdateWindowLayout()

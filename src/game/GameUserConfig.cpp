@@ -1,6 +1,7 @@
 #include "game/SLVGame.h"
 
 #include "foundation/settings/UserConfig.h"
+#include "world/SceneEditMode.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -10,7 +11,7 @@ void SLVGame::SaveUserConfig(bool rememberEditMode)
     if (!gUserConfig)
         return;
     if (rememberEditMode && mCurrentScene)
-        gUserConfig->mLastEditMode = mCurrentScene->mEditWhat;
+        gUserConfig->mLastEditMode = mCurrentScene->mMode->mEditWhat;
     gUserConfig->Save(mMachineKey, true, true);
 }
 

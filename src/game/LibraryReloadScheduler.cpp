@@ -16,7 +16,10 @@
 #include "render/PictureMan.h"
 #include "render/TextureMan.h"
 #include "ui/EditWindowMan.h"
+#include "world/BlueprintEditLists.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -117,8 +120,8 @@ void RefreshParticleTextures(Scene* scene)
 {
     if (!scene)
         return;
-    scene->mPSs.RefreshParticleTextures();
-    scene->mBlueprintEditPSs.RefreshParticleTextures();
+    scene->mLists->mPSs.RefreshParticleTextures();
+    scene->mEditLists->mBlueprintEditPSs.RefreshParticleTextures();
 }
 
 // The scene's players and activity entries after a blueprint library changed;
@@ -232,7 +235,7 @@ void LibraryReloadScheduler::RunReload(ReloadLibrary library)
         if (gTextureMan)
             gTextureMan->LoadScenePreviews();
         if (gUserConfig)
-            gUserConfig->UpdateSceneList(mGame.mMenuScene.mName);
+            gUserConfig->UpdateSceneList(mGame.mMenuScene.mNames->mName);
     }
     else if (IsBlueprintLibrary(library))
     {
@@ -270,7 +273,7 @@ void LibraryReloadScheduler::RunChanges(ReloadLibrary library)
         gTextureMan->AddBlueprintPreviews(ChangedPreviewNames(*files, u"Blueprints"));
     files->ApplyFileChanges();
     if (IsSceneLibrary(library) && gUserConfig)
-        gUserConfig->UpdateSceneList(mGame.mMenuScene.mName);
+        gUserConfig->UpdateSceneList(mGame.mMenuScene.mNames->mName);
     else if (IsBlueprintLibrary(library))
         RefreshBlueprintReferences(mGame.mCurrentScene, library);
     else if (library == LibMaterialPSs && gMaterialMan)

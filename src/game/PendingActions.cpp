@@ -10,8 +10,8 @@
 #include "foundation/Rect.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/Strings.h"
-#include "game/FrameDriver.h"
 #include "game/FrameDrawing.h"
+#include "game/FrameDriver.h"
 #include "game/GameHooks.h"
 #include "game/GameInput.h"
 #include "game/GameSceneFiles.h"
@@ -23,19 +23,24 @@
 #include "particles/PS.h"
 #include "persistence/BlueprintEditLoads.h"
 #include "persistence/BlueprintFileIO.h"
+#include "persistence/BlueprintUndo.h"
 #include "persistence/FileLibrary.h"
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "physics/materials/MaterialMan.h"
 #include "render/Renderer.h"
+#include "world/BlueprintEditLists.h"
 #include "world/SceneDayLight.h"
-#include "world/SceneTerrain.h"
 #include "world/SceneDrawing.h"
-#include "world/SceneRequests.h"
-#include "world/SceneIdentity.h"
-#include "world/scene/Scene.h"
-#include "persistence/BlueprintUndo.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRequests.h"
+#include "world/SceneStep.h"
+#include "world/SceneTerrain.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -143,7 +148,7 @@ int PendingActions::RunGroupC()
         ResaveAllBlueprints();
         return 4;
     }
-    if (game.mCurrentScene->mDayLightBaking)
+    if (game.mCurrentScene->mStep->mDayLightBaking)
     {
         BakeDayLightStep(*game.mCurrentScene);
         return 5;
@@ -247,8 +252,8 @@ void PendingActions::SaveEditedBlueprint(Scene& scene)
     Assembly* assembly = scene.BlueprintFileIO().mBlueprintPhotoAssembly;
     scene.BlueprintFileIO().mBlueprintPhotoAssembly = nullptr;
     // The assembly may have been deleted since the request was made.
-    if (assembly && (assembly == scene.mEditAssembly || IsListed(scene.mAssemblies, assembly) ||
-                     IsListed(scene.mBlueprintEditAssemblies, assembly)))
+    if (assembly && (assembly == scene.mMode->mEditAssembly || IsListed(scene.mLists->mAssemblies, assembly) ||
+                     IsListed(scene.mEditLists->mBlueprintEditAssemblies, assembly)))
     {
         Message("Saving Blueprint " + assembly->mBlueprint.mName, "", 150);
         Blueprint& blueprint = assembly->mBlueprint;
@@ -317,7 +322,7 @@ void PendingActions::SaveMaterialPSs()
 
 void PendingActions::SaveSceneToMainLibrary(Scene& scene)
 {
-    Message("Saving scene to main library", scene.mName + ".png", 150);
+    Message("Saving scene to main library", scene.mNames->mName + ".png", 150);
     FrameDrawer* drawer = Drawer();
     File picture;
     const FrameScene frame = MakeFrameScene(scene);
@@ -340,8 +345,8 @@ void PendingActions::SaveLibrarySceneAs(const std::string& newName)
     File picture;
     if (fragments.LoadSceneIntoCopyScene(selected + ".png"))
     {
-        copy.mName = newName;
-        copy.mFileName.clear();
+        copy.mNames->mName = newName;
+        copy.mNames->mFileName.clear();
         const FrameScene frame = MakeFrameScene(copy);
         if (drawer && drawer->RenderSceneThumbnail(&frame, VectorI(mLibraryThumbnailSide, mLibraryThumbnailSide),
                                                    &picture, false, nullptr, false))
@@ -380,9 +385,9 @@ void PendingActions::ResaveLibraryBlueprint(const std::u16string& folder, const 
 {
     Scene& scene = *mGame.mCurrentScene;
     // The drop assembly holds a library blueprint off the world for as long as it is needed.
-    if (!scene.BlueprintEditLoads().LoadIntoDropAssembly(folder, fileName + u".png") || !scene.mDropAssembly)
+    if (!scene.BlueprintEditLoads().LoadIntoDropAssembly(folder, fileName + u".png") || !scene.mMode->mDropAssembly)
         return;
-    Assembly& assembly = *scene.mDropAssembly;
+    Assembly& assembly = *scene.mMode->mDropAssembly;
     if (newName)
         assembly.mBlueprint.SetName(*newName);
     SaveBlueprintWithPreview(scene, assembly, folder, bookStatistics);
@@ -506,7 +511,7 @@ void PendingActions::BakeDayLightStep(Scene& scene)
     }
     Message(DayLightProgressText(day.mDayLightBakeState[0], day.mDayLightBakeFrames), cancel, 255);
     day.BakeDayLightStep();
-    if (!scene.mDayLightBaking)
+    if (!scene.mStep->mDayLightBaking)
         scene.Drawing().mDiscoveryMapReset = true;
     EndInputFrame();
 }

@@ -1,40 +1,42 @@
 #include "game/SLVGame.h"
 
+#include "assembly/Assembly.h"
+#include "audio/SoundLinks.h"
+#include "foundation/settings/UserConfig.h"
 #include "game/BlueprintScriptEditing.h"
 #include "game/EditingSwitches.h"
-#include "game/GameHooks.h"
-#include "game/LibraryReloadScheduler.h"
 #include "game/EngineFileWatchers.h"
-#include "game/FrameClock.h"
-#include "game/WindowState.h"
-#include "game/SceneSwitcher.h"
-#include "ui/CoherentUIView.h"
-#include "ui/EditWindowMan.h"
-#include "world/SceneHTMLElements.h"
-#include "ui/LoadingScreen.h"
-#include "game/GameInput.h"
-#include "game/FrameDriver.h"
 #include "game/EngineTuning.h"
+#include "game/FrameClock.h"
+#include "game/FrameDriver.h"
+#include "game/GameHooks.h"
+#include "game/GameInput.h"
 #include "game/GameMusic.h"
 #include "game/GameSceneFiles.h"
 #include "game/GameSoundPreviews.h"
 #include "game/GameUpdate.h"
 #include "game/GameUserChoices.h"
-#include "game/VideoPlayback.h"
+#include "game/LibraryReloadScheduler.h"
 #include "game/PendingActions.h"
 #include "game/ScenePlayCounts.h"
+#include "game/SceneSwitcher.h"
 #include "game/StartupLoading.h"
-#include "assembly/Assembly.h"
-#include "audio/SoundLinks.h"
-#include "foundation/settings/UserConfig.h"
+#include "game/VideoPlayback.h"
+#include "game/WindowState.h"
+#include "gameplay/SceneDrawLists.h"
 #include "render/Renderer.h"
 #include "render/TextureFileLinks.h"
-#include "gameplay/SceneDrawLists.h"
+#include "ui/CoherentUIView.h"
+#include "ui/EditWindowMan.h"
+#include "ui/LoadingScreen.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneGameLinks.h"
+#include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
 #include "world/scene/SceneLinkTables.h"
-#include "world/SceneGameLinks.h"
-#include "world/SceneSounds.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -121,7 +123,7 @@ SLVGame::SLVGame()
     mSoundPreviews = std::make_unique<GameSoundPreviews>(mRandom);
     mUserChoices = std::make_unique<GameUserChoices>(*this);
     mSceneFiles = std::make_unique<GameSceneFiles>(*this);
-    mMenuScene.mIsMenuScene = true;
+    mMenuScene.mStep->mIsMenuScene = true;
     mCurrentScene = &mGameScene;
     mSceneForPreloading.Identity().SetName("SceneForPreloading");
     mSceneForLoadingEngine.Identity().SetName("mSceneForLoadingEngine");
@@ -159,8 +161,8 @@ SLVGame::SLVGame()
         if (!gSLVGame)
             return;
         for (Scene* scene : {&gSLVGame->mGameScene, &gSLVGame->mMenuScene})
-            if (scene->mEditAssembly)
-                scene->mEditAssembly->MarkTextureChanged(fileName);
+            if (scene->mMode->mEditAssembly)
+                scene->mMode->mEditAssembly->MarkTextureChanged(fileName);
     };
 }
 

@@ -23,7 +23,9 @@
 #include "platform/win/WinApi.h"
 #include "render/PictureMan.h"
 #include "script/LuaMan.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -77,7 +79,7 @@ void SLVGame::InitEngineState()
 
 bool SLVGame::GetLuaDebugConnected() const
 {
-    return mCurrentScene && mCurrentScene->mLuaMan && mCurrentScene->mLuaMan->mDebuggerConnected;
+    return mCurrentScene && mCurrentScene->mRuntime->mLuaMan && mCurrentScene->mRuntime->mLuaMan->mDebuggerConnected;
 }
 
 void SLVGame::QuitGameNow()
@@ -93,11 +95,11 @@ void SLVGame::DoSceneReset(bool flag)
     if (gGameInput)
         gGameInput->ClearAll();
     if (mCurrentScene)
-        mCurrentScene->mFrame = 0;
+        mCurrentScene->mStep->mFrame = 0;
     mClock.mTimeScale = 1.0f;
     if (mCleanLuaResWindowOnSceneReset && mCurrentScene)
     {
-        mCurrentScene->mLuaMan->ClearErrors();
+        mCurrentScene->mRuntime->mLuaMan->ClearErrors();
         mUpdate->mLuaErrorsRevisionSent = -1;
     }
     // The user interface's pictures stay in memory.
@@ -116,11 +118,11 @@ void SLVGame::DoSceneReset(bool flag)
         mCurrentScene->SetUp().Reset();
         mCurrentScene->Services().SelectKelvanAssembly();
         mStartupLoading->SetStageText("Scene Reset - Activity");
-        if (mCurrentScene->mActivity)
-            mCurrentScene->mActivity->Restart(!flag);
+        if (mCurrentScene->mRuntime->mActivity)
+            mCurrentScene->mRuntime->mActivity->Restart(!flag);
         mStartupLoading->SetStageText("Scene Reset - System");
         if (!mBuildHookScript.empty())
-            mCurrentScene->mLuaMan->RunString(mBuildHookScript, false);
+            mCurrentScene->mRuntime->mLuaMan->RunString(mBuildHookScript, false);
     }
     mFileWatchers->ApplyChanges();
     mStartupLoading->SetStageText("");

@@ -16,10 +16,13 @@
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
-#include "world/SceneRequests.h"
-#include "world/scene/Scene.h"
-#include "world/SceneIdentity.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneIdentity.h"
+#include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
+#include "world/scene/Scene.h"
 
 namespace SLV {
 
@@ -62,21 +65,21 @@ void SceneSwitcher::EndTransitions()
     Scene& scene = game.mGameScene;
     if (game.mCurrentScene != &scene)
         return;
-    if (scene.mTransitionIn && TransitionDone(scene))
-        scene.mTransitionIn = false;
-    if (scene.mTransitionOut && TransitionDone(scene))
+    if (scene.mStep->mTransitionIn && TransitionDone(scene))
+        scene.mStep->mTransitionIn = false;
+    if (scene.mStep->mTransitionOut && TransitionDone(scene))
     {
-        scene.mTransitionOut = false;
+        scene.mStep->mTransitionOut = false;
         game.SetCurrentScene(&game.mMenuScene, true);
         Scene& menu = game.mMenuScene;
-        const DefaultMan<Controller>& players = menu.mControllers->mControllers;
+        const DefaultMan<Controller>& players = menu.mRuntime->mControllers->mControllers;
         if (menu.Drawing().mTransitionCrossFade && players.selected >= 0 && players.selected < players.count)
             if (Controller* player = players.data[players.selected])
             {
                 player->mCamera.SetCurrentOrientation(scene.Cameras().mTransitionCamera.mOrientation);
                 player->mCamera.mOrientation = 0.0f;
             }
-        scene.mTransitionIn = scene.mTransitionOut = false;
+        scene.mStep->mTransitionIn = scene.mStep->mTransitionOut = false;
     }
 }
 
@@ -87,7 +90,7 @@ void SceneSwitcher::SwitchToGame()
     if (!game.mSwitchToGameScene || !mLoad.Empty())
         return;
     game.mSwitchToGameScene = false;
-    if (game.mCurrentScene->mEditMode)
+    if (game.mCurrentScene->mMode->mEditMode)
         return;
     Scene& scene = game.mGameScene;
     game.SetCurrentScene(&scene, true);
@@ -97,14 +100,14 @@ void SceneSwitcher::SwitchToGame()
         game.mFrameDriver->DrawMessageFrame(Restarting, "", 150);
         game.DoSceneReset(false);
     }
-    if (scene.mFrame == 0)
+    if (scene.mStep->mFrame == 0)
         game.mUpdate->StepSimulation(false);
     if (game.mNoFadeInOnNextSwitchToGameScene)
     {
         scene.Cameras().mTransitionCamera.mTransitionTimer.mTime = 0.0f;
-        scene.mTransitionIn = true;
+        scene.mStep->mTransitionIn = true;
         scene.Drawing().mTransitionCrossFade = true;
-        scene.mTransitionOut = false;
+        scene.mStep->mTransitionOut = false;
     }
     else
         scene.Update().BeginTransitionIn(&game.mMenuScene);
@@ -178,7 +181,7 @@ void SceneSwitcher::UpdateSceneSwitch()
     if (game.mSwitchToMenuScene)
     {
         game.mSwitchToMenuScene = false;
-        if (!game.mCurrentScene->mEditMode)
+        if (!game.mCurrentScene->mMode->mEditMode)
             game.mGameScene.Update().BeginTransitionOut(&game.mMenuScene);
     }
     SwitchToGame();
@@ -202,13 +205,13 @@ float SceneSwitcher::GetFadeToMenuAmount() const
 {
     const SLVGame& game = mGame;
     const Scene& scene = game.mGameScene;
-    if (game.mCurrentScene != &scene || scene.mEditMode)
+    if (game.mCurrentScene != &scene || scene.mMode->mEditMode)
         return 0.0f;
-    const bool moving = scene.mTransitionIn || scene.mTransitionOut;
+    const bool moving = scene.mStep->mTransitionIn || scene.mStep->mTransitionOut;
     const float z = moving ? scene.Cameras().mTransitionCamera.mZoom : scene.Cameras().mGameCamera.mZoom;
     if (z <= 50.0f)
         return 0.0f;
-    if (scene.mTransitionOut)
+    if (scene.mStep->mTransitionOut)
         return (z - 50.0f) * 0.02f;
     return (z - 50.0f) / (MostZoom - 50.0f);
 }
@@ -216,7 +219,7 @@ float SceneSwitcher::GetFadeToMenuAmount() const
 bool SceneSwitcher::GetGameSceneLoadedAndPlaying(const std::string& name) const
 {
     const Scene& scene = mGame.mGameScene;
-    return scene.Identity().GetSceneFileName() == name && scene.mFrame > 0 && scene.mTime > 0.0f;
+    return scene.Identity().GetSceneFileName() == name && scene.mStep->mFrame > 0 && scene.mStep->mTime > 0.0f;
 }
 
 namespace {
@@ -225,11 +228,11 @@ namespace {
 // three-frame resume countdown.
 void Unpause(Scene& scene)
 {
-    if (!scene.mPaused)
+    if (!scene.mStep->mPaused)
         return;
-    scene.mPaused = false;
-    scene.mStepOnce = !scene.mEditMode || scene.mEditWhat != 8;
-    scene.mResumeFrames = 3;
+    scene.mStep->mPaused = false;
+    scene.mStep->mStepOnce = !scene.mMode->mEditMode || scene.mMode->mEditWhat != 8;
+    scene.mStep->mResumeFrames = 3;
 }
 
 }  // namespace
@@ -245,7 +248,7 @@ void SceneSwitcher::SettleScene()
     Scene* scene = mGame.mCurrentScene;
     if (!scene || !mGame.mUpdate)
         return;
-    const float frequency = scene->mPhysicsFrequency;
+    const float frequency = scene->mStep->mPhysicsFrequency;
     const int32_t steps = frequency > 0.0f && frequency < 1e6f ? int32_t(std::lround(frequency)) : 0;
     scene->Update().mSettling = true;
     for (int32_t i = 0; i < steps; ++i)
@@ -265,7 +268,7 @@ void SceneSwitcher::ActivityPreview()
 
 void SceneSwitcher::DeleteSceneSaveData(Scene& scene)
 {
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *scene.mRuntime->mLuaMan;
     if (!lua.IsOpen())
         return;
     // The name goes in as an escaped literal, never as code.
@@ -302,12 +305,12 @@ bool SceneSwitcher::RestartIfRequested()
 void SceneSwitcher::RunHookOnActivateMenuScene()
 {
     Scene* scene = mGame.mCurrentScene;
-    if (!scene || !scene->mLuaMan->IsOpen())
+    if (!scene || !scene->mRuntime->mLuaMan->IsOpen())
         return;
-    LuaMan& lua = *scene->mLuaMan;
+    LuaMan& lua = *scene->mRuntime->mLuaMan;
     lua.RunString("if slv_update and slv_update.on_activate_menu_scene then slv_update.on_activate_menu_scene() end",
                   false);
-    lua.CollectErrors("slv_update.on_activate_menu_scene", scene->mFrame, false);
+    lua.CollectErrors("slv_update.on_activate_menu_scene", scene->mStep->mFrame, false);
 }
 
 }  // namespace SLV

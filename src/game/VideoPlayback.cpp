@@ -15,6 +15,8 @@
 #include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
 #include "world/SceneCameras.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -42,7 +44,7 @@ void VideoPlayback::CoverMainWindow(EditWindow& window) const
 
 void VideoPlayback::RequestVideo(const std::string& name, float skipSeconds)
 {
-    if (mGame.mCurrentScene && mGame.mCurrentScene->mEditMode)
+    if (mGame.mCurrentScene && mGame.mCurrentScene->mMode->mEditMode)
         return;
     // The name picks a file of the video folder and nothing else.
     if (!IsPlainFileName(StringToWString(name)))
@@ -113,18 +115,18 @@ void VideoPlayback::End()
     mGame.mMusic->mCurrentSong.clear();
     mGame.mVideoPlaying = false;
 
-    if (Scene* scene = mGame.mCurrentScene; scene && scene->mPaused)
+    if (Scene* scene = mGame.mCurrentScene; scene && scene->mStep->mPaused)
     {
-        if (!scene->mEditMode || scene->mEditWhat != EditModeActivity)
-            scene->mStepOnce = true;
-        scene->mResumeFrames = 3;
-        scene->mPaused = false;
+        if (!scene->mMode->mEditMode || scene->mMode->mEditWhat != EditModeActivity)
+            scene->mStep->mStepOnce = true;
+        scene->mStep->mResumeFrames = 3;
+        scene->mStep->mPaused = false;
     }
     mGame.mClock.mStepsDue = 1;
 
     Scene& game = mGame.mGameScene;
-    game.mTransitionOut = false;
-    game.mTransitionIn = false;
+    game.mStep->mTransitionOut = false;
+    game.mStep->mTransitionIn = false;
     Camera& camera = game.Cameras().mGameCamera;
     camera.mZoom = camera.mZoomTarget = camera.mZoomStart = VideoEndZoom;
     camera.ComputeViewRect();

@@ -35,9 +35,9 @@ class TO;
 struct SceneLists
 {
     MOList mMOs;
-    // Limits (powers of two) and their base-2 logarithms.
+    // Limits (powers of two); the assemblies' base-2 logarithm too, the
+    // shift of their pair tables.
     int32_t mMaxMOs = 1024;
-    int32_t mMaxMOsLog2 = 10;
     int32_t mMaxAssemblies = 1024;
     int32_t mMaxAssembliesLog2 = 10;
     // The MO pairs whose flags differ from the defaults, keyed by pair indices.

@@ -400,8 +400,7 @@ bool SceneSetUp::ConsumeTOChangedFlags()
 
 void SceneSetUp::RoundLimitsToPowerOfTwo(int32_t maxMOs, int32_t maxAssemblies)
 {
-    mLists.mMaxMOsLog2 = LimitLog2(maxMOs);
-    mLists.mMaxMOs = 1 << mLists.mMaxMOsLog2;
+    mLists.mMaxMOs = 1 << LimitLog2(maxMOs);
     mLists.mMaxAssembliesLog2 = LimitLog2(maxAssemblies);
     mLists.mMaxAssemblies = 1 << mLists.mMaxAssembliesLog2;
     const int64_t assemblyBytes = int64_t(mLists.mMaxAssemblies) * mLists.mMaxAssemblies;

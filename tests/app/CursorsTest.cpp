@@ -4,15 +4,18 @@
 #include "app/GameShell.h"
 #include "app/InputMan.h"
 #include "app/MainWindow.h"
+#include "game/FrameClock.h"
 #include "game/SLVGame.h"
+#include "game/WindowState.h"
 #include "gameplay/Controller.h"
 #include "gameplay/ControllerList.h"
 #include "ui/EditWindow.h"
-#include "world/SceneEditorState.h"
-#include "world/scene/Scene.h"
-#include "game/FrameClock.h"
-#include "game/WindowState.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneEditorState.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
+#include "world/scene/Scene.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -108,10 +111,10 @@ TEST(Cursors, PlayersDecideWhetherTheCursorMayHide)
     for (const Case& c : cases)
     {
         Scene scene;
-        scene.mIsMenuScene = c.menuScene;
+        scene.mStep->mIsMenuScene = c.menuScene;
         for (const Player& p : c.players)
         {
-            Controller* controller = scene.mControllers->AddController();
+            Controller* controller = scene.mRuntime->mControllers->AddController();
             controller->mIsPlayer = p.human;
             controller->mIsOnThisComputer = p.local;
             controller->mHasKeyboardMouse = p.keyboardAndMouse;
@@ -201,11 +204,11 @@ TEST_F(CursorsOnDisplay, BuiltAndSwitched)
 
         // Per frame: the scene's edit cursor in edit mode, the crosshair in play,
         // and the frame part of an edit window under the mouse.
-        game.mCurrentScene->mEditMode = true;
+        game.mCurrentScene->mMode->mEditMode = true;
         game.mCurrentScene->EditorState().mEditCursorType = 9;
         cursors.UpdateCursor();
         EXPECT_EQ(cursors.mState.mCurrent, 18);
-        game.mCurrentScene->mEditMode = false;
+        game.mCurrentScene->mMode->mEditMode = false;
         cursors.UpdateCursor();
         EXPECT_EQ(cursors.mState.mCurrent, 1);
         EXPECT_EQ(SDL_GetCursor(), cursors.mState.mCursors[1]);

@@ -29,47 +29,15 @@
 #include "script/LuaMan.h"
 #include "script/LuaPresetMan.h"
 #include "world/PileScene.h"
-#include "world/SceneLists.h"
-#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 
 class AssemblySceneFixture : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sLogger = new SLVLogger;
-        sConfig = new SLVConfig;
-        sClasses = new LuaClassMan;
-        sPresets = new LuaPresetMan;
-        sHolder = MakeScene();
-        sScene = sHolder.get();
-        sCore = &CoreOf(*sScene);
-        ListsOf(sCore)->mWorldGrid.Init();
-        RuntimeOf(sCore)->mLuaMan->Open();
-    }
-    static void TearDownTestSuite()
-    {
-        Clear();
-        RuntimeOf(sCore)->mLuaMan->Close();
-        sHolder.reset();
-        delete sPresets;
-        delete sClasses;
-        delete sConfig;
-        delete sLogger;
-        sScene = nullptr;
-        sCore = nullptr;
-    }
-    static void Clear()
-    {
-        SceneCore& s = *sCore;
-        // With their members: a member left behind would keep a link to the freed assembly.
-        for (int32_t i = ListsOf(s).mAssemblies.count - 1; i >= 0; --i)
-            Own<SceneContent>().DeleteAssembly(ListsOf(s).mAssemblies.data[i]);
-        ListsOf(s).mRadars.Clear();
-        ClearScenePhysics(*sCore);
-    }
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    static void Clear();
 
     // One owner of the suite's scene: Own<SceneContent>().
     template <class Owner>
@@ -79,32 +47,18 @@ protected:
     }
 
     // A world joint of owner on a (and b when given).
-    static Joint* NewJoint(Assembly& owner, MO* a, MO* b, bool mount, const char* name = "")
-    {
-        Joint* joint = ListsOf(sCore)->mJoints.Add();
-        joint->mName = name;
-        joint->mMOA = a;
-        joint->mMOB = b;
-        joint->mIsMountJoint = mount;
-        a->AddJoint(joint);
-        if (b)
-            b->AddJoint(joint);
-        owner.AddJoint(joint);
-        return joint;
-    }
+    static Joint* NewJoint(Assembly& owner, MO* a, MO* b, bool mount, const char* name = "");
+    // The scene's Lua state, for SetGlobal.
+    static lua_State* LuaState();
     template <typename T>
     static void SetGlobal(const char* name, const T& value)
     {
-        luabind::globals(RuntimeOf(sCore)->mLuaMan->mLuaState)[name] = value;
+        luabind::globals(LuaState())[name] = value;
     }
     // Runs the chunk and returns the text of its one result, or "(error) ..." when it raised one.
-    static std::string Run(const std::string& chunk) { return test::RunChunk(*RuntimeOf(sCore)->mLuaMan, chunk); }
+    static std::string Run(const std::string& chunk);
     // The newest entry of the scene's Lua error ring, where dead handles report.
-    static std::string LastError()
-    {
-        const LuaMan& lua = *RuntimeOf(sCore)->mLuaMan;
-        return lua.GetErrorCount() ? lua.GetErrorEntry(0).mText : "";
-    }
+    static std::string LastError();
 
     static inline SLVLogger* sLogger = nullptr;
     static inline SLVConfig* sConfig = nullptr;

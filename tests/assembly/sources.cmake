@@ -17,6 +17,7 @@ set(SOURCES
   ../world/PileScene.cpp
   ../render/PictureFixtures.cpp
   ActivityFixtures.cpp
+  AssemblySceneFixture.cpp
   ActivityTest.cpp
   ActivityLuaTest.cpp
   ActivityDisplayTest.cpp

@@ -3,30 +3,12 @@
 // assembly of its own, hands the next case a fresh empty one as after set up.
 #pragma once
 
-#include <string>
-
-#include "assembly/Assembly.h"
-#include "gameplay/SceneContent.h"
-#include "physics/AssemblyList.h"
-#include "world/scene/Scene.h"
+namespace SLV {
+class Scene;
+}
 
 namespace SLV::test {
 
-// Whether assembly is one of the list's: compares addresses only, so a
-// pointer to a deleted assembly is never read.
-inline bool IsListed(const AssemblyList& list, const Assembly* assembly)
-{
-    for (int32_t i = 0; i < list.count; ++i)
-        if (list.data[i] == assembly)
-            return true;
-    return false;
-}
-
-inline void KeepOwnOffWorldAssemblies(Scene& scene)
-{
-    for (Assembly** held : {&scene.mEditAssembly, &scene.mDropAssembly})
-        if (!IsListed(scene.mBlueprintEditAssemblies, *held))
-            *held = scene.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
-}
+void KeepOwnOffWorldAssemblies(Scene& scene);
 
 }  // namespace SLV::test

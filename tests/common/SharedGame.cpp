@@ -13,7 +13,10 @@
 #include "game/SceneSwitcher.h"
 #include "script/LuaMan.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -75,12 +78,12 @@ SLVGame& SharedGame()
     game.mFrameDriver->mStepObserverUser = nullptr;
 
     Scene& scene = game.mGameScene;
-    scene.mPaused = false;
-    scene.mEditMode = false;
-    scene.mFrame = 0;
+    scene.mStep->mPaused = false;
+    scene.mMode->mEditMode = false;
+    scene.mStep->mFrame = 0;
     KeepOwnOffWorldAssemblies(scene);
-    scene.mLuaMan->RunString("slv_update = nil", true);
-    scene.mLuaMan->ClearErrors();
+    scene.mRuntime->mLuaMan->RunString("slv_update = nil", true);
+    scene.mRuntime->mLuaMan->ClearErrors();
     return game;
 }
 

@@ -6,6 +6,7 @@ set(SOURCES
   GLDrawFixture.cpp
   HiddenGLWindow.cpp
   LuaClassTables.cpp
+  OwnOffWorldAssemblies.cpp
   PackedFiles.cpp
   Paths.cpp
   PrivateCopy.cpp

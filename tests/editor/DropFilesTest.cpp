@@ -22,6 +22,7 @@
 #include "render/PictureFixtures.h"
 #include "world/SceneCore.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneNames.h"
 
 namespace SLV {
 namespace {
@@ -247,7 +248,7 @@ TEST(DragItemsTest, LibraryItemsBecomePathsUnderTheDataFolder)
     SLVLogger logger;
     const std::u16string data = ResolvePath(u"DATA:");
     SceneCore core;
-    core.mName = "Moon Base";
+    core.mNames->mName = "Moon Base";
     const SceneIdentity scene(core);
     const struct
     {

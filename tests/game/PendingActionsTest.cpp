@@ -42,8 +42,13 @@
 #include "render/draw/WorldDraw.h"
 #include "script/LuaMan.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneWorldCalls.h"
 #include "world/TO.h"
@@ -146,8 +151,8 @@ protected:
         mData = win::NativePath(ResolvePath(u"DATA:"));
         Scene& scene = game.mGameScene;
         scene.Clear();
-        scene.mName = mName;
-        scene.mFileName.clear();
+        scene.mNames->mName = mName;
+        scene.mNames->mFileName.clear();
     }
     void TearDown() override
     {
@@ -182,7 +187,7 @@ protected:
         to.mTextureFileName = win::Utf8ToUtf16(mName + "\\" + file);
         EXPECT_TRUE(to.SetTexture(to.ResolveTexturePath(), true));
         to.mLayer = 0;
-        scene.mLayers.AddTO(&to);
+        scene.mLists->mLayers.AddTO(&to);
         return to;
     }
     void Written(const std::string& path) { mWritten.push_back(path); }
@@ -262,18 +267,18 @@ TEST_F(PendingActionsTest, EachGroupSavesOneThingAFrame)
     TempDataFolder library;
     const std::u16string folder = library.DrivePath().substr(5);
     const std::string bpName = mName + "Cart";
-    Assembly* cart = scene.mAssemblies.Add();
-    PutInScene(*cart, scene);
+    Assembly* cart = scene.mLists->mAssemblies.Add();
+    PutInScene(*cart, *scene.mNames);
     cart->mBlueprint.mName = bpName;
     cart->mFilePath = folder + u"\\" + win::Utf8ToUtf16(bpName) + u".png";
     scene.BlueprintFileIO().mBlueprintPhotoRequest = true;
     scene.BlueprintFileIO().mBlueprintPhotoAssembly = cart;
     Written("Textures/" + win::Utf16ToUtf8(folder));
 
-    PS* ps = scene.mPSs.AddPS();
+    PS* ps = scene.mLists->mPSs.AddPS();
     ps->mName = mName + "Sparks";
     ps->AddParticle(VectorF(1.0f, 1.0f), 1.0f, ColorRGBA(255, 255, 255, 255));
-    scene.mEditedPS = ps;
+    scene.mMode->mEditedPS = ps;
     scene.Copies().SavePSToPSLib(PercentEncode(ps->mName));
     ASSERT_TRUE(scene.Copies().mSaveBPRequested);
     Written("Particle Systems/" + ps->mName + ".png");
@@ -303,7 +308,7 @@ TEST_F(PendingActionsTest, EachGroupSavesOneThingAFrame)
     EXPECT_TRUE(Exists("Particle Systems/" + ps->mName + ".png"));
     EXPECT_EQ(scene.Copies().GetPSSaveAssembly(), nullptr);
     EXPECT_EQ(game.mPendingActions->RunGroupA(), 0);
-    scene.mEditedPS = nullptr;
+    scene.mMode->mEditedPS = nullptr;
 }
 
 // A script's save of the selected particle system under a new name: a system
@@ -313,7 +318,7 @@ TEST_F(PendingActionsTest, TheSelectedParticleSystemIsSavedUnderTheScriptsName)
 {
     SLVGame& game = SharedGame();
     Scene& scene = game.mGameScene;
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *scene.mRuntime->mLuaMan;
     MaterialMan materials;
     MaterialMan* const savedMaterials = gMaterialMan;
     gMaterialMan = &materials;
@@ -325,7 +330,7 @@ TEST_F(PendingActionsTest, TheSelectedParticleSystemIsSavedUnderTheScriptsName)
     steel->mDentPSs.Add(dust);
     steel->mDentPSNames.selected = 0;
 
-    PS* sparks = scene.mPSs.AddPS();
+    PS* sparks = scene.mLists->mPSs.AddPS();
     sparks->mName = mName + "Sparks";
     sparks->AddParticle(VectorF(1.0f, 1.0f), 1.0f, ColorRGBA(255, 255, 255, 255));
     struct Case
@@ -347,7 +352,7 @@ TEST_F(PendingActionsTest, TheSelectedParticleSystemIsSavedUnderTheScriptsName)
         const std::string name = mName + "Saved" + std::to_string(index++);
         for (const char* folder : {"Particle Systems", "Material PSs"})
             Written(std::string(folder) + "/" + name + ".png");
-        scene.mEditedPS = c.edited;
+        scene.mMode->mEditedPS = c.edited;
         scene.EditorState().mEditMaterialPSSlot = c.slot;
         ASSERT_TRUE(lua.RunString(std::string("slv:") + c.call + "('" + name + "')", true));
         EXPECT_EQ(game.mPendingActions->RunGroupB(), 5);
@@ -363,7 +368,7 @@ TEST_F(PendingActionsTest, TheSelectedParticleSystemIsSavedUnderTheScriptsName)
     const std::string bytes(reinterpret_cast<const char*>(saved.GetData()), size_t(saved.GetSize()));
     EXPECT_NE(bytes.find(mName + "Saved0"), std::string::npos);
     EXPECT_EQ(game.mPendingActions->RunGroupB(), 0);
-    scene.mEditedPS = nullptr;
+    scene.mMode->mEditedPS = nullptr;
     scene.EditorState().mEditMaterialPSSlot = 0;
     gMaterialMan = savedMaterials;
 }
@@ -448,14 +453,14 @@ TEST_F(PendingActionsTest, LibrarySceneIsSavedUnderTheNewName)
     gSceneLib = savedLibrary;
     game.mSceneFiles->SetFragmentHooks(nullptr);
     EXPECT_TRUE(game.mSaveLibrarySceneAsRequest.empty());
-    EXPECT_EQ(scene.mName, mName);
+    EXPECT_EQ(scene.mNames->mName, mName);
 
     const Decoded picture = DecodeFile(u"DATA:Scenes\\" + win::Utf8ToUtf16(copyName) + u".png");
     EXPECT_EQ(picture.mWidth, Side);
     Scene& copy = game.mCopyScene;
     copy.Clear();
     ASSERT_TRUE(copy.FileIO().LoadScene(win::Utf8ToUtf16(copyName)));
-    EXPECT_EQ(copy.mName, copyName);
+    EXPECT_EQ(copy.mNames->mName, copyName);
     EXPECT_EQ(copy.Terrain().mTOs.count, 1);
 }
 
@@ -487,7 +492,7 @@ TEST_F(PendingActionsTest, EscapeStopsTheDayLightBakeInTheSameFrame)
 {
     SLVGame& game = SharedGame();
     Scene& scene = game.mGameScene;
-    scene.mDayLightBaking = true;
+    scene.mStep->mDayLightBaking = true;
     scene.DayLight().mDayLightBakeFlag = true;
     SDL_Event escape{};
     escape.type = SDL_KEYDOWN;
@@ -497,7 +502,7 @@ TEST_F(PendingActionsTest, EscapeStopsTheDayLightBakeInTheSameFrame)
     input.HandleEvent(escape);
     ASSERT_TRUE(input.IsKeyPressed(0, SDLK_ESCAPE));
     EXPECT_EQ(game.mPendingActions->RunGroupC(), 5);
-    EXPECT_FALSE(scene.mDayLightBaking);
+    EXPECT_FALSE(scene.mStep->mDayLightBaking);
     EXPECT_TRUE(scene.DayLight().mDayLightBakeFlag) << "no reset ran";
     EXPECT_FALSE(input.IsKeyPressed(0, SDLK_ESCAPE)) << "the key is not seen again this frame";
     EXPECT_EQ(game.mPendingActions->RunGroupC(), 0);
@@ -545,7 +550,7 @@ TEST_F(PendingActionsTest, ScriptNamesForFilesStayInsideTheDataFolder)
         "..\\\\..\\\\" + marker, "../../" + marker, "..\\\\" + marker, "C:" + marker,
         "\\\\\\\\host\\\\" + marker, "/tmp/" + marker, marker + "\\1x", "Scenes\\\\..\\\\..\\\\" + marker,
     };
-    LuaMan& lua = *scene.mLuaMan;
+    LuaMan& lua = *scene.mRuntime->mLuaMan;
     for (const std::string& name : names)
         for (const char* method : {"SaveScene", "SaveSceneFragment", "SaveSelSceneAs", "SaveSelBPAs", "SaveSelPSAs", "SavePSToPSLib",
                                    "SavePSToMaterialPSLib", "LoadScene", "PlaySoundFilePreview", "StartDragItem",

@@ -26,11 +26,15 @@
 #include "platform/win/WinApi.h"
 #include "render/Picture.h"
 #include "world/Light.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSounds.h"
 #include "world/SceneTerrain.h"
 #include "world/TO.h"
-#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV::test {
@@ -78,10 +82,10 @@ protected:
         mData = win::NativePath(ResolvePath(u"DATA:"));
         Scene& scene = game.mGameScene;
         scene.Clear();
-        scene.mName = mName;
-        scene.mFileName.clear();
-        scene.mEditMode = false;
-        scene.mDrawOptions.mAddSceneFragmentToGroups = false;
+        scene.mNames->mName = mName;
+        scene.mNames->mFileName.clear();
+        scene.mMode->mEditMode = false;
+        scene.mRuntime->mDrawOptions.mAddSceneFragmentToGroups = false;
         SceneFields& fields = scene.Fields();
         fields.mRadialGravity = true;
         fields.mGravityCenter = Centre;
@@ -95,7 +99,7 @@ protected:
         game.mGameScene.Clear();
         game.mSFScene.Clear();
         game.mCopyScene.Clear();
-        game.mGameScene.mDrawOptions.mAddSceneFragmentToGroups = true;
+        game.mGameScene.mRuntime->mDrawOptions.mAddSceneFragmentToGroups = true;
         std::error_code ec;
         for (const char* folder : {"Scenes", "Scenes/backups", "Scenes/Fragments", "Scenes/Fragments/backups",
                                    "Textures/Scenes", "Textures/Scenes/Fragments", "Audio/Scenes",
@@ -114,8 +118,8 @@ protected:
         to->mLayer = 0;
         to->mQuad.SetRect(RectF(centre - size * 0.5f, centre + size * 0.5f));
         to->mSelected = true;
-        to->mSceneId = scene.mNextEditId++;
-        scene.mLayers.AddTO(to);
+        to->mSceneId = scene.mMode->mNextEditId++;
+        scene.mLists->mLayers.AddTO(to);
         return to;
     }
     Light* AddLight(const VectorF& position, float spotAngle)
@@ -128,10 +132,10 @@ protected:
     ActivityBlueprint* AddEntry(const VectorF& position, float orientation)
     {
         Scene& scene = GameScene();
-        ActivityBlueprint* entry = scene.mActivity->AddBlueprint("", -1);
+        ActivityBlueprint* entry = scene.mRuntime->mActivity->AddBlueprint("", -1);
         entry->mPosition = position;
         entry->SetOrientation(orientation);
-        entry->mSceneID = scene.mNextEditId++;
+        entry->mSceneID = scene.mMode->mNextEditId++;
         entry->SetSelected(true);
         return entry;
     }
@@ -170,17 +174,17 @@ protected:
     std::vector<Light*> SelectedLights()
     {
         std::vector<Light*> list;
-        for (int32_t i = 0; i < GameScene().mLights.GetCount(); ++i)
-            if (GameScene().mLights.GetAt(i)->mSelected)
-                list.push_back(GameScene().mLights.GetAt(i));
+        for (int32_t i = 0; i < GameScene().mLists->mLights.GetCount(); ++i)
+            if (GameScene().mLists->mLights.GetAt(i)->mSelected)
+                list.push_back(GameScene().mLists->mLights.GetAt(i));
         return list;
     }
     std::vector<ActivityBlueprint*> SelectedEntries()
     {
         std::vector<ActivityBlueprint*> list;
-        for (int32_t i = 0; i < GameScene().mActivity->GetCount(); ++i)
-            if (GameScene().mActivity->GetAt(i)->mSelected)
-                list.push_back(GameScene().mActivity->GetAt(i));
+        for (int32_t i = 0; i < GameScene().mRuntime->mActivity->GetCount(); ++i)
+            if (GameScene().mRuntime->mActivity->GetAt(i)->mSelected)
+                list.push_back(GameScene().mRuntime->mActivity->GetAt(i));
         return list;
     }
 
@@ -320,11 +324,11 @@ TEST_F(SceneFragmentsTest, IngredientWithoutIncludedGroupsAddsOnlyMissingSoundSe
     SaveSceneFile();
 
     scene.Clear();
-    scene.mDrawOptions.mAddSceneFragmentToGroups = true;
+    scene.mRuntime->mDrawOptions.mAddSceneFragmentToGroups = true;
     scene.Sounds().mSoundSets.Add()->mName = "Shared";
     ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName + ".png"), true, true, true));
     EXPECT_EQ(scene.Terrain().mTOs.count, 0);
-    EXPECT_EQ(scene.mLights.GetCount(), 0);
+    EXPECT_EQ(scene.mLists->mLights.GetCount(), 0);
     EXPECT_EQ(scene.Terrain().mGroups.count, 0) << "nothing came, so no group is made";
     const SoundSetMan& now = scene.Sounds().mSoundSets;
     ASSERT_EQ(now.count, 2);
@@ -350,7 +354,7 @@ TEST_F(SceneFragmentsTest, IngredientWithoutIncludedGroupsAddsOnlyMissingSoundSe
     ASSERT_TRUE(game.mCopyScene.FileIO().SaveScene(picture, false, 2));
     ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName + ".png"), true, true, true));
     EXPECT_EQ(scene.Terrain().mTOs.count, 1);
-    EXPECT_EQ(scene.mLights.GetCount(), 1);
+    EXPECT_EQ(scene.mLists->mLights.GetCount(), 1);
 }
 
 // With the switch on, every spawn that selects something makes one group
@@ -365,7 +369,7 @@ TEST_F(SceneFragmentsTest, EachSpawnMakesOneGroupNamedAfterTheFragment)
     scene.Terrain().mGroups.DeleteAll();
     scene.Terrain().mGroups.selected = -1;
 
-    scene.mDrawOptions.mAddSceneFragmentToGroups = true;
+    scene.mRuntime->mDrawOptions.mAddSceneFragmentToGroups = true;
     scene.EditorState().mEditInput.mPointerWorld = OnCircle(60.0f, -2.0f);
     for (int spawn = 1; spawn <= 2; ++spawn)
     {
@@ -378,7 +382,7 @@ TEST_F(SceneFragmentsTest, EachSpawnMakesOneGroupNamedAfterTheFragment)
         EXPECT_EQ(group.mLights.count, 1) << "spawn " << spawn;
     }
 
-    scene.mDrawOptions.mAddSceneFragmentToGroups = false;
+    scene.mRuntime->mDrawOptions.mAddSceneFragmentToGroups = false;
     ASSERT_TRUE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(mName), false, false, false));
     EXPECT_EQ(scene.Terrain().mGroups.count, 2);
 }
@@ -389,7 +393,7 @@ TEST_F(SceneFragmentsTest, AFileThatLoadsNeitherWayChangesNothing)
 {
     SLVGame& game = SharedGame();
     Scene& scene = GameScene();
-    scene.mDrawOptions.mAddSceneFragmentToGroups = true;
+    scene.mRuntime->mDrawOptions.mAddSceneFragmentToGroups = true;
     AddTO(VectorF(5.0f, 5.0f), VectorF(1.0f, 1.0f));
     const std::string damaged = mName + "Damaged";
     fs::create_directories(mData + "/Scenes/Fragments");
@@ -414,7 +418,7 @@ TEST_F(SceneFragmentsTest, AFileThatLoadsNeitherWayChangesNothing)
         EXPECT_FALSE(game.mSceneFiles->Fragments().SpawnSceneFragment(win::Utf8ToUtf16(c.file), false, c.tryAsScene, false)) << c.name;
         EXPECT_EQ(scene.Terrain().mTOs.count, 1) << c.name;
         EXPECT_TRUE(scene.Terrain().mTOs.data[0]->mSelected) << c.name;
-        EXPECT_EQ(scene.mLights.GetCount(), 0) << c.name;
+        EXPECT_EQ(scene.mLists->mLights.GetCount(), 0) << c.name;
         EXPECT_EQ(scene.Terrain().mGroups.count, 0) << c.name;
     }
 }

@@ -16,6 +16,7 @@
 #include "render/TextureMan.h"
 #include "world/SceneCore.h"
 #include "world/SceneEditorState.h"
+#include "world/SceneLists.h"
 
 namespace SLV::test {
 namespace {
@@ -192,8 +193,8 @@ protected:
     {
         SceneMeasureLinesTest::SetUp();
         // The default layers, viewed as a window of ViewSize at zoom 1.28.
-        mCore.mLayers.ResetToDefaults();
-        mCore.mLayers.UpdateViews(ViewSize, VectorF(2.0f, 1.0f), 1.28f, 0.0f, 0.0f, VectorF(), 0.0f, 0.0f);
+        mCore.mLists->mLayers.ResetToDefaults();
+        mCore.mLists->mLayers.UpdateViews(ViewSize, VectorF(2.0f, 1.0f), 1.28f, 0.0f, 0.0f, VectorF(), 0.0f, 0.0f);
         InstallShippedData({"Textures/Fonts/FontWhite32.png"});
         if (!gTextureMan)
         {
@@ -219,7 +220,7 @@ protected:
     // Where a text of a world point goes: 2 right, 4 down, and 8 more down or up by the slope.
     VectorF TextPoint(const VectorF& world, bool sameSign) const
     {
-        const VectorF f = mCore.mLayers.InvertLayerTransform(world, 0);
+        const VectorF f = mCore.mLists->mLayers.InvertLayerTransform(world, 0);
         return VectorF(std::round(f.mX * ViewSize.mX + 2.0f), std::round(f.mY * ViewSize.mY + (sameSign ? -12.0f : 4.0f)));
     }
     void ExpectTexts(const std::vector<std::pair<std::string, VectorF>>& texts)
@@ -285,7 +286,7 @@ TEST_F(MeasureLineMeshTest, ChainedLinesGetAnArcAndAnAngleOnlyWhenTheyMeetExactl
     EXPECT_NEAR(arc[31].mY, 0.0f, 1e-5f);
     const float half = 0.7853982f;
     const VectorF middle = k + VectorF(-std::sin(half), std::cos(half)) * 0.4f;
-    const VectorF mf = mCore.mLayers.InvertLayerTransform(middle, 0);
+    const VectorF mf = mCore.mLists->mLayers.InvertLayerTransform(middle, 0);
     const VectorF ms(mf.mX * ViewSize.mX, mf.mY * ViewSize.mY);
     const bool same = (ms.mX > 0.0f && ms.mY > 0.0f) || (ms.mX <= 0.0f && ms.mY <= 0.0f);
     ExpectTexts({{"2 m", TextPoint((a + k) * 0.5f, false)},

@@ -22,6 +22,9 @@
 #include "platform/win/WinApi.h"
 #include "render/PictureFixtures.h"
 #include "world/SceneCameras.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
 
@@ -117,13 +120,13 @@ TEST_F(BlueprintEditLoadsTest, UnsavedChangesHoldTheFirstLoadBack)
 {
     SaveAs("Blueprints");
     const std::string name = "Blueprints\\" + mName + ".png";
-    Assembly* before = mCore->mEditAssembly;
+    Assembly* before = mCore->mMode->mEditAssembly;
     before->mBlueprintChanged = true;
 
     EXPECT_FALSE(Own<BlueprintEditLoads>().LoadBlueprintForEditing(name));
     EXPECT_TRUE(Own<BlueprintEditLoads>().mPendingBlueprintLoad);
     EXPECT_EQ(Own<BlueprintEditLoads>().mPendingBlueprintName, name);
-    EXPECT_EQ(mCore->mEditAssembly, before) << "nothing loaded";
+    EXPECT_EQ(mCore->mMode->mEditAssembly, before) << "nothing loaded";
 
     EXPECT_TRUE(Own<BlueprintEditLoads>().LoadBlueprintForEditing(name));
     EXPECT_FALSE(Own<BlueprintEditLoads>().mPendingBlueprintLoad);
@@ -159,8 +162,8 @@ TEST_F(BlueprintEditLoadsTest, ANewScenesEmptyBlueprintHoldsNoLoadBack)
     Scene scene;
     scene.Init(VectorI(640, 480), 210, "user", "computer");
     scene.SetUp().SetUp();
-    ASSERT_NE(scene.mEditAssembly, nullptr);
-    EXPECT_FALSE(scene.mEditAssembly->mBlueprintChanged);
+    ASSERT_NE(scene.mMode->mEditAssembly, nullptr);
+    EXPECT_FALSE(scene.mMode->mEditAssembly->mBlueprintChanged);
     EXPECT_TRUE(scene.BlueprintEditLoads().LoadBlueprintForEditing("Blueprints\\" + mName + ".png"));
     EXPECT_FALSE(scene.BlueprintEditLoads().mPendingBlueprintLoad);
 }
@@ -174,16 +177,16 @@ TEST_F(BlueprintEditLoadsTest, NameWithoutAFolderAndNamesOutsideTheData)
     EXPECT_EQ(Edited().mFilePath, win::Utf8ToUtf16(mName) + u".png");
 
     Settle();
-    Assembly* kept = mCore->mEditAssembly;
+    Assembly* kept = mCore->mMode->mEditAssembly;
     for (const std::string& bad : std::vector<std::string>{"..\\" + mName + ".png", "USER:" + mName + ".png", "\\etc\\passwd", ""})
     {
         EXPECT_FALSE(Own<BlueprintEditLoads>().LoadBlueprintForEditing(bad)) << bad;
-        EXPECT_EQ(mCore->mEditAssembly, kept) << bad;
+        EXPECT_EQ(mCore->mMode->mEditAssembly, kept) << bad;
         EXPECT_EQ(Edited().mBlueprint.mName, mName) << bad;
     }
     EXPECT_FALSE(
         Own<BlueprintEditLoads>().LoadBlueprintForEditing("Blueprints\\" + mName + ".png", 0, "..\\..\\x.png", true));
-    EXPECT_EQ(mCore->mEditAssembly, kept);
+    EXPECT_EQ(mCore->mMode->mEditAssembly, kept);
 
     // A file that cannot be read leaves the empty blueprint.
     Edited().mBlueprint.mName = "kept";
@@ -227,16 +230,16 @@ TEST_F(BlueprintEditLoadsTest, SelectedBackupLoadsAsAChangeOfTheCurrentFile)
         if (entry.path().filename().string().rfind(mName + ".", 0) == 0)
             fs::remove(entry.path(), ec);
     Settle();
-    Assembly* kept = mCore->mEditAssembly;
+    Assembly* kept = mCore->mMode->mEditAssembly;
     Own<BlueprintEditLoads>().LoadBlueprintPrevVersionSelected();
-    EXPECT_EQ(mCore->mEditAssembly, kept);
+    EXPECT_EQ(mCore->mMode->mEditAssembly, kept);
     EXPECT_FALSE(Edited().mBlueprintChanged);
 }
 
 TEST_F(BlueprintEditLoadsTest, ClearingGivesAnEmptyBlueprintWithTheTemplateScript)
 {
     Own<BlueprintEditLoads>().ClearBlueprintForEditing();
-    ASSERT_NE(mCore->mEditAssembly, nullptr);
+    ASSERT_NE(mCore->mMode->mEditAssembly, nullptr);
     EXPECT_TRUE(Edited().mBlueprint.mName.empty());
     EXPECT_EQ(Edited().mBlueprint.mMOs.count, 0);
     const std::string& script = Edited().mBlueprint.mScript;
@@ -244,12 +247,12 @@ TEST_F(BlueprintEditLoadsTest, ClearingGivesAnEmptyBlueprintWithTheTemplateScrip
         EXPECT_NE(script.find(std::string("function Blueprint.") + hook), std::string::npos) << hook;
 
     Own<BlueprintEditLoads>().ResetDropAssembly();
-    ASSERT_NE(mCore->mDropAssembly, nullptr);
-    mCore->mDropAssembly->mBlueprint.mName = "old drop";
+    ASSERT_NE(mCore->mMode->mDropAssembly, nullptr);
+    mCore->mMode->mDropAssembly->mBlueprint.mName = "old drop";
     EXPECT_FALSE(
         Own<BlueprintEditLoads>().LoadIntoDropAssembly(u"Blueprints", u"missing-" + win::Utf8ToUtf16(mName) + u".png"));
-    ASSERT_NE(mCore->mDropAssembly, nullptr);
-    EXPECT_TRUE(mCore->mDropAssembly->mBlueprint.mName.empty()) << "replaced on every load";
+    ASSERT_NE(mCore->mMode->mDropAssembly, nullptr);
+    EXPECT_TRUE(mCore->mMode->mDropAssembly->mBlueprint.mName.empty()) << "replaced on every load";
 }
 
 // Run by the case below in a private copy of the program, whose data folder
@@ -261,7 +264,7 @@ TEST_F(BlueprintTemplatePrivate, DISABLED_ClearingWithoutTheTemplateGivesAnEmpty
     ASSERT_FALSE(FileExists(u"DATA:Lua\\slv_empty_blueprint_template.lua"));
     Edited().mBlueprint.mScript = "left from the last blueprint";
     Own<BlueprintEditLoads>().ClearBlueprintForEditing();
-    ASSERT_NE(mCore->mEditAssembly, nullptr);
+    ASSERT_NE(mCore->mMode->mEditAssembly, nullptr);
     EXPECT_TRUE(Edited().mBlueprint.mName.empty());
     EXPECT_EQ(Edited().mBlueprint.mMOs.count, 0);
     EXPECT_EQ(Edited().mBlueprint.mScript, "");
@@ -274,7 +277,7 @@ TEST(BlueprintTemplate, MissingTemplateGivesAnEmptyScript)
 
 TEST_F(BlueprintEditLoadsTest, SaveButtonFollowsTheScenesOwnFolder)
 {
-    mCore->mName = "Moon Base";
+    mCore->mNames->mName = "Moon Base";
     const std::pair<const char16_t*, const char*> cases[] = {
         {u"Blueprints\\Moon Base\\Cart.png", "Save BP and Scene"},
         {u"Blueprints\\Scenes\\Moon Base\\Cart.png", "Save Blueprint"},
@@ -286,14 +289,14 @@ TEST_F(BlueprintEditLoadsTest, SaveButtonFollowsTheScenesOwnFolder)
         Edited().mFilePath = path;
         EXPECT_EQ(Own<BlueprintEditLoads>().GetSaveBlueprintButtonLabel(), label);
     }
-    Own<SceneContent>().DeleteAssembly(mCore->mEditAssembly);
-    mCore->mEditAssembly = nullptr;
+    Own<SceneContent>().DeleteAssembly(mCore->mMode->mEditAssembly);
+    mCore->mMode->mEditAssembly = nullptr;
     EXPECT_FALSE(Own<BlueprintEditLoads>().GetEditedBlueprintBelongsToCurrentScene());
 }
 
 TEST_F(BlueprintEditLoadsTest, CarriedBlueprintsAgainstTheirFiles)
 {
-    mCore->mName = mName;
+    mCore->mNames->mName = mName;
     SaveAs("Blueprints\\Scenes\\" + mName);
     const std::u16string folder = u"Blueprints\\Scenes\\" + win::Utf8ToUtf16(mName);
     Own<SceneFileIO>().mEmbeddedBlueprints.Clear();
@@ -315,9 +318,9 @@ TEST_F(BlueprintEditLoadsTest, CameraAndObjectPositionFromTheSelection)
     camera.mPosition = VectorF(1.0f, 1.0f);
     Own<BlueprintEditLoads>().FocusEditCameraToSelectedActivityBP();
     EXPECT_NE(camera.mPositionTarget, VectorF(40.0f, 8.0f)) << "no entry selected";
-    ActivityBlueprint* entry = mCore->mActivity->mBlueprints.AddNew();
+    ActivityBlueprint* entry = mCore->mRuntime->mActivity->mBlueprints.AddNew();
     entry->mPosition = VectorF(40.0f, 8.0f);
-    mCore->mActivity->mBlueprints.selected = 0;
+    mCore->mRuntime->mActivity->mBlueprints.selected = 0;
     Own<BlueprintEditLoads>().FocusEditCameraToSelectedActivityBP();
     EXPECT_EQ(camera.mPositionTarget, VectorF(40.0f, 8.0f));
     EXPECT_EQ(camera.mPositionStart, VectorF(1.0f, 1.0f));

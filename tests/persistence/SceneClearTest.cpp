@@ -14,8 +14,11 @@
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "persistence/UndoFixture.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -39,23 +42,23 @@ TEST_F(SceneFileTest, ClearAndCleanUpLeaveTheirStartValues)
 
     // The old scene's activity goes too: a scene made after it carries none
     // of its entries or its script.
-    ASSERT_NE(scene.mActivity, nullptr);
-    scene.mActivity->AddBlueprint("Crate", -1);
-    scene.mActivity->mScript = "x = 1";
-    scene.mActivity->mChanged = scene.mActivity->mUnsaved = true;
+    ASSERT_NE(scene.mRuntime->mActivity, nullptr);
+    scene.mRuntime->mActivity->AddBlueprint("Crate", -1);
+    scene.mRuntime->mActivity->mScript = "x = 1";
+    scene.mRuntime->mActivity->mChanged = scene.mRuntime->mActivity->mUnsaved = true;
     // A scene loaded from another author's file: the new scene is no longer it.
-    scene.mFileName = "Roduriv";
+    scene.mNames->mFileName = "Roduriv";
     scene.Identity().mAuthor = "solvane-demo";
     scene.CleanUp();
     EXPECT_EQ(scene.Identity().GetSceneFileName(), "Untitled");
     EXPECT_EQ(scene.Identity().mAuthor, scene.Identity().mAuthorId);
-    EXPECT_EQ(scene.mActivity->mBlueprints.count, 0);
-    EXPECT_EQ(scene.mActivity->mScript, "");
-    EXPECT_FALSE(scene.mActivity->mChanged || scene.mActivity->mUnsaved);
-    EXPECT_EQ(scene.mName, "Untitled");
+    EXPECT_EQ(scene.mRuntime->mActivity->mBlueprints.count, 0);
+    EXPECT_EQ(scene.mRuntime->mActivity->mScript, "");
+    EXPECT_FALSE(scene.mRuntime->mActivity->mChanged || scene.mRuntime->mActivity->mUnsaved);
+    EXPECT_EQ(scene.mNames->mName, "Untitled");
     EXPECT_TRUE(scene.Fields().mRadialGravity);
     EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(512.0f, 512.0f));
-    EXPECT_TRUE(scene.mDrawOptions.mCircleGrid);
+    EXPECT_TRUE(scene.mRuntime->mDrawOptions.mCircleGrid);
 }
 
 // Scene files of their own on the shared scene's owners, whose clear hook
@@ -81,7 +84,7 @@ TEST_F(SceneFileTest, ALoadEmptiesTheSceneThroughItsClearHook)
                                }};
     SceneFileIO files(scene, peers, hooks);
 
-    scene.mName = mName;
+    scene.mNames->mName = mName;
     scene.Identity().mGoal = "saved";
     File preview;
     preview.SaveBytes("\x89PNG", 4);
@@ -143,7 +146,7 @@ protected:
     void SetUp() override
     {
         UndoFixture::SetUp();
-        mCore->mEditWhat = EditWhatScene;
+        mCore->mMode->mEditWhat = EditWhatScene;
     }
     UndoHistory& History() const { return mScene->Undo().mUndo; }
 };
@@ -161,7 +164,7 @@ TEST_F(SceneUndoClearTest, ClearAndLoadEmptyTheHistory)
     EXPECT_EQ(History().mTotalSize, 0);
     EXPECT_EQ(History().mMaxSize, 4096000) << "the limit stays";
     EXPECT_TRUE(scene.Undo().mUndoLabel.empty());
-    EXPECT_FALSE(scene.mSceneChanged);
+    EXPECT_FALSE(scene.mMode->mSceneChanged);
 
     scene.Undo().UndoAutoSave("two");
     EXPECT_FALSE(scene.FileIO().LoadScene(u"No Such Scene Here"));

@@ -11,6 +11,7 @@
 #include "render/gl/GLMesh.h"
 #include "world/LayerList.h"
 #include "world/SceneCore.h"
+#include "world/SceneLists.h"
 
 namespace SLV::test {
 
@@ -271,21 +272,21 @@ TEST_F(RendererDrawTest, ProgramRendersAndViews)
 
     // The view of the scene's current layer (index 0 or negative).
     SceneCore scene;
-    Layer* back = scene.mLayers.mLayers.AddNew();   // layer -1 at position 0
-    scene.mLayers.mLayers.AddNew();                 // layer 0
-    scene.mLayers.mLowest = -1;
+    Layer* back = scene.mLists->mLayers.mLayers.AddNew();  // layer -1 at position 0
+    scene.mLists->mLayers.mLayers.AddNew();                // layer 0
+    scene.mLists->mLayers.mLowest = -1;
     back->mViewRect = RectF(1, 2, 3, 4);
     back->mViewAngle = 0.5f;
     back->mCullRect = RectF(5, 6, 7, 8);
-    scene.mLayers.mCurrent = -1;
+    scene.mLists->mLayers.mCurrent = -1;
     mDraw->Layers().SetViewFromLayer(scene);
     EXPECT_EQ(mRenderer->mCullRect, RectF(5, 6, 7, 8));
     EXPECT_FLOAT_EQ(mRenderer->mViewSin, std::sin(0.5f));
-    scene.mLayers.mCurrent = -2;   // past the list: nothing
-    scene.mLayers.mSecond = 0;
+    scene.mLists->mLayers.mCurrent = -2;  // past the list: nothing
+    scene.mLists->mLayers.mSecond = 0;
     mDraw->Layers().SetViewFromLayer(scene);
-    scene.mLayers.mCurrent = 0;
-    scene.mLayers.mSecond = -1;
+    scene.mLists->mLayers.mCurrent = 0;
+    scene.mLists->mLayers.mSecond = -1;
     mDraw->Layers().SetViewFromLayer(scene);
     EXPECT_EQ(mRenderer->mCullRect, RectF(5, 6, 7, 8));
     EXPECT_TRUE(mRenderer->IsVisible(RectF(7, 8, 9, 9)));   // touching counts

@@ -48,6 +48,7 @@
 #include "ui/CoherentUIView.h"
 #include "ui/EditWindow.h"
 #include "ui/EditWindowMan.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneIdentity.h"
 #include "world/SceneSetUp.h"
 #include "world/scene/Scene.h"
@@ -63,7 +64,7 @@ protected:
         GamePageTest::SetUp();
         if (HasFatalFailure())
             return;
-        mGame.mCurrentScene->mEditMode = true;
+        mGame.mCurrentScene->mMode->mEditMode = true;
         mGame.mEditWindows.mWindowsHidden = 0;
 
         const std::u16string root = mFolder.DrivePath().substr(5) + u"\\";
@@ -281,7 +282,7 @@ TEST_F(LibraryPagesTest, ListedItemsOpenByDoubleClickAndByTheOpenButton)
     Deliver();
     blueprints->ExecuteScript("tab_show_lib(3);" + act("scenebplib_list", "click") + "scenebplib.open_selected();");
     Deliver();
-    const Assembly* edited = mGame.mCurrentScene->mEditAssembly;
+    const Assembly* edited = mGame.mCurrentScene->mMode->mEditAssembly;
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->mBlueprint.mName, "Hopper");
     // The plain library names the data folder's "Blueprints", which this

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "world/SceneCameras.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneStep.h"
 
 using namespace SLV;
 
@@ -13,37 +16,37 @@ using namespace SLV;
 TEST(SceneTest, AFreshSceneHasTheDefaults)
 {
     Scene scene;
-    EXPECT_FALSE(scene.mPaused);
-    EXPECT_EQ(scene.mFrame, 0);
-    EXPECT_EQ(scene.mTime, 0.0f);
-    EXPECT_EQ(scene.mRandom.GetSeed(), 1);
+    EXPECT_FALSE(scene.mStep->mPaused);
+    EXPECT_EQ(scene.mStep->mFrame, 0);
+    EXPECT_EQ(scene.mStep->mTime, 0.0f);
+    EXPECT_EQ(scene.mStep->mRandom.GetSeed(), 1);
     EXPECT_EQ(scene.Fields().mGravity, VectorF(0.0f, -20.0f));
     EXPECT_EQ(scene.Fields().mGravityCenter, VectorF(512.0f, 512.0f));
     EXPECT_EQ(scene.Fields().mGravityStrength, 20.0f);
-    EXPECT_EQ(scene.mMaxMOs, 1024);
-    EXPECT_EQ(scene.mMaxAssemblies, 1024);
+    EXPECT_EQ(scene.mLists->mMaxMOs, 1024);
+    EXPECT_EQ(scene.mLists->mMaxAssemblies, 1024);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(scene.mAssemblyPairTables[i].count, 1024 * 1024) << i;
+        EXPECT_EQ(scene.mLists->mAssemblyPairTables[i].count, 1024 * 1024) << i;
     // Every MO pair starts at the defaults: no entry, no memory.
-    EXPECT_EQ(scene.mMOPairs.Count(), 0);
-    EXPECT_EQ(scene.mMOPairs.Bytes(), 0u);
-    EXPECT_TRUE(scene.mMOPairs.Bounces(12, 345));
-    EXPECT_EQ(scene.mDt, 1.0f / 210.0f);
-    EXPECT_EQ(scene.mTimers.mOwner, &scene);
+    EXPECT_EQ(scene.mLists->mMOPairs.Count(), 0);
+    EXPECT_EQ(scene.mLists->mMOPairs.Bytes(), 0u);
+    EXPECT_TRUE(scene.mLists->mMOPairs.Bounces(12, 345));
+    EXPECT_EQ(scene.mStep->mDt, 1.0f / 210.0f);
+    EXPECT_EQ(scene.mLists->mTimers.mOwner, &scene);
     EXPECT_EQ(scene.Cameras().mGameCamera.mScene, &scene);
     EXPECT_STREQ(scene.Identity().GetSceneTypeName(), "Game Scene");
-    scene.mIsMenuScene = true;
+    scene.mStep->mIsMenuScene = true;
     EXPECT_STREQ(scene.Identity().GetSceneTypeName(), "Menu Scene");
 
     // The camera in use follows edit mode, then the transition flags.
     EXPECT_EQ(&scene.Cameras().GetFinalCamera(), &scene.Cameras().mGameCamera);
-    scene.mTransitionIn = true;
+    scene.mStep->mTransitionIn = true;
     EXPECT_EQ(&scene.Cameras().GetFinalCamera(), &scene.Cameras().mTransitionCamera);
-    scene.mEditMode = true;
+    scene.mMode->mEditMode = true;
     EXPECT_EQ(&scene.Cameras().GetFinalCamera(), &scene.Cameras().mEditCamera);
 
     scene.Init(VectorI(800, 600), 120, "ann", "box");
-    EXPECT_FLOAT_EQ(scene.mPhysicsFrequency, 120.0f);
+    EXPECT_FLOAT_EQ(scene.mStep->mPhysicsFrequency, 120.0f);
     EXPECT_EQ(scene.Identity().mAuthorId, "ann-box");
     EXPECT_EQ(scene.Identity().mAuthor, "ann-box");
     EXPECT_EQ(scene.Cameras().mEditCamera.mViewportSize, VectorF(800.0f, 600.0f));
@@ -52,7 +55,7 @@ TEST(SceneTest, AFreshSceneHasTheDefaults)
     for (int f : {0, -5})
     {
         scene.SetPhysicsFrequency(f);
-        EXPECT_EQ(scene.mDt, 1.0f / 120.0f) << f;
+        EXPECT_EQ(scene.mStep->mDt, 1.0f / 120.0f) << f;
     }
 }
 

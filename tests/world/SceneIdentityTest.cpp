@@ -106,7 +106,7 @@ TEST(SceneIdentityOnCore, NamesAreTrimmedAndCutToTheNameLength)
     for (const auto& c : cases)
     {
         identity.SetName(c.given);
-        EXPECT_EQ(core.mName, c.stored) << c.given;
+        EXPECT_EQ(core.mNames->mName, c.stored) << c.given;
     }
 }
 

@@ -182,9 +182,9 @@ TEST(SceneSounds, ZoomGainAndThePlayGuard)
 
     SceneCore scene;
     EXPECT_TRUE(SceneSounds::BlocksSounds(scene));
-    scene.mFrame = 1;
+    scene.mStep->mFrame = 1;
     EXPECT_FALSE(SceneSounds::BlocksSounds(scene));
-    scene.mDayLightBaking = true;
+    scene.mStep->mDayLightBaking = true;
     EXPECT_TRUE(SceneSounds::BlocksSounds(scene));
     EXPECT_EQ(SceneSounds::GetAmbienceFileName("wind"), u"Ambience\\wind.ogg");
     EXPECT_EQ(SceneSounds::GetAmbienceFileName("rain.wav"), u"Ambience\\rain.ogg");

@@ -22,6 +22,7 @@ set(SOURCES
   TODrawTest.cpp
   SceneTimersTest.cpp
   PileScene.cpp
+  ../assembly/AssemblySceneFixture.cpp
   ScenePhysicsTest.cpp
   SceneRayCastTest.cpp
   SceneSoundsTest.cpp

@@ -7,33 +7,42 @@
 #include "assembly/Construct.h"
 #include "foundation/SLVLogger.h"
 #include "gameplay/SceneConstructs.h"
-#include "persistence/SceneFileIO.h"
 #include "gameplay/SceneUpdate.h"
+#include "persistence/SceneFileIO.h"
 #include "script/LuaMan.h"
 #include "script/bind/detail/LuaSceneParts.h"
 #include "world/SceneDayLight.h"
-#include "world/SceneFields.h"
-#include "world/SceneSetUp.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
 
 namespace {
 
-// A scene field read as it stands; the neutral value without a scene.
-template <auto Field>
-auto SceneField(W)
+// A field of the current scene's step or edit mode read as it stands; the
+// neutral value without a scene.
+template <auto Field, class Part>
+auto PartField(Part* (*of)(SceneCore*))
 {
-    using T = std::remove_cvref_t<decltype(std::declval<Scene&>().*Field)>;
-    Scene* s = Current();
-    return s ? s->*Field : T();
+    using T = std::remove_cvref_t<decltype(std::declval<Part&>().*Field)>;
+    const Part* part = of(Current());
+    return part ? part->*Field : T();
 }
 template <auto Field>
-void SetSceneField(W, std::remove_cvref_t<decltype(std::declval<Scene&>().*Field)> value)
+auto StepField(W)
 {
-    if (Scene* s = Current())
-        s->*Field = value;
+    return PartField<Field, SceneStep>(&StepOf);
+}
+template <auto Field>
+auto EditModeField(W)
+{
+    return PartField<Field, SceneEditMode>(&EditModeOf);
 }
 
 // A flag the set-up keeps for the scripts; false without a scene.
@@ -61,20 +70,20 @@ float MiniMapOpacity(W)
 void CleanUpScene(W)
 {
     Scene* s = Current();
-    if (s && s->mLuaMan)
-        s->mLuaMan->Defer([s] { s->CleanUp(); });
+    if (s && s->mRuntime->mLuaMan)
+        s->mRuntime->mLuaMan->Defer([s] { s->CleanUp(); });
 }
 
 void PauseScene(W)
 {
     // The menu scene never pauses: a pause there clears the flag.
     if (Scene* s = Current())
-        s->mPaused = !s->mIsMenuScene;
+        s->mStep->mPaused = !s->mStep->mIsMenuScene;
 }
 void PlayScene(W)
 {
     Scene* s = Current();
-    if (s && s->mPaused)
+    if (s && s->mStep->mPaused)
         s->SetUp().Resume();
 }
 void PausePlaySwitch(W)
@@ -101,7 +110,7 @@ bool ShowMiniMap(W)
 float SceneInvDeltaTime(W)
 {
     Scene* s = Current();
-    return s && s->mDt > 0.0f ? 1.0f / s->mDt : 0.0f;
+    return s && s->mStep->mDt > 0.0f ? 1.0f / s->mStep->mDt : 0.0f;
 }
 void SetDayLayersColor(W, const ColorRGBA& color)
 {
@@ -135,7 +144,7 @@ void SetGravityVector(W, const VectorF& v)
     fields.mGravity = Finite(v, "SetGravityVector");
     // Radial gravity keeps the vector for when it is switched off.
     if (!fields.mRadialGravity)
-        s->mWorldGrid.SetGravity(false, fields.mGravity, fields.mGravityCenter, fields.mGravityStrength);
+        s->mLists->mWorldGrid.SetGravity(false, fields.mGravity, fields.mGravityCenter, fields.mGravityStrength);
 }
 bool GravityToPoint(W)
 {
@@ -196,13 +205,13 @@ void AddSceneStateMethods(SceneClass& scene, SceneFamily family)
             .def("GetScenePlaysFirstTimeForSession", &PlaysFirstTime);
         break;
     case SceneFamily::SceneState:
-        scene.def("GetCurrentFrameIndex", &SceneField<&Scene::mFrame>)
-            .def("GetCurrentTime", &SceneField<&Scene::mTime>)
+        scene.def("GetCurrentFrameIndex", &StepField<&SceneStep::mFrame>)
+            .def("GetCurrentTime", &StepField<&SceneStep::mTime>)
             .def("GetShowMiniMap", &ShowMiniMap)
             .def("GetMiniMapOpacity", &MiniMapOpacity)
             .def("GetSceneFinished", &SetUpFlag<&SceneSetUp::mSceneFinished>)
             .def("SetSceneFinished", &SetSetUpFlag<&SceneSetUp::mSceneFinished>)
-            .def("GetPaused", &SceneField<&Scene::mPaused>)
+            .def("GetPaused", &StepField<&SceneStep::mPaused>)
             .def("Pause", &PauseScene)
             .def("Play", &PlayScene)
             .def("PausePlaySwitch", &PausePlaySwitch)
@@ -210,9 +219,9 @@ void AddSceneStateMethods(SceneClass& scene, SceneFamily family)
             .def("GetAutoPauseSimWhenTerrainComputeLags", &SetUpFlag<&SceneSetUp::mAutoPauseSimWhenTerrainComputeLags>)
             .def("SetAutoPauseSimWhenTerrainComputeLags",
                  &SetSetUpFlag<&SceneSetUp::mAutoPauseSimWhenTerrainComputeLags>)
-            .def("GetDeltaTime", &SceneField<&Scene::mDt>)
+            .def("GetDeltaTime", &StepField<&SceneStep::mDt>)
             .def("GetInvDeltaTime", &SceneInvDeltaTime)
-            .def("EditModeNow", &SceneField<&Scene::mEditMode>)
+            .def("EditModeNow", &EditModeField<&SceneEditMode::mEditMode>)
             .def("SetDayLayersColorInPreviewPic", &SetDayLayersColor)
             .def("GetInitialConstructsCount", &InitialConstructsCount);
         break;

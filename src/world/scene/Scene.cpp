@@ -36,25 +36,29 @@
 #include "persistence/SceneFileIO.h"
 #include "persistence/SceneUndo.h"
 #include "script/LuaMan.h"
+#include "world/BlueprintEditLists.h"
 #include "world/Light.h"
 #include "world/RayGridTable.h"
 #include "world/SceneAssemblySteps.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneRequests.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
 #include "world/SceneStatusLine.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/SceneWorldCalls.h"
-#include "world/SceneWorldLinks.h"
 #include "world/SceneWorldLinks.h"
 #include "world/TransformToolBar.h"
 
@@ -95,7 +99,7 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
     {
     case SceneSetUpStage::Viewport:
     {
-        const VectorF size = s.mViewport.GetVectorF();
+        const VectorF size = s.mStep->mViewport.GetVectorF();
         SceneCameras& cameras = s.Cameras();
         for (Camera* camera :
              {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
@@ -109,15 +113,15 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         s.Drawing().mRayTable1024 = &SharedRayGridTable(1024, s.Drawing().mRayCellSize);
         s.DayLight().mDayLight.Init();
         // The editor's assembly and the one that drops from the library: empty, off-world.
-        if (!s.mEditAssembly)
+        if (!s.mMode->mEditAssembly)
         {
-            s.mEditAssembly = s.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
+            s.mMode->mEditAssembly = s.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
             // Nobody has worked on the empty blueprint: loading another asks nothing.
-            if (s.mEditAssembly)
-                s.mEditAssembly->mBlueprintChanged = false;
+            if (s.mMode->mEditAssembly)
+                s.mMode->mEditAssembly->mBlueprintChanged = false;
         }
-        if (!s.mDropAssembly)
-            s.mDropAssembly = s.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
+        if (!s.mMode->mDropAssembly)
+            s.mMode->mDropAssembly = s.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
         CreateTransformToolBar(s.EditorState().mToolBar);
         break;
     case SceneSetUpStage::CloseScripts:
@@ -159,32 +163,32 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         s.DayLight().mDayLight.SetTime(s.DayLight().mDayLight.mOrientationOnStart);
         break;
     case SceneSetUpStage::DeleteObjects:
-        s.mControllers->Clear();
+        s.mRuntime->mControllers->Clear();
         s.Players().ClearBlueprintRecords();
-        for (int32_t i = s.mAssemblies.count - 1; i >= 0; --i)
-            s.Content().DeleteAssembly(s.mAssemblies.data[i]);
-        s.mAssemblies.Init(s.mMaxAssemblies);
+        for (int32_t i = s.mLists->mAssemblies.count - 1; i >= 0; --i)
+            s.Content().DeleteAssembly(s.mLists->mAssemblies.data[i]);
+        s.mLists->mAssemblies.Init(s.mLists->mMaxAssemblies);
         // The lights of assemblies go; scene lights stay.
-        for (int32_t i = s.mLights.GetCount() - 1; i >= 0; --i)
-            if (!s.mLights.GetAt(i)->mIncludeInScene)
+        for (int32_t i = s.mLists->mLights.GetCount() - 1; i >= 0; --i)
+            if (!s.mLists->mLights.GetAt(i)->mIncludeInScene)
                 s.Content().DeleteLightAt(i, false);
-        s.mLights.RebuildIndex();
-        s.mLightsToDelete.SetSize(0, 1024);
-        while (s.mMOs.count > 0)
-            s.Content().DeleteMO(s.mMOs.data[0]);
-        s.mMOs.Init(s.mMaxMOs);
+        s.mLists->mLights.RebuildIndex();
+        s.mLists->mLightsToDelete.SetSize(0, 1024);
+        while (s.mLists->mMOs.count > 0)
+            s.Content().DeleteMO(s.mLists->mMOs.data[0]);
+        s.mLists->mMOs.Init(s.mLists->mMaxMOs);
         // Likewise the PSs: scene PSs stay.
-        for (int32_t i = s.mPSs.mPSs.count - 1; i >= 0; --i)
-            if (!s.mPSs.mPSs.data[i]->mIncludeInScene)
+        for (int32_t i = s.mLists->mPSs.mPSs.count - 1; i >= 0; --i)
+            if (!s.mLists->mPSs.mPSs.data[i]->mIncludeInScene)
                 s.Content().DeletePSAt(i, false);
-        s.mPSs.RebuildIndex();
-        for (int32_t i = s.mJoints.count - 1; i >= 0; --i)
+        s.mLists->mPSs.RebuildIndex();
+        for (int32_t i = s.mLists->mJoints.count - 1; i >= 0; --i)
             s.Content().DeleteJointAt(i, false);
-        s.mJoints.mIDTable.SetSize(0, 4096);
-        s.mJoints.mActiveList.SetSize(0, 2048);
-        s.mExplosionWaves.DeleteAll();
-        for (int32_t i = s.mLayers.mLayers.count - 1; i >= 0; --i)
-            s.mLayers.mLayers.data[i]->Clear();
+        s.mLists->mJoints.mIDTable.SetSize(0, 4096);
+        s.mLists->mJoints.mActiveList.SetSize(0, 2048);
+        s.mLists->mExplosionWaves.DeleteAll();
+        for (int32_t i = s.mLists->mLayers.mLayers.count - 1; i >= 0; --i)
+            s.mLists->mLayers.mLayers.data[i]->Clear();
         s.Constructs().DeleteAllConstructs();
         break;
     case SceneSetUpStage::ResetFrame:
@@ -192,8 +196,8 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
         s.Services().mHUDFlags[1] = false;
         s.MeasureLines().mMeasureLineDrawing = false;
         // Room for every assembly and MO, so that the per-frame visibility pass never grows them.
-        s.DrawLists().mAssemblyScratch.SetSize(0, s.mMaxAssemblies);
-        s.DrawLists().mMOScratch.SetSize(0, s.mMaxMOs);
+        s.DrawLists().mAssemblyScratch.SetSize(0, s.mLists->mMaxAssemblies);
+        s.DrawLists().mMOScratch.SetSize(0, s.mLists->mMaxMOs);
         break;
     case SceneSetUpStage::AfterAssemblies:
         s.Services().SelectKelvanAssembly();
@@ -205,10 +209,10 @@ void RunSetUpStage(void* context, SceneSetUpStage stage)
     case SceneSetUpStage::ClearWork:
     {
         SceneGrouping& g = s.Grouping();
-        EmptyWithRoom(g.mMountGroupAssemblies, s.mMaxAssemblies);
-        EmptyWithRoom(g.mVoluntaryGroupAssemblies, s.mMaxAssemblies);
-        EmptyWithRoom(g.mGroupQueue, s.mMaxAssemblies);
-        EmptyWithRoom(g.mGroupScratch, s.mMaxAssemblies);
+        EmptyWithRoom(g.mMountGroupAssemblies, s.mLists->mMaxAssemblies);
+        EmptyWithRoom(g.mVoluntaryGroupAssemblies, s.mLists->mMaxAssemblies);
+        EmptyWithRoom(g.mGroupQueue, s.mLists->mMaxAssemblies);
+        EmptyWithRoom(g.mGroupScratch, s.mLists->mMaxAssemblies);
         EmptyWithRoom(g.mMOVisitMarks, 256);
         // Old stamps would match a restarted counter: they go with it.
         g.mMOVisitStamps.SetSize(0, g.mMOVisitStamps.capacity);
@@ -323,62 +327,64 @@ Scene::Scene()
       mSceneUpdate(std::make_unique<SceneUpdate>(*this, UpdatePeers(*this), UpdateHooks(this)))
 {
     mSceneContent->Connect(*mSceneTerrain, *mSceneFields, *mSceneGrouping, *mScenePlayers, *mSceneDrawing, ContentHooks(this));
-    mLuaMan = new LuaMan;
-    mControllers = new ControllerList(this);
+    mRuntime->mLuaMan = new LuaMan;
+    mRuntime->mControllers = new ControllerList(this);
     HoldLinkTables(*this);
     HandDownLinks(*this, *mLinkTables);
     mSceneSetUp->RoundLimitsToPowerOfTwo(MOList::DefaultMaxCount, MOList::DefaultMaxCount);
-    mTimers.mOwner = this;
-    mBlueprintEditTimers.mOwner = this;
-    mRadars.mScene = this;
-    mRandom.SetSeed(1);
+    mLists->mTimers.mOwner = this;
+    mEditLists->mBlueprintEditTimers.mOwner = this;
+    mLists->mRadars.mScene = this;
+    mStep->mRandom.SetSeed(1);
     mScenePhysics->InitLists();
-    mBlueprintEditMOs.Init(mMaxMOs);
-    mBlueprintEditAssemblies.Init(mMaxAssemblies);
+    mEditLists->mBlueprintEditMOs.Init(mLists->mMaxMOs);
+    mEditLists->mBlueprintEditAssemblies.Init(mLists->mMaxAssemblies);
     mSceneSetUp->ClearWorkTables();
-    mActivity = new Activity;
-    PutInScene(*mActivity, *this);
-    mActivity->mUndoHook.context = mSceneUndo.get();
-    mActivity->mUndoHook.sceneUndoAutoSave = [](void* undo, const std::string& label, const std::string& category)
-    { static_cast<SceneUndo*>(undo)->SceneUndoAutoSave(label, category); };
+    mRuntime->mActivity = new Activity;
+    PutInScene(*mRuntime->mActivity, *mNames);
+    mRuntime->mActivity->mUndoHook.context = mSceneUndo.get();
+    mRuntime->mActivity->mUndoHook.sceneUndoAutoSave = [](void* undo, const std::string& label,
+                                                          const std::string& category) {
+        static_cast<SceneUndo*>(undo)->SceneUndoAutoSave(label, category);
+    };
 }
 
 Scene::~Scene()
 {
     // The activity unregisters its script and deletes its timers while the
     // state and the timer lists are still there.
-    delete mActivity;
-    mActivity = nullptr;
+    delete mRuntime->mActivity;
+    mRuntime->mActivity = nullptr;
     // Everything leaves through the scene first, so that no list, grid or
     // link is left pointing at what went. Players go first: they unlink
     // their assemblies. Constructs let go of the players first.
     mSceneConstructs->DeleteAllConstructs();
-    delete mControllers;
-    mControllers = nullptr;
-    for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
-        mSceneContent->DeleteAssembly(mAssemblies.data[i]);
+    delete mRuntime->mControllers;
+    mRuntime->mControllers = nullptr;
+    for (int32_t i = mLists->mAssemblies.count - 1; i >= 0; --i)
+        mSceneContent->DeleteAssembly(mLists->mAssemblies.data[i]);
     mSceneContent->DeleteAllMOs(true);
-    for (int32_t i = mPSs.mPSs.count - 1; i >= 0; --i)
+    for (int32_t i = mLists->mPSs.mPSs.count - 1; i >= 0; --i)
         mSceneContent->DeletePSAt(i, false);
-    for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
+    for (int32_t i = mLists->mLights.GetCount() - 1; i >= 0; --i)
         mSceneContent->DeleteLightAt(i, false);
     mSceneSounds->StopAllSounds();
     mSceneTimers->ClearTimers();
     Drawing().FreeRayGridTables();
-    for (int32_t i = mBlueprintEditPSs.mPSs.count - 1; i >= 0; --i)
+    for (int32_t i = mEditLists->mBlueprintEditPSs.mPSs.count - 1; i >= 0; --i)
         mSceneContent->DeletePSAt(i, true);
-    for (int32_t i = mBlueprintEditJoints.count - 1; i >= 0; --i)
+    for (int32_t i = mEditLists->mBlueprintEditJoints.count - 1; i >= 0; --i)
         mSceneContent->DeleteJointAt(i, true);
-    for (int32_t i = mBlueprintEditLights.GetCount() - 1; i >= 0; --i)
+    for (int32_t i = mEditLists->mBlueprintEditLights.GetCount() - 1; i >= 0; --i)
         mSceneContent->DeleteLightAt(i, true);
-    for (int32_t i = mBlueprintEditAssemblies.count - 1; i >= 0; --i)
-        mSceneContent->DeleteAssembly(mBlueprintEditAssemblies.data[i]);
+    for (int32_t i = mEditLists->mBlueprintEditAssemblies.count - 1; i >= 0; --i)
+        mSceneContent->DeleteAssembly(mEditLists->mBlueprintEditAssemblies.data[i]);
     mSceneSetUp.reset();
     mSceneHolograms.reset();
     mSceneTools.reset();
     mSceneConstructs.reset();
     // Joints go first: they unlink themselves from MOs that are still there.
-    for (int i = mJoints.count - 1; i >= 0; --i)
+    for (int i = mLists->mJoints.count - 1; i >= 0; --i)
         mSceneContent->DeleteJointAt(i, false);
     mSceneServices.reset();
     mSceneUpdate.reset();
@@ -390,11 +396,11 @@ Scene::~Scene()
     mSceneTerrain.reset();
     mSceneGrouping.reset();
     mSceneCameraFraming.reset();
-    delete mLuaMan;
+    delete mRuntime->mLuaMan;
     // Assemblies leave the world grid before their list deletes them.
-    for (int32_t i = 0; i < mAssemblies.count; ++i)
-        if (mAssemblies.AssemblyWorldGridRef(mAssemblies.data[i]) >= 0)
-            mWorldGrid.DelAssembly(mAssemblies.AssemblyWorldGridRef(mAssemblies.data[i]));
+    for (int32_t i = 0; i < mLists->mAssemblies.count; ++i)
+        if (mLists->mAssemblies.AssemblyWorldGridRef(mLists->mAssemblies.data[i]) >= 0)
+            mLists->mWorldGrid.DelAssembly(mLists->mAssemblies.AssemblyWorldGridRef(mLists->mAssemblies.data[i]));
 }
 
 void Scene::Init(const VectorI& viewport, int32_t physicsFrequency, const std::string& userName,
@@ -410,23 +416,24 @@ void Scene::SetPhysicsFrequency(int32_t f)
     // Scripts hand this in: a step of 1 / 0 or below would never end or run backwards.
     if (f <= 0)
     {
-        LogLine("SetPhysicsFrequency - frequency must be above 0, keeping " + IntToString(int32_t(mPhysicsFrequency)));
+        LogLine("SetPhysicsFrequency - frequency must be above 0, keeping " +
+                IntToString(int32_t(mStep->mPhysicsFrequency)));
         return;
     }
-    mDt = 1.0f / float(f);
-    mPhysicsFrequency = 1.0f / mDt;
+    mStep->mDt = 1.0f / float(f);
+    mStep->mPhysicsFrequency = 1.0f / mStep->mDt;
     mScenePhysics->SpreadTimeStep();
 }
 
 void Scene::ResetForPlay()
 {
-    mEditMode = false;
-    mEditWhat = 1;
-    mIsMenuScene = false;
-    mTransitionIn = mTransitionOut = false;
+    mMode->mEditMode = false;
+    mMode->mEditWhat = 1;
+    mStep->mIsMenuScene = false;
+    mStep->mTransitionIn = mStep->mTransitionOut = false;
     mSceneFields->ResetGravity();
-    mPaused = false;
-    mStepOnce = false;
+    mStep->mPaused = false;
+    mStep->mStepOnce = false;
     mSceneSetUp->ForgetTerrainChanges();
     mSceneSetUp->mTerrainComputeMs = 0.0;
     mSceneSetUp->mAutoPauseSimWhenTerrainComputeLags = true;

@@ -13,17 +13,22 @@
 #include "world/Light.h"
 #include "world/SceneCameras.h"
 #include "world/SceneDayLight.h"
+#include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
+#include "world/SceneEditorState.h"
 #include "world/SceneFields.h"
 #include "world/SceneHTMLElements.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
 #include "world/SceneSetUp.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/SceneTerrain.h"
 #include "world/SceneTimers.h"
 #include "world/TO.h"
 #include "world/Water.h"
-#include "world/SceneDrawing.h"
-#include "world/SceneEditorState.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -32,13 +37,13 @@ namespace {
 
 void DeleteScenePSs(Scene& scene)
 {
-    for (int32_t i = scene.mPSs.mPSs.count - 1; i >= 0; --i)
+    for (int32_t i = scene.mLists->mPSs.mPSs.count - 1; i >= 0; --i)
     {
-        PS* ps = scene.mPSs.mPSs.data[i];
+        PS* ps = scene.mLists->mPSs.mPSs.data[i];
         PS::Unlink(ps);
-        if (scene.mLayers.RemovePS(ps))
-            scene.mLayers.RemoveChildPSs(ps);
-        scene.mPSs.DeletePS(i);
+        if (scene.mLists->mLayers.RemovePS(ps))
+            scene.mLists->mLayers.RemoveChildPSs(ps);
+        scene.mLists->mPSs.DeletePS(i);
     }
 }
 
@@ -53,7 +58,7 @@ void DeleteAllTOs(Scene& scene)
         TO* to = tos.data[i];
         heated = heated || to->mHeating != 0.0f;
         zoned = zoned || to->IsZone();
-        scene.mLayers.RemoveTO(to);
+        scene.mLists->mLayers.RemoveTO(to);
         scene.Terrain().DeleteTO(i);
     }
     if (heated)
@@ -76,23 +81,23 @@ void ClearUndo(Scene& scene)
 
 void Scene::Clear()
 {
-    mFileName.clear();
+    mNames->mFileName.clear();
     Sounds().StopAllSounds();
-    mActivity->ClearAll();
+    mRuntime->mActivity->ClearAll();
     Constructs().DeleteAllConstructs();
-    for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
-        Content().DeleteAssembly(mAssemblies.data[i]);
-    for (int32_t i = mMOs.count - 1; i >= 0; --i)
-        Content().DeleteMO(mMOs.data[i]);
+    for (int32_t i = mLists->mAssemblies.count - 1; i >= 0; --i)
+        Content().DeleteAssembly(mLists->mAssemblies.data[i]);
+    for (int32_t i = mLists->mMOs.count - 1; i >= 0; --i)
+        Content().DeleteMO(mLists->mMOs.data[i]);
     Content().DeleteAllJoints();
     DeleteScenePSs(*this);
-    for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
+    for (int32_t i = mLists->mLights.GetCount() - 1; i >= 0; --i)
         Content().DeleteLightAt(i, false);
     DeleteAllTOs(*this);
 
     // The handlers' references live in the state about to close.
     HTMLElements().ClearUIHTMLElements();
-    mLuaMan->Close();
+    mRuntime->mLuaMan->Close();
 
     DayLight().mDayLight.CompleteFrameLoads();
     DayLight().mDayLight.DropBakedData();
@@ -105,10 +110,10 @@ void Scene::Clear()
 
     Identity().mAuthor.clear();
     Identity().mTags.SetSize(0, 0);
-    mFrame = 0;
-    mTime = 0.0f;
+    mStep->mFrame = 0;
+    mStep->mTime = 0.0f;
     SetUp().mSceneFinished = false;
-    mRandom.SetSeed(1);
+    mStep->mRandom.SetSeed(1);
     Identity().ClearAuthorStatistics();
 
     Fields().mRadialGravity = false;
@@ -126,37 +131,37 @@ void Scene::Clear()
     mSceneFileIO->mEmbeddedBlueprints.Clear();
     mSceneFileIO->mIncludeBlueprints = false;
 
-    mControllers->Clear();
+    mRuntime->mControllers->Clear();
 
-    mAssemblies.Init(mMaxAssemblies);
-    mAssembliesToBuild.SetSize(0, mAssembliesToBuild.capacity);
-    mMOs.Init(mMaxMOs);
-    mJoints.mIDTable.SetSize(0, 4096);
-    mJoints.mActiveList.SetSize(0, 2048);
-    mPSs.DeleteAll();
-    mPSs.RebuildIndex();
+    mLists->mAssemblies.Init(mLists->mMaxAssemblies);
+    mLists->mAssembliesToBuild.SetSize(0, mLists->mAssembliesToBuild.capacity);
+    mLists->mMOs.Init(mLists->mMaxMOs);
+    mLists->mJoints.mIDTable.SetSize(0, 4096);
+    mLists->mJoints.mActiveList.SetSize(0, 2048);
+    mLists->mPSs.DeleteAll();
+    mLists->mPSs.RebuildIndex();
     EditorState().mEditChildPS = nullptr;
-    mPSsToReindex.SetSize(0, 2048);
-    mChangedLights.SetSize(0, 2048);
+    mLists->mPSsToReindex.SetSize(0, 2048);
+    mLists->mChangedLights.SetSize(0, 2048);
     EditorState().mSaveBPAssembly = nullptr;
     Terrain().mWaters.DeleteAll();
-    mLights.RebuildIndex();
-    mExplosionWaves.DeleteAll();
+    mLists->mLights.RebuildIndex();
+    mLists->mExplosionWaves.DeleteAll();
     mSceneSetUp->ForgetTerrainChanges();
-    for (int32_t i = 0; i < mLayers.mLayers.count; ++i)
-        mLayers.mLayers.data[i]->Clear();
+    for (int32_t i = 0; i < mLists->mLayers.mLayers.count; ++i)
+        mLists->mLayers.mLayers.data[i]->Clear();
     Fields().mZoneListDirty = false;
-    mActiveFragments.SetSize(0, 64);
-    mActiveFragmentsPrevious.SetSize(0, 64);
-    mActiveFragmentPoints.SetSize(0, 64);
-    mActivePoints.SetSize(0, 64);
+    mLists->mActiveFragments.SetSize(0, 64);
+    mLists->mActiveFragmentsPrevious.SetSize(0, 64);
+    mLists->mActiveFragmentPoints.SetSize(0, 64);
+    mLists->mActivePoints.SetSize(0, 64);
     Terrain().mGroups.DeleteAll();
     Terrain().mGroups.selected = -1;
     Timers().ClearTimers();
-    mNextEditId = 0;
+    mMode->mNextEditId = 0;
     Sounds().ClearSoundSets();
 
-    mSceneChanged = false;
+    mMode->mSceneChanged = false;
     ClearUndo(*this);
 
     for (Mesh& mesh : Services().mHUDMeshes)
@@ -167,28 +172,28 @@ void Scene::Clear()
     SceneCameras& cameras = Cameras();
     for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
         camera->Reset();
-    mDayLightBaking = false;
+    mStep->mDayLightBaking = false;
 
-    mLuaMan->Open();
+    mRuntime->mLuaMan->Open();
 }
 
 void Scene::CleanUp()
 {
     DeleteAllTOs(*this);
-    for (int32_t i = mLights.GetCount() - 1; i >= 0; --i)
+    for (int32_t i = mLists->mLights.GetCount() - 1; i >= 0; --i)
         Content().DeleteLightAt(i, false);
     DeleteScenePSs(*this);
     Constructs().DeleteAllConstructs();
-    for (int32_t i = mAssemblies.count - 1; i >= 0; --i)
-        Content().DeleteAssembly(mAssemblies.data[i]);
-    mControllers->Clear();
+    for (int32_t i = mLists->mAssemblies.count - 1; i >= 0; --i)
+        Content().DeleteAssembly(mLists->mAssemblies.data[i]);
+    mRuntime->mControllers->Clear();
     // A new scene starts without the old one's entries or script.
-    if (mActivity)
+    if (mRuntime->mActivity)
     {
-        mActivity->mChanged = false;
-        mActivity->mUnsaved = false;
-        mActivity->DeleteAllBlueprints();
-        mActivity->mScript.clear();
+        mRuntime->mActivity->mChanged = false;
+        mRuntime->mActivity->mUnsaved = false;
+        mRuntime->mActivity->DeleteAllBlueprints();
+        mRuntime->mActivity->mScript.clear();
     }
 
     ClearUndo(*this);
@@ -200,7 +205,7 @@ void Scene::CleanUp()
     edit.mPositionStart = edit.mPosition;
     edit.mZoomStart = edit.mZoom;
     edit.mZoomTarget = 1.28f;
-    mDrawOptions.mCircleGrid = true;
+    mRuntime->mDrawOptions.mCircleGrid = true;
     // A new scene: the next save writes a new file, the designer's own.
     Identity().SetName("Untitled");
     Identity().mAuthor = Identity().mAuthorId;

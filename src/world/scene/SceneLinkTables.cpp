@@ -14,11 +14,20 @@
 #include "gameplay/ScenePlayers.h"
 #include "gameplay/SceneTools.h"
 #include "persistence/FileLibrary.h"
+#include "persistence/SceneFileIO.h"
+#include "persistence/SceneUndo.h"
 #include "physics/PSPhysicsLinks.h"
 #include "physics/materials/MaterialLinks.h"
+#include "world/BlueprintEditLists.h"
 #include "world/LightPhysicsLinks.h"
 #include "world/SceneCameras.h"
+#include "world/SceneDayLight.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
+#include "world/SceneRuntime.h"
+#include "world/SceneSetUp.h"
+#include "world/SceneStep.h"
 #include "world/TerrainGridLinks.h"
 #include "world/scene/Scene.h"
 #include "world/scene/ScenePSLinks.h"
@@ -134,7 +143,7 @@ void LinkMaterialList(MaterialLinks& links)
         return s->Content().LoadMaterialPSAssembly(fileName);
     };
     links.deleteAssembly = [](Scene* s, Assembly* assembly) { s->Content().DeleteAssembly(assembly); };
-    links.timeStep = [](Scene* s) { return s->mDt; };
+    links.timeStep = [](Scene* s) { return s->mStep->mDt; };
     links.gravity = [](Scene* s) { return s->Fields().mGravity; };
 }
 
@@ -154,25 +163,25 @@ void HandDownGameLinks(Scene& scene, const SceneGameLinks& links)
 
 void HandDownLinks(Scene& scene, const SceneLinkTables& tables)
 {
-    scene.mPSs.mLinks = &tables.particles;
-    scene.mBlueprintEditPSs.mLinks = &tables.particles;
-    scene.mMOs.mLinks = &tables.physics;
-    scene.mBlueprintEditMOs.mLinks = &tables.physics;
-    scene.mJoints.mLinks = &tables.physics;
-    scene.mBlueprintEditJoints.mLinks = &tables.physics;
-    scene.mAssemblies.mLinks = &tables.physics;
-    scene.mBlueprintEditAssemblies.mLinks = &tables.physics;
-    scene.mWorldGrid.mLinks = &tables.physics;
-    scene.mControllers->mLinks = &tables.physics;
-    scene.mControllers->mSceneLinks = &tables.players;
-    scene.mControllers->mLibraryLinks = &tables.blueprints;
-    scene.mControllers->mWorldLinks = &tables.world;
+    scene.mLists->mPSs.mLinks = &tables.particles;
+    scene.mEditLists->mBlueprintEditPSs.mLinks = &tables.particles;
+    scene.mLists->mMOs.mLinks = &tables.physics;
+    scene.mEditLists->mBlueprintEditMOs.mLinks = &tables.physics;
+    scene.mLists->mJoints.mLinks = &tables.physics;
+    scene.mEditLists->mBlueprintEditJoints.mLinks = &tables.physics;
+    scene.mLists->mAssemblies.mLinks = &tables.physics;
+    scene.mEditLists->mBlueprintEditAssemblies.mLinks = &tables.physics;
+    scene.mLists->mWorldGrid.mLinks = &tables.physics;
+    scene.mRuntime->mControllers->mLinks = &tables.physics;
+    scene.mRuntime->mControllers->mSceneLinks = &tables.players;
+    scene.mRuntime->mControllers->mLibraryLinks = &tables.blueprints;
+    scene.mRuntime->mControllers->mWorldLinks = &tables.world;
     scene.Players().mLibraryLinks = &tables.blueprints;
     scene.SetUp().mActivityLinks = &tables.activity;
     scene.Fields().mActivityLinks = &tables.activity;
-    scene.mWorldLinks = &tables.world;
-    scene.mRadars.mWorldLinks = &tables.world;
-    scene.mAssemblyLinks = &tables.assemblies;
+    scene.mNames->mWorldLinks = &tables.world;
+    scene.mLists->mRadars.mWorldLinks = &tables.world;
+    scene.mNames->mAssemblyLinks = &tables.assemblies;
     SceneCameras& cameras = scene.Cameras();
     for (Camera* camera : {&cameras.mCamera, &cameras.mEditCamera, &cameras.mGameCamera, &cameras.mTransitionCamera})
         camera->mSceneLinks = &tables.physics.scene;

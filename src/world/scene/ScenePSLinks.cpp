@@ -9,10 +9,13 @@
 #include "particles/PSLinks.h"
 #include "physics/MOList.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
 #include "world/SceneIdentity.h"
+#include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/SceneWorldCalls.h"
 #include "world/SceneWorldLinks.h"
 #include "world/scene/Scene.h"
@@ -24,17 +27,17 @@ namespace {
 WorldGrid* SceneWorldGrid(Scene* scene)
 {
     // A scene that was never set up has no grid to collide with.
-    return scene && scene->mWorldGrid.mInitialised ? &scene->mWorldGrid : nullptr;
+    return scene && scene->mLists->mWorldGrid.mInitialised ? &scene->mLists->mWorldGrid : nullptr;
 }
 
 int32_t SceneFrame(Scene* scene)
 {
-    return scene->mFrame;
+    return scene->mStep->mFrame;
 }
 
 bool IsSceneInEditMode(Scene* scene)
 {
-    return scene->mEditMode;
+    return scene->mMode->mEditMode;
 }
 
 VectorF SceneCameraPoint(Scene* scene)
@@ -75,7 +78,7 @@ void UnqueuePSReindex(Scene* scene, PS* ps)
 
 bool IsSceneMainLayer(Scene* scene, int32_t layer)
 {
-    const LayerList& layers = scene->mLayers;
+    const LayerList& layers = scene->mLists->mLayers;
     if (layers.mLayers.count == 0)
         return layer == 0;
     const Layer* found = layers.GetLayer(layer);
@@ -92,18 +95,18 @@ std::u16string BlueprintTexturePath(Scene* scene, const std::string& name)
     std::u16string path;
     int32_t kind = -1;
     if (scene)
-        CallsOf(*scene).FindBlueprintTexture(scene, name, path, kind, nullptr);
+        CallsOf(*scene->mNames).FindBlueprintTexture(scene, name, path, kind, nullptr);
     return path;
 }
 
 void AddPSToSceneLayers(Scene* scene, PS* ps)
 {
-    scene->mLayers.AddPS(ps);
+    scene->mLists->mLayers.AddPS(ps);
 }
 
 void RemovePSFromSceneLayers(Scene* scene, PS* ps)
 {
-    scene->mLayers.RemovePS(ps);
+    scene->mLists->mLayers.RemovePS(ps);
 }
 
 int32_t FindLayerByParallax(LayerList* target, LayerList* source, int32_t index)
@@ -119,7 +122,7 @@ bool IsSceneEditIdUnique(Scene* scene, int32_t id, const void* object)
 
 int32_t TakeSceneEditId(Scene* scene)
 {
-    return scene->mNextEditId++;
+    return scene->mMode->mNextEditId++;
 }
 
 PS* SceneSelectedPS(Scene* scene)
@@ -129,12 +132,12 @@ PS* SceneSelectedPS(Scene* scene)
 
 MO* FindSceneMO(Scene* scene, int32_t id)
 {
-    return scene->mMOs.GetMOByID(id);
+    return scene->mLists->mMOs.GetMOByID(id);
 }
 
 void DeleteScenePS(Scene* scene, PS* ps)
 {
-    PSList& list = scene->mPSs;
+    PSList& list = scene->mLists->mPSs;
     for (int32_t i = 0; i < list.mPSs.count; ++i)
         if (list.mPSs.data[i] == ps)
         {

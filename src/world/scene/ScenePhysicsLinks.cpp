@@ -8,8 +8,12 @@
 #include "gameplay/SceneQueries.h"
 #include "world/SceneDayLight.h"
 #include "world/SceneDrawing.h"
+#include "world/SceneEditMode.h"
 #include "world/SceneFields.h"
+#include "world/SceneLists.h"
+#include "world/SceneNames.h"
 #include "world/ScenePhysics.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -18,7 +22,7 @@ namespace {
 
 MO* FindMO(Scene* scene, int32_t id)
 {
-    return scene->mMOs.GetMOByID(id);
+    return scene->mLists->mMOs.GetMOByID(id);
 }
 
 VectorF GravityAtPoint(Scene* scene, VectorF point)
@@ -28,22 +32,22 @@ VectorF GravityAtPoint(Scene* scene, VectorF point)
 
 int32_t Frame(const Scene* scene)
 {
-    return scene->mFrame;
+    return scene->mStep->mFrame;
 }
 
 bool EditMode(const Scene* scene)
 {
-    return scene->mEditMode;
+    return scene->mMode->mEditMode;
 }
 
 float StepFrequency(const Scene* scene)
 {
-    return scene->mPhysicsFrequency;
+    return scene->mStep->mPhysicsFrequency;
 }
 
 MOList* SceneMOList(Scene* scene)
 {
-    return &scene->mMOs;
+    return &scene->mLists->mMOs;
 }
 
 MO* RayCastMO(Scene* scene, VectorF from, VectorF to, VectorF* outHit, MO* ignoreMO, Assembly* ignoreAssembly)
@@ -58,7 +62,7 @@ void AddDebugWire(Scene* scene, VectorF a, VectorF b, const ColorRGBA& color)
 
 std::string FileFolder(Scene* scene)
 {
-    return GetFolderPart(WStringToString(scene->mFilePath));
+    return GetFolderPart(WStringToString(scene->mNames->mFilePath));
 }
 
 float SunHeat(Scene* scene, VectorF point)

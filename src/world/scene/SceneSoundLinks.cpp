@@ -9,6 +9,7 @@
 #include "physics/PhysicsSoundLinks.h"
 #include "world/LightSoundLinks.h"
 #include "world/SceneSounds.h"
+#include "world/SceneStep.h"
 #include "world/scene/Scene.h"
 
 namespace SLV {
@@ -32,7 +33,7 @@ void DetachFromScene(void* owner, Sound* sound)
 
 bool IsMenuScene(const Scene* scene)
 {
-    return scene->mIsMenuScene;
+    return scene->mStep->mIsMenuScene;
 }
 
 }  // namespace

@@ -20,31 +20,21 @@
 #include "script/LuaMan.h"
 #include "script/handles/Handles.h"
 #include "world/PileScene.h"
-#include "world/SceneEditMode.h"
-#include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
-#include "world/SceneRuntime.h"
 
 namespace SLV::test {
 
 class ScriptClassTest : public AssemblySceneFixture
 {
 protected:
-    void SetUp() override
-    {
-        Clear();
-        Lua().ClearErrors();
-        sLogger->errors.Clear();
-        sLogger->warnings.Clear();
-        EditModeOf(sCore)->mEditMode = false;
-    }
+    void SetUp() override;
     void TearDown() override
     {
         Run("m = nil o = nil j = nil s = nil a = nil collectgarbage()");
         Clear();
     }
 
-    static LuaMan& Lua() { return *RuntimeOf(sCore)->mLuaMan; }
+    static LuaMan& Lua();
     // One real physics step of the scene.
     static void Step() { Own<ScenePhysics>().StepPhysics(Own<MaterialEffects>().StepHooks()); }
 
@@ -75,17 +65,7 @@ protected:
             mo->mName = name;
         return mo;
     }
-    static Joint* NewJoint(MO* a, MO* b)
-    {
-        Joint* joint = ListsOf(sCore)->mJoints.Add();
-        joint->mMOA = a;
-        joint->mMOB = b;
-        joint->mWorldJoint = b == nullptr;
-        a->AddJoint(joint);
-        if (b)
-            b->AddJoint(joint);
-        return joint;
-    }
+    static Joint* NewJoint(MO* a, MO* b);
     static Assembly* NewAssembly()
     {
         Assembly* a = Own<SceneContent>().LoadAssemblyFromLibrary({.mPosition = {300.0f, 300.0f}});

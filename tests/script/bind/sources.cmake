@@ -18,6 +18,7 @@ set(SOURCES
   LuaPSTest.cpp
   LuaPSWiringTest.cpp
   LuaTimerTest.cpp
+  ScriptClassFixture.cpp
   LuaSceneCallsTest.cpp
   LuaZurOzududaTest.cpp
   LuaSceneIdentityTest.cpp
@@ -25,4 +26,5 @@ set(SOURCES
   LuaSoundTest.cpp
   ../../common/SharedWorld.cpp
   ../../world/PileScene.cpp
+  ../../assembly/AssemblySceneFixture.cpp
 )

@@ -3,4 +3,5 @@ set(SOURCES
   CheckedRefTest.cpp
   HandlesTest.cpp
   ../../world/PileScene.cpp
+  ../../assembly/AssemblySceneFixture.cpp
 )
