@@ -163,14 +163,6 @@ int PendingActions::RunGroupC()
 
 namespace {
 
-bool IsListed(const AssemblyList& list, const Assembly* assembly)
-{
-    for (int32_t i = 0; i < list.count; ++i)
-        if (list.data[i] == assembly)
-            return true;
-    return false;
-}
-
 const RectF PreviewRect(-1.0f, -1.0f, 1.0f, 1.0f);
 const VectorI FragmentThumbnail(256, 256);
 
@@ -252,8 +244,8 @@ void PendingActions::SaveEditedBlueprint(Scene& scene)
     Assembly* assembly = scene.BlueprintFileIO().mBlueprintPhotoAssembly;
     scene.BlueprintFileIO().mBlueprintPhotoAssembly = nullptr;
     // The assembly may have been deleted since the request was made.
-    if (assembly && (assembly == scene.mMode->mEditAssembly || IsListed(scene.mLists->mAssemblies, assembly) ||
-                     IsListed(scene.mEditLists->mBlueprintEditAssemblies, assembly)))
+    if (assembly && (assembly == scene.mMode->mEditAssembly || scene.mLists->mAssemblies.Contains(assembly) ||
+                     scene.mEditLists->mBlueprintEditAssemblies.Contains(assembly)))
     {
         Message("Saving Blueprint " + assembly->mBlueprint.mName, "", 150);
         Blueprint& blueprint = assembly->mBlueprint;

@@ -37,6 +37,14 @@ public:
     Assembly* AppendNew();
     bool DeleteAt(int32_t index);
     Assembly* GetByID(int32_t id) const { return mIDTable.IsValidIndex(id) ? mIDTable.data[id] : nullptr; }
+    // Compares addresses only, so a pointer to a deleted assembly is never read.
+    bool Contains(const Assembly* assembly) const
+    {
+        for (int32_t i = 0; i < count; ++i)
+            if (data[i] == assembly)
+                return true;
+        return false;
+    }
 
     Assembly** data = nullptr;
     int32_t count = 0;

@@ -9,24 +9,10 @@
 
 namespace SLV::test {
 
-namespace {
-
-// Whether assembly is one of the list's: compares addresses only, so a
-// pointer to a deleted assembly is never read.
-bool IsListed(const AssemblyList& list, const Assembly* assembly)
-{
-    for (int32_t i = 0; i < list.count; ++i)
-        if (list.data[i] == assembly)
-            return true;
-    return false;
-}
-
-}  // namespace
-
 void KeepOwnOffWorldAssemblies(Scene& scene)
 {
     for (Assembly** held : {&scene.mMode->mEditAssembly, &scene.mMode->mDropAssembly})
-        if (!IsListed(scene.mEditLists->mBlueprintEditAssemblies, *held))
+        if (!scene.mEditLists->mBlueprintEditAssemblies.Contains(*held))
             *held = scene.Content().LoadAssemblyFromLibrary({.mOffWorld = true});
 }
 
