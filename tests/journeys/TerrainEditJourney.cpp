@@ -33,6 +33,13 @@ bool Orange(Rgb c)
 
 // The world part of the screen: below the edit keys, above the master panel.
 constexpr Rect World{0, 300, 1280, 450};
+// The middle of the window, where the edit camera brings the planet.
+constexpr Rect Middle{W / 2 - 100, H / 2 - 100, 200, 200};
+
+bool Bright(Rgb c) { return c.Sum() > 150; }
+// The planet is in the middle of the view; the zoomed view fills the world band.
+bool PlanetInView(const Picture& p) { return p.Count(Middle, Bright) > 1000; }
+bool Zoomed(const Picture& p) { return p.Count(World, Bright) > 150000; }
 
 struct Seen
 {
@@ -177,15 +184,10 @@ void EnterSceneEditing(Journey& journey)
 void ZoomOnThePlanet(Journey& journey)
 {
     // The edit camera heads for the planet; the wheel brings it near.
-    const Rect middle{W / 2 - 100, H / 2 - 100, 200, 200};
-    ASSERT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return p.Count(middle, [](Rgb c) { return c.Sum() > 150; }) > 1000; }, 30))
-        << "the edit view does not show the planet" << journey.Tail();
-    ASSERT_TRUE(journey.WaitForStill(middle));
+    ASSERT_TRUE(journey.WaitForScreen(PlanetInView, 30)) << "the edit view does not show the planet" << journey.Tail();
+    ASSERT_TRUE(journey.WaitForStill(Middle));
     journey.X().Wheel(W / 2 - 150, H / 2, 12);
-    ASSERT_TRUE(journey.WaitForScreen(
-        [&](const Picture& p) { return p.Count(World, [](Rgb c) { return c.Sum() > 150; }) > 150000; }, 30,
-        "zoomed"))
+    ASSERT_TRUE(journey.WaitForScreen(Zoomed, 30, "zoomed"))
         << "the wheel did not bring the planet's surface near" << journey.Tail();
     ASSERT_TRUE(journey.WaitForStill(World));
 }
@@ -353,11 +355,7 @@ TEST(TerrainEdit, AnObjectPlacedMovedTurnedAndScaledIsThereAfterARestart)
     // at, or starts out at the whole planet and stays there; in that case it
     // is brought near as before. The whole planet is told by its still, far
     // view, so the journey does not wait out a view that will not come.
-    const Rect middle{W / 2 - 100, H / 2 - 100, 200, 200};
-    const auto farView = [&](const Picture& p) {
-        return p.Count(middle, [](Rgb c) { return c.Sum() > 150; }) > 1000 &&
-               p.Count(World, [](Rgb c) { return c.Sum() > 150; }) < 150000;
-    };
+    const auto farView = [](const Picture& p) { return PlanetInView(p) && !Zoomed(p); };
     if (!journey.WaitForScreen([&](const Picture& p) { return whereLeft(p) || farView(p); }, 15) ||
         !whereLeft(journey.LastScreen()))
     {
