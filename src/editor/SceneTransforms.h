@@ -25,12 +25,6 @@ class TO;
 struct BezierFrame;
 struct EditInputState;
 struct EditedScene;
-struct SceneCore;
-struct SceneEditMode;
-struct SceneLists;
-struct SceneNames;
-struct SceneRuntime;
-struct SceneStep;
 struct SelectionInfo;
 
 // Hover codes of the handles and buttons.

@@ -12,12 +12,6 @@ class ActivityBlueprint;
 class SceneContent;
 class SceneFields;
 class SceneGrouping;
-struct BlueprintEditLists;
-struct SceneCore;
-struct SceneLists;
-struct SceneNames;
-struct SceneRuntime;
-struct SceneStep;
 
 // What is done to an activity entry's assembly, in this order.
 struct EntryWork

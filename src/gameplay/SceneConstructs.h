@@ -23,7 +23,6 @@ class SceneContent;
 class SceneFields;
 class SceneGrouping;
 class SceneQueries;
-struct SceneCore;
 
 // Blueprint names reach the constructs from scripts and scene files: only a
 // plain name (no folder separator, drive colon, "..", or control character)

@@ -21,7 +21,6 @@ class LayerList;
 class Light;
 class MO;
 class PS;
-struct SceneCore;
 class SceneDrawing;
 struct SceneEditorState;
 class SceneFields;

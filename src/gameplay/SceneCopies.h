@@ -24,13 +24,7 @@ class SceneContent;
 class SceneFields;
 class SceneTerrain;
 class TO;
-struct BlueprintEditLists;
-struct SceneCore;
-struct SceneEditMode;
 struct SceneEditorState;
-struct SceneLists;
-struct SceneNames;
-struct SceneStep;
 
 class SceneCopies : public SceneParts
 {

@@ -17,12 +17,6 @@ class SceneCameras;
 class SceneConstructs;
 class SceneFields;
 class ScenePlayers;
-struct BlueprintEditLists;
-struct SceneCore;
-struct SceneEditMode;
-struct SceneLists;
-struct SceneRuntime;
-struct SceneStep;
 
 class SceneHolograms : public SceneParts
 {

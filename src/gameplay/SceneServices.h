@@ -22,7 +22,6 @@ class SceneDrawing;
 class SceneFields;
 class ScenePlayers;
 class SceneSounds;
-struct SceneCore;
 
 // The mouse as the compass reads it: the left button held, pressed and
 // released this frame, any button held, a drag, and the move in pixels.

@@ -42,13 +42,7 @@ class SceneTerrain;
 class SceneTimers;
 class SceneTools;
 class TO;
-struct BlueprintEditLists;
-struct SceneCore;
-struct SceneEditMode;
 struct SceneEditorState;
-struct SceneLists;
-struct SceneRuntime;
-struct SceneStep;
 
 // The owners the step runs, in no particular order.
 struct SceneUpdatePeers

@@ -20,9 +20,6 @@ class RectF;
 class SceneContent;
 class SceneIdentity;
 struct LibraryLoad;
-struct SceneCore;
-struct SceneEditMode;
-struct SceneNames;
 
 // The edited blueprint's file lies in the folder "Blueprints\<scene name>\".
 bool EditedBlueprintBelongsToScene(const SceneEditMode& mode, const SceneNames& names);

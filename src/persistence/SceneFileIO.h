@@ -26,16 +26,8 @@ class SceneSounds;
 class SceneTerrain;
 class SceneUndo;
 class WStringArray;
-struct SceneCore;
 struct SceneGameLinks;
-struct SceneNames;
-struct SceneStep;
-struct SceneEditMode;
 struct SceneEditorState;
-struct SceneLists;
-struct SceneNames;
-struct SceneRuntime;
-struct SceneStep;
 
 // The owners whose fields the scene files write and read.
 struct SceneFilePeers

@@ -15,13 +15,7 @@ namespace SLV {
 class Assembly;
 class Joint;
 class MO;
-struct BlueprintEditLists;
 struct MOStepHooks;
-struct SceneCore;
-struct SceneEditMode;
-struct SceneLists;
-struct SceneNames;
-struct SceneStep;
 
 // What the physics asks of the owners above it (joints, MOs and pieces
 // leaving, shards and explosions); set by the scene, replaceable in a test.

@@ -19,12 +19,6 @@ class SceneTerrain;
 class SceneTimers;
 struct SceneActivityLinks;
 struct SceneGameLinks;
-struct SceneCore;
-struct SceneEditMode;
-struct SceneLists;
-struct SceneNames;
-struct SceneRuntime;
-struct SceneStep;
 
 // The parts of the set-up and the reset that belong to the owners above this
 // folder (cameras, day light, players, content, the step, constructs, tools),
