@@ -79,6 +79,16 @@ void BlueprintEditorLoads::SaveEditedBlueprint()
         mGame.SaveUserConfig(true);
 }
 
+void BlueprintEditorLoads::PlaceEditorCameraOnEditedBlueprint()
+{
+    EditWindow* editor = mGame.mEditWindows.GetBlueprintEditorWindow();
+    if (!editor || !mGame.mCurrentScene)
+        return;
+    Camera& camera = editor->mCamera;
+    camera.mPosition = camera.mPositionTarget = camera.mPositionStart = EditedBlueprintCentre(*mGame.mCurrentScene);
+    SetZooms(camera, NearZoom);
+}
+
 void BlueprintEditorLoads::GlideToEditedBlueprint()
 {
     EditWindow* editor = mGame.mEditWindows.GetBlueprintEditorWindow();

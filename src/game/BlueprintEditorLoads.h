@@ -26,6 +26,9 @@ public:
     void EdyLoadBlueprintCurrentVersion();
     void SavePSToPSLib(const std::string& name);
     void SavePSToMaterialPSLib(const std::string& name);
+    // The start-up's placing: the editor's camera stands near on the edited
+    // blueprint, with its targets there too so that it does not glide away.
+    void PlaceEditorCameraOnEditedBlueprint();
 
     // The view starts this wide and closes in to the near zoom.
     static constexpr float WideZoom = 2.0f;

@@ -7,6 +7,7 @@
 #include "foundation/Strings.h"
 #include "foundation/settings/SLVConfig.h"
 #include "foundation/settings/UserConfig.h"
+#include "game/BlueprintEditorLoads.h"
 #include "game/BootFile.h"
 #include "game/EditPageCalls.h"
 #include "game/EngineFileWatchers.h"
@@ -232,6 +233,7 @@ void StartupLoading::LoadStartupScenes()
         if (LoadBlueprintToEditor(mGame, standard))
             config.mLastBlueprint = standard;
     }
+    BlueprintEditorLoads(mGame).PlaceEditorCameraOnEditedBlueprint();
 
     SetText("Preparing Game Scene");
     SetText("Loading additional data");

@@ -111,6 +111,20 @@ TEST_F(BlueprintEditorLoadsTest, AVersionLoadGlidesToTheBlueprintFromWhereTheCam
     EXPECT_EQ(camera.mZoomTarget, 0.15f);
 }
 
+TEST_F(BlueprintEditorLoadsTest, TheStartUpPlacesTheCameraNearOnTheBlueprintToStay)
+{
+    Camera& camera = mEditor->mCamera;
+    camera.mPosition = camera.mPositionTarget = camera.mPositionStart = VectorF(50.0f, 40.0f);
+    camera.mZoom = camera.mZoomStart = camera.mZoomTarget = 1.28f;
+    BlueprintEditorLoads(mGame).PlaceEditorCameraOnEditedBlueprint();
+    // Its targets go there too: the frames' glide keeps it where it was put.
+    camera.Update(1.0f, 1.0f, 0, nullptr);
+    EXPECT_EQ(camera.mPosition, VectorF());
+    EXPECT_EQ(camera.mZoom, 0.15f);
+    EXPECT_EQ(camera.mZoomTarget, 0.15f);
+    EXPECT_FALSE(mEditor->mVisible) << "placing does not open the window";
+}
+
 TEST_F(BlueprintEditorLoadsTest, AFailedSaveLeavesTheConfigurationAsItWas)
 {
     EditModeOf(test::CoreOf(*mGame.mCurrentScene)).mEditWhat = 4;

@@ -114,5 +114,23 @@ TEST_F(EditWindowFramesTest, TheCornerResizesAndTheTitleButtonsMaximiseAndClose)
     EXPECT_FALSE(mWindow->mVisible);
 }
 
+TEST_F(EditWindowFramesTest, AWindowsCameraGlidesToItsTargetsFrameByFrame)
+{
+    // As the blueprint editor's after a load: wide at first, closing in.
+    Camera& camera = mWindow->mCamera;
+    camera.mPosition = camera.mPositionStart = VectorF(4.0f, -2.0f);
+    camera.mPositionTarget = VectorF();
+    camera.mZoom = camera.mZoomStart = 2.0f;
+    camera.mZoomTarget = 0.15f;
+    Frame(5, 5);
+    EXPECT_LT(camera.mZoom, 2.0f) << "one frame moves it";
+    EXPECT_GT(camera.mZoom, 0.15f) << "a glide, not a jump";
+    for (int i = 0; i < 600 && (camera.mZoom != 0.15f || camera.mPosition.GetLength() > 0.01f); ++i)
+        Frame(5, 5);
+    EXPECT_EQ(camera.mZoom, 0.15f);
+    EXPECT_LT(camera.mPosition.GetLength(), 0.01f);
+    EXPECT_EQ(camera.mViewRect, ComputeViewRect(camera.mViewportSize, camera.mPosition, camera.mZoom));
+}
+
 }  // namespace
 }  // namespace SLV
