@@ -71,8 +71,10 @@
 // decal_published.png (a violet disc with an up arrow) and decal_curated.png
 // (a gold disc with a star).
 //
-// The navigation bar's buttons and labels carry their words, white in
-// DejaVu Sans Bold, centred on the plate.
+// The navigation bar's buttons and labels, and the blueprint editor's mode,
+// history, joint-tool and save-question buttons, carry their words, white in
+// DejaVu Sans Bold, centred on the plate; the editor's 24-pixel view switches
+// carry a glyph of what they show instead.
 //
 //   make_skin <data folder> [font file]
 
@@ -565,12 +567,14 @@ struct ButtonPicture
     int mWidth, mHeight;
     Rgba mFill;
     const char* mWords = nullptr;  // written on the plate; null for none
+    const char* mGlyph = nullptr;  // drawn on a plate too small for words (SwitchGlyph); null for none
 };
 
 // Writes words in white across the middle of a picture, as large as fit;
-// small words over a dark shadow one pixel down and right, so they stay whole
-// where they cross the plate's light band.
-void WriteWords(std::vector<Rgba>& pixels, int width, int height, const char* words, const stbtt_fontinfo& font)
+// small words, and words on a light plate, over a dark shadow one pixel down
+// and right, so they stay whole where they cross the plate's light band.
+void WriteWords(std::vector<Rgba>& pixels, int width, int height, const char* words, const stbtt_fontinfo& font,
+                bool lightPlate)
 {
     float size = float(height) * 0.55f;
     float scale = 0;
@@ -616,7 +620,7 @@ void WriteWords(std::vector<Rgba>& pixels, int width, int height, const char* wo
             pen += float(advance) * scale;
         }
     };
-    if (size < 10.0f)
+    if (size < 10.0f || lightPlate)
         write(1, 30);
     write(0, 255);
 }
@@ -628,27 +632,27 @@ const Rgba ToolFill{140, 100, 50, 255};
 const Rgba NaviFill{40, 70, 110, 255};
 
 const ButtonPicture ButtonPictures[] = {
-    {"button1a.png", "button1b.png", 40, 40, ModeFill},
-    {"button2a.png", "button2b.png", 40, 40, ModeFill},
-    {"button3a.png", "button3b.png", 40, 40, ModeFill},
-    {"button4a.png", "button4b.png", 40, 40, ModeFill},
-    {"button5a.png", "button5b.png", 40, 40, ModeFill},
-    {"btn_blueprint_save_blueprint.png", "btn_blueprint_save_blueprint_b.png", 96, 40, HistoryFill},
-    {"btn_blueprint_undo.png", "btn_blueprint_undo_b.png", 48, 40, HistoryFill},
-    {"btn_blueprint_redo.png", "btn_blueprint_redo_b.png", 48, 40, HistoryFill},
-    {"btn_blueprint_show_border.png", "btn_blueprint_show_border2.png", 24, 24, SwitchFill},
-    {"btn_blueprint_show_triangles.png", "btn_blueprint_show_triangles2.png", 24, 24, SwitchFill},
-    {"btn_blueprint_show_joints.png", "btn_blueprint_show_joints2.png", 24, 24, SwitchFill},
-    {"btn_blueprint_show_ps.png", "btn_blueprint_show_ps2.png", 24, 24, SwitchFill},
-    {"btn_blueprint_show_grid.png", "btn_blueprint_show_grid2.png", 24, 24, SwitchFill},
-    {"btn_blueprint_show_.png", nullptr, 24, 24, SwitchFill},
-    {"btn_blueprint_select_move.png", "btn_blueprint_select_move_b.png", 100, 40, ToolFill},
-    {"btn_blueprint_add.png", "btn_blueprint_add_b.png", 48, 40, ToolFill},
-    {"btn_blueprint_rotate.png", "btn_blueprint_rotate_b.png", 90, 40, ToolFill},
-    {"btn_blueprint_3dview.png", "btn_blueprint_3dview_b.png", 48, 40, ToolFill},
-    {"bp_save.png", nullptr, 90, 32, HistoryFill},
-    {"bp_dontsave.png", nullptr, 90, 32, ToolFill},
-    {"bp_cancel.png", nullptr, 90, 32, SwitchFill},
+    {"button1a.png", "button1b.png", 40, 40, ModeFill, "OBJECT"},
+    {"button2a.png", "button2b.png", 40, 40, ModeFill, "JOINT"},
+    {"button3a.png", "button3b.png", 40, 40, ModeFill, "PS"},
+    {"button4a.png", "button4b.png", 40, 40, ModeFill, "LIGHT"},
+    {"button5a.png", "button5b.png", 40, 40, ModeFill, "POSE"},
+    {"btn_blueprint_save_blueprint.png", "btn_blueprint_save_blueprint_b.png", 96, 40, HistoryFill, "SAVE"},
+    {"btn_blueprint_undo.png", "btn_blueprint_undo_b.png", 48, 40, HistoryFill, "UNDO"},
+    {"btn_blueprint_redo.png", "btn_blueprint_redo_b.png", 48, 40, HistoryFill, "REDO"},
+    {"btn_blueprint_show_border.png", "btn_blueprint_show_border2.png", 24, 24, SwitchFill, nullptr, "border"},
+    {"btn_blueprint_show_triangles.png", "btn_blueprint_show_triangles2.png", 24, 24, SwitchFill, nullptr, "triangles"},
+    {"btn_blueprint_show_joints.png", "btn_blueprint_show_joints2.png", 24, 24, SwitchFill, nullptr, "joints"},
+    {"btn_blueprint_show_ps.png", "btn_blueprint_show_ps2.png", 24, 24, SwitchFill, nullptr, "particles"},
+    {"btn_blueprint_show_grid.png", "btn_blueprint_show_grid2.png", 24, 24, SwitchFill, nullptr, "grid"},
+    {"btn_blueprint_show_.png", nullptr, 24, 24, SwitchFill, nullptr, "background"},
+    {"btn_blueprint_select_move.png", "btn_blueprint_select_move_b.png", 100, 40, ToolFill, "SELECT"},
+    {"btn_blueprint_add.png", "btn_blueprint_add_b.png", 48, 40, ToolFill, "ADD"},
+    {"btn_blueprint_rotate.png", "btn_blueprint_rotate_b.png", 90, 40, ToolFill, "ROTATE"},
+    {"btn_blueprint_3dview.png", "btn_blueprint_3dview_b.png", 48, 40, ToolFill, "3D"},
+    {"bp_save.png", nullptr, 90, 32, HistoryFill, "SAVE"},
+    {"bp_dontsave.png", nullptr, 90, 32, ToolFill, "DON'T SAVE"},
+    {"bp_cancel.png", nullptr, 90, 32, SwitchFill, "CANCEL"},
     {"label_fx_volume.png", nullptr, 64, 16, SwitchFill, "FX VOLUME"},
     {"label_music_volume.png", nullptr, 64, 16, SwitchFill, "MUSIC"},
     {"btn_vbar bg.png", "btn_vbar.png", 100, 16, NaviFill},
@@ -725,6 +729,57 @@ std::vector<Stroke> ToolGlyph(const std::string& name)
     // "sendtoback": an empty frame behind a small one.
     return {{0.2f, 0.2f, 0.6f, 0.2f}, {0.2f, 0.2f, 0.2f, 0.6f}, {0.45f, 0.45f, 0.8f, 0.45f},
             {0.8f, 0.45f, 0.8f, 0.8f}, {0.8f, 0.8f, 0.45f, 0.8f}, {0.45f, 0.8f, 0.45f, 0.45f}};
+}
+
+// The blueprint editor's view switches, too small for words: what each one
+// shows, drawn as strokes like the tool bar's glyphs.
+std::vector<Stroke> SwitchGlyph(const std::string& name)
+{
+    if (name == "border")  // an object's outline
+        return {{0.25f, 0.3f, 0.75f, 0.22f}, {0.75f, 0.22f, 0.8f, 0.7f}, {0.8f, 0.7f, 0.3f, 0.78f},
+                {0.3f, 0.78f, 0.25f, 0.3f}};
+    if (name == "triangles")  // a square cut into triangles
+        return {{0.22f, 0.22f, 0.78f, 0.22f}, {0.78f, 0.22f, 0.78f, 0.78f}, {0.78f, 0.78f, 0.22f, 0.78f},
+                {0.22f, 0.78f, 0.22f, 0.22f}, {0.22f, 0.78f, 0.78f, 0.22f}, {0.22f, 0.22f, 0.5f, 0.5f}};
+    if (name == "joints")  // two pins joined by a link
+        return {{0.32f, 0.68f, 0.68f, 0.32f}, {0.2f, 0.68f, 0.32f, 0.56f}, {0.32f, 0.56f, 0.44f, 0.68f},
+                {0.44f, 0.68f, 0.32f, 0.8f}, {0.32f, 0.8f, 0.2f, 0.68f}, {0.56f, 0.32f, 0.68f, 0.2f},
+                {0.68f, 0.2f, 0.8f, 0.32f}, {0.8f, 0.32f, 0.68f, 0.44f}, {0.68f, 0.44f, 0.56f, 0.32f}};
+    if (name == "particles")  // scattered sparks
+        return {{0.26f, 0.26f, 0.34f, 0.34f}, {0.54f, 0.18f, 0.62f, 0.26f}, {0.72f, 0.42f, 0.8f, 0.5f},
+                {0.42f, 0.48f, 0.5f, 0.56f}, {0.2f, 0.68f, 0.28f, 0.76f}, {0.6f, 0.72f, 0.68f, 0.8f}};
+    if (name == "grid")
+        return {{0.38f, 0.18f, 0.38f, 0.82f}, {0.62f, 0.18f, 0.62f, 0.82f}, {0.18f, 0.38f, 0.82f, 0.38f},
+                {0.18f, 0.62f, 0.82f, 0.62f}};
+    // "background": a frame, its left half filled.
+    return {{0.22f, 0.22f, 0.78f, 0.22f}, {0.78f, 0.22f, 0.78f, 0.78f}, {0.78f, 0.78f, 0.22f, 0.78f},
+            {0.22f, 0.78f, 0.22f, 0.22f}, {0.32f, 0.22f, 0.32f, 0.78f}, {0.41f, 0.22f, 0.41f, 0.78f},
+            {0.5f, 0.22f, 0.5f, 0.78f}};
+}
+
+// Strokes across a picture, light over a dark shadow one pixel down and
+// right, so they stay whole where they cross the plate's light band.
+void DrawStrokes(std::vector<Rgba>& pixels, int width, int height, const std::vector<Stroke>& strokes)
+{
+    for (const int shadow : {1, 0})
+    {
+        const Rgba ink = shadow ? Rgba{20, 22, 28, 200} : Rgba{240, 242, 248, 255};
+        for (const Stroke& k : strokes)
+        {
+            const float ax = k.x1 * float(width) + float(shadow), ay = k.y1 * float(height) + float(shadow);
+            const float lx = (k.x2 - k.x1) * float(width), ly = (k.y2 - k.y1) * float(height);
+            const float length2 = lx * lx + ly * ly;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+                    const float t =
+                        length2 > 0.0f ? std::clamp(((cx - ax) * lx + (cy - ay) * ly) / length2, 0.0f, 1.0f) : 0.0f;
+                    const float dx = cx - (ax + lx * t), dy = cy - (ay + ly * t);
+                    Blend(pixels, width, x, y, ink, Cover(std::sqrt(dx * dx + dy * dy), -1.0f, 0.9f));
+                }
+        }
+    }
 }
 
 // A transform tool-bar button: a dark rounded plate with a light glyph.
@@ -1005,7 +1060,9 @@ int main(int argc, char** argv)
                 continue;
             std::vector<Rgba> plate = ButtonPlate(b.mWidth, b.mHeight, lit ? Lighter(b.mFill) : b.mFill);
             if (b.mWords)
-                WriteWords(plate, b.mWidth, b.mHeight, b.mWords, font);
+                WriteWords(plate, b.mWidth, b.mHeight, b.mWords, font, lit);
+            if (b.mGlyph)
+                DrawStrokes(plate, b.mWidth, b.mHeight, SwitchGlyph(b.mGlyph));
             if (!WritePicture(data, "Editor", name, b.mWidth, b.mHeight, plate.data()))
                 return 1;
         }

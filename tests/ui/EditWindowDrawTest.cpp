@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/UserConfig.h"
 #include "persistence/BlueprintEditLoads.h"
+#include "render/Picture.h"
 #include "render/PictureMan.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -103,6 +105,36 @@ TEST_F(EditWindowButtonsTest, TheBlueprintEditorHasItsBarAndItsSaveRow)
     EXPECT_EQ(w.mButtons.FindButton("undo")->mLabel, "UNDO (CTRL+Z)");
     EXPECT_EQ(w.mSaveButtons.FindButton("dont save")->mPosition, VectorF(100, 0));
     EXPECT_EQ(Make(0, false).mButtons.count, 0) << "a page window has no engine buttons";
+}
+
+// White ink on a plate: the words, or a glyph where words do not fit.
+int InkPixels(Texture* texture)
+{
+    Picture* picture = texture ? texture->mPicture : nullptr;
+    if (!picture || !picture->EnsureLoaded())
+        return 0;
+    int ink = 0;
+    for (int y = 0; y < picture->mStoredSize.mY; ++y)
+        for (int x = 0; x < picture->mStoredSize.mX; ++x)
+        {
+            const ColorRGBA c = picture->GetPixel(x, y);
+            ink += c.mAlpha > 200 && std::min({c.mRed, c.mGreen, c.mBlue}) > 225;
+        }
+    return ink;
+}
+
+TEST_F(EditWindowButtonsTest, EveryBlueprintEditorButtonSaysWhatItDoes)
+{
+    // The view switches name themselves only while the pointer is over them;
+    // the rest have no label at all: their pictures must say it.
+    EditWindow& w = Make(EditWindow::KindBlueprintEditor, false);
+    for (const ScreenButtonList* list : {&w.mButtons, &w.mSaveButtons})
+        for (int32_t i = 0; i < list->count; ++i)
+        {
+            const ScreenButton& b = *list->data[i];
+            EXPECT_GT(InkPixels(b.mPictureTexture), 12) << b.mPicture;
+            EXPECT_GT(InkPixels(b.mSecondPictureTexture), 12) << b.mSecondPicture;
+        }
 }
 
 TEST_F(EditWindowButtonsTest, TheNavigationBarLinesItsButtonsUpByWidth)
