@@ -1,11 +1,13 @@
 // A level designer opens the plank from the blueprint library into the
-// blueprint editor (its row picked, then Open), then, in BLUEPRINT mode,
+// blueprint editor (its row picked, then Open), where the editor's window
+// shows it near and its buttons say what they do; then, in BLUEPRINT mode,
 // Insert places it in the world at the pointer, where it is drawn.
 #include "GameWayIn.h"
 #include "Journey.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace SLV::journey;
@@ -19,6 +21,10 @@ bool Yellow(Rgb c) { return c.r > 200 && c.g > 200 && c.b < 80; }
 bool Orange(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 170 && c.b < 80; }
 // The plank's wood, darker than the ground's brown.
 bool Wood(Rgb c) { return c.r > 110 && c.r < 170 && c.g > 75 && c.g < 125 && c.b > 35 && c.b < 80 && c.g > c.b + 25; }
+// The plank in the editor's window, unlit, so lighter than in the world.
+bool EditedWood(Rgb c) { return c.r > 140 && c.r < 200 && c.g > 100 && c.g < 150 && c.b > 55 && c.b < 100 && c.r > c.g + 25 && c.g > c.b + 25; }
+// The buttons' words: white, unlike their plates and light bands.
+bool Word(Rgb c) { return std::min({c.r, c.g, c.b}) > 235 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 12; }
 // The library's picked row.
 bool PickedRow(Rgb c) { return Near(c, {60, 79, 108}, 8); }
 
@@ -100,6 +106,18 @@ TEST(BlueprintEditor, APlankOpenedFromTheLibraryIsPlacedByInsertAndDrawn)
         open = journey.WaitForScreen(opened, 20, "opened");
     }
     ASSERT_TRUE(open) << "the blueprint editor did not open the plank" << journey.Tail();
+    // The editor's window lies at the top left at this screen size: its
+    // camera closes in on the plank, between the button bar, the info and the
+    // view switches, and the mode and history rows carry their words.
+    const Rect view{130, 150, 200, 110};
+    const Rect bar{6, 50, 210, 95};
+    const auto shown = [&](const Picture& p) { return p.Count(view, EditedWood) > 120 && p.Count(bar, Word) > 200; };
+    if (!journey.WaitForScreen(shown, 30, "editor-window"))
+    {
+        const Picture p = journey.Shot("editor-window-missing");
+        ADD_FAILURE() << "the editor's window shows " << p.Count(view, EditedWood) << " plank pixels and "
+                      << p.Count(bar, Word) << " pixels of button words" << journey.Tail();
+    }
 
     journey.X().Move(spot.x + spot.w / 2, spot.y + 90);
     ASSERT_TRUE(journey.WaitForStill(spot));
