@@ -22,9 +22,17 @@ bool Orange(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 170 && c.b < 80; }
 // The plank's wood, darker than the ground's brown.
 bool Wood(Rgb c) { return c.r > 110 && c.r < 170 && c.g > 75 && c.g < 125 && c.b > 35 && c.b < 80 && c.g > c.b + 25; }
 // The plank in the editor's window, unlit, so lighter than in the world.
-bool EditedWood(Rgb c) { return c.r > 140 && c.r < 200 && c.g > 100 && c.g < 150 && c.b > 55 && c.b < 100 && c.r > c.g + 25 && c.g > c.b + 25; }
+bool EditedWood(Rgb c)
+{
+    return c.r > 140 && c.r < 200 && c.g > 100 && c.g < 150 && c.b > 55 && c.b < 100 && c.r > c.g + 25 &&
+           c.g > c.b + 25;
+}
 // The buttons' words: white, unlike their plates and light bands.
-bool Word(Rgb c) { return std::min({c.r, c.g, c.b}) > 235 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 12; }
+bool Word(Rgb c)
+{
+    const int low = std::min({c.r, c.g, c.b});
+    return low > 235 && std::max({c.r, c.g, c.b}) - low < 12;
+}
 // The library's picked row.
 bool PickedRow(Rgb c) { return Near(c, {60, 79, 108}, 8); }
 
