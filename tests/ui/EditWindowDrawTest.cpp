@@ -25,6 +25,7 @@
 #include "foundation/ThreadPool.h"
 #include "foundation/settings/UserConfig.h"
 #include "persistence/BlueprintEditLoads.h"
+#include "physics/MO.h"
 #include "render/Picture.h"
 #include "render/PictureMan.h"
 #include "render/Renderer.h"
@@ -592,6 +593,39 @@ TEST_F(EditWindowDrawTest, TheBlueprintEditorShowsItsGreyAndItsSaveQuestion)
             found = text.mVertices.data[i] == corner && text.mColors.data[i] == lines[k].second;
         EXPECT_TRUE(found) << lines[k].first;
     }
+}
+
+TEST_F(EditWindowDrawTest, TheBlueprintEditorShowsItsBlueprintThroughItsCameraInsideItsRectangle)
+{
+    EditWindow& w = AddWindow(EditWindow::KindBlueprintEditor, "");
+    mAssembly = std::make_unique<Assembly>();
+    EditModeOf(mScene->Core()).mEditAssembly = mAssembly.get();
+    RuntimeOf(mScene->Core()).mDrawOptions.mBlueprintBuilderGrid = false;
+    // A green object 2 units wide at (5, 0), and a far one, both cut to the window.
+    MO near;
+    MO far;
+    ASSERT_TRUE(near.mMeshes[0].SetQuadFromFile("Editor\\white.png", RectF(4, -1, 6, 1), ColorRGBA(0, 255, 0, 255)));
+    ASSERT_TRUE(far.mMeshes[0].SetQuadFromFile("Editor\\white.png", RectF(-40, 5, 40, 40), ColorRGBA(0, 255, 0, 255)));
+    mAssembly->mMOs.Add(&near);
+    mAssembly->mMOs.Add(&far);
+    // Zoom 0.15 shows 100 x 0.15 units across the mean of 160 and 100 pixels: 8.43 pixels a unit.
+    Camera& camera = w.mCamera;
+    camera.mPosition = VectorF();
+    camera.mZoom = 0.15f;
+    const float pixels = 160.0f / (100.0f * 0.15f * 160.0f / std::sqrt(160.0f * 100.0f));
+    std::vector<ColorRGBA> frame = DrawWindows();
+    const int x = 160 + int(std::lround(5.0f * pixels));
+    EXPECT_TRUE(IsGreen(At(frame, x, 130))) << "the near object right of the window's middle";
+    EXPECT_FALSE(IsGreen(At(frame, 160, 130))) << "the camera's centre lies in the window's middle";
+    EXPECT_TRUE(IsGreen(At(frame, 160, 175))) << "the far object reaches the window's top";
+    EXPECT_FALSE(IsGreen(At(frame, 160, 185))) << "and is cut at it";
+    EXPECT_FALSE(IsGreen(At(frame, 60, 175))) << "and at its left edge";
+
+    camera.mPosition = VectorF(5.0f, 0.0f);
+    frame = DrawWindows();
+    EXPECT_TRUE(IsGreen(At(frame, 160, 130))) << "moved with the camera";
+    EXPECT_FALSE(IsGreen(At(frame, x, 130)));
+    mAssembly->mMOs.count = 0;
 }
 
 TEST_F(EditWindowDrawTest, TheNavigationBarLiesAtTheWindowsTopOverThePage)
