@@ -551,11 +551,13 @@ void GameUpdate::UpdateEditWindows(Scene& scene)
     const int32_t animationMs = int32_t(std::lround(game.mClock.mFrameTimeMs / game.mClock.mTimeScale));
     for (int32_t i = 0; i < windows.mWindows.count; ++i)
         windows.mWindows.data[i]->UpdateAnimations(animationMs);
-    // A window's camera glides to its targets, as the blueprint editor's
-    // does from its wide start onto a blueprint just loaded.
+    // The windows that show a scene glide their cameras to the targets, as
+    // the blueprint editor's does from its wide start onto a blueprint just
+    // opened. The other windows' cameras are never used.
     const float cameraSeconds = game.mClock.mFrameTime / game.mClock.mTimeScale;
     for (int32_t i = 0; i < windows.mWindows.count; ++i)
-        windows.mWindows.data[i]->mCamera.Update(cameraSeconds, 1.0f, 0, nullptr);
+        if (EditWindow* w = windows.mWindows.data[i]; w->mKind == EditWindow::KindBlueprintEditor)
+            w->mCamera.Update(cameraSeconds, 1.0f, 0, nullptr);
 
     // The focused window's frame: its buttons, then dragging and resizing.
     EditWindow* focused = windows.GetFocusedWindow();

@@ -116,8 +116,11 @@ TEST_F(EditWindowFramesTest, TheCornerResizesAndTheTitleButtonsMaximiseAndClose)
 
 TEST_F(EditWindowFramesTest, AWindowsCameraGlidesToItsTargetsFrameByFrame)
 {
-    // As the blueprint editor's after a load: wide at first, closing in.
-    Camera& camera = mWindow->mCamera;
+    // The blueprint editor's after a load: wide at first, closing in.
+    EditWindow* editor = mGame->mEditWindows.AddWindow(VectorF(300, 200), VectorF(500, 500), true, true,
+                                                       EditWindow::KindBlueprintEditor, "bp", "", "", false);
+    ASSERT_TRUE(editor);
+    Camera& camera = editor->mCamera;
     camera.mPosition = camera.mPositionStart = VectorF(4.0f, -2.0f);
     camera.mPositionTarget = VectorF();
     camera.mZoom = camera.mZoomStart = 2.0f;
@@ -130,6 +133,11 @@ TEST_F(EditWindowFramesTest, AWindowsCameraGlidesToItsTargetsFrameByFrame)
     EXPECT_EQ(camera.mZoom, 0.15f);
     EXPECT_LT(camera.mPosition.GetLength(), 0.01f);
     EXPECT_EQ(camera.mViewRect, ComputeViewRect(camera.mViewportSize, camera.mPosition, camera.mZoom));
+    // A page window shows no scene: its camera is left as it is.
+    mWindow->mCamera.mZoomTarget = 3.0f;
+    Frame(5, 5);
+    EXPECT_EQ(mWindow->mCamera.mZoom, 1.28f);
+    mWindow->mCamera.mZoomTarget = 1.28f;
 }
 
 }  // namespace
