@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/Pi.h"
 #include "foundation/SLVLogger.h"
 #include "foundation/settings/SLVConfig.h"
@@ -17,6 +21,11 @@
 #include "physics/PoseCarry.h"
 #include "physics/grid/WorldGrid.h"
 
+// Scalar code where it is not written in lanes: the straight-line vectoriser
+// packs pairs of floats and unpacks them again around every dot product of a
+// response, more instructions than it saves.
+#pragma GCC push_options
+#pragma GCC optimize("no-tree-slp-vectorize")
 namespace SLV {
 
 namespace {
@@ -836,6 +845,180 @@ void UnpackIsland(IslandScratch& k)
     RespondToRegionEnd(a, region, region.mExit, a, impulse, maxSq, o);
 }
 
+#if defined(__SSE2__)
+// The region responses with the shipped switches on both bodies as vector
+// registers: the x, y, angular and mass lanes of a body move together, and
+// the four dot products of a response are made in one sweep. Every lane does
+// the scalar form's operation on the scalar form's operands, in its order,
+// so the results are the same bit for bit; unused lanes add -0, which leaves
+// any float as it is.
+struct LaneBody
+{
+    __m128 mV;    // vx, vy, w, inverse mass
+    __m128 mCol;  // collision impulse x, y, angular, inverse moment
+
+    [[gnu::always_inline]] static LaneBody Load(const SolverBody& s)
+    {
+        return {_mm_loadu_ps(&s.mV.mX), _mm_loadu_ps(&s.mColImpulse.mX)};
+    }
+    [[gnu::always_inline]] void Store(SolverBody& s) const
+    {
+        _mm_storeu_ps(&s.mV.mX, mV);
+        _mm_storeu_ps(&s.mColImpulse.mX, mCol);
+    }
+};
+
+template <int L>
+[[gnu::always_inline]] inline float LaneOf(__m128 x)
+{
+    return _mm_cvtss_f32(_mm_shuffle_ps(x, x, _MM_SHUFFLE(L, L, L, L)));
+}
+
+[[gnu::always_inline]] inline __m128 Load2(const VectorF& v)
+{
+    return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.mX)));
+}
+
+[[gnu::always_inline]] inline void Store2(VectorF& v, __m128 x)
+{
+    _mm_store_sd(reinterpret_cast<double*>(&v.mX), _mm_castps_pd(x));
+}
+
+// Lanes 0 and 1 summed, as a.mX * b.mX + a.mY * b.mY sums its products.
+[[gnu::always_inline]] inline float SumOfFirstTwo(__m128 p)
+{
+    return _mm_cvtss_f32(_mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1))));
+}
+
+[[gnu::noinline, gnu::cold]] void ResetBadLanes(LaneBody& a, LaneBody& b)
+{
+    SolverBody sa, sb;
+    a.Store(sa);
+    b.Store(sb);
+    ResetBadNewVelocitiesOf(sa);
+    ResetBadNewVelocitiesOf(sb);
+    a = LaneBody::Load(sa);
+    b = LaneBody::Load(sb);
+}
+
+[[gnu::noinline, gnu::cold]] __m128 RegionDirectionAsRuled(__m128 vA, __m128 n, float s)
+{
+    VectorF v, normal;
+    Store2(v, vA);
+    Store2(normal, n);
+    const VectorF d = ResponseDirection(v, normal, s, 0, ShippedSwitches);
+    return _mm_setr_ps(d.mX, d.mY, 0.0f, 0.0f);
+}
+
+// One end of a region, as RespondToRegionEnd with the shipped switches.
+// n: the region's normal in lanes 0 and 1; constants: the restitution term
+// and the mass sum in lanes 0 and 1; moments: 1, 1 and the two bodies'
+// inverse moments.
+[[gnu::always_inline]] inline void RespondToRegionEndInLanes(LaneBody& a, LaneBody& b, const SolverRegionEnd& end,
+                                                             __m128 n, float slide, __m128 constants, __m128 moments,
+                                                             __m128& accumulator)
+{
+    const __m128 signs = _mm_set1_ps(-0.0f);
+    const __m128 arms = _mm_loadu_ps(&end.mArmPerp.mX);  // a's arm, b's arm
+    // Both points' velocities: vA in lanes 0 and 1, vB in 2 and 3.
+    const __m128 v = _mm_movelh_ps(a.mV, b.mV);
+    const __m128 w = _mm_shuffle_ps(a.mV, b.mV, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 vAB = _mm_add_ps(v, _mm_mul_ps(arms, w));
+    const __m128 u = _mm_sub_ps(vAB, _mm_movehl_ps(vAB, vAB));
+    if (SumOfFirstTwo(_mm_mul_ps(u, n)) >= 0.0f)
+        return;
+    // The direction: -vA, blended toward the normal by the slide.
+    __m128 d = _mm_xor_ps(vAB, signs);
+    const float dd = SumOfFirstTwo(_mm_mul_ps(d, d));
+    if (!(dd > 1e-30f && dd < 1e20f)) [[unlikely]]
+        d = RegionDirectionAsRuled(vAB, n, slide);
+    else if (slide != 0.0f)
+    {
+        const __m128 l = _mm_set1_ps(std::sqrt(dd));
+        d = _mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(n, l), d), _mm_set1_ps(slide)));
+    }
+    // d·u, d·d, d·arm of a, d·arm of b.
+    const __m128 dd2 = _mm_movelh_ps(d, d);
+    const __m128 p1 = _mm_mul_ps(_mm_movelh_ps(u, d), dd2);
+    const __m128 p2 = _mm_mul_ps(arms, dd2);
+    const __m128 dots = _mm_add_ps(_mm_shuffle_ps(p1, p2, _MM_SHUFFLE(2, 0, 2, 0)),
+                                   _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(3, 1, 3, 1)));
+    // d·u e, d·d m, (d·arm)² I of a and of b.
+    const __m128 terms = _mm_mul_ps(
+        _mm_mul_ps(dots, _mm_shuffle_ps(constants, dots, _MM_SHUFFLE(3, 2, 1, 0))), moments);
+    const float den = (LaneOf<1>(terms) + LaneOf<2>(terms)) + LaneOf<3>(terms);
+    const float j = _mm_cvtss_f32(terms) / den;
+    if (!IsFinite(j)) [[unlikely]]
+    {
+        WarnNaNImpulse();
+        return;
+    }
+    const __m128 jj = _mm_set1_ps(j);
+    const __m128 P = _mm_mul_ps(d, jj);
+    accumulator = _mm_add_ps(accumulator, P);
+    // P on a, -P on b; the turns j arm I and -j arm I in lane 2 of each.
+    const __m128 pp = _mm_movelh_ps(P, _mm_xor_ps(P, signs));
+    const __m128 masses = _mm_shuffle_ps(a.mV, b.mV, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 dv = _mm_mul_ps(pp, masses);
+    const __m128 jSigned = _mm_xor_ps(jj, _mm_setr_ps(0.0f, -0.0f, 0.0f, 0.0f));
+    // (j arm) I: lanes 0 and 1 hold a's and b's.
+    const __m128 turns = _mm_mul_ps(_mm_mul_ps(jSigned, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(3, 3, 3, 2))),
+                                    _mm_shuffle_ps(moments, moments, _MM_SHUFFLE(3, 3, 3, 2)));
+    // a: dv x, dv y, turn, -0; b the same from the upper lanes.
+    const __m128 spins = _mm_unpacklo_ps(turns, signs);
+    const __m128 incA = _mm_shuffle_ps(dv, spins, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 incB = _mm_shuffle_ps(dv, spins, _MM_SHUFFLE(3, 2, 3, 2));
+    a.mV = _mm_add_ps(a.mV, incA);
+    a.mCol = _mm_add_ps(a.mCol, incA);
+    b.mV = _mm_add_ps(b.mV, incB);
+    b.mCol = _mm_add_ps(b.mCol, incB);
+    // x - x is 0 for a finite x, else not a number.
+    const __m128 bad = _mm_add_ps(_mm_sub_ps(a.mV, a.mV), _mm_sub_ps(b.mV, b.mV));
+    if (_mm_movemask_ps(_mm_cmpneq_ps(bad, _mm_setzero_ps())) != 0) [[unlikely]]
+        ResetBadLanes(a, b);
+}
+#endif
+
+#if defined(__SSE2__)
+// An MO's regions, its body held in lanes over the run.
+template <bool Last>
+[[gnu::always_inline]] inline void SolvePackedRegionsInLanes(SolverBody* bodies, int32_t i, SolverRegion* regions,
+                                                             VectorF* regionImpulses, int32_t begin, int32_t end,
+                                                             const ResponseSwitches& o)
+{
+    LaneBody a = LaneBody::Load(bodies[i]);
+    const __m128 ones = _mm_set1_ps(1.0f);
+    for (int32_t r = begin; r < end; ++r)
+    {
+        SolverRegion& region = regions[r];
+        // Restarted every iteration: only the last one's sum is kept.
+        __m128 impulse = _mm_setzero_ps();
+        if (region.mOther == i) [[unlikely]]
+        {
+            a.Store(bodies[i]);
+            VectorF own;
+            RespondToOwnRegion(bodies[i], region, own, o);
+            a = LaneBody::Load(bodies[i]);
+            impulse = Load2(own);
+        }
+        else if (region.mOther >= 0)
+        {
+            SolverBody& record = bodies[region.mOther];
+            LaneBody b = LaneBody::Load(record);
+            const __m128 n = Load2(region.mNormal);
+            const __m128 constants = _mm_setr_ps(region.mRestitutionTerm, region.mInvMassSum, 0.0f, 0.0f);
+            const __m128 moments = _mm_shuffle_ps(ones, _mm_unpackhi_ps(a.mCol, b.mCol), _MM_SHUFFLE(3, 2, 0, 0));
+            RespondToRegionEndInLanes(a, b, region.mEntry, n, region.mSlide, constants, moments, impulse);
+            RespondToRegionEndInLanes(a, b, region.mExit, n, region.mSlide, constants, moments, impulse);
+            b.Store(record);
+        }
+        if (Last)
+            Store2(regionImpulses[r], impulse);
+    }
+    a.Store(bodies[i]);
+}
+#endif
+
 // One iteration's responses over a packed island. Each MO's body is a local
 // for the run of its responses: the chain through its velocity stays in
 // registers, and only the other bodies go through memory. Shipped: the
@@ -900,6 +1083,20 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
                 a = RunningBody::Load(bodies[i]);
             }
         }
+#if defined(__SSE2__)
+        if constexpr (Shipped)
+        {
+            if (range.mRegionBegin < range.mRegionEnd)
+            {
+                a.Store();
+                SolvePackedRegionsInLanes<Last>(bodies, i, regions, regionImpulses, range.mRegionBegin,
+                                                range.mRegionEnd, o);
+                a = RunningBody::Load(bodies[i]);
+            }
+            a.Store();
+            continue;
+        }
+#endif
         for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
         {
             SolverRegion& region = regions[r];
@@ -1374,3 +1571,4 @@ bool MO::ApplyParticleImpact(VectorF& particleVelocity, float particleMass, floa
 }
 
 }  // namespace SLV
+#pragma GCC pop_options
