@@ -846,12 +846,12 @@ void UnpackIsland(IslandScratch& k)
 }
 
 #if defined(__SSE2__)
-// The region responses with the shipped switches on both bodies as vector
+// The responses with the shipped switches on bodies held in vector
 // registers: the x, y, angular and mass lanes of a body move together, and
-// the four dot products of a response are made in one sweep. Every lane does
-// the scalar form's operation on the scalar form's operands, in its order,
-// so the results are the same bit for bit; unused lanes add -0, which leaves
-// any float as it is.
+// the dot products of a response are made in one sweep. Every lane does the
+// scalar form's operation on the scalar form's operands, in its order, so
+// the results are the same bit for bit; unused lanes add -0, which leaves any
+// float as it is.
 struct LaneBody
 {
     __m128 mV;    // vx, vy, w, inverse mass
@@ -874,20 +874,49 @@ template <int L>
     return _mm_cvtss_f32(_mm_shuffle_ps(x, x, _MM_SHUFFLE(L, L, L, L)));
 }
 
+// Two floats into lanes 0 and 1 (2 and 3 zero), and back; __m64 may alias them.
+[[gnu::always_inline]] inline __m128 Load2(const float* p)
+{
+    return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p));
+}
+
 [[gnu::always_inline]] inline __m128 Load2(const VectorF& v)
 {
-    return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.mX)));
+    return Load2(&v.mX);
 }
 
 [[gnu::always_inline]] inline void Store2(VectorF& v, __m128 x)
 {
-    _mm_store_sd(reinterpret_cast<double*>(&v.mX), _mm_castps_pd(x));
+    _mm_storel_pi(reinterpret_cast<__m64*>(&v.mX), x);
 }
 
 // Lanes 0 and 1 summed, as a.mX * b.mX + a.mY * b.mY sums its products.
 [[gnu::always_inline]] inline float SumOfFirstTwo(__m128 p)
 {
     return _mm_cvtss_f32(_mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1))));
+}
+
+// The velocity at each of two arms (lanes 0 and 1, 2 and 3), each body's
+// v + armPerp w.
+[[gnu::always_inline]] inline __m128 ArmVelocities(const LaneBody& a, const LaneBody& b, __m128 arms)
+{
+    const __m128 v = _mm_movelh_ps(a.mV, b.mV);
+    const __m128 w = _mm_shuffle_ps(a.mV, b.mV, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_add_ps(v, _mm_mul_ps(arms, w));
+}
+
+[[gnu::always_inline]] inline bool AnyBad(__m128 v)
+{
+    // x - x is 0 for a finite x, else not a number.
+    return _mm_movemask_ps(_mm_cmpneq_ps(_mm_sub_ps(v, v), _mm_setzero_ps())) != 0;
+}
+
+[[gnu::noinline, gnu::cold]] void ResetBadLanes(LaneBody& a)
+{
+    SolverBody s;
+    a.Store(s);
+    ResetBadNewVelocitiesOf(s);
+    a = LaneBody::Load(s);
 }
 
 [[gnu::noinline, gnu::cold]] void ResetBadLanes(LaneBody& a, LaneBody& b)
@@ -901,67 +930,73 @@ template <int L>
     b = LaneBody::Load(sb);
 }
 
-[[gnu::noinline, gnu::cold]] __m128 RegionDirectionAsRuled(__m128 vA, __m128 n, float s)
+[[gnu::noinline, gnu::cold]] __m128 DirectionAsRuled(__m128 v, __m128 n, float s, int noSlideStop)
 {
-    VectorF v, normal;
-    Store2(v, vA);
+    VectorF velocity, normal;
+    Store2(velocity, v);
     Store2(normal, n);
-    const VectorF d = ResponseDirection(v, normal, s, 0, ShippedSwitches);
+    const VectorF d = ResponseDirection(velocity, normal, s, noSlideStop, ShippedSwitches);
     return _mm_setr_ps(d.mX, d.mY, 0.0f, 0.0f);
 }
 
-// One end of a region, as RespondToRegionEnd with the shipped switches.
-// n: the region's normal in lanes 0 and 1; constants: the restitution term
-// and the mass sum in lanes 0 and 1; moments: 1, 1 and the two bodies'
-// inverse moments.
-[[gnu::always_inline]] inline void RespondToRegionEndInLanes(LaneBody& a, LaneBody& b, const SolverRegionEnd& end,
-                                                             __m128 n, float slide, __m128 constants, __m128 moments,
-                                                             __m128& accumulator)
+// ScaledResponseDirection with the shipped switches, from v in lanes 0 and 1.
+[[gnu::always_inline]] inline __m128 DirectionInLanes(__m128 v, __m128 n, float slide, int noSlideStop)
 {
-    const __m128 signs = _mm_set1_ps(-0.0f);
-    const __m128 arms = _mm_loadu_ps(&end.mArmPerp.mX);  // a's arm, b's arm
-    // Both points' velocities: vA in lanes 0 and 1, vB in 2 and 3.
-    const __m128 v = _mm_movelh_ps(a.mV, b.mV);
-    const __m128 w = _mm_shuffle_ps(a.mV, b.mV, _MM_SHUFFLE(2, 2, 2, 2));
-    const __m128 vAB = _mm_add_ps(v, _mm_mul_ps(arms, w));
-    const __m128 u = _mm_sub_ps(vAB, _mm_movehl_ps(vAB, vAB));
-    if (SumOfFirstTwo(_mm_mul_ps(u, n)) >= 0.0f)
-        return;
-    // The direction: -vA, blended toward the normal by the slide.
-    __m128 d = _mm_xor_ps(vAB, signs);
+    __m128 d = _mm_xor_ps(v, _mm_set1_ps(-0.0f));
     const float dd = SumOfFirstTwo(_mm_mul_ps(d, d));
     if (!(dd > 1e-30f && dd < 1e20f)) [[unlikely]]
-        d = RegionDirectionAsRuled(vAB, n, slide);
-    else if (slide != 0.0f)
+        return DirectionAsRuled(v, n, slide, noSlideStop);
+    if (noSlideStop == 0 && slide != 0.0f)
     {
         const __m128 l = _mm_set1_ps(std::sqrt(dd));
         d = _mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(n, l), d), _mm_set1_ps(slide)));
     }
-    // d·u, d·d, d·arm of a, d·arm of b.
-    const __m128 dd2 = _mm_movelh_ps(d, d);
-    const __m128 p1 = _mm_mul_ps(_mm_movelh_ps(u, d), dd2);
-    const __m128 p2 = _mm_mul_ps(arms, dd2);
-    const __m128 dots = _mm_add_ps(_mm_shuffle_ps(p1, p2, _MM_SHUFFLE(2, 0, 2, 0)),
-                                   _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(3, 1, 3, 1)));
+    return d;
+}
+
+// d·x, d·d, d·(arm of a), d·(arm of b): x and d in lanes 0 and 1, the arms as loaded.
+[[gnu::always_inline]] inline __m128 DotsWith(__m128 d, __m128 x, __m128 arms)
+{
+    const __m128 dd = _mm_movelh_ps(d, d);
+    const __m128 p1 = _mm_mul_ps(_mm_movelh_ps(x, d), dd);
+    const __m128 p2 = _mm_mul_ps(arms, dd);
+    return _mm_add_ps(_mm_shuffle_ps(p1, p2, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// RespondToMOPair (a region end: RespondToRegionEnd) with the shipped
+// switches. arms: a's arm, b's arm; correction: the point's drift in lanes 0
+// and 1, or null; n: the normal in lanes 0 and 1; constants: the restitution
+// term and the mass sum in lanes 0 and 1; moments: 1, 1 and the two bodies'
+// inverse moments.
+[[gnu::always_inline]] inline bool RespondToPairInLanes(LaneBody& a, LaneBody& b, __m128 arms, const __m128* correction,
+                                                        __m128 n, float slide, int noSlideStop, __m128 constants,
+                                                        __m128 moments, __m128& accumulator)
+{
+    __m128 vAB = ArmVelocities(a, b, arms);
+    if (correction)
+        vAB = _mm_add_ps(vAB, *correction);
+    const __m128 u = _mm_sub_ps(vAB, _mm_movehl_ps(vAB, vAB));
+    if (SumOfFirstTwo(_mm_mul_ps(u, n)) >= 0.0f)
+        return false;
+    const __m128 d = DirectionInLanes(vAB, n, slide, noSlideStop);
+    const __m128 dots = DotsWith(d, u, arms);
     // d·u e, d·d m, (d·arm)² I of a and of b.
-    const __m128 terms = _mm_mul_ps(
-        _mm_mul_ps(dots, _mm_shuffle_ps(constants, dots, _MM_SHUFFLE(3, 2, 1, 0))), moments);
-    const float den = (LaneOf<1>(terms) + LaneOf<2>(terms)) + LaneOf<3>(terms);
-    const float j = _mm_cvtss_f32(terms) / den;
+    const __m128 terms =
+        _mm_mul_ps(_mm_mul_ps(dots, _mm_shuffle_ps(constants, dots, _MM_SHUFFLE(3, 2, 1, 0))), moments);
+    const float j = _mm_cvtss_f32(terms) / ((LaneOf<1>(terms) + LaneOf<2>(terms)) + LaneOf<3>(terms));
     if (!IsFinite(j)) [[unlikely]]
     {
         WarnNaNImpulse();
-        return;
+        return false;
     }
+    const __m128 signs = _mm_set1_ps(-0.0f);
     const __m128 jj = _mm_set1_ps(j);
     const __m128 P = _mm_mul_ps(d, jj);
     accumulator = _mm_add_ps(accumulator, P);
-    // P on a, -P on b; the turns j arm I and -j arm I in lane 2 of each.
-    const __m128 pp = _mm_movelh_ps(P, _mm_xor_ps(P, signs));
-    const __m128 masses = _mm_shuffle_ps(a.mV, b.mV, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 dv = _mm_mul_ps(pp, masses);
+    // P on a, -P on b; the turns (j arm) I and (-j arm) I.
+    const __m128 dv = _mm_mul_ps(_mm_movelh_ps(P, _mm_xor_ps(P, signs)),
+                                 _mm_shuffle_ps(a.mV, b.mV, _MM_SHUFFLE(3, 3, 3, 3)));
     const __m128 jSigned = _mm_xor_ps(jj, _mm_setr_ps(0.0f, -0.0f, 0.0f, 0.0f));
-    // (j arm) I: lanes 0 and 1 hold a's and b's.
     const __m128 turns = _mm_mul_ps(_mm_mul_ps(jSigned, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(3, 3, 3, 2))),
                                     _mm_shuffle_ps(moments, moments, _MM_SHUFFLE(3, 3, 3, 2)));
     // a: dv x, dv y, turn, -0; b the same from the upper lanes.
@@ -972,23 +1007,118 @@ template <int L>
     a.mCol = _mm_add_ps(a.mCol, incA);
     b.mV = _mm_add_ps(b.mV, incB);
     b.mCol = _mm_add_ps(b.mCol, incB);
-    // x - x is 0 for a finite x, else not a number.
-    const __m128 bad = _mm_add_ps(_mm_sub_ps(a.mV, a.mV), _mm_sub_ps(b.mV, b.mV));
-    if (_mm_movemask_ps(_mm_cmpneq_ps(bad, _mm_setzero_ps())) != 0) [[unlikely]]
+    if (AnyBad(_mm_add_ps(a.mV, b.mV))) [[unlikely]]
         ResetBadLanes(a, b);
+    return true;
 }
-#endif
 
-#if defined(__SSE2__)
-// An MO's regions, its body held in lanes over the run.
-template <bool Last>
-[[gnu::always_inline]] inline void SolvePackedRegionsInLanes(SolverBody* bodies, int32_t i, SolverRegion* regions,
-                                                             VectorF* regionImpulses, int32_t begin, int32_t end,
-                                                             const ResponseSwitches& o)
+// RespondToTerrain with the shipped switches; arms and correction as above.
+[[gnu::always_inline]] inline void RespondToTerrainInLanes(LaneBody& a, const SolverContact& c, __m128 arms,
+                                                           const __m128* correction, VectorF& impulse)
 {
-    LaneBody a = LaneBody::Load(bodies[i]);
+    __m128 v = _mm_add_ps(a.mV, _mm_mul_ps(arms, _mm_shuffle_ps(a.mV, a.mV, _MM_SHUFFLE(2, 2, 2, 2))));
+    if (correction)
+        v = _mm_add_ps(v, *correction);
+    const __m128 n = Load2(c.mNormal);
+    if (SumOfFirstTwo(_mm_mul_ps(v, n)) >= 0.0f)
+        return;
+    const __m128 d = DirectionInLanes(v, n, c.mSlide, c.mNoSlide ? 1 : 0);
+    const __m128 dots = DotsWith(d, v, arms);
+    const float arm = LaneOf<2>(dots);
+    const float inertia = LaneOf<3>(a.mCol);
+    const float j = _mm_cvtss_f32(dots) * c.mRestitutionTerm / (LaneOf<1>(dots) * LaneOf<3>(a.mV) + arm * arm * inertia);
+    if (!IsFinite(j)) [[unlikely]]
+    {
+        WarnNaNImpulse();
+        return;
+    }
+    const __m128 jj = _mm_set1_ps(j);
+    const __m128 P = _mm_mul_ps(d, jj);
+    __m128 sum = Load2(impulse);
+    sum = _mm_add_ps(sum, P);
+    Store2(impulse, sum);
+    const __m128 dv = _mm_mul_ps(P, _mm_shuffle_ps(a.mV, a.mV, _MM_SHUFFLE(3, 3, 3, 3)));
+    const float turn = j * arm * inertia;
+    const __m128 inc = _mm_shuffle_ps(dv, _mm_setr_ps(turn, -0.0f, 0.0f, 0.0f), _MM_SHUFFLE(1, 0, 1, 0));
+    a.mV = _mm_add_ps(a.mV, inc);
+    a.mCol = _mm_add_ps(a.mCol, inc);
+    if (AnyBad(a.mV)) [[unlikely]]
+        ResetBadLanes(a);
+}
+
+// A contact with the MO's own outline goes through the record form.
+[[gnu::always_inline]] inline void RespondToOwnOutlineInLanes(LaneBody& a, SolverBody& record, SolverContact& contact,
+                                                              VectorF& impulse, const VectorF* correction,
+                                                              const ResponseSwitches& o)
+{
+    a.Store(record);
+    RespondToOwnOutline(record, contact, impulse, correction, o);
+    a = LaneBody::Load(record);
+}
+
+[[gnu::always_inline]] inline void RespondToContactPairInLanes(LaneBody& a, SolverBody& record, SolverContact& contact,
+                                                               __m128 arms, const __m128* correction, VectorF& impulse)
+{
+    LaneBody b = LaneBody::Load(record);
+    const __m128 moments =
+        _mm_shuffle_ps(_mm_set1_ps(1.0f), _mm_unpackhi_ps(a.mCol, b.mCol), _MM_SHUFFLE(3, 2, 0, 0));
+    __m128 sum = Load2(impulse);
+    if (RespondToPairInLanes(a, b, arms, correction, Load2(contact.mNormal), contact.mSlide, contact.mNoSlide ? 2 : 0,
+                             Load2(&contact.mRestitutionTerm), moments, sum))
+    {
+        Store2(impulse, sum);
+        b.Store(record);
+    }
+}
+
+// One MO's responses of an iteration, its body held in lanes over the run.
+template <bool Last>
+[[gnu::always_inline]] inline void SolvePackedBodyInLanes(IslandScratch& k, int32_t i, const SolverRanges& range,
+                                                          bool unpenetrate, const ResponseSwitches& o)
+{
+    SolverBody* const bodies = k.mBodies.data;
+    SolverContact* const contacts = k.mContacts.data;
+    const VectorF* const lineEdges = k.mLineEdges.data;
+    VectorF* const impulses = k.mContactImpulses.data;
+    const VectorF* const corrections = k.mCorrections.data;
     const __m128 ones = _mm_set1_ps(1.0f);
-    for (int32_t r = begin; r < end; ++r)
+    LaneBody a = LaneBody::Load(bodies[i]);
+    for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
+    {
+        SolverContact& contact = contacts[c];
+        const __m128 arms = _mm_loadu_ps(&contact.mArmPerp.mX);
+        const __m128 w = _mm_add_ps(a.mV, _mm_mul_ps(arms, _mm_shuffle_ps(a.mV, a.mV, _MM_SHUFFLE(2, 2, 2, 2))));
+        // The side test: Cross(edge, w) = e.x w.y - e.y w.x.
+        const __m128 crossed = _mm_mul_ps(Load2(lineEdges[c]), _mm_shuffle_ps(w, w, _MM_SHUFFLE(0, 0, 0, 1)));
+        if (!(_mm_cvtss_f32(_mm_sub_ss(crossed, _mm_shuffle_ps(crossed, crossed, _MM_SHUFFLE(1, 1, 1, 1)))) < 0.0f))
+            continue;
+        if (contact.mOther < 0)
+            RespondToTerrainInLanes(a, contact, arms, nullptr, impulses[c]);
+        else if (SumOfFirstTwo(_mm_mul_ps(w, Load2(contact.mNormal))) < 0.0f)
+        {
+            if (contact.mOther != i) [[likely]]
+                RespondToContactPairInLanes(a, bodies[contact.mOther], contact, arms, nullptr, impulses[c]);
+            else
+                RespondToOwnOutlineInLanes(a, bodies[i], contact, impulses[c], nullptr, o);
+        }
+    }
+    for (int32_t c = range.mPointBegin; c < range.mPointEnd; ++c)
+    {
+        SolverContact& contact = contacts[c];
+        const bool corrected = unpenetrate && contact.mHasCorrection;
+        // -0 in the upper lanes leaves the other body's lanes as they are.
+        const __m128 correction = _mm_movelh_ps(corrected ? Load2(corrections[c]) : _mm_setzero_ps(), _mm_set1_ps(-0.0f));
+        const __m128 arms = _mm_loadu_ps(&contact.mArmPerp.mX);
+        if (contact.mOther < 0)
+            RespondToTerrainInLanes(a, contact, arms, corrected ? &correction : nullptr, impulses[c]);
+        else if (contact.mOther != i) [[likely]]
+            RespondToContactPairInLanes(a, bodies[contact.mOther], contact, arms, corrected ? &correction : nullptr,
+                                        impulses[c]);
+        else
+            RespondToOwnOutlineInLanes(a, bodies[i], contact, impulses[c], corrected ? &corrections[c] : nullptr, o);
+    }
+    SolverRegion* const regions = k.mRegions.data;
+    for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
     {
         SolverRegion& region = regions[r];
         // Restarted every iteration: only the last one's sum is kept.
@@ -996,24 +1126,27 @@ template <bool Last>
         if (region.mOther == i) [[unlikely]]
         {
             a.Store(bodies[i]);
-            VectorF own;
-            RespondToOwnRegion(bodies[i], region, own, o);
+            VectorF sum;
+            RespondToOwnRegion(bodies[i], region, sum, o);
             a = LaneBody::Load(bodies[i]);
-            impulse = Load2(own);
+            impulse = Load2(sum);
         }
         else if (region.mOther >= 0)
         {
+            // The other body is held over both ends.
             SolverBody& record = bodies[region.mOther];
             LaneBody b = LaneBody::Load(record);
             const __m128 n = Load2(region.mNormal);
             const __m128 constants = _mm_setr_ps(region.mRestitutionTerm, region.mInvMassSum, 0.0f, 0.0f);
             const __m128 moments = _mm_shuffle_ps(ones, _mm_unpackhi_ps(a.mCol, b.mCol), _MM_SHUFFLE(3, 2, 0, 0));
-            RespondToRegionEndInLanes(a, b, region.mEntry, n, region.mSlide, constants, moments, impulse);
-            RespondToRegionEndInLanes(a, b, region.mExit, n, region.mSlide, constants, moments, impulse);
+            RespondToPairInLanes(a, b, _mm_loadu_ps(&region.mEntry.mArmPerp.mX), nullptr, n, region.mSlide, 0,
+                                 constants, moments, impulse);
+            RespondToPairInLanes(a, b, _mm_loadu_ps(&region.mExit.mArmPerp.mX), nullptr, n, region.mSlide, 0,
+                                 constants, moments, impulse);
             b.Store(record);
         }
         if (Last)
-            Store2(regionImpulses[r], impulse);
+            Store2(k.mRegionImpulses.data[r], impulse);
     }
     a.Store(bodies[i]);
 }
@@ -1047,6 +1180,13 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
         if (!range.mSolves)
             continue;
         ++calls;
+#if defined(__SSE2__)
+        if constexpr (Shipped)
+        {
+            SolvePackedBodyInLanes<Last>(k, i, range, unpenetrate, o);
+            continue;
+        }
+#endif
         RunningBody a = RunningBody::Load(bodies[i]);
         for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
         {
@@ -1083,20 +1223,6 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
                 a = RunningBody::Load(bodies[i]);
             }
         }
-#if defined(__SSE2__)
-        if constexpr (Shipped)
-        {
-            if (range.mRegionBegin < range.mRegionEnd)
-            {
-                a.Store();
-                SolvePackedRegionsInLanes<Last>(bodies, i, regions, regionImpulses, range.mRegionBegin,
-                                                range.mRegionEnd, o);
-                a = RunningBody::Load(bodies[i]);
-            }
-            a.Store();
-            continue;
-        }
-#endif
         for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
         {
             SolverRegion& region = regions[r];
