@@ -18,16 +18,13 @@ struct PenetrationRegion;
 
 // An MO's velocities and the masses a response reads: the packed solve's
 // bodies, read at random by the other side of every contact, so kept small.
-// Two halves of four floats each, the velocities with the mass and the
-// collision sums with the moment, so that a response moves each half in one
-// vector register.
 struct SolverBody
 {
     VectorF mV;
     float mW = 0.0f;
-    float mInvMass = 0.0f;
     VectorF mColImpulse;
     float mColW = 0.0f;
+    float mInvMass = 0.0f;
     float mInvMomentOfInertia = 0.0f;
 };
 
@@ -60,8 +57,8 @@ struct SolverRanges
 };
 
 // A point or line contact: the fields a response reads, named as in
-// MOContact, the two arms side by side (one vector load) and the restitution
-// term beside the mass sum, and the other MO's slot (-1 for terrain). A line contact's edge, which only its side test reads,
+// MOContact, in the order the response reads them, and the other MO's slot
+// (-1 for terrain). A line contact's edge, which only its side test reads,
 // and the impulse the iterations add to lie in arrays of their own by the
 // same index: each iteration streams these records through the cache, every
 // byte left out is a byte less, and records only read are never written
@@ -73,8 +70,8 @@ struct SolverContact
     bool mNoSlide = false;
     bool mHasCorrection = false;
     VectorF mArmPerp;
-    VectorF mOtherArmPerp;
     VectorF mNormal;
+    VectorF mOtherArmPerp;
     float mSlide = 0.0f;
     float mRestitutionTerm = 0.0f;
     float mInvMassSum = 0.0f;
