@@ -428,4 +428,62 @@ void BM_SceneMemory(benchmark::State& state)
 }
 BENCHMARK(BM_SceneMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// A hash of every MO's pose, velocities, outline, contacts and regions after
+// the settling steps and a few more, for telling whether a change to the step
+// moved any bit: "hash_hi" and "hash_lo" are its two halves. Arguments:
+// parallel, the pile's base, the number of piles.
+void BM_StateHash(benchmark::State& state)
+{
+    Engine& e = OurEngine();
+    const PileLayout layout{int(state.range(1)), int(state.range(2))};
+    if (!SetUpOurPile(e, state, layout))
+        return;
+    for (auto _ : state)
+        for (int i = 0; i < 10; ++i)
+            e.scene.Update().Update();
+    uint64_t hash = 0xcbf29ce484222325ull;
+    auto put = [&hash](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            hash = (hash ^ static_cast<const uint8_t*>(p)[i]) * 0x100000001b3ull;
+    };
+    for (MO** m = e.scene.mLists->mMOs.data; m != e.scene.mLists->mMOs.data + e.scene.mLists->mMOs.count; ++m)
+    {
+        const MO& mo = **m;
+        put(&mo.mPosition, sizeof(VectorF));
+        put(&mo.mOrientation, sizeof(float));
+        put(&mo.mVelocity, sizeof(VectorF));
+        put(&mo.mAngularVelocity, sizeof(float));
+        put(&mo.mNewVelocity, sizeof(VectorF));
+        put(&mo.mNewAngularVelocity, sizeof(float));
+        put(mo.mOutline.data, size_t(mo.mOutline.count) * sizeof(VectorF));
+        for (const BasicArray<MOContact>* list : {&static_cast<const BasicArray<MOContact>&>(mo.mLineContacts),
+                                                  &static_cast<const BasicArray<MOContact>&>(mo.mPointContacts)})
+            for (int c = 0; c < list->count; ++c)
+            {
+                const MOContact& contact = list->data[c];
+                put(&contact.mHitPoint, sizeof(VectorF));
+                put(&contact.mAccumulatedImpulse, sizeof(VectorF));
+                put(&contact.mNormal, sizeof(VectorF));
+            }
+        for (int r = 0; r < mo.mPenetrationRegions.count; ++r)
+        {
+            const PenetrationRegion& region = mo.mPenetrationRegions.data[r];
+            put(&region.mEntryPoint, sizeof(VectorF));
+            put(&region.mExitPoint, sizeof(VectorF));
+            put(&region.mAccumulatedImpulse, sizeof(VectorF));
+        }
+    }
+    state.counters["hash_hi"] = double(hash >> 32);
+    state.counters["hash_lo"] = double(hash & 0xffffffffull);
+    state.counters["bodies"] = double(e.scene.mLists->mMOs.count);
+    test::ClearScenePhysics(e.scene);
+}
+BENCHMARK(BM_StateHash)
+    ->ArgsProduct({{0, 1}, {22, PileBase, 89}, {1}})
+    ->Args({0, 15, 8})
+    ->Args({1, 15, 8})
+    ->ArgNames({"parallel", "base", "piles"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 }  // namespace

@@ -17,6 +17,13 @@
 #include "physics/PoseCarry.h"
 #include "physics/grid/WorldGrid.h"
 
+// Scalar code: the straight-line vectoriser packs pairs of floats into one
+// register and unpacks them again around every dot product of a response,
+// and each response waits on the one before it through the body's velocity:
+// the moves lengthen that wait more than the packed arithmetic saves.
+#pragma GCC push_options
+#pragma GCC optimize("no-tree-slp-vectorize")
+
 namespace SLV {
 
 namespace {
@@ -1374,3 +1381,5 @@ bool MO::ApplyParticleImpact(VectorF& particleVelocity, float particleMass, floa
 }
 
 }  // namespace SLV
+
+#pragma GCC pop_options

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -258,6 +262,166 @@ TEST_F(IslandTest, ALineContactWhoseArmIsNotItsHitPointsIsNotPacked)
     EXPECT_NEAR(a->mNewVelocity.mY, 0.0f, 1e-6f);
     EXPECT_FALSE(solve({0.5f, 0.25f}, 2));
     EXPECT_EQ(a->mNewVelocity, VectorF(0.0f, -1.0f));
+}
+
+// The packed solve answers in vector lanes what an MO's own records answer
+// in scalars: the same island, with every kind of row (line and point
+// contacts on terrain, on other MOs and on the MO's own outline, the drift of
+// point contacts, penetration regions from both sides), must come out the
+// same to the bit, with or without slide, at speeds whose squares leave the
+// float range, and where a response spoils a velocity.
+TEST_F(IslandTest, PackedResponsesGiveTheRecordFormsBits)
+{
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        float speed;
+        float slide;
+        float inverseInertiaOfC;
+        const char* warning;
+    } cases[] = {
+        {"no slide", 1.0f, 0.0f, 1.0f, ""},
+        {"slide 0.4", 1.0f, 0.4f, 1.0f, ""},
+        {"slide 0.4, creeping", 1e-16f, 0.4f, 1.0f, ""},
+        {"no slide, all but still", 1e-25f, 0.0f, 1.0f, ""},
+        {"spoiled", 1.0f, 0.4f, Inf, "MO New Angular Velocity - invalid number!"},
+    };
+    MO* a = Body({0.0f, 0.0f});
+    MO* b = Body({0.0f, -1.0f});
+    MO* c = Body({1.0f, 0.1f});
+    TerrainLine ground{};
+    MOLineRef lineOf[3] = {{0, 0, a}, {0, 1, b}, {0, 2, c}};
+    const float h = 1.0f / 120.0f;
+    auto perp = [](VectorF p, const MO* mo) { return VectorF(-(p - mo->mPosition).mY, (p - mo->mPosition).mX); };
+    auto contact = [&](MO* from, VectorF p, VectorF normal, MO* other, const Case& k) {
+        MOContact x;
+        x.mHitPoint = p;
+        x.mNormal = normal;
+        x.mArmPerp = perp(p, from);
+        x.mSlide = k.slide;
+        x.mNoSlide = k.slide == 0.0f;
+        x.mRestitutionTerm = -1.13f;
+        x.mEdgeVector = {1.0f, 0.0f};
+        if (other)
+        {
+            x.mMOLine = &lineOf[other->mGridIndex];
+            x.mOtherArmPerp = perp(p, other);
+            x.mInvMassSum = from->mInvMass + other->mInvMass;
+        }
+        else
+            x.mTerrainLine = &ground;
+        return x;
+    };
+    auto region = [](MO* other, VectorF entry, VectorF exit) {
+        PenetrationRegion r;
+        r.mOtherMO = other;
+        r.mEntryPoint = entry;
+        r.mExitPoint = exit;
+        return r;
+    };
+    auto build = [&](const Case& k) {
+        const VectorF velocities[3] = {{0.3f, -1.0f}, {0.1f, 0.5f}, {-1.0f, 0.2f}};
+        const float spins[3] = {0.2f, -0.3f, 0.1f};
+        int32_t slot = 0;
+        for (MO* mo : {a, b, c})
+        {
+            mo->mActive = true;
+            mo->mGridIndex = slot;
+            mo->mIslandStamp = 1;
+            mo->mLineContacts.count = mo->mPointContacts.count = mo->mPenetrationRegions.count = 0;
+            mo->mPointCorrections.count = 0;
+            mo->mElasticityFactor = 0.5f;
+            mo->mSlippery = k.slide;
+            mo->mRestitution = 0.13f;
+            mo->mNewVelocity = velocities[slot] * k.speed;
+            mo->mNewAngularVelocity = spins[slot] * k.speed;
+            mo->mColImpulse = {};
+            mo->mColAngularImpulse = 0.0f;
+            ++slot;
+        }
+        c->mInvMomentOfInertia = k.inverseInertiaOfC;
+        a->mLineContacts.Add(contact(a, {-0.5f, -0.5f}, {0.0f, 1.0f}, nullptr, k));
+        a->mLineContacts.Add(contact(a, {0.4f, -0.5f}, {0.0f, 1.0f}, b, k));
+        // Drifts into the ground and into B, past what the line contacts stop.
+        a->mPointCorrections.Add({0.0f, -3.0f});
+        a->mPointCorrections.Add({0.1f, -2.5f});
+        MOContact drifting = contact(a, {-0.5f, -0.45f}, {0.0f, 1.0f}, nullptr, k);
+        a->mPointContacts.Add(drifting);
+        drifting = contact(a, {0.5f, -0.45f}, {0.0f, 1.0f}, b, k);
+        drifting.mIndex = 1;
+        a->mPointContacts.Add(drifting);
+        a->mPointContacts.Add(contact(a, {0.2f, 0.4f}, {0.6f, -0.8f}, a, k));
+        a->mPenetrationRegions.Add(region(b, {-0.4f, -0.45f}, {0.4f, -0.45f}));
+        a->mPenetrationRegions.Add(region(c, {0.5f, 0.3f}, {0.5f, -0.2f}));
+        b->mPenetrationRegions.Add(region(a, {0.4f, -0.45f}, {-0.4f, -0.45f}));
+        b->mPointContacts.Add(contact(b, {0.5f, -0.5f}, {-1.0f, 0.0f}, c, k));
+        c->mLineContacts.Add(contact(c, {0.5f, 0.0f}, {1.0f, 0.0f}, a, k));
+    };
+    // Each MO's velocities, sums and contact impulses.
+    auto state = [&] {
+        std::vector<float> out;
+        for (const MO* mo : {a, b, c})
+        {
+            for (float x : {mo->mVelocity.mX, mo->mVelocity.mY, mo->mAngularVelocity, mo->mNewVelocity.mX,
+                            mo->mNewVelocity.mY, mo->mNewAngularVelocity, mo->mColImpulse.mX, mo->mColImpulse.mY,
+                            mo->mColAngularImpulse})
+                out.push_back(x);
+            for (const BasicArray<MOContact>* list : {static_cast<const BasicArray<MOContact>*>(&mo->mLineContacts),
+                                                      &mo->mPointContacts})
+                for (int i = 0; i < list->count; ++i)
+                    out.insert(out.end(), {list->data[i].mAccumulatedImpulse.mX, list->data[i].mAccumulatedImpulse.mY});
+            for (int i = 0; i < mo->mPenetrationRegions.count; ++i)
+                out.insert(out.end(), {mo->mPenetrationRegions.data[i].mAccumulatedImpulse.mX,
+                                       mo->mPenetrationRegions.data[i].mAccumulatedImpulse.mY});
+        }
+        return out;
+    };
+    auto bits = [](const std::vector<float>& v) {
+        std::vector<uint32_t> out;
+        for (float x : v)
+            out.push_back(std::bit_cast<uint32_t>(x));
+        return out;
+    };
+    const MessageRing& warnings = gSLVLogger->warnings;
+    auto lastWarning = [&] { return warnings.count > 0 ? warnings.entries[warnings.index] : std::string(); };
+    IslandScratch scratch;
+    for (const Case& k : cases)
+    {
+        build(k);
+        ReserveIslandScratch(scratch, 3, 16, 8);
+        scratch.mMOs.count = 3;
+        scratch.mMOs.data[0] = a;
+        scratch.mMOs.data[1] = b;
+        scratch.mMOs.data[2] = c;
+        ASSERT_TRUE(SolvePackedIsland(scratch, 1, 2, h)) << k.name;
+        const std::vector<float> packed = state();
+        EXPECT_EQ(lastWarning(), k.warning) << k.name;
+
+        // Two iterations on the records, as an island with joints is solved.
+        build(k);
+        mLogger->warnings.count = 0;
+        for (int it = 0; it < 2; ++it)
+        {
+            for (MO* mo : {a, b, c})
+            {
+                mo->mVelocity = mo->mNewVelocity;
+                mo->mAngularVelocity = mo->mNewAngularVelocity;
+                mo->mColImpulse += mo->mAcceleration * h;
+                mo->mColAngularImpulse += mo->mAngularAcceleration * h;
+                mo->mNewVelocity += mo->mAcceleration * h;
+                mo->mNewAngularVelocity += mo->mAngularAcceleration * h;
+            }
+            float maxSq = 0.0f;
+            int32_t calls = 0;
+            for (MO* mo : {a, b, c})
+                mo->SolveContacts(it == 0, maxSq, calls);
+        }
+        const std::vector<float> records = state();
+        EXPECT_EQ(lastWarning(), k.warning) << k.name;
+        EXPECT_EQ(bits(packed), bits(records)) << k.name;
+        mLogger->warnings.count = 0;
+    }
 }
 
 // The build reads the contacts of an MO outside the active list from its
