@@ -221,16 +221,22 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                 }
             }
     }
+    // What the contact passes read of the MOs whose lines they meet holds
+    // still from here through the point contacts: the outlines move in
+    // place, the poses only from the integration on.
     if (Switch(2))
     {
         {
             PassTimer timer(StatPass2);
+            grid.HoldMOLineOwners();
             perMO(ComputeLineContactsRange);
         }
         PassTimer timer(StatPass2b);
         if (!gSLVOptions || gSLVOptions->mSolveLineColMOMO)
             perMO(PairLineCrossingsRange);
     }
+    else
+        grid.HoldMOLineOwners();
     {
         PassTimer timer(StatPass3);
         if (Switch(3))
@@ -266,6 +272,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         }
         BuildIslands();
     }
+    grid.ReleaseMOLineOwners();
     {
         PassTimer timer(StatPass7);
         if (Switch(7))
