@@ -1434,6 +1434,10 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                     const int32_t line = mMOLines.mCellEntries.data[e].mLine;
                     MOLineRef& ref = mMOLineRefs[line];
                     MO* other = ref.mMO;
+                    // A line met again in another cell is left at once: the tests
+                    // below depend only on its MO.
+                    if (other == mo || (moMarks && !moMarks->First(line, moStamp)))
+                        continue;
                     MOLineOwner read;
                     const MOLineOwner* owner = HeldOwner(ref);
                     if (!owner)
@@ -1441,14 +1445,12 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                         read = MOLineOwner::Of(*other);
                         owner = &read;
                     }
-                    if (owner->mDontBounceOffMOs || other == mo || (assembly && owner->mAssembly == assembly))
+                    if (owner->mDontBounceOffMOs || (assembly && owner->mAssembly == assembly))
                         continue;
                     // Without a pair entry and two assemblies the pair bounces: no
                     // need to read the record (nor a mark to set).
                     if (mo && (owner->mPairFlagged || (owner->mAssembly && moAssembly && owner->mAssembly != moAssembly)) &&
                         !other->BouncesOffMO(mo))
-                        continue;
-                    if (moMarks && !moMarks->First(line, moStamp))
                         continue;
                     const VectorF start = owner->mOutline[ref.mEdge];
                     const VectorF end = owner->mOutline[ref.mEdge + 1];
