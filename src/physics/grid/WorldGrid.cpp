@@ -775,7 +775,11 @@ bool WorldGrid::IndexMOObjectLines(int32_t k)
     return indexed;
 }
 
-MOLineOwner MOLineOwner::Of(const MO& mo)
+namespace {
+
+// A query without the table reads the record as it meets a line: the pair
+// and particle tests then always ask the record, as the flags cannot say.
+[[gnu::always_inline]] inline MOLineOwner ReadLineOwner(const MO& mo)
 {
     MOLineOwner o;
     o.mOutline = mo.mOutline.data;
@@ -785,9 +789,19 @@ MOLineOwner MOLineOwner::Of(const MO& mo)
     o.mRestitution = mo.mRestitution;
     o.mInvMass = mo.mInvMass;
     o.mOutlineCount = mo.mOutline.count;
+    o.mPairFlagged = true;
+    o.mDontBounceOffMOs = mo.mDontBounceOffMOs;
+    o.mParticleRules = true;
+    return o;
+}
+
+}  // namespace
+
+MOLineOwner MOLineOwner::Of(const MO& mo)
+{
+    MOLineOwner o = ReadLineOwner(mo);
     o.mPairFlagged = mo.mPairs && mo.mPairIndex >= 0 && mo.mPairIndex < mo.mPairRowCount &&
                      mo.mPairs->HasEntries(mo.mPairIndex);
-    o.mDontBounceOffMOs = mo.mDontBounceOffMOs;
     o.mParticleRules = mo.mDontCollideParticlesSpeedFlag || mo.mDontCollideParticlesPercFlag;
     return o;
 }
@@ -1059,7 +1073,7 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
                     const MOLineOwner* owner = HeldOwner(ref);
                     if (!owner)
                     {
-                        read = MOLineOwner::Of(*mo);
+                        read = ReadLineOwner(*mo);
                         owner = &read;
                     }
                     if ((skipNoBounceMOs && owner->mDontBounceOffMOs) || mo == otherMO ||
@@ -1442,7 +1456,7 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                     const MOLineOwner* owner = HeldOwner(ref);
                     if (!owner)
                     {
-                        read = MOLineOwner::Of(*other);
+                        read = ReadLineOwner(*other);
                         owner = &read;
                     }
                     if (owner->mDontBounceOffMOs || (assembly && owner->mAssembly == assembly))
