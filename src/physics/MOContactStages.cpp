@@ -271,15 +271,13 @@ void MO::BuildPenetrationRegions()
         const VectorF p0 = mOutline.data[p.mIndex], p1 = mOutline.data[p.mIndex + 1];
         if (c.mMOLine && p.mMOLine && c.mMOLine->mMO && c.mMOLine->mMO == p.mMOLine->mMO)
         {
-            const MO& other = *c.mMOLine->mMO;
-            const int m = other.mOutline.count;
+            int32_t m = 0;
+            const VectorF* other = mGrid ? mGrid->LineOutline(*c.mMOLine, m) : WorldGrid::RecordOutline(*c.mMOLine, m);
             const int cj = c.mMOLine->mEdge, pj = p.mMOLine->mEdge;
             if (m <= 0 || cj < 0 || cj >= m || pj < 0 || pj >= m)
                 continue;
-            if (!CrossEdges(c0, c1, other.mOutline.data[cj], other.mOutline.data[cj + 1 < m ? cj + 1 : 0],
-                            r.mEntryPoint) ||
-                !CrossEdges(p0, p1, other.mOutline.data[pj], other.mOutline.data[pj + 1 < m ? pj + 1 : 0],
-                            r.mExitPoint))
+            if (!CrossEdges(c0, c1, other[cj], other[cj + 1 < m ? cj + 1 : 0], r.mEntryPoint) ||
+                !CrossEdges(p0, p1, other[pj], other[pj + 1 < m ? pj + 1 : 0], r.mExitPoint))
                 continue;
             if (((p.mIndex - c.mIndex) % n + n) % n > 2 * n / 3 || ((cj - pj) % m + m) % m > 2 * m / 3)
                 continue;

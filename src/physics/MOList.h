@@ -123,6 +123,9 @@ public:
     static int ParallelRanges(int32_t n, int32_t begins[BucketCount], int32_t ends[BucketCount]);
     void DrawIslandsDebug();
 
+    // Sampled ticks of the line contacts, their pairing and the penetration
+    // regions, which the step runs in one loop: each pass's share of its time.
+    int64_t mContactStageTicks[3] = {};
     // The step goes to the pool from this many active MOs; tests lower it to
     // run small scenes on the pool.
     int32_t mParallelMinActive = ParallelMinActive;

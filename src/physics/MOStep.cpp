@@ -13,6 +13,8 @@
 // other MO of each contact), the deformations (they change shared joints),
 // the grid's re-index (one index for every MO) and the material effects
 // (sounds, particles and the scene's lists).
+#include <atomic>
+
 #include "audio/SoundMan.h"
 #include "foundation/DefaultMan.h"
 #include "foundation/SLVLogger.h"
@@ -50,26 +52,27 @@ enum StepStatSlot
     StatPass12 = 68,
 };
 
+void RecordPass(int slot, int64_t start, int64_t stop)
+{
+    if (!gSLVLogger)
+        return;
+    StatTimerValue& last = gSLVLogger->items[slot].Timer();
+    last.start = start;
+    last.stop = stop;
+    last.ticks = stop - start;
+    last.samples = 1;
+    StatTimerValue& average = gSLVLogger->items[slot + 1].Timer();
+    average.start = start;
+    average.stop = stop;
+    average.ticks += stop - start;
+    average.samples += 1;
+}
+
 class PassTimer
 {
 public:
     explicit PassTimer(int slot) : mSlot(slot), mStart(ReadPerformanceCounter()) {}
-    ~PassTimer()
-    {
-        if (!gSLVLogger)
-            return;
-        const int64_t stop = ReadPerformanceCounter();
-        StatTimerValue& last = gSLVLogger->items[mSlot].Timer();
-        last.start = mStart;
-        last.stop = stop;
-        last.ticks = stop - mStart;
-        last.samples = 1;
-        StatTimerValue& average = gSLVLogger->items[mSlot + 1].Timer();
-        average.start = mStart;
-        average.stop = stop;
-        average.ticks += stop - mStart;
-        average.samples += 1;
-    }
+    ~PassTimer() { RecordPass(mSlot, mStart, ReadPerformanceCounter()); }
     PassTimer(const PassTimer&) = delete;
     PassTimer& operator=(const PassTimer&) = delete;
 
@@ -101,17 +104,71 @@ bool Collides(const MO& mo)
 // The per-MO passes that may run on the pool: each MO writes only its own
 // records and reads of the others only what the pass leaves alone.
 
-// The grid queries of a contact pass write nothing shared; the other MOs'
-// outlines they read stay put until the pass ends.
-void ComputeLineContactsRange(MOList& list, int32_t begin, int32_t end, float)
+// Passes 2, 2b and 3 of an MO read only its own records and the other MOs'
+// outlines, which none of the three moves: so each MO runs the three in
+// turn while its records are in the cache, with the results of three loops.
+// The grid queries write nothing shared. Every eighth MO times its three
+// for the passes' shares of the loop's time.
+constexpr int32_t ContactSampleEvery = 8;
+
+void ContactStagesRange(MOList& list, int32_t begin, int32_t end, float)
 {
+    const bool lines = Switch(2);
+    const bool pairs = lines && (!gSLVOptions || gSLVOptions->mSolveLineColMOMO);
+    const bool regions = Switch(3);
+    int64_t ticks[3] = {};
     for (int32_t i = begin; i < end; ++i)
     {
         MO& mo = *list.mActiveList.data[i];
-        mo.mLineContacts.count = 0;
-        if (!mo.mHidden && !mo.mAllCollisionsOFF && !Quiet(mo))
-            mo.ComputeLineContacts();
+        const bool sample = i % ContactSampleEvery == 0;
+        int64_t before = sample ? ReadPerformanceCounter() : 0;
+        auto lap = [&](int stage) {
+            if (!sample)
+                return;
+            const int64_t now = ReadPerformanceCounter();
+            ticks[stage] += now - before;
+            before = now;
+        };
+        if (lines)
+        {
+            mo.mLineContacts.count = 0;
+            if (!mo.mHidden && !mo.mAllCollisionsOFF && !Quiet(mo))
+                mo.ComputeLineContacts();
+        }
+        lap(0);
+        // Pairs the entering and leaving crossings of the MO's own line contacts.
+        if (pairs && Collides(mo) && mo.mGrid)
+            mo.mGrid->PairLineCrossings(mo.mLineContacts, mo.mPointGridRecords, mo.mIntList);
+        lap(1);
+        if (regions)
+        {
+            mo.mPenetrationRegions.count = 0;
+            if (!mo.mHidden && !mo.mRemoved && !Quiet(mo))
+                mo.BuildPenetrationRegions();
+        }
+        lap(2);
     }
+    for (int stage = 0; stage < 3; ++stage)
+        std::atomic_ref<int64_t>(list.mContactStageTicks[stage]).fetch_add(ticks[stage], std::memory_order_relaxed);
+}
+
+// The loop's time [start, stop) shared out to the three passes' timers as
+// their samples' ticks; a pass switched off keeps its timers.
+void RecordContactStages(const int64_t ticks[3], int64_t start, int64_t stop)
+{
+    if (!Switch(2))
+    {
+        RecordPass(StatPass3, start, stop);
+        return;
+    }
+    const int64_t sampled = ticks[0] + ticks[1] + ticks[2];
+    const int64_t whole = stop - start;
+    const int64_t pairs = sampled > 0 ? whole * ticks[1] / sampled : 0;
+    const int64_t regions = sampled > 0 ? whole * ticks[2] / sampled : 0;
+    const int64_t linesEnd = stop - pairs - regions;
+    RecordPass(StatPass2, start, linesEnd);
+    RecordPass(StatPass2b, linesEnd, linesEnd + pairs);
+    RecordPass(StatPass3, linesEnd + pairs, stop);
 }
 
 // The outlines first, for all: the point contacts of each read the others'.
@@ -130,29 +187,6 @@ void ComputePointContactsRange(MOList& list, int32_t begin, int32_t end, float)
             continue;
         mo.ComputePointContacts();
         mo.ComputeContactTargets();
-    }
-}
-
-// Pairs the entering and leaving crossings of the MO's own line contacts.
-void PairLineCrossingsRange(MOList& list, int32_t begin, int32_t end, float)
-{
-    for (int32_t i = begin; i < end; ++i)
-    {
-        MO& mo = *list.mActiveList.data[i];
-        if (Collides(mo) && mo.mGrid)
-            mo.mGrid->PairLineCrossings(mo.mLineContacts, mo.mPointGridRecords, mo.mIntList);
-    }
-}
-
-// Reads the other MOs' outlines, which no MO changes here.
-void BuildPenetrationRegionsRange(MOList& list, int32_t begin, int32_t end, float)
-{
-    for (int32_t i = begin; i < end; ++i)
-    {
-        MO& mo = *list.mActiveList.data[i];
-        mo.mPenetrationRegions.count = 0;
-        if (!mo.mHidden && !mo.mRemoved && !Quiet(mo))
-            mo.BuildPenetrationRegions();
     }
 }
 
@@ -221,20 +255,17 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                 }
             }
     }
-    if (Switch(2))
     {
-        {
-            PassTimer timer(StatPass2);
-            perMO(ComputeLineContactsRange);
-        }
-        PassTimer timer(StatPass2b);
-        if (!gSLVOptions || gSLVOptions->mSolveLineColMOMO)
-            perMO(PairLineCrossingsRange);
-    }
-    {
-        PassTimer timer(StatPass3);
-        if (Switch(3))
-            perMO(BuildPenetrationRegionsRange);
+        // What the contact passes read of the MOs whose lines they meet holds
+        // still from here through the point contacts: the outlines move in
+        // place, the poses only from the integration on.
+        const int64_t start = ReadPerformanceCounter();
+        grid.HoldMOLineOwners();
+        for (int64_t& ticks : mContactStageTicks)
+            ticks = 0;
+        if (Switch(2) || Switch(3))
+            perMO(ContactStagesRange);
+        RecordContactStages(mContactStageTicks, start, ReadPerformanceCounter());
     }
     {
         PassTimer timer(StatPass4);
@@ -266,6 +297,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         }
         BuildIslands();
     }
+    grid.ReleaseMOLineOwners();
     {
         PassTimer timer(StatPass7);
         if (Switch(7))

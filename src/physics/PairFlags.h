@@ -43,6 +43,11 @@ public:
     void Clear();
 
     int32_t Count() const { return mCount; }
+    // Whether any pair of the index holds an entry.
+    bool HasEntries(int32_t index) const
+    {
+        return index >= 0 && size_t(index) < mPartners.size() && !mPartners[size_t(index)].empty();
+    }
     // The table's own memory.
     size_t Bytes() const;
 

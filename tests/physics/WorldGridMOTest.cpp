@@ -306,6 +306,98 @@ TEST_F(WorldGridMOTest, BounceQueriesReadThePairMatrices)
         mo->mPairs = nullptr;
 }
 
+// While the step holds the owners' table, the contact queries read the MOs
+// they meet from it: they must answer exactly as from the records, set the
+// same touched marks, and read the records again once it is released.
+TEST_F(WorldGridMOTest, HeldLineOwnersAnswerAsTheRecords)
+{
+    SLVLogger logger;
+    WorldGrid& grid = SharedWorldGrid();
+    auto a = Box(1, {20.0f, 20.0f});
+    auto b = Box(2, {20.1f, 20.05f});  // overlaps a
+    PairFlags pairs;
+    Assembly first, second;
+    for (MO* mo : {a.get(), b.get()})
+    {
+        ASSERT_GE(grid.AddMOObject(mo), 0);
+        mo->mPairIndex = mo == a.get() ? 0 : 1;
+        mo->mPairRowCount = 2;
+        mo->mPairs = &pairs;
+    }
+    b->mSlippery = 0.4f;
+    b->mInvMass = 0.25f;
+    const struct
+    {
+        const char* name;
+        bool bounce, overlap, dontBounce, assemblies;
+    } cases[] = {{"plain", true, false, false, false},
+                 {"no bounce", false, false, false, false},
+                 {"overlap pair", true, true, false, false},
+                 {"does not bounce off MOs", true, false, true, false},
+                 {"two assemblies", true, false, false, true}};
+    LineContactList contacts(64);
+    struct Answer
+    {
+        std::vector<float> crossings;
+        bool swept = false, touched = false;
+    };
+    auto ask = [&](bool held) {
+        if (held)
+            grid.HoldMOLineOwners();
+        Answer answer;
+        EXPECT_TRUE(grid.ComputeLineCollisions(a->mOutline, contacts, false, true, nullptr, a.get(), nullptr));
+        for (int i = 0; i < contacts.count; ++i)
+        {
+            const MOContact& c = contacts.data[i];
+            answer.crossings.insert(answer.crossings.end(), {c.mHitPoint.mX, c.mHitPoint.mY, c.mNormal.mX, c.mSlide,
+                                                             c.mRestitutionTerm, c.mInvMassSum, c.mOtherArmPerp.mY});
+        }
+        MOLineRef* ref = nullptr;
+        answer.swept = grid.FindNearestLineHit({18.0f, 20.05f}, a->mPosition, nullptr, nullptr, nullptr, &ref, a.get(),
+                                               nullptr, nullptr, nullptr, true, nullptr);
+        answer.touched = pairs.Touched(0, 1);
+        grid.ReleaseMOLineOwners();
+        return answer;
+    };
+    for (const auto& c : cases)
+    {
+        pairs.SetBounces(0, 1, c.bounce);
+        b->mDontBounceOffMOs = c.dontBounce;
+        a->mAssemblyLinked = c.assemblies ? &first : nullptr;
+        b->mAssemblyLinked = c.assemblies ? &second : nullptr;
+        Answer answers[2];
+        for (bool held : {false, true})
+        {
+            pairs.SetOverlap(0, 1, c.overlap);
+            pairs.SetTouched(0, 1, false);
+            answers[held] = ask(held);
+        }
+        EXPECT_EQ(answers[1].crossings, answers[0].crossings) << c.name;
+        EXPECT_EQ(answers[1].swept, answers[0].swept) << c.name;
+        EXPECT_EQ(answers[1].touched, answers[0].touched) << c.name;
+        EXPECT_EQ(answers[0].crossings.empty(), !c.bounce || c.overlap || c.dontBounce) << c.name;
+        EXPECT_EQ(answers[0].touched, c.overlap) << c.name;
+    }
+    pairs.SetBounces(0, 1, true);
+    pairs.SetOverlap(0, 1, false);
+    b->mDontBounceOffMOs = false;
+
+    // Released, the queries follow the records again.
+    grid.HoldMOLineOwners();
+    grid.ReleaseMOLineOwners();
+    b->mSlippery = 0.7f;
+    ASSERT_TRUE(grid.ComputeLineCollisions(a->mOutline, contacts, false, true, nullptr, a.get(), nullptr));
+    ASSERT_GT(contacts.count, 0);
+    for (int i = 0; i < contacts.count; ++i)
+        EXPECT_EQ(contacts.data[i].mSlide, 0.7f);
+    for (MO* mo : {a.get(), b.get()})
+    {
+        grid.DelMOObject(mo->mGridIndex);
+        mo->mPairs = nullptr;
+        mo->mAssemblyLinked = nullptr;
+    }
+}
+
 TEST_F(WorldGridMOTest, ReIndexingAndSweepingMOsAllocateNothing)
 {
     SLVLogger logger;

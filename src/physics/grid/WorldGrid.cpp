@@ -10,6 +10,7 @@
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
 #include "physics/MOContacts.h"
+#include "physics/PairFlags.h"
 
 namespace SLV {
 
@@ -173,6 +174,7 @@ void WorldGrid::ResetMOIndex()
         return;
     mMOLines.Reset();
     mMOLineRefs.SetCount(mMOLines.mLines.count);
+    mMOLineOwnersHeld = false;
     UpdateMemoryEstimate();
 }
 
@@ -773,6 +775,63 @@ bool WorldGrid::IndexMOObjectLines(int32_t k)
     return indexed;
 }
 
+namespace {
+
+// A query without the table reads the record as it meets a line: the pair
+// and particle tests then always ask the record, as the flags cannot say.
+[[gnu::always_inline]] inline MOLineOwner ReadLineOwner(const MO& mo)
+{
+    MOLineOwner o;
+    o.mOutline = mo.mOutline.data;
+    o.mAssembly = mo.mAssemblyLinked;
+    o.mPosition = mo.mPosition;
+    o.mSlippery = mo.mSlippery;
+    o.mRestitution = mo.mRestitution;
+    o.mInvMass = mo.mInvMass;
+    o.mOutlineCount = mo.mOutline.count;
+    o.mPairFlagged = true;
+    o.mDontBounceOffMOs = mo.mDontBounceOffMOs;
+    o.mParticleRules = true;
+    return o;
+}
+
+}  // namespace
+
+MOLineOwner MOLineOwner::Of(const MO& mo)
+{
+    MOLineOwner o = ReadLineOwner(mo);
+    o.mPairFlagged = mo.mPairs && mo.mPairIndex >= 0 && mo.mPairIndex < mo.mPairRowCount &&
+                     mo.mPairs->HasEntries(mo.mPairIndex);
+    o.mParticleRules = mo.mDontCollideParticlesSpeedFlag || mo.mDontCollideParticlesPercFlag;
+    return o;
+}
+
+void WorldGrid::HoldMOLineOwners()
+{
+    mMOLineOwnersHeld = false;
+    const int32_t n = mMOLines.mObjects.count;
+    if (n > mMOLineOwners.capacity && !mMOLineOwners.SetSize(0, n + n / 2 + 64))
+        return;
+    mMOLineOwners.SetSize(n, mMOLineOwners.capacity);
+    for (int32_t k = 0; k < n; ++k)
+    {
+        const MO* mo = static_cast<const MO*>(mMOLines.mObjects.data[k].mObject);
+        mMOLineOwners.data[k] = mo ? MOLineOwner::Of(*mo) : MOLineOwner();
+    }
+    mMOLineOwnersHeld = true;
+}
+
+void WorldGrid::ReleaseMOLineOwners()
+{
+    mMOLineOwnersHeld = false;
+}
+
+const VectorF* WorldGrid::RecordOutline(const MOLineRef& ref, int32_t& count)
+{
+    count = ref.mMO ? ref.mMO->mOutline.count : 0;
+    return ref.mMO ? ref.mMO->mOutline.data : nullptr;
+}
+
 bool WorldGrid::UnRegisterMOObjectLines(int32_t k)
 {
     if (!mEnabled)
@@ -982,6 +1041,7 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
     const int32_t moStamp = moMarks ? moMarks->Next(mMOLines.mLines.count) : 0;
     const float speed2 = velocity ? velocity->mX * velocity->mX + velocity->mY * velocity->mY : 0.0f;
     const VectorF d = b - a;
+    const Assembly* const otherAssembly = otherMO ? otherMO->mAssemblyLinked : nullptr;
     NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
     if (outMOLine)
         PrefetchFirstEntries(mMOLines, cells, mCellShift);
@@ -1009,12 +1069,22 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
                     const int32_t line = mMOLines.mCellEntries.data[e].mLine;
                     MOLineRef& ref = mMOLineRefs[line];
                     MO* mo = ref.mMO;
-                    if ((skipNoBounceMOs && mo->mDontBounceOffMOs) || mo == otherMO ||
-                        (ignoreAssembly && ignoreAssembly == mo->mAssemblyLinked))
+                    MOLineOwner read;
+                    const MOLineOwner* owner = HeldOwner(ref);
+                    if (!owner)
+                    {
+                        read = ReadLineOwner(*mo);
+                        owner = &read;
+                    }
+                    if ((skipNoBounceMOs && owner->mDontBounceOffMOs) || mo == otherMO ||
+                        (ignoreAssembly && ignoreAssembly == owner->mAssembly))
                         continue;
-                    if (otherMO && !(velocity ? mo->BouncesOffMOQuery(otherMO) : mo->BouncesOffMO(otherMO)))
+                    if (otherMO &&
+                        (owner->mPairFlagged ||
+                         (owner->mAssembly && otherAssembly && owner->mAssembly != otherAssembly)) &&
+                        !(velocity ? mo->BouncesOffMOQuery(otherMO) : mo->BouncesOffMO(otherMO)))
                         continue;
-                    if (!skipNoBounceMOs)
+                    if (!skipNoBounceMOs && owner->mParticleRules)
                     {
                         if (velocity && mo->mDontCollideParticlesSpeedFlag && speed2 > mo->mDontCollideParticlesSpeed)
                             continue;
@@ -1023,8 +1093,10 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
                     }
                     if (moMarks && !moMarks->First(line, moStamp))
                         continue;
-                    if (Faces(d, LineEnd(ref) - LineStart(ref)))
-                        nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
+                    const VectorF start = owner->mOutline[ref.mEdge];
+                    const VectorF end = owner->mOutline[ref.mEdge + 1];
+                    if (Faces(d, end - start))
+                        nearest.Try(start, end, a, b, nullptr, &ref);
                 }
         }
     return nearest.mHit;
@@ -1149,8 +1221,11 @@ bool WorldGrid::FindPushOutHit(const VectorF& a, const VectorF& b, const VectorF
             {
                 next = NextEntry(mMOLines, e);
                 const MOLineRef& ref = mMOLineRefs[mMOLines.mCellEntries.data[e].mLine];
-                if (ref.mMO == mo)
-                    nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, nullptr);
+                if (ref.mMO != mo)
+                    continue;
+                const MOLineOwner* owner = HeldOwner(ref);
+                const VectorF* outline = owner ? owner->mOutline : mo->mOutline.data;
+                nearest.Try(outline[ref.mEdge], outline[ref.mEdge + 1], a, b, nullptr, nullptr);
             }
             for (int32_t e = mTerrainLines.mCellHeads[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
             {
@@ -1302,8 +1377,10 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
     const int32_t stamp = terrainMarks ? terrainMarks->Next(mTerrainLines.mLines.count) : 0;
     const int32_t moStamp = moMarks ? moMarks->Next(mMOLines.mLines.count) : 0;
     const VectorF d = b - a;
+    const Assembly* const moAssembly = mo ? mo->mAssemblyLinked : nullptr;
     int32_t found = 0;
-    auto fill = [&](const VectorF& point, float t, const VectorF& e, TerrainLine* terrain, MOLineRef* ref) {
+    auto fill = [&](const VectorF& point, float t, const VectorF& e, TerrainLine* terrain, MOLineRef* ref,
+                    const MOLineOwner* owner) {
         if (found < room)
         {
             MOContact& c = records[found];
@@ -1325,14 +1402,14 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
             }
             if (mo)
             {
-                const float other = terrain ? GetTerrainSlippery(terrain->mOwner) : ref->mMO->mSlippery;
+                const float other = terrain ? GetTerrainSlippery(terrain->mOwner) : owner->mSlippery;
                 c.mSlide = other > mo->mSlippery ? other : mo->mSlippery;
                 c.mNoSlide = c.mSlide == 0.0f;
                 if (terrain)
                     c.mRestitutionTerm = -(mo->mRestitutionWithTerrain + 1.0f);
                 else
                 {
-                    const MO& o = *ref->mMO;
+                    const MOLineOwner& o = *owner;
                     c.mRestitutionTerm = -((o.mRestitution < mo->mRestitution ? o.mRestitution : mo->mRestitution) + 1.0f);
                     c.mInvMassSum = o.mInvMass + mo->mInvMass;
                     c.mOtherArmPerp = VectorF(-(point.mY - o.mPosition.mY), point.mX - o.mPosition.mX);
@@ -1362,7 +1439,7 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                     VectorF point;
                     float t;
                     if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t))
-                        fill(point, t, geometry.mEnd - geometry.mStart, &geometry, nullptr);
+                        fill(point, t, geometry.mEnd - geometry.mStart, &geometry, nullptr, nullptr);
                 }
             if (includeMOs)
                 for (int32_t e = mMOLines.mCellHeads[cell], next; e >= 0; e = next)
@@ -1371,15 +1448,30 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                     const int32_t line = mMOLines.mCellEntries.data[e].mLine;
                     MOLineRef& ref = mMOLineRefs[line];
                     MO* other = ref.mMO;
-                    if (other->mDontBounceOffMOs || other == mo || (assembly && other->mAssemblyLinked == assembly) ||
-                        (mo && !other->BouncesOffMO(mo)))
+                    // A line met again in another cell is left at once: the tests
+                    // below depend only on its MO.
+                    if (other == mo || (moMarks && !moMarks->First(line, moStamp)))
                         continue;
-                    if (moMarks && !moMarks->First(line, moStamp))
+                    MOLineOwner read;
+                    const MOLineOwner* owner = HeldOwner(ref);
+                    if (!owner)
+                    {
+                        read = ReadLineOwner(*other);
+                        owner = &read;
+                    }
+                    if (owner->mDontBounceOffMOs || (assembly && owner->mAssembly == assembly))
                         continue;
+                    // Without a pair entry and two assemblies the pair bounces: no
+                    // need to read the record (nor a mark to set).
+                    if (mo && (owner->mPairFlagged || (owner->mAssembly && moAssembly && owner->mAssembly != moAssembly)) &&
+                        !other->BouncesOffMO(mo))
+                        continue;
+                    const VectorF start = owner->mOutline[ref.mEdge];
+                    const VectorF end = owner->mOutline[ref.mEdge + 1];
                     VectorF point;
                     float t;
-                    if (IntersectSegmentWithSegment(RectF(LineStart(ref), LineEnd(ref)), a, b, point, t))
-                        fill(point, t, LineEnd(ref) - LineStart(ref), nullptr, &ref);
+                    if (IntersectSegmentWithSegment(RectF(start, end), a, b, point, t))
+                        fill(point, t, end - start, nullptr, &ref, owner);
                 }
         }
     return found;

@@ -59,6 +59,28 @@ struct MOLineRef
     MO* mMO;
 };
 
+// What the contact passes' queries read of the MO of a line they meet, by
+// its grid object: the MO's record is 6 KB and each line met would read
+// three of its cache lines. The step holds the table while those passes
+// run, when none of it changes; the owner is the pass's own MO.
+struct MOLineOwner
+{
+    const VectorF* mOutline = nullptr;
+    const Assembly* mAssembly = nullptr;
+    VectorF mPosition;
+    float mSlippery = 0.0f;
+    float mRestitution = 0.0f;
+    float mInvMass = 0.0f;
+    int32_t mOutlineCount = 0;
+    // Its pair index has an entry in its pair flags: only then can a pair of it differ from the defaults.
+    bool mPairFlagged = false;
+    bool mDontBounceOffMOs = false;
+    // It lets some particles through: the query reads the record for those rules.
+    bool mParticleRules = false;
+
+    static MOLineOwner Of(const MO& mo);
+};
+
 struct HeatingRecord
 {
     float mHeat;
@@ -137,6 +159,22 @@ public:
     bool PairLineCrossings(LineContactList& contacts, BasicArray<PointGridRecord>& records,
                            BasicArray<int32_t>& stack);
     bool RemoveHiddenTerrainLines();
+    // Fills the table of line owners from every MO in the grid, for the
+    // queries to read until the release; no allocation once grown.
+    void HoldMOLineOwners();
+    void ReleaseMOLineOwners();
+    // The outline of the line's MO (count points, then the first again), from
+    // the table while it is held, else from the record.
+    const VectorF* LineOutline(const MOLineRef& ref, int32_t& count) const
+    {
+        if (const MOLineOwner* owner = HeldOwner(ref))
+        {
+            count = owner->mOutlineCount;
+            return owner->mOutline;
+        }
+        return RecordOutline(ref, count);
+    }
+    static const VectorF* RecordOutline(const MOLineRef& ref, int32_t& count);
     bool SegmentHitsTerrain(const VectorF& a, const VectorF& b) const;
     // The segment crosses a line of an MO that does not belong to assembly.
     bool SegmentHitsOtherMO(const VectorF& a, const VectorF& b, const Assembly* assembly) const;
@@ -176,6 +214,9 @@ public:
     bool mTerrainEntered = false;  // the terrain objects are entered; cleared while edits wait
     GridLineIndex mMOLines;
     ChunkedArray<MOLineRef> mMOLineRefs;
+    // By grid object; read only while held.
+    BasicArray<MOLineOwner> mMOLineOwners;
+    bool mMOLineOwnersHeld = false;
     IndexListPool mBlockAssemblies;
     BasicArray<Assembly*> mAssemblyPointers;
     CellLists mFragmentZones;
@@ -220,6 +261,13 @@ private:
     // The start the nearest-hit queries share: clears the line outputs, checks
     // the indexes and finds the cells (telling outOutside). False when there
     // is nothing to search.
+    // The table's entry of a line, or null where the record must be read.
+    const MOLineOwner* HeldOwner(const MOLineRef& ref) const
+    {
+        return mMOLineOwnersHeld && uint32_t(ref.mObject) < uint32_t(mMOLineOwners.count)
+                   ? &mMOLineOwners.data[ref.mObject]
+                   : nullptr;
+    }
     inline bool BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine** outTerrainLine, MOLineRef** outMOLine,
                                 bool* outOutside, RectI& cells);
 };
