@@ -353,20 +353,21 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         }
         EndParallelStretch();
         PassTimer timer(StatPass11b);
-        WorldGrid* reindexed = nullptr;
+        grid.StartMOReindex();
         for (int i = 0; i < n; ++i)
         {
             MO& mo = *active[i];
-            if (Collides(mo) && mo.mGrid && mo.mGridIndex >= 0)
+            if (!Collides(mo) || !mo.mGrid || mo.mGridIndex < 0)
+                continue;
+            if (mo.mGrid == &grid)
+                grid.AddToMOReindex(mo.mGridIndex);
+            else
             {
                 mo.mGrid->UnIndexMOObjectLines(mo.mGridIndex);
                 mo.mGrid->IndexMOObjectLines(mo.mGridIndex);
-                reindexed = mo.mGrid;
             }
         }
-        // The next step's queries walk the chains this left scattered.
-        if (reindexed)
-            reindexed->mMOLines.CompactEntries();
+        grid.FinishMOReindex();
     }
     EndParallelStretch();
     {

@@ -797,6 +797,51 @@ bool WorldGrid::UnIndexMOObjectLines(int32_t k)
     return mMOLines.RemoveCellEntries(k);
 }
 
+void WorldGrid::FinishMOReindex()
+{
+    const int32_t count = mReindexObjects.count;
+    if (!mEnabled || count == 0)
+        return;
+    const int64_t held = mMOLines.Bytes();
+    // Each line's cells first: a line off the grid or a wrong record takes the
+    // MO-by-MO way, which stops an MO's lines at the first one off the grid.
+    bool rects = true;
+    mReindexRects.count = 0;
+    for (int32_t i = 0; i < count && rects; ++i)
+    {
+        const int32_t k = mReindexObjects.data[i];
+        if (!mMOLines.IsObject(k))
+        {
+            rects = false;
+            break;
+        }
+        for (int32_t line = mMOLines.mObjects.data[k].mFirstLine; line >= 0; line = mMOLines.mLines.data[line].mNext)
+        {
+            const MOLineRef& ref = mMOLineRefs[line];
+            RectI cells;
+            if (!GetCellRect(ref.mMO->mOutline.data[ref.mEdge], ref.mMO->mOutline.data[ref.mEdge + 1], cells))
+            {
+                rects = false;
+                break;
+            }
+            mReindexRects.Add({cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY});
+        }
+    }
+    if (rects)
+        mMOLines.ReindexObjects(mReindexObjects.data, count, mReindexRects.data, mCellShift);
+    else
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            UnIndexMOObjectLines(mReindexObjects.data[i]);
+            IndexMOObjectLines(mReindexObjects.data[i]);
+        }
+        mMOLines.CompactEntries();
+    }
+    if (mMOLines.Bytes() != held)
+        UpdateMemoryEstimate();
+}
+
 namespace {
 
 // Inlined into the nearest-hit queries, which every colliding particle makes.

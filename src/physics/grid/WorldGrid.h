@@ -109,6 +109,12 @@ public:
     bool IndexMOObjectLines(int32_t k);
     bool UnRegisterMOObjectLines(int32_t k);
     bool UnIndexMOObjectLines(int32_t k);
+    // The step's re-index of the moving MOs' lines: the records named in list
+    // order, then entered at once, as UnIndex and Index of each in turn would
+    // leave the chains.
+    void StartMOReindex() { mReindexObjects.count = 0; }
+    void AddToMOReindex(int32_t k) { mReindexObjects.Add(k); }
+    void FinishMOReindex();
 
     bool RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT, TerrainLine** outTerrainLine,
                  MOLineRef** outMOLine, MO* ignoreMO, Assembly* ignoreAssembly, bool skipNoBounceMOs);
@@ -176,6 +182,8 @@ public:
     bool mTerrainEntered = false;  // the terrain objects are entered; cleared while edits wait
     GridLineIndex mMOLines;
     ChunkedArray<MOLineRef> mMOLineRefs;
+    BasicArray<int32_t> mReindexObjects;
+    BasicArray<GridLineIndex::CellRect> mReindexRects;
     IndexListPool mBlockAssemblies;
     BasicArray<Assembly*> mAssemblyPointers;
     CellLists mFragmentZones;
