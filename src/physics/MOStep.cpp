@@ -164,6 +164,17 @@ void SumPairedPenetrationDepthsRange(MOList& list, int32_t begin, int32_t end, f
             list.mActiveList.data[i]->SumPairedPenetrationDepths();
 }
 
+// Reads the MO's contacts and the other MOs they name, which no MO changes here.
+void MarkEffectsDueRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    const MOStepHooks& hooks = *list.mStepHooks;
+    for (int32_t i = begin; i < end; ++i)
+    {
+        const MO& mo = *list.mActiveList.data[i];
+        list.mEffectsDue.data[i] = !mo.mHidden && hooks.materialEffectsDue(hooks.context, &mo);
+    }
+}
+
 // The commit makes the MO's own predicted pose and outline current.
 void CommitStepRange(MOList& list, int32_t begin, int32_t end, float)
 {
@@ -295,16 +306,25 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                     SolveIslandSimple(island);
         }
     }
-    // The material effects' hooks reach the rest of the scene.
-    EndParallelStretch();
     {
         PassTimer timer(StatPass7b);
+        // Which MOs need their contacts' effects, on the pool; the effects
+        // reach the rest of the scene (particles, sounds) and run in list order.
+        const bool checked = hooks.triggerMaterialEffects && hooks.materialEffectsDue &&
+                             mEffectsDue.SetSize(n, n > mEffectsDue.capacity ? n : mEffectsDue.capacity);
+        if (checked)
+        {
+            mStepHooks = &hooks;
+            perMO(MarkEffectsDueRange);
+            mStepHooks = nullptr;
+        }
+        EndParallelStretch();
         for (int i = 0; i < n; ++i)
         {
             MO& mo = *active[i];
             if (mo.mHidden)
                 continue;
-            if (hooks.triggerMaterialEffects)
+            if (hooks.triggerMaterialEffects && (!checked || mEffectsDue.data[i]))
                 hooks.triggerMaterialEffects(hooks.context, &mo);
             mo.UpdateTemperature();
             if (hooks.updateThermalEffects)
