@@ -164,14 +164,36 @@ void SumPairedPenetrationDepthsRange(MOList& list, int32_t begin, int32_t end, f
             list.mActiveList.data[i]->SumPairedPenetrationDepths();
 }
 
-// Reads the MO's contacts and the other MOs they name, which no MO changes here.
+// Pass 7b's work for each MO: its contacts' effects, its heat (with the
+// thermal effects), its Aurium charge.
+enum EffectsDue : uint8_t
+{
+    DueContacts = 1,
+    DueHeat = 2,
+    DueAurium = 4,
+};
+
+// Which of pass 7b's hooks each MO needs. It reads the MO's contacts and the
+// other MOs they name, which no MO changes here; a cold MO far from heat is
+// cooled here, as it writes only its own record, unless its contacts' effects
+// (which read its temperature) come first.
 void MarkEffectsDueRange(MOList& list, int32_t begin, int32_t end, float)
 {
     const MOStepHooks& hooks = *list.mStepHooks;
     for (int32_t i = begin; i < end; ++i)
     {
-        const MO& mo = *list.mActiveList.data[i];
-        list.mEffectsDue.data[i] = !mo.mHidden && hooks.materialEffectsDue(hooks.context, &mo);
+        MO& mo = *list.mActiveList.data[i];
+        uint8_t due = 0;
+        if (!mo.mHidden)
+        {
+            if (hooks.materialEffectsDue(hooks.context, &mo))
+                due |= DueContacts;
+            if ((due & DueContacts) || !mo.CoolWhenFarFromHeat())
+                due |= DueHeat;
+            if (mo.mAuriumCharging || mo.mLinkedEffectPSCounts[0] > 0)  // the charge systems' count
+                due |= DueAurium;
+        }
+        list.mEffectsDue.data[i] = due;
     }
 }
 
@@ -308,9 +330,10 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
     }
     {
         PassTimer timer(StatPass7b);
-        // Which MOs need their contacts' effects, on the pool; the effects
-        // reach the rest of the scene (particles, sounds) and run in list order.
-        const bool checked = hooks.triggerMaterialEffects && hooks.materialEffectsDue &&
+        // Which MOs need which hooks, on the pool; the hooks reach the rest of
+        // the scene (particles, sounds) and run in list order.
+        const bool checked = hooks.triggerMaterialEffects && hooks.materialEffectsDue && hooks.updateThermalEffects &&
+                             hooks.updateAuriumCharge &&
                              mEffectsDue.SetSize(n, n > mEffectsDue.capacity ? n : mEffectsDue.capacity);
         if (checked)
         {
@@ -324,12 +347,19 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             MO& mo = *active[i];
             if (mo.mHidden)
                 continue;
-            if (hooks.triggerMaterialEffects && (!checked || mEffectsDue.data[i]))
+            // Unchecked, every hook runs; an MO cooled on the pool has no
+            // triangle heat, so its thermal effects would do nothing.
+            const uint8_t due = checked ? mEffectsDue.data[i] : DueContacts | DueHeat | DueAurium;
+            if ((due & DueContacts) && hooks.triggerMaterialEffects)
                 hooks.triggerMaterialEffects(hooks.context, &mo);
-            mo.UpdateTemperature();
-            if (hooks.updateThermalEffects)
-                hooks.updateThermalEffects(hooks.context, &mo);
-            if (hooks.updateAuriumCharge)
+            if (due & DueHeat)
+            {
+                mo.UpdateTemperature();
+                if (hooks.updateThermalEffects)
+                    hooks.updateThermalEffects(hooks.context, &mo);
+            }
+            // Without a request or a charge system the hook would only clear the request.
+            if ((due & DueAurium) && hooks.updateAuriumCharge)
                 hooks.updateAuriumCharge(hooks.context, &mo);
         }
     }

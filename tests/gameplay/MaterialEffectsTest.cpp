@@ -29,6 +29,7 @@
 #include "physics/materials/Material.h"
 #include "render/Texture.h"
 #include "world/SceneEditMode.h"
+#include "world/SceneFields.h"
 #include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSetUp.h"
@@ -755,6 +756,52 @@ TEST_F(MaterialEffectsTest, AuriumChargeSystemsStopSoonAfterTheLastRequest)
     effects.UpdateMOAuriumCharge(mLower);
     EXPECT_EQ(mLower->mLinkedEffectPSCounts[0], 1);
     EXPECT_TRUE(copy->mParticleEmitting);
+}
+
+// The step asks each MO's hooks only for the work it has, and leaves none
+// out: a charge request, the sun's heat, a cold MO's temperatures and a fast
+// hit each take effect in one step; a quiet MO keeps what it had.
+TEST_F(MaterialEffectsTest, TheStepRunsTheHooksOfEachMOThatHasWork)
+{
+    SceneCore& s = *mCore;
+    ScenePhysics& physics = test::Shared<ScenePhysics>();
+    auto step = [&] {
+        ListsOf(s).mMOs.ResetContactLists();
+        physics.StepPhysics(test::Shared<MaterialEffects>().StepHooks());
+    };
+    PS* glow = System("glow");
+    mSteel.mAuriumChargePSs.Add(glow);
+    mLower->mAuriumCharging = true;
+    // Left from an earlier heat: a cold MO's temperatures go back to 0.
+    mUpper->mShape.mAverageTemperature = mUpper->mShape.mMaxTemperature = 0.25f;
+    mUpper->mShape.mBurning = 1;
+    step();
+    EXPECT_FALSE(mLower->mAuriumCharging);
+    EXPECT_EQ(mLower->mLinkedEffectPSCounts[0], 1);
+    EXPECT_EQ(Copies("glow"), 1);
+    EXPECT_EQ(mUpper->mShape.mAverageTemperature, 0.0f);
+    EXPECT_EQ(mUpper->mShape.mMaxTemperature, 0.0f);
+    EXPECT_EQ(mUpper->mShape.mBurning, 0);
+    EXPECT_EQ(mUpper->mShape.mTriangleHeat.count, 0);
+
+    // The upper box thrown down onto the lower one hits it.
+    Forget(mUpper);
+    mLower->mMaxHitImpulseReached = 0.0f;
+    mUpper->mNewVelocity = mUpper->mVelocity = {0.0f, -8.0f};
+    for (int i = 0; i < 20 && mUpper->mMaxHitImpulseReached == 0.0f && mLower->mMaxHitImpulseReached == 0.0f; ++i)
+        step();
+    EXPECT_GT(std::max(mUpper->mMaxHitImpulseReached, mLower->mMaxHitImpulseReached), 0.0f);
+
+    // The sun warms both boxes within a heat period.
+    test::Shared<SceneFields>().mLightHeatingOrCoolingON = true;
+    test::Shared<SceneFields>().mAmbientTemperatureChangeSpeed = 0.5f;
+    auto cold = [this] { return mLower->mShape.mTriangleHeat.count == 0 || mUpper->mShape.mTriangleHeat.count == 0; };
+    for (int i = 0; i < 40 && cold(); ++i)
+        step();
+    test::Shared<SceneFields>().mLightHeatingOrCoolingON = false;
+    test::Shared<SceneFields>().mAmbientTemperatureChangeSpeed = 0.0f;
+    EXPECT_GT(mLower->mShape.mTriangleHeat.count, 0);
+    EXPECT_GT(mUpper->mShape.mTriangleHeat.count, 0);
 }
 
 // The two pieces of a split MO do not push each other apart where they
