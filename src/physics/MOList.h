@@ -164,6 +164,9 @@ public:
     // set off a material effect (found on the pool, the effects run after).
     const MOStepHooks* mStepHooks = nullptr;
     BasicArray<uint8_t> mEffectsDue;
+    // By active index, the grid record the step's re-index takes in its
+    // grid's table (-1: none; -2: in a grid of its own).
+    BasicArray<int32_t> mReindexRecords;
     Mesh mIslandMesh;
     int32_t mMaxCount = 0;
 

@@ -197,6 +197,20 @@ void MarkEffectsDueRange(MOList& list, int32_t begin, int32_t end, float)
     }
 }
 
+// Each moving MO's line cells for the re-index, read from its own committed
+// outline and written into its own lines' rows of its grid's table.
+void FindLineCellsRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    for (int32_t i = begin; i < end; ++i)
+    {
+        MO& mo = *list.mActiveList.data[i];
+        int32_t record = -1;
+        if (Collides(mo) && mo.mGrid && mo.mGridIndex >= 0)
+            record = mo.mGrid->FindMOLineCells(mo.mGridIndex) ? mo.mGridIndex : -2;
+        list.mReindexRecords.data[i] = record;
+    }
+}
+
 // The commit makes the MO's own predicted pose and outline current.
 void CommitStepRange(MOList& list, int32_t begin, int32_t end, float)
 {
@@ -401,13 +415,24 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             PassTimer timer(StatPass11);
             perMO(CommitStepRange);
         }
-        EndParallelStretch();
         PassTimer timer(StatPass11b);
+        // The cells of each MO's lines on the pool, then the index in list order.
+        const bool found = grid.PrepareMOLineCells() &&
+                           mReindexRecords.SetSize(n, n > mReindexRecords.capacity ? n : mReindexRecords.capacity);
+        if (found)
+            perMO(FindLineCellsRange);
+        EndParallelStretch();
         grid.StartMOReindex();
         for (int i = 0; i < n; ++i)
         {
+            const int32_t record = found ? mReindexRecords.data[i] : -2;
+            if (record >= 0)
+            {
+                grid.AddToMOReindex(record);
+                continue;
+            }
             MO& mo = *active[i];
-            if (!Collides(mo) || !mo.mGrid || mo.mGridIndex < 0)
+            if (record == -1 || !Collides(mo) || !mo.mGrid || mo.mGridIndex < 0)
                 continue;
             if (mo.mGrid == &grid)
                 grid.AddToMOReindex(mo.mGridIndex);

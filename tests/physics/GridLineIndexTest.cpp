@@ -293,7 +293,7 @@ TEST(GridLineIndex, ReindexingAListLeavesTheChainsOfEnteringEachObjectInTurn)
         enter(listed, o);
     }
     std::vector<int32_t> list = {0, 1, 2, 3, 4, 5, 6, 7};
-    std::vector<GridLineIndex::CellRect> listRects;
+    std::vector<GridLineIndex::CellRect> lineRects(size_t(plain.mLines.count));
     for (int32_t round = 0; round < 60; ++round)
     {
         // Now and then a line shifts by a cell, or grows or shrinks by one.
@@ -318,17 +318,16 @@ TEST(GridLineIndex, ReindexingAListLeavesTheChainsOfEnteringEachObjectInTurn)
                 ASSERT_TRUE(index->RemoveCellEntries(9));
                 enter(*index, 9);
             }
-        listRects.clear();
         for (int32_t o : list)
         {
             ASSERT_TRUE(plain.RemoveCellEntries(o));
             enter(plain, o);
             plain.ReleaseEmptiedTiles();
             for (int32_t k = 0; k < Lines; ++k)
-                listRects.push_back(rects[size_t(o * Lines + k)]);
+                lineRects[size_t(lines[size_t(o)][size_t(k)])] = rects[size_t(o * Lines + k)];
         }
         plain.CompactEntries();
-        listed.ReindexObjects(list.data(), int32_t(list.size()), listRects.data(), Shift);
+        listed.ReindexObjects(list.data(), int32_t(list.size()), lineRects.data(), Shift);
         ASSERT_EQ(listed.mUsedCellEntries, plain.mUsedCellEntries) << "round " << round;
         for (int32_t cell = 0; cell < 64 * 64; ++cell)
             ASSERT_EQ(CellLines(listed, cell), CellLines(plain, cell)) << "round " << round << ", cell " << cell;

@@ -411,7 +411,8 @@ bool GridLineIndex::CompactEntries()
     return true;
 }
 
-void GridLineIndex::ReindexObjects(const int32_t* objects, int32_t count, const CellRect* rects, int32_t cellShift)
+void GridLineIndex::ReindexObjects(const int32_t* objects, int32_t count, const CellRect* lineRects,
+                                   int32_t cellShift)
 {
     const bool sameList = mChanges == mChangesAtReindex && count == mReindexedObjects.count &&
                           mLineKeys.count == mLines.count && mLineRects.count == mLines.count &&
@@ -421,14 +422,12 @@ void GridLineIndex::ReindexObjects(const int32_t* objects, int32_t count, const 
         // The chains are as the last list left them: only a line that left
         // a cell or entered one needs its entries moved.
         bool whole = true;
-        const CellRect* rect = rects;
         for (int32_t i = 0; i < count; ++i)
-            for (int32_t line = mObjects.data[objects[i]].mFirstLine; line >= 0;
-                 line = mLines.data[line].mNext, ++rect)
-                if (!(*rect == mLineRects.data[line]))
+            for (int32_t line = mObjects.data[objects[i]].mFirstLine; line >= 0; line = mLines.data[line].mNext)
+                if (!(lineRects[line] == mLineRects.data[line]))
                 {
-                    whole = MoveLine(line, mLineKeys.data[line], *rect, cellShift) && whole;
-                    mLineRects.data[line] = *rect;
+                    whole = MoveLine(line, mLineKeys.data[line], lineRects[line], cellShift) && whole;
+                    mLineRects.data[line] = lineRects[line];
                 }
         ReleaseEmptiedTiles();
         // Entries taken from the free chain lie apart from their chains; the
@@ -439,14 +438,16 @@ void GridLineIndex::ReindexObjects(const int32_t* objects, int32_t count, const 
         mChangesAtReindex = whole ? mChanges : -1;
         return;
     }
-    const CellRect* rect = rects;
     for (int32_t i = 0; i < count; ++i)
     {
         RemoveCellEntries(objects[i]);
-        for (int32_t line = mObjects.data[objects[i]].mFirstLine; line >= 0; line = mLines.data[line].mNext, ++rect)
-            for (int32_t x = rect->x1; x <= rect->x2; ++x)
-                for (int32_t y = rect->y1; y <= rect->y2; ++y)
+        for (int32_t line = mObjects.data[objects[i]].mFirstLine; line >= 0; line = mLines.data[line].mNext)
+        {
+            const CellRect& rect = lineRects[line];
+            for (int32_t x = rect.x1; x <= rect.x2; ++x)
+                for (int32_t y = rect.y1; y <= rect.y2; ++y)
                     AddCellEntry(line, x + (y << cellShift));
+        }
         ReleaseEmptiedTiles();
     }
     if (count > 0)
@@ -462,16 +463,14 @@ void GridLineIndex::ReindexObjects(const int32_t* objects, int32_t count, const 
     }
     for (int32_t line = 0; line < lines; ++line)
         mLineKeys.data[line] = -1;
-    rect = rects;
     for (int32_t i = 0; i < count; ++i)
     {
         mReindexedObjects.data[i] = objects[i];
         int32_t place = 0;
-        for (int32_t line = mObjects.data[objects[i]].mFirstLine; line >= 0;
-             line = mLines.data[line].mNext, ++rect, ++place)
+        for (int32_t line = mObjects.data[objects[i]].mFirstLine; line >= 0; line = mLines.data[line].mNext, ++place)
         {
             mLineKeys.data[line] = (int64_t(i) << 32) | int64_t(place);
-            mLineRects.data[line] = *rect;
+            mLineRects.data[line] = lineRects[line];
         }
     }
     mChangesAtReindex = mChanges;

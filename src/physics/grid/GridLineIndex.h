@@ -73,16 +73,15 @@ public:
     // then waits on a miss per entry. Allocates only when the pool grew.
     bool CompactEntries();
     // Takes the lines of the listed objects out of their cells and enters them
-    // again, each line in the cells of its rectangle (rects holds the lines of
-    // the objects one after another, in each object's line order; cells are
-    // x + (y << cellShift)). The chains come out as removing and entering each
+    // again, each line in the cells of its rectangle (lineRects by line; cells
+    // are x + (y << cellShift)). The chains come out as removing and entering each
     // object in turn would leave them: the later an object in the list, the
     // nearer its entries to the head, its later lines first, then the entries
     // of objects not listed. When the list is the last one's and nothing else
     // changed the index since, only the lines whose cells changed are moved,
     // and the chains are compacted once enough entries were placed apart.
     // Allocates only when a pool or the list grows.
-    void ReindexObjects(const int32_t* objects, int32_t count, const CellRect* rects, int32_t cellShift);
+    void ReindexObjects(const int32_t* objects, int32_t count, const CellRect* lineRects, int32_t cellShift);
 
     bool IsObject(int32_t object) const { return object >= 0 && object < mObjects.count; }
     // Bytes the pools, the head tiles and the summary hold.

@@ -114,6 +114,14 @@ public:
     // leave the chains.
     void StartMOReindex() { mReindexObjects.count = 0; }
     void AddToMOReindex(int32_t k) { mReindexObjects.Add(k); }
+    // Sizes the table of each line's cells; then FindMOLineCells may run for
+    // several records at once, each on its own thread, until FinishMOReindex.
+    bool PrepareMOLineCells();
+    // The cells of record k's lines into the table (writing only its lines'
+    // rows); false, writing nothing, before PrepareMOLineCells or for a
+    // wrong record.
+    bool FindMOLineCells(int32_t k);
+    // Finds the cells of the named records itself unless prepared.
     void FinishMOReindex();
 
     bool RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT, TerrainLine** outTerrainLine,
@@ -183,7 +191,9 @@ public:
     GridLineIndex mMOLines;
     ChunkedArray<MOLineRef> mMOLineRefs;
     BasicArray<int32_t> mReindexObjects;
-    BasicArray<GridLineIndex::CellRect> mReindexRects;
+    // By line: the cells the re-index enters it in (x1 > x2: off the grid).
+    BasicArray<GridLineIndex::CellRect> mMOLineCells;
+    bool mMOLineCellsPrepared = false;
     IndexListPool mBlockAssemblies;
     BasicArray<Assembly*> mAssemblyPointers;
     CellLists mFragmentZones;
