@@ -351,7 +351,9 @@ BENCHMARK(BM_PileAgainstBox2D)
 // the same result bit for bit, so the scene runs on as one). Its "speedup"
 // counter (serial step over parallel step) is the figure to watch, with the
 // goal at least 1.5 on eight piles and not below 1 on one. Arguments: the
-// pile's base, the number of piles.
+// pile's base, the number of piles. The pool takes the cores the program may
+// run on: run it under `taskset -c` with two cores, then eight, for the gain
+// on each ("cores" says how many it had).
 void BM_ParallelGain(benchmark::State& state)
 {
     Engine& e = OurEngine();
@@ -381,6 +383,7 @@ void BM_ParallelGain(benchmark::State& state)
     if (parallelMs > 0)
         state.counters["speedup"] = serialMs / parallelMs;
     state.counters["bodies"] = double(e.scene.mLists->mMOs.count);
+    state.counters["cores"] = double(UsableCoreCount());
     test::ClearScenePhysics(e.scene);
 }
 BENCHMARK(BM_ParallelGain)

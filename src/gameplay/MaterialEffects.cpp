@@ -121,6 +121,9 @@ MOStepHooks MaterialEffects::StepHooks()
     MOStepHooks hooks;
     hooks.context = this;
     hooks.triggerMaterialEffects = [](void* e, MO* mo) { static_cast<MaterialEffects*>(e)->TriggerMaterialEffects(mo); };
+    hooks.materialEffectsDue = [](void* e, const MO* mo) {
+        return static_cast<const MaterialEffects*>(e)->MaterialEffectsDue(mo);
+    };
     hooks.updateThermalEffects = [](void* e, MO* mo) { static_cast<MaterialEffects*>(e)->UpdateMOThermalEffects(mo); };
     hooks.updateAuriumCharge = [](void* e, MO* mo) { static_cast<MaterialEffects*>(e)->UpdateMOAuriumCharge(mo); };
     return hooks;
@@ -419,6 +422,45 @@ void MaterialEffects::TriggerMaterialEffects(MO* mo)
         TriggerGrindEffects(mo->mLineContacts.data[i], mo);
         TriggerHitEffects(mo->mLineContacts.data[i], mo);
     }
+}
+
+bool MaterialEffects::MaterialEffectsDue(const MO* mo) const
+{
+    const Material* own = mo->mUsePhysicsMaterial ? mo->mPhysicsMaterial : mo->mPrivateMaterial;
+    // The speed tests are those of TriggerGrindEffects and TriggerHitEffects,
+    // term for term, so that an MO they would pass is never left out.
+    auto due = [this, mo, own](const MOContact& contact) {
+        const int32_t index = contact.mIndex;
+        if (const TerrainLine* line = contact.mTerrainLine)
+        {
+            const Material* terrain = line->mOwner ? line->mOwner->mPhysicsMaterial : nullptr;
+            if ((!own && !terrain) || index < 0)
+                return false;
+            return mo->GetVelocityOfOutlinePoint(index).GetLengthSquared() > 25.0f ||
+                   mo->GetCommittedVelocityOfOutlinePoint(index).GetLengthSquared() > 4.0f;
+        }
+        const MO* other = contact.mMOLine ? contact.mMOLine->mMO : nullptr;
+        if (!other || (!own && !(other->mUsePhysicsMaterial ? other->mPhysicsMaterial : other->mPrivateMaterial)))
+            return false;
+        const int32_t otherIndex = contact.mMOLine->mEdge;
+        const VectorF hit =
+            other->GetCommittedVelocityOfOutlinePoint(otherIndex) - mo->GetCommittedVelocityOfOutlinePoint(index);
+        if (hit.GetLengthSquared() > 4.0f)
+            return true;
+        if (index < 0 || index >= mo->mPointDisplacements.count || otherIndex < 0 ||
+            otherIndex >= other->mPointDisplacements.count)
+            return false;
+        const VectorF grind = (other->mPointDisplacements.data[otherIndex] - mo->mPointDisplacements.data[index]) *
+                              mStep.mPhysicsFrequency;
+        return grind.GetLengthSquared() > 25.0f;
+    };
+    for (int32_t i = 0; i < mo->mPointContacts.count; ++i)
+        if (due(mo->mPointContacts.data[i]))
+            return true;
+    for (int32_t i = 0; i < mo->mLineContacts.count; ++i)
+        if (due(mo->mLineContacts.data[i]))
+            return true;
+    return false;
 }
 
 bool MaterialEffects::InPenetrationRange(const MO* mo, int32_t pointIndex) const

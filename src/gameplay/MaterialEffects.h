@@ -60,6 +60,10 @@ public:
     // The per-MO passes of the physics step, run on this owner.
     MOStepHooks StepHooks();
     void TriggerMaterialEffects(MO* mo);
+    // Whether a contact of the MO passes the first tests of the grind or hit
+    // effects (a material on either side, the speed at the point): false only
+    // when TriggerMaterialEffects would change nothing. Reads only.
+    bool MaterialEffectsDue(const MO* mo) const;
     void TriggerGrindEffects(const MOContact& contact, MO* mo);
     void TriggerHitEffects(const MOContact& contact, MO* mo);
     void GrindMO(MO* mo, Material* material, VectorF point, VectorF direction, VectorF normal, float impulse,

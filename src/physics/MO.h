@@ -307,6 +307,10 @@ public:
 
     // Heat, freezing, shattering, burning and melting.
     void UpdateTemperature();
+    // UpdateTemperature's way for a cold MO far from heat (no heat in its
+    // triangles, none from the sun or the heat map): false, changing nothing,
+    // for any other. Writes only this MO.
+    bool CoolWhenFarFromHeat();
     void Freeze();
     void Unfreeze();
     void UpdateBurnAndMelt();

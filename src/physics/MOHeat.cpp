@@ -44,21 +44,32 @@ const Material* MO::GetMaterial() const
     return mUsePhysicsMaterial ? mPhysicsMaterial : mPrivateMaterial;
 }
 
+bool MO::CoolWhenFarFromHeat()
+{
+    if (mShape.mTriangleHeat.count != 0)
+        return false;
+    if (mScene)
+    {
+        const HeatingRecord* cell = HeatCellAt(mGrid, mPosition);
+        if ((cell && cell->mHeat != 0.0f) || GetSceneSunHeat(mScene, mPosition) != 0.0f)
+            return false;
+    }
+    mShape.mAverageTemperature = mShape.mMinTemperature = mShape.mMaxTemperature = 0.0f;
+    mShape.mBurning = mShape.mMelting = 0;
+    return true;
+}
+
 void MO::UpdateTemperature()
 {
+    // A cold MO far from heat costs nothing.
+    if (CoolWhenFarFromHeat())
+        return;
     float h = 0.0f;
     const HeatingRecord* cell = nullptr;
     if (mScene)
     {
         h = GetSceneSunHeat(mScene, mPosition);
         cell = HeatCellAt(mGrid, mPosition);
-    }
-    // A cold MO far from heat costs nothing.
-    if (mShape.mTriangleHeat.count == 0 && h == 0.0f && (!cell || cell->mHeat == 0.0f))
-    {
-        mShape.mAverageTemperature = mShape.mMinTemperature = mShape.mMaxTemperature = 0.0f;
-        mShape.mBurning = mShape.mMelting = 0;
-        return;
     }
     mTemperatureTime -= mDeltaTime;
     if (mTemperatureTime > 0.0f)

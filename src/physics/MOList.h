@@ -163,6 +163,13 @@ public:
     int32_t mNextIsland = 0;  // the next claim into mIslandOrder
     int32_t mIslandCount = 0;
     int32_t mIslandBuildCount = 0;
+    // The running step's hooks, and by active index which MOs' contacts may
+    // set off a material effect (found on the pool, the effects run after).
+    const MOStepHooks* mStepHooks = nullptr;
+    BasicArray<uint8_t> mEffectsDue;
+    // By active index, the grid record the step's re-index takes in its
+    // grid's table (-1: none; -2: in a grid of its own).
+    BasicArray<int32_t> mReindexRecords;
     Mesh mIslandMesh;
     int32_t mMaxCount = 0;
 

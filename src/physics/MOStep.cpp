@@ -198,6 +198,53 @@ void SumPairedPenetrationDepthsRange(MOList& list, int32_t begin, int32_t end, f
             list.mActiveList.data[i]->SumPairedPenetrationDepths();
 }
 
+// Pass 7b's work for each MO: its contacts' effects, its heat (with the
+// thermal effects), its Aurium charge.
+enum EffectsDue : uint8_t
+{
+    DueContacts = 1,
+    DueHeat = 2,
+    DueAurium = 4,
+};
+
+// Which of pass 7b's hooks each MO needs. It reads the MO's contacts and the
+// other MOs they name, which no MO changes here; a cold MO far from heat is
+// cooled here, as it writes only its own record, unless its contacts' effects
+// (which read its temperature) come first.
+void MarkEffectsDueRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    const MOStepHooks& hooks = *list.mStepHooks;
+    for (int32_t i = begin; i < end; ++i)
+    {
+        MO& mo = *list.mActiveList.data[i];
+        uint8_t due = 0;
+        if (!mo.mHidden)
+        {
+            if (hooks.materialEffectsDue(hooks.context, &mo))
+                due |= DueContacts;
+            if ((due & DueContacts) || !mo.CoolWhenFarFromHeat())
+                due |= DueHeat;
+            if (mo.mAuriumCharging || mo.mLinkedEffectPSCounts[0] > 0)  // the charge systems' count
+                due |= DueAurium;
+        }
+        list.mEffectsDue.data[i] = due;
+    }
+}
+
+// Each moving MO's line cells for the re-index, read from its own committed
+// outline and written into its own lines' rows of its grid's table.
+void FindLineCellsRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    for (int32_t i = begin; i < end; ++i)
+    {
+        MO& mo = *list.mActiveList.data[i];
+        int32_t record = -1;
+        if (Collides(mo) && mo.mGrid && mo.mGridIndex >= 0)
+            record = mo.mGrid->FindMOLineCells(mo.mGridIndex) ? mo.mGridIndex : -2;
+        list.mReindexRecords.data[i] = record;
+    }
+}
+
 // The commit makes the MO's own predicted pose and outline current.
 void CommitStepRange(MOList& list, int32_t begin, int32_t end, float)
 {
@@ -327,21 +374,38 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                     SolveIslandSimple(island);
         }
     }
-    // The material effects' hooks reach the rest of the scene.
-    EndParallelStretch();
     {
         PassTimer timer(StatPass7b);
+        // Which MOs need which hooks, on the pool; the hooks reach the rest of
+        // the scene (particles, sounds) and run in list order.
+        const bool checked = hooks.triggerMaterialEffects && hooks.materialEffectsDue && hooks.updateThermalEffects &&
+                             hooks.updateAuriumCharge &&
+                             mEffectsDue.SetSize(n, n > mEffectsDue.capacity ? n : mEffectsDue.capacity);
+        if (checked)
+        {
+            mStepHooks = &hooks;
+            perMO(MarkEffectsDueRange);
+            mStepHooks = nullptr;
+        }
+        EndParallelStretch();
         for (int i = 0; i < n; ++i)
         {
             MO& mo = *active[i];
             if (mo.mHidden)
                 continue;
-            if (hooks.triggerMaterialEffects)
+            // Unchecked, every hook runs; an MO cooled on the pool has no
+            // triangle heat, so its thermal effects would do nothing.
+            const uint8_t due = checked ? mEffectsDue.data[i] : DueContacts | DueHeat | DueAurium;
+            if ((due & DueContacts) && hooks.triggerMaterialEffects)
                 hooks.triggerMaterialEffects(hooks.context, &mo);
-            mo.UpdateTemperature();
-            if (hooks.updateThermalEffects)
-                hooks.updateThermalEffects(hooks.context, &mo);
-            if (hooks.updateAuriumCharge)
+            if (due & DueHeat)
+            {
+                mo.UpdateTemperature();
+                if (hooks.updateThermalEffects)
+                    hooks.updateThermalEffects(hooks.context, &mo);
+            }
+            // Without a request or a charge system the hook would only clear the request.
+            if ((due & DueAurium) && hooks.updateAuriumCharge)
                 hooks.updateAuriumCharge(hooks.context, &mo);
         }
     }
@@ -383,22 +447,34 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             PassTimer timer(StatPass11);
             perMO(CommitStepRange);
         }
-        EndParallelStretch();
         PassTimer timer(StatPass11b);
-        WorldGrid* reindexed = nullptr;
+        // The cells of each MO's lines on the pool, then the index in list order.
+        const bool found = grid.PrepareMOLineCells() &&
+                           mReindexRecords.SetSize(n, n > mReindexRecords.capacity ? n : mReindexRecords.capacity);
+        if (found)
+            perMO(FindLineCellsRange);
+        EndParallelStretch();
+        grid.StartMOReindex();
         for (int i = 0; i < n; ++i)
         {
+            const int32_t record = found ? mReindexRecords.data[i] : -2;
+            if (record >= 0)
+            {
+                grid.AddToMOReindex(record);
+                continue;
+            }
             MO& mo = *active[i];
-            if (Collides(mo) && mo.mGrid && mo.mGridIndex >= 0)
+            if (record == -1 || !Collides(mo) || !mo.mGrid || mo.mGridIndex < 0)
+                continue;
+            if (mo.mGrid == &grid)
+                grid.AddToMOReindex(mo.mGridIndex);
+            else
             {
                 mo.mGrid->UnIndexMOObjectLines(mo.mGridIndex);
                 mo.mGrid->IndexMOObjectLines(mo.mGridIndex);
-                reindexed = mo.mGrid;
             }
         }
-        // The next step's queries walk the chains this left scattered.
-        if (reindexed)
-            reindexed->mMOLines.CompactEntries();
+        grid.FinishMOReindex();
     }
     EndParallelStretch();
     {

@@ -41,6 +41,10 @@ struct MOStepHooks
 {
     void* context = nullptr;
     void (*triggerMaterialEffects)(void* context, MO* mo) = nullptr;
+    // False when no contact of the MO can set off a material effect this
+    // step, so that triggerMaterialEffects would do nothing; reads only, and
+    // runs on the pool's threads.
+    bool (*materialEffectsDue)(void* context, const MO* mo) = nullptr;
     void (*updateThermalEffects)(void* context, MO* mo) = nullptr;
     void (*updateAuriumCharge)(void* context, MO* mo) = nullptr;
 };

@@ -29,6 +29,7 @@
 #include "physics/materials/Material.h"
 #include "render/Texture.h"
 #include "world/SceneEditMode.h"
+#include "world/SceneFields.h"
 #include "world/SceneLists.h"
 #include "world/ScenePhysics.h"
 #include "world/SceneSetUp.h"
@@ -187,7 +188,8 @@ protected:
 // Grinding needs a speed above 5 and a tangential impulse part no smaller
 // than the normal one; hitting needs a speed above 2 and a normal part no
 // smaller than the tangential one; impulses must exceed the material's
-// minimum, but the MO's statistics take them all the same.
+// minimum, but the MO's statistics take them all the same. The step's check
+// of which MOs need their effects passes every MO that takes any of it.
 TEST_F(MaterialEffectsTest, ContactThresholdsOnATerrainLineAndOnAnotherMO)
 {
     SceneCore& s = *mCore;
@@ -216,6 +218,7 @@ TEST_F(MaterialEffectsTest, ContactThresholdsOnATerrainLineAndOnAnotherMO)
         VectorF mImpulse;
         int mGrinds, mHits;  // lines, one per acting material
         float mGrindStat, mHitStat;
+        bool mNoMaterials = false;  // neither the MOs nor the ground have one
     };
     const float d5 = 5.0f / Frequency, d6 = 6.0f / Frequency;
     const Case cases[] = {
@@ -228,16 +231,20 @@ TEST_F(MaterialEffectsTest, ContactThresholdsOnATerrainLineAndOnAnotherMO)
         {"MO: grind at a speed of exactly 5", false, {}, {}, d5, {300, 0}, 0, 0, 0, 0},
         {"MO: grind above 5", false, {}, {}, d6, {300, 0}, 2, 0, 300, 0},
         {"MO: hit at a speed of exactly 2", false, {}, {0, 2}, 0, {0, 300}, 0, 0, 0, 0},
+        {"terrain: fast, without materials", true, {6, 0}, {0, -3}, 0, {200, 200}, 0, 0, 0, 0, true},
+        {"MO: fast, without materials", false, {}, {0, 3}, d6, {200, 200}, 0, 0, 0, 0, true},
         // One material on both: its hit delay lets the first hit through only.
         {"MO: hit above 2", false, {}, {0, 2.5f}, 0, {0, 300}, 0, 1, 0, 300},
     };
+    // The contacts as found: the rows below refill the MOs' lists.
+    const MOContact groundContact = *onGround, boxContact = *onBox;
     for (const Case& c : cases)
     {
         MO* mo = c.mTerrain ? mLower : mUpper;
         Forget(mo);
         mLower->mMaxHitImpulseReached = 0.0f;
         const int sparks = Copies("spark"), grits = Copies("grit");
-        MOContact contact = c.mTerrain ? *onGround : *onBox;
+        MOContact contact = c.mTerrain ? groundContact : boxContact;
         contact.mAccumulatedImpulse = c.mImpulse;
         if (c.mTerrain)
             contact.mTerrainLine = &top;
@@ -256,8 +263,16 @@ TEST_F(MaterialEffectsTest, ContactThresholdsOnATerrainLineAndOnAnotherMO)
             mLower->mCommittedVelocity = c.mCommittedVelocity;
             mLower->mPointDisplacements.data[contact.mMOLine->mEdge] = {c.mDisplacement, 0.0f};
         }
+        for (MO* box : {mLower, mUpper})
+            box->mPhysicsMaterial = c.mNoMaterials ? nullptr : &mSteel;
+        mGround.mPhysicsMaterial = c.mNoMaterials ? nullptr : &mRock;
+        // The row's contact as the MO's only one.
+        mo->mPointContacts.count = mo->mLineContacts.count = 0;
+        mo->mLineContacts.Add(contact);
+        const bool due = effects.MaterialEffectsDue(mo);
         effects.TriggerGrindEffects(contact, mo);
         effects.TriggerHitEffects(contact, mo);
+        EXPECT_EQ(due, c.mGrinds + c.mHits > 0 || c.mGrindStat > 0.0f || c.mHitStat > 0.0f) << c.mName;
         EXPECT_EQ(Lines("GRIND MO: "), c.mGrinds) << c.mName;
         EXPECT_EQ(Lines("HIT MO: "), c.mHits) << c.mName;
         // Each acting material copied its own system.
@@ -741,6 +756,52 @@ TEST_F(MaterialEffectsTest, AuriumChargeSystemsStopSoonAfterTheLastRequest)
     effects.UpdateMOAuriumCharge(mLower);
     EXPECT_EQ(mLower->mLinkedEffectPSCounts[0], 1);
     EXPECT_TRUE(copy->mParticleEmitting);
+}
+
+// The step asks each MO's hooks only for the work it has, and leaves none
+// out: a charge request, the sun's heat, a cold MO's temperatures and a fast
+// hit each take effect in one step; a quiet MO keeps what it had.
+TEST_F(MaterialEffectsTest, TheStepRunsTheHooksOfEachMOThatHasWork)
+{
+    SceneCore& s = *mCore;
+    ScenePhysics& physics = test::Shared<ScenePhysics>();
+    auto step = [&] {
+        ListsOf(s).mMOs.ResetContactLists();
+        physics.StepPhysics(test::Shared<MaterialEffects>().StepHooks());
+    };
+    PS* glow = System("glow");
+    mSteel.mAuriumChargePSs.Add(glow);
+    mLower->mAuriumCharging = true;
+    // Left from an earlier heat: a cold MO's temperatures go back to 0.
+    mUpper->mShape.mAverageTemperature = mUpper->mShape.mMaxTemperature = 0.25f;
+    mUpper->mShape.mBurning = 1;
+    step();
+    EXPECT_FALSE(mLower->mAuriumCharging);
+    EXPECT_EQ(mLower->mLinkedEffectPSCounts[0], 1);
+    EXPECT_EQ(Copies("glow"), 1);
+    EXPECT_EQ(mUpper->mShape.mAverageTemperature, 0.0f);
+    EXPECT_EQ(mUpper->mShape.mMaxTemperature, 0.0f);
+    EXPECT_EQ(mUpper->mShape.mBurning, 0);
+    EXPECT_EQ(mUpper->mShape.mTriangleHeat.count, 0);
+
+    // The upper box thrown down onto the lower one hits it.
+    Forget(mUpper);
+    mLower->mMaxHitImpulseReached = 0.0f;
+    mUpper->mNewVelocity = mUpper->mVelocity = {0.0f, -8.0f};
+    for (int i = 0; i < 20 && mUpper->mMaxHitImpulseReached == 0.0f && mLower->mMaxHitImpulseReached == 0.0f; ++i)
+        step();
+    EXPECT_GT(std::max(mUpper->mMaxHitImpulseReached, mLower->mMaxHitImpulseReached), 0.0f);
+
+    // The sun warms both boxes within a heat period.
+    test::Shared<SceneFields>().mLightHeatingOrCoolingON = true;
+    test::Shared<SceneFields>().mAmbientTemperatureChangeSpeed = 0.5f;
+    auto cold = [this] { return mLower->mShape.mTriangleHeat.count == 0 || mUpper->mShape.mTriangleHeat.count == 0; };
+    for (int i = 0; i < 40 && cold(); ++i)
+        step();
+    test::Shared<SceneFields>().mLightHeatingOrCoolingON = false;
+    test::Shared<SceneFields>().mAmbientTemperatureChangeSpeed = 0.0f;
+    EXPECT_GT(mLower->mShape.mTriangleHeat.count, 0);
+    EXPECT_GT(mUpper->mShape.mTriangleHeat.count, 0);
 }
 
 // The two pieces of a split MO do not push each other apart where they

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -237,6 +238,102 @@ TEST(GridLineIndex, CompactingKeepsEachChainsOrderInConsecutiveRecords)
         EXPECT_EQ(index.mCellHeads[cell], -1);
     // Nothing to lay out.
     EXPECT_FALSE(index.CompactEntries());
+}
+
+// The re-index of a list of objects against its plain form (each object taken
+// out and entered again in turn, then compacted): the same lines in every
+// cell in the same order, round after round of small moves, with the list
+// changed, an unlisted object's entries in the same cells and changes made
+// between the rounds.
+TEST(GridLineIndex, ReindexingAListLeavesTheChainsOfEnteringEachObjectInTurn)
+{
+    constexpr int32_t Shift = 6, Objects = 10, Lines = 3;
+    GridLineIndex plain, listed;
+    int dummy;
+    std::vector<std::vector<int32_t>> lines(Objects);
+    for (GridLineIndex* index : {&plain, &listed})
+    {
+        ASSERT_TRUE(index->Init(64 * 64, 16, 64, 64, 16, Shift));
+        for (int32_t o = 0; o < Objects; ++o)
+        {
+            ASSERT_EQ(index->AddObject(&dummy), o);
+            ASSERT_GE(index->AllocLines(o, Lines), 0);
+        }
+    }
+    for (int32_t o = 0; o < Objects; ++o)
+        for (int32_t line = plain.mObjects.data[o].mFirstLine; line >= 0; line = plain.mLines.data[line].mNext)
+            lines[size_t(o)].push_back(line);
+    // Each line over one or two cells of a 6 x 6 corner, so that chains are long.
+    std::vector<GridLineIndex::CellRect> rects(Objects * Lines);
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 16) % n;
+    };
+    for (GridLineIndex::CellRect& r : rects)
+    {
+        r.x1 = int32_t(next(5));
+        r.y1 = int32_t(next(5));
+        r.x2 = r.x1 + int32_t(next(2));
+        r.y2 = r.y1 + int32_t(next(2));
+    }
+    auto enter = [&](GridLineIndex& index, int32_t o) {
+        for (int32_t k = 0; k < Lines; ++k)
+        {
+            const GridLineIndex::CellRect& r = rects[size_t(o * Lines + k)];
+            for (int32_t x = r.x1; x <= r.x2; ++x)
+                for (int32_t y = r.y1; y <= r.y2; ++y)
+                    ASSERT_EQ(index.AddCellEntry(lines[size_t(o)][size_t(k)], x + (y << Shift)), 1);
+        }
+    };
+    // Objects 8 and 9 are never listed: their entries stay behind the listed ones.
+    for (int32_t o = 0; o < Objects; ++o)
+    {
+        enter(plain, o);
+        enter(listed, o);
+    }
+    std::vector<int32_t> list = {0, 1, 2, 3, 4, 5, 6, 7};
+    std::vector<GridLineIndex::CellRect> lineRects(size_t(plain.mLines.count));
+    for (int32_t round = 0; round < 60; ++round)
+    {
+        // Now and then a line shifts by a cell, or grows or shrinks by one.
+        for (GridLineIndex::CellRect& r : rects)
+            if (next(4) == 0)
+            {
+                const int32_t dx = int32_t(next(3)) - 1, dy = int32_t(next(3)) - 1;
+                r.x1 = std::max(0, r.x1 + dx);
+                r.y1 = std::max(0, r.y1 + dy);
+                r.x2 = std::max(r.x1, r.x2 + dx + int32_t(next(2)) - int32_t(next(2)));
+                r.y2 = std::max(r.y1, r.y2 + dy);
+            }
+        if (round == 20)
+            list = {7, 0, 1, 2, 3, 4, 5, 6};
+        if (round == 30)
+            list.pop_back();
+        if (round == 35)
+            list.push_back(6);
+        if (round == 45)
+            for (GridLineIndex* index : {&plain, &listed})
+            {
+                ASSERT_TRUE(index->RemoveCellEntries(9));
+                enter(*index, 9);
+            }
+        for (int32_t o : list)
+        {
+            ASSERT_TRUE(plain.RemoveCellEntries(o));
+            enter(plain, o);
+            plain.ReleaseEmptiedTiles();
+            for (int32_t k = 0; k < Lines; ++k)
+                lineRects[size_t(lines[size_t(o)][size_t(k)])] = rects[size_t(o * Lines + k)];
+        }
+        plain.CompactEntries();
+        listed.ReindexObjects(list.data(), int32_t(list.size()), lineRects.data(), Shift);
+        ASSERT_EQ(listed.mUsedCellEntries, plain.mUsedCellEntries) << "round " << round;
+        for (int32_t cell = 0; cell < 64 * 64; ++cell)
+            ASSERT_EQ(CellLines(listed, cell), CellLines(plain, cell)) << "round " << round << ", cell " << cell;
+        for (int32_t w = 0; w < plain.mSummaryBits.count; ++w)
+            ASSERT_EQ(listed.mSummaryBits.data[w], plain.mSummaryBits.data[w]) << "round " << round;
+    }
 }
 
 TEST(GridLineIndex, CellEntryPoolGrowsByItsStep)

@@ -459,6 +459,75 @@ TEST_F(WorldGridMOTest, ReIndexingAndSweepingMOsAllocateNothing)
     EXPECT_EQ(logger.items[183].Int() + logger.items[184].Int() + logger.items[185].Int(), 0);
 }
 
+// The step's re-index of a list of MOs leaves every cell's chain as taking
+// each out and indexing it again in turn does, whether the cells were found
+// beforehand (on the pool) or by the re-index, and when a line leaves the
+// grid; once grown, it allocates nothing.
+TEST_F(WorldGridMOTest, AListReIndexLeavesTheChainsOfReIndexingEachMOInTurn)
+{
+    SLVLogger logger;
+    std::vector<std::unique_ptr<MO>> mos;
+    for (int i = 0; i < 8; ++i)
+        mos.push_back(Box(i + 1, {20.0f + 0.2f * float(i), 20.0f + 0.1f * float(i)}));  // neighbours overlap
+    auto plain = std::make_unique<WorldGrid>();
+    auto listed = std::make_unique<WorldGrid>();
+    plain->Init();
+    listed->Init();
+    std::vector<int32_t> indexes;
+    for (auto& mo : mos)
+    {
+        indexes.push_back(plain->AddMOObject(mo.get()));
+        ASSERT_EQ(listed->AddMOObject(mo.get()), indexes.back());
+    }
+    auto chains = [](const WorldGrid& grid) {
+        std::vector<int32_t> all;
+        const GridLineIndex& index = grid.mMOLines;
+        index.mCellHeads.VisitMadeInRowOrder(false, [&](int32_t cell, int32_t head) {
+            if (head < 0)
+                return;
+            all.push_back(-1 - cell);
+            for (int32_t e = head; e >= 0; e = index.mCellEntries.data[e].mNext)
+                all.push_back(index.mCellEntries.data[e].mLine);
+        });
+        return all;
+    };
+    // The last MO sits out of the list; the first leaves the grid in round 6.
+    const std::vector<size_t> list = {3, 0, 5, 1, 6, 2, 4};
+    for (int round = 0; round < 12; ++round)
+    {
+        if (round == 8)
+            for (int slot : {183, 184, 185})
+                logger.items[slot].Int() = 0;
+        for (size_t i : list)
+        {
+            const float x = i == 0 && round == 6 ? 0.01f : 20.0f + 0.2f * float(i) + 0.13f * float(round % 3);
+            mos[i]->MoveTo({x, 20.0f + 0.1f * float(i) + 0.07f * float(round)}, 0.05f * float(round));
+        }
+        for (size_t i : list)
+        {
+            plain->UnIndexMOObjectLines(indexes[i]);
+            plain->IndexMOObjectLines(indexes[i]);
+        }
+        plain->mMOLines.CompactEntries();
+        listed->StartMOReindex();
+        const bool prepared = round % 2 == 0 && listed->PrepareMOLineCells();
+        for (size_t i : list)
+        {
+            if (prepared)
+            {
+                ASSERT_TRUE(listed->FindMOLineCells(indexes[i]));
+            }
+            listed->AddToMOReindex(indexes[i]);
+        }
+        listed->FinishMOReindex();
+        ASSERT_EQ(chains(*listed), chains(*plain)) << "round " << round;
+        EXPECT_EQ(listed->mMOLines.mUsedCellEntries, plain->mMOLines.mUsedCellEntries) << "round " << round;
+    }
+    EXPECT_EQ(logger.items[183].Int() + logger.items[184].Int() + logger.items[185].Int(), 0);
+    // Without a prepared table no record's cells are written.
+    EXPECT_FALSE(listed->FindMOLineCells(indexes[0]));
+}
+
 // MOs that travel over the grid enter new tiles of cells all the time; the
 // tiles they leave lend their storage, so once the index holds the most the
 // MOs covered at once, moving on allocates nothing. The memory estimate

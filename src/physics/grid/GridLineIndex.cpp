@@ -1,8 +1,8 @@
 #include "physics/grid/GridLineIndex.h"
 
 #include <algorithm>
-
 #include <climits>
+#include <cstring>
 
 namespace SLV {
 
@@ -81,6 +81,7 @@ void GridLineIndex::Reset()
             mSummaryBits.data[s >> 6] = 0;
         });
     mCellHeads.Reset(-1);
+    ++mChanges;
     mEmptiedSquares.SetSize(0, mEmptiedSquares.capacity);
     mUsedCellEntries = mUsedLines = mUsedObjects = 0;
     mFreeCellEntry = mFreeLine = mFirstObject = mFreeObject = -1;
@@ -147,6 +148,7 @@ int32_t GridLineIndex::AllocLines(int32_t object, int32_t n)
 {
     if (n <= 0 || !IsObject(object))
         return -1;
+    ++mChanges;
     const int32_t lineGrowth = GrowthOf(mLines.count, mLineStep);
     if (mUsedLines >= mLines.count - n && !GrowLines(n > lineGrowth ? n : lineGrowth))
         return -1;
@@ -176,17 +178,35 @@ int32_t GridLineIndex::AddCellEntry(int32_t line, int32_t cell)
 {
     if (cell < 0 || cell >= mCellHeads.count || line < 0 || line >= mLines.count)
         return -1;
+    ++mChanges;
+    return LinkEntry(line, cell, -1) >= 0 ? 1 : -1;
+}
+
+int32_t GridLineIndex::LinkEntry(int32_t line, int32_t cell, int32_t after)
+{
     if (mUsedCellEntries >= mCellEntries.count - 1 && !GrowCellEntries(GrowthOf(mCellEntries.count, mCellEntryStep)))
         return -1;
     const int32_t k = mFreeCellEntry;
     CellEntry& entry = mCellEntries.data[k];
     mFreeCellEntry = entry.mNext;
-    int32_t& head = mCellHeads.At(cell);
-    entry.mPrev = -1;
-    entry.mNext = head;
-    if (head >= 0)
-        mCellEntries.data[head].mPrev = k;
-    head = k;
+    if (after < 0)
+    {
+        int32_t& head = mCellHeads.At(cell);
+        entry.mPrev = -1;
+        entry.mNext = head;
+        if (head >= 0)
+            mCellEntries.data[head].mPrev = k;
+        head = k;
+    }
+    else
+    {
+        CellEntry& before = mCellEntries.data[after];
+        entry.mPrev = after;
+        entry.mNext = before.mNext;
+        if (before.mNext >= 0)
+            mCellEntries.data[before.mNext].mPrev = k;
+        before.mNext = k;
+    }
     LineRecord& record = mLines.data[line];
     entry.mNextOfLine = record.mFirstEntry;
     record.mFirstEntry = k;
@@ -194,7 +214,7 @@ int32_t GridLineIndex::AddCellEntry(int32_t line, int32_t cell)
     entry.mCell = cell;
     ++mUsedCellEntries;
     CountEntry(cell);
-    return 1;
+    return k;
 }
 
 void GridLineIndex::CountEntry(int32_t cell)
@@ -236,35 +256,41 @@ void GridLineIndex::ReleaseEmptiedTiles()
     mEmptiedSquares.SetSize(0, mEmptiedSquares.capacity);
 }
 
+void GridLineIndex::UnlinkEntry(int32_t e)
+{
+    CellEntry& entry = mCellEntries.data[e];
+    if (mCellHeads[entry.mCell] == e)
+    {
+        mCellHeads.At(entry.mCell) = entry.mNext;
+        if (entry.mNext >= 0)
+            mCellEntries.data[entry.mNext].mPrev = -1;
+    }
+    else
+    {
+        mCellEntries.data[entry.mPrev].mNext = entry.mNext;
+        if (entry.mNext >= 0)
+            mCellEntries.data[entry.mNext].mPrev = entry.mPrev;
+    }
+    UncountEntry(entry.mCell);
+    entry.mNext = mFreeCellEntry;
+    if (mFreeCellEntry < mCellEntries.count)
+        mCellEntries.data[mFreeCellEntry].mPrev = e;
+    mFreeCellEntry = e;
+    --mUsedCellEntries;
+}
+
 bool GridLineIndex::RemoveCellEntries(int32_t object)
 {
     if (!IsObject(object))
         return false;
+    ++mChanges;
     for (int32_t line = mObjects.data[object].mFirstLine; line >= 0; line = mLines.data[line].mNext)
     {
         LineRecord& record = mLines.data[line];
         for (int32_t e = record.mFirstEntry; e >= 0;)
         {
-            CellEntry& entry = mCellEntries.data[e];
-            const int32_t nextOfLine = entry.mNextOfLine;
-            if (mCellHeads[entry.mCell] == e)
-            {
-                mCellHeads.At(entry.mCell) = entry.mNext;
-                if (entry.mNext >= 0)
-                    mCellEntries.data[entry.mNext].mPrev = -1;
-            }
-            else
-            {
-                mCellEntries.data[entry.mPrev].mNext = entry.mNext;
-                if (entry.mNext >= 0)
-                    mCellEntries.data[entry.mNext].mPrev = entry.mPrev;
-            }
-            UncountEntry(entry.mCell);
-            entry.mNext = mFreeCellEntry;
-            if (mFreeCellEntry < mCellEntries.count)
-                mCellEntries.data[mFreeCellEntry].mPrev = e;
-            mFreeCellEntry = e;
-            --mUsedCellEntries;
+            const int32_t nextOfLine = mCellEntries.data[e].mNextOfLine;
+            UnlinkEntry(e);
             e = nextOfLine;
         }
         record.mFirstEntry = -1;
@@ -276,6 +302,7 @@ bool GridLineIndex::FreeLines(int32_t object)
 {
     if (!IsObject(object))
         return false;
+    ++mChanges;
     RemoveCellEntries(object);
     ReleaseEmptiedTiles();
     ObjectRecord& record = mObjects.data[object];
@@ -380,7 +407,103 @@ bool GridLineIndex::CompactEntries()
     }
     mFreeCellEntry = placed;
     mCellEntries.Swap(mCompactEntries);
+    mScatteredEntries = 0;
     return true;
+}
+
+void GridLineIndex::ReindexObjects(const int32_t* objects, int32_t count, const CellRect* lineRects,
+                                   int32_t cellShift)
+{
+    const bool sameList = mChanges == mChangesAtReindex && count == mReindexedObjects.count &&
+                          mLineKeys.count == mLines.count && mLineRects.count == mLines.count &&
+                          (count == 0 || std::memcmp(objects, mReindexedObjects.data, size_t(count) * 4) == 0);
+    if (sameList)
+    {
+        // The chains are as the last list left them: only a line that left
+        // a cell or entered one needs its entries moved.
+        bool whole = true;
+        for (int32_t i = 0; i < count; ++i)
+            for (int32_t line = mObjects.data[objects[i]].mFirstLine; line >= 0; line = mLines.data[line].mNext)
+                if (!(lineRects[line] == mLineRects.data[line]))
+                {
+                    whole = MoveLine(line, mLineKeys.data[line], lineRects[line], cellShift) && whole;
+                    mLineRects.data[line] = lineRects[line];
+                }
+        ReleaseEmptiedTiles();
+        // Entries taken from the free chain lie apart from their chains; the
+        // queries walk them at a miss each once there are many.
+        if (mScatteredEntries > mUsedCellEntries / 8)
+            CompactEntries();
+        // A line the pool had no room for is missing: the next list starts over.
+        mChangesAtReindex = whole ? mChanges : -1;
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        RemoveCellEntries(objects[i]);
+        for (int32_t line = mObjects.data[objects[i]].mFirstLine; line >= 0; line = mLines.data[line].mNext)
+        {
+            const CellRect& rect = lineRects[line];
+            for (int32_t x = rect.x1; x <= rect.x2; ++x)
+                for (int32_t y = rect.y1; y <= rect.y2; ++y)
+                    AddCellEntry(line, x + (y << cellShift));
+        }
+        ReleaseEmptiedTiles();
+    }
+    if (count > 0)
+        CompactEntries();
+    // The record of this list, for the next one to compare with.
+    const int32_t lines = mLines.count;
+    if (!mReindexedObjects.SetSize(count, count > mReindexedObjects.capacity ? count : mReindexedObjects.capacity) ||
+        !mLineKeys.SetSize(lines, lines > mLineKeys.capacity ? lines : mLineKeys.capacity) ||
+        !mLineRects.SetSize(lines, lines > mLineRects.capacity ? lines : mLineRects.capacity))
+    {
+        mChangesAtReindex = -1;
+        return;
+    }
+    for (int32_t line = 0; line < lines; ++line)
+        mLineKeys.data[line] = -1;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        mReindexedObjects.data[i] = objects[i];
+        int32_t place = 0;
+        for (int32_t line = mObjects.data[objects[i]].mFirstLine; line >= 0; line = mLines.data[line].mNext, ++place)
+        {
+            mLineKeys.data[line] = (int64_t(i) << 32) | int64_t(place);
+            mLineRects.data[line] = lineRects[line];
+        }
+    }
+    mChangesAtReindex = mChanges;
+}
+
+bool GridLineIndex::MoveLine(int32_t line, int64_t key, const CellRect& rect, int32_t cellShift)
+{
+    bool whole = true;
+    LineRecord& record = mLines.data[line];
+    for (int32_t e = record.mFirstEntry; e >= 0;)
+    {
+        const int32_t nextOfLine = mCellEntries.data[e].mNextOfLine;
+        UnlinkEntry(e);
+        e = nextOfLine;
+    }
+    record.mFirstEntry = -1;
+    for (int32_t x = rect.x1; x <= rect.x2; ++x)
+        for (int32_t y = rect.y1; y <= rect.y2; ++y)
+        {
+            const int32_t cell = x + (y << cellShift);
+            if (cell < 0 || cell >= mCellHeads.count)
+                continue;
+            // Later objects of the list, and this one's later lines, stay in front.
+            int32_t after = -1;
+            for (int32_t e = mCellHeads[cell]; e >= 0 && mLineKeys.data[mCellEntries.data[e].mLine] > key;
+                 e = mCellEntries.data[e].mNext)
+                after = e;
+            if (LinkEntry(line, cell, after) < 0)
+                whole = false;
+            else
+                ++mScatteredEntries;
+        }
+    return whole;
 }
 
 int32_t GridLineMarks::Next(int32_t lines)

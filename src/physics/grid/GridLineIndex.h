@@ -22,6 +22,12 @@ public:
         int32_t mNextOfLine;
         int32_t mCell;
     };
+    // The cells x1..x2 by y1..y2 a line is entered in; empty when x1 > x2.
+    struct CellRect
+    {
+        int32_t x1, y1, x2, y2;
+        bool operator==(const CellRect&) const = default;
+    };
     struct LineRecord
     {
         int32_t mPrev;
@@ -66,6 +72,16 @@ public:
     // every step scatter a chain over the pool, and each query walking it
     // then waits on a miss per entry. Allocates only when the pool grew.
     bool CompactEntries();
+    // Takes the lines of the listed objects out of their cells and enters them
+    // again, each line in the cells of its rectangle (lineRects by line; cells
+    // are x + (y << cellShift)). The chains come out as removing and entering each
+    // object in turn would leave them: the later an object in the list, the
+    // nearer its entries to the head, its later lines first, then the entries
+    // of objects not listed. When the list is the last one's and nothing else
+    // changed the index since, only the lines whose cells changed are moved,
+    // and the chains are compacted once enough entries were placed apart.
+    // Allocates only when a pool or the list grows.
+    void ReindexObjects(const int32_t* objects, int32_t count, const CellRect* lineRects, int32_t cellShift);
 
     bool IsObject(int32_t object) const { return object >= 0 && object < mObjects.count; }
     // Bytes the pools, the head tiles and the summary hold.
@@ -141,6 +157,17 @@ private:
     // record's new place.
     BasicArray<CellEntry> mCompactEntries;
     BasicArray<int32_t> mCompactPlaces;
+    // ReindexObjects' record of its last list: the objects in order, each
+    // listed line's rectangle and its place in the chains' order (the
+    // object's place in the list above its line's place in the object; -1 for
+    // lines not listed), the changes count it left, and the entries it placed
+    // apart from their chains' records since the last compaction.
+    BasicArray<int32_t> mReindexedObjects;
+    BasicArray<CellRect> mLineRects;
+    BasicArray<int64_t> mLineKeys;
+    int64_t mChanges = 0;
+    int64_t mChangesAtReindex = -1;
+    int32_t mScatteredEntries = 0;
 
     int32_t SummaryOf(int32_t cell) const
     {
@@ -149,6 +176,14 @@ private:
         return (x >> SummaryShift) + ((y >> SummaryShift) << mSummaryRowShift);
     }
     static int32_t GrowthOf(int32_t count, int32_t step);
+    // A free record linked at the head of the cell's chain, or after `after`
+    // (an entry of that chain) when it is not -1; -1 when the pool cannot grow.
+    int32_t LinkEntry(int32_t line, int32_t cell, int32_t after);
+    void UnlinkEntry(int32_t e);
+    // Moves a listed line's entries into the cells of rect, each put in its
+    // chain before the first entry whose key is lower; false when one found
+    // no room.
+    bool MoveLine(int32_t line, int64_t key, const CellRect& rect, int32_t cellShift);
     void CountEntry(int32_t cell);
     void UncountEntry(int32_t cell);
 };

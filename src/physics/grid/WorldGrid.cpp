@@ -856,6 +856,74 @@ bool WorldGrid::UnIndexMOObjectLines(int32_t k)
     return mMOLines.RemoveCellEntries(k);
 }
 
+bool WorldGrid::PrepareMOLineCells()
+{
+    const int32_t lines = mMOLines.mLines.count;
+    mMOLineCellsPrepared =
+        mEnabled && mMOLineCells.SetSize(lines, lines > mMOLineCells.capacity ? lines : mMOLineCells.capacity);
+    return mMOLineCellsPrepared;
+}
+
+bool WorldGrid::FindMOLineCells(int32_t k)
+{
+    if (!mMOLineCellsPrepared || !mMOLines.IsObject(k))
+        return false;
+    for (int32_t line = mMOLines.mObjects.data[k].mFirstLine; line >= 0; line = mMOLines.mLines.data[line].mNext)
+    {
+        const MOLineRef& ref = mMOLineRefs[line];
+        RectI cells;
+        GridLineIndex::CellRect& rect = mMOLineCells.data[line];
+        if (GetCellRect(ref.mMO->mOutline.data[ref.mEdge], ref.mMO->mOutline.data[ref.mEdge + 1], cells))
+            rect = {cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY};
+        else
+            rect = {0, 0, -1, -1};
+    }
+    return true;
+}
+
+void WorldGrid::FinishMOReindex()
+{
+    const int32_t count = mReindexObjects.count;
+    if (!mEnabled || count == 0)
+    {
+        mMOLineCellsPrepared = false;
+        return;
+    }
+    const int64_t held = mMOLines.Bytes();
+    if (!mMOLineCellsPrepared && PrepareMOLineCells())
+        for (int32_t i = 0; i < count; ++i)
+            FindMOLineCells(mReindexObjects.data[i]);
+    // A line off the grid or a wrong record takes the MO-by-MO way, which
+    // stops an MO's lines at the first one off the grid.
+    bool found = mMOLineCellsPrepared;
+    for (int32_t i = 0; i < count && found; ++i)
+    {
+        const int32_t k = mReindexObjects.data[i];
+        found = mMOLines.IsObject(k);
+        for (int32_t line = found ? mMOLines.mObjects.data[k].mFirstLine : -1; line >= 0;
+             line = mMOLines.mLines.data[line].mNext)
+            if (mMOLineCells.data[line].x1 > mMOLineCells.data[line].x2)
+            {
+                found = false;
+                break;
+            }
+    }
+    mMOLineCellsPrepared = false;
+    if (found)
+        mMOLines.ReindexObjects(mReindexObjects.data, count, mMOLineCells.data, mCellShift);
+    else
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            UnIndexMOObjectLines(mReindexObjects.data[i]);
+            IndexMOObjectLines(mReindexObjects.data[i]);
+        }
+        mMOLines.CompactEntries();
+    }
+    if (mMOLines.Bytes() != held)
+        UpdateMemoryEstimate();
+}
+
 namespace {
 
 // Inlined into the nearest-hit queries, which every colliding particle makes.

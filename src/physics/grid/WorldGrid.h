@@ -131,6 +131,20 @@ public:
     bool IndexMOObjectLines(int32_t k);
     bool UnRegisterMOObjectLines(int32_t k);
     bool UnIndexMOObjectLines(int32_t k);
+    // The step's re-index of the moving MOs' lines: the records named in list
+    // order, then entered at once, as UnIndex and Index of each in turn would
+    // leave the chains.
+    void StartMOReindex() { mReindexObjects.count = 0; }
+    void AddToMOReindex(int32_t k) { mReindexObjects.Add(k); }
+    // Sizes the table of each line's cells; then FindMOLineCells may run for
+    // several records at once, each on its own thread, until FinishMOReindex.
+    bool PrepareMOLineCells();
+    // The cells of record k's lines into the table (writing only its lines'
+    // rows); false, writing nothing, before PrepareMOLineCells or for a
+    // wrong record.
+    bool FindMOLineCells(int32_t k);
+    // Finds the cells of the named records itself unless prepared.
+    void FinishMOReindex();
 
     bool RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT, TerrainLine** outTerrainLine,
                  MOLineRef** outMOLine, MO* ignoreMO, Assembly* ignoreAssembly, bool skipNoBounceMOs);
@@ -217,6 +231,10 @@ public:
     // By grid object; read only while held.
     BasicArray<MOLineOwner> mMOLineOwners;
     bool mMOLineOwnersHeld = false;
+    BasicArray<int32_t> mReindexObjects;
+    // By line: the cells the re-index enters it in (x1 > x2: off the grid).
+    BasicArray<GridLineIndex::CellRect> mMOLineCells;
+    bool mMOLineCellsPrepared = false;
     IndexListPool mBlockAssemblies;
     BasicArray<Assembly*> mAssemblyPointers;
     CellLists mFragmentZones;
