@@ -160,6 +160,8 @@ public:
     int32_t mNextIsland = 0;  // the next claim into mIslandOrder
     int32_t mIslandCount = 0;
     int32_t mIslandBuildCount = 0;
+    // Numbers the steps: what an MO notes for the step's later passes carries it.
+    int32_t mStepCount = 0;
     Mesh mIslandMesh;
     int32_t mMaxCount = 0;
 

@@ -177,6 +177,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                          const MOStepHooks& hooks, float dt)
 {
     PassTimer whole(StatMOs);
+    const int32_t step = ++mStepCount;
     const bool testSwitch = !gSLVOptions || gSLVOptions->mTestSwitch;
     const bool islandSleep = testSwitch && (!gSLVOptions || gSLVOptions->mSleepingEnabled);
     if (islandSleep)
@@ -320,8 +321,13 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         PassTimer timer(StatPass8);
         if (Switch(8))
         {
+            // The strongest hits are noted while the integration's collision
+            // report has the contact lists and the MOs they reach at hand.
             for (int i = 0; i < n; ++i)
+            {
+                active[i]->NoteStepHits(step);
                 active[i]->Integrate();
+            }
             if (islandSleep)
                 SettleIslandSleep();
         }
@@ -337,7 +343,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             {
                 MO& mo = *active[i];
                 if (!mo.mHidden && (!mo.mSleeping || mo.mHitByMOs.count > 0))
-                    mo.Deform();
+                    mo.DeformFromStepHits(step);
             }
             perMO(PredictOutlinesRange);
         }
