@@ -323,6 +323,11 @@ public:
     // A point of the last break's crack, in this MO's frame.
     VectorF GetCrackPoint(int32_t index) const;
 
+    // Notes the other MOs of the regions and line contacts, or of the point
+    // contacts, for the island build of the step.
+    void NoteContactPeers(int32_t step);
+    void NotePointPeers(int32_t step);
+
     // Denting from the step's hits, and decals painted into the texture.
     // Deform searches the contact lists, and the point contacts of the MOs
     // that hit this one; DeformFromStepHits takes what NoteStepHits found
@@ -530,6 +535,19 @@ public:
     int32_t mOwnHitsStep = 0;
     StrongestHit mHitByOthers;
     StrongestHit mOwnHits[3];
+    // The other MOs of this step's regions, line contacts and point contacts,
+    // in that order and without consecutive repeats, noted by the contact
+    // passes while those lists are at hand: the island build reads these few
+    // pointers instead of the lists. Valid while both steps are the step's
+    // number; more than fit leaves the island build to read the lists.
+    static constexpr int32_t ContactPeerCapacity = 14;
+    int32_t mContactPeersStep = 0;
+    int32_t mPointPeersStep = 0;
+    int16_t mRegionPeerCount = 0;
+    int16_t mLinePeerCount = 0;
+    int16_t mPointPeerCount = 0;
+    bool mContactPeersOverflow = false;
+    MO* mContactPeers[ContactPeerCapacity] = {};
     // Seconds the editor still shows the outline edges after the hull changed.
     float mOutlineFlashTime = 0.0f;
     BasicArray<PenetrationRegion> mPenetrationRegions;

@@ -31,9 +31,59 @@ int32_t VelIterations()
     return gSLVOptions ? gSLVOptions->mVelIterations : 40;
 }
 
+// Appends other to the MO's noted peers unless it is none, the MO itself or
+// the one before it; false once they no longer fit.
+bool NotePeer(MO& mo, MO* other, int32_t& count)
+{
+    if (!other || other == &mo || (count > 0 && mo.mContactPeers[count - 1] == other))
+        return true;
+    if (count >= MO::ContactPeerCapacity)
+        return false;
+    mo.mContactPeers[count++] = other;
+    return true;
+}
+
 }  // namespace
 
-void MOList::BuildIslands()
+void MO::NoteContactPeers(int32_t step)
+{
+    mContactPeersStep = step;
+    mPointPeersStep = 0;
+    int32_t count = 0;
+    bool fits = true;
+    for (int k = 0; k < mPenetrationRegions.count && fits; ++k)
+        fits = NotePeer(*this, mPenetrationRegions.data[k].mOtherMO, count);
+    mRegionPeerCount = int16_t(count);
+    for (int k = 0; k < mLineContacts.count && fits; ++k)
+        fits = NotePeer(*this, OtherMO(mLineContacts.data[k]), count);
+    mLinePeerCount = int16_t(count - mRegionPeerCount);
+    mContactPeersOverflow = !fits;
+}
+
+void MO::NotePointPeers(int32_t step)
+{
+    // The point contacts come after the regions and line contacts were noted.
+    if (mContactPeersStep != step || mContactPeersOverflow)
+        return;
+    const int32_t begin = mRegionPeerCount + mLinePeerCount;
+    int32_t count = begin;
+    bool fits = true;
+    for (int k = 0; k < mPointContacts.count && fits; ++k)
+    {
+        // A repeat of the point run's last entry only: the run stands first in the build.
+        MO* other = OtherMO(mPointContacts.data[k]);
+        if (!other || other == this || (count > begin && mContactPeers[count - 1] == other))
+            continue;
+        fits = count < ContactPeerCapacity;
+        if (fits)
+            mContactPeers[count++] = other;
+    }
+    mPointPeerCount = int16_t(count - begin);
+    mContactPeersOverflow = !fits;
+    mPointPeersStep = step;
+}
+
+void MOList::BuildIslands(int32_t step)
 {
     const int32_t stamp = ++mIslandBuildCount;
     // The last build's islands give their nodes back: a walk of the MOs they
@@ -70,6 +120,36 @@ void MOList::BuildIslands()
         MO* g = mActiveList.data[i];
         IslandPeerRun run;
         run.mBegin = peers.count;
+        if (step > 0 && g->mContactPeersStep == step && g->mPointPeersStep == step && !g->mContactPeersOverflow)
+        {
+            // What the contact passes noted: the same MOs in the same order,
+            // less repeats that neither the links nor the peers keep.
+            MO* const* noted = g->mContactPeers;
+            const int32_t lines = g->mRegionPeerCount, points = lines + g->mLinePeerCount;
+            const int32_t end = points + g->mPointPeerCount;
+            for (int32_t k = points; k < end; ++k)
+            {
+                link(g, noted[k]);
+                keep(g, noted[k], run.mBegin);
+            }
+            run.mRegions = peers.count;
+            for (int32_t k = 0; k < lines; ++k)
+            {
+                link(g, noted[k]);
+                keep(g, noted[k], run.mBegin);
+            }
+            run.mLines = peers.count;
+            for (int32_t k = lines; k < points; ++k)
+            {
+                link(g, noted[k]);
+                keep(g, noted[k], run.mBegin);
+            }
+            run.mEnd = peers.count;
+            g->mIslandPeerStamp = stamp;
+            g->mIslandPeerRun = mIslandPeerRuns.count;
+            mIslandPeerRuns.Add(run);
+            continue;
+        }
         for (int k = 0; k < g->mPointContacts.count; ++k)
         {
             MO* other = OtherMO(g->mPointContacts.data[k]);
@@ -164,7 +244,9 @@ void MOList::BuildIslands()
             if (g->mIslandBackStamp == stamp)
                 for (int k = 0; k < g->mIslandBackLinks.count; ++k)
                     visit(g->mIslandBackLinks.data[k]);
-            if (g->mRemoved)
+            // The joint list's count first: most MOs have none, and their
+            // removal mark stands on a line nothing else here reads.
+            if (g->mJoints.count == 0 || g->mRemoved)
                 continue;
             for (int k = g->mJoints.count - 1; k >= 0; --k)
             {

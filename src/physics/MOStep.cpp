@@ -126,10 +126,12 @@ void ComputePointContactsRange(MOList& list, int32_t begin, int32_t end, float)
     {
         MO& mo = *list.mActiveList.data[i];
         mo.mPointContacts.count = 0;
-        if (!mo.mActive || !Collides(mo))
-            continue;
-        mo.ComputePointContacts();
-        mo.ComputeContactTargets();
+        if (mo.mActive && Collides(mo))
+        {
+            mo.ComputePointContacts();
+            mo.ComputeContactTargets();
+        }
+        mo.NotePointPeers(list.mStepCount);
     }
 }
 
@@ -144,7 +146,8 @@ void PairLineCrossingsRange(MOList& list, int32_t begin, int32_t end, float)
     }
 }
 
-// Reads the other MOs' outlines, which no MO changes here.
+// Reads the other MOs' outlines, which no MO changes here. The MO's regions
+// and line contacts are final from here on: their MOs are noted while at hand.
 void BuildPenetrationRegionsRange(MOList& list, int32_t begin, int32_t end, float)
 {
     for (int32_t i = begin; i < end; ++i)
@@ -153,6 +156,7 @@ void BuildPenetrationRegionsRange(MOList& list, int32_t begin, int32_t end, floa
         mo.mPenetrationRegions.count = 0;
         if (!mo.mHidden && !mo.mRemoved && !Quiet(mo))
             mo.BuildPenetrationRegions();
+        mo.NoteContactPeers(list.mStepCount);
     }
 }
 
@@ -265,7 +269,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                     mo.CollectCollidedMOs();
             }
         }
-        BuildIslands();
+        BuildIslands(step);
     }
     {
         PassTimer timer(StatPass7);
