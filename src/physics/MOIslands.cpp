@@ -126,25 +126,18 @@ void MOList::BuildIslands(int32_t step)
             // less repeats that neither the links nor the peers keep.
             MO* const* noted = g->mContactPeers;
             const int32_t lines = g->mRegionPeerCount, points = lines + g->mLinePeerCount;
-            const int32_t end = points + g->mPointPeerCount;
-            for (int32_t k = points; k < end; ++k)
+            const int32_t from[3] = {points, 0, lines}, to[3] = {points + g->mPointPeerCount, lines, points};
+            int32_t* const ends[3] = {&run.mRegions, &run.mLines, &run.mEnd};
+            // The point contacts' run first, then the regions' and the line contacts'.
+            for (int part = 0; part < 3; ++part)
             {
-                link(g, noted[k]);
-                keep(g, noted[k], run.mBegin);
+                for (int32_t k = from[part]; k < to[part]; ++k)
+                {
+                    link(g, noted[k]);
+                    keep(g, noted[k], run.mBegin);
+                }
+                *ends[part] = peers.count;
             }
-            run.mRegions = peers.count;
-            for (int32_t k = 0; k < lines; ++k)
-            {
-                link(g, noted[k]);
-                keep(g, noted[k], run.mBegin);
-            }
-            run.mLines = peers.count;
-            for (int32_t k = lines; k < points; ++k)
-            {
-                link(g, noted[k]);
-                keep(g, noted[k], run.mBegin);
-            }
-            run.mEnd = peers.count;
             g->mIslandPeerStamp = stamp;
             g->mIslandPeerRun = mIslandPeerRuns.count;
             mIslandPeerRuns.Add(run);
