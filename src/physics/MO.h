@@ -535,8 +535,8 @@ public:
     int32_t mOwnHitsStep = 0;
     StrongestHit mHitByOthers;
     StrongestHit mOwnHits[3];
-    // The other MOs of this step's regions, line contacts and point contacts,
-    // in that order and without consecutive repeats, noted by the contact
+    // The other MOs of this step's regions and line contacts, then of its
+    // point contacts, each MO once in each of the two, noted by the contact
     // passes while those lists are at hand: the island build reads these few
     // pointers instead of the lists. Valid while both steps are the step's
     // number; more than fit leaves the island build to read the lists.

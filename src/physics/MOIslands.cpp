@@ -31,12 +31,17 @@ int32_t VelIterations()
     return gSLVOptions ? gSLVOptions->mVelIterations : 40;
 }
 
-// Appends other to the MO's noted peers unless it is none, the MO itself or
-// the one before it; false once they no longer fit.
-bool NotePeer(MO& mo, MO* other, int32_t& count)
+// Appends other to the MO's noted peers from begin on unless it is none, the
+// MO itself or noted there already (the island build's visit of a repeat
+// finds that MO joined already, and its link is made once); false once they
+// no longer fit.
+bool NotePeer(MO& mo, MO* other, int32_t begin, int32_t& count)
 {
-    if (!other || other == &mo || (count > 0 && mo.mContactPeers[count - 1] == other))
+    if (!other || other == &mo)
         return true;
+    for (int32_t k = begin; k < count; ++k)
+        if (mo.mContactPeers[k] == other)
+            return true;
     if (count >= MO::ContactPeerCapacity)
         return false;
     mo.mContactPeers[count++] = other;
@@ -52,32 +57,25 @@ void MO::NoteContactPeers(int32_t step)
     int32_t count = 0;
     bool fits = true;
     for (int k = 0; k < mPenetrationRegions.count && fits; ++k)
-        fits = NotePeer(*this, mPenetrationRegions.data[k].mOtherMO, count);
+        fits = NotePeer(*this, mPenetrationRegions.data[k].mOtherMO, 0, count);
     mRegionPeerCount = int16_t(count);
     for (int k = 0; k < mLineContacts.count && fits; ++k)
-        fits = NotePeer(*this, OtherMO(mLineContacts.data[k]), count);
+        fits = NotePeer(*this, OtherMO(mLineContacts.data[k]), 0, count);
     mLinePeerCount = int16_t(count - mRegionPeerCount);
     mContactPeersOverflow = !fits;
 }
 
 void MO::NotePointPeers(int32_t step)
 {
-    // The point contacts come after the regions and line contacts were noted.
+    // The point contacts come after the regions and line contacts were noted;
+    // they stand first in the build, so a repeat of those stays.
     if (mContactPeersStep != step || mContactPeersOverflow)
         return;
     const int32_t begin = mRegionPeerCount + mLinePeerCount;
     int32_t count = begin;
     bool fits = true;
     for (int k = 0; k < mPointContacts.count && fits; ++k)
-    {
-        // A repeat of the point run's last entry only: the run stands first in the build.
-        MO* other = OtherMO(mPointContacts.data[k]);
-        if (!other || other == this || (count > begin && mContactPeers[count - 1] == other))
-            continue;
-        fits = count < ContactPeerCapacity;
-        if (fits)
-            mContactPeers[count++] = other;
-    }
+        fits = NotePeer(*this, OtherMO(mPointContacts.data[k]), begin, count);
     mPointPeerCount = int16_t(count - begin);
     mContactPeersOverflow = !fits;
     mPointPeersStep = step;
@@ -123,7 +121,7 @@ void MOList::BuildIslands(int32_t step)
         if (step > 0 && g->mContactPeersStep == step && g->mPointPeersStep == step && !g->mContactPeersOverflow)
         {
             // What the contact passes noted: the same MOs in the same order,
-            // less repeats that neither the links nor the peers keep.
+            // less repeats, whose links and visits change nothing.
             MO* const* noted = g->mContactPeers;
             const int32_t lines = g->mRegionPeerCount, points = lines + g->mLinePeerCount;
             const int32_t from[3] = {points, 0, lines}, to[3] = {points + g->mPointPeerCount, lines, points};

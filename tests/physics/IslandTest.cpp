@@ -163,7 +163,7 @@ TEST_F(IslandTest, ContactsListedOnOneSideJoinBothMOs)
 // with a contact to an MO outside it is not packed, and nothing moves.
 // What the contact passes note of each MO's lists (its regions', line
 // contacts' and point contacts' MOs, repeats left out) builds the very
-// islands, peer runs and node orders a build from the lists does, and an MO
+// islands, in the same node order, as a build from the lists does; an MO
 // whose MOs do not fit is built from its lists.
 TEST_F(IslandTest, NotedContactPeersBuildWhatTheListsBuild)
 {
@@ -190,6 +190,10 @@ TEST_F(IslandTest, NotedContactPeersBuildWhatTheListsBuild)
         {{0, {1, 1, 2}, {2, 3}, {3, 3, -1, 0, 4, 1}}, {5, {6}, {}, {6, 7}}, {7, {}, {5}, {}}},
         // A point run's last MO repeated by the first region and by the first line contact.
         {{0, {2, 1}, {}, {1, 1, 3}}, {4, {5}, {5}, {}}, {3, {}, {}, {0}}},
+        // Repeats apart: a line contact's MO met in a region before, a point's met in a line contact.
+        {{0, {4, 2}, {1, 2, 3}, {3, 1, 4, 2, 5}}, {6, {1}, {6, 7}, {1, 7}}, {5, {}, {}, {0, 6}}},
+        // A chain reached only through the later MOs' lists.
+        {{9, {8}, {}, {}}, {10, {}, {9}, {}}, {11, {}, {}, {10, 8}}, {8, {}, {}, {}}},
         // More MOs than the note holds: that MO is built from its lists.
         {{0, {1, 2, 3}, {4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17}}, {18, {}, {19}, {20, 21}}},
     };
@@ -197,20 +201,16 @@ TEST_F(IslandTest, NotedContactPeersBuildWhatTheListsBuild)
     {
         int32_t islands;
         std::vector<std::vector<MO*>> members;
-        std::vector<MO*> peers;
-        std::vector<int32_t> runs;
+        std::vector<int32_t> costs;
         bool operator==(const Built&) const = default;
     };
     auto build = [&](int32_t step) {
         mList.BuildIslands(step);
-        Built b{mList.mIslandCount, {}, {}, {}};
+        Built b{mList.mIslandCount, {}, {}};
         for (int i = 0; i < mList.mIslandCount; ++i)
-            b.members.push_back(Members(i));
-        b.peers.assign(mList.mIslandPeers.data, mList.mIslandPeers.data + mList.mIslandPeers.count);
-        for (int i = 0; i < mList.mIslandPeerRuns.count; ++i)
         {
-            const MOList::IslandPeerRun& r = mList.mIslandPeerRuns.data[i];
-            b.runs.insert(b.runs.end(), {r.mBegin, r.mRegions, r.mLines, r.mEnd});
+            b.members.push_back(Members(i));
+            b.costs.push_back(mList.mIslandCosts.data[i]);
         }
         return b;
     };
@@ -243,7 +243,7 @@ TEST_F(IslandTest, NotedContactPeersBuildWhatTheListsBuild)
             mo->NoteContactPeers(step);
             mo->NotePointPeers(step);
         }
-        EXPECT_EQ(bodies[0]->mContactPeersOverflow, c == 2) << "case " << c;
+        EXPECT_EQ(bodies[0]->mContactPeersOverflow, c == cases.size() - 1) << "case " << c;
         EXPECT_TRUE(build(step) == fromLists) << "case " << c;
         // A note of an earlier step is not read.
         EXPECT_TRUE(build(step + 1) == fromLists) << "case " << c;
