@@ -56,6 +56,31 @@ struct MODrawOptions
     bool mMOPiles = false;
 };
 
+// The strongest of a run of impulses: the first of the longest, so that runs
+// searched apart and then joined in their order pick what one search would.
+struct StrongestHit
+{
+    float mLengthSq = 0.0f;
+    int32_t mIndex = -1;
+    VectorF mImpulse;
+
+    void Offer(VectorF impulse, int32_t index)
+    {
+        const float sq = impulse.GetLengthSquared();
+        if (sq > mLengthSq)
+        {
+            mLengthSq = sq;
+            mIndex = index;
+            mImpulse = impulse;
+        }
+    }
+    void Offer(const StrongestHit& run)
+    {
+        if (run.mLengthSq > mLengthSq)
+            *this = run;
+    }
+};
+
 // The physics-wide limits: speed 125, angular speed 50; each clamp is counted.
 void ClampNewVelocity(VectorF& velocity, float& angularVelocity);
 void ClampVelocity(VectorF& velocity);
@@ -298,8 +323,19 @@ public:
     // A point of the last break's crack, in this MO's frame.
     VectorF GetCrackPoint(int32_t index) const;
 
+    // Notes the other MOs of the regions and line contacts, or of the point
+    // contacts, for the island build of the step.
+    void NoteContactPeers(int32_t step);
+    void NotePointPeers(int32_t step);
+
     // Denting from the step's hits, and decals painted into the texture.
+    // Deform searches the contact lists, and the point contacts of the MOs
+    // that hit this one; DeformFromStepHits takes what NoteStepHits found
+    // while the integration had those lists at hand, the same hit, and
+    // searches only when that note is not of this step.
     void Deform();
+    void NoteStepHits(int32_t step);
+    void DeformFromStepHits(int32_t step);
     void ReanchorAfterDeform();
     void PaintDecal(DecalSettings& settings, VectorF localPoint, float direction, float angle,
                     RandomGenerator& random, uint8_t flags, int32_t outlinePoint);
@@ -495,6 +531,27 @@ public:
     VectorF mCollidedWithMOPoint;
     bool mCollidedWithTO = false;
     bool mHighlighted = false;
+    // The strongest of the other MOs' point contacts on this one (valid while
+    // mHitByOthersStep is the step's number), beside what the integration's
+    // collision report writes; then the strongest of its own point contacts,
+    // line contacts and regions in the step numbered mOwnHitsStep.
+    int32_t mHitByOthersStep = 0;
+    int32_t mOwnHitsStep = 0;
+    StrongestHit mHitByOthers;
+    StrongestHit mOwnHits[3];
+    // The other MOs of this step's regions and line contacts, then of its
+    // point contacts, each MO once in each of the two, noted by the contact
+    // passes while those lists are at hand: the island build reads these few
+    // pointers instead of the lists. Valid while both steps are the step's
+    // number; more than fit leaves the island build to read the lists.
+    static constexpr int32_t ContactPeerCapacity = 14;
+    int32_t mContactPeersStep = 0;
+    int32_t mPointPeersStep = 0;
+    int16_t mRegionPeerCount = 0;
+    int16_t mLinePeerCount = 0;
+    int16_t mPointPeerCount = 0;
+    bool mContactPeersOverflow = false;
+    MO* mContactPeers[ContactPeerCapacity] = {};
     // Seconds the editor still shows the outline edges after the hull changed.
     float mOutlineFlashTime = 0.0f;
     BasicArray<PenetrationRegion> mPenetrationRegions;
@@ -577,6 +634,8 @@ public:
 private:
     // Whether the pair has flags: both indices valid and the scene's flags set.
     bool PairKnown(const MO& other) const;
+    // The dent or break request of the step's strongest hit.
+    void ApplyHit(const StrongestHit& hit);
 };
 
 // Debug text: name, assembly, pose and mass.

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/Angle.h"
 #include "foundation/Geometry.h"
-#include "foundation/VectorStream.h"
 #include "foundation/settings/SLVConfig.h"
 #include "physics/MO.h"
 #include "physics/PhysicsStats.h"
@@ -89,38 +89,54 @@ void MO::UpdatePredictedOutline()
     const int n = mOutline.count;
     if (n <= 0 || mShape.mPoints.count < n)
         return;
+    // Point by point in one pass over the arrays, with the float operations
+    // the vector kernels do array by array, in their order: the outline
+    // carried along with the pose change, its drift from the shape's place
+    // (damped while a correction runs, snapped back from a unit on), and the
+    // carry the prediction adds.
+    VectorF* outline = mOutline.data;
     VectorF* carried = mPointDisplacements.data;
     VectorF* drift = mPointCorrections.data;
-    for (int i = 0; i < n; ++i)
-        carried[i] = mOutline.data[i];
-    ActiveVectorStream->SubVector(mPosition, carried, n);
-    ActiveVectorStream->Rotate(carried, n, Angle::FromRadians(mNewOrientation - mOrientation));
-    ActiveVectorStream->AddVector(mNewPosition, carried, n);
-
-    for (int i = 0; i < n; ++i)
-        drift[i] = mShape.mPoints.data[i];
-    ActiveVectorStream->RotateTranslate(drift, n, Angle::FromRadians(mNewOrientation), mNewPosition);
-    ActiveVectorStream->SubArray(carried, drift, n);
-
-    if (mCorrectionTime > 0.0f)
-    {
+    VectorF* predicted = mPredictedOutline.data;
+    const VectorF* shape = mShape.mPoints.data;
+    const Angle turn = Angle::FromRadians(mNewOrientation - mOrientation);
+    const Angle facing = Angle::FromRadians(mNewOrientation);
+    const VectorF position = mPosition, newPosition = mNewPosition;
+    const bool damped = mCorrectionTime > 0.0f;
+    if (damped)
         mCorrectionTime -= mDeltaTime;
-        ActiveVectorStream->MulVector(VectorF(0.05f, 0.05f), drift, n);
-    }
     for (int i = 0; i < n; ++i)
-        if (LengthSq(drift[i]) >= 1.0f)
+    {
+        const float ox = outline[i].mX - position.mX, oy = outline[i].mY - position.mY;
+        VectorF c{ox * turn.mCosAngle - oy * turn.mSinAngle, ox * turn.mSinAngle + oy * turn.mCosAngle};
+        c.mX += newPosition.mX;
+        c.mY += newPosition.mY;
+        const float sx = shape[i].mX, sy = shape[i].mY;
+        VectorF d{(sx * facing.mCosAngle - sy * facing.mSinAngle) + newPosition.mX,
+                  (sx * facing.mSinAngle + sy * facing.mCosAngle) + newPosition.mY};
+        d.mX -= c.mX;
+        d.mY -= c.mY;
+        if (damped)
         {
-            drift[i] = VectorF();
-            carried[i] = mOutline.data[i] = GetWorldPointFromLocalPoint(mShape.mPoints.data[i]);
+            d.mX *= 0.05f;
+            d.mY *= 0.05f;
         }
-    mOutline.data[n] = mOutline.data[0];
-
-    ActiveVectorStream->SubArray(mOutline.data, carried, n);
-    ActiveVectorStream->AddArray(drift, carried, n);
-    for (int i = 0; i < n; ++i)
-        mPredictedOutline.data[i] = mOutline.data[i];
-    ActiveVectorStream->AddArray(carried, mPredictedOutline.data, n);
-    mPredictedOutline.data[n] = mPredictedOutline.data[0];
+        if (LengthSq(d) >= 1.0f)
+        {
+            d = VectorF();
+            c = outline[i] = GetWorldPointFromLocalPoint(shape[i]);
+        }
+        const VectorF o = outline[i];
+        c.mX -= o.mX;
+        c.mY -= o.mY;
+        c.mX += d.mX;
+        c.mY += d.mY;
+        carried[i] = c;
+        drift[i] = d;
+        predicted[i] = VectorF(o.mX + c.mX, o.mY + c.mY);
+    }
+    outline[n] = outline[0];
+    predicted[n] = predicted[0];
 }
 
 void MO::ComputePointContacts()

@@ -17,24 +17,6 @@ namespace SLV {
 
 namespace {
 
-struct StrongestHit
-{
-    float mLengthSq = 0.0f;
-    int32_t mIndex = -1;
-    VectorF mImpulse;
-
-    void Offer(VectorF impulse, int32_t index)
-    {
-        const float sq = impulse.GetLengthSquared();
-        if (sq > mLengthSq)
-        {
-            mLengthSq = sq;
-            mIndex = index;
-            mImpulse = impulse;
-        }
-    }
-};
-
 VectorF RotateHit(VectorF p, float angle)
 {
     const float c = std::cos(angle), s = std::sin(angle);
@@ -57,15 +39,61 @@ float Between(RandomGenerator& random, IntervalF range)
                                               : random.GetRandomF(range.mMinValue, range.mMaxValue);
 }
 
+// The strongest of the MO's own point contacts, line contacts and regions, each run on its own.
+void SearchOwnHits(const MO& mo, StrongestHit (&runs)[3])
+{
+    for (StrongestHit& run : runs)
+        run = StrongestHit();
+    for (int i = 0; i < mo.mPointContacts.count; ++i)
+        runs[0].Offer(mo.mPointContacts.data[i].mAccumulatedImpulse, mo.mPointContacts.data[i].mIndex);
+    for (int i = 0; i < mo.mLineContacts.count; ++i)
+        runs[1].Offer(mo.mLineContacts.data[i].mAccumulatedImpulse, mo.mLineContacts.data[i].mIndex);
+    for (int i = 0; i < mo.mPenetrationRegions.count; ++i)
+        runs[2].Offer(mo.mPenetrationRegions.data[i].mAccumulatedImpulse, mo.mPenetrationRegions.data[i].mEntryEdge);
+}
+
+// The hits in the order one search over them all would meet them: its own
+// point contacts, the other MOs' point contacts on it, its line contacts,
+// its regions and the blasts.
+StrongestHit JoinHits(const MO& mo, const StrongestHit (&own)[3], const StrongestHit& byOthers)
+{
+    StrongestHit hit = own[0];
+    hit.Offer(byOthers);
+    hit.Offer(own[1]);
+    hit.Offer(own[2]);
+    for (int i = 0; i < mo.mBlastHits.count; ++i)
+        hit.Offer(mo.mBlastHits.data[i].mImpulse * mo.mMass, mo.mBlastHits.data[i].mPoint);
+    return hit;
+}
+
 }  // namespace
+
+void MO::NoteStepHits(int32_t step)
+{
+    SearchOwnHits(*this, mOwnHits);
+    mOwnHitsStep = step;
+    for (int k = 0; k < mPointContacts.count; ++k)
+    {
+        const MOContact& c = mPointContacts.data[k];
+        if (!c.mMOLine || !c.mMOLine->mMO)
+            continue;
+        MO& other = *c.mMOLine->mMO;
+        if (other.mHitByOthersStep != step)
+        {
+            other.mHitByOthersStep = step;
+            other.mHitByOthers = StrongestHit();
+        }
+        other.mHitByOthers.Offer(c.mAccumulatedImpulse, c.mMOLine->mEdge);
+    }
+}
 
 void MO::Deform()
 {
     if (!mScene || !(mAllowPlasticDeform || mAllowBreaking || mRemoved))
         return;
-    StrongestHit hit;
-    for (int i = 0; i < mPointContacts.count; ++i)
-        hit.Offer(mPointContacts.data[i].mAccumulatedImpulse, mPointContacts.data[i].mIndex);
+    StrongestHit own[3];
+    SearchOwnHits(*this, own);
+    StrongestHit byOthers;
     for (int i = 0; i < mHitByMOs.count; ++i)
     {
         const MO* other = FindSceneMO(mScene, mHitByMOs.data[i]);
@@ -75,15 +103,26 @@ void MO::Deform()
         {
             const MOContact& c = other->mPointContacts.data[k];
             if (c.mMOLine && c.mMOLine->mMO == this)
-                hit.Offer(c.mAccumulatedImpulse, c.mMOLine->mEdge);
+                byOthers.Offer(c.mAccumulatedImpulse, c.mMOLine->mEdge);
         }
     }
-    for (int i = 0; i < mLineContacts.count; ++i)
-        hit.Offer(mLineContacts.data[i].mAccumulatedImpulse, mLineContacts.data[i].mIndex);
-    for (int i = 0; i < mPenetrationRegions.count; ++i)
-        hit.Offer(mPenetrationRegions.data[i].mAccumulatedImpulse, mPenetrationRegions.data[i].mEntryEdge);
-    for (int i = 0; i < mBlastHits.count; ++i)
-        hit.Offer(mBlastHits.data[i].mImpulse * mMass, mBlastHits.data[i].mPoint);
+    ApplyHit(JoinHits(*this, own, byOthers));
+}
+
+void MO::DeformFromStepHits(int32_t step)
+{
+    if (mOwnHitsStep != step)
+    {
+        Deform();
+        return;
+    }
+    if (!mScene || !(mAllowPlasticDeform || mAllowBreaking || mRemoved))
+        return;
+    ApplyHit(JoinHits(*this, mOwnHits, mHitByOthersStep == step ? mHitByOthers : StrongestHit()));
+}
+
+void MO::ApplyHit(const StrongestHit& hit)
+{
     if (!(hit.mLengthSq > 0.0f))
         return;
     const float s = std::sqrt(hit.mLengthSq);

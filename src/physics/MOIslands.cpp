@@ -31,9 +31,57 @@ int32_t VelIterations()
     return gSLVOptions ? gSLVOptions->mVelIterations : 40;
 }
 
+// Appends other to the MO's noted peers from begin on unless it is none, the
+// MO itself or noted there already (the island build's visit of a repeat
+// finds that MO joined already, and its link is made once); false once they
+// no longer fit.
+bool NotePeer(MO& mo, MO* other, int32_t begin, int32_t& count)
+{
+    if (!other || other == &mo)
+        return true;
+    for (int32_t k = begin; k < count; ++k)
+        if (mo.mContactPeers[k] == other)
+            return true;
+    if (count >= MO::ContactPeerCapacity)
+        return false;
+    mo.mContactPeers[count++] = other;
+    return true;
+}
+
 }  // namespace
 
-void MOList::BuildIslands()
+void MO::NoteContactPeers(int32_t step)
+{
+    mContactPeersStep = step;
+    mPointPeersStep = 0;
+    int32_t count = 0;
+    bool fits = true;
+    for (int k = 0; k < mPenetrationRegions.count && fits; ++k)
+        fits = NotePeer(*this, mPenetrationRegions.data[k].mOtherMO, 0, count);
+    mRegionPeerCount = int16_t(count);
+    for (int k = 0; k < mLineContacts.count && fits; ++k)
+        fits = NotePeer(*this, OtherMO(mLineContacts.data[k]), 0, count);
+    mLinePeerCount = int16_t(count - mRegionPeerCount);
+    mContactPeersOverflow = !fits;
+}
+
+void MO::NotePointPeers(int32_t step)
+{
+    // The point contacts come after the regions and line contacts were noted;
+    // they stand first in the build, so a repeat of those stays.
+    if (mContactPeersStep != step || mContactPeersOverflow)
+        return;
+    const int32_t begin = mRegionPeerCount + mLinePeerCount;
+    int32_t count = begin;
+    bool fits = true;
+    for (int k = 0; k < mPointContacts.count && fits; ++k)
+        fits = NotePeer(*this, OtherMO(mPointContacts.data[k]), begin, count);
+    mPointPeerCount = int16_t(count - begin);
+    mContactPeersOverflow = !fits;
+    mPointPeersStep = step;
+}
+
+void MOList::BuildIslands(int32_t step)
 {
     const int32_t stamp = ++mIslandBuildCount;
     // The last build's islands give their nodes back: a walk of the MOs they
@@ -70,6 +118,29 @@ void MOList::BuildIslands()
         MO* g = mActiveList.data[i];
         IslandPeerRun run;
         run.mBegin = peers.count;
+        if (step > 0 && g->mContactPeersStep == step && g->mPointPeersStep == step && !g->mContactPeersOverflow)
+        {
+            // What the contact passes noted: the same MOs in the same order,
+            // less repeats, whose links and visits change nothing.
+            MO* const* noted = g->mContactPeers;
+            const int32_t lines = g->mRegionPeerCount, points = lines + g->mLinePeerCount;
+            const int32_t from[3] = {points, 0, lines}, to[3] = {points + g->mPointPeerCount, lines, points};
+            int32_t* const ends[3] = {&run.mRegions, &run.mLines, &run.mEnd};
+            // The point contacts' run first, then the regions' and the line contacts'.
+            for (int part = 0; part < 3; ++part)
+            {
+                for (int32_t k = from[part]; k < to[part]; ++k)
+                {
+                    link(g, noted[k]);
+                    keep(g, noted[k], run.mBegin);
+                }
+                *ends[part] = peers.count;
+            }
+            g->mIslandPeerStamp = stamp;
+            g->mIslandPeerRun = mIslandPeerRuns.count;
+            mIslandPeerRuns.Add(run);
+            continue;
+        }
         for (int k = 0; k < g->mPointContacts.count; ++k)
         {
             MO* other = OtherMO(g->mPointContacts.data[k]);
@@ -164,7 +235,9 @@ void MOList::BuildIslands()
             if (g->mIslandBackStamp == stamp)
                 for (int k = 0; k < g->mIslandBackLinks.count; ++k)
                     visit(g->mIslandBackLinks.data[k]);
-            if (g->mRemoved)
+            // The joint list's count first: most MOs have none, and their
+            // removal mark stands on a line nothing else here reads.
+            if (g->mJoints.count == 0 || g->mRemoved)
                 continue;
             for (int k = g->mJoints.count - 1; k >= 0; --k)
             {

@@ -91,8 +91,9 @@ public:
     void StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<ExplosionWave>& waves, const MOStepHooks& hooks,
                      float dt);
 
-    // Islands: built from the contact lists and joints of the active MOs.
-    void BuildIslands();
+    // Islands: built from the contact lists and joints of the active MOs;
+    // within the step numbered step, from what the MOs noted of their lists.
+    void BuildIslands(int32_t step = 0);
     // Before the contact stages: an MO awake again wakes the MOs that fell
     // asleep in one island with it, so that they make contacts of their own.
     void WakeSleepersOfWokenIslands();
@@ -170,6 +171,8 @@ public:
     // By active index, the grid record the step's re-index takes in its
     // grid's table (-1: none; -2: in a grid of its own).
     BasicArray<int32_t> mReindexRecords;
+    // Numbers the steps: what an MO notes for the step's later passes carries it.
+    int32_t mStepCount = 0;
     Mesh mIslandMesh;
     int32_t mMaxCount = 0;
 

@@ -145,6 +145,8 @@ void ContactStagesRange(MOList& list, int32_t begin, int32_t end, float)
             mo.mPenetrationRegions.count = 0;
             if (!mo.mHidden && !mo.mRemoved && !Quiet(mo))
                 mo.BuildPenetrationRegions();
+            // The MO's regions and line contacts are final: their MOs are noted while at hand.
+            mo.NoteContactPeers(list.mStepCount);
         }
         lap(2);
     }
@@ -183,10 +185,12 @@ void ComputePointContactsRange(MOList& list, int32_t begin, int32_t end, float)
     {
         MO& mo = *list.mActiveList.data[i];
         mo.mPointContacts.count = 0;
-        if (!mo.mActive || !Collides(mo))
-            continue;
-        mo.ComputePointContacts();
-        mo.ComputeContactTargets();
+        if (mo.mActive && Collides(mo))
+        {
+            mo.ComputePointContacts();
+            mo.ComputeContactTargets();
+        }
+        mo.NotePointPeers(list.mStepCount);
     }
 }
 
@@ -258,6 +262,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                          const MOStepHooks& hooks, float dt)
 {
     PassTimer whole(StatMOs);
+    const int32_t step = ++mStepCount;
     const bool testSwitch = !gSLVOptions || gSLVOptions->mTestSwitch;
     const bool islandSleep = testSwitch && (!gSLVOptions || gSLVOptions->mSleepingEnabled);
     if (islandSleep)
@@ -342,7 +347,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                     mo.CollectCollidedMOs();
             }
         }
-        BuildIslands();
+        BuildIslands(step);
     }
     grid.ReleaseMOLineOwners();
     {
@@ -416,8 +421,13 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         PassTimer timer(StatPass8);
         if (Switch(8))
         {
+            // The strongest hits are noted while the integration's collision
+            // report has the contact lists and the MOs they reach at hand.
             for (int i = 0; i < n; ++i)
+            {
+                active[i]->NoteStepHits(step);
                 active[i]->Integrate();
+            }
             if (islandSleep)
                 SettleIslandSleep();
         }
@@ -433,7 +443,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             {
                 MO& mo = *active[i];
                 if (!mo.mHidden && (!mo.mSleeping || mo.mHitByMOs.count > 0))
-                    mo.Deform();
+                    mo.DeformFromStepHits(step);
             }
             perMO(PredictOutlinesRange);
         }

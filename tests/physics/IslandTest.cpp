@@ -165,6 +165,95 @@ TEST_F(IslandTest, ContactsListedOnOneSideJoinBothMOs)
 // The packed solve finds a contact's other MO from its line's grid object. A
 // slot an earlier island left in the table must not pass for it: an island
 // with a contact to an MO outside it is not packed, and nothing moves.
+// What the contact passes note of each MO's lists (its regions', line
+// contacts' and point contacts' MOs, repeats left out) builds the very
+// islands, in the same node order, as a build from the lists does; an MO
+// whose MOs do not fit is built from its lists.
+TEST_F(IslandTest, NotedContactPeersBuildWhatTheListsBuild)
+{
+    std::vector<MO*> bodies;
+    for (int i = 0; i < 24; ++i)
+        bodies.push_back(Body({float(i) * 3.0f, 0.0f}));
+    std::vector<std::unique_ptr<MOLineRef>> refs;
+    auto contact = [&refs](MO* other) {
+        MOContact c;
+        if (other)
+        {
+            refs.push_back(std::make_unique<MOLineRef>(MOLineRef{0, other->mGridIndex, other}));
+            c.mMOLine = refs.back().get();
+        }
+        return c;
+    };
+    struct Lists
+    {
+        int mo;
+        std::vector<int> points, regions, lines;  // indices into bodies; -1 none
+    };
+    const std::vector<std::vector<Lists>> cases = {
+        // Repeats within and across the kinds, none, itself.
+        {{0, {1, 1, 2}, {2, 3}, {3, 3, -1, 0, 4, 1}}, {5, {6}, {}, {6, 7}}, {7, {}, {5}, {}}},
+        // A point run's last MO repeated by the first region and by the first line contact.
+        {{0, {2, 1}, {}, {1, 1, 3}}, {4, {5}, {5}, {}}, {3, {}, {}, {0}}},
+        // Repeats apart: a line contact's MO met in a region before, a point's met in a line contact.
+        {{0, {4, 2}, {1, 2, 3}, {3, 1, 4, 2, 5}}, {6, {1}, {6, 7}, {1, 7}}, {5, {}, {}, {0, 6}}},
+        // A chain reached only through the later MOs' lists.
+        {{9, {8}, {}, {}}, {10, {}, {9}, {}}, {11, {}, {}, {10, 8}}, {8, {}, {}, {}}},
+        // More MOs than the note holds: that MO is built from its lists.
+        {{0, {1, 2, 3}, {4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17}}, {18, {}, {19}, {20, 21}}},
+    };
+    struct Built
+    {
+        int32_t islands;
+        std::vector<std::vector<MO*>> members;
+        std::vector<int32_t> costs;
+        bool operator==(const Built&) const = default;
+    };
+    auto build = [&](int32_t step) {
+        mList.BuildIslands(step);
+        Built b{mList.mIslandCount, {}, {}};
+        for (int i = 0; i < mList.mIslandCount; ++i)
+        {
+            b.members.push_back(Members(i));
+            b.costs.push_back(mList.mIslandCosts.data[i]);
+        }
+        return b;
+    };
+    int32_t step = 0;
+    for (size_t c = 0; c < cases.size(); ++c)
+    {
+        for (MO* mo : bodies)
+        {
+            mo->mPointContacts.count = mo->mLineContacts.count = mo->mPenetrationRegions.count = 0;
+            mo->mIslandBackLinks.count = 0;
+        }
+        for (const Lists& l : cases[c])
+        {
+            MO* mo = bodies[size_t(l.mo)];
+            for (int i : l.points)
+                mo->mPointContacts.Add(contact(i < 0 ? nullptr : bodies[size_t(i)]));
+            for (int i : l.regions)
+            {
+                PenetrationRegion r;
+                r.mOtherMO = i < 0 ? nullptr : bodies[size_t(i)];
+                mo->mPenetrationRegions.Add(r);
+            }
+            for (int i : l.lines)
+                mo->mLineContacts.Add(contact(i < 0 ? nullptr : bodies[size_t(i)]));
+        }
+        const Built fromLists = build(0);
+        ++step;
+        for (MO* mo : bodies)
+        {
+            mo->NoteContactPeers(step);
+            mo->NotePointPeers(step);
+        }
+        EXPECT_EQ(bodies[0]->mContactPeersOverflow, c == cases.size() - 1) << "case " << c;
+        EXPECT_TRUE(build(step) == fromLists) << "case " << c;
+        // A note of an earlier step is not read.
+        EXPECT_TRUE(build(step + 1) == fromLists) << "case " << c;
+    }
+}
+
 TEST_F(IslandTest, APackedContactReachesItsOwnOtherMOOrTheIslandIsNotPacked)
 {
     MO* a = Body({0.0f, 0.0f});

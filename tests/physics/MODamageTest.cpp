@@ -402,6 +402,41 @@ TEST_F(MODamageTest, DentsAndBreakRequestsFollowTheStrongestHit)
     mo->mRemoved = false;
 }
 
+// The step notes each MO's strongest hit while the integration walks the
+// contacts, the other MOs' point contacts on it included; a search of the
+// same lists after the step must find the very same hit.
+TEST_F(MODamageTest, TheStepsNotedHitIsTheOneASearchOfItsContactsFinds)
+{
+    std::vector<MO*> column;
+    for (int i = 0; i < 3; ++i)
+        column.push_back(test::AddBox(Core(), {500.0f, 100.5f + 1.0f * float(i)}, 1.0f));
+    MO* falling = test::AddBox(Core(), {500.0f, 104.0f}, 1.0f);
+    column.push_back(falling);
+    for (MO* mo : column)
+    {
+        ASSERT_TRUE(mo);
+        mo->mMinimalImpulseToBreakHull = mo->mMinimalImpulseToBreakCore = 1.0e9f;
+        mo->mAllowPlasticDeform = false;
+    }
+    falling->mVelocity = {0.0f, -60.0f};
+    bool hitByOthers = false;
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        for (MO* mo : column)
+            mo->mMaxConstraintReached = 0.0f;
+        Own<SceneUpdate>().Update();
+        for (MO* mo : column)
+        {
+            const float noted = mo->mMaxConstraintReached;
+            mo->mMaxConstraintReached = 0.0f;
+            mo->Deform();
+            EXPECT_EQ(mo->mMaxConstraintReached, noted) << "frame " << frame;
+            hitByOthers |= mo->mHitByMOs.count > 0 && mo->mHitByOthers.mLengthSq > 0.0f;
+        }
+    }
+    EXPECT_TRUE(hitByOthers);
+}
+
 TEST_F(MODamageTest, HeatFollowsMassAndColdShatters)
 {
     MO* light = test::AddBox(Core(), {490.0f, 110.0f}, 1.0f);
