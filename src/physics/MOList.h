@@ -41,6 +41,11 @@ public:
     // ranges (a 253-box pile steps 5.6 ms alone against 7.2 ms on the pool;
     // the demo scene's helpers spun about 10 ms of CPU a frame).
     static constexpr int32_t ParallelMinActive = 256;
+    // From this many active MOs the contact passes read the MOs whose lines
+    // they meet from the grid's table of line owners; below it their records
+    // stay in the cache and the table costs more than it saves (the demo
+    // scene's step took 0.8 % more instructions with it).
+    static constexpr int32_t LineOwnerTableMinActive = 64;
 
     MOList();
     ~MOList();

@@ -312,7 +312,8 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         // still from here through the point contacts: the outlines move in
         // place, the poses only from the integration on.
         const int64_t start = ReadPerformanceCounter();
-        grid.HoldMOLineOwners();
+        if (n >= LineOwnerTableMinActive)
+            grid.HoldMOLineOwners();
         for (int64_t& ticks : mContactStageTicks)
             ticks = 0;
         if (Switch(2) || Switch(3))

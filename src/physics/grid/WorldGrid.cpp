@@ -672,6 +672,8 @@ int32_t WorldGrid::AddMOObject(MO* mo)
 {
     if (!mEnabled || !mo)
         return -1;
+    // The owners' table holds for the MOs it was filled from.
+    mMOLineOwnersHeld = false;
     const int32_t k = mMOLines.AddObject(mo);
     if (k < 0)
         return -1;
@@ -694,6 +696,7 @@ bool WorldGrid::DelMOObject(int32_t k)
     MO* mo = static_cast<MO*>(mMOLines.mObjects.data[k].mObject);
     if (!mo)
         return false;
+    mMOLineOwnersHeld = false;
     mo->mGridIndex = -1;
     return mMOLines.RemoveObject(k);
 }
@@ -709,6 +712,7 @@ bool WorldGrid::RegisterMOObjectLines(int32_t k)
     }
     if (mMOLines.mObjects.data[k].mFirstLine >= 0)
         return false;
+    mMOLineOwnersHeld = false;
     MO* mo = static_cast<MO*>(mMOLines.mObjects.data[k].mObject);
     if (!mo)
     {
@@ -813,7 +817,8 @@ void WorldGrid::HoldMOLineOwners()
     if (n > mMOLineOwners.capacity && !mMOLineOwners.SetSize(0, n + n / 2 + 64))
         return;
     mMOLineOwners.SetSize(n, mMOLineOwners.capacity);
-    for (int32_t k = 0; k < n; ++k)
+    // Only objects in use have lines a query can meet.
+    for (int32_t k = mMOLines.mFirstObject; k >= 0 && k < n; k = mMOLines.mObjects.data[k].mNext)
     {
         const MO* mo = static_cast<const MO*>(mMOLines.mObjects.data[k].mObject);
         mMOLineOwners.data[k] = mo ? MOLineOwner::Of(*mo) : MOLineOwner();
@@ -1093,10 +1098,12 @@ bool WorldGrid::RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, flo
     return true;
 }
 
-bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
-                                   TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
-                                   Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
-                                   const VectorF* velocity)
+// Held: the MOs of the lines met are read from the owners' table.
+template <bool Held>
+bool WorldGrid::NearestLineHit(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
+                               TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
+                               Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
+                               const VectorF* velocity)
 {
     RectI cells;
     if (!BeginNearestHit(a, b, outTerrainLine, outMOLine, outOutside, cells))
@@ -1109,7 +1116,6 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
     const int32_t moStamp = moMarks ? moMarks->Next(mMOLines.mLines.count) : 0;
     const float speed2 = velocity ? velocity->mX * velocity->mX + velocity->mY * velocity->mY : 0.0f;
     const VectorF d = b - a;
-    const Assembly* const otherAssembly = otherMO ? otherMO->mAssemblyLinked : nullptr;
     NearestHit nearest{2.0f, outHit, outT, outTerrainLine, outMOLine};
     if (outMOLine)
         PrefetchFirstEntries(mMOLines, cells, mCellShift);
@@ -1118,8 +1124,7 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
         {
             const int32_t cell = x + (y << mCellShift);
             if (outTerrainLine)
-                for (int32_t e = mTerrainLines.mCellHeads[cell]; e >= 0;
-                     e = mTerrainLines.mCellEntries.data[e].mNext)
+                for (int32_t e = mTerrainLines.mCellHeads[cell]; e >= 0; e = mTerrainLines.mCellEntries.data[e].mNext)
                 {
                     const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
                     TerrainLine& geometry = mTerrainLineGeometry[line];
@@ -1130,45 +1135,77 @@ bool WorldGrid::FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* 
                     if (Faces(d, geometry.mEnd - geometry.mStart))
                         nearest.Try(geometry.mStart, geometry.mEnd, a, b, &geometry, nullptr);
                 }
-            if (outMOLine)
+            if constexpr (Held)
+            {
+                if (outMOLine)
+                    for (int32_t e = mMOLines.mCellHeads[cell], next; e >= 0; e = next)
+                    {
+                        next = NextEntry(mMOLines, e);
+                        const int32_t line = mMOLines.mCellEntries.data[e].mLine;
+                        MOLineRef& ref = mMOLineRefs[line];
+                        MO* mo = ref.mMO;
+                        // The table covers every object in use.
+                        const MOLineOwner& owner = mMOLineOwners.data[ref.mObject];
+                        const Assembly* const otherAssembly = otherMO ? otherMO->mAssemblyLinked : nullptr;
+                        if ((skipNoBounceMOs && owner.mDontBounceOffMOs) || mo == otherMO ||
+                            (ignoreAssembly && ignoreAssembly == owner.mAssembly))
+                            continue;
+                        // Without a pair entry and two assemblies the pair bounces.
+                        if (otherMO &&
+                            (owner.mPairFlagged ||
+                             (owner.mAssembly && otherAssembly && owner.mAssembly != otherAssembly)) &&
+                            !(velocity ? mo->BouncesOffMOQuery(otherMO) : mo->BouncesOffMO(otherMO)))
+                            continue;
+                        if (!skipNoBounceMOs && owner.mParticleRules)
+                        {
+                            if (velocity && mo->mDontCollideParticlesSpeedFlag &&
+                                speed2 > mo->mDontCollideParticlesSpeed)
+                                continue;
+                            if (mo->mDontCollideParticlesPercFlag &&
+                                mo->mRandom.GetRandom() <= mo->mDontCollideParticlesPerc)
+                                continue;
+                        }
+                        if (moMarks && !moMarks->First(line, moStamp))
+                            continue;
+                        const VectorF start = owner.mOutline[ref.mEdge];
+                        const VectorF end = owner.mOutline[ref.mEdge + 1];
+                        if (Faces(d, end - start))
+                            nearest.Try(start, end, a, b, nullptr, &ref);
+                    }
+            }
+            else if (outMOLine)
                 for (int32_t e = mMOLines.mCellHeads[cell], next; e >= 0; e = next)
                 {
                     next = NextEntry(mMOLines, e);
                     const int32_t line = mMOLines.mCellEntries.data[e].mLine;
                     MOLineRef& ref = mMOLineRefs[line];
                     MO* mo = ref.mMO;
-                    MOLineOwner read;
-                    const MOLineOwner* owner = HeldOwner(ref);
-                    if (!owner)
-                    {
-                        read = ReadLineOwner(*mo);
-                        owner = &read;
-                    }
-                    if ((skipNoBounceMOs && owner->mDontBounceOffMOs) || mo == otherMO ||
-                        (ignoreAssembly && ignoreAssembly == owner->mAssembly))
+                    if ((skipNoBounceMOs && mo->mDontBounceOffMOs) || mo == otherMO ||
+                        (ignoreAssembly && ignoreAssembly == mo->mAssemblyLinked))
                         continue;
-                    if (otherMO &&
-                        (owner->mPairFlagged ||
-                         (owner->mAssembly && otherAssembly && owner->mAssembly != otherAssembly)) &&
-                        !(velocity ? mo->BouncesOffMOQuery(otherMO) : mo->BouncesOffMO(otherMO)))
+                    if (otherMO && !(velocity ? mo->BouncesOffMOQuery(otherMO) : mo->BouncesOffMO(otherMO)))
                         continue;
-                    if (!skipNoBounceMOs && owner->mParticleRules)
+                    if (!skipNoBounceMOs)
                     {
                         if (velocity && mo->mDontCollideParticlesSpeedFlag && speed2 > mo->mDontCollideParticlesSpeed)
                             continue;
-                        if (mo->mDontCollideParticlesPercFlag && mo->mRandom.GetRandom() <= mo->mDontCollideParticlesPerc)
+                        if (mo->mDontCollideParticlesPercFlag &&
+                            mo->mRandom.GetRandom() <= mo->mDontCollideParticlesPerc)
                             continue;
                     }
                     if (moMarks && !moMarks->First(line, moStamp))
                         continue;
-                    const VectorF start = owner->mOutline[ref.mEdge];
-                    const VectorF end = owner->mOutline[ref.mEdge + 1];
-                    if (Faces(d, end - start))
-                        nearest.Try(start, end, a, b, nullptr, &ref);
+                    if (Faces(d, LineEnd(ref) - LineStart(ref)))
+                        nearest.Try(LineStart(ref), LineEnd(ref), a, b, nullptr, &ref);
                 }
         }
     return nearest.mHit;
 }
+
+template bool WorldGrid::NearestLineHit<true>(const VectorF&, const VectorF&, VectorF*, float*, TerrainLine**,
+                                              MOLineRef**, MO*, Assembly*, TO*, bool*, bool, const VectorF*);
+template bool WorldGrid::NearestLineHit<false>(const VectorF&, const VectorF&, VectorF*, float*, TerrainLine**,
+                                                MOLineRef**, MO*, Assembly*, TO*, bool*, bool, const VectorF*);
 
 void WorldGrid::PrefetchCell(const VectorF& point) const
 {

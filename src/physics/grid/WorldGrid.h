@@ -148,10 +148,18 @@ public:
 
     bool RayCast(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT, TerrainLine** outTerrainLine,
                  MOLineRef** outMOLine, MO* ignoreMO, Assembly* ignoreAssembly, bool skipNoBounceMOs);
+    // Every colliding particle asks this: the choice of form is made here, in the caller.
     bool FindNearestLineHit(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
                             TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO,
                             Assembly* ignoreAssembly, TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs,
-                            const VectorF* velocity);
+                            const VectorF* velocity)
+    {
+        return mMOLineOwnersHeld
+                   ? NearestLineHit<true>(a, b, outHit, outT, outTerrainLine, outMOLine, otherMO, ignoreAssembly,
+                                          ignoreOwner, outOutside, skipNoBounceMOs, velocity)
+                   : NearestLineHit<false>(a, b, outHit, outT, outTerrainLine, outMOLine, otherMO, ignoreAssembly,
+                                           ignoreOwner, outOutside, skipNoBounceMOs, velocity);
+    }
     // Starts fetching the line lists of the cell at a point, for a query soon after.
     void PrefetchCell(const VectorF& point) const;
     // One pass over a batch of moves, positions[order[i]] by moves[i]: near[i]
@@ -286,6 +294,10 @@ private:
                    ? &mMOLineOwners.data[ref.mObject]
                    : nullptr;
     }
+    template <bool Held>
+    bool NearestLineHit(const VectorF& a, const VectorF& b, VectorF* outHit, float* outT,
+                        TerrainLine** outTerrainLine, MOLineRef** outMOLine, MO* otherMO, Assembly* ignoreAssembly,
+                        TO* ignoreOwner, bool* outOutside, bool skipNoBounceMOs, const VectorF* velocity);
     inline bool BeginNearestHit(const VectorF& a, const VectorF& b, TerrainLine** outTerrainLine, MOLineRef** outMOLine,
                                 bool* outOutside, RectI& cells);
 };
