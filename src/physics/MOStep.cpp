@@ -396,12 +396,15 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         EndParallelStretch();
         for (int i = 0; i < n; ++i)
         {
+            // Unchecked, every hook runs; an MO cooled on the pool has no
+            // triangle heat, so its thermal effects would do nothing. A
+            // hidden MO has nothing due.
+            const uint8_t due = checked ? mEffectsDue.data[i] : DueContacts | DueHeat | DueAurium;
+            if (due == 0)
+                continue;
             MO& mo = *active[i];
             if (mo.mHidden)
                 continue;
-            // Unchecked, every hook runs; an MO cooled on the pool has no
-            // triangle heat, so its thermal effects would do nothing.
-            const uint8_t due = checked ? mEffectsDue.data[i] : DueContacts | DueHeat | DueAurium;
             if ((due & DueContacts) && hooks.triggerMaterialEffects)
                 hooks.triggerMaterialEffects(hooks.context, &mo);
             if (due & DueHeat)

@@ -182,7 +182,7 @@ int32_t GridLineIndex::AddCellEntry(int32_t line, int32_t cell)
     return LinkEntry(line, cell, -1) >= 0 ? 1 : -1;
 }
 
-int32_t GridLineIndex::LinkEntry(int32_t line, int32_t cell, int32_t after)
+inline int32_t GridLineIndex::LinkEntry(int32_t line, int32_t cell, int32_t after)
 {
     if (mUsedCellEntries >= mCellEntries.count - 1 && !GrowCellEntries(GrowthOf(mCellEntries.count, mCellEntryStep)))
         return -1;
@@ -256,7 +256,7 @@ void GridLineIndex::ReleaseEmptiedTiles()
     mEmptiedSquares.SetSize(0, mEmptiedSquares.capacity);
 }
 
-void GridLineIndex::UnlinkEntry(int32_t e)
+inline void GridLineIndex::UnlinkEntry(int32_t e)
 {
     CellEntry& entry = mCellEntries.data[e];
     if (mCellHeads[entry.mCell] == e)

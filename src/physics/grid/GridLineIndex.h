@@ -178,8 +178,8 @@ private:
     static int32_t GrowthOf(int32_t count, int32_t step);
     // A free record linked at the head of the cell's chain, or after `after`
     // (an entry of that chain) when it is not -1; -1 when the pool cannot grow.
-    int32_t LinkEntry(int32_t line, int32_t cell, int32_t after);
-    void UnlinkEntry(int32_t e);
+    [[gnu::always_inline]] inline int32_t LinkEntry(int32_t line, int32_t cell, int32_t after);
+    [[gnu::always_inline]] inline void UnlinkEntry(int32_t e);
     // Moves a listed line's entries into the cells of rect, each put in its
     // chain before the first entry whose key is lower; false when one found
     // no room.
