@@ -279,22 +279,24 @@ inline void GridLineIndex::UnlinkEntry(int32_t e)
     --mUsedCellEntries;
 }
 
+inline void GridLineIndex::UnlinkLine(LineRecord& record)
+{
+    for (int32_t e = record.mFirstEntry; e >= 0;)
+    {
+        const int32_t nextOfLine = mCellEntries.data[e].mNextOfLine;
+        UnlinkEntry(e);
+        e = nextOfLine;
+    }
+    record.mFirstEntry = -1;
+}
+
 bool GridLineIndex::RemoveCellEntries(int32_t object)
 {
     if (!IsObject(object))
         return false;
     ++mChanges;
     for (int32_t line = mObjects.data[object].mFirstLine; line >= 0; line = mLines.data[line].mNext)
-    {
-        LineRecord& record = mLines.data[line];
-        for (int32_t e = record.mFirstEntry; e >= 0;)
-        {
-            const int32_t nextOfLine = mCellEntries.data[e].mNextOfLine;
-            UnlinkEntry(e);
-            e = nextOfLine;
-        }
-        record.mFirstEntry = -1;
-    }
+        UnlinkLine(mLines.data[line]);
     return true;
 }
 
@@ -479,14 +481,7 @@ void GridLineIndex::ReindexObjects(const int32_t* objects, int32_t count, const 
 bool GridLineIndex::MoveLine(int32_t line, int64_t key, const CellRect& rect, int32_t cellShift)
 {
     bool whole = true;
-    LineRecord& record = mLines.data[line];
-    for (int32_t e = record.mFirstEntry; e >= 0;)
-    {
-        const int32_t nextOfLine = mCellEntries.data[e].mNextOfLine;
-        UnlinkEntry(e);
-        e = nextOfLine;
-    }
-    record.mFirstEntry = -1;
+    UnlinkLine(mLines.data[line]);
     for (int32_t x = rect.x1; x <= rect.x2; ++x)
         for (int32_t y = rect.y1; y <= rect.y2; ++y)
         {

@@ -180,6 +180,8 @@ private:
     // (an entry of that chain) when it is not -1; -1 when the pool cannot grow.
     [[gnu::always_inline]] inline int32_t LinkEntry(int32_t line, int32_t cell, int32_t after);
     [[gnu::always_inline]] inline void UnlinkEntry(int32_t e);
+    // Takes every entry of the line out of its cell's chain.
+    [[gnu::always_inline]] inline void UnlinkLine(LineRecord& record);
     // Moves a listed line's entries into the cells of rect, each put in its
     // chain before the first entry whose key is lower; false when one found
     // no room.
