@@ -261,6 +261,20 @@ void SLVLogger::RestartAverages()
     }
 }
 
+void SLVLogger::RecordTimer(int slot, int64_t start, int64_t stop)
+{
+    StatTimerValue& last = items[slot].Timer();
+    last.start = start;
+    last.stop = stop;
+    last.ticks = stop - start;
+    last.samples = 1;
+    StatTimerValue& average = items[slot + 1].Timer();
+    average.start = start;
+    average.stop = stop;
+    average.ticks += stop - start;
+    average.samples += 1;
+}
+
 std::string SLVLogger::FormatStatValue(int slot) const
 {
     const StatItem& item = items[slot];

@@ -83,6 +83,9 @@ public:
     // and "Frame full avg" once their count has reached 100.
     void RestartAverages();
 
+    // One measured span [start, stop) into a timer slot and its average twin (slot + 1).
+    void RecordTimer(int slot, int64_t start, int64_t stop);
+
     std::string FormatStatValue(int slot) const;
     std::string FormatStatLine(int slot, int width) const;
     std::string FormatStatPairLine(int slotA, int slotB, int width) const;

@@ -54,18 +54,8 @@ enum StepStatSlot
 
 void RecordPass(int slot, int64_t start, int64_t stop)
 {
-    if (!gSLVLogger)
-        return;
-    StatTimerValue& last = gSLVLogger->items[slot].Timer();
-    last.start = start;
-    last.stop = stop;
-    last.ticks = stop - start;
-    last.samples = 1;
-    StatTimerValue& average = gSLVLogger->items[slot + 1].Timer();
-    average.start = start;
-    average.stop = stop;
-    average.ticks += stop - start;
-    average.samples += 1;
+    if (gSLVLogger)
+        gSLVLogger->RecordTimer(slot, start, stop);
 }
 
 class PassTimer

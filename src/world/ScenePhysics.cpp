@@ -43,17 +43,8 @@ public:
     BreakTimer() : mStart(ReadPerformanceCounter()) {}
     ~BreakTimer()
     {
-        if (!gSLVLogger)
-            return;
-        const int64_t stop = ReadPerformanceCounter();
-        StatTimerValue& last = gSLVLogger->items[StatBreakJoints].Timer();
-        last.start = mStart;
-        last.stop = stop;
-        last.ticks = stop - mStart;
-        last.samples = 1;
-        StatTimerValue& average = gSLVLogger->items[StatBreakJoints + 1].Timer();
-        average.ticks += stop - mStart;
-        average.samples += 1;
+        if (gSLVLogger)
+            gSLVLogger->RecordTimer(StatBreakJoints, mStart, ReadPerformanceCounter());
     }
 
 private:
