@@ -12,6 +12,9 @@ constexpr int32_t Gap = 2;
 constexpr int32_t Bar = EditWindow::TitleBarHeight;
 // The master edit panel's strip at the bottom (its page reaches up to 40).
 constexpr int32_t PanelStrip = 44;
+// The blueprint editor's bar reaches 355 pixels below its top, and the
+// last-action line lies under it: the upper band is never shorter.
+constexpr int32_t BlueprintEditorLeast = 372;
 
 struct Bands
 {
@@ -29,7 +32,9 @@ Bands BandsOf(const VectorI& screen)
     Bands b{};
     b.mColumn = std::clamp(W * 2 / 5, 256, 512);
     b.mLeft = std::max(W - b.mColumn - 3 * Gap, 256);
-    const int32_t half = std::max((H - PanelStrip) / 2, 2 * Bar);
+    // Taller than half where the blueprint editor needs it, leaving the lower band three title bars.
+    const int32_t least = std::min(BlueprintEditorLeast + Bar + Gap, H - PanelStrip - 3 * Bar);
+    const int32_t half = std::max({(H - PanelStrip) / 2, least, 2 * Bar});
     b.mUpperTop = H - Bar;
     b.mUpperHeight = std::max(half - Bar - Gap, Bar);
     b.mLowerTop = H - half - Bar;

@@ -34,7 +34,7 @@ void OpenSceneLibrary(Journey& journey)
 {
     const auto shown = [](const Picture& p) {
         return p.CountNear({166, 760, 948, 32}, Lit, 10) > 50 &&
-               p.Count({4, 445, 370, 60}, [](Rgb c) { return c.Sum() > 500; }) > 40;
+               p.Count({4, 469, 370, 60}, [](Rgb c) { return c.Sum() > 500; }) > 40;
     };
     for (int attempt = 0; attempt < 4; ++attempt)
     {
@@ -119,7 +119,7 @@ bool PlanetSelected(const Picture& p)
 // The texture library's window beside the scene library: the words of its title bar.
 bool LibraryShown(const Picture& p)
 {
-    return p.Count({388, 382, 200, 16}, [](Rgb c) { return c.Sum() > 600; }) > 150;
+    return p.Count({388, 406, 200, 16}, [](Rgb c) { return c.Sum() > 600; }) > 150;
 }
 
 // The last row of the library scrolled to its end: the planet's brown ground in its thumbnail.

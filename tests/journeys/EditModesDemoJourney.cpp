@@ -47,7 +47,7 @@ TEST(EditModes, BlueprintAndActivityPagesChangeAndTakeBack)
     ASSERT_TRUE(journey.AcceptAgreement());
     StartDesigner(journey);
     OpenSceneLibrary(journey);
-    ASSERT_TRUE(OpenListedScene(journey, 455, "Roduriv.png")) << "no load" << journey.Tail();
+    ASSERT_TRUE(OpenListedScene(journey, 479, "Roduriv.png")) << "no load" << journey.Tail();
     ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return !LoadingShown(p); }, 120, "roduriv"))
         << journey.Tail();
     OpenSceneLibrary(journey);
@@ -55,7 +55,7 @@ TEST(EditModes, BlueprintAndActivityPagesChangeAndTakeBack)
     // BLUEPRINT: the Hinge from the blueprint library into the editor.
     // The blueprint library takes the scene library's place: its title and
     // tabs are drawn anew (a click a loaded machine dropped is made again).
-    const Rect libraryHead{0, 380, 380, 50};
+    const Rect libraryHead{0, 404, 380, 50};
     const Picture scenes = journey.LastScreen();
     const auto libraryShown = [&](const Picture& p) { return p.Changed(scenes, libraryHead) > 0.1; };
     for (int attempt = 0; attempt < 3 && !libraryShown(journey.LastScreen()); ++attempt)
@@ -64,16 +64,16 @@ TEST(EditModes, BlueprintAndActivityPagesChangeAndTakeBack)
         journey.WaitForScreen(libraryShown, 20);
     }
     ASSERT_TRUE(libraryShown(journey.LastScreen())) << "no blueprint library" << journey.Tail();
-    ASSERT_TRUE(journey.WaitForStill({4, 380, 370, 270}, 30));
+    ASSERT_TRUE(journey.WaitForStill({4, 404, 370, 270}, 30));
     // The Hinge, its second row, lit as chosen before Open: Open would load
     // the row chosen before it.
-    const Rect hingeBackground{140, 465, 200, 14};
+    const Rect hingeBackground{140, 489, 200, 14};
     const auto chosen = [&](const Picture& p) {
         return p.Count(hingeBackground, [](Rgb c) { return c.b > 80 && c.b > c.r + 25; }) > 1500;
     };
     for (int attempt = 0; attempt < 3 && !chosen(journey.LastScreen()); ++attempt)
     {
-        journey.X().Click(31, 472);
+        journey.X().Click(31, 496);
         journey.WaitForScreen(chosen, 8);
     }
     ASSERT_TRUE(chosen(journey.LastScreen())) << "the Hinge was not chosen" << journey.Tail();
@@ -85,7 +85,7 @@ TEST(EditModes, BlueprintAndActivityPagesChangeAndTakeBack)
     const auto named = [&](const Picture& p) { return p.Count(name, [](Rgb c) { return c.Sum() > 450; }) > 20; };
     for (int attempt = 0; attempt < 3 && !named(journey.LastScreen()); ++attempt)
     {
-        journey.X().Click(196, 436);
+        journey.X().Click(196, 460);
         journey.WaitForScreen(named, 20);
     }
     ASSERT_TRUE(named(journey.LastScreen())) << "the Hinge is not the edited blueprint" << journey.Tail();

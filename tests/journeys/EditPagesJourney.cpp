@@ -62,7 +62,7 @@ TEST(EditPages, ASceneSavedUnderANewNameOpensAgainFromTheSceneLibrary)
     StartDesigner(journey);
     OpenSceneLibrary(journey);
     // Roduriv, the first scene listed, opened.
-    ASSERT_TRUE(OpenListedScene(journey, 455, "Roduriv.png")) << "no load" << journey.Tail();
+    ASSERT_TRUE(OpenListedScene(journey, 479, "Roduriv.png")) << "no load" << journey.Tail();
     ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return !LoadingShown(p); }, 120, "roduriv"))
         << journey.Tail();
     OpenSceneLibrary(journey);
@@ -88,7 +88,7 @@ TEST(EditPages, ASceneSavedUnderANewNameOpensAgainFromTheSceneLibrary)
     // Again: the new scene is listed first and opens with its gravity.
     StartDesigner(journey);
     OpenSceneLibrary(journey);
-    ASSERT_TRUE(OpenListedScene(journey, 455, "My Roduriv.png")) << journey.Tail();
+    ASSERT_TRUE(OpenListedScene(journey, 479, "My Roduriv.png")) << journey.Tail();
     ASSERT_TRUE(journey.WaitForScreen([](const Picture& p) { return !LoadingShown(p); }, 120)) << journey.Tail();
     OpenSceneLibrary(journey);
     OpenModePage(journey, 0);

@@ -25,7 +25,7 @@ inline constexpr int ModeX[11] = {187, 243, 307, 362, 405, 436, 468, 512, 562, 6
 inline constexpr int EditPagesX = 236;
 inline constexpr int ColorPickerX = 991;
 inline const Rect PageArea{766, 30, 510, 720};      // the mode pages' column, below its title bar
-inline const Rect LibraryList{4, 445, 370, 60};     // the first rows of the scene library
+inline const Rect LibraryList{4, 469, 370, 60};     // the first rows of the scene library
 inline const Rect GravityField{1174, 194, 40, 11};  // the digits of the SCENE page's gravity strength
 
 inline const Rgb Lit{90, 127, 176};  // a lit master panel button
@@ -143,7 +143,7 @@ inline bool OpenListedScene(Journey& journey, int rowY, const std::string& file)
     {
         journey.X().Click(40, rowY);
         journey.WaitForStill(LibraryList, 30);
-        journey.X().Click(196, 436);
+        journey.X().Click(196, 460);
         if (journey.WaitForLog("Loading scene: " + file, 60))
             return true;
     }

@@ -105,7 +105,7 @@ TEST(EditParts, AHingesJointAndObjectChangedThroughTheirPagesAndUndone)
     ASSERT_NO_FATAL_FAILURE(OpenSceneLibrary(journey));
 
     // The Hinge from the blueprint library into the blueprint editor.
-    const Rect libraryHead{0, 380, 380, 50};
+    const Rect libraryHead{0, 404, 380, 50};
     const Picture scenes = journey.LastScreen();
     const auto libraryShown = [&](const Picture& p) { return p.Changed(scenes, libraryHead) > 0.1; };
     for (int attempt = 0; attempt < 3 && !libraryShown(journey.LastScreen()); ++attempt)
@@ -114,14 +114,14 @@ TEST(EditParts, AHingesJointAndObjectChangedThroughTheirPagesAndUndone)
         journey.WaitForScreen(libraryShown, 20);
     }
     ASSERT_TRUE(libraryShown(journey.LastScreen())) << "no blueprint library" << journey.Tail();
-    ASSERT_TRUE(journey.WaitForStill({4, 380, 370, 270}, 30));
-    const Rect hingeBackground{140, 465, 200, 14};
+    ASSERT_TRUE(journey.WaitForStill({4, 404, 370, 270}, 30));
+    const Rect hingeBackground{140, 489, 200, 14};
     const auto chosen = [&](const Picture& p) {
         return p.Count(hingeBackground, [](Rgb c) { return c.b > 80 && c.b > c.r + 25; }) > 1500;
     };
     for (int attempt = 0; attempt < 3 && !chosen(journey.LastScreen()); ++attempt)
     {
-        journey.X().Click(31, 472);
+        journey.X().Click(31, 496);
         journey.WaitForScreen(chosen, 8);
     }
     ASSERT_TRUE(chosen(journey.LastScreen())) << "the Hinge was not chosen" << journey.Tail();
@@ -130,7 +130,7 @@ TEST(EditParts, AHingesJointAndObjectChangedThroughTheirPagesAndUndone)
     const auto named = [&](const Picture& p) { return Text(p, name); };
     for (int attempt = 0; attempt < 3 && !named(journey.LastScreen()); ++attempt)
     {
-        journey.X().Click(196, 436);
+        journey.X().Click(196, 460);
         journey.WaitForScreen(named, 20);
     }
     ASSERT_TRUE(named(journey.LastScreen())) << "the Hinge is not the edited blueprint" << journey.Tail();

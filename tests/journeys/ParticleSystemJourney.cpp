@@ -15,7 +15,7 @@ using namespace SLV::journey::editpages;
 namespace {
 
 constexpr int ParticleSystemsX = 662;             // the master panel's PARTICLE SYSTEMS
-const Rect FountainRow{8, 481, 200, 13};          // "Spark Fountain", the library's third row
+const Rect FountainRow{8, 505, 200, 13};          // "Spark Fountain", the library's third row
 const Rect Spray{590, 250, 100, 150};             // above the menu planet, where the view's middle is
 const Rect PerEmission{1171, 400, 96, 17};        // the page's "Particles per emission" field
 const Rect PerEmissionDigits{1174, 403, 40, 11};

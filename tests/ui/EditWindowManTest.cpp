@@ -483,7 +483,7 @@ TEST(WindowPlaces, EveryWindowOpensWholeOnTheScreenItOpensOn)
     config.mEulaAccepted = true;
     UserConfig* previous = gUserConfig;
     gUserConfig = &config;
-    for (const VectorI screen : {VectorI(1280, 800), VectorI(1920, 1080), VectorI(1024, 768)})
+    for (const VectorI screen : {VectorI(1280, 800), VectorI(1920, 1080), VectorI(1024, 768), VectorI(1280, 720)})
     {
         EditWindowMan windows;
         windows.CreateWindows(screen);
@@ -537,6 +537,16 @@ TEST(WindowPlaces, EveryWindowOpensWholeOnTheScreenItOpensOn)
                 EXPECT_FALSE(coversTogether && FrameOf(wa).Overlaps(TitleBarOf(wb)))
                     << at << ": kind " << a << " covers the title bar of kind " << b;
             }
+        // The blueprint editor's bar hangs 65 pixels below its top; all of it
+        // lies inside the window, above the last-action line at its foot.
+        const EditWindow& editor = *windows.GetWindowOfKind(EditWindow::KindBlueprintEditor);
+        ASSERT_GT(editor.mButtons.count, 0) << at;
+        for (int32_t i = 0; i < editor.mButtons.count; ++i)
+        {
+            const ScreenButton& button = *editor.mButtons.data[i];
+            const float bottom = float(editor.mHeight - 65) + button.mPosition.mY;
+            EXPECT_GE(bottom, 14.0f) << at << " " << button.mName;
+        }
     }
     gUserConfig = previous;
 }
