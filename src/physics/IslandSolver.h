@@ -16,8 +16,9 @@ class MO;
 struct MOContact;
 struct PenetrationRegion;
 
-// An MO's velocities and the masses a response reads: the packed solve's
-// bodies, read at random by the other side of every contact, so kept small.
+// An MO's velocities, the masses a response reads and the position its
+// contacts' arms are taken from: the packed solve's bodies, read at random by
+// the other side of every contact, so kept small.
 struct SolverBody
 {
     VectorF mV;
@@ -26,6 +27,7 @@ struct SolverBody
     float mColW = 0.0f;
     float mInvMass = 0.0f;
     float mInvMomentOfInertia = 0.0f;
+    VectorF mPosition;
 };
 
 // What the iteration's own integration works on.
@@ -57,46 +59,38 @@ struct SolverRanges
 };
 
 // A point or line contact: the fields a response reads, named as in
-// MOContact, in the order the response reads them, and the other MO's slot
-// (-1 for terrain). A line contact's edge, which only its side test reads,
-// and the impulse the iterations add to lie in arrays of their own by the
-// same index: each iteration streams these records through the cache, every
-// byte left out is a byte less, and records only read are never written
-// back.
+// MOContact, and the other MO's slot (-1 for terrain). A line contact's edge,
+// which only its side test reads, and the impulse the iterations add to lie
+// in arrays of their own by the same index: each iteration streams these
+// records through the cache, every byte left out is a byte less, and records
+// only read are never written back. For the same reason the arms and the sum
+// of the inverse masses are made in the loop from the hit point and the two
+// bodies, with the same operations that made the record's.
 // The slot is 16 bits wide (a larger island is solved unpacked).
 struct SolverContact
 {
     int16_t mOther = -1;
     bool mNoSlide = false;
     bool mHasCorrection = false;
-    VectorF mArmPerp;
+    VectorF mHitPoint;
     VectorF mNormal;
-    VectorF mOtherArmPerp;
     float mSlide = 0.0f;
     float mRestitutionTerm = 0.0f;
-    float mInvMassSum = 0.0f;
 };
 
 constexpr int32_t MaxPackedIslandMOs = std::numeric_limits<int16_t>::max();
 
-// A penetration region with what its two responses read worked out once per
-// step: the arms of its entry and exit points from both MOs, and the pair's
-// slide, restitution and mass terms.
-struct SolverRegionEnd
-{
-    VectorF mArmPerp;
-    VectorF mOtherArmPerp;
-};
-
+// A penetration region: its normal, entry and exit points and the pair's
+// slide and restitution terms; the arms of its two ends come from the points
+// and the bodies, as a contact's do.
 struct SolverRegion
 {
     int32_t mOther = -1;
     VectorF mNormal;
     float mSlide = 0.0f;
     float mRestitutionTerm = 0.0f;
-    float mInvMassSum = 0.0f;
-    SolverRegionEnd mEntry;
-    SolverRegionEnd mExit;
+    VectorF mEntryPoint;
+    VectorF mExitPoint;
 };
 
 // Reused from step to step by one solving thread.

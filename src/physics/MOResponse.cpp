@@ -188,7 +188,6 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
 // penetration response reads of the MO itself.
 struct RecordBody : SolverBody
 {
-    VectorF mPosition;
     float mSlippery = 0.0f;
     float mRestitution = 0.0f;
 };
@@ -356,7 +355,20 @@ struct RunningBody
         mRecord->mV = mV;
         mRecord->mW = mW;
     }
+    // Read from the record when an arm is made: off the velocities' chain,
+    // and two registers fewer for the run.
+    [[gnu::always_inline]] VectorF Position() const { return mRecord->mPosition; }
 };
+
+[[gnu::always_inline]] inline VectorF PositionOf(const SolverBody& s)
+{
+    return s.mPosition;
+}
+
+[[gnu::always_inline]] inline VectorF PositionOf(const RunningBody& s)
+{
+    return s.Position();
+}
 
 [[gnu::always_inline]] inline void ApplyImpulse(RunningBody& s, VectorF P, float angular)
 {
@@ -395,11 +407,13 @@ template <class A, class B>
 // with the same field names).
 // impulse: the sum of the contact's impulses; correction: the point's drift
 // as a velocity, or null.
+// arm: the perpendicular of the contact point's arm from a's position.
 template <class Body, class Contact>
-[[gnu::always_inline]] inline bool RespondToTerrain(Body& a, Contact& c, VectorF& impulse, const VectorF* correction,
-                                                    float& maxSq, const ResponseSwitches& o)
+[[gnu::always_inline]] inline bool RespondToTerrain(Body& a, Contact& c, VectorF armPerp, VectorF& impulse,
+                                                    const VectorF* correction, float& maxSq,
+                                                    const ResponseSwitches& o)
 {
-    VectorF v = a.mV + c.mArmPerp * a.mW;
+    VectorF v = a.mV + armPerp * a.mW;
     if (correction)
         v += *correction;
     if (Dot(v, c.mNormal) >= 0.0f)
@@ -408,7 +422,7 @@ template <class Body, class Contact>
     if (vSq > maxSq)
         maxSq = vSq;
     const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 1 : 0, o);
-    const float arm = Dot(d, c.mArmPerp);
+    const float arm = Dot(d, armPerp);
     const float j = Dot(d, v) * c.mRestitutionTerm / (Dot(d, d) * a.mInvMass + arm * arm * a.mInvMomentOfInertia);
     if (!IsFinite(j)) [[unlikely]]
     {
@@ -422,15 +436,17 @@ template <class Body, class Contact>
     return true;
 }
 
-// b may be a itself when the contact is with the MO's own outline.
+// b may be a itself when the contact is with the MO's own outline. The arms
+// from each side and the sum of the inverse masses come from the caller.
 template <class A, class B, class Contact>
-[[gnu::always_inline]] inline bool RespondToMOPair(A& a, B& b, Contact& c, VectorF& impulse, const VectorF* correction,
+[[gnu::always_inline]] inline bool RespondToMOPair(A& a, B& b, Contact& c, VectorF armPerp, VectorF otherArmPerp,
+                                                   float invMassSum, VectorF& impulse, const VectorF* correction,
                                                    float& maxSq, const ResponseSwitches& o)
 {
-    VectorF v = a.mV + c.mArmPerp * a.mW;
+    VectorF v = a.mV + armPerp * a.mW;
     if (correction)
         v += *correction;
-    const VectorF vB = b.mV + c.mOtherArmPerp * b.mW;
+    const VectorF vB = b.mV + otherArmPerp * b.mW;
     const VectorF u = v - vB;
     if (Dot(u, c.mNormal) >= 0.0f)
         return false;
@@ -438,7 +454,7 @@ template <class A, class B, class Contact>
     if (uSq > maxSq)
         maxSq = uSq;
     const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
-    return ApplyPairImpulse(a, b, d, u, Dot(d, c.mArmPerp), Dot(d, c.mOtherArmPerp), c.mRestitutionTerm, c.mInvMassSum,
+    return ApplyPairImpulse(a, b, d, u, Dot(d, armPerp), Dot(d, otherArmPerp), c.mRestitutionTerm, invMassSum,
                             &impulse);
 }
 
@@ -460,22 +476,31 @@ template <class A, class B, class Contact>
                             a.mInvMass + b.mInvMass, accumulator);
 }
 
-// The same on a packed region's end, with the sums that hold through the
-// step made once: Dot(d, arm) is Cross(p - position, d) in the same bits.
+// The perpendicular of p's arm from position: Dot(d, it) is
+// Cross(p - position, d) in the same bits.
+[[gnu::always_inline]] inline VectorF PointArmPerp(VectorF p, VectorF position)
+{
+    const VectorF r = p - position;
+    return {-r.mY, r.mX};
+}
+
+// The same on a packed region's end p.
 template <class A, class B>
-[[gnu::always_inline]] inline bool RespondToRegionEnd(A& a, const SolverRegion& r, const SolverRegionEnd& end, B& b,
+[[gnu::always_inline]] inline bool RespondToRegionEnd(A& a, const SolverRegion& r, VectorF p, B& b,
                                                       VectorF& accumulator, float& maxSq, const ResponseSwitches& o)
 {
-    const VectorF vA = ArmVelocity(a, end.mArmPerp);
-    const VectorF u = vA - ArmVelocity(b, end.mOtherArmPerp);
+    const VectorF armPerp = PointArmPerp(p, PositionOf(a));
+    const VectorF otherArmPerp = PointArmPerp(p, PositionOf(b));
+    const VectorF vA = ArmVelocity(a, armPerp);
+    const VectorF u = vA - ArmVelocity(b, otherArmPerp);
     if (Dot(u, r.mNormal) >= 0.0f)
         return false;
     const float uSq = Dot(u, u);
     if (uSq > maxSq)
         maxSq = uSq;
     const VectorF d = ScaledResponseDirection(vA, r.mNormal, r.mSlide, 0, o);
-    return ApplyPairImpulse(a, b, d, u, Dot(d, end.mArmPerp), Dot(d, end.mOtherArmPerp), r.mRestitutionTerm,
-                            r.mInvMassSum, &accumulator);
+    return ApplyPairImpulse(a, b, d, u, Dot(d, armPerp), Dot(d, otherArmPerp), r.mRestitutionTerm,
+                            a.mInvMass + b.mInvMass, &accumulator);
 }
 
 // The drift term of a point contact when un-penetrating, else null.
@@ -498,9 +523,11 @@ template <class A, class B>
     VectorF slot;
     const VectorF* correction = PointCorrection(a, c, unpenetrate, slot);
     if (&b == &a)
-        return RespondToMOPair(sa, sa, c, c.mAccumulatedImpulse, correction, maxSq, o);
+        return RespondToMOPair(sa, sa, c, c.mArmPerp, c.mOtherArmPerp, c.mInvMassSum, c.mAccumulatedImpulse, correction,
+                               maxSq, o);
     RecordBody sb = LoadBody(b);
-    if (!RespondToMOPair(sa, sb, c, c.mAccumulatedImpulse, correction, maxSq, o))
+    if (!RespondToMOPair(sa, sb, c, c.mArmPerp, c.mOtherArmPerp, c.mInvMassSum, c.mAccumulatedImpulse, correction, maxSq,
+                         o))
         return false;
     StoreBody(b, sb);
     return true;
@@ -542,7 +569,7 @@ bool SolveLineContactsWith(MO& a, RecordBody& sa, float& maxSq, const ResponseSw
         if (!(Cross(c.mEdgeVector, w) < 0.0f))
             continue;
         if (c.mTerrainLine)
-            any |= RespondToTerrain(sa, c, c.mAccumulatedImpulse, nullptr, maxSq, o);
+            any |= RespondToTerrain(sa, c, c.mArmPerp, c.mAccumulatedImpulse, nullptr, maxSq, o);
         else if (c.mMOLine && Dot(w, c.mNormal) < 0.0f)
             any |= RespondToMO(a, sa, c, false, maxSq, o);
     }
@@ -639,10 +666,20 @@ bool FillSlotTable(IslandScratch& k)
     return true;
 }
 
-VectorF PointArmPerp(VectorF p, VectorF position)
+bool SameBits(VectorF a, VectorF b)
 {
-    const VectorF r = p - position;
-    return {-r.mY, r.mX};
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// Whether the loop's arms and mass sum, made from the hit point and the
+// bodies, are the contact's own: they are while neither MO has moved or
+// changed its mass since the contact was found.
+bool PacksExactly(const MOContact& c, const SolverBody& a, const SolverBody* b)
+{
+    if (!SameBits(PointArmPerp(c.mHitPoint, a.mPosition), c.mArmPerp))
+        return false;
+    return !b || (SameBits(PointArmPerp(c.mHitPoint, b->mPosition), c.mOtherArmPerp) &&
+                  std::bit_cast<uint32_t>(a.mInvMass + b->mInvMass) == std::bit_cast<uint32_t>(c.mInvMassSum));
 }
 
 SolverContact PackContact(MOContact& c, int32_t other)
@@ -650,12 +687,10 @@ SolverContact PackContact(MOContact& c, int32_t other)
     SolverContact p;
     p.mOther = int16_t(other);
     p.mNoSlide = c.mNoSlide;
+    p.mHitPoint = c.mHitPoint;
     p.mNormal = c.mNormal;
-    p.mArmPerp = c.mArmPerp;
-    p.mOtherArmPerp = c.mOtherArmPerp;
     p.mRestitutionTerm = c.mRestitutionTerm;
     p.mSlide = c.mSlide;
-    p.mInvMassSum = c.mInvMassSum;
     return p;
 }
 
@@ -688,11 +723,14 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
         return false;
     k.mContacts.count = 0;
     k.mRegions.count = 0;
-    // Each MO's body, motion and contacts in one pass, while its record is in the cache.
+    // The bodies first: a contact is checked against its other MO's.
+    SolverBody* const bodies = k.mBodies.data;
+    for (int32_t i = 0; i < n; ++i)
+        bodies[i] = LoadBody(*mos[i]);
+    // Each MO's motion and contacts in one pass, while its record is in the cache.
     for (int32_t i = 0; i < n; ++i)
     {
         MO& mo = *mos[i];
-        k.mBodies.data[i] = LoadBody(mo);
         SolverMotion& m = k.mMotions.data[i];
         m.mVelocity = mo.mVelocity;
         m.mAngularVelocity = mo.mAngularVelocity;
@@ -727,10 +765,8 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 }
                 // The side test takes the hit point's velocity from the
                 // response's own arm, so that the response's sum is the
-                // same one, made once: the two arms are one while the MO has
-                // not moved since its contacts were found.
-                const VectorF arm = PointArmPerp(contact.mHitPoint, mo.mPosition);
-                if (std::bit_cast<uint64_t>(arm) != std::bit_cast<uint64_t>(contact.mArmPerp))
+                // same one, made once.
+                if (!PacksExactly(contact, bodies[i], other >= 0 ? &bodies[other] : nullptr))
                     return false;
                 const int32_t index = k.mContacts.count++;
                 k.mContactSources.data[index] = &contact;
@@ -753,6 +789,8 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                     if (other < 0)
                         return false;
                 }
+                if (!PacksExactly(contact, bodies[i], other >= 0 ? &bodies[other] : nullptr))
+                    return false;
                 const int32_t index = k.mContacts.count++;
                 SolverContact& packed = k.mContacts.data[index];
                 packed = PackContact(contact, other);
@@ -783,6 +821,8 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 packed = SolverRegion();
                 packed.mOther = other;
                 packed.mNormal = region.mNormal;
+                packed.mEntryPoint = region.mEntryPoint;
+                packed.mExitPoint = region.mExitPoint;
                 k.mRegionImpulses.data[k.mRegions.count - 1] = region.mAccumulatedImpulse;
                 if (region.mOtherMO)
                 {
@@ -790,11 +830,6 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                     packed.mSlide = b.mSlippery > mo.mSlippery ? b.mSlippery : mo.mSlippery;
                     const float e = mo.mRestitution < b.mRestitution ? mo.mRestitution : b.mRestitution;
                     packed.mRestitutionTerm = -(e + 1.0f);
-                    packed.mInvMassSum = mo.mInvMass + b.mInvMass;
-                    packed.mEntry = {PointArmPerp(region.mEntryPoint, mo.mPosition),
-                                     PointArmPerp(region.mEntryPoint, b.mPosition)};
-                    packed.mExit = {PointArmPerp(region.mExitPoint, mo.mPosition),
-                                    PointArmPerp(region.mExitPoint, b.mPosition)};
                 }
             }
         ranges.mRegionEnd = k.mRegions.count;
@@ -825,6 +860,15 @@ void UnpackIsland(IslandScratch& k)
         k.mRegionSources.data[i]->mAccumulatedImpulse = k.mRegionImpulses.data[i];
 }
 
+// A packed contact with another MO: its other arm and mass sum made here.
+[[gnu::always_inline]] inline void RespondToPackedPair(RunningBody& a, SolverBody& b, const SolverContact& c,
+                                                       VectorF armPerp, VectorF& impulse, const VectorF* correction,
+                                                       float& maxSq, const ResponseSwitches& o)
+{
+    RespondToMOPair(a, b, c, armPerp, PointArmPerp(c.mHitPoint, b.mPosition), a.mInvMass + b.mInvMass, impulse,
+                    correction, maxSq, o);
+}
+
 // A contact of an MO with its own outline: the one response where both
 // sides are the same body, kept out of line so that the body of the run
 // below never leaves its registers.
@@ -832,15 +876,16 @@ void UnpackIsland(IslandScratch& k)
                                                       const VectorF* correction, const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
-    RespondToMOPair(a, a, c, impulse, correction, maxSq, o);
+    const VectorF arm = PointArmPerp(c.mHitPoint, a.mPosition);
+    RespondToMOPair(a, a, c, arm, arm, a.mInvMass + a.mInvMass, impulse, correction, maxSq, o);
 }
 
 [[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, VectorF& impulse,
                                                      const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
-    RespondToRegionEnd(a, region, region.mEntry, a, impulse, maxSq, o);
-    RespondToRegionEnd(a, region, region.mExit, a, impulse, maxSq, o);
+    RespondToRegionEnd(a, region, region.mEntryPoint, a, impulse, maxSq, o);
+    RespondToRegionEnd(a, region, region.mExitPoint, a, impulse, maxSq, o);
 }
 
 // One iteration's responses over a packed island. Each MO's body is a local
@@ -875,15 +920,16 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
         for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
         {
             SolverContact& contact = contacts[c];
-            const VectorF w = ArmVelocity(a, contact.mArmPerp);
+            const VectorF arm = PointArmPerp(contact.mHitPoint, a.Position());
+            const VectorF w = ArmVelocity(a, arm);
             if (!(Cross(lineEdges[c], w) < 0.0f))
                 continue;
             if (contact.mOther < 0)
-                RespondToTerrain(a, contact, impulses[c], nullptr, maxSq, o);
+                RespondToTerrain(a, contact, arm, impulses[c], nullptr, maxSq, o);
             else if (Dot(w, contact.mNormal) < 0.0f)
             {
                 if (contact.mOther != i) [[likely]]
-                    RespondToMOPair(a, bodies[contact.mOther], contact, impulses[c], nullptr, maxSq, o);
+                    RespondToPackedPair(a, bodies[contact.mOther], contact, arm, impulses[c], nullptr, maxSq, o);
                 else
                 {
                     a.Store();
@@ -896,10 +942,11 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
         {
             SolverContact& contact = contacts[c];
             const VectorF* correction = unpenetrate && contact.mHasCorrection ? &corrections[c] : nullptr;
+            const VectorF arm = PointArmPerp(contact.mHitPoint, a.Position());
             if (contact.mOther < 0)
-                RespondToTerrain(a, contact, impulses[c], correction, maxSq, o);
+                RespondToTerrain(a, contact, arm, impulses[c], correction, maxSq, o);
             else if (contact.mOther != i) [[likely]]
-                RespondToMOPair(a, bodies[contact.mOther], contact, impulses[c], correction, maxSq, o);
+                RespondToPackedPair(a, bodies[contact.mOther], contact, arm, impulses[c], correction, maxSq, o);
             else
             {
                 a.Store();
@@ -924,8 +971,8 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
                 // response reading the first's result without a round trip
                 // through memory.
                 RunningBody b = RunningBody::Load(bodies[region.mOther]);
-                RespondToRegionEnd(a, region, region.mEntry, b, impulse, maxSq, o);
-                RespondToRegionEnd(a, region, region.mExit, b, impulse, maxSq, o);
+                RespondToRegionEnd(a, region, region.mEntryPoint, b, impulse, maxSq, o);
+                RespondToRegionEnd(a, region, region.mExitPoint, b, impulse, maxSq, o);
                 b.Store();
             }
             if (Last)
@@ -1019,7 +1066,8 @@ bool SolveContactsWith(MO& a, bool unpenetrate, float& maxSq, const ResponseSwit
             if (c.mTerrainLine)
             {
                 VectorF slot;
-                r = RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(a, c, unpenetrate, slot), maxSq, o) ||
+                r = RespondToTerrain(s, c, c.mArmPerp, c.mAccumulatedImpulse, PointCorrection(a, c, unpenetrate, slot),
+                                     maxSq, o) ||
                     r;
             }
             else if (c.mMOLine)
@@ -1047,7 +1095,8 @@ bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
     RecordBody s = LoadBody(*this);
     VectorF slot;
     const bool r =
-        RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options());
+        RespondToTerrain(s, c, c.mArmPerp, c.mAccumulatedImpulse, PointCorrection(*this, c, unpenetrate, slot), maxSq,
+                         Options());
     StoreBody(*this, s);
     return r;
 }
