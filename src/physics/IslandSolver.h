@@ -58,37 +58,48 @@ struct SolverRanges
     bool mSolves = false;
 };
 
-// A point or line contact: the fields a response reads, named as in
-// MOContact, and the other MO's slot (-1 for terrain). A line contact's edge,
-// which only its side test reads, and the impulse the iterations add to lie
-// in arrays of their own by the same index: each iteration streams these
-// records through the cache, every byte left out is a byte less, and records
-// only read are never written back. For the same reason the arms and the sum
-// of the inverse masses are made in the loop from the hit point and the two
-// bodies, with the same operations that made the record's.
+// A pair's slide and restitution terms: few differ within an island (one
+// per pair of materials), so the rows name them by index.
+struct SolverTerms
+{
+    float mSlide = 0.0f;
+    float mRestitutionTerm = 0.0f;
+    bool mNoSlide = false;
+};
+
+// An island with more distinct terms than this is solved unpacked.
+constexpr int32_t MaxSolverTerms = 1024;
+
+// A point or line contact: the other MO's slot (-1 for terrain), its terms,
+// whether it has a drift term, its hit point and normal. A line contact's
+// edge, which only its side test reads, and the impulse the iterations add
+// to lie in arrays of their own by the same index: each iteration streams
+// these records through the cache, every byte left out is a byte less, and
+// records only read are never written back. For the same reason the arms
+// and the sum of the inverse masses are made in the loop from the hit point
+// and the two bodies, with the same operations that made the record's.
 // The slot is 16 bits wide (a larger island is solved unpacked).
 struct SolverContact
 {
     int16_t mOther = -1;
-    bool mNoSlide = false;
-    bool mHasCorrection = false;
+    uint16_t mTerms = 0;
     VectorF mHitPoint;
     VectorF mNormal;
-    float mSlide = 0.0f;
-    float mRestitutionTerm = 0.0f;
+
+    static constexpr uint16_t HasCorrection = 0x8000;
+    int32_t Terms() const { return mTerms & ~HasCorrection; }
 };
 
 constexpr int32_t MaxPackedIslandMOs = std::numeric_limits<int16_t>::max();
 
 // A penetration region: its normal, entry and exit points and the pair's
-// slide and restitution terms; the arms of its two ends come from the points
-// and the bodies, as a contact's do.
+// terms; the arms of its two ends come from the points and the bodies, as a
+// contact's do.
 struct SolverRegion
 {
-    int32_t mOther = -1;
+    int16_t mOther = -1;
+    uint16_t mTerms = 0;
     VectorF mNormal;
-    float mSlide = 0.0f;
-    float mRestitutionTerm = 0.0f;
     VectorF mEntryPoint;
     VectorF mExitPoint;
 };
@@ -102,6 +113,11 @@ struct IslandScratch
     BasicArray<SolverRanges> mRanges;
     BasicArray<SolverContact> mContacts;
     BasicArray<SolverRegion> mRegions;
+    BasicArray<SolverTerms> mTerms;
+    // The open-addressed index of mTerms by their bits, and the index's
+    // slot of each entry, by which the next island clears it.
+    BasicArray<int32_t> mTermsIndex;
+    BasicArray<int32_t> mTermsSlot;
     // Beside each packed contact and region, by the same index: a line
     // contact's edge, the impulse it has given (the records themselves
     // are only read), the record it came from, a point contact's drift term;

@@ -486,8 +486,9 @@ template <class A, class B, class Contact>
 
 // The same on a packed region's end p.
 template <class A, class B>
-[[gnu::always_inline]] inline bool RespondToRegionEnd(A& a, const SolverRegion& r, VectorF p, B& b,
-                                                      VectorF& accumulator, float& maxSq, const ResponseSwitches& o)
+[[gnu::always_inline]] inline bool RespondToRegionEnd(A& a, const SolverRegion& r, const SolverTerms& terms, VectorF p,
+                                                      B& b, VectorF& accumulator, float& maxSq,
+                                                      const ResponseSwitches& o)
 {
     const VectorF armPerp = PointArmPerp(p, PositionOf(a));
     const VectorF otherArmPerp = PointArmPerp(p, PositionOf(b));
@@ -498,8 +499,8 @@ template <class A, class B>
     const float uSq = Dot(u, u);
     if (uSq > maxSq)
         maxSq = uSq;
-    const VectorF d = ScaledResponseDirection(vA, r.mNormal, r.mSlide, 0, o);
-    return ApplyPairImpulse(a, b, d, u, Dot(d, armPerp), Dot(d, otherArmPerp), r.mRestitutionTerm,
+    const VectorF d = ScaledResponseDirection(vA, r.mNormal, terms.mSlide, 0, o);
+    return ApplyPairImpulse(a, b, d, u, Dot(d, armPerp), Dot(d, otherArmPerp), terms.mRestitutionTerm,
                             a.mInvMass + b.mInvMass, &accumulator);
 }
 
@@ -682,16 +683,63 @@ bool PacksExactly(const MOContact& c, const SolverBody& a, const SolverBody* b)
                   std::bit_cast<uint32_t>(a.mInvMass + b->mInvMass) == std::bit_cast<uint32_t>(c.mInvMassSum));
 }
 
-SolverContact PackContact(MOContact& c, int32_t other)
+// Empties the terms table of the last island.
+void ClearTerms(IslandScratch& k)
 {
-    SolverContact p;
+    for (int32_t e = 0; e < k.mTerms.count; ++e)
+        k.mTermsIndex.data[k.mTermsSlot.data[e]] = -1;
+    k.mTerms.count = 0;
+}
+
+uint64_t TermsKey(float slide, float restitutionTerm, bool noSlide)
+{
+    return (uint64_t(std::bit_cast<uint32_t>(slide)) << 32 | std::bit_cast<uint32_t>(restitutionTerm)) ^
+           uint64_t(noSlide);
+}
+
+// The index of these terms in the island's table, entered when new; -1 when
+// the table is full. Compared by their bits: the rows read the same floats.
+int32_t InternTerms(IslandScratch& k, float slide, float restitutionTerm, bool noSlide)
+{
+    constexpr int32_t Mask = 2 * MaxSolverTerms - 1;
+    const uint64_t key = TermsKey(slide, restitutionTerm, noSlide);
+    // Rows in a row mostly share their terms: the last entry first.
+    if (k.mTerms.count > 0)
+    {
+        const SolverTerms& last = k.mTerms.data[k.mTerms.count - 1];
+        if (TermsKey(last.mSlide, last.mRestitutionTerm, last.mNoSlide) == key)
+            return k.mTerms.count - 1;
+    }
+    int32_t slot = int32_t((key * 0x9e3779b97f4a7c15ull) >> 40) & Mask;
+    for (;; slot = (slot + 1) & Mask)
+    {
+        const int32_t e = k.mTermsIndex.data[slot];
+        if (e < 0)
+            break;
+        const SolverTerms& t = k.mTerms.data[e];
+        if (TermsKey(t.mSlide, t.mRestitutionTerm, t.mNoSlide) == key)
+            return e;
+    }
+    if (k.mTerms.count >= MaxSolverTerms)
+        return -1;
+    const int32_t e = k.mTerms.count++;
+    k.mTerms.data[e] = {slide, restitutionTerm, noSlide};
+    k.mTermsSlot.data[e] = slot;
+    k.mTermsIndex.data[slot] = e;
+    return e;
+}
+
+// A contact's packed row, false when its terms find no room.
+bool PackContact(IslandScratch& k, const MOContact& c, int32_t other, SolverContact& p)
+{
+    const int32_t terms = InternTerms(k, c.mSlide, c.mRestitutionTerm, c.mNoSlide);
+    if (terms < 0)
+        return false;
     p.mOther = int16_t(other);
-    p.mNoSlide = c.mNoSlide;
+    p.mTerms = uint16_t(terms);
     p.mHitPoint = c.mHitPoint;
     p.mNormal = c.mNormal;
-    p.mRestitutionTerm = c.mRestitutionTerm;
-    p.mSlide = c.mSlide;
-    return p;
+    return true;
 }
 
 bool Solves(const MO& mo)
@@ -721,6 +769,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
     }
     if (!ReserveIslandScratch(k, n, contacts, regions) || !FillSlotTable(k))
         return false;
+    ClearTerms(k);
     k.mContacts.count = 0;
     k.mRegions.count = 0;
     // The bodies first: a contact is checked against its other MO's.
@@ -770,7 +819,8 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                     return false;
                 const int32_t index = k.mContacts.count++;
                 k.mContactSources.data[index] = &contact;
-                k.mContacts.data[index] = PackContact(contact, other);
+                if (!PackContact(k, contact, other, k.mContacts.data[index]))
+                    return false;
                 k.mContactImpulses.data[index] = contact.mAccumulatedImpulse;
                 k.mLineEdges.data[index] = contact.mEdgeVector;
             }
@@ -793,13 +843,14 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                     return false;
                 const int32_t index = k.mContacts.count++;
                 SolverContact& packed = k.mContacts.data[index];
-                packed = PackContact(contact, other);
+                if (!PackContact(k, contact, other, packed))
+                    return false;
                 k.mContactImpulses.data[index] = contact.mAccumulatedImpulse;
                 k.mContactSources.data[index] = &contact;
                 VectorF slot;
                 if (const VectorF* correction = PointCorrection(mo, contact, true, slot))
                 {
-                    packed.mHasCorrection = true;
+                    packed.mTerms |= SolverContact::HasCorrection;
                     k.mCorrections.data[index] = *correction;
                 }
             }
@@ -819,7 +870,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 k.mRegionSources.data[k.mRegions.count] = &region;
                 SolverRegion& packed = k.mRegions.data[k.mRegions.count++];
                 packed = SolverRegion();
-                packed.mOther = other;
+                packed.mOther = int16_t(other);
                 packed.mNormal = region.mNormal;
                 packed.mEntryPoint = region.mEntryPoint;
                 packed.mExitPoint = region.mExitPoint;
@@ -827,9 +878,12 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 if (region.mOtherMO)
                 {
                     const MO& b = *region.mOtherMO;
-                    packed.mSlide = b.mSlippery > mo.mSlippery ? b.mSlippery : mo.mSlippery;
+                    const float slide = b.mSlippery > mo.mSlippery ? b.mSlippery : mo.mSlippery;
                     const float e = mo.mRestitution < b.mRestitution ? mo.mRestitution : b.mRestitution;
-                    packed.mRestitutionTerm = -(e + 1.0f);
+                    const int32_t terms = InternTerms(k, slide, -(e + 1.0f), false);
+                    if (terms < 0)
+                        return false;
+                    packed.mTerms = uint16_t(terms);
                 }
             }
         ranges.mRegionEnd = k.mRegions.count;
@@ -860,8 +914,25 @@ void UnpackIsland(IslandScratch& k)
         k.mRegionSources.data[i]->mAccumulatedImpulse = k.mRegionImpulses.data[i];
 }
 
+// What a response reads of a packed contact and its terms, by the names of
+// MOContact.
+struct PackedRow
+{
+    VectorF mHitPoint;
+    VectorF mNormal;
+    float mSlide;
+    float mRestitutionTerm;
+    bool mNoSlide;
+};
+
+[[gnu::always_inline]] inline PackedRow RowOf(const SolverContact& c, const SolverTerms* terms)
+{
+    const SolverTerms& t = terms[c.Terms()];
+    return {c.mHitPoint, c.mNormal, t.mSlide, t.mRestitutionTerm, t.mNoSlide};
+}
+
 // A packed contact with another MO: its other arm and mass sum made here.
-[[gnu::always_inline]] inline void RespondToPackedPair(RunningBody& a, SolverBody& b, const SolverContact& c,
+[[gnu::always_inline]] inline void RespondToPackedPair(RunningBody& a, SolverBody& b, const PackedRow& c,
                                                        VectorF armPerp, VectorF& impulse, const VectorF* correction,
                                                        float& maxSq, const ResponseSwitches& o)
 {
@@ -872,7 +943,7 @@ void UnpackIsland(IslandScratch& k)
 // A contact of an MO with its own outline: the one response where both
 // sides are the same body, kept out of line so that the body of the run
 // below never leaves its registers.
-[[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, VectorF& impulse,
+[[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, const PackedRow& c, VectorF& impulse,
                                                       const VectorF* correction, const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
@@ -880,12 +951,13 @@ void UnpackIsland(IslandScratch& k)
     RespondToMOPair(a, a, c, arm, arm, a.mInvMass + a.mInvMass, impulse, correction, maxSq, o);
 }
 
-[[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, VectorF& impulse,
+[[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, const SolverRegion& region,
+                                                     const SolverTerms& terms, VectorF& impulse,
                                                      const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
-    RespondToRegionEnd(a, region, region.mEntryPoint, a, impulse, maxSq, o);
-    RespondToRegionEnd(a, region, region.mExitPoint, a, impulse, maxSq, o);
+    RespondToRegionEnd(a, region, terms, region.mEntryPoint, a, impulse, maxSq, o);
+    RespondToRegionEnd(a, region, terms, region.mExitPoint, a, impulse, maxSq, o);
 }
 
 // One iteration's responses over a packed island. Each MO's body is a local
@@ -901,12 +973,13 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
     const int32_t n = k.mBodies.count;
     SolverBody* const bodies = k.mBodies.data;
     const SolverRanges* const ranges = k.mRanges.data;
-    SolverContact* const contacts = k.mContacts.data;
+    const SolverContact* const contacts = k.mContacts.data;
     const VectorF* const lineEdges = k.mLineEdges.data;
     VectorF* const impulses = k.mContactImpulses.data;
-    SolverRegion* const regions = k.mRegions.data;
+    const SolverRegion* const regions = k.mRegions.data;
     VectorF* const regionImpulses = k.mRegionImpulses.data;
     const VectorF* const corrections = k.mCorrections.data;
+    const SolverTerms* const terms = k.mTerms.data;
     // The largest speed is never read here: its sums fold away.
     float maxSq = 0.0f;
     int32_t calls = 0;
@@ -919,50 +992,53 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
         RunningBody a = RunningBody::Load(bodies[i]);
         for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
         {
-            SolverContact& contact = contacts[c];
+            const SolverContact& contact = contacts[c];
             const VectorF arm = PointArmPerp(contact.mHitPoint, a.Position());
             const VectorF w = ArmVelocity(a, arm);
             if (!(Cross(lineEdges[c], w) < 0.0f))
                 continue;
+            const PackedRow row = RowOf(contact, terms);
             if (contact.mOther < 0)
-                RespondToTerrain(a, contact, arm, impulses[c], nullptr, maxSq, o);
+                RespondToTerrain(a, row, arm, impulses[c], nullptr, maxSq, o);
             else if (Dot(w, contact.mNormal) < 0.0f)
             {
                 if (contact.mOther != i) [[likely]]
-                    RespondToPackedPair(a, bodies[contact.mOther], contact, arm, impulses[c], nullptr, maxSq, o);
+                    RespondToPackedPair(a, bodies[contact.mOther], row, arm, impulses[c], nullptr, maxSq, o);
                 else
                 {
                     a.Store();
-                    RespondToOwnOutline(bodies[i], contact, impulses[c], nullptr, o);
+                    RespondToOwnOutline(bodies[i], row, impulses[c], nullptr, o);
                     a = RunningBody::Load(bodies[i]);
                 }
             }
         }
         for (int32_t c = range.mPointBegin; c < range.mPointEnd; ++c)
         {
-            SolverContact& contact = contacts[c];
-            const VectorF* correction = unpenetrate && contact.mHasCorrection ? &corrections[c] : nullptr;
+            const SolverContact& contact = contacts[c];
+            const VectorF* correction =
+                unpenetrate && (contact.mTerms & SolverContact::HasCorrection) ? &corrections[c] : nullptr;
             const VectorF arm = PointArmPerp(contact.mHitPoint, a.Position());
+            const PackedRow row = RowOf(contact, terms);
             if (contact.mOther < 0)
-                RespondToTerrain(a, contact, arm, impulses[c], correction, maxSq, o);
+                RespondToTerrain(a, row, arm, impulses[c], correction, maxSq, o);
             else if (contact.mOther != i) [[likely]]
-                RespondToPackedPair(a, bodies[contact.mOther], contact, arm, impulses[c], correction, maxSq, o);
+                RespondToPackedPair(a, bodies[contact.mOther], row, arm, impulses[c], correction, maxSq, o);
             else
             {
                 a.Store();
-                RespondToOwnOutline(bodies[i], contact, impulses[c], correction, o);
+                RespondToOwnOutline(bodies[i], row, impulses[c], correction, o);
                 a = RunningBody::Load(bodies[i]);
             }
         }
         for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
         {
-            SolverRegion& region = regions[r];
+            const SolverRegion& region = regions[r];
             // Restarted every iteration: only the last one's sum is kept.
             VectorF impulse;
             if (region.mOther == i) [[unlikely]]
             {
                 a.Store();
-                RespondToOwnRegion(bodies[i], region, impulse, o);
+                RespondToOwnRegion(bodies[i], region, terms[region.mTerms], impulse, o);
                 a = RunningBody::Load(bodies[i]);
             }
             else if (region.mOther >= 0)
@@ -971,8 +1047,9 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
                 // response reading the first's result without a round trip
                 // through memory.
                 RunningBody b = RunningBody::Load(bodies[region.mOther]);
-                RespondToRegionEnd(a, region, region.mEntryPoint, b, impulse, maxSq, o);
-                RespondToRegionEnd(a, region, region.mExitPoint, b, impulse, maxSq, o);
+                const SolverTerms& pair = terms[region.mTerms];
+                RespondToRegionEnd(a, region, pair, region.mEntryPoint, b, impulse, maxSq, o);
+                RespondToRegionEnd(a, region, pair, region.mExitPoint, b, impulse, maxSq, o);
                 b.Store();
             }
             if (Last)
@@ -1028,6 +1105,20 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
     return calls;
 }
 
+// The terms table and its index at their fixed sizes, the index empty.
+bool ReserveTerms(IslandScratch& k)
+{
+    constexpr int32_t Slots = 2 * MaxSolverTerms;
+    if (k.mTermsIndex.count == Slots)
+        return true;
+    if (!k.mTerms.SetSize(0, MaxSolverTerms) || !k.mTermsSlot.SetSize(MaxSolverTerms, MaxSolverTerms) ||
+        !k.mTermsIndex.SetSize(Slots, Slots))
+        return false;
+    for (int32_t i = 0; i < Slots; ++i)
+        k.mTermsIndex.data[i] = -1;
+    return true;
+}
+
 }  // namespace
 
 bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
@@ -1036,7 +1127,7 @@ bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32
            Reserve(k.mContacts, contacts) && Reserve(k.mLineEdges, contacts) && Reserve(k.mContactImpulses, contacts) &&
            Reserve(k.mRegions, regions) && Reserve(k.mRegionImpulses, regions) &&
            Reserve(k.mContactSources, contacts) && Reserve(k.mCorrections, contacts) &&
-           Reserve(k.mRegionSources, regions);
+           Reserve(k.mRegionSources, regions) && ReserveTerms(k);
 }
 
 bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, float h)

@@ -398,6 +398,40 @@ TEST_F(IslandTest, AContactWhoseArmsOrMassSumAreNotItsBodiesIsNotPacked)
     }
 }
 
+// The rows name their slide and restitution terms in a table of the
+// island's distinct ones; an island with more than the table holds is solved
+// from the records, and the next island starts with an empty table.
+TEST_F(IslandTest, AnIslandWithMoreDistinctTermsThanTheTableIsNotPacked)
+{
+    MO* a = Body({0.0f, 0.0f});
+    a->mGridIndex = 0;
+    TerrainLine ground{};
+    IslandScratch scratch;
+    int32_t stamp = 0;
+    for (const int32_t distinct : {MaxSolverTerms + 1, MaxSolverTerms, 1})
+    {
+        a->mActive = true;
+        a->mPointContacts.count = 0;
+        for (int32_t i = 0; i <= MaxSolverTerms; ++i)
+        {
+            MOContact x;
+            x.mTerrainLine = &ground;
+            x.mHitPoint = {0.0f, -0.5f};
+            x.mArmPerp = {0.5f, 0.0f};
+            x.mNormal = {0.0f, 1.0f};
+            x.mNoSlide = true;
+            x.mRestitutionTerm = -1.0f - 1e-3f * float(i % distinct);
+            a->mPointContacts.Add(x);
+        }
+        a->mNewVelocity = {0.0f, -1.0f};
+        a->mIslandStamp = ++stamp;
+        ReserveIslandScratch(scratch, 1, a->mPointContacts.count, 0);
+        scratch.mMOs.count = 1;
+        scratch.mMOs.data[0] = a;
+        EXPECT_EQ(SolvePackedIsland(scratch, stamp, 1, 1.0f / 120.0f), distinct <= MaxSolverTerms) << distinct;
+    }
+}
+
 // The packed solve answers in vector lanes what an MO's own records answer
 // in scalars: the same island, with every kind of row (line and point
 // contacts on terrain, on other MOs and on the MO's own outline, the drift of
@@ -428,6 +462,7 @@ TEST_F(IslandTest, PackedResponsesGiveTheRecordFormsBits)
     MOLineRef lineOf[3] = {{0, 0, a}, {0, 1, b}, {0, 2, c}};
     const float h = 1.0f / 120.0f;
     auto perp = [](VectorF p, const MO* mo) { return VectorF(-(p - mo->mPosition).mY, (p - mo->mPosition).mX); };
+    int made = 0;
     auto contact = [&](MO* from, VectorF p, VectorF normal, MO* other, const Case& k) {
         MOContact x;
         x.mHitPoint = p;
@@ -435,7 +470,8 @@ TEST_F(IslandTest, PackedResponsesGiveTheRecordFormsBits)
         x.mArmPerp = perp(p, from);
         x.mSlide = k.slide;
         x.mNoSlide = k.slide == 0.0f;
-        x.mRestitutionTerm = -1.13f;
+        // Each row its own terms: a row that read another's would show.
+        x.mRestitutionTerm = -1.13f - 0.01f * float(made++);
         x.mEdgeVector = {1.0f, 0.0f};
         if (other)
         {
@@ -467,13 +503,14 @@ TEST_F(IslandTest, PackedResponsesGiveTheRecordFormsBits)
             mo->mPointCorrections.count = 0;
             mo->mElasticityFactor = 0.5f;
             mo->mSlippery = k.slide;
-            mo->mRestitution = 0.13f;
+            mo->mRestitution = 0.13f + 0.02f * float(slot);
             mo->mNewVelocity = velocities[slot] * k.speed;
             mo->mNewAngularVelocity = spins[slot] * k.speed;
             mo->mColImpulse = {};
             mo->mColAngularImpulse = 0.0f;
             ++slot;
         }
+        made = 0;
         c->mInvMomentOfInertia = k.inverseInertiaOfC;
         a->mLineContacts.Add(contact(a, {-0.5f, -0.5f}, {0.0f, 1.0f}, nullptr, k));
         a->mLineContacts.Add(contact(a, {0.4f, -0.5f}, {0.0f, 1.0f}, b, k));
