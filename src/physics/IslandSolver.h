@@ -16,9 +16,8 @@ class MO;
 struct MOContact;
 struct PenetrationRegion;
 
-// An MO's velocities, the masses a response reads and the position its
-// contacts' arms are taken from: the packed solve's bodies, read at random by
-// the other side of every contact, so kept small.
+// An MO's velocities and the masses a response reads: the packed solve's
+// bodies, read at random by the other side of every contact, so kept small.
 struct SolverBody
 {
     VectorF mV;
@@ -27,7 +26,6 @@ struct SolverBody
     float mColW = 0.0f;
     float mInvMass = 0.0f;
     float mInvMomentOfInertia = 0.0f;
-    VectorF mPosition;
 };
 
 // What the iteration's own integration works on.
@@ -58,50 +56,47 @@ struct SolverRanges
     bool mSolves = false;
 };
 
-// A pair's slide and restitution terms: few differ within an island (one
-// per pair of materials), so the rows name them by index.
-struct SolverTerms
-{
-    float mSlide = 0.0f;
-    float mRestitutionTerm = 0.0f;
-    bool mNoSlide = false;
-};
-
-// An island with more distinct terms than this is solved unpacked.
-constexpr int32_t MaxSolverTerms = 1024;
-
-// A point or line contact: the other MO's slot (-1 for terrain), its terms,
-// whether it has a drift term, its hit point and normal. A line contact's
-// edge, which only its side test reads, and the impulse the iterations add
-// to lie in arrays of their own by the same index: each iteration streams
-// these records through the cache, every byte left out is a byte less, and
-// records only read are never written back. For the same reason the arms
-// and the sum of the inverse masses are made in the loop from the hit point
-// and the two bodies, with the same operations that made the record's.
+// A point or line contact: the fields a response reads, named as in
+// MOContact, in the order the response reads them, and the other MO's slot
+// (-1 for terrain). A line contact's edge, which only its side test reads,
+// and the impulse the iterations add to lie in arrays of their own by the
+// same index: each iteration streams these records through the cache, every
+// byte left out is a byte less, and records only read are never written
+// back.
 // The slot is 16 bits wide (a larger island is solved unpacked).
 struct SolverContact
 {
     int16_t mOther = -1;
-    uint16_t mTerms = 0;
-    VectorF mHitPoint;
+    bool mNoSlide = false;
+    bool mHasCorrection = false;
+    VectorF mArmPerp;
     VectorF mNormal;
-
-    static constexpr uint16_t HasCorrection = 0x8000;
-    int32_t Terms() const { return mTerms & ~HasCorrection; }
+    VectorF mOtherArmPerp;
+    float mSlide = 0.0f;
+    float mRestitutionTerm = 0.0f;
+    float mInvMassSum = 0.0f;
 };
 
 constexpr int32_t MaxPackedIslandMOs = std::numeric_limits<int16_t>::max();
 
-// A penetration region: its normal, entry and exit points and the pair's
-// terms; the arms of its two ends come from the points and the bodies, as a
-// contact's do.
+// A penetration region with what its two responses read worked out once per
+// step: the arms of its entry and exit points from both MOs, and the pair's
+// slide, restitution and mass terms.
+struct SolverRegionEnd
+{
+    VectorF mArmPerp;
+    VectorF mOtherArmPerp;
+};
+
 struct SolverRegion
 {
-    int16_t mOther = -1;
-    uint16_t mTerms = 0;
+    int32_t mOther = -1;
     VectorF mNormal;
-    VectorF mEntryPoint;
-    VectorF mExitPoint;
+    float mSlide = 0.0f;
+    float mRestitutionTerm = 0.0f;
+    float mInvMassSum = 0.0f;
+    SolverRegionEnd mEntry;
+    SolverRegionEnd mExit;
 };
 
 // Reused from step to step by one solving thread.
@@ -113,11 +108,6 @@ struct IslandScratch
     BasicArray<SolverRanges> mRanges;
     BasicArray<SolverContact> mContacts;
     BasicArray<SolverRegion> mRegions;
-    BasicArray<SolverTerms> mTerms;
-    // The open-addressed index of mTerms by their bits, and the index's
-    // slot of each entry, by which the next island clears it.
-    BasicArray<int32_t> mTermsIndex;
-    BasicArray<int32_t> mTermsSlot;
     // Beside each packed contact and region, by the same index: a line
     // contact's edge, the impulse it has given (the records themselves
     // are only read), the record it came from, a point contact's drift term;

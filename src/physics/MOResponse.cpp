@@ -188,6 +188,7 @@ VectorF ResponseDirection(VectorF v, VectorF n, float s, int noSlideStop)
 // penetration response reads of the MO itself.
 struct RecordBody : SolverBody
 {
+    VectorF mPosition;
     float mSlippery = 0.0f;
     float mRestitution = 0.0f;
 };
@@ -355,20 +356,7 @@ struct RunningBody
         mRecord->mV = mV;
         mRecord->mW = mW;
     }
-    // Read from the record when an arm is made: off the velocities' chain,
-    // and two registers fewer for the run.
-    [[gnu::always_inline]] VectorF Position() const { return mRecord->mPosition; }
 };
-
-[[gnu::always_inline]] inline VectorF PositionOf(const SolverBody& s)
-{
-    return s.mPosition;
-}
-
-[[gnu::always_inline]] inline VectorF PositionOf(const RunningBody& s)
-{
-    return s.Position();
-}
 
 [[gnu::always_inline]] inline void ApplyImpulse(RunningBody& s, VectorF P, float angular)
 {
@@ -407,13 +395,11 @@ template <class A, class B>
 // with the same field names).
 // impulse: the sum of the contact's impulses; correction: the point's drift
 // as a velocity, or null.
-// arm: the perpendicular of the contact point's arm from a's position.
 template <class Body, class Contact>
-[[gnu::always_inline]] inline bool RespondToTerrain(Body& a, Contact& c, VectorF armPerp, VectorF& impulse,
-                                                    const VectorF* correction, float& maxSq,
-                                                    const ResponseSwitches& o)
+[[gnu::always_inline]] inline bool RespondToTerrain(Body& a, Contact& c, VectorF& impulse, const VectorF* correction,
+                                                    float& maxSq, const ResponseSwitches& o)
 {
-    VectorF v = a.mV + armPerp * a.mW;
+    VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
         v += *correction;
     if (Dot(v, c.mNormal) >= 0.0f)
@@ -422,7 +408,7 @@ template <class Body, class Contact>
     if (vSq > maxSq)
         maxSq = vSq;
     const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 1 : 0, o);
-    const float arm = Dot(d, armPerp);
+    const float arm = Dot(d, c.mArmPerp);
     const float j = Dot(d, v) * c.mRestitutionTerm / (Dot(d, d) * a.mInvMass + arm * arm * a.mInvMomentOfInertia);
     if (!IsFinite(j)) [[unlikely]]
     {
@@ -436,17 +422,15 @@ template <class Body, class Contact>
     return true;
 }
 
-// b may be a itself when the contact is with the MO's own outline. The arms
-// from each side and the sum of the inverse masses come from the caller.
+// b may be a itself when the contact is with the MO's own outline.
 template <class A, class B, class Contact>
-[[gnu::always_inline]] inline bool RespondToMOPair(A& a, B& b, Contact& c, VectorF armPerp, VectorF otherArmPerp,
-                                                   float invMassSum, VectorF& impulse, const VectorF* correction,
+[[gnu::always_inline]] inline bool RespondToMOPair(A& a, B& b, Contact& c, VectorF& impulse, const VectorF* correction,
                                                    float& maxSq, const ResponseSwitches& o)
 {
-    VectorF v = a.mV + armPerp * a.mW;
+    VectorF v = a.mV + c.mArmPerp * a.mW;
     if (correction)
         v += *correction;
-    const VectorF vB = b.mV + otherArmPerp * b.mW;
+    const VectorF vB = b.mV + c.mOtherArmPerp * b.mW;
     const VectorF u = v - vB;
     if (Dot(u, c.mNormal) >= 0.0f)
         return false;
@@ -454,7 +438,7 @@ template <class A, class B, class Contact>
     if (uSq > maxSq)
         maxSq = uSq;
     const VectorF d = ScaledResponseDirection(v, c.mNormal, c.mSlide, c.mNoSlide ? 2 : 0, o);
-    return ApplyPairImpulse(a, b, d, u, Dot(d, armPerp), Dot(d, otherArmPerp), c.mRestitutionTerm, invMassSum,
+    return ApplyPairImpulse(a, b, d, u, Dot(d, c.mArmPerp), Dot(d, c.mOtherArmPerp), c.mRestitutionTerm, c.mInvMassSum,
                             &impulse);
 }
 
@@ -476,32 +460,22 @@ template <class A, class B, class Contact>
                             a.mInvMass + b.mInvMass, accumulator);
 }
 
-// The perpendicular of p's arm from position: Dot(d, it) is
-// Cross(p - position, d) in the same bits.
-[[gnu::always_inline]] inline VectorF PointArmPerp(VectorF p, VectorF position)
-{
-    const VectorF r = p - position;
-    return {-r.mY, r.mX};
-}
-
-// The same on a packed region's end p.
+// The same on a packed region's end, with the sums that hold through the
+// step made once: Dot(d, arm) is Cross(p - position, d) in the same bits.
 template <class A, class B>
-[[gnu::always_inline]] inline bool RespondToRegionEnd(A& a, const SolverRegion& r, const SolverTerms& terms, VectorF p,
-                                                      B& b, VectorF& accumulator, float& maxSq,
-                                                      const ResponseSwitches& o)
+[[gnu::always_inline]] inline bool RespondToRegionEnd(A& a, const SolverRegion& r, const SolverRegionEnd& end, B& b,
+                                                      VectorF& accumulator, float& maxSq, const ResponseSwitches& o)
 {
-    const VectorF armPerp = PointArmPerp(p, PositionOf(a));
-    const VectorF otherArmPerp = PointArmPerp(p, PositionOf(b));
-    const VectorF vA = ArmVelocity(a, armPerp);
-    const VectorF u = vA - ArmVelocity(b, otherArmPerp);
+    const VectorF vA = ArmVelocity(a, end.mArmPerp);
+    const VectorF u = vA - ArmVelocity(b, end.mOtherArmPerp);
     if (Dot(u, r.mNormal) >= 0.0f)
         return false;
     const float uSq = Dot(u, u);
     if (uSq > maxSq)
         maxSq = uSq;
-    const VectorF d = ScaledResponseDirection(vA, r.mNormal, terms.mSlide, 0, o);
-    return ApplyPairImpulse(a, b, d, u, Dot(d, armPerp), Dot(d, otherArmPerp), terms.mRestitutionTerm,
-                            a.mInvMass + b.mInvMass, &accumulator);
+    const VectorF d = ScaledResponseDirection(vA, r.mNormal, r.mSlide, 0, o);
+    return ApplyPairImpulse(a, b, d, u, Dot(d, end.mArmPerp), Dot(d, end.mOtherArmPerp), r.mRestitutionTerm,
+                            r.mInvMassSum, &accumulator);
 }
 
 // The drift term of a point contact when un-penetrating, else null.
@@ -524,11 +498,9 @@ template <class A, class B>
     VectorF slot;
     const VectorF* correction = PointCorrection(a, c, unpenetrate, slot);
     if (&b == &a)
-        return RespondToMOPair(sa, sa, c, c.mArmPerp, c.mOtherArmPerp, c.mInvMassSum, c.mAccumulatedImpulse, correction,
-                               maxSq, o);
+        return RespondToMOPair(sa, sa, c, c.mAccumulatedImpulse, correction, maxSq, o);
     RecordBody sb = LoadBody(b);
-    if (!RespondToMOPair(sa, sb, c, c.mArmPerp, c.mOtherArmPerp, c.mInvMassSum, c.mAccumulatedImpulse, correction, maxSq,
-                         o))
+    if (!RespondToMOPair(sa, sb, c, c.mAccumulatedImpulse, correction, maxSq, o))
         return false;
     StoreBody(b, sb);
     return true;
@@ -570,7 +542,7 @@ bool SolveLineContactsWith(MO& a, RecordBody& sa, float& maxSq, const ResponseSw
         if (!(Cross(c.mEdgeVector, w) < 0.0f))
             continue;
         if (c.mTerrainLine)
-            any |= RespondToTerrain(sa, c, c.mArmPerp, c.mAccumulatedImpulse, nullptr, maxSq, o);
+            any |= RespondToTerrain(sa, c, c.mAccumulatedImpulse, nullptr, maxSq, o);
         else if (c.mMOLine && Dot(w, c.mNormal) < 0.0f)
             any |= RespondToMO(a, sa, c, false, maxSq, o);
     }
@@ -667,79 +639,24 @@ bool FillSlotTable(IslandScratch& k)
     return true;
 }
 
-bool SameBits(VectorF a, VectorF b)
+VectorF PointArmPerp(VectorF p, VectorF position)
 {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    const VectorF r = p - position;
+    return {-r.mY, r.mX};
 }
 
-// Whether the loop's arms and mass sum, made from the hit point and the
-// bodies, are the contact's own: they are while neither MO has moved or
-// changed its mass since the contact was found.
-bool PacksExactly(const MOContact& c, const SolverBody& a, const SolverBody* b)
+SolverContact PackContact(MOContact& c, int32_t other)
 {
-    if (!SameBits(PointArmPerp(c.mHitPoint, a.mPosition), c.mArmPerp))
-        return false;
-    return !b || (SameBits(PointArmPerp(c.mHitPoint, b->mPosition), c.mOtherArmPerp) &&
-                  std::bit_cast<uint32_t>(a.mInvMass + b->mInvMass) == std::bit_cast<uint32_t>(c.mInvMassSum));
-}
-
-// Empties the terms table of the last island.
-void ClearTerms(IslandScratch& k)
-{
-    for (int32_t e = 0; e < k.mTerms.count; ++e)
-        k.mTermsIndex.data[k.mTermsSlot.data[e]] = -1;
-    k.mTerms.count = 0;
-}
-
-uint64_t TermsKey(float slide, float restitutionTerm, bool noSlide)
-{
-    return (uint64_t(std::bit_cast<uint32_t>(slide)) << 32 | std::bit_cast<uint32_t>(restitutionTerm)) ^
-           uint64_t(noSlide);
-}
-
-// The index of these terms in the island's table, entered when new; -1 when
-// the table is full. Compared by their bits: the rows read the same floats.
-int32_t InternTerms(IslandScratch& k, float slide, float restitutionTerm, bool noSlide)
-{
-    constexpr int32_t Mask = 2 * MaxSolverTerms - 1;
-    const uint64_t key = TermsKey(slide, restitutionTerm, noSlide);
-    // Rows in a row mostly share their terms: the last entry first.
-    if (k.mTerms.count > 0)
-    {
-        const SolverTerms& last = k.mTerms.data[k.mTerms.count - 1];
-        if (TermsKey(last.mSlide, last.mRestitutionTerm, last.mNoSlide) == key)
-            return k.mTerms.count - 1;
-    }
-    int32_t slot = int32_t((key * 0x9e3779b97f4a7c15ull) >> 40) & Mask;
-    for (;; slot = (slot + 1) & Mask)
-    {
-        const int32_t e = k.mTermsIndex.data[slot];
-        if (e < 0)
-            break;
-        const SolverTerms& t = k.mTerms.data[e];
-        if (TermsKey(t.mSlide, t.mRestitutionTerm, t.mNoSlide) == key)
-            return e;
-    }
-    if (k.mTerms.count >= MaxSolverTerms)
-        return -1;
-    const int32_t e = k.mTerms.count++;
-    k.mTerms.data[e] = {slide, restitutionTerm, noSlide};
-    k.mTermsSlot.data[e] = slot;
-    k.mTermsIndex.data[slot] = e;
-    return e;
-}
-
-// A contact's packed row, false when its terms find no room.
-bool PackContact(IslandScratch& k, const MOContact& c, int32_t other, SolverContact& p)
-{
-    const int32_t terms = InternTerms(k, c.mSlide, c.mRestitutionTerm, c.mNoSlide);
-    if (terms < 0)
-        return false;
+    SolverContact p;
     p.mOther = int16_t(other);
-    p.mTerms = uint16_t(terms);
-    p.mHitPoint = c.mHitPoint;
+    p.mNoSlide = c.mNoSlide;
     p.mNormal = c.mNormal;
-    return true;
+    p.mArmPerp = c.mArmPerp;
+    p.mOtherArmPerp = c.mOtherArmPerp;
+    p.mRestitutionTerm = c.mRestitutionTerm;
+    p.mSlide = c.mSlide;
+    p.mInvMassSum = c.mInvMassSum;
+    return p;
 }
 
 bool Solves(const MO& mo)
@@ -769,17 +686,13 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
     }
     if (!ReserveIslandScratch(k, n, contacts, regions) || !FillSlotTable(k))
         return false;
-    ClearTerms(k);
     k.mContacts.count = 0;
     k.mRegions.count = 0;
-    // The bodies first: a contact is checked against its other MO's.
-    SolverBody* const bodies = k.mBodies.data;
-    for (int32_t i = 0; i < n; ++i)
-        bodies[i] = LoadBody(*mos[i]);
-    // Each MO's motion and contacts in one pass, while its record is in the cache.
+    // Each MO's body, motion and contacts in one pass, while its record is in the cache.
     for (int32_t i = 0; i < n; ++i)
     {
         MO& mo = *mos[i];
+        k.mBodies.data[i] = LoadBody(mo);
         SolverMotion& m = k.mMotions.data[i];
         m.mVelocity = mo.mVelocity;
         m.mAngularVelocity = mo.mAngularVelocity;
@@ -814,13 +727,14 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 }
                 // The side test takes the hit point's velocity from the
                 // response's own arm, so that the response's sum is the
-                // same one, made once.
-                if (!PacksExactly(contact, bodies[i], other >= 0 ? &bodies[other] : nullptr))
+                // same one, made once: the two arms are one while the MO has
+                // not moved since its contacts were found.
+                const VectorF arm = PointArmPerp(contact.mHitPoint, mo.mPosition);
+                if (std::bit_cast<uint64_t>(arm) != std::bit_cast<uint64_t>(contact.mArmPerp))
                     return false;
                 const int32_t index = k.mContacts.count++;
                 k.mContactSources.data[index] = &contact;
-                if (!PackContact(k, contact, other, k.mContacts.data[index]))
-                    return false;
+                k.mContacts.data[index] = PackContact(contact, other);
                 k.mContactImpulses.data[index] = contact.mAccumulatedImpulse;
                 k.mLineEdges.data[index] = contact.mEdgeVector;
             }
@@ -839,18 +753,15 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                     if (other < 0)
                         return false;
                 }
-                if (!PacksExactly(contact, bodies[i], other >= 0 ? &bodies[other] : nullptr))
-                    return false;
                 const int32_t index = k.mContacts.count++;
                 SolverContact& packed = k.mContacts.data[index];
-                if (!PackContact(k, contact, other, packed))
-                    return false;
+                packed = PackContact(contact, other);
                 k.mContactImpulses.data[index] = contact.mAccumulatedImpulse;
                 k.mContactSources.data[index] = &contact;
                 VectorF slot;
                 if (const VectorF* correction = PointCorrection(mo, contact, true, slot))
                 {
-                    packed.mTerms |= SolverContact::HasCorrection;
+                    packed.mHasCorrection = true;
                     k.mCorrections.data[index] = *correction;
                 }
             }
@@ -870,20 +781,20 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 k.mRegionSources.data[k.mRegions.count] = &region;
                 SolverRegion& packed = k.mRegions.data[k.mRegions.count++];
                 packed = SolverRegion();
-                packed.mOther = int16_t(other);
+                packed.mOther = other;
                 packed.mNormal = region.mNormal;
-                packed.mEntryPoint = region.mEntryPoint;
-                packed.mExitPoint = region.mExitPoint;
                 k.mRegionImpulses.data[k.mRegions.count - 1] = region.mAccumulatedImpulse;
                 if (region.mOtherMO)
                 {
                     const MO& b = *region.mOtherMO;
-                    const float slide = b.mSlippery > mo.mSlippery ? b.mSlippery : mo.mSlippery;
+                    packed.mSlide = b.mSlippery > mo.mSlippery ? b.mSlippery : mo.mSlippery;
                     const float e = mo.mRestitution < b.mRestitution ? mo.mRestitution : b.mRestitution;
-                    const int32_t terms = InternTerms(k, slide, -(e + 1.0f), false);
-                    if (terms < 0)
-                        return false;
-                    packed.mTerms = uint16_t(terms);
+                    packed.mRestitutionTerm = -(e + 1.0f);
+                    packed.mInvMassSum = mo.mInvMass + b.mInvMass;
+                    packed.mEntry = {PointArmPerp(region.mEntryPoint, mo.mPosition),
+                                     PointArmPerp(region.mEntryPoint, b.mPosition)};
+                    packed.mExit = {PointArmPerp(region.mExitPoint, mo.mPosition),
+                                    PointArmPerp(region.mExitPoint, b.mPosition)};
                 }
             }
         ranges.mRegionEnd = k.mRegions.count;
@@ -914,50 +825,22 @@ void UnpackIsland(IslandScratch& k)
         k.mRegionSources.data[i]->mAccumulatedImpulse = k.mRegionImpulses.data[i];
 }
 
-// What a response reads of a packed contact and its terms, by the names of
-// MOContact.
-struct PackedRow
-{
-    VectorF mHitPoint;
-    VectorF mNormal;
-    float mSlide;
-    float mRestitutionTerm;
-    bool mNoSlide;
-};
-
-[[gnu::always_inline]] inline PackedRow RowOf(const SolverContact& c, const SolverTerms* terms)
-{
-    const SolverTerms& t = terms[c.Terms()];
-    return {c.mHitPoint, c.mNormal, t.mSlide, t.mRestitutionTerm, t.mNoSlide};
-}
-
-// A packed contact with another MO: its other arm and mass sum made here.
-[[gnu::always_inline]] inline void RespondToPackedPair(RunningBody& a, SolverBody& b, const PackedRow& c,
-                                                       VectorF armPerp, VectorF& impulse, const VectorF* correction,
-                                                       float& maxSq, const ResponseSwitches& o)
-{
-    RespondToMOPair(a, b, c, armPerp, PointArmPerp(c.mHitPoint, b.mPosition), a.mInvMass + b.mInvMass, impulse,
-                    correction, maxSq, o);
-}
-
 // A contact of an MO with its own outline: the one response where both
 // sides are the same body, kept out of line so that the body of the run
 // below never leaves its registers.
-[[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, const PackedRow& c, VectorF& impulse,
+[[gnu::noinline, gnu::cold]] void RespondToOwnOutline(SolverBody& a, SolverContact& c, VectorF& impulse,
                                                       const VectorF* correction, const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
-    const VectorF arm = PointArmPerp(c.mHitPoint, a.mPosition);
-    RespondToMOPair(a, a, c, arm, arm, a.mInvMass + a.mInvMass, impulse, correction, maxSq, o);
+    RespondToMOPair(a, a, c, impulse, correction, maxSq, o);
 }
 
-[[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, const SolverRegion& region,
-                                                     const SolverTerms& terms, VectorF& impulse,
+[[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, VectorF& impulse,
                                                      const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
-    RespondToRegionEnd(a, region, terms, region.mEntryPoint, a, impulse, maxSq, o);
-    RespondToRegionEnd(a, region, terms, region.mExitPoint, a, impulse, maxSq, o);
+    RespondToRegionEnd(a, region, region.mEntry, a, impulse, maxSq, o);
+    RespondToRegionEnd(a, region, region.mExit, a, impulse, maxSq, o);
 }
 
 // One iteration's responses over a packed island. Each MO's body is a local
@@ -973,13 +856,12 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
     const int32_t n = k.mBodies.count;
     SolverBody* const bodies = k.mBodies.data;
     const SolverRanges* const ranges = k.mRanges.data;
-    const SolverContact* const contacts = k.mContacts.data;
+    SolverContact* const contacts = k.mContacts.data;
     const VectorF* const lineEdges = k.mLineEdges.data;
     VectorF* const impulses = k.mContactImpulses.data;
-    const SolverRegion* const regions = k.mRegions.data;
+    SolverRegion* const regions = k.mRegions.data;
     VectorF* const regionImpulses = k.mRegionImpulses.data;
     const VectorF* const corrections = k.mCorrections.data;
-    const SolverTerms* const terms = k.mTerms.data;
     // The largest speed is never read here: its sums fold away.
     float maxSq = 0.0f;
     int32_t calls = 0;
@@ -992,53 +874,48 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
         RunningBody a = RunningBody::Load(bodies[i]);
         for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
         {
-            const SolverContact& contact = contacts[c];
-            const VectorF arm = PointArmPerp(contact.mHitPoint, a.Position());
-            const VectorF w = ArmVelocity(a, arm);
+            SolverContact& contact = contacts[c];
+            const VectorF w = ArmVelocity(a, contact.mArmPerp);
             if (!(Cross(lineEdges[c], w) < 0.0f))
                 continue;
-            const PackedRow row = RowOf(contact, terms);
             if (contact.mOther < 0)
-                RespondToTerrain(a, row, arm, impulses[c], nullptr, maxSq, o);
+                RespondToTerrain(a, contact, impulses[c], nullptr, maxSq, o);
             else if (Dot(w, contact.mNormal) < 0.0f)
             {
                 if (contact.mOther != i) [[likely]]
-                    RespondToPackedPair(a, bodies[contact.mOther], row, arm, impulses[c], nullptr, maxSq, o);
+                    RespondToMOPair(a, bodies[contact.mOther], contact, impulses[c], nullptr, maxSq, o);
                 else
                 {
                     a.Store();
-                    RespondToOwnOutline(bodies[i], row, impulses[c], nullptr, o);
+                    RespondToOwnOutline(bodies[i], contact, impulses[c], nullptr, o);
                     a = RunningBody::Load(bodies[i]);
                 }
             }
         }
         for (int32_t c = range.mPointBegin; c < range.mPointEnd; ++c)
         {
-            const SolverContact& contact = contacts[c];
-            const VectorF* correction =
-                unpenetrate && (contact.mTerms & SolverContact::HasCorrection) ? &corrections[c] : nullptr;
-            const VectorF arm = PointArmPerp(contact.mHitPoint, a.Position());
-            const PackedRow row = RowOf(contact, terms);
+            SolverContact& contact = contacts[c];
+            const VectorF* correction = unpenetrate && contact.mHasCorrection ? &corrections[c] : nullptr;
             if (contact.mOther < 0)
-                RespondToTerrain(a, row, arm, impulses[c], correction, maxSq, o);
+                RespondToTerrain(a, contact, impulses[c], correction, maxSq, o);
             else if (contact.mOther != i) [[likely]]
-                RespondToPackedPair(a, bodies[contact.mOther], row, arm, impulses[c], correction, maxSq, o);
+                RespondToMOPair(a, bodies[contact.mOther], contact, impulses[c], correction, maxSq, o);
             else
             {
                 a.Store();
-                RespondToOwnOutline(bodies[i], row, impulses[c], correction, o);
+                RespondToOwnOutline(bodies[i], contact, impulses[c], correction, o);
                 a = RunningBody::Load(bodies[i]);
             }
         }
         for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
         {
-            const SolverRegion& region = regions[r];
+            SolverRegion& region = regions[r];
             // Restarted every iteration: only the last one's sum is kept.
             VectorF impulse;
             if (region.mOther == i) [[unlikely]]
             {
                 a.Store();
-                RespondToOwnRegion(bodies[i], region, terms[region.mTerms], impulse, o);
+                RespondToOwnRegion(bodies[i], region, impulse, o);
                 a = RunningBody::Load(bodies[i]);
             }
             else if (region.mOther >= 0)
@@ -1047,9 +924,8 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
                 // response reading the first's result without a round trip
                 // through memory.
                 RunningBody b = RunningBody::Load(bodies[region.mOther]);
-                const SolverTerms& pair = terms[region.mTerms];
-                RespondToRegionEnd(a, region, pair, region.mEntryPoint, b, impulse, maxSq, o);
-                RespondToRegionEnd(a, region, pair, region.mExitPoint, b, impulse, maxSq, o);
+                RespondToRegionEnd(a, region, region.mEntry, b, impulse, maxSq, o);
+                RespondToRegionEnd(a, region, region.mExit, b, impulse, maxSq, o);
                 b.Store();
             }
             if (Last)
@@ -1105,20 +981,6 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
     return calls;
 }
 
-// The terms table and its index at their fixed sizes, the index empty.
-bool ReserveTerms(IslandScratch& k)
-{
-    constexpr int32_t Slots = 2 * MaxSolverTerms;
-    if (k.mTermsIndex.count == Slots)
-        return true;
-    if (!k.mTerms.SetSize(0, MaxSolverTerms) || !k.mTermsSlot.SetSize(MaxSolverTerms, MaxSolverTerms) ||
-        !k.mTermsIndex.SetSize(Slots, Slots))
-        return false;
-    for (int32_t i = 0; i < Slots; ++i)
-        k.mTermsIndex.data[i] = -1;
-    return true;
-}
-
 }  // namespace
 
 bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
@@ -1127,7 +989,7 @@ bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32
            Reserve(k.mContacts, contacts) && Reserve(k.mLineEdges, contacts) && Reserve(k.mContactImpulses, contacts) &&
            Reserve(k.mRegions, regions) && Reserve(k.mRegionImpulses, regions) &&
            Reserve(k.mContactSources, contacts) && Reserve(k.mCorrections, contacts) &&
-           Reserve(k.mRegionSources, regions) && ReserveTerms(k);
+           Reserve(k.mRegionSources, regions);
 }
 
 bool SolvePackedIsland(IslandScratch& k, int32_t stamp, int32_t iterations, float h)
@@ -1157,8 +1019,7 @@ bool SolveContactsWith(MO& a, bool unpenetrate, float& maxSq, const ResponseSwit
             if (c.mTerrainLine)
             {
                 VectorF slot;
-                r = RespondToTerrain(s, c, c.mArmPerp, c.mAccumulatedImpulse, PointCorrection(a, c, unpenetrate, slot),
-                                     maxSq, o) ||
+                r = RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(a, c, unpenetrate, slot), maxSq, o) ||
                     r;
             }
             else if (c.mMOLine)
@@ -1186,8 +1047,7 @@ bool MO::CollisionResponseNew(MOContact& c, bool unpenetrate, float& maxSq)
     RecordBody s = LoadBody(*this);
     VectorF slot;
     const bool r =
-        RespondToTerrain(s, c, c.mArmPerp, c.mAccumulatedImpulse, PointCorrection(*this, c, unpenetrate, slot), maxSq,
-                         Options());
+        RespondToTerrain(s, c, c.mAccumulatedImpulse, PointCorrection(*this, c, unpenetrate, slot), maxSq, Options());
     StoreBody(*this, s);
     return r;
 }

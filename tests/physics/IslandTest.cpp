@@ -266,15 +266,10 @@ TEST_F(IslandTest, APackedContactReachesItsOwnOtherMOOrTheIslandIsNotPacked)
         mo->mGridIndex = object++;
     }
     const float h = 1.0f / 120.0f;
-    // A point contact of from against to's line, half way between the two;
-    // from runs into it along x.
+    // A point contact of from against to's line; from runs into it along x.
     auto touch = [](MO* from, MOLineRef& line) {
         MOContact contact;
         contact.mMOLine = &line;
-        contact.mHitPoint = (from->mPosition + line.mMO->mPosition) * 0.5f;
-        const VectorF r = contact.mHitPoint - from->mPosition, q = contact.mHitPoint - line.mMO->mPosition;
-        contact.mArmPerp = {-r.mY, r.mX};
-        contact.mOtherArmPerp = {-q.mY, q.mX};
         contact.mNormal = {-1.0f, 0.0f};
         contact.mRestitutionTerm = -1.0f;
         contact.mInvMassSum = 2.0f;
@@ -322,114 +317,40 @@ TEST_F(IslandTest, APackedContactReachesItsOwnOtherMOOrTheIslandIsNotPacked)
     EXPECT_FLOAT_EQ(a->mNewVelocity.mX, 0.5f);
 }
 
-// The packed solve makes a contact's arms and its pair's inverse-mass sum
-// from the hit point and the two bodies, as the contact stages made them:
-// they agree while neither MO has moved or changed its mass since. A contact
-// whose record says otherwise is not packed, and the island is solved from
-// the records.
-TEST_F(IslandTest, AContactWhoseArmsOrMassSumAreNotItsBodiesIsNotPacked)
+// The packed solve takes a line contact's side test from the arm its
+// response uses, which is the hit point's from the MO's position while the
+// MO has not moved since its contacts were found. When the two differ, the
+// island is solved unpacked.
+TEST_F(IslandTest, ALineContactWhoseArmIsNotItsHitPointsIsNotPacked)
 {
     MO* a = Body({0.0f, 0.0f});
-    MO* b = Body({1.0f, 0.0f});
-    a->mGridIndex = 0;
-    b->mGridIndex = 1;
-    TerrainLine ground{};
-    MOLineRef lineOfB{0, 1, b};
-    struct Case
-    {
-        const char* name;
-        bool line;
-        bool onB;
-        VectorF armOff;
-        VectorF otherArmOff;
-        float massSumOff;
-    } cases[] = {
-        {"line on terrain", true, false, {}, {}, 0.0f},
-        {"line on terrain, arm moved", true, false, {0.0f, 0.25f}, {}, 0.0f},
-        {"line on B", true, true, {}, {}, 0.0f},
-        {"line on B, B's arm moved", true, true, {}, {0.25f, 0.0f}, 0.0f},
-        {"point on terrain", false, false, {}, {}, 0.0f},
-        {"point on terrain, arm moved", false, false, {0.0f, 0.25f}, {}, 0.0f},
-        {"point on B", false, true, {}, {}, 0.0f},
-        {"point on B, arm moved", false, true, {0.25f, 0.0f}, {}, 0.0f},
-        {"point on B, B's arm moved", false, true, {}, {0.0f, -0.25f}, 0.0f},
-        {"point on B, mass changed", false, true, {}, {}, 0.5f},
-    };
-    IslandScratch scratch;
-    int32_t stamp = 0;
-    for (const Case& k : cases)
-    {
-        const bool exact = k.armOff == VectorF() && k.otherArmOff == VectorF() && k.massSumOff == 0.0f;
-        MOContact contact;
-        contact.mHitPoint = {0.5f, -0.5f};
-        const VectorF r = contact.mHitPoint - a->mPosition, q = contact.mHitPoint - b->mPosition;
-        contact.mArmPerp = VectorF(-r.mY, r.mX) + k.armOff;
-        contact.mNormal = {0.0f, 1.0f};
-        contact.mEdgeVector = {1.0f, 0.0f};
-        contact.mNoSlide = true;
-        contact.mRestitutionTerm = -1.0f;
-        if (k.onB)
-        {
-            contact.mMOLine = &lineOfB;
-            contact.mOtherArmPerp = VectorF(-q.mY, q.mX) + k.otherArmOff;
-            contact.mInvMassSum = a->mInvMass + b->mInvMass + k.massSumOff;
-        }
-        else
-            contact.mTerrainLine = &ground;
-        ++stamp;
-        for (MO* mo : {a, b})
-        {
-            mo->mActive = true;
-            mo->mLineContacts.count = mo->mPointContacts.count = 0;
-            mo->mNewVelocity = {};
-            mo->mIslandStamp = stamp;
-        }
-        (k.line ? static_cast<BasicArray<MOContact>&>(a->mLineContacts) : a->mPointContacts).Add(contact);
-        a->mNewVelocity = {0.0f, -1.0f};
-        ReserveIslandScratch(scratch, 2, 1, 0);
-        scratch.mMOs.count = 2;
-        scratch.mMOs.data[0] = a;
-        scratch.mMOs.data[1] = b;
-        EXPECT_EQ(SolvePackedIsland(scratch, stamp, 1, 1.0f / 120.0f), exact) << k.name;
-        if (exact)
-            EXPECT_GT(a->mNewVelocity.mY, -1.0f) << k.name;
-        else
-            EXPECT_EQ(a->mNewVelocity, VectorF(0.0f, -1.0f)) << k.name;
-    }
-}
-
-// The rows name their slide and restitution terms in a table of the
-// island's distinct ones; an island with more than the table holds is solved
-// from the records, and the next island starts with an empty table.
-TEST_F(IslandTest, AnIslandWithMoreDistinctTermsThanTheTableIsNotPacked)
-{
-    MO* a = Body({0.0f, 0.0f});
+    a->mActive = true;
     a->mGridIndex = 0;
     TerrainLine ground{};
+    MOContact contact;
+    contact.mTerrainLine = &ground;
+    contact.mHitPoint = {0.0f, -0.5f};
+    contact.mArmPerp = {0.5f, 0.0f};
+    contact.mNormal = {0.0f, 1.0f};
+    contact.mEdgeVector = {1.0f, 0.0f};
+    contact.mNoSlide = true;
+    contact.mRestitutionTerm = -1.0f;
     IslandScratch scratch;
-    int32_t stamp = 0;
-    for (const int32_t distinct : {MaxSolverTerms + 1, MaxSolverTerms, 1})
-    {
-        a->mActive = true;
-        a->mPointContacts.count = 0;
-        for (int32_t i = 0; i <= MaxSolverTerms; ++i)
-        {
-            MOContact x;
-            x.mTerrainLine = &ground;
-            x.mHitPoint = {0.0f, -0.5f};
-            x.mArmPerp = {0.5f, 0.0f};
-            x.mNormal = {0.0f, 1.0f};
-            x.mNoSlide = true;
-            x.mRestitutionTerm = -1.0f - 1e-3f * float(i % distinct);
-            a->mPointContacts.Add(x);
-        }
+    auto solve = [&](VectorF arm, int32_t stamp) {
+        a->mLineContacts.count = 0;
+        contact.mArmPerp = arm;
+        a->mLineContacts.Add(contact);
         a->mNewVelocity = {0.0f, -1.0f};
-        a->mIslandStamp = ++stamp;
-        ReserveIslandScratch(scratch, 1, a->mPointContacts.count, 0);
+        a->mIslandStamp = stamp;
+        ReserveIslandScratch(scratch, 1, 1, 0);
         scratch.mMOs.count = 1;
         scratch.mMOs.data[0] = a;
-        EXPECT_EQ(SolvePackedIsland(scratch, stamp, 1, 1.0f / 120.0f), distinct <= MaxSolverTerms) << distinct;
-    }
+        return SolvePackedIsland(scratch, stamp, 1, 1.0f / 120.0f);
+    };
+    ASSERT_TRUE(solve({0.5f, 0.0f}, 1));
+    EXPECT_NEAR(a->mNewVelocity.mY, 0.0f, 1e-6f);
+    EXPECT_FALSE(solve({0.5f, 0.25f}, 2));
+    EXPECT_EQ(a->mNewVelocity, VectorF(0.0f, -1.0f));
 }
 
 // The packed solve answers in vector lanes what an MO's own records answer
