@@ -28,11 +28,10 @@ struct SolverBody
     float mInvMomentOfInertia = 0.0f;
 };
 
-// What the iteration's own integration works on.
+// What the iteration's own integration works on, read and written in every
+// iteration.
 struct SolverMotion
 {
-    VectorF mVelocity;
-    float mAngularVelocity = 0.0f;
     // The accelerations times the iteration's length, the same every iteration.
     VectorF mAccelerationStep;
     float mAngularAccelerationStep = 0.0f;
@@ -40,20 +39,25 @@ struct SolverMotion
     float mNewOrientation = 0.0f;
     VectorF mNewPositionCarry;
     float mNewOrientationCarry = 0.0f;
+};
+
+// What only the last iteration's values are kept of: written once per step.
+struct SolverMotionEnd
+{
+    VectorF mVelocity;
+    float mAngularVelocity = 0.0f;
     VectorF mDisplacement;
     float mAngularDisplacement = 0.0f;
 };
 
-// Where an MO's contacts lie in the packed arrays; empty when it solves nothing.
+// Where an MO's contacts begin in the packed arrays; each kind ends where
+// the next begins, the regions where the next MO's begin (an entry past the
+// last MO closes them). An MO that solves nothing has none.
 struct SolverRanges
 {
     int32_t mLineBegin = 0;
-    int32_t mLineEnd = 0;
     int32_t mPointBegin = 0;
-    int32_t mPointEnd = 0;
     int32_t mRegionBegin = 0;
-    int32_t mRegionEnd = 0;
-    bool mSolves = false;
 };
 
 // A point or line contact: the fields a response reads, named as in
@@ -105,6 +109,7 @@ struct IslandScratch
     BasicArray<MO*> mMOs;
     BasicArray<SolverBody> mBodies;
     BasicArray<SolverMotion> mMotions;
+    BasicArray<SolverMotionEnd> mMotionEnds;
     BasicArray<SolverRanges> mRanges;
     BasicArray<SolverContact> mContacts;
     BasicArray<SolverRegion> mRegions;
@@ -123,6 +128,8 @@ struct IslandScratch
     // MO's record. Entries left from earlier islands are told apart by the
     // MO in the slot.
     BasicArray<int32_t> mSlotOfObject;
+    // How many of the island's MOs solve their contacts.
+    int32_t mSolvingMOs = 0;
 };
 
 // Makes room for an island of that many MOs, contacts and penetration regions.

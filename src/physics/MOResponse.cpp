@@ -688,29 +688,26 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
         return false;
     k.mContacts.count = 0;
     k.mRegions.count = 0;
+    k.mSolvingMOs = 0;
     // Each MO's body, motion and contacts in one pass, while its record is in the cache.
     for (int32_t i = 0; i < n; ++i)
     {
         MO& mo = *mos[i];
         k.mBodies.data[i] = LoadBody(mo);
+        // The motion's end is written by the last iteration (there is at least one).
         SolverMotion& m = k.mMotions.data[i];
-        m.mVelocity = mo.mVelocity;
-        m.mAngularVelocity = mo.mAngularVelocity;
         m.mAccelerationStep = mo.mAcceleration * h;
         m.mAngularAccelerationStep = mo.mAngularAcceleration * h;
         m.mNewPosition = mo.mNewPosition;
         m.mNewOrientation = mo.mNewOrientation;
         m.mNewPositionCarry = mo.mNewPositionCarry;
         m.mNewOrientationCarry = mo.mNewOrientationCarry;
-        m.mDisplacement = mo.mDisplacement;
-        m.mAngularDisplacement = mo.mAngularDisplacement;
         SolverRanges& ranges = k.mRanges.data[i];
-        ranges = SolverRanges();
-        ranges.mSolves = Solves(mo);
-        ranges.mLineBegin = ranges.mLineEnd = ranges.mPointBegin = ranges.mPointEnd = k.mContacts.count;
-        ranges.mRegionBegin = ranges.mRegionEnd = k.mRegions.count;
-        if (!ranges.mSolves)
+        ranges.mLineBegin = ranges.mPointBegin = k.mContacts.count;
+        ranges.mRegionBegin = k.mRegions.count;
+        if (!Solves(mo))
             continue;
+        ++k.mSolvingMOs;
         // Contacts that can give no impulse (an MO line without its MO) are left out.
         if (o.mSolveLineColMOMO)
             for (int c = 0; c < mo.mLineContacts.count; ++c)
@@ -738,7 +735,7 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                 k.mContactImpulses.data[index] = contact.mAccumulatedImpulse;
                 k.mLineEdges.data[index] = contact.mEdgeVector;
             }
-        ranges.mLineEnd = ranges.mPointBegin = k.mContacts.count;
+        ranges.mPointBegin = k.mContacts.count;
         // Point contacts are answered from the last to the first.
         if (o.mSolvePntColMOMO)
             for (int c = mo.mPointContacts.count - 1; c >= 0; --c)
@@ -765,7 +762,6 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                     k.mCorrections.data[index] = *correction;
                 }
             }
-        ranges.mPointEnd = k.mContacts.count;
         if (o.mSolvePenContacts)
             for (int r = 0; r < mo.mPenetrationRegions.count; ++r)
             {
@@ -797,9 +793,11 @@ bool PackIsland(IslandScratch& k, int32_t stamp, float h, const ResponseSwitches
                                     PointArmPerp(region.mExitPoint, b.mPosition)};
                 }
             }
-        ranges.mRegionEnd = k.mRegions.count;
     }
-    k.mBodies.count = k.mMotions.count = k.mRanges.count = n;
+    k.mRanges.data[n].mLineBegin = k.mRanges.data[n].mPointBegin = k.mContacts.count;
+    k.mRanges.data[n].mRegionBegin = k.mRegions.count;
+    k.mBodies.count = k.mMotions.count = k.mMotionEnds.count = n;
+    k.mRanges.count = n + 1;
     return true;
 }
 
@@ -810,14 +808,15 @@ void UnpackIsland(IslandScratch& k)
         MO& mo = *k.mMOs.data[i];
         StoreBody(mo, k.mBodies.data[i]);
         const SolverMotion& m = k.mMotions.data[i];
-        mo.mVelocity = m.mVelocity;
-        mo.mAngularVelocity = m.mAngularVelocity;
+        const SolverMotionEnd& e = k.mMotionEnds.data[i];
+        mo.mVelocity = e.mVelocity;
+        mo.mAngularVelocity = e.mAngularVelocity;
         mo.mNewPosition = m.mNewPosition;
         mo.mNewOrientation = m.mNewOrientation;
         mo.mNewPositionCarry = m.mNewPositionCarry;
         mo.mNewOrientationCarry = m.mNewOrientationCarry;
-        mo.mDisplacement = m.mDisplacement;
-        mo.mAngularDisplacement = m.mAngularDisplacement;
+        mo.mDisplacement = e.mDisplacement;
+        mo.mAngularDisplacement = e.mAngularDisplacement;
     }
     for (int32_t i = 0; i < k.mContacts.count; ++i)
         k.mContactSources.data[i]->mAccumulatedImpulse = k.mContactImpulses.data[i];
@@ -850,7 +849,7 @@ void UnpackIsland(IslandScratch& k)
 // fold away. Last: the iteration whose region impulses are kept; the earlier
 // ones leave out what the next one overwrites unread.
 template <bool Shipped, bool Last>
-int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseSwitches& settings)
+void SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseSwitches& settings)
 {
     const ResponseSwitches& o = Shipped ? ShippedSwitches : settings;
     const int32_t n = k.mBodies.count;
@@ -864,15 +863,12 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
     const VectorF* const corrections = k.mCorrections.data;
     // The largest speed is never read here: its sums fold away.
     float maxSq = 0.0f;
-    int32_t calls = 0;
     for (int32_t i = 0; i < n; ++i)
     {
         const SolverRanges& range = ranges[i];
-        if (!range.mSolves)
-            continue;
-        ++calls;
+        const SolverRanges& next = ranges[i + 1];
         RunningBody a = RunningBody::Load(bodies[i]);
-        for (int32_t c = range.mLineBegin; c < range.mLineEnd; ++c)
+        for (int32_t c = range.mLineBegin; c < range.mPointBegin; ++c)
         {
             SolverContact& contact = contacts[c];
             const VectorF w = ArmVelocity(a, contact.mArmPerp);
@@ -892,7 +888,7 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
                 }
             }
         }
-        for (int32_t c = range.mPointBegin; c < range.mPointEnd; ++c)
+        for (int32_t c = range.mPointBegin; c < next.mLineBegin; ++c)
         {
             SolverContact& contact = contacts[c];
             const VectorF* correction = unpenetrate && contact.mHasCorrection ? &corrections[c] : nullptr;
@@ -907,7 +903,7 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
                 a = RunningBody::Load(bodies[i]);
             }
         }
-        for (int32_t r = range.mRegionBegin; r < range.mRegionEnd; ++r)
+        for (int32_t r = range.mRegionBegin; r < next.mRegionBegin; ++r)
         {
             SolverRegion& region = regions[r];
             // Restarted every iteration: only the last one's sum is kept.
@@ -933,7 +929,6 @@ int32_t SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseS
         }
         a.Store();
     }
-    return calls;
 }
 
 // The iterations of a packed island; the number of MO solves made.
@@ -944,13 +939,17 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
     const int32_t n = k.mBodies.count;
     SolverBody* const bodies = k.mBodies.data;
     SolverMotion* const motions = k.mMotions.data;
-    int32_t calls = 0;
+    SolverMotionEnd* const ends = k.mMotionEnds.data;
     // An iteration starts with the accelerations and ends with the move; one
     // iteration's end and the next one's start touch each body alone, so they
-    // run in one pass.
-    const auto start = [](SolverBody& a, SolverMotion& m) {
-        m.mVelocity = a.mV;
-        m.mAngularVelocity = a.mW;
+    // run in one pass. Of the velocity at the start and the move only the
+    // last iteration's are kept.
+    const auto start = [](SolverBody& a, const SolverMotion& m, SolverMotionEnd* end) {
+        if (end)
+        {
+            end->mVelocity = a.mV;
+            end->mAngularVelocity = a.mW;
+        }
         a.mColImpulse += m.mAccelerationStep;
         a.mColW += m.mAngularAccelerationStep;
         a.mV += m.mAccelerationStep;
@@ -959,33 +958,42 @@ int32_t SolvePackedIterations(IslandScratch& k, int32_t iterations, float h, boo
         ClampNewVelocityIfOver(a.mV, a.mW);
     };
     for (int32_t i = 0; i < n; ++i)
-        start(bodies[i], motions[i]);
+        start(bodies[i], motions[i], iterations == 1 ? &ends[i] : nullptr);
     for (int32_t it = 0; it < iterations; ++it)
     {
         const bool unpenetrate = unpenetrateFirst && it == 0;
         const bool next = it + 1 < iterations;
-        calls += next ? SolvePackedResponses<Shipped, false>(k, unpenetrate, settings)
-                      : SolvePackedResponses<Shipped, true>(k, unpenetrate, settings);
+        const bool lastStart = it + 2 == iterations;
+        if (next)
+            SolvePackedResponses<Shipped, false>(k, unpenetrate, settings);
+        else
+            SolvePackedResponses<Shipped, true>(k, unpenetrate, settings);
         for (int32_t i = 0; i < n; ++i)
         {
             SolverBody& a = bodies[i];
             SolverMotion& m = motions[i];
-            m.mDisplacement = a.mV * h;
-            m.mAngularDisplacement = a.mW * h;
-            AddCompensated(m.mNewPosition, m.mNewPositionCarry, m.mDisplacement);
-            AddCompensated(m.mNewOrientation, m.mNewOrientationCarry, m.mAngularDisplacement);
+            const VectorF displacement = a.mV * h;
+            const float turn = a.mW * h;
+            AddCompensated(m.mNewPosition, m.mNewPositionCarry, displacement);
+            AddCompensated(m.mNewOrientation, m.mNewOrientationCarry, turn);
             if (next)
-                start(a, m);
+                start(a, m, lastStart ? &ends[i] : nullptr);
+            else
+            {
+                ends[i].mDisplacement = displacement;
+                ends[i].mAngularDisplacement = turn;
+            }
         }
     }
-    return calls;
+    return k.mSolvingMOs * iterations;
 }
 
 }  // namespace
 
 bool ReserveIslandScratch(IslandScratch& k, int32_t mos, int32_t contacts, int32_t regions)
 {
-    return Reserve(k.mMOs, mos) && Reserve(k.mBodies, mos) && Reserve(k.mMotions, mos) && Reserve(k.mRanges, mos) &&
+    return Reserve(k.mMOs, mos) && Reserve(k.mBodies, mos) && Reserve(k.mMotions, mos) &&
+           Reserve(k.mMotionEnds, mos) && Reserve(k.mRanges, mos + 1) &&
            Reserve(k.mContacts, contacts) && Reserve(k.mLineEdges, contacts) && Reserve(k.mContactImpulses, contacts) &&
            Reserve(k.mRegions, regions) && Reserve(k.mRegionImpulses, regions) &&
            Reserve(k.mContactSources, contacts) && Reserve(k.mCorrections, contacts) &&

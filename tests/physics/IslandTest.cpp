@@ -383,6 +383,7 @@ TEST_F(IslandTest, PackedResponsesGiveTheRecordFormsBits)
     MOLineRef lineOf[3] = {{0, 0, a}, {0, 1, b}, {0, 2, c}};
     const float h = 1.0f / 120.0f;
     auto perp = [](VectorF p, const MO* mo) { return VectorF(-(p - mo->mPosition).mY, (p - mo->mPosition).mX); };
+    int made = 0;
     auto contact = [&](MO* from, VectorF p, VectorF normal, MO* other, const Case& k) {
         MOContact x;
         x.mHitPoint = p;
@@ -390,7 +391,8 @@ TEST_F(IslandTest, PackedResponsesGiveTheRecordFormsBits)
         x.mArmPerp = perp(p, from);
         x.mSlide = k.slide;
         x.mNoSlide = k.slide == 0.0f;
-        x.mRestitutionTerm = -1.13f;
+        // Each row its own terms: a row that read another's would show.
+        x.mRestitutionTerm = -1.13f - 0.01f * float(made++);
         x.mEdgeVector = {1.0f, 0.0f};
         if (other)
         {
@@ -422,13 +424,14 @@ TEST_F(IslandTest, PackedResponsesGiveTheRecordFormsBits)
             mo->mPointCorrections.count = 0;
             mo->mElasticityFactor = 0.5f;
             mo->mSlippery = k.slide;
-            mo->mRestitution = 0.13f;
+            mo->mRestitution = 0.13f + 0.02f * float(slot);
             mo->mNewVelocity = velocities[slot] * k.speed;
             mo->mNewAngularVelocity = spins[slot] * k.speed;
             mo->mColImpulse = {};
             mo->mColAngularImpulse = 0.0f;
             ++slot;
         }
+        made = 0;
         c->mInvMomentOfInertia = k.inverseInertiaOfC;
         a->mLineContacts.Add(contact(a, {-0.5f, -0.5f}, {0.0f, 1.0f}, nullptr, k));
         a->mLineContacts.Add(contact(a, {0.4f, -0.5f}, {0.0f, 1.0f}, b, k));
