@@ -555,6 +555,10 @@ public:
     // Seconds the editor still shows the outline edges after the hull changed.
     float mOutlineFlashTime = 0.0f;
     BasicArray<PenetrationRegion> mPenetrationRegions;
+    // Its place in the active list in the step numbered mPushOutStep, for the
+    // push-out's grouping of the MOs that read each other's outlines.
+    int32_t mPushOutStep = 0;
+    int32_t mPushOutIndex = -1;
     BasicArray<BlastHit> mBlastHits;
     float mDeferredImpulses[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     VectorF mPSImpulse;
