@@ -630,10 +630,6 @@ public:
     int32_t mSolverIndex = -1;
     int32_t mGridIndex = -1;
     WorldGrid* mGrid = nullptr;
-    // Its place in the active list in the step numbered mPushOutStep, for the
-    // push-out's grouping of the MOs that read each other's outlines.
-    int32_t mPushOutStep = 0;
-    int32_t mPushOutIndex = -1;
 
 private:
     // Whether the pair has flags: both indices valid and the scene's flags set.

@@ -182,6 +182,14 @@ public:
     // other's outlines fall in one group, each group in list order, and the
     // group boundaries each task's span of mPushOutOrder ends at.
     static constexpr int32_t PushOutPeerCapacity = 6;
+    // By grid object of the step's grid: the step and the active index of its MO.
+    struct PushOutSlot
+    {
+        int32_t mStep;
+        int32_t mIndex;
+    };
+    const WorldGrid* mStepGrid = nullptr;
+    BasicArray<PushOutSlot> mPushOutSlots;
     BasicArray<int32_t> mPushOutPeers;
     BasicArray<int32_t> mPushOutGroups;
     BasicArray<int32_t> mPushOutOrder;
@@ -206,7 +214,7 @@ private:
     bool IsIslandAwake(int head, int& walked);
     // Groups the active MOs for the push-out on the pool and gives each task
     // its span; false where the push-out must run in list order.
-    bool GroupForPushOut(ThreadPool& pool);
+    bool GroupForPushOut(ThreadPool& pool, const WorldGrid& grid);
 };
 
 // What both body lists report when they are full, once per run.

@@ -192,19 +192,21 @@ void SumPairedPenetrationDepthsRange(MOList& list, int32_t begin, int32_t end, f
             list.mActiveList.data[i]->SumPairedPenetrationDepths();
 }
 
-// Each MO notes its place in the active list, for the push-out's grouping.
+// Each MO of the step's grid notes its place in the active list under its
+// grid object, for the push-out's grouping.
 void NotePushOutIndexRange(MOList& list, int32_t begin, int32_t end, float)
 {
     for (int32_t i = begin; i < end; ++i)
     {
-        MO& mo = *list.mActiveList.data[i];
-        mo.mPushOutStep = list.mStepCount;
-        mo.mPushOutIndex = i;
+        const MO& mo = *list.mActiveList.data[i];
+        if (mo.mGrid == list.mStepGrid && uint32_t(mo.mGridIndex) < uint32_t(list.mPushOutSlots.count))
+            list.mPushOutSlots.data[mo.mGridIndex] = {list.mStepCount, i};
     }
 }
 
 // The active MOs each MO's push-out reads the outlines of (its regions' other
-// MOs), each once; a first entry of -2 says they did not fit.
+// MOs), each once; a first entry of -2 says they did not fit or the MO pushes
+// out in another grid.
 void NotePushOutPeersRange(MOList& list, int32_t begin, int32_t end, float)
 {
     constexpr int32_t capacity = MOList::PushOutPeerCapacity;
@@ -214,17 +216,26 @@ void NotePushOutPeersRange(MOList& list, int32_t begin, int32_t end, float)
         const MO& mo = *list.mActiveList.data[i];
         int32_t* peers = list.mPushOutPeers.data + i * (capacity + 1);
         int32_t count = 0;
-        for (int32_t r = 0; Collides(mo) && r < mo.mPenetrationRegions.count; ++r)
+        // Without a grid the push-out does nothing.
+        const bool collides = Collides(mo) && mo.mGrid;
+        const bool foreign = collides && mo.mGrid != list.mStepGrid;
+        if (foreign)
+            peers[count++] = -2;
+        for (int32_t r = 0; collides && !foreign && r < mo.mPenetrationRegions.count; ++r)
         {
             const MO* other = mo.mPenetrationRegions.data[r].mOtherMO;
-            // An MO out of the active list does not move in the push-out.
-            if (!other || other->mPushOutStep != list.mStepCount || other->mPushOutIndex >= n ||
-                list.mActiveList.data[other->mPushOutIndex] != other)
+            // An MO out of the active list does not move in the push-out, and
+            // one of another grid has no lines in this one's.
+            if (!other || other->mGrid != list.mStepGrid ||
+                uint32_t(other->mGridIndex) >= uint32_t(list.mPushOutSlots.count))
                 continue;
-            const int32_t j = other->mPushOutIndex;
+            const MOList::PushOutSlot slot = list.mPushOutSlots.data[other->mGridIndex];
+            if (slot.mStep != list.mStepCount || uint32_t(slot.mIndex) >= uint32_t(n) ||
+                list.mActiveList.data[slot.mIndex] != other)
+                continue;
             bool known = false;
             for (int32_t k = 0; k < count; ++k)
-                known = known || peers[k] == j;
+                known = known || peers[k] == slot.mIndex;
             if (known)
                 continue;
             if (count == capacity)
@@ -233,7 +244,7 @@ void NotePushOutPeersRange(MOList& list, int32_t begin, int32_t end, float)
                 peers[count++] = -2;
                 break;
             }
-            peers[count++] = j;
+            peers[count++] = slot.mIndex;
         }
         peers[count] = -1;
     }
@@ -307,18 +318,25 @@ void CommitStepRange(MOList& list, int32_t begin, int32_t end, float)
 
 }  // namespace
 
-bool MOList::GroupForPushOut(ThreadPool& pool)
+bool MOList::GroupForPushOut(ThreadPool& pool, const WorldGrid& grid)
 {
     const int32_t n = mActiveList.count;
+    const int32_t objects = grid.mMOLines.mObjects.count;
     constexpr int32_t stride = PushOutPeerCapacity + 1;
-    auto size = [](BasicArray<int32_t>& a, int32_t count) {
+    auto size = [](auto& a, int32_t count) {
         return a.SetSize(count, count > a.capacity ? count + count / 2 : a.capacity);
     };
-    if (n <= 1 || n > INT32_MAX / stride / 2 || !size(mPushOutPeers, n * stride) || !size(mPushOutGroups, n) ||
-        !size(mPushOutOrder, n))
+    const int32_t slots = mPushOutSlots.count;
+    if (n <= 1 || n > INT32_MAX / stride / 2 || objects > INT32_MAX / 2 || !size(mPushOutPeers, n * stride) ||
+        !size(mPushOutGroups, n) || !size(mPushOutOrder, n) || !size(mPushOutSlots, objects))
         return false;
+    // A slot no MO wrote names no step.
+    for (int32_t k = slots; k < objects; ++k)
+        mPushOutSlots.data[k] = {0, -1};
+    mStepGrid = &grid;
     ParallelFor(pool, n, NotePushOutIndexRange, 0.0f);
     ParallelFor(pool, n, NotePushOutPeersRange, 0.0f);
+    mStepGrid = nullptr;
     // Joined under the smaller index: each group's root is its first MO in the list.
     int32_t* root = mPushOutGroups.data;
     auto find = [root](int32_t x) {
@@ -453,7 +471,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         mPushOutGrouped = false;
         if (Switch(5))
         {
-            mPushOutGrouped = pool && mIslandCount > 1 && GroupForPushOut(*pool);
+            mPushOutGrouped = pool && mIslandCount > 1 && GroupForPushOut(*pool, grid);
             if (mPushOutGrouped)
                 ParallelFor(*pool, BucketCount, PushOutSpansRange, dt);
             else
