@@ -176,6 +176,25 @@ public:
     // By active index, the grid record the step's re-index takes in its
     // grid's table (-1: none; -2: in a grid of its own).
     BasicArray<int32_t> mReindexRecords;
+    // The push-out on the pool: by active index, the active MOs whose
+    // outlines each MO's regions read (at most PushOutPeerCapacity, -1 ends
+    // the list, -2 more), then the MOs grouped so that MOs that read each
+    // other's outlines fall in one group, each group in list order, and the
+    // group boundaries each task's span of mPushOutOrder ends at.
+    static constexpr int32_t PushOutPeerCapacity = 6;
+    // By grid object of the step's grid: the step and the active index of its MO.
+    struct PushOutSlot
+    {
+        int32_t mStep;
+        int32_t mIndex;
+    };
+    const WorldGrid* mStepGrid = nullptr;
+    BasicArray<PushOutSlot> mPushOutSlots;
+    BasicArray<int32_t> mPushOutPeers;
+    BasicArray<int32_t> mPushOutGroups;
+    BasicArray<int32_t> mPushOutOrder;
+    int32_t mPushOutSpans[BucketCount + 1] = {};
+    bool mPushOutGrouped = false;  // the last push-out ran by groups
     // Numbers the steps: what an MO notes for the step's later passes carries it.
     int32_t mStepCount = 0;
     Mesh mIslandMesh;
@@ -193,6 +212,9 @@ private:
     // False while every MO of the island sleeps and none of their joints
     // changed; a changed joint wakes its MOs. walked counts the MOs looked at.
     bool IsIslandAwake(int head, int& walked);
+    // Groups the active MOs for the push-out on the pool and gives each task
+    // its span; false where the push-out must run in list order.
+    bool GroupForPushOut(ThreadPool& pool, const WorldGrid& grid);
 };
 
 // What both body lists report when they are full, once per run.

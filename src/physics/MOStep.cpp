@@ -192,6 +192,76 @@ void SumPairedPenetrationDepthsRange(MOList& list, int32_t begin, int32_t end, f
             list.mActiveList.data[i]->SumPairedPenetrationDepths();
 }
 
+// Each MO of the step's grid notes its place in the active list under its
+// grid object, for the push-out's grouping.
+void NotePushOutIndexRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    for (int32_t i = begin; i < end; ++i)
+    {
+        const MO& mo = *list.mActiveList.data[i];
+        if (mo.mGrid == list.mStepGrid && uint32_t(mo.mGridIndex) < uint32_t(list.mPushOutSlots.count))
+            list.mPushOutSlots.data[mo.mGridIndex] = {list.mStepCount, i};
+    }
+}
+
+// The active MOs each MO's push-out reads the outlines of (its regions' other
+// MOs), each once; a first entry of -2 says they did not fit or the MO pushes
+// out in another grid.
+void NotePushOutPeersRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    constexpr int32_t capacity = MOList::PushOutPeerCapacity;
+    const int32_t n = list.mActiveList.count;
+    for (int32_t i = begin; i < end; ++i)
+    {
+        const MO& mo = *list.mActiveList.data[i];
+        int32_t* peers = list.mPushOutPeers.data + i * (capacity + 1);
+        int32_t count = 0;
+        // Without a grid the push-out does nothing.
+        const bool collides = Collides(mo) && mo.mGrid;
+        const bool foreign = collides && mo.mGrid != list.mStepGrid;
+        if (foreign)
+            peers[count++] = -2;
+        for (int32_t r = 0; collides && !foreign && r < mo.mPenetrationRegions.count; ++r)
+        {
+            const MO* other = mo.mPenetrationRegions.data[r].mOtherMO;
+            // An MO out of the active list does not move in the push-out, and
+            // one of another grid has no lines in this one's.
+            if (!other || other->mGrid != list.mStepGrid ||
+                uint32_t(other->mGridIndex) >= uint32_t(list.mPushOutSlots.count))
+                continue;
+            const MOList::PushOutSlot slot = list.mPushOutSlots.data[other->mGridIndex];
+            if (slot.mStep != list.mStepCount || uint32_t(slot.mIndex) >= uint32_t(n) ||
+                list.mActiveList.data[slot.mIndex] != other)
+                continue;
+            bool known = false;
+            for (int32_t k = 0; k < count; ++k)
+                known = known || peers[k] == slot.mIndex;
+            if (known)
+                continue;
+            if (count == capacity)
+            {
+                count = 0;
+                peers[count++] = -2;
+                break;
+            }
+            peers[count++] = slot.mIndex;
+        }
+        peers[count] = -1;
+    }
+}
+
+// Each task's span of the grouped MOs, each in list order.
+void PushOutSpansRange(MOList& list, int32_t begin, int32_t end, float)
+{
+    for (int32_t t = begin; t < end; ++t)
+        for (int32_t p = list.mPushOutSpans[t]; p < list.mPushOutSpans[t + 1]; ++p)
+        {
+            MO& mo = *list.mActiveList.data[list.mPushOutOrder.data[p]];
+            if (Collides(mo))
+                mo.PushOutPenetratingPoints();
+        }
+}
+
 // Pass 7b's work for each MO: its contacts' effects, its heat (with the
 // thermal effects), its Aurium charge.
 enum EffectsDue : uint8_t
@@ -247,6 +317,83 @@ void CommitStepRange(MOList& list, int32_t begin, int32_t end, float)
 }
 
 }  // namespace
+
+bool MOList::GroupForPushOut(ThreadPool& pool, const WorldGrid& grid)
+{
+    const int32_t n = mActiveList.count;
+    const int32_t objects = grid.mMOLines.mObjects.count;
+    constexpr int32_t stride = PushOutPeerCapacity + 1;
+    auto size = [](auto& a, int32_t count) {
+        return a.SetSize(count, count > a.capacity ? count + count / 2 : a.capacity);
+    };
+    const int32_t slots = mPushOutSlots.count;
+    if (n <= 1 || n > INT32_MAX / stride / 2 || objects > INT32_MAX / 2 || !size(mPushOutPeers, n * stride) ||
+        !size(mPushOutGroups, n) || !size(mPushOutOrder, n) || !size(mPushOutSlots, objects))
+        return false;
+    // A slot no MO wrote names no step.
+    for (int32_t k = slots; k < objects; ++k)
+        mPushOutSlots.data[k] = {0, -1};
+    mStepGrid = &grid;
+    ParallelFor(pool, n, NotePushOutIndexRange, 0.0f);
+    ParallelFor(pool, n, NotePushOutPeersRange, 0.0f);
+    mStepGrid = nullptr;
+    // Joined under the smaller index: each group's root is its first MO in the list.
+    int32_t* root = mPushOutGroups.data;
+    auto find = [root](int32_t x) {
+        while (root[x] != x)
+            x = root[x] = root[root[x]];
+        return x;
+    };
+    for (int32_t i = 0; i < n; ++i)
+        root[i] = i;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const int32_t* peers = mPushOutPeers.data + i * stride;
+        if (peers[0] == -2)
+            return false;
+        int32_t a = peers[0] >= 0 ? find(i) : i;
+        for (const int32_t* j = peers; *j >= 0; ++j)
+        {
+            const int32_t b = find(*j);
+            if (a < b)
+                root[b] = a;
+            else if (b < a)
+                a = root[a] = b;
+        }
+    }
+    // The groups' sizes at their roots' places (the peers are read), then
+    // their starts in the order.
+    int32_t* starts = mPushOutPeers.data;
+    for (int32_t i = 0; i < n; ++i)
+        starts[i] = 0;
+    int32_t largest = 0;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        root[i] = find(i);
+        const int32_t size = ++starts[root[i]];
+        largest = size > largest ? size : largest;
+    }
+    // One group of more than half the MOs leaves the other tasks little to do.
+    if (largest > n / 2)
+        return false;
+    int tasks = 0;
+    mPushOutSpans[0] = 0;
+    for (int32_t r = 0, start = 0; r < n; ++r)
+    {
+        if (root[r] != r)
+            continue;
+        const int32_t size = starts[r];
+        starts[r] = start;
+        start += size;
+        if (tasks < BucketCount - 1 && int64_t(start) * BucketCount >= int64_t(n) * (tasks + 1))
+            mPushOutSpans[++tasks] = start;
+    }
+    while (tasks < BucketCount)
+        mPushOutSpans[++tasks] = n;
+    for (int32_t i = 0; i < n; ++i)
+        mPushOutOrder.data[starts[root[i]]++] = i;
+    return true;
+}
 
 void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<ExplosionWave>& waves,
                          const MOStepHooks& hooks, float dt)
@@ -317,10 +464,21 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
     }
     {
         PassTimer timer(StatPass5);
+        // An MO's push-out moves its own outline and reads those of its
+        // regions' other MOs: MOs that never read each other may run apart,
+        // each group in list order. Worth it only where last step found more
+        // than one island.
+        mPushOutGrouped = false;
         if (Switch(5))
-            for (int i = 0; i < n; ++i)
-                if (Collides(*active[i]))
-                    active[i]->PushOutPenetratingPoints();
+        {
+            mPushOutGrouped = pool && mIslandCount > 1 && GroupForPushOut(*pool, grid);
+            if (mPushOutGrouped)
+                ParallelFor(*pool, BucketCount, PushOutSpansRange, dt);
+            else
+                for (int i = 0; i < n; ++i)
+                    if (Collides(*active[i]))
+                        active[i]->PushOutPenetratingPoints();
+        }
     }
     {
         PassTimer timer(StatPass6);

@@ -270,6 +270,7 @@ TEST_F(ScenePhysicsTest, ParallelStepMatchesSerialBitForBit)
     ThreadPoolPair pools;
     const int steps = 120;
     std::vector<std::string> runs[3];
+    int groupedPushOuts = 0;
     for (int run = 0; run < 3; ++run)
     {
         test::ClearScenePhysics(Core());
@@ -282,9 +283,12 @@ TEST_F(ScenePhysicsTest, ParallelStepMatchesSerialBitForBit)
         {
             Stepping().Update();
             runs[run].push_back(Snapshot());
+            groupedPushOuts += ListsOf(Core()).mMOs.mPushOutGrouped;
         }
         test::ClearScenePhysics(Core());
     }
+    // The piles read no outline of each other: their push-outs ran apart.
+    EXPECT_GT(groupedPushOuts, steps);
     for (int step = 0; step < steps; ++step)
     {
         ASSERT_TRUE(runs[0][size_t(step)] == runs[1][size_t(step)]) << "parallel, step " << step;
