@@ -169,7 +169,21 @@ void PredictOutlinesRange(MOList& list, int32_t begin, int32_t end, float)
     list.UpdatePredictedOutlinesRange(begin, end);
 }
 
-void ComputePointContactsRange(MOList& list, int32_t begin, int32_t end, float)
+// An MO's hits on the others, noted in their lists in list order.
+void NoteHits(MO& mo)
+{
+    if (!mo.mActive || !Collides(mo))
+        return;
+    mo.NoteHitMOs();
+    if (mo.mReportCollidedMOs)
+        mo.CollectCollidedMOs();
+}
+
+// On one thread each MO notes its hits right after its point contacts, while
+// they are at hand: the notes go into other MOs' lists, which no point
+// contact reads, so the lists come out as from a loop of their own.
+template <bool Note>
+[[gnu::noinline]] void ComputePointContactsRange(MOList& list, int32_t begin, int32_t end, float)
 {
     for (int32_t i = begin; i < end; ++i)
     {
@@ -181,6 +195,8 @@ void ComputePointContactsRange(MOList& list, int32_t begin, int32_t end, float)
             mo.ComputeContactTargets();
         }
         mo.NotePointPeers(list.mStepCount);
+        if (Note)
+            NoteHits(mo);
     }
 }
 
@@ -327,16 +343,14 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         if (Switch(6))
         {
             perMO(PredictOutlinesRange);
-            perMO(ComputePointContactsRange);
-            for (int i = 0; i < n; ++i)
+            if (pool)
             {
-                MO& mo = *active[i];
-                if (!mo.mActive || !Collides(mo))
-                    continue;
-                mo.NoteHitMOs();
-                if (mo.mReportCollidedMOs)
-                    mo.CollectCollidedMOs();
+                ParallelFor(*pool, n, ComputePointContactsRange<false>, dt);
+                for (int i = 0; i < n; ++i)
+                    NoteHits(*active[i]);
             }
+            else
+                ComputePointContactsRange<true>(*this, 0, n, dt);
         }
         BuildIslands(step);
     }
@@ -431,15 +445,25 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         if (Switch(9))
         {
             // A deformation changes only its own MO's shape and outline
-            // inputs (and its joints and links): the outlines come after all
-            // of them, per MO.
-            for (int i = 0; i < n; ++i)
-            {
-                MO& mo = *active[i];
+            // inputs (and its joints and links), and no outline reads
+            // another's: the outlines come after all of them, per MO, and
+            // on one thread each right after its own.
+            auto deform = [step](MO& mo) {
                 if (!mo.mHidden && (!mo.mSleeping || mo.mHitByMOs.count > 0))
                     mo.DeformFromStepHits(step);
+            };
+            if (pool)
+            {
+                for (int i = 0; i < n; ++i)
+                    deform(*active[i]);
+                perMO(PredictOutlinesRange);
             }
-            perMO(PredictOutlinesRange);
+            else
+                for (int i = 0; i < n; ++i)
+                {
+                    deform(*active[i]);
+                    UpdatePredictedOutlinesRange(i, i + 1);
+                }
         }
     }
     {
