@@ -169,19 +169,23 @@ void PredictOutlinesRange(MOList& list, int32_t begin, int32_t end, float)
     list.UpdatePredictedOutlinesRange(begin, end);
 }
 
-// An MO's hits on the others, noted in their lists in list order.
-void NoteHits(MO& mo)
+// An MO's hits on the others, noted in their lists, and its island peers,
+// in list order.
+void NoteHitsAndPeers(MOList& list, MO& mo)
 {
-    if (!mo.mActive || !Collides(mo))
-        return;
-    mo.NoteHitMOs();
-    if (mo.mReportCollidedMOs)
-        mo.CollectCollidedMOs();
+    if (mo.mActive && Collides(mo))
+    {
+        mo.NoteHitMOs();
+        if (mo.mReportCollidedMOs)
+            mo.CollectCollidedMOs();
+    }
+    list.GatherIslandPeers(mo, list.mStepCount);
 }
 
-// On one thread each MO notes its hits right after its point contacts, while
-// they are at hand: the notes go into other MOs' lists, which no point
-// contact reads, so the lists come out as from a loop of their own.
+// On one thread each MO notes its hits and peers right after its point
+// contacts, while they are at hand: the notes go into other MOs' lists and
+// island links, which no point contact reads, so all come out as from loops
+// of their own.
 template <bool Note>
 [[gnu::noinline]] void ComputePointContactsRange(MOList& list, int32_t begin, int32_t end, float)
 {
@@ -196,7 +200,7 @@ template <bool Note>
         }
         mo.NotePointPeers(list.mStepCount);
         if (Note)
-            NoteHits(mo);
+            NoteHitsAndPeers(list, mo);
     }
 }
 
@@ -343,16 +347,19 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         if (Switch(6))
         {
             perMO(PredictOutlinesRange);
+            StartIslandBuild();
             if (pool)
             {
                 ParallelFor(*pool, n, ComputePointContactsRange<false>, dt);
                 for (int i = 0; i < n; ++i)
-                    NoteHits(*active[i]);
+                    NoteHitsAndPeers(*this, *active[i]);
             }
             else
                 ComputePointContactsRange<true>(*this, 0, n, dt);
+            FinishIslandBuild();
         }
-        BuildIslands(step);
+        else
+            BuildIslands(step);
     }
     grid.ReleaseMOLineOwners();
     {
