@@ -163,6 +163,10 @@ void RecordContactStages(const int64_t ticks[3], int64_t start, int64_t stop)
     RecordPass(StatPass3, linesEnd + pairs, stop);
 }
 
+// On one thread the outlines follow the deformations in blocks this long,
+// while the blocks' records are in the cache.
+constexpr int DeformBlock = 32;
+
 // The outlines first, for all: the point contacts of each read the others'.
 void PredictOutlinesRange(MOList& list, int32_t begin, int32_t end, float)
 {
@@ -171,7 +175,7 @@ void PredictOutlinesRange(MOList& list, int32_t begin, int32_t end, float)
 
 // An MO's hits on the others, noted in their lists, and its island peers,
 // in list order.
-void NoteHitsAndPeers(MOList& list, MO& mo)
+[[gnu::always_inline]] inline void NoteHitsAndPeers(MOList& list, MO& mo)
 {
     if (mo.mActive && Collides(mo))
     {
@@ -454,7 +458,7 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
             // A deformation changes only its own MO's shape and outline
             // inputs (and its joints and links), and no outline reads
             // another's: the outlines come after all of them, per MO, and
-            // on one thread each right after its own.
+            // on one thread a few MOs' right after their own.
             auto deform = [step](MO& mo) {
                 if (!mo.mHidden && (!mo.mSleeping || mo.mHitByMOs.count > 0))
                     mo.DeformFromStepHits(step);
@@ -466,10 +470,12 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
                 perMO(PredictOutlinesRange);
             }
             else
-                for (int i = 0; i < n; ++i)
+                for (int begin = 0; begin < n; begin += DeformBlock)
                 {
-                    deform(*active[i]);
-                    UpdatePredictedOutlinesRange(i, i + 1);
+                    const int end = begin + DeformBlock < n ? begin + DeformBlock : n;
+                    for (int i = begin; i < end; ++i)
+                        deform(*active[i]);
+                    UpdatePredictedOutlinesRange(begin, end);
                 }
         }
     }
