@@ -83,11 +83,27 @@ void MO::NotePointPeers(int32_t step)
 
 void MOList::BuildIslands(int32_t step)
 {
-    const int32_t stamp = ++mIslandBuildCount;
+    StartIslandBuild();
+    for (int i = 0; i < mActiveList.count; ++i)
+        GatherIslandPeers(*mActiveList.data[i], step);
+    FinishIslandBuild();
+}
+
+void MOList::StartIslandBuild()
+{
+    ++mIslandBuildCount;
     // The last build's islands give their nodes back: a walk of the MOs they
     // held, where a copy of a fresh pool would cost the MO limit every step.
     mIslandNodes.EmptyLists(mIslandCount);
     mIslandCount = 0;
+    mIslandPeers.count = 0;
+    mIslandPeerRuns.count = 0;
+}
+
+void MOList::GatherIslandPeers(MO& mo, int32_t step)
+{
+    const int32_t stamp = mIslandBuildCount;
+    MO* const g = &mo;
     // Every contact joins both its MOs whichever side lists it: an island
     // solve writes the other MO of each contact, so islands must be closed
     // under contacts in both directions or two could share a body.
@@ -106,66 +122,65 @@ void MOList::BuildIslands(int32_t step)
     // The same walk keeps each MO's other MOs in its run of the peer list;
     // a repeat of the one before it is left out, as its visit would find
     // that MO joined already.
-    mIslandPeers.count = 0;
-    mIslandPeerRuns.count = 0;
     BasicArray<MO*>& peers = mIslandPeers;
     auto keep = [&peers](MO* from, MO* to, int32_t begin) {
         if (to && to != from && (peers.count == begin || peers.data[peers.count - 1] != to))
             peers.Add(to);
     };
-    for (int i = 0; i < mActiveList.count; ++i)
+    IslandPeerRun run;
+    run.mBegin = peers.count;
+    if (step > 0 && g->mContactPeersStep == step && g->mPointPeersStep == step && !g->mContactPeersOverflow)
     {
-        MO* g = mActiveList.data[i];
-        IslandPeerRun run;
-        run.mBegin = peers.count;
-        if (step > 0 && g->mContactPeersStep == step && g->mPointPeersStep == step && !g->mContactPeersOverflow)
+        // What the contact passes noted: the same MOs in the same order,
+        // less repeats, whose links and visits change nothing.
+        MO* const* noted = g->mContactPeers;
+        const int32_t lines = g->mRegionPeerCount, points = lines + g->mLinePeerCount;
+        const int32_t from[3] = {points, 0, lines}, to[3] = {points + g->mPointPeerCount, lines, points};
+        int32_t* const ends[3] = {&run.mRegions, &run.mLines, &run.mEnd};
+        // The point contacts' run first, then the regions' and the line contacts'.
+        for (int part = 0; part < 3; ++part)
         {
-            // What the contact passes noted: the same MOs in the same order,
-            // less repeats, whose links and visits change nothing.
-            MO* const* noted = g->mContactPeers;
-            const int32_t lines = g->mRegionPeerCount, points = lines + g->mLinePeerCount;
-            const int32_t from[3] = {points, 0, lines}, to[3] = {points + g->mPointPeerCount, lines, points};
-            int32_t* const ends[3] = {&run.mRegions, &run.mLines, &run.mEnd};
-            // The point contacts' run first, then the regions' and the line contacts'.
-            for (int part = 0; part < 3; ++part)
+            for (int32_t k = from[part]; k < to[part]; ++k)
             {
-                for (int32_t k = from[part]; k < to[part]; ++k)
-                {
-                    link(g, noted[k]);
-                    keep(g, noted[k], run.mBegin);
-                }
-                *ends[part] = peers.count;
+                link(g, noted[k]);
+                keep(g, noted[k], run.mBegin);
             }
-            g->mIslandPeerStamp = stamp;
-            g->mIslandPeerRun = mIslandPeerRuns.count;
-            mIslandPeerRuns.Add(run);
-            continue;
+            *ends[part] = peers.count;
         }
-        for (int k = 0; k < g->mPointContacts.count; ++k)
-        {
-            MO* other = OtherMO(g->mPointContacts.data[k]);
-            link(g, other);
-            keep(g, other, run.mBegin);
-        }
-        run.mRegions = peers.count;
-        for (int k = 0; k < g->mPenetrationRegions.count; ++k)
-        {
-            MO* other = g->mPenetrationRegions.data[k].mOtherMO;
-            link(g, other);
-            keep(g, other, run.mBegin);
-        }
-        run.mLines = peers.count;
-        for (int k = 0; k < g->mLineContacts.count; ++k)
-        {
-            MO* other = OtherMO(g->mLineContacts.data[k]);
-            link(g, other);
-            keep(g, other, run.mBegin);
-        }
-        run.mEnd = peers.count;
         g->mIslandPeerStamp = stamp;
         g->mIslandPeerRun = mIslandPeerRuns.count;
         mIslandPeerRuns.Add(run);
+        return;
     }
+    for (int k = 0; k < g->mPointContacts.count; ++k)
+    {
+        MO* other = OtherMO(g->mPointContacts.data[k]);
+        link(g, other);
+        keep(g, other, run.mBegin);
+    }
+    run.mRegions = peers.count;
+    for (int k = 0; k < g->mPenetrationRegions.count; ++k)
+    {
+        MO* other = g->mPenetrationRegions.data[k].mOtherMO;
+        link(g, other);
+        keep(g, other, run.mBegin);
+    }
+    run.mLines = peers.count;
+    for (int k = 0; k < g->mLineContacts.count; ++k)
+    {
+        MO* other = OtherMO(g->mLineContacts.data[k]);
+        link(g, other);
+        keep(g, other, run.mBegin);
+    }
+    run.mEnd = peers.count;
+    g->mIslandPeerStamp = stamp;
+    g->mIslandPeerRun = mIslandPeerRuns.count;
+    mIslandPeerRuns.Add(run);
+}
+
+void MOList::FinishIslandBuild()
+{
+    const int32_t stamp = mIslandBuildCount;
     // Every active MO may seed an island (a settled pile falls asleep MO by
     // MO, each sleeper an island of its own): the entries for as many are
     // made here at once, not one by one in the steps where islands split.

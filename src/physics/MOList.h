@@ -99,6 +99,12 @@ public:
     // Islands: built from the contact lists and joints of the active MOs;
     // within the step numbered step, from what the MOs noted of their lists.
     void BuildIslands(int32_t step = 0);
+    // The same build in parts, for a step that gathers each MO's peers while
+    // its contacts are at hand: the start, each active MO in list order, the
+    // finish. Between the start and the finish nothing else may build.
+    void StartIslandBuild();
+    void GatherIslandPeers(MO& mo, int32_t step);
+    void FinishIslandBuild();
     // Before the contact stages: an MO awake again wakes the MOs that fell
     // asleep in one island with it, so that they make contacts of their own.
     void WakeSleepersOfWokenIslands();

@@ -163,13 +163,35 @@ void RecordContactStages(const int64_t ticks[3], int64_t start, int64_t stop)
     RecordPass(StatPass3, linesEnd + pairs, stop);
 }
 
+// On one thread the outlines follow the deformations in blocks this long,
+// while the blocks' records are in the cache.
+constexpr int DeformBlock = 32;
+
 // The outlines first, for all: the point contacts of each read the others'.
 void PredictOutlinesRange(MOList& list, int32_t begin, int32_t end, float)
 {
     list.UpdatePredictedOutlinesRange(begin, end);
 }
 
-void ComputePointContactsRange(MOList& list, int32_t begin, int32_t end, float)
+// An MO's hits on the others, noted in their lists, and its island peers,
+// in list order.
+[[gnu::always_inline]] inline void NoteHitsAndPeers(MOList& list, MO& mo)
+{
+    if (mo.mActive && Collides(mo))
+    {
+        mo.NoteHitMOs();
+        if (mo.mReportCollidedMOs)
+            mo.CollectCollidedMOs();
+    }
+    list.GatherIslandPeers(mo, list.mStepCount);
+}
+
+// On one thread each MO notes its hits and peers right after its point
+// contacts, while they are at hand: the notes go into other MOs' lists and
+// island links, which no point contact reads, so all come out as from loops
+// of their own.
+template <bool Note>
+[[gnu::noinline]] void ComputePointContactsRange(MOList& list, int32_t begin, int32_t end, float)
 {
     for (int32_t i = begin; i < end; ++i)
     {
@@ -181,6 +203,8 @@ void ComputePointContactsRange(MOList& list, int32_t begin, int32_t end, float)
             mo.ComputeContactTargets();
         }
         mo.NotePointPeers(list.mStepCount);
+        if (Note)
+            NoteHitsAndPeers(list, mo);
     }
 }
 
@@ -485,18 +509,19 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         if (Switch(6))
         {
             perMO(PredictOutlinesRange);
-            perMO(ComputePointContactsRange);
-            for (int i = 0; i < n; ++i)
+            StartIslandBuild();
+            if (pool)
             {
-                MO& mo = *active[i];
-                if (!mo.mActive || !Collides(mo))
-                    continue;
-                mo.NoteHitMOs();
-                if (mo.mReportCollidedMOs)
-                    mo.CollectCollidedMOs();
+                ParallelFor(*pool, n, ComputePointContactsRange<false>, dt);
+                for (int i = 0; i < n; ++i)
+                    NoteHitsAndPeers(*this, *active[i]);
             }
+            else
+                ComputePointContactsRange<true>(*this, 0, n, dt);
+            FinishIslandBuild();
         }
-        BuildIslands(step);
+        else
+            BuildIslands(step);
     }
     grid.ReleaseMOLineOwners();
     {
@@ -589,15 +614,27 @@ void MOList::StepPhysics(WorldGrid& grid, JointList& joints, DefaultMan<Explosio
         if (Switch(9))
         {
             // A deformation changes only its own MO's shape and outline
-            // inputs (and its joints and links): the outlines come after all
-            // of them, per MO.
-            for (int i = 0; i < n; ++i)
-            {
-                MO& mo = *active[i];
+            // inputs (and its joints and links), and no outline reads
+            // another's: the outlines come after all of them, per MO, and
+            // on one thread a few MOs' right after their own.
+            auto deform = [step](MO& mo) {
                 if (!mo.mHidden && (!mo.mSleeping || mo.mHitByMOs.count > 0))
                     mo.DeformFromStepHits(step);
+            };
+            if (pool)
+            {
+                for (int i = 0; i < n; ++i)
+                    deform(*active[i]);
+                perMO(PredictOutlinesRange);
             }
-            perMO(PredictOutlinesRange);
+            else
+                for (int begin = 0; begin < n; begin += DeformBlock)
+                {
+                    const int end = begin + DeformBlock < n ? begin + DeformBlock : n;
+                    for (int i = begin; i < end; ++i)
+                        deform(*active[i]);
+                    UpdatePredictedOutlinesRange(begin, end);
+                }
         }
     }
     {

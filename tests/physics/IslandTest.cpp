@@ -208,8 +208,7 @@ TEST_F(IslandTest, NotedContactPeersBuildWhatTheListsBuild)
         std::vector<int32_t> costs;
         bool operator==(const Built&) const = default;
     };
-    auto build = [&](int32_t step) {
-        mList.BuildIslands(step);
+    auto read = [&] {
         Built b{mList.mIslandCount, {}, {}};
         for (int i = 0; i < mList.mIslandCount; ++i)
         {
@@ -217,6 +216,10 @@ TEST_F(IslandTest, NotedContactPeersBuildWhatTheListsBuild)
             b.costs.push_back(mList.mIslandCosts.data[i]);
         }
         return b;
+    };
+    auto build = [&](int32_t step) {
+        mList.BuildIslands(step);
+        return read();
     };
     int32_t step = 0;
     for (size_t c = 0; c < cases.size(); ++c)
@@ -251,6 +254,23 @@ TEST_F(IslandTest, NotedContactPeersBuildWhatTheListsBuild)
         EXPECT_TRUE(build(step) == fromLists) << "case " << c;
         // A note of an earlier step is not read.
         EXPECT_TRUE(build(step + 1) == fromLists) << "case " << c;
+        // Built in parts with each MO's hits noted right after its peers, as
+        // a step on one thread does: the islands of noting first.
+        for (MO* mo : bodies)
+            mo->NoteHitMOs();
+        const Built hitsFirst = build(step);
+        for (MO* mo : bodies)
+            mo->mHitByMOs.count = 0;
+        mList.StartIslandBuild();
+        for (MO* mo : bodies)
+        {
+            mList.GatherIslandPeers(*mo, step);
+            mo->NoteHitMOs();
+        }
+        mList.FinishIslandBuild();
+        EXPECT_TRUE(read() == hitsFirst) << "case " << c;
+        for (MO* mo : bodies)
+            mo->mHitByMOs.count = 0;
     }
 }
 
