@@ -6,6 +6,7 @@
 
 #include "foundation/Geometry.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/SegmentCross.h"
 #include "geometry/Polygon.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
@@ -1482,6 +1483,7 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
     const int32_t stamp = terrainMarks ? terrainMarks->Next(mTerrainLines.mLines.count) : 0;
     const int32_t moStamp = moMarks ? moMarks->Next(mMOLines.mLines.count) : 0;
     const VectorF d = b - a;
+    const SegmentReach reach(a, b);
     const Assembly* const moAssembly = mo ? mo->mAssemblyLinked : nullptr;
     int32_t found = 0;
     auto fill = [&](const VectorF& point, float t, const VectorF& e, TerrainLine* terrain, MOLineRef* ref,
@@ -1541,9 +1543,11 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                         continue;
                     if (terrainMarks && !terrainMarks->First(line, stamp))
                         continue;
+                    if (reach.Misses(geometry.mStart, geometry.mEnd))
+                        continue;
                     VectorF point;
                     float t;
-                    if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t))
+                    if (CrossSegments(geometry.mStart, geometry.mEnd, a, b, point, t))
                         fill(point, t, geometry.mEnd - geometry.mStart, &geometry, nullptr, nullptr);
                 }
             if (includeMOs)
@@ -1567,15 +1571,18 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                     if (owner->mDontBounceOffMOs || (assembly && owner->mAssembly == assembly))
                         continue;
                     // Without a pair entry and two assemblies the pair bounces: no
-                    // need to read the record (nor a mark to set).
+                    // need to read the record (nor a mark to set). A pair that is
+                    // asked is touched, crossing or not: asked before the geometry.
                     if (mo && (owner->mPairFlagged || (owner->mAssembly && moAssembly && owner->mAssembly != moAssembly)) &&
                         !other->BouncesOffMO(mo))
                         continue;
                     const VectorF start = owner->mOutline[ref.mEdge];
                     const VectorF end = owner->mOutline[ref.mEdge + 1];
+                    if (reach.Misses(start, end))
+                        continue;
                     VectorF point;
                     float t;
-                    if (IntersectSegmentWithSegment(RectF(start, end), a, b, point, t))
+                    if (CrossSegments(start, end, a, b, point, t))
                         fill(point, t, end - start, nullptr, &ref, owner);
                 }
         }
