@@ -1426,11 +1426,12 @@ int32_t FindTopmost(const BasicArray<int32_t>& stack, const MOContact* contacts,
     return -1;
 }
 
+// s is below the count: shortening within the storage only sets the count.
 void RemoveAt(BasicArray<int32_t>& stack, int32_t s)
 {
     for (int32_t i = s; i + 1 < stack.count; ++i)
         stack.data[i] = stack.data[i + 1];
-    stack.SetSize(stack.count - 1, stack.capacity);
+    --stack.count;
 }
 
 // One step of the sweep along the outline; true when it empties the stack.
@@ -1647,7 +1648,8 @@ bool WorldGrid::ComputeLineCollisions(const BasicArray<VectorF>& outline, LineCo
         }
         if (g > 0)
         {
-            contacts.SetSize(c + g, contacts.capacity);
+            // Within the room found above: only the count moves.
+            contacts.count = c + g;
             for (int32_t pass = 0; pass < g - 1; ++pass)
                 for (int32_t i = c; i + 1 < c + g; ++i)
                     if (!(contacts.data[i + 1].mEdgeT >= contacts.data[i].mEdgeT))
@@ -1730,7 +1732,7 @@ bool WorldGrid::PairLineCrossings(LineContactList& contacts, BasicArray<PointGri
         }
     }
 
-    stack.SetSize(0, stack.capacity);
+    stack.count = 0;
     for (int32_t i = 0; i < m; ++i)
         Sweep(stack, c, i);
     if (n <= 0)
