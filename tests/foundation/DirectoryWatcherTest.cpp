@@ -100,6 +100,19 @@ TEST_F(DirectoryWatcherTest, OurOwnTemporaryFilesAreNotReported)
     EXPECT_EQ(CollectThrough(watcher, "m1"), (Entries{{u"Script.lua", 2}}));
 }
 
+// The system queues a rename's two halves one after the other, so a read can
+// fall between them; a rename inside the folder is still never an add and a removal.
+TEST_F(DirectoryWatcherTest, ARenameInsideTheFolderIsNeverSplitIntoAnAddAndARemoval)
+{
+    std::ofstream(Native("a.txt")).close();
+    DirectoryWatcher watcher;
+    watcher.Start(mFolder.DrivePath(), false);
+    ASSERT_TRUE(watcher.IsWatching());
+    for (int i = 0; i < 1000; ++i)
+        fs::rename(Native(i % 2 ? "b.txt" : "a.txt"), Native(i % 2 ? "a.txt" : "b.txt"));
+    EXPECT_EQ(CollectThrough(watcher, "m1"), (Entries{{u"a.txt", 2}, {u"b.txt", 2}}));
+}
+
 TEST_F(DirectoryWatcherTest, ANewWriteTimeAloneIsAChange)
 {
     std::ofstream(Native("a.txt")) << "same";

@@ -209,6 +209,21 @@ void HandleEvent(FolderHandle& handle, const inotify_event& event)
     }
 }
 
+// The system queues a rename's two halves one after the other, not at once:
+// a read can end between them. A move whose other half may still come is
+// given a short while before it counts as leaving the tree.
+constexpr int MoveHalfWaitMs = 50;
+
+bool MoveHalfMayCome(FolderHandle& handle)
+{
+    pollfd waits[2] = {{handle.inotifyFd, POLLIN, 0}, {handle.wakeFd, POLLIN, 0}};
+    int polled;
+    do
+        polled = poll(waits, 2, MoveHalfWaitMs);
+    while (polled < 0 && errno == EINTR);
+    return polled > 0 && !waits[1].revents && (waits[0].revents & POLLIN);
+}
+
 void DrainEvents(FolderHandle& handle)
 {
     alignas(inotify_event) char buffer[65536];
@@ -217,6 +232,8 @@ void DrainEvents(FolderHandle& handle)
         ssize_t got = read(handle.inotifyFd, buffer, sizeof(buffer));
         if (got <= 0)
         {
+            if (handle.movePending && MoveHalfMayCome(handle))
+                continue;
             SettleMove(handle);
             return;
         }
@@ -340,10 +357,11 @@ bool ReadDirectoryChangesW(FolderHandle* folder, void* buffer, uint32_t bufferLe
         pollfd waits[2] = {{folder->inotifyFd, POLLIN, 0}, {folder->wakeFd, POLLIN, 0}};
         folder->waiting = true;
         const int polled = poll(waits, 2, -1);
-        // Counted before anything is drained, so a settle check that saw the
-        // read waiting knows whether it still waits.
-        ++folder->wakes;
+        // The flag drops before the count moves and both before anything is
+        // drained: a settle check that read the count and then saw the flag
+        // still up knows, by the count, whether this wait has ended since.
         folder->waiting = false;
+        ++folder->wakes;
         if (polled < 0)
         {
             if (errno == EINTR)
