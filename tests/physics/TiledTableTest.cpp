@@ -60,31 +60,6 @@ TEST(TiledTable, ReadsEmptyUntilWrittenAndVisitsMadeTilesInRowOrder)
     EXPECT_TRUE(Visited(table, false).empty());
 }
 
-// A rectangle read at once gives what reading each of its cells gives,
-// column by column, across tile borders and over made and unmade tiles.
-TEST(TiledTable, ARectangleReadGivesEachCellsValue)
-{
-    TiledTable<int32_t> table;
-    ASSERT_TRUE(table.Init(64 * 40, 6, -1));
-    for (int32_t cell : {64 * 7 + 7, 64 * 8 + 8, 64 * 8 + 7, 64 * 15 + 16, 64 * 30 + 63})
-        table.At(cell) = cell;
-    struct Rect
-    {
-        int32_t x0, y0, x1, y1;
-    };
-    const Rect rects[] = {{7, 7, 7, 7},    {6, 6, 9, 9},     {7, 8, 8, 8},  {0, 0, 5, 2},
-                          {14, 13, 17, 16}, {60, 28, 63, 31}, {0, 7, 15, 8}};
-    for (const Rect& r : rects)
-    {
-        int32_t read[64];
-        table.ReadRect(r.x0, r.y0, r.x1, r.y1, read);
-        int32_t k = 0;
-        for (int32_t x = r.x0; x <= r.x1; ++x)
-            for (int32_t y = r.y0; y <= r.y1; ++y, ++k)
-                EXPECT_EQ(read[k], table[x + (y << 6)]) << r.x0 << "," << r.y0 << " cell " << x << "," << y;
-    }
-}
-
 // Entries that keep moving over the grid must stop taking memory: a released
 // tile's block serves the next tile made, and no visit or reset sees it again.
 TEST(TiledTable, ReleasedTilesLendTheirBlocksToTheNextTilesMade)

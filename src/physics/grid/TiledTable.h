@@ -91,23 +91,6 @@ public:
     {
         return mValues.data[(mDirectory.data[TileOf(cell)] << (2 * TileShift)) | OffsetOf(cell)];
     }
-    int32_t RowShift() const { return mRowShift; }
-    // The values of the cells (x, y), x from x0 to x1 outermost and y from y0
-    // to y1, into out: operator[] of x + (y << rowShift) for x below
-    // 2^rowShift, with the table's fields read once for all.
-    void ReadRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, T* out) const
-    {
-        const T* const values = mValues.data;
-        const int32_t* const directory = mDirectory.data;
-        const int32_t tileRowShift = mTileRowShift;
-        for (int32_t x = x0; x <= x1; ++x)
-        {
-            const int32_t column = x >> TileShift, inColumn = x & (TileSide - 1);
-            for (int32_t y = y0; y <= y1; ++y)
-                *out++ = values[(directory[column | ((y >> TileShift) << tileRowShift)] << (2 * TileShift)) |
-                                inColumn | ((y & (TileSide - 1)) << TileShift)];
-        }
-    }
     // The cell for writing: its tile is made first. Valid until the next tile is made.
     T& At(int32_t cell) { return TileValues(TileOf(cell))[OffsetOf(cell)]; }
     bool IsMade(int32_t tile) const { return mDirectory.data[tile] != 0; }

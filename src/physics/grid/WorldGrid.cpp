@@ -1528,35 +1528,14 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
         }
         ++found;
     };
-    // An edge's rectangle is a few cells: their heads are read once, in one
-    // sweep of each table, for the first entries' prefetch and the walk alike.
-    constexpr int32_t HeldCells = 32;
-    int32_t terrainHeads[HeldCells], moHeads[HeldCells];
-    const int32_t columns = cells.mP2.mX - cells.mP1.mX + 1, rows = cells.mP2.mY - cells.mP1.mY + 1;
-    const bool held = int64_t(columns) * rows <= HeldCells && mTerrainLines.mCellHeads.RowShift() == mCellShift &&
-                      mMOLines.mCellHeads.RowShift() == mCellShift;
-    if (held)
-    {
-        if (includeTerrain)
-            mTerrainLines.mCellHeads.ReadRect(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY, terrainHeads);
-        if (includeMOs)
-        {
-            mMOLines.mCellHeads.ReadRect(cells.mP1.mX, cells.mP1.mY, cells.mP2.mX, cells.mP2.mY, moHeads);
-            if (!single)
-                for (int32_t k = 0; k < columns * rows; ++k)
-                    if (moHeads[k] >= 0)
-                        __builtin_prefetch(&mMOLines.mCellEntries.data[moHeads[k]]);
-        }
-    }
-    else if (includeMOs)
+    if (includeMOs)
         PrefetchFirstEntries(mMOLines, cells, mCellShift);
-    int32_t k = 0;
     for (int32_t x = cells.mP1.mX; x <= cells.mP2.mX; ++x)
-        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y, ++k)
+        for (int32_t y = cells.mP1.mY; y <= cells.mP2.mY; ++y)
         {
             const int32_t cell = x + (y << mCellShift);
             if (includeTerrain)
-                for (int32_t e = held ? terrainHeads[k] : mTerrainLines.mCellHeads[cell]; e >= 0;
+                for (int32_t e = mTerrainLines.mCellHeads[cell]; e >= 0;
                      e = mTerrainLines.mCellEntries.data[e].mNext)
                 {
                     const int32_t line = mTerrainLines.mCellEntries.data[e].mLine;
@@ -1573,7 +1552,7 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                         fill(point, t, geometry.mEnd - geometry.mStart, &geometry, nullptr, nullptr);
                 }
             if (includeMOs)
-                for (int32_t e = held ? moHeads[k] : mMOLines.mCellHeads[cell], next; e >= 0; e = next)
+                for (int32_t e = mMOLines.mCellHeads[cell], next; e >= 0; e = next)
                 {
                     next = NextEntry(mMOLines, e);
                     const int32_t line = mMOLines.mCellEntries.data[e].mLine;
