@@ -4,11 +4,9 @@
 
 #include <cfloat>
 #include <cmath>
-#include <random>
 
 #include "foundation/Angle.h"
 #include "foundation/Rect.h"
-#include "foundation/SegmentCross.h"
 #include "foundation/VectorStream.h"
 
 using namespace SLV;
@@ -67,54 +65,6 @@ TEST(Geometry, SegmentIntersectionTable)
         EXPECT_EQ(SegmentsIntersect(c.p, c.q, c.a, c.b), c.crosses);
         EXPECT_EQ(SegmentsIntersectXY(c.p.mX, c.p.mY, c.q.mX, c.q.mY, c.a.mX, c.a.mY, c.b.mX, c.b.mY), c.crosses);
     }
-}
-
-// The grid's walks leave a line out by SegmentReach before the exact test:
-// it may never leave out a crossing. The crossing is a + (b - a) * t rounded,
-// which can lie outside a - b's own box (here: b far smaller than a, t = 1),
-// so lines ending exactly at such a crossing are the cases to try.
-TEST(Geometry, SegmentReachNeverLeavesOutACrossing)
-{
-    for (const SegmentCase& c : SegmentCases)
-    {
-        if (c.crosses)
-        {
-            EXPECT_FALSE(SegmentReach(c.a, c.b).Misses(c.p, c.q)) << c.p << " - " << c.q;
-        }
-    }
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> big(500.0f, 2000.0f), small(-0.01f, 0.01f), spread(-3.0f, 3.0f);
-    int crossings = 0, outsideTheBox = 0;
-    for (int i = 0; i < 20000; ++i)
-    {
-        const VectorF a{big(random), -big(random)};
-        const VectorF b = i % 2 ? VectorF(small(random), small(random)) : a + VectorF(spread(random), spread(random));
-        const float t = i % 3 ? 1.0f : std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
-        const VectorF x = a + (b - a) * t;
-        // A line across a - b that ends at the crossing, steep or flat.
-        const VectorF across = VectorF(-(b - a).mY, (b - a).mX) * (i % 5 ? 0.5f : 0.01f);
-        const VectorF p = x + across;
-        const VectorF ends[] = {x, x - across};
-        for (const VectorF& q : ends)
-        {
-            VectorF hit;
-            float along;
-            const bool crosses = CrossSegments(p, q, a, b, hit, along);
-            if (crosses)
-            {
-                ++crossings;
-                ASSERT_FALSE(SegmentReach(a, b).Misses(p, q)) << a << " - " << b << " with " << p << " - " << q;
-                if (hit.mX < std::fmin(a.mX, b.mX) || hit.mX > std::fmax(a.mX, b.mX) ||
-                    hit.mY < std::fmin(a.mY, b.mY) || hit.mY > std::fmax(a.mY, b.mY))
-                    ++outsideTheBox;
-            }
-        }
-        // A line beside a - b, beyond its reach: left out.
-        const VectorF beside = a + VectorF(5000.0f, 5000.0f);
-        EXPECT_TRUE(SegmentReach(a, b).Misses(beside, beside + across));
-    }
-    EXPECT_GT(crossings, 10000);
-    EXPECT_GT(outsideTheBox, 100);
 }
 
 TEST(Geometry, LinesIntersection)

@@ -1484,7 +1484,6 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
     const int32_t stamp = terrainMarks ? terrainMarks->Next(mTerrainLines.mLines.count) : 0;
     const int32_t moStamp = moMarks ? moMarks->Next(mMOLines.mLines.count) : 0;
     const VectorF d = b - a;
-    const SegmentReach reach(a, b);
     const Assembly* const moAssembly = mo ? mo->mAssemblyLinked : nullptr;
     int32_t found = 0;
     auto fill = [&](const VectorF& point, float t, const VectorF& e, TerrainLine* terrain, MOLineRef* ref,
@@ -1544,8 +1543,6 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                         continue;
                     if (terrainMarks && !terrainMarks->First(line, stamp))
                         continue;
-                    if (reach.Misses(geometry.mStart, geometry.mEnd))
-                        continue;
                     VectorF point;
                     float t;
                     if (CrossSegments(geometry.mStart, geometry.mEnd, a, b, point, t))
@@ -1579,8 +1576,6 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                         continue;
                     const VectorF start = owner->mOutline[ref.mEdge];
                     const VectorF end = owner->mOutline[ref.mEdge + 1];
-                    if (reach.Misses(start, end))
-                        continue;
                     VectorF point;
                     float t;
                     if (CrossSegments(start, end, a, b, point, t))
