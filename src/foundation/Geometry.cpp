@@ -6,6 +6,7 @@
 #include "foundation/Angle.h"
 #include "foundation/Pi.h"
 #include "foundation/Rect.h"
+#include "foundation/SegmentCross.h"
 #include "foundation/VectorStream.h"
 
 namespace SLV {
@@ -13,27 +14,6 @@ namespace SLV {
 namespace {
 
 inline float Cross(const VectorF& u, const VectorF& v) { return u.mX * v.mY - u.mY * v.mX; }
-
-// The one segment test behind all five forms; see the header for its tie rules.
-bool CrossSegments(const VectorF& p, const VectorF& q, const VectorF& a, const VectorF& b, VectorF& x, float& t)
-{
-    VectorF d = q - p;
-    float num = Cross(d, p - a);
-    if (num == 0.0f)
-        return false;
-    VectorF ab = b - a;
-    float den = Cross(d, ab);
-    if (den == 0.0f)
-        return false;
-    t = num / den;
-    if (t < 0.0f || t > 1.0f)
-        return false;
-    x = a + ab * t;
-    // The point is on the first segment's line; check its extent along the dominant axis.
-    if (std::fabs(d.mX) > std::fabs(d.mY))
-        return d.mX >= 0.0f ? (p.mX <= x.mX && x.mX <= q.mX) : (q.mX <= x.mX && x.mX <= p.mX);
-    return d.mY >= 0.0f ? (p.mY <= x.mY && x.mY <= q.mY) : (q.mY <= x.mY && x.mY <= p.mY);
-}
 
 float AngleIn2Pi(const VectorF& v)
 {

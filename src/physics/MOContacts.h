@@ -30,8 +30,9 @@ struct MOContact
     float mRestitutionTerm = 0.0f;
     float mSlide = 0.0f;
     float mInvMassSum = 0.0f;
-    bool mNoSlide = false;
     float mEdgeT = 0.0f;
+    // The two flags side by side: 104 bytes a record instead of 112.
+    bool mNoSlide = false;
     bool mEntering = false;
     int32_t mPairedContact = -1;
     VectorF mEdgeVector;

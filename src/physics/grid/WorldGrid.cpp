@@ -6,6 +6,7 @@
 
 #include "foundation/Geometry.h"
 #include "foundation/SLVLogger.h"
+#include "foundation/SegmentCross.h"
 #include "geometry/Polygon.h"
 #include "physics/AssemblyLinks.h"
 #include "physics/MO.h"
@@ -1425,11 +1426,12 @@ int32_t FindTopmost(const BasicArray<int32_t>& stack, const MOContact* contacts,
     return -1;
 }
 
+// s is below the count: shortening within the storage only sets the count.
 void RemoveAt(BasicArray<int32_t>& stack, int32_t s)
 {
     for (int32_t i = s; i + 1 < stack.count; ++i)
         stack.data[i] = stack.data[i + 1];
-    stack.SetSize(stack.count - 1, stack.capacity);
+    --stack.count;
 }
 
 // One step of the sweep along the outline; true when it empties the stack.
@@ -1543,7 +1545,7 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                         continue;
                     VectorF point;
                     float t;
-                    if (IntersectSegmentWithSegment(RectF(geometry.mStart, geometry.mEnd), a, b, point, t))
+                    if (CrossSegments(geometry.mStart, geometry.mEnd, a, b, point, t))
                         fill(point, t, geometry.mEnd - geometry.mStart, &geometry, nullptr, nullptr);
                 }
             if (includeMOs)
@@ -1567,7 +1569,8 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                     if (owner->mDontBounceOffMOs || (assembly && owner->mAssembly == assembly))
                         continue;
                     // Without a pair entry and two assemblies the pair bounces: no
-                    // need to read the record (nor a mark to set).
+                    // need to read the record (nor a mark to set). A pair that is
+                    // asked is touched, crossing or not: asked before the geometry.
                     if (mo && (owner->mPairFlagged || (owner->mAssembly && moAssembly && owner->mAssembly != moAssembly)) &&
                         !other->BouncesOffMO(mo))
                         continue;
@@ -1575,7 +1578,7 @@ int32_t WorldGrid::CollectSegmentCrossings(const VectorF& a, const VectorF& b, M
                     const VectorF end = owner->mOutline[ref.mEdge + 1];
                     VectorF point;
                     float t;
-                    if (IntersectSegmentWithSegment(RectF(start, end), a, b, point, t))
+                    if (CrossSegments(start, end, a, b, point, t))
                         fill(point, t, end - start, nullptr, &ref, owner);
                 }
         }
@@ -1619,7 +1622,8 @@ bool WorldGrid::ComputeLineCollisions(const BasicArray<VectorF>& outline, LineCo
         }
         if (g > 0)
         {
-            contacts.SetSize(c + g, contacts.capacity);
+            // Within the room found above: only the count moves.
+            contacts.count = c + g;
             for (int32_t pass = 0; pass < g - 1; ++pass)
                 for (int32_t i = c; i + 1 < c + g; ++i)
                     if (!(contacts.data[i + 1].mEdgeT >= contacts.data[i].mEdgeT))
@@ -1702,7 +1706,7 @@ bool WorldGrid::PairLineCrossings(LineContactList& contacts, BasicArray<PointGri
         }
     }
 
-    stack.SetSize(0, stack.capacity);
+    stack.count = 0;
     for (int32_t i = 0; i < m; ++i)
         Sweep(stack, c, i);
     if (n <= 0)
