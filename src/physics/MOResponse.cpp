@@ -834,12 +834,15 @@ void UnpackIsland(IslandScratch& k)
     RespondToMOPair(a, a, c, impulse, correction, maxSq, o);
 }
 
-[[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, VectorF& impulse,
-                                                     const ResponseSwitches& o)
+// The region's impulse comes back by value: by reference the running sum of
+// every region would live on the stack.
+[[gnu::noinline, gnu::cold]] VectorF RespondToOwnRegion(SolverBody& a, SolverRegion& region, const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
+    VectorF impulse;
     RespondToRegionEnd(a, region, region.mEntry, a, &impulse, maxSq, o);
     RespondToRegionEnd(a, region, region.mExit, a, &impulse, maxSq, o);
+    return impulse;
 }
 
 // One iteration's responses over a packed island. Each MO's body is a local
@@ -911,7 +914,7 @@ void SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseSwit
             if (region.mOther == i) [[unlikely]]
             {
                 a.Store();
-                RespondToOwnRegion(bodies[i], region, impulse, o);
+                impulse = RespondToOwnRegion(bodies[i], region, o);
                 a = RunningBody::Load(bodies[i]);
             }
             else if (region.mOther >= 0)
