@@ -464,7 +464,7 @@ template <class A, class B, class Contact>
 // step made once: Dot(d, arm) is Cross(p - position, d) in the same bits.
 template <class A, class B>
 [[gnu::always_inline]] inline bool RespondToRegionEnd(A& a, const SolverRegion& r, const SolverRegionEnd& end, B& b,
-                                                      VectorF& accumulator, float& maxSq, const ResponseSwitches& o)
+                                                      VectorF* accumulator, float& maxSq, const ResponseSwitches& o)
 {
     const VectorF vA = ArmVelocity(a, end.mArmPerp);
     const VectorF u = vA - ArmVelocity(b, end.mOtherArmPerp);
@@ -475,7 +475,7 @@ template <class A, class B>
         maxSq = uSq;
     const VectorF d = ScaledResponseDirection(vA, r.mNormal, r.mSlide, 0, o);
     return ApplyPairImpulse(a, b, d, u, Dot(d, end.mArmPerp), Dot(d, end.mOtherArmPerp), r.mRestitutionTerm,
-                            r.mInvMassSum, &accumulator);
+                            r.mInvMassSum, accumulator);
 }
 
 // The drift term of a point contact when un-penetrating, else null.
@@ -834,12 +834,15 @@ void UnpackIsland(IslandScratch& k)
     RespondToMOPair(a, a, c, impulse, correction, maxSq, o);
 }
 
-[[gnu::noinline, gnu::cold]] void RespondToOwnRegion(SolverBody& a, SolverRegion& region, VectorF& impulse,
-                                                     const ResponseSwitches& o)
+// The region's impulse comes back by value: by reference the running sum of
+// every region would live on the stack.
+[[gnu::noinline, gnu::cold]] VectorF RespondToOwnRegion(SolverBody& a, SolverRegion& region, const ResponseSwitches& o)
 {
     float maxSq = 0.0f;
-    RespondToRegionEnd(a, region, region.mEntry, a, impulse, maxSq, o);
-    RespondToRegionEnd(a, region, region.mExit, a, impulse, maxSq, o);
+    VectorF impulse;
+    RespondToRegionEnd(a, region, region.mEntry, a, &impulse, maxSq, o);
+    RespondToRegionEnd(a, region, region.mExit, a, &impulse, maxSq, o);
+    return impulse;
 }
 
 // One iteration's responses over a packed island. Each MO's body is a local
@@ -911,18 +914,18 @@ void SolvePackedResponses(IslandScratch& k, bool unpenetrate, const ResponseSwit
             if (region.mOther == i) [[unlikely]]
             {
                 a.Store();
-                RespondToOwnRegion(bodies[i], region, impulse, o);
+                impulse = RespondToOwnRegion(bodies[i], region, o);
                 a = RunningBody::Load(bodies[i]);
             }
             else if (region.mOther >= 0)
             {
-                // The other body is held here over both ends, its second
-                // response reading the first's result without a round trip
-                // through memory.
-                RunningBody b = RunningBody::Load(bodies[region.mOther]);
-                RespondToRegionEnd(a, region, region.mEntry, b, impulse, maxSq, o);
-                RespondToRegionEnd(a, region, region.mExit, b, impulse, maxSq, o);
-                b.Store();
+                // The other body stays in its record: held in registers over
+                // both ends it pushed this MO's velocity out to the stack,
+                // and that chain runs through every response of the run.
+                SolverBody& b = bodies[region.mOther];
+                VectorF* const sum = Last ? &impulse : nullptr;
+                RespondToRegionEnd(a, region, region.mEntry, b, sum, maxSq, o);
+                RespondToRegionEnd(a, region, region.mExit, b, sum, maxSq, o);
             }
             if (Last)
                 regionImpulses[r] = impulse;
