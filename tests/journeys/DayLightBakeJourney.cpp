@@ -32,15 +32,13 @@ bool PageShown(const Picture& p)
 
 void OpenSceneLibrary(Journey& journey)
 {
-    const auto listed = [](const Picture& p) {
-        return p.Count({4, 469, 370, 60}, [](Rgb c) { return c.Sum() > 500; }) > 40;
+    const auto shown = [](const Picture& p) {
+        return p.CountNear({166, 760, 948, 32}, Lit, 10) > 50 &&
+               p.Count({4, 469, 370, 60}, [](Rgb c) { return c.Sum() > 500; }) > 40;
     };
-    const auto shown = [&](const Picture& p) { return p.CountNear({166, 760, 948, 32}, Lit, 10) > 50 && listed(p); };
     for (int attempt = 0; attempt < 4; ++attempt)
     {
-        // A library already up, its panel button not yet lit, would close again.
-        if (attempt == 0 || !listed(journey.LastScreen()))
-            journey.X().Tap("F5", 300);
+        journey.X().Tap("F5", 300);
         if (journey.WaitForScreen(shown, 10, "scene-library"))
             return;
     }

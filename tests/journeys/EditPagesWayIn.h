@@ -90,13 +90,13 @@ inline void OpenModePage(Journey& journey, int mode)
 // would, while the library has not shown.
 inline void OpenSceneLibrary(Journey& journey)
 {
-    const auto listed = [](const Picture& p) { return p.Count(LibraryList, [](Rgb c) { return c.Sum() > 500; }) > 40; };
-    const auto shown = [&](const Picture& p) { return p.CountNear({166, 760, 948, 32}, Lit, 10) > 50 && listed(p); };
+    const auto shown = [](const Picture& p) {
+        return p.CountNear({166, 760, 948, 32}, Lit, 10) > 50 &&
+               p.Count(LibraryList, [](Rgb c) { return c.Sum() > 500; }) > 40;
+    };
     for (int attempt = 0; attempt < 4; ++attempt)
     {
-        // A library already up, its panel button not yet lit, would close again.
-        if (attempt == 0 || !listed(journey.LastScreen()))
-            journey.X().Tap("F5", 300);
+        journey.X().Tap("F5", 300);
         if (journey.WaitForScreen(shown, 30, "scene-library"))
             return;
     }
