@@ -146,10 +146,17 @@ ClassTableResult RunClassTable(LuaMan& lua, const std::string& className, const 
     lua_getglobal(state, fixtureGlobal.c_str());
     lua_pushboolean(state, pending);
     // The calls run as inside any script run of the game: operations that
-    // tidy the stack between runs leave a running script's stack alone.
+    // tidy the stack between runs leave a running script's stack alone. A
+    // whole class's calls are one run here, with saves and loads through the
+    // game among them: the game's time limit for one script's run is lifted
+    // (on a loaded machine the table passed it, against a deadline left from
+    // the run before).
+    const double timeLimit = lua.mRunTimeLimit;
+    lua.mRunTimeLimit = 0.0;
     ++lua.mRunDepth;
     const int status = lua_pcall(state, 5, 2, 0);
     --lua.mRunDepth;
+    lua.mRunTimeLimit = timeLimit;
     if (status != LUA_OK)
         result.mFailures.push_back(className + ": the driver stopped: " + lua_tostring(state, -1));
     else
